@@ -1,0 +1,47 @@
+# Build helpers shared by every folder.
+#
+# quillon_library(NAME <target> [SHARED|STATIC] [LINK <libs...>])
+#   Sources are src/*.cpp of the calling folder, public headers include/.
+#   Tests are tests/*_test.cpp: one executable and one CTest test per file,
+#   linked with the library, GoogleTest and tests/support/*.cpp.
+include(GoogleTest)
+
+function(quillon_library)
+  cmake_parse_arguments(ARG "SHARED;STATIC" "NAME" "LINK;TEST_LINK" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h
+                                           ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
+  if(ARG_STATIC)
+    add_library(${ARG_NAME} STATIC ${srcs} ${hdrs})
+  else()
+    add_library(${ARG_NAME} SHARED ${srcs} ${hdrs})
+  endif()
+  target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                         PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  if(ARG_LINK)
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINK})
+  endif()
+  quillon_tests(${ARG_NAME} LINK ${ARG_NAME} ${ARG_TEST_LINK})
+endfunction()
+
+# quillon_tests(<prefix> LINK <libs...>): tests/*_test.cpp of the calling folder.
+function(quillon_tests prefix)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
+  foreach(t ${tests})
+    get_filename_component(stem ${t} NAME_WE)
+    set(exe ${prefix}_${stem})
+    add_executable(${exe} ${t} ${support})
+    target_link_libraries(${exe} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
+                                              ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_compile_definitions(${exe} PRIVATE
+      QUILLON_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+      QUILLON_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES
+      TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLON_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config/${exe};QUILLON_PROGRAM_DIR=${CMAKE_BINARY_DIR}/test-program/${exe}")
+  endforeach()
+endfunction()

@@ -1,0 +1,12 @@
+#pragma once
+// Where files "beside the program" and the settings store live.
+#include <string>
+
+// The executable's folder when writable, else $XDG_DATA_HOME/quillon (created);
+// QUILLON_PROGRAM_DIR overrides both. No trailing slash.
+std::string ProgramDir();
+// The folder of the settings store: QUILLON_CONFIG_DIR, else $XDG_CONFIG_HOME,
+// else ~/.config; created when missing. No trailing slash.
+std::string ConfigDir();
+// The folder holding the running executable (from /proc/self/exe).
+std::string ExecutableDir();
