@@ -11,6 +11,9 @@ function(quillon_library)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h
                                            ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
+  if(NOT srcs)
+    return()  # a library target appears with its first source file
+  endif()
   if(ARG_STATIC)
     add_library(${ARG_NAME} STATIC ${srcs} ${hdrs})
   else()
