@@ -1,0 +1,17 @@
+// Search and replace exports.
+#include "quillcore/Quillcore18.h"
+
+extern "C" {
+
+bool GetSchStrMask(const char*, uint32_t) { return false; }
+bool GetSchNetNode(const uint16_t*, int32_t, int32_t, int32_t, int32_t, const char*, uint32_t,
+                   uint8_t, int32_t*, int32_t*, int32_t*, char*, char*) {
+  return false;
+}
+bool GetChgTMRCode(uint16_t*, int32_t, int32_t, int32_t) { return false; }
+int32_t CheckReplaceRef(const NetNodeRow*, int32_t, const char*, const char*, int32_t, char*) {
+  return 1;
+}
+int32_t NetReplaceRef(NetNodeRow*, int32_t, const char*, const char*, int32_t) { return 0; }
+
+}  // extern "C"

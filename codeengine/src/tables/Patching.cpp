@@ -1,0 +1,9 @@
+#include "tables/Patching.h"
+
+namespace quillcore {
+
+void RepatchForOs(uint16_t) {}
+
+void SelectCodeVariant() {}
+
+}  // namespace quillcore
