@@ -1,0 +1,37 @@
+#pragma once
+// The pieces of SolveLadder: the interpreter, breakpoints, the per-scan preparation,
+// the time base and clock, and the clear operations.
+
+#include <cstdint>
+
+namespace simvane {
+
+// Interpreter (ScanEngine.cpp).
+void RunScan(int mode);
+void ExecFunction();
+
+// Breakpoints (Breakpoints.cpp).
+bool CheckBreakHere();
+int CheckBreak(uint32_t address);
+void SkipNextBreakCheck();
+void ResetBreakCondition();
+
+// Time base and clock (TimeBase.cpp, Clock.cpp).
+void PauseTimeBase();
+void StartTimeBase();
+void UpdateTimeBase();
+void UpdateClock();
+void ResetClockBase();
+
+// Preparation and clears (Preparation.cpp).
+void UpdateInputEdges();
+void TakeInputCopy();
+void MarkHostChanges();
+void ClearHostChangeEdges();
+void TakeHostSnapshots();
+void ClearNonRetentiveRelays();
+void ClearRetentiveRelays();
+void ClearNonRetentiveRegisters();
+void ClearRetentiveRegisters();
+
+}  // namespace simvane

@@ -1,0 +1,76 @@
+#pragma once
+// Function-instruction handlers. A handler is entered with the program counter on
+// operand word 0 and returns 128 (not executed), 192 (result bits unchanged) or its
+// outputs in the low four bits.
+
+#include <cstdint>
+
+namespace simvane {
+
+using Handler = uint16_t (*)();
+
+inline constexpr uint16_t kNotExecuted = 128;
+inline constexpr uint16_t kKeepResult = 192;
+
+// Codes without an implementation here: do nothing, result 0.
+uint16_t UnsupportedFunction();
+// Variable-length codes without an implementation: the next instruction cannot be
+// found, so the scan ends.
+uint16_t UnsupportedVariable();
+
+// Timers, counters, shift register.
+uint16_t UpDownCounter();
+uint16_t ShiftRegister();
+uint16_t Counter16();
+uint16_t Counter32();
+uint16_t RegisterTimer();
+uint16_t ContactTimer();
+
+// Arithmetic, compare, moves, logic.
+uint16_t AddFunction();
+uint16_t SubtractFunction();
+uint16_t MultiplyFunction();
+uint16_t DivideFunction();
+uint16_t CompareFunction();
+uint16_t IncrementFunction();
+uint16_t DecrementFunction();
+uint16_t MoveFunction();
+uint16_t MoveNotFunction();
+uint16_t AndFunction();
+uint16_t OrFunction();
+
+// Bits and end.
+uint16_t SetFunction();
+uint16_t ResetFunction();
+uint16_t ToggleFunction();
+uint16_t DifuFunction();
+uint16_t DifdFunction();
+uint16_t EndFunction();
+uint16_t EndOfCode();
+
+// Flow control.
+uint16_t MasterControl();
+uint16_t MasterControlEnd();
+uint16_t SkipFunction();
+uint16_t SkipEnd();
+uint16_t JumpFunction();
+uint16_t CallFunction();
+uint16_t ReturnFunction();
+uint16_t ReturnInterrupt();
+uint16_t ForFunction();
+uint16_t NextFunction();
+uint16_t BreakFunction();
+
+// Steps and CRC16.
+uint16_t StepInit();
+uint16_t StepEnd();
+uint16_t StepTo();
+uint16_t StepFrom();
+uint16_t StepFunction();
+uint16_t Crc16Function();
+
+// Flow and step state: emptied before scans and at RUN start.
+void ResetFlowStacks();
+void ResetStepGroups();
+
+}  // namespace simvane

@@ -1,0 +1,67 @@
+#pragma once
+// Operand access of function instructions: operand words of the current instruction,
+// register references into the register image, and the range checks of indexed
+// references. A cell is an offset into the register image; kNoCell means "refused".
+
+#include <array>
+#include <cstdint>
+
+#include "Core.h"
+
+namespace simvane {
+
+inline constexpr int32_t kNoCell = -1;
+
+enum Region : uint16_t {
+  kRegionR = 0, kRegionD = 1, kRegionSpecialR = 2, kRegionR5000 = 3, kRegionT = 4, kRegionC = 5,
+  kRegionC32 = 6, kRegionBitWord = 7, kRegionV = 9, kRegionZ = 10, kRegionPointer = 11, kRegionNone = 99
+};
+
+struct RegRef {
+  uint16_t region;
+  uint16_t index;
+};
+
+// Region code and index of a register-reference word.
+RegRef DecodeRegRef(uint16_t w);
+
+// Operand word i of the current instruction (big-endian, after the 2-byte head).
+uint16_t OperandWord(int i);
+uint32_t OperandDWord(int i);
+// 1 when the head word marks the operand as constant (mask 1: 0x0100, 2: 0x0200, 3: either).
+bool IsConstOperand(unsigned mask);
+
+// Cell of a reference word; sets LastRegion and LastRegIndex. Refuses (kNoCell and the
+// operand error flag) words without a cell and indexed references out of range.
+int32_t RegAddr(uint16_t w);
+// 0 = usable, 1 = refused; width 0-3 = an access of 1-4 words.
+int CheckIndexedRef(int i, int width);
+int CheckWordOperand(int i, unsigned mask);
+int CheckDWordOperand(int i, unsigned mask);
+// 1 when R number n cannot start an access of width + 1 words.
+int CheckRNumber(int n, int width);
+
+uint16_t GetWordOperand(int i, unsigned mask);
+uint32_t GetDWordOperand(int i, unsigned mask);
+uint16_t GetRegWord(int i);
+uint32_t GetRegDWord(int i);
+uint16_t GetCountOperand(int i);
+int32_t FRegAddr(uint32_t a);
+
+// A block of `bytes` bytes from cell stays inside the register image; otherwise the
+// operand error flag is set and false returned.
+bool CellFits(int32_t cell, uint32_t bytes);
+void SetOperandError();
+
+// Checked cell access: a refused or out-of-image cell reads 0 and is not written.
+uint16_t ReadCell16(int32_t cell);
+uint32_t ReadCell32(int32_t cell);
+void WriteCell16(int32_t cell, uint16_t v);
+void WriteCell32(int32_t cell, uint32_t v);
+
+// Segment pattern of a hex digit for the 7-segment conversion (segment a in bit 6).
+inline constexpr std::array<uint8_t, 16> kSevenSegment = {0x7E, 0x30, 0x6D, 0x79, 0x33, 0x5B, 0x5F, 0x72,
+                                                          0x7F, 0x7B, 0x77, 0x1F, 0x4E, 0x3D, 0x4F, 0x47};
+inline constexpr uint8_t SevenSegPattern(unsigned n) { return kSevenSegment[n & 15]; }
+
+}  // namespace simvane
