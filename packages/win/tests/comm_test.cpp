@@ -361,6 +361,27 @@ TEST_F(CommTest, SendDataEmptyFiresAfterTheStartAndAfterEachDrain) {
   EXPECT_TRUE(record.onUiThread);
 }
 
+TEST_F(CommTest, XoffHoldsWritesUntilXonAndStopCommStillReturns) {
+  comm.SetOutx_XonXoffFlow(true);
+  StartAndSettle();
+  // The device sends XOFF; once the byte after it has arrived, the XOFF has
+  // been acted on.
+  pty.Send("\x13z");
+  ASSERT_TRUE(WaitUntil([&] { return record.All() == "z"; }));
+  ASSERT_TRUE(comm.WriteCommData("held", 4));
+  EXPECT_EQ(pty.Receive(4, 200), "");
+  EXPECT_EQ(record.sendEmpty, 1);
+  pty.Send("\x11");  // XON
+  EXPECT_EQ(pty.Receive(4, kWaitMs), "held");
+  ASSERT_TRUE(WaitUntil([&] { return record.sendEmpty == 2; }));
+  // Held again: stopping cancels the write that waits for XON.
+  pty.Send("\x13y");
+  ASSERT_TRUE(WaitUntil([&] { return record.All() == "zy"; }));
+  ASSERT_TRUE(comm.WriteCommData("lost", 4));
+  comm.StopComm();
+  EXPECT_FALSE(comm.WriteCommData("x", 1));
+}
+
 TEST_F(CommTest, QueuedFramesGoOutInCallOrder) {
   StartAndSettle();
   std::string expected;

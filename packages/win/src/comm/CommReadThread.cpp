@@ -49,10 +49,21 @@ TReadThread::~TReadThread() {
   if (thread_.joinable()) thread_.join();
 }
 
+// An unexpected failure (no memory for a block) ends the thread with a hang-up
+// report rather than taking the program down.
+void TReadThread::Execute() {
+  try {
+    ReadLoop();
+  } catch (...) {
+    PostHangupCall();
+  }
+  link_.port->Purge(CommQueue::Input);
+}
+
 // Collects bytes into chunks of at most 2048 and hands each over when the
 // interval or total time-out ends it. A read that ends with nothing received
 // simply starts again: a quiet line never stops reception.
-void TReadThread::Execute() {
+void TReadThread::ReadLoop() {
   const int fd = link_.port->Fd();
   char buffer[kCommReadSize];
   size_t count = 0;
@@ -106,7 +117,6 @@ void TReadThread::Execute() {
       readStart = lastByte;
     }
   }
-  link_.port->Purge(CommQueue::Input);
 }
 
 // Hands one chunk over as a block with a 0 byte after it. Null bytes are
@@ -142,4 +152,12 @@ bool TReadThread::PostOrHangUp(CommMessage&& message) {
   return false;
 }
 
-bool TReadThread::PostHangupCall() { return link_.post(CommMessage{CommMessageKind::WMC_REQUESTHANGUP, 0, {}}); }
+bool TReadThread::PostHangupCall() { return PostHangup(link_); }
+
+bool PostHangup(const CommThreadLink& link) noexcept {
+  try {
+    return link.post(CommMessage{CommMessageKind::WMC_REQUESTHANGUP, 0, {}});
+  } catch (...) {
+    return false;
+  }
+}

@@ -48,6 +48,10 @@ struct CommThreadLink {
 
 inline constexpr size_t kCommReadSize = 2048;
 
+// Tells the owner a port thread has ended on an error; false when even that
+// could not be queued.
+bool PostHangup(const CommThreadLink& link) noexcept;
+
 class TReadThread {
  public:
   // Starts the thread; throws std::system_error when it can't.
@@ -58,6 +62,7 @@ class TReadThread {
 
  private:
   void Execute();
+  void ReadLoop();
   bool HandleReadData(const char* data, size_t count);
   bool ReceiveData(std::vector<char> block);
   bool ReceiveError(uint32_t bits);
@@ -83,6 +88,7 @@ class TWriteThread {
 
  private:
   void Execute();
+  void WriteLoop();
   bool HandleWriteData(const std::vector<char>& block);
   bool PostHangupCall();
   bool TakeNext(std::vector<char>& block);

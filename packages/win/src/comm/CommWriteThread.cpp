@@ -30,15 +30,24 @@ bool TWriteThread::TakeNext(std::vector<char>& block) {
   return true;
 }
 
+void TWriteThread::Execute() {
+  try {
+    WriteLoop();
+  } catch (...) {
+    PostHangupCall();
+  }
+  Finish();
+}
+
 // Writes the queued blocks in order. Each time the queue runs empty after a
 // write (and once after the start) the owner hears of it.
-void TWriteThread::Execute() {
-  bool notifyEmpty = true;
+void TWriteThread::WriteLoop() {
   if (!wake_.Valid()) {
     PostHangupCall();
-    notifyEmpty = false;
+    return;
   }
-  while (wake_.Valid()) {
+  bool notifyEmpty = true;
+  for (;;) {
     std::vector<char> block;
     if (!TakeNext(block)) {
       if (notifyEmpty && !link_.post(CommMessage{CommMessageKind::WMC_SENDDATAEMPTY, 0, {}})) {
@@ -58,7 +67,6 @@ void TWriteThread::Execute() {
     if (link_.closeEvent->IsSet() || !HandleWriteData(block)) break;
     notifyEmpty = true;
   }
-  Finish();
 }
 
 // Bytes not yet written are dropped, in the driver and in the queue.
@@ -94,4 +102,4 @@ bool TWriteThread::HandleWriteData(const std::vector<char>& block) {
   return true;
 }
 
-bool TWriteThread::PostHangupCall() { return link_.post(CommMessage{CommMessageKind::WMC_REQUESTHANGUP, 0, {}}); }
+bool TWriteThread::PostHangupCall() { return PostHangup(link_); }
