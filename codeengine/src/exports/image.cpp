@@ -1,23 +1,181 @@
 // Image exports: header, image building and version conversion.
 #include "quillcore/Quillcore18.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "check/Findings.h"
+#include "frame/Buffers.h"
+#include "frame/CopyIn.h"
+#include "frame/EngineParams.h"
+#include "image/ImageHeader.h"
 #include "operand/OperandText.h"
+#include "vocab/Vocabulary.h"
 
 using namespace quillcore;
 
+namespace {
+
+constexpr int kOldProgramArea = 10240;
+constexpr int kOldProgramRoom = 0x672E - kOldProgramArea;  // up to the system area marker
+
+// The program structure version a loaded image starts from, by its layout.
+uint16_t StartingVersion() {
+  switch (gEngineParams.ladVersion) {
+    case 0: return 0x100;
+    case 1: return 0x300;
+    default: return 0x400;
+  }
+}
+
+// Loads both images, resets the check state and reads the header; 0 for an
+// invalid header, else the OS version word the program needs.
+uint16_t NeededVersion(const uint16_t* image, int32_t words) {
+  LoadBothImages(image, words);
+  ResetCheckState();
+  if (CheckImageHeader() != 0) return 0;
+  gRequiredOS = 0;
+  gInstructionOS = 0;
+  RaiseRequiredOS(StartingVersion());
+  return gRequiredOS;
+}
+
+void SetRecordedRange(int offset, int count, uint8_t value) {
+  for (int i = 0; i < count; ++i) {
+    gWorkImage[offset + i] = value;
+    AddImageCorrection(static_cast<uint16_t>(offset + i), value);
+  }
+}
+
+void RecordRange(int offset, int count) {
+  for (int i = 0; i < count; ++i) AddImageCorrection(static_cast<uint16_t>(offset + i), gWorkImage[offset + i]);
+}
+
+// Normalises the X7-X0 input bytes as the program scan does below OS 0x300.
+void NormaliseLowInputs() {
+  for (int i = 0; i < 8; ++i) {
+    uint8_t& b = gWorkImage[kOldInputsLow + i];
+    const int group = (b >> 3) & 7, mode = b & 7;
+    if ((b & 0x80) && (b & 0x03)) b = static_cast<uint8_t>(b & ~0x03);
+    else if (!(b & 0x80) && (group == 2 || group == 3) && (mode == 1 || mode == 2)) b = 0;
+  }
+}
+
+// The conversion of the old layout's configuration bytes, in either direction.
+bool ConvertOldConfiguration(uint16_t* image, int32_t words, bool toV20) {
+  const uint16_t needed = NeededVersion(image, words);
+  // Only the old layout holds these configuration bytes; in a V4.0 image the
+  // same offsets lie inside the program.
+  if (needed == 0 || gEngineParams.ladVersion == 3) return false;
+  if (toV20 ? (needed < 0x300 || gEngineParams.compactLayout) : needed >= 0x300) return false;
+  if (toV20) {
+    std::memset(gWorkImage + kOldInputsHigh, 0, 8);
+  } else {
+    NormaliseLowInputs();
+    std::memset(gWorkImage + kOldInputsHigh, 0xFF, 8);
+  }
+  RecordRange(kOldInputsLow, 8);
+  RecordRange(kOldInputsHigh, 8);
+  for (int offset : {0x67A4, 0x67A5, 0x67A6, 0x67A9, 0x67AA, 0x67AB}) SetRecordedRange(offset, 1, 0xFF);
+  RewriteHeaderBytes(needed);
+  WriteImageBack(image, words);
+  return true;
+}
+
+// First address from `from` (step 2, below `to`) whose word is not 0xFFFF.
+int FirstUsedWord(int from, int to) {
+  for (int a = from; a < to; a += 2)
+    if (gWorkImage[a] != 0xFF || gWorkImage[a + 1] != 0xFF) return a;
+  return to;
+}
+
+// The V4.0 header fields that follow from the program and the areas.
+void CorrectV4Fields() {
+  const ProgramInfo& p = gProgramInfo;
+  uint8_t* img = gWorkImage;
+  WriteLE16(img, kV4SubStart, static_cast<uint16_t>(2 * p.subStartWord));
+  WriteLE16(img, kV4ProgEnd, static_cast<uint16_t>(2 * p.progEndWord));
+  const uint16_t used = static_cast<uint16_t>(2 * (p.progEndWord - p.progStartWord));
+  WriteLE16(img, kV4Used, used);
+  WriteLE16(img, kV4Free, static_cast<uint16_t>(0x4DFF - used));
+  WriteLE16(img, kV4VectorHead, static_cast<uint16_t>(FirstUsedWord(0xA000, kRorArea)));
+  int a = 0xC000;
+  while (a > kRorArea && img[a] == 0xFF && img[a - 1] == 0xFF) a -= 2;
+  WriteLE16(img, kV4RorLength, static_cast<uint16_t>(std::min((a - kRorArea) / 2, 3072)));
+  int comment = 0xFFFE;
+  for (int c = 0xC000; c < 0xFFFE; c += 2)
+    if (img[c] == 0x00 && img[c + 1] == 0xFF) {
+      comment = c;
+      break;
+    }
+  WriteLE16(img, kV4CommentHead, static_cast<uint16_t>(comment));
+  // The sums follow the corrected fields, so the header agrees with the image.
+  StoreProgramSum();
+  WriteLE16(img, kV4VectorSum, VectorSum());
+  WriteLE16(img, kV4RorSum, RorSum());
+}
+
+}  // namespace
+
 extern "C" {
 
-int32_t GetLadHeadSyntax(const uint16_t*, int32_t) { return 1; }
-bool SetPLCCode(const uint16_t*, int32_t) { return true; }
-bool MovCodeToLadBuf(const uint16_t*, int32_t, uint8_t*, int32_t) { return false; }
-bool CorrectLadCode(uint8_t, uint16_t, uint8_t, uint16_t*, int32_t) { return true; }
+int32_t GetLadHeadSyntax(const uint16_t* image, int32_t words) {
+  LoadImage(image, words);
+  ResetCheckState();
+  return CheckImageHeader();
+}
+
+bool SetPLCCode(const uint16_t* image, int32_t words) {
+  LoadBothImages(image, words);
+  ResetCheckState();
+  if (CheckImageHeader() != 0) return true;
+  SaveConfigBlock();
+  return false;
+}
+
+bool MovCodeToLadBuf(const uint16_t* code, int32_t words, uint8_t* image, int32_t size) {
+  if (size < kImageBytes || !image) return false;
+  words = std::max(words, 0);
+  // A program that would run into the system block would overwrite the header.
+  if (2 * static_cast<int64_t>(words) > kOldProgramRoom) return false;
+  std::memset(image, 0xFF, static_cast<size_t>(size));
+  std::memset(gWorkImage, 0xFF, kImageBytes);
+  BuildImageHeader(1);
+  if (words > 0) std::memcpy(gWorkImage + kOldProgramArea, code, 2 * static_cast<size_t>(words));
+  StoreProgramSum();
+  std::memcpy(image, gWorkImage, kImageBytes);
+  return true;
+}
+
+bool CorrectLadCode(uint8_t model, uint16_t os, uint8_t flags, uint16_t* image, int32_t words) {
+  ApplySystemParams(gEngineParams.rorLength, model, os, flags);
+  LoadBothImages(image, words);
+  ResetCheckState();
+  const uint16_t v = gEngineParams.osVersion;
+  if (v >= 0x400) {
+    std::memset(gWorkImage, 0xFF, 512);
+    BuildImageHeader(3);
+  } else if (v >= 0x300) {
+    BuildImageHeader(1);
+  } else if (v >= 0x200) {
+    BuildImageHeader(0);
+  }
+  if (CheckImageHeader() != 0) return true;
+  if (gEngineParams.ladVersion != 3) return false;
+  CorrectV4Fields();
+  const int32_t bytes = std::min(2 * ClampWords(words), 512);
+  std::memcpy(image, gWorkImage, static_cast<size_t>(bytes));
+  return false;
+}
+
 bool ChkFunPaC32Bits(const char* text) {
   return text && IsC32CounterText(std::string_view(text, strnlen(text, 256)), CurrentOperandEnv());
 }
-uint16_t GetLadVer(const uint16_t*, int32_t) { return 0; }
-bool ChgLadV30ToV20(uint16_t*, int32_t) { return false; }
-bool ChgLadV20ToV30(uint16_t*, int32_t) { return false; }
+
+uint16_t GetLadVer(const uint16_t* image, int32_t words) { return NeededVersion(image, words); }
+
+bool ChgLadV30ToV20(uint16_t* image, int32_t words) { return ConvertOldConfiguration(image, words, true); }
+
+bool ChgLadV20ToV30(uint16_t* image, int32_t words) { return ConvertOldConfiguration(image, words, false); }
 
 }  // extern "C"

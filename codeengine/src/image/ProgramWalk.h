@@ -1,0 +1,23 @@
+#pragma once
+// Walks over the program in the working image, network by network.
+
+#include <cstdint>
+
+namespace quillcore {
+
+struct ProgramCount {
+  int32_t networks;
+  int32_t endWord;  // position of the 0xFFFF that closes the run of networks
+};
+
+// Counts the networks from startWord up to the next 0xFFFF.
+ProgramCount CountNetworks(int32_t startWord);
+
+// The main program from startWord holds LBL, JMP, CALL or a text definition.
+bool ProgramHasFlowInstructions(int32_t startWord);
+
+// Sets or clears the default of high-byte bit 3 of the nine codes whose coding
+// changed (the old layout's flags byte names it).
+void ApplyBit3Default(bool bit3);
+
+}  // namespace quillcore

@@ -1,0 +1,248 @@
+// Program image header: layouts, the header check, the built headers, the sums
+// and the configuration conversions of the old layout.
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "check/Findings.h"
+#include "frame/Buffers.h"
+#include "frame/EngineParams.h"
+#include "image/ImageHeader.h"
+#include "quillcore/Quillcore18.h"
+
+namespace quillcore {
+namespace {
+
+// A caller's image: 32,768 code words whose bytes are the image bytes.
+struct Image {
+  std::vector<uint16_t> words = std::vector<uint16_t>(kImageWords, 0xFFFF);
+  uint8_t* bytes() { return reinterpret_cast<uint8_t*>(words.data()); }
+  void SetLE(int offset, uint16_t v) { WriteLE16(bytes(), offset, v); }
+  uint16_t LE(int offset) { return ReadLE16(bytes(), offset); }
+  void SetCode(int byteOffset, std::initializer_list<uint16_t> code) {
+    for (uint16_t w : code) {
+      bytes()[byteOffset++] = uint8_t(w >> 8);
+      bytes()[byteOffset++] = uint8_t(w);
+    }
+  }
+};
+
+// A V4.0 image as the engine builds it for an OS version.
+Image V4Image(uint16_t os) {
+  SetLadSysPara(0, 5, os, 0);
+  std::memset(gWorkImage, 0xFF, kImageBytes);
+  BuildImageHeader(3);
+  Image img;
+  std::memcpy(img.bytes(), gWorkImage, kImageBytes);
+  return img;
+}
+
+// An old-layout (V3.0, tag "S") image holding code at byte 10240.
+Image OldImage(std::initializer_list<uint16_t> code) {
+  std::vector<uint16_t> program;
+  Image words;
+  words.SetCode(0, code);
+  Image img;
+  EXPECT_TRUE(MovCodeToLadBuf(words.words.data(), int32_t(code.size()), img.bytes(), kImageBytes));
+  return img;
+}
+
+bool HasHeaderFinding() {
+  for (int i = 0; i < gCheck.count; ++i)
+    if (FindingNumber(gCheck.findings[i]) == 1) return true;
+  return false;
+}
+
+TEST(Header, V4SignatureAndTagMakeAV4ImageWhateverTheTagText) {
+  Image img = V4Image(0x550);
+  std::memcpy(img.bytes(), "XXXXXXXX", 8);
+  ASSERT_EQ(img.bytes()[256], 'C');
+  EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 0);
+  EXPECT_EQ(gEngineParams.ladVersion, 3);
+  EXPECT_TRUE(gEngineParams.newCoding);
+  EXPECT_EQ(gProgramInfo.progEndWord, 0x101);
+}
+
+TEST(Header, InvalidV4Fields) {
+  struct Case { const char* name; uint16_t os; int offset; uint16_t value; int want; };
+  const Case kCases[] = {
+      {"ProgramEndBelowSubStart", 0x400, kV4ProgEnd, 0x0200, 1},
+      {"RorLength3073", 0x400, kV4RorLength, 3073, 1},
+      {"RorLength3072", 0x400, kV4RorLength, 3072, 0},
+      {"RorLength257In500Family", 0x520, kV4RorLength, 257, 1},
+      {"ProgramStartBelow512", 0x400, kV4ProgStart, 0x01FE, 1},
+      {"VectorHeadPastRorArea", 0x400, kV4VectorHead, 0xA802, 1},
+      {"CommentHeadTooLow", 0x550, kV4CommentHead, 0xC000, 1},
+      {"SubStartPastLimit", 0x520, kV4SubStart, 0x2000, 1},
+  };
+  for (const Case& c : kCases) {
+    Image img = V4Image(c.os);
+    img.SetLE(c.offset, c.value);
+    EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), c.want) << c.name;
+    EXPECT_EQ(HasHeaderFinding(), c.want == 1) << c.name;
+  }
+}
+
+TEST(Header, MissingSignatureOrUnknownTag) {
+  Image img = V4Image(0x400);
+  img.bytes()[511] = 0;
+  EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 1);
+  img = V4Image(0x400);
+  img.bytes()[256] = 'Q';  // read as V4.0 with finding 106
+  EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 0);
+  EXPECT_EQ(gCheck.count, 1);
+  EXPECT_EQ(FindingNumber(gCheck.findings[0]), 106);
+}
+
+TEST(Header, OldLayoutChecks) {
+  SetLadSysPara(0, 3, 0x300, 0);
+  Image img = OldImage({0x6000, 0xC100, 0xFFFF});
+  EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 0);
+  EXPECT_EQ(gEngineParams.ladVersion, 1);
+  EXPECT_EQ(gProgramInfo.mainNetworks, 1);
+  EXPECT_EQ(gProgramInfo.progStartWord, 5120);
+  EXPECT_EQ(gProgramInfo.subStartWord, 5123);
+
+  Image bad = img;
+  bad.SetLE(kOldSystemHead, 0x6732);
+  EXPECT_EQ(GetLadHeadSyntax(bad.words.data(), kImageWords), 1);
+  bad = img;
+  bad.SetLE(kOldLadderHead, 10240 + 6146);  // past the read-only room
+  EXPECT_EQ(GetLadHeadSyntax(bad.words.data(), kImageWords), 1);
+  bad = img;
+  bad.bytes()[0x672F] = 0x00;  // the marker before the vector head
+  EXPECT_EQ(GetLadHeadSyntax(bad.words.data(), kImageWords), 1);
+}
+
+TEST(Header, MovCodeToLadBufRefusesASmallBufferAndTouchesNothing) {
+  std::vector<uint8_t> buffer(65535, 0x5A);
+  const uint16_t code[2] = {0x0060, 0xFFFF};
+  EXPECT_FALSE(MovCodeToLadBuf(code, 2, buffer.data(), 65535));
+  for (uint8_t b : buffer) ASSERT_EQ(b, 0x5A);
+}
+
+TEST(Header, MovCodeToLadBufRefusesCodeThatWouldReachTheSystemBlock) {
+  std::vector<uint16_t> code(9000, 0x0060);
+  std::vector<uint8_t> buffer(kImageBytes, 0x5A);
+  EXPECT_FALSE(MovCodeToLadBuf(code.data(), 9000, buffer.data(), kImageBytes));
+  EXPECT_EQ(buffer[0], 0x5A);
+}
+
+TEST(Header, MovCodeToLadBufBuildsAV3Image) {
+  Image img = OldImage({0x6000, 0xC100});
+  EXPECT_EQ(img.bytes()[kOldTag], 'S');
+  EXPECT_EQ(img.LE(kOldLadderHead), 10240);
+  EXPECT_EQ(img.bytes()[10240], 0x60);
+  uint8_t sum = 0;
+  for (int a = 10240; a < kOldProgramSum; ++a) sum = uint8_t(sum + img.bytes()[a]);
+  EXPECT_EQ(img.bytes()[kOldProgramSum], sum);
+}
+
+// The V4.0 program sum covers [program start, program end): the word at the
+// program end is the closing 0xFFFF and is not summed.
+TEST(Header, V4ProgramSumExcludesTheEndWord) {
+  Image img = V4Image(0x400);
+  img.SetCode(0x200, {0x6000, 0xC100, 0xFFFF, 0xFFFF});
+  img.SetLE(kV4SubStart, 0x206);
+  img.SetLE(kV4ProgEnd, 0x206);
+  std::memcpy(gWorkImage, img.bytes(), kImageBytes);
+  gEngineParams.ladVersion = 3;
+  const uint16_t withFFFF = ProgramSum();
+  EXPECT_EQ(withFFFF, uint16_t(0x0060 + 0x00C1 + 0xFFFF));
+  WriteLE16(gWorkImage, 0x206, 0x1234);  // the word at the program end
+  EXPECT_EQ(ProgramSum(), withFFFF);
+  gWorkImage[0x204] = 0;  // a word inside the program
+  EXPECT_NE(ProgramSum(), withFFFF);
+}
+
+TEST(Header, SumsStayInsideTheImage) {
+  Image img = V4Image(0x400);
+  img.SetLE(kV4VectorEnd, 0xFFFF);
+  img.SetLE(kV4VectorHead, 0xA000);
+  std::memcpy(gWorkImage, img.bytes(), kImageBytes);
+  gEngineParams.ladVersion = 3;
+  uint16_t expect = 0;
+  for (int a = 0xA000; a < 0x10000; a += 2) expect = uint16_t(expect + ReadLE16(gWorkImage, a));
+  EXPECT_EQ(VectorSum(), expect);
+}
+
+TEST(Header, CorrectLadCodeFillsTheFieldsFromTheImage) {
+  Image img = V4Image(0x400);
+  img.SetCode(0x200, {0x6000, 0xC100, 0xFFFF, 0x6001, 0xC101, 0xFFFF});
+  img.SetCode(0xA800, {0x1234});  // one read-only register
+  std::vector<uint16_t> in = img.words;
+  EXPECT_FALSE(CorrectLadCode(4, 0x400, 0, in.data(), kImageWords));
+  Image out;
+  out.words = in;
+  EXPECT_EQ(out.LE(kV4VectorHead), 0xA800);  // every vector word 0xFFFF
+  EXPECT_EQ(out.LE(kV4SubStart), 0x206);
+  EXPECT_EQ(out.LE(kV4ProgEnd), 0x20A);
+  EXPECT_EQ(out.LE(kV4Used), 10);
+  EXPECT_EQ(out.LE(kV4Free), 0x4DFF - 10);
+  EXPECT_EQ(out.LE(kV4RorLength), 1);
+  EXPECT_EQ(out.LE(kV4CommentHead), 0xFFFE);
+  EXPECT_EQ(out.LE(kV4ProgramSum), uint16_t(0x0060 + 0x00C1 + 0xFFFF + 0x0160 + 0x01C1));
+  // With a vector word in use the head is that word.
+  img.SetCode(0xA010, {0x0200});
+  in = img.words;
+  EXPECT_FALSE(CorrectLadCode(4, 0x400, 0, in.data(), kImageWords));
+  out.words = in;
+  EXPECT_EQ(out.LE(kV4VectorHead), 0xA010);
+  // An old-layout image below V4.0: nothing is written back.
+  SetLadSysPara(0, 3, 0x300, 0);
+  Image old = OldImage({0x6000, 0xC100});
+  in = old.words;
+  EXPECT_FALSE(CorrectLadCode(3, 0x300, 0, in.data(), kImageWords));
+  EXPECT_EQ(in, old.words);
+}
+
+TEST(Header, SetPlcCodeAndGetLadVer) {
+  Image v4 = V4Image(0x400);
+  EXPECT_FALSE(SetPLCCode(v4.words.data(), kImageWords));
+  EXPECT_EQ(GetLadVer(v4.words.data(), kImageWords), 0x400);
+  SetLadSysPara(0, 3, 0x300, 0);
+  Image old = OldImage({0x6000, 0xC100});
+  EXPECT_EQ(GetLadVer(old.words.data(), kImageWords), 0x300);
+  old.bytes()[kOldFlags] = 0x01;  // old coding: a V3.0 image held at 0x290
+  EXPECT_EQ(GetLadVer(old.words.data(), kImageWords), 0x290);
+  old.bytes()[kOldTag] = 0xFF;
+  EXPECT_EQ(GetLadVer(old.words.data(), kImageWords), 0x100);
+  Image broken = v4;
+  broken.bytes()[508] = 0;
+  EXPECT_TRUE(SetPLCCode(broken.words.data(), kImageWords));
+  EXPECT_EQ(GetLadVer(broken.words.data(), kImageWords), 0);
+}
+
+TEST(Header, OldConfigurationConversions) {
+  SetLadSysPara(0, 3, 0x300, 0);
+  Image img = OldImage({0x6000, 0xC100});
+  std::vector<uint16_t> io = img.words;
+  EXPECT_FALSE(ChgLadV20ToV30(io.data(), kImageWords));  // needs 0x300 already
+  EXPECT_TRUE(ChgLadV30ToV20(io.data(), kImageWords));
+  Image out;
+  out.words = io;
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(out.bytes()[kOldInputsHigh + i], 0);
+  EXPECT_EQ(out.bytes()[0x67A4], 0xFF);
+  EXPECT_EQ(out.bytes()[kOldTag], 'S');
+  EXPECT_EQ(out.bytes()[kOldRequiredOS], 0xFF);  // 0x300 is below 0x320
+
+  img.bytes()[kOldFlags] = 0x01;          // old coding: needs 0x290
+  img.bytes()[kOldInputsLow] = 0x83;      // bit 7 with a mode in bits 0-1
+  img.bytes()[kOldInputsLow + 1] = 0x11;  // group 2, mode 1
+  io = img.words;
+  EXPECT_TRUE(ChgLadV20ToV30(io.data(), kImageWords));
+  out.words = io;
+  EXPECT_EQ(out.bytes()[kOldInputsLow], 0x80);
+  EXPECT_EQ(out.bytes()[kOldInputsLow + 1], 0x00);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(out.bytes()[kOldInputsHigh + i], 0xFF);
+  EXPECT_EQ(out.bytes()[kOldTag], 0xFF);
+
+  Image v4 = V4Image(0x400);
+  io = v4.words;
+  EXPECT_FALSE(ChgLadV30ToV20(io.data(), kImageWords));
+  EXPECT_EQ(io, v4.words);
+}
+
+}  // namespace
+}  // namespace quillcore
