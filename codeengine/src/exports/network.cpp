@@ -1,9 +1,16 @@
 // Network exports: length, code to ladder and ladder to code.
+#include "decode/ScanNetwork.h"
+#include "frame/Buffers.h"
+#include "frame/CopyIn.h"
 #include "quillcore/Quillcore18.h"
 
 extern "C" {
 
-int32_t GetNetLen(const uint16_t*) { return 0; }
+int32_t GetNetLen(const uint16_t* code) {
+  quillcore::LoadNetworkHead(code, quillcore::kImageWords);
+  const int32_t end = quillcore::NetworkEnd(0);
+  return end < 0 ? 0 : end;
+}
 
 int32_t CodeTranNode(const uint16_t*, int32_t, NetNodeRow*, int32_t* rowCount) {
   if (rowCount != nullptr) *rowCount = 0;

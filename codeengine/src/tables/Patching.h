@@ -1,5 +1,6 @@
 #pragma once
 // Patching of the working instruction tables for the OS version and code variant.
+// The patches are idempotent: the same OS version and variant give the same tables.
 
 #include <cstdint>
 
@@ -9,8 +10,11 @@ namespace quillcore {
 // applies the code variant of EngineParams::newCoding.
 void RepatchForOs(uint16_t osVersion);
 
-// Patch the codes of the instructions whose code changed with the newer coding,
-// by EngineParams::newCoding.
+// Patch the codes that changed with the newer coding, by EngineParams::newCoding.
 void SelectCodeVariant();
+
+// Set or clear the default of high-byte bit 3 on the nine codes whose default
+// follows the code variant (the header check applies it from bit3Coding alone).
+void SetBit3Defaults(bool on);
 
 }  // namespace quillcore

@@ -1,0 +1,140 @@
+#include "tables/OperandLength.h"
+
+#include <algorithm>
+
+#include "frame/EngineParams.h"
+#include "tables/BlockLengthData.h"
+#include "tables/OperandNameData.h"
+#include "tables/Tables.h"
+
+namespace quillcore {
+
+namespace {
+
+bool OsMatches(OsRange os) {
+  switch (os) {
+    case OsRange::Below400: return gEngineParams.osVersion < 0x400;
+    case OsRange::From400: return gEngineParams.osVersion >= 0x400;
+    default: return true;
+  }
+}
+
+int TableLimit(int lengthKind) {
+  switch (lengthKind) {
+    case 16: case 17: return 256;
+    case 18: return 2048;
+    case 19: return 3000;
+    default: return 0;
+  }
+}
+
+bool IsConst(const DecodedInstr& d, int index) {
+  return index >= 0 && index < kOperands && ((d.constFlags >> index) & 1);
+}
+
+// Function 33 sizes its blocks by its mode (operand 0) and count (operand 4).
+int LinearizeLength(const DecodedInstr& d, int index) {
+  const int mode = d.operands[0] & 3;
+  const int count = d.operands[4];
+  const bool countConst = IsConst(d, 4);
+  if (index == 2) {
+    if (mode == 0) return 4;
+    if (mode == 2) return 3;
+    if (!countConst) return 0;
+    return mode == 1 ? 4 * count : 3 * count;
+  }
+  if (index == 1 || index == 3) return countConst ? count : 0;
+  return 1;
+}
+
+// Turns a count of bits or characters into words for the instructions that count those.
+int ToWords(const DecodedInstr& d, int index, int value) {
+  switch (d.kind) {
+    case 57: return index == 3 ? ((1 << std::min(value, 16)) + 15) / 16 : value;
+    case 58: return index == 0 ? (value + d.operands[1] + 15) / 16 : value;
+    case 59: return index == 2 ? (value + 1) / 2 : value;
+    case 63: return index == 2 ? (value + 3) / 4 : value;
+    case 64: return index == 0 ? (value + 3) / 4 : value;
+    case 80: return index == 3 ? (8 * value + 15) / 16 : value;
+    case 84: return index == 0 && gEngineParams.osVersion < 0x400 ? 4 : value;
+    default: return value;
+  }
+}
+
+}  // namespace
+
+BlockRule GetBlockRule(bool special, bool d32, int number, int index) {
+  BlockRule rule;
+  if (special) {
+    if (number == 4) rule.fixed = 2;
+    return rule;
+  }
+  for (const FixedLength& f : kFixedLengths) {
+    if (f.number == number && f.index == index && OsMatches(f.os)) {
+      rule.fixed = (d32 && f.length32 != 0) ? f.length32 : f.length;
+      return rule;
+    }
+  }
+  for (const LengthFromOperand& r : kLengthsFromOperand) {
+    if (r.number == number && index >= r.first && index <= r.last && OsMatches(r.os)) {
+      rule.lengthOperand = r.lengthOperand;
+      rule.limit = r.limit;
+      return rule;
+    }
+  }
+  const FunctionRow* f = FindFunction(number);
+  if (f != nullptr && f->blockRow != kNone8) {
+    const BlockRow& b = kBlockRows[f->blockRow];
+    if (index == b.table0 || index == b.table1 || index == b.table2) {
+      rule.lengthOperand = b.lengthOperand;
+      rule.limit = TableLimit(GetOperandKind(false, number, b.lengthOperand));
+    }
+  }
+  return rule;
+}
+
+int OperandBlockLength(const DecodedInstr& d, int index) {
+  const bool special = (d.flags & dfSpecial) != 0;
+  const bool d32 = (d.flags & dfDouble) != 0;
+  if (!special && d.kind == 33 && index >= 1 && index <= 3) return LinearizeLength(d, index);
+  if (!special && d.kind == 60 && index == 1) {
+    int n = 1;
+    for (int i = 1; i < kHighWords; ++i) n += d.highWords[i] != 0;
+    return n;
+  }
+  const BlockRule rule = GetBlockRule(special, d32, d.kind, index);
+  if (rule.fixed >= 2) return rule.fixed;
+  if (rule.lengthOperand < 0) return 1;
+  if (!IsConst(d, rule.lengthOperand)) return 0;
+  int value = d.operands[rule.lengthOperand];
+  const int lengthKind = GetOperandKind(special, d.kind, rule.lengthOperand);
+  if (lengthKind == 8 || lengthKind == 16 || lengthKind == 17 || lengthKind == 18) ++value;
+  value = ToWords(d, index, value);
+  if (rule.limit > 0) value = std::min(value, rule.limit);
+  return value;
+}
+
+int GetFunPaLen(bool isFunction, bool isSpecial, bool isD32, int number, int paramIndex, int mode) {
+  if (!isFunction) return 0;
+  const int kind = GetOperandKind(isSpecial, number, paramIndex);
+  if (kind <= 0) return 0;
+  int length = 1;
+  const BlockRule rule = GetBlockRule(isSpecial, isD32, number, paramIndex);
+  const bool fixed = rule.fixed != 0;
+  if (IsRegisterKind(kind) && fixed) length = std::max(rule.fixed, 1);
+  if (IsDoubleOperand(isSpecial, isD32, number, paramIndex)) {
+    if (isSpecial ? fixed : IsRegisterKind(kind)) length *= 2;
+  }
+  if (mode == 1 && !isSpecial) {
+    auto in = [number](std::initializer_list<int> list) {
+      return std::find(list.begin(), list.end(), number) != list.end();
+    };
+    if ((paramIndex == 1 && in({96, 97, 141, 150, 151})) ||
+        (paramIndex == 2 && (in({83, 94, 96, 97, 140, 147, 150, 151}) || (number == 14 && !isD32))) ||
+        (paramIndex == 4 && number == 30))
+      length = 1;
+  }
+  return length;
+}
+
+}  // namespace quillcore

@@ -1,0 +1,305 @@
+#include "tables/Tables.h"
+
+#include "frame/EngineParams.h"
+#include "tables/AttributeData.h"
+#include "tables/FunctionData.h"
+#include "tables/OperandKindData.h"
+#include "tables/OperandNameData.h"
+#include "tables/SpecialData.h"
+
+namespace quillcore {
+
+InstructionTables gTables = {kStoredAttr,     kStoredFunctions, kStoredSpecials,
+                             kStoredKinds,    kStoredNameRows,  kStoredOrderRows};
+
+namespace {
+
+bool OsFrom400() { return gEngineParams.osVersion >= 0x400; }
+
+bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+template <size_t N>
+int Entry(const std::array<int16_t, N>& row, int index) {
+  return index >= 0 && size_t(index) < N ? row[size_t(index)] : -1;
+}
+
+template <size_t N>
+int NameEntry(const std::array<uint8_t, N>& row, int index) {
+  return index >= 0 && size_t(index) < N ? row[size_t(index)] : kNone8;
+}
+
+}  // namespace
+
+const FunctionRow* FindFunction(int number) {
+  if (!InRange(number, 0, kFunctionCount - 1)) return nullptr;
+  const FunctionRow& row = gTables.functions[size_t(number)];
+  return row.mnemonic != nullptr ? &row : nullptr;
+}
+
+const SpecialRow* FindSpecial(int kind) {
+  if (!InRange(kind, 0, kSpecialCount - 1)) return nullptr;
+  return &gTables.specials[size_t(kind)];
+}
+
+BoxShape GetBoxShape(bool special, int number) {
+  if (special) {
+    const SpecialRow* s = FindSpecial(number);
+    return s ? BoxShape{s->rows, s->inputs, s->outputs} : BoxShape{0, 0, 0};
+  }
+  const FunctionRow* f = FindFunction(number);
+  return f ? BoxShape{f->rows, f->inputs, f->outputs} : BoxShape{0, 0, 0};
+}
+
+int GetOperandCount(bool special, int number) {
+  if (special) {
+    const SpecialRow* s = FindSpecial(number);
+    return s ? s->operands : 0;
+  }
+  const FunctionRow* f = FindFunction(number);
+  return f ? f->operands : 0;
+}
+
+static uint8_t Flags2(bool special, int number) {
+  if (special) {
+    const SpecialRow* s = FindSpecial(number);
+    return s ? s->flags2 : 0;
+  }
+  const FunctionRow* f = FindFunction(number);
+  return f ? f->flags2 : 0;
+}
+
+static uint8_t Flags3(bool special, int number) {
+  if (special) {
+    const SpecialRow* s = FindSpecial(number);
+    return s ? s->flags3 : 0;
+  }
+  const FunctionRow* f = FindFunction(number);
+  return f ? f->flags3 : 0;
+}
+
+bool HasEndMark(bool special, int number) { return (Flags2(special, number) & f2EndMark) != 0; }
+
+bool IsPulseAllowed(bool special, int number) { return (Flags2(special, number) & f2Pulse) != 0; }
+
+uint16_t GetMinOS(bool special, int number) {
+  if (special) {
+    const SpecialRow* s = FindSpecial(number);
+    return s ? s->osFrom : kNone16;
+  }
+  const FunctionRow* f = FindFunction(number);
+  return f ? f->osFrom : kNone16;
+}
+
+uint16_t GetMaxOS(bool special, int number) {
+  if (special) {
+    const SpecialRow* s = FindSpecial(number);
+    return s ? s->osTo : kNone16;
+  }
+  const FunctionRow* f = FindFunction(number);
+  return f ? f->osTo : kNone16;
+}
+
+uint16_t GetElementMinOS(int nodeKind) {
+  if (nodeKind == 11 || nodeKind == 12) return 0x100;
+  if (nodeKind == 13 || nodeKind == 14) return 0x290;
+  if (!InRange(nodeKind, 0, kElementCount - 1)) return kNone16;
+  return kElements[size_t(nodeKind)].osFrom;
+}
+
+uint16_t GetElementMaxOS(int nodeKind) {
+  if (nodeKind == 13 || nodeKind == 14) return 0x290;
+  if (!InRange(nodeKind, 0, kElementCount - 1)) return kNone16;
+  return kElements[size_t(nodeKind)].osTo;
+}
+
+int GetElementOperandKind(int nodeKind) {
+  if (!InRange(nodeKind, 0, kElementCount - 1)) return -1;
+  uint16_t k = kElements[size_t(nodeKind)].kind;
+  return k == kNone16 ? -1 : k;
+}
+
+uint16_t GetCodeByte(bool special, int number, bool d32) {
+  if (special) {
+    const SpecialRow* s = FindSpecial(number);
+    return s ? (d32 ? s->code32 : s->code) : kNone16;
+  }
+  const FunctionRow* f = FindFunction(number);
+  return f ? (d32 ? f->code32 : f->code) : kNone16;
+}
+
+int GetOperandKind(bool special, int number, int index) {
+  if (special) {
+    const SpecialRow* s = FindSpecial(number);
+    if (s == nullptr || index != 0 || s->kind == kNone16) return -1;
+    return s->kind;
+  }
+  switch (number) {
+    case 72: return Entry(kKinds72, index);
+    case 73: return Entry(kKinds73, index);
+    case 86:
+      return gTables.functions[86].operands == kKinds86New.size() ? Entry(kKinds86New, index)
+                                                                 : Entry(kKinds86Old, index);
+    default: break;
+  }
+  if (FindFunction(number) == nullptr) return -1;
+  return Entry(gTables.kinds[size_t(number)], index);
+}
+
+int GetOperandName(int number, int position) {
+  switch (number) {
+    case 72: return NameEntry(kNames72, position);
+    case 73: return NameEntry(kNames73, position);
+    case 86:
+      return gTables.functions[86].operands == kNames86New.size() ? NameEntry(kNames86New, position)
+                                                                 : NameEntry(kNames86Old, position);
+    default: break;
+  }
+  const FunctionRow* f = FindFunction(number);
+  if (f == nullptr || f->nameRow == kNone16) return kNone8;
+  return NameEntry(gTables.names[f->nameRow], position);
+}
+
+const OrderRow* GetOrderRow(bool special, int number) {
+  if (special) return nullptr;
+  const FunctionRow* f = FindFunction(number);
+  if (f == nullptr || f->orderRow == kNone8) return nullptr;
+  return &gTables.orders[f->orderRow];
+}
+
+bool IsTwoWordOperand(bool special, bool d32, int number, int index) {
+  if (special) {
+    if (!d32) return number == 4;
+    return InRange(index, 0, 2) && (Flags3(true, number) & (f3TwoWords0 << index)) != 0;
+  }
+  if (d32) return InRange(index, 0, 2) && (Flags3(false, number) & (f3TwoWords0 << index)) != 0;
+  switch (index) {
+    case 0:
+      return number == 62 || number == 200 || InRange(number, 202, 206) || number == 208 ||
+             InRange(number, 214, 220) || (number == 84 && !OsFrom400()) ||
+             (number == 93 && OsFrom400());
+    case 1:
+      return InRange(number, 202, 207) || number == 217 || (number == 84 && OsFrom400());
+    case 2: return number == 207;
+    default: return false;
+  }
+}
+
+bool IsDoubleOperand(bool special, bool d32, int number, int index) {
+  if (d32) {
+    if (InRange(index, 0, 3)) return (Flags2(special, number) & (f2Double0 << index)) != 0;
+    if (index == 4) return (Flags3(special, number) & f3Double4) != 0;
+    return false;
+  }
+  if (special) return false;
+  switch (index) {
+    case 0:
+      return number == 62 || InRange(number, 201, 208) || InRange(number, 212, 220) ||
+             (number == 84 && !OsFrom400()) || (number == 93 && OsFrom400());
+    case 1:
+      return number == 200 || InRange(number, 202, 211) || InRange(number, 214, 220) ||
+             (number == 84 && OsFrom400());
+    case 2:
+      return InRange(number, 202, 205) || number == 207 || number == 217;
+    default: return false;
+  }
+}
+
+bool IsIndexable(bool special, int number, int index) {
+  if (special) return index == 0 && (Flags3(true, number) & f3Index0) != 0;
+  if (InRange(index, 0, 3)) return (Flags3(false, number) & (f3Index0 << index)) != 0;
+  const FunctionRow* f = FindFunction(number);
+  return index == 4 && f != nullptr && (f->flags4 & 0x01) != 0;
+}
+
+bool IsFloatOperand(bool special, int number, int index) {
+  if (special) return false;
+  switch (index) {
+    case 0: return InRange(number, 201, 220);
+    case 1:
+      return number == 200 || InRange(number, 202, 211) || InRange(number, 214, 220);
+    case 2: return InRange(number, 202, 205) || number == 207 || number == 217;
+    default: return false;
+  }
+}
+
+bool IsModeOperandFunction(int number) {
+  switch (number) {
+    case 94: case 96: case 97: case 140: case 141: case 147: case 150: case 151: return true;
+    default: return false;
+  }
+}
+
+bool IsRegisterKind(int kind) {
+  return InRange(kind, 1, 35) || InRange(kind, 41, 44) || InRange(kind, 51, 58) ||
+         InRange(kind, 61, 80) || kind == 147;
+}
+
+void ScratchEntryFloat(int number) {
+  AttrRow& row = gTables.attr[kScratchCode];
+  row.flagsA = 0x48;
+  row.flagsB = uint8_t((row.flagsB | 0x01) & ~0x0E);
+  if (number == 201 || number == 212 || number == 213) row.flagsB |= 0x02;
+  if (InRange(number, 202, 207) || number == 217) row.flagsB &= 0xF0;
+}
+
+void ScratchEntryCompare(bool d32) {
+  AttrRow& row = gTables.attr[kScratchCode];
+  row.flagsA = d32 ? 0xCA : 0xC8;
+  row.flagsB &= 0xF0;
+}
+
+void ResetScratchEntry() {
+  AttrRow& row = gTables.attr[kScratchCode];
+  row.flagsA = 0;
+  row.flagsB &= 0xF0;
+}
+
+bool IsSmallConstant(int kind, uint16_t value) {
+  if (kind == 15) return value <= 511;
+  if (kind == 18) {
+    bool narrow = gEngineParams.strictOS && gEngineParams.osVersion < 0x300;
+    return value <= (narrow ? 255 : 2047);
+  }
+  if (InRange(kind, 6, 18) || InRange(kind, 21, 25)) return value <= 255;
+  return false;
+}
+
+OperandInfo GetOperandInfo(const DecodedInstr& d, int n) {
+  const bool special = (d.flags & dfSpecial) != 0;
+  const bool d32 = (d.flags & dfDouble) != 0;
+  OperandInfo info{};
+  info.kind = GetOperandKind(special, d.kind, n);
+  if (n < 0 || n >= kOperands) return info;
+  info.omitted = (d.omitFlags >> n) & 1;
+  info.constant = ((d.constFlags >> n) & 1) ||
+                  (info.kind >= 0 && info.kind <= 40 && IsSmallConstant(info.kind, d.operands[n]));
+  info.twoWords = IsTwoWordOperand(special, d32, d.kind, n);
+  const int k = info.kind;
+  if (!special && d.kind == 147 && n == 0)
+    info.cls = (d.constFlags & 1) ? OperandRole::Register : OperandRole::Bit;
+  else if (k < 0)
+    info.cls = OperandRole::None;
+  else if (k <= 80)
+    info.cls = OperandRole::Register;
+  else if (k <= 120)
+    info.cls = OperandRole::Constant;
+  else if (k <= 140 || k > 150)
+    info.cls = OperandRole::Bit;
+  else
+    info.cls = OperandRole::None;
+  return info;
+}
+
+bool HasOmittedOperands(const DecodedInstr& d) {
+  const uint16_t om = d.omitFlags;
+  if ((d.flags & dfSpecial) == 0) {
+    if (d.kind == 81) {
+      const bool b3 = om & 0x08, b4 = om & 0x10;
+      return (om & 0x06) != 0 || (d.operands[0] != 0 ? (b3 || b4) : (b3 && b4));
+    }
+    if (d.kind == 86) return !OsFrom400() && (om & 0x03FE) != 0;
+  }
+  return om != 0;
+}
+
+}  // namespace quillcore
