@@ -56,7 +56,7 @@ struct Recorder {
     };
   }
   void Note(bool rightSender) {
-    onUiThread = onUiThread && rightSender && QThread::currentThread() == qApp->thread();
+    onUiThread = onUiThread && rightSender && QThread::currentThread() == QCoreApplication::instance()->thread();
   }
   std::string All() const {
     std::string all;
@@ -172,6 +172,7 @@ TEST_F(CommTest, ADeviceInUseIsNotShared) {
 TEST_F(CommTest, StopAndWriteOnAClosedPortDoNothing) {
   comm.StopComm();
   EXPECT_FALSE(comm.WriteCommData("abc", 3));
+  EXPECT_EQ(comm.GetModemState(), 0u);
   StartAndSettle();
   EXPECT_FALSE(comm.WriteCommData("abc", 0));
   comm.StopComm();
