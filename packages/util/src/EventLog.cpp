@@ -73,12 +73,13 @@ bool TEventLog::CloseLog() {
 // A diagnostic log must not break the work it records: a short write is dropped.
 void TEventLog::Put(const char* data, size_t size) { LogFile->Write(data, int32_t(size)); }
 
+// Ticks print unsigned so that a tick past 2^31 ms of uptime stays readable.
 bool TEventLog::WriteHead(char kind, const AnsiString& text, unsigned long category) {
   if (!LogFile || (Mask & uint32_t(category)) == 0) return false;
   Put(kCrLf, 2);
   Tick = GetTickCount();
-  const int n = std::snprintf(Line, sizeof Line, "<%010d:%010d:%08X:%c>%8dms  %s\r\n", int32_t(Tick),
-                              int32_t(LastTick), unsigned(uint32_t(category)), kind,
+  const int n = std::snprintf(Line, sizeof Line, "<%010u:%010u:%08X:%c>%8dms  %s\r\n", unsigned(Tick),
+                              unsigned(LastTick), unsigned(uint32_t(category)), kind,
                               int32_t(Tick - LastTick), NowText().c_str());
   LastTick = Tick;
   Put(Line, size_t(n));

@@ -34,7 +34,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-const std::regex kHead(R"(<(-?\d{10}):(-?\d{10}):([0-9A-F]{8}):([SM])> *(-?\d+)ms  \d{4}-\d\d-\d\d( \d\d:\d\d:\d\d)?)");
+const std::regex kHead(R"(<(\d{10}):(\d{10}):([0-9A-F]{8}):([SM])> *(-?\d+)ms  \d{4}-\d\d-\d\d( \d\d:\d\d:\d\d)?)");
 
 class EventLogTest : public ::testing::Test {
  protected:
@@ -117,7 +117,7 @@ TEST_F(EventLogTest, TicksChainFromOpeningThroughEntries) {
   log.CloseLog();
   const std::vector<std::string> lines = Lines(ReadAll(path));
   ASSERT_EQ(lines.size(), 1u + 3 * 3);
-  long long previous = int32_t(opened);
+  long long previous = opened;
   for (int i = 0; i < 3; ++i) {
     std::smatch m;
     const std::string& head = lines[size_t(2 + 3 * i)];
