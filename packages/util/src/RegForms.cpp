@@ -100,32 +100,30 @@ bool TReg::SaveControl(QWidget* form, QWidget* control, unsigned short flags) {
   return false;
 }
 
-bool TReg::LoadListView(QWidget* form, QTreeView* control, unsigned short flags) {
+template <class View>
+bool TReg::ColumnWidths(QWidget* form, View* control, unsigned short flags, bool save) {
   if (!form || !control) return false;
   AnsiString key = ControlKey(form, control);
-  return Access(key, [&](TIniStore& s) { return !(flags & kColumnWidths) || LoadWidths(s, key, control); });
+  return Access(key, [&](TIniStore& s) {
+    if (!(flags & kColumnWidths)) return true;
+    if (!save) return LoadWidths(s, key, control);
+    SaveWidths(s, key, control);
+    return true;
+  });
+}
+
+bool TReg::LoadListView(QWidget* form, QTreeView* control, unsigned short flags) {
+  return ColumnWidths(form, control, flags, false);
 }
 
 bool TReg::SaveListView(QWidget* form, QTreeView* control, unsigned short flags) {
-  if (!form || !control) return false;
-  AnsiString key = ControlKey(form, control);
-  return Access(key, [&](TIniStore& s) {
-    if (flags & kColumnWidths) SaveWidths(s, key, control);
-    return true;
-  });
+  return ColumnWidths(form, control, flags, true);
 }
 
 bool TReg::LoadStringGrid(QWidget* form, QTableView* control, unsigned short flags) {
-  if (!form || !control) return false;
-  AnsiString key = ControlKey(form, control);
-  return Access(key, [&](TIniStore& s) { return !(flags & kColumnWidths) || LoadWidths(s, key, control); });
+  return ColumnWidths(form, control, flags, false);
 }
 
 bool TReg::SaveStringGrid(QWidget* form, QTableView* control, unsigned short flags) {
-  if (!form || !control) return false;
-  AnsiString key = ControlKey(form, control);
-  return Access(key, [&](TIniStore& s) {
-    if (flags & kColumnWidths) SaveWidths(s, key, control);
-    return true;
-  });
+  return ColumnWidths(form, control, flags, true);
 }

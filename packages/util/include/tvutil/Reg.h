@@ -74,6 +74,9 @@ class TReg {
   // back when something changed. False when the store can't be read or
   // written; otherwise work's result.
   bool Access(const AnsiString& key, const std::function<bool(TIniStore&)>& work);
+  // Loads or saves the column widths of a list view or string grid.
+  template <class View>
+  bool ColumnWidths(QWidget* form, View* control, unsigned short flags, bool save);
   AnsiString FormKey(QWidget* form) const;
   AnsiString ControlKey(QWidget* form, QWidget* control) const;
 };
