@@ -1,0 +1,222 @@
+// Decoding single instructions and finding where networks end.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "decode/Decoder.h"
+#include "decode/ScanNetwork.h"
+#include "frame/Buffers.h"
+#include "frame/CopyIn.h"
+#include "frame/EngineParams.h"
+#include "quillcore/Quillcore18.h"
+#include "support/CodeWords.h"
+
+namespace quillcore {
+namespace {
+
+using test::Code;
+
+struct DecodeCase {
+  const char* name;
+  std::vector<uint16_t> words;
+  bool newCoding;
+  uint8_t cls, kind;
+  uint16_t op0, op1;
+  int wordCount;
+  uint8_t flags;
+};
+
+void Load(const std::vector<uint16_t>& words) {
+  const std::vector<uint16_t> code = Code(words);
+  LoadImage(code.data(), int32_t(code.size()));
+}
+
+// clang-format off
+const DecodeCase kDecodeCases[] = {
+  {"Ld",          {0x6012},                 true,  icLd,       ekContact,     18,  0, 1, 0},
+  {"LdNot",       {0x7012},                 true,  icLd,       ekContactNot,  18,  0, 1, 0},
+  {"TuContact",   {0xE000, 0x6012},         true,  icLd,       ekContactUp,   18,  0, 2, 0},
+  {"TuOldCoding", {0xE000, 0x6012, 0xCFFB}, false, icLd,       ekContactUp,   18,  0, 3, 0},
+  {"TdContact",   {0xE000, 0x9012},         true,  icAnd,      ekContactDown, 18,  0, 2, 0},
+  {"Short",       {0x6FE2},                 true,  icLd,       ekShort,       0,   0, 1, 0},
+  {"Open",        {0x7FE2},                 true,  icLd,       ekOpen,        0,   0, 1, 0},
+  {"Fo",          {0x6FFC},                 true,  icLd,       ekFo,          0,   0, 1, 0},
+  {"LdTr",        {0x6400},                 true,  icLd,       ekTr,          0,   0, 1, 0},
+  {"OrgX1",       {0x4001},                 true,  icOrg,      ekContact,     1,   0, 1, 0},
+  {"OrNot",       {0xB005},                 true,  icOr,       ekContactNot,  5,   0, 1, 0},
+  {"OutTr",       {0x0400},                 true,  icOut,      ekTr,          0,   0, 1, 0},
+  {"OutSet",      {0x1005},                 true,  icOut,      ekOutSet,      5,   0, 1, 0},
+  {"OutReset",    {0x0005},                 true,  icOut,      ekOutReset,    5,   0, 1, 0},
+  {"Out",         {0xC100},                 true,  icOut,      ekOut,         256, 0, 1, 0},
+  {"OutNot",      {0xD100},                 true,  icOut,      ekOutNot,      256, 0, 1, 0},
+  {"AndLd",       {0xE200},                 true,  icAndLd,    0,             0,   0, 1, 0},
+  {"OrLd",        {0xE522},                 true,  icOrLd,     0,             9,   2, 1, 0},
+  {"FlowDown",    {0xE800},                 true,  icAnd,      ekFlowDown,    0,   0, 1, 0},
+  {"FlowUp",      {0xEA00},                 true,  icAnd,      ekFlowUp,      0,   0, 1, 0},
+  {"FlowNot",     {0xEC00},                 true,  icAnd,      ekFlowNot,     0,   0, 1, 0},
+  {"Layout",      {0xEE03},                 true,  icLayout,   ekLayout,      3,   0, 1, 0},
+  {"LayoutEnd",   {0xEE85},                 true,  icLayout,   ekLayoutEnd,   5,   0, 1, 0},
+  {"Timer",       {0xFD81, 0x0064, 0x039A}, true,  icFunction, 1,             100, 5, 3, dfSpecial},
+  {"Counter32",   {0xFD4F, 0x0001, 0x0002, 0x0720}, true, icFunction, 4,     2,   200, 4, dfSpecial},
+  {"SetY0",       {0xFC82, 0x0100},         true,  icFunction, 5,             256, 0, 2, dfSpecial},
+  {"End",         {0xFCFE},                 true,  icFunction, 7,             0,   0, 1, dfSpecial},
+  {"From",        {0xFC87, 0x0003, 0x0000}, true,  icFunction, 12,            3,   0, 3, dfSpecial},
+  {"AddOld",      {0xF8DE, 0x0001, 0x0002, 0x0003}, true, icFunction, 11,     1,   2, 4, dfPulse},
+  {"AddNew",      {0xFC62, 0x0001, 0x0002, 0x0003}, true, icFunction, 11,     1,   2, 4, 0},
+  {"Label",       {0xEF00, 0x29D4, 0x2941, 0x2A00}, true, icFunction, 65,     0,   0x53, 4, 0},
+  {"FloatAdd",    {0xFC7F, 0x0002, 1, 2, 3, 4, 5}, true, icFunction, 202,     2,   4, 7, 0},
+  {"CompareLd",   {0xFC7F, 0x001B, 7, 8},   true,  icFunction, 170,           7,   8, 4, dfCompare},
+  {"Break",       {0xFC76, 0x0009},         true,  icFunction, 22,            0,   0, 2, 0},
+};
+// clang-format on
+
+TEST(Decode, OneInstruction) {
+  for (const DecodeCase& c : kDecodeCases) {
+    SCOPED_TRACE(c.name);
+    SetLadSysPara(0, 0x04, 0x400, 0);
+    gEngineParams.newCoding = c.newCoding;
+    Load(c.words);
+    ASSERT_EQ(DecodeInstr(0), 0);
+    const DecodedInstr& d = gCurrent;
+    EXPECT_EQ(d.cls, c.cls);
+    EXPECT_EQ(d.kind, c.kind);
+    EXPECT_EQ(d.operands[0], c.op0);
+    EXPECT_EQ(d.operands[1], c.op1);
+    EXPECT_EQ(d.wordCount, c.wordCount);
+    EXPECT_EQ(d.flags & (dfSpecial | dfPulse | dfDouble | dfCompare), c.flags);
+  }
+}
+
+TEST(Decode, EndOfCode) {
+  Load({0xFFFF});
+  EXPECT_EQ(DecodeInstr(0), -1);
+  EXPECT_EQ(gCurrent.wordCount, 1);
+  EXPECT_EQ(gCurrent.cls, 0);
+}
+
+TEST(Decode, TimerPresetIsAConstantAndTheNumberComesFromTheValueRegister) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Load({0xFD80, 0x000A, 912});
+  ASSERT_EQ(DecodeInstr(0), 0);
+  EXPECT_EQ(gCurrent.operands[1], 0);
+  EXPECT_EQ(gCurrent.constFlags & 1, 1);
+}
+
+TEST(Decode, JumpKeepsItsTargetAndLabel) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  // JMP to word 0x0123, label "AB" + four zero characters
+  Load({0xF78C, 0x0123, (0x41 << 7) | 0x42, 0, 0});
+  ASSERT_EQ(DecodeInstr(0), 0);
+  EXPECT_EQ(gCurrent.kind, 66);
+  EXPECT_EQ(gCurrent.operands[6], 0x0123);
+  EXPECT_EQ(gCurrent.operands[0], 0x41);
+  EXPECT_EQ(gCurrent.operands[1], 0x42);
+  EXPECT_EQ(gCurrent.wordCount, 5);
+  EXPECT_FALSE(gCurrent.flags & dfPulse);
+  Load({0xF38C, 0x0123, 0, 0, 0});
+  ASSERT_EQ(DecodeInstr(0), 0);
+  EXPECT_TRUE(gCurrent.flags & dfPulse) << "bit 2 clear is the pulse form";
+}
+
+TEST(Decode, DisplayOrderFollowsTheOrderRow) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  // SUM (24): code order S, N, D; shown N, S, D
+  Load({0xFCC0, 0x0011, 0x0022, 0x0033});
+  ASSERT_EQ(DecodeInstr(0), 0);
+  EXPECT_EQ(gCurrent.operands[0], 0x22);
+  EXPECT_EQ(gCurrent.operands[1], 0x11);
+  EXPECT_EQ(gCurrent.operands[2], 0x33);
+  DecodedInstr back = gCurrent;
+  ReorderOperands(back, OrderDirection::ToCode);
+  EXPECT_EQ(back.operands[0], 0x11);
+  EXPECT_EQ(back.operands[1], 0x22);
+}
+
+TEST(Decode, OmissionPrefix) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Load({0xFCD7, 0x0400, 0xFCAC, 0x0001, 0x0002});
+  ASSERT_EQ(DecodeInstr(0), 0);
+  EXPECT_EQ(gCurrent.kind, 8);
+  EXPECT_EQ(gCurrent.omitFlags, 0x04);
+  EXPECT_EQ(gCurrent.wordCount, 5);
+}
+
+TEST(Decode, TextDefinition) {
+  SetLadSysPara(0, 0x04, 0x471, 0);
+  Load({0xFC7F, 0x022D, 0x4142, 0x4344});
+  ASSERT_EQ(DecodeInstr(0), 0);
+  EXPECT_EQ(gCurrent.kind, 199);
+  EXPECT_EQ(gCurrent.wordCount, 4);
+  EXPECT_EQ(gDecodedTextWords, 2);
+  EXPECT_EQ(gDecodedText[0], 'A');
+  EXPECT_EQ(gDecodedText[3], 'D');
+}
+
+int32_t Scan(const std::vector<uint16_t>& words, int32_t& end) {
+  Load(words);
+  return ScanNetwork(0, end);
+}
+
+TEST(ScanNetworks, OrgAfterALayoutRecordStaysInTheNetwork) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  int32_t end = -1;
+  ASSERT_EQ(Scan({0x4000, 0xC100, 0xEE01, 0x4001, 0xC101}, end), 0);
+  EXPECT_EQ(end, 5);
+  EXPECT_EQ(gDecodedCount, 5);
+  ASSERT_EQ(Scan({0x4000, 0xC100, 0x4001, 0xC101}, end), 0);
+  EXPECT_EQ(end, 2);
+  EXPECT_EQ(gDecodedCount, 2);
+  EXPECT_EQ(gPositions[1], 2);
+  EXPECT_EQ(gPositions[2], -1);
+}
+
+TEST(ScanNetworks, CutAfter193Instructions) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  std::vector<uint16_t> words{0x4000};
+  words.insert(words.end(), 200, 0x8001);
+  int32_t end = -1;
+  ASSERT_EQ(Scan(words, end), 0);
+  EXPECT_EQ(gDecodedCount, 193);
+  EXPECT_EQ(gDecodedCount2, 193);
+  EXPECT_EQ(end, 193);
+}
+
+TEST(ScanNetworks, NetworksThatEndAfterThemselves) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  int32_t end = -1;
+  // MCE stands alone: the network before it ends there, and its own ends after it
+  ASSERT_EQ(Scan({0x4000, 0xFC89, 0x0001, 0x4001}, end), 0);
+  EXPECT_EQ(end, 1);
+  Load({0x4000, 0xFC89, 0x0001, 0x4001});
+  ASSERT_EQ(ScanNetwork(1, end), 0);
+  EXPECT_EQ(end, 3);
+  // a second JMP ends the network before it
+  ASSERT_EQ(Scan({0x4000, 0xF78C, 1, 0, 0, 0, 0xF78C, 1, 0, 0, 0}, end), 0);
+  EXPECT_EQ(end, 6);
+  EXPECT_EQ(Scan({0xFFFF}, end), -1);
+}
+
+TEST(ScanNetworks, LdOfTheSpecialOperandBeforeAnOut) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  int32_t end = -1;
+  ASSERT_EQ(Scan({0x4000, 0x6FFF, 0xC100}, end), 0);
+  EXPECT_TRUE(gDecoded[1].flags & dfLdBeforeOut);
+}
+
+TEST(NetLen, ReadsAtMost128Words) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  std::vector<uint16_t> words{0x4000};
+  words.insert(words.end(), 129, 0x8001);
+  words.push_back(0xC100);
+  EXPECT_EQ(GetNetLen(Code(words).data()), 128);
+  // a timer starting at word 127 runs past word 128 and is counted whole
+  std::vector<uint16_t> timer{0x4000};
+  timer.insert(timer.end(), 126, 0x8001);
+  timer.insert(timer.end(), {0xFD81, 0x0064, 0x039A});
+  EXPECT_EQ(GetNetLen(Code(timer).data()), 130);
+  EXPECT_EQ(GetNetLen(Code({0xFFFF}, 128).data()), 0);
+  EXPECT_EQ(GetNetLen(Code({0x4000, 0xC100}, 128).data()), 2);
+}
+
+}  // namespace
+}  // namespace quillcore
