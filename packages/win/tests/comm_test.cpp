@@ -565,7 +565,9 @@ TEST(CommDevicePathTest, StoredPortNamesMapToDevices) {
   for (const Case& c : cases) EXPECT_EQ(CommDevicePath(c.name), c.path) << c.name;
 }
 
-TEST(CommLineCountersTest, MovedCountersGiveTheirEventBits) {
+// Modem-line events and line errors can't be produced on a pseudo-terminal;
+// what the read thread makes of two looks at the lines is checked here.
+TEST(CommLineEventsTest, MovedCountersGiveTheirEventBits) {
   struct Case {
     uint32_t LineCounters::*count;
     uint32_t modem;
@@ -582,19 +584,51 @@ TEST(CommLineCountersTest, MovedCountersGiveTheirEventBits) {
     {&LineCounters::breaks,        0,    0x10},
   };
   // clang-format on
-  const LineCounters before{5, 5, 5, 5, 5, 5, 5};
+  LineSnapshot before;
+  before.counted = true;
+  before.counters = LineCounters{5, 5, 5, 5, 5, 5, 5};
+  before.modemState = kModemCarrierOn;  // levels don't count when counters do
   EXPECT_EQ(ModemEventBits(before, before), 0u);
   EXPECT_EQ(LineErrorBits(before, before), 0u);
-  LineCounters all = before;
+  LineSnapshot all = before;
+  all.modemState = kModemRingOn;
   for (const Case& c : cases) {
-    LineCounters after = before;
-    ++(after.*c.count);
-    all.*c.count = 0;  // a counter that wrapped still moved
+    LineSnapshot after = before;
+    ++(after.counters.*c.count);
+    all.counters.*c.count = 0;  // a counter that wrapped still moved
     EXPECT_EQ(ModemEventBits(before, after), c.modem);
     EXPECT_EQ(LineErrorBits(before, after), c.errors);
   }
   EXPECT_EQ(ModemEventBits(before, all), 0x0Cu);
   EXPECT_EQ(LineErrorBits(before, all), 0x1Fu);
+}
+
+TEST(CommLineEventsTest, WithoutCountersTheLevelsGiveModemEvents) {
+  struct Case {
+    uint32_t before;
+    uint32_t after;
+    uint32_t modem;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {0,               kModemRingOn,    0x04},  // ring comes on
+    {kModemRingOn,    0,               0},     // ring goes off
+    {kModemRingOn,    kModemRingOn,    0},
+    {0,               kModemCarrierOn, 0x08},  // carrier comes...
+    {kModemCarrierOn, 0,               0x08},  // ...and goes
+    {0x10,            0x30,            0},     // CTS and DSR raise no event
+    {0,               kModemRingOn | kModemCarrierOn, 0x0C},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    LineSnapshot before, after;
+    before.modemState = c.before;
+    after.modemState = c.after;
+    after.counted = true;  // counters on one side only are not compared
+    after.counters.parity = 9;
+    EXPECT_EQ(ModemEventBits(before, after), c.modem) << c.before << " -> " << c.after;
+    EXPECT_EQ(LineErrorBits(before, after), 0u);
+  }
 }
 
 }  // namespace

@@ -93,7 +93,11 @@ bool TComm::WriteCommData(const char* Buffer, uint16_t Length) {
   return WriteThread->Queue(std::move(block));
 }
 
-uint32_t TComm::GetModemState() { return CommHandle ? CommHandle->ModemState() : 0; }
+uint32_t TComm::GetModemState() {
+  uint32_t state = 0;  // stays 0 when closed or without modem lines
+  if (CommHandle) CommHandle->ReadModemState(state);
+  return state;
+}
 
 void TComm::_SetCommState() {
   FReadOptions->ignoreNull = FLine.IgnoreNullChar;

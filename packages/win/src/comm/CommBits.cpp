@@ -57,10 +57,15 @@ std::string CommDevicePath(const std::string& name) {
   return "/dev/ttyS" + std::to_string(number - 1);
 }
 
-uint32_t ModemEventBits(const LineCounters& before, const LineCounters& after) {
-  return MovedBits(kModemBits, before, after);
+uint32_t ModemEventBits(const LineSnapshot& before, const LineSnapshot& after) {
+  if (before.counted && after.counted) return MovedBits(kModemBits, before.counters, after.counters);
+  uint32_t bits = 0;
+  if (after.modemState & ~before.modemState & kModemRingOn) bits |= 0x04;
+  if ((after.modemState ^ before.modemState) & kModemCarrierOn) bits |= 0x08;
+  return bits;
 }
 
-uint32_t LineErrorBits(const LineCounters& before, const LineCounters& after) {
-  return MovedBits(kErrorBits, before, after);
+uint32_t LineErrorBits(const LineSnapshot& before, const LineSnapshot& after) {
+  if (!before.counted || !after.counted) return 0;
+  return MovedBits(kErrorBits, before.counters, after.counters);
 }

@@ -164,28 +164,31 @@ void CommPort::Purge(CommQueue queue) const {
   }
 }
 
-uint32_t CommPort::ModemState() const {
+bool CommPort::ReadModemState(uint32_t& state) const {
   int lines = 0;
-  if (Ioctl(Fd(), TIOCMGET, &lines) < 0) return 0;
-  uint32_t state = 0;
+  if (Ioctl(Fd(), TIOCMGET, &lines) < 0) return false;
+  state = 0;
   if (lines & TIOCM_CTS) state |= 0x10;
   if (lines & TIOCM_DSR) state |= 0x20;
-  if (lines & TIOCM_RI) state |= 0x40;
-  if (lines & TIOCM_CD) state |= 0x80;
-  return state;
+  if (lines & TIOCM_RI) state |= kModemRingOn;
+  if (lines & TIOCM_CD) state |= kModemCarrierOn;
+  return true;
 }
 
-bool CommPort::ReadCounters(LineCounters& counters) const {
+bool CommPort::ReadLines(LineSnapshot& lines) const {
   serial_icounter_struct k{};
-  if (Ioctl(Fd(), TIOCGICOUNT, &k) < 0) return false;
-  counters.ring = uint32_t(k.rng);
-  counters.carrier = uint32_t(k.dcd);
-  counters.frame = uint32_t(k.frame);
-  counters.overrun = uint32_t(k.overrun);
-  counters.parity = uint32_t(k.parity);
-  counters.breaks = uint32_t(k.brk);
-  counters.bufferOverrun = uint32_t(k.buf_overrun);
-  return true;
+  lines.counted = Ioctl(Fd(), TIOCGICOUNT, &k) == 0;
+  if (lines.counted) {
+    lines.counters.ring = uint32_t(k.rng);
+    lines.counters.carrier = uint32_t(k.dcd);
+    lines.counters.frame = uint32_t(k.frame);
+    lines.counters.overrun = uint32_t(k.overrun);
+    lines.counters.parity = uint32_t(k.parity);
+    lines.counters.breaks = uint32_t(k.brk);
+    lines.counters.bufferOverrun = uint32_t(k.buf_overrun);
+  }
+  const bool levels = ReadModemState(lines.modemState);
+  return lines.counted || levels;
 }
 
 uint32_t CommPortBaudRate(int fd) {

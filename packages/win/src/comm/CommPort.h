@@ -48,10 +48,12 @@ class CommPort {
   void Apply(const TCommLineSettings& settings);
   // Discards what is waiting in the given queues.
   void Purge(CommQueue queue) const;
-  // 0x10 CTS, 0x20 DSR, 0x40 ring, 0x80 carrier; 0 when the device has none.
-  uint32_t ModemState() const;
-  // False when the driver keeps no counters (pseudo-terminals, some adapters).
-  bool ReadCounters(LineCounters& counters) const;
+  // 0x10 CTS, 0x20 DSR, 0x40 ring, 0x80 carrier; false when the device has
+  // no modem lines (pseudo-terminals).
+  bool ReadModemState(uint32_t& state) const;
+  // The counters where the driver keeps them and the modem-status levels;
+  // false when the device offers neither.
+  bool ReadLines(LineSnapshot& lines) const;
 
  private:
   CommPort(UniqueFd fd, std::unique_ptr<termios2> saved);

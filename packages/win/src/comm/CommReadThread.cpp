@@ -17,8 +17,8 @@ using std::chrono::milliseconds;
 
 // An interval of this value hands over whatever has arrived at once.
 constexpr uint32_t kReadAtOnce = 0xFFFFFFFF;
-// How often the modem-line and line-error counters are looked at, where the
-// driver keeps them.
+// How often the modem lines and the line-error counters are looked at, where
+// the device has them.
 constexpr milliseconds kCounterPoll{50};
 
 // When the chunk being collected is complete for lack of more bytes: the
@@ -67,19 +67,19 @@ void TReadThread::ReadLoop() {
   const int fd = link_.port->Fd();
   char buffer[kCommReadSize];
   size_t count = 0;
-  LineCounters counters;
-  const bool watchLines = link_.port->ReadCounters(counters);
+  LineSnapshot lines;
+  const bool watchLines = link_.port->ReadLines(lines);
   Clock::time_point readStart = Clock::now();
   Clock::time_point lastByte = readStart;
   Clock::time_point nextPoll = readStart + kCounterPoll;
   for (;;) {
     Clock::time_point now = Clock::now();
     if (watchLines && now >= nextPoll) {
-      LineCounters latest;
-      if (link_.port->ReadCounters(latest)) {
-        const uint32_t errors = LineErrorBits(counters, latest);
-        const uint32_t modem = ModemEventBits(counters, latest);
-        counters = latest;
+      LineSnapshot latest;
+      if (link_.port->ReadLines(latest)) {
+        const uint32_t errors = LineErrorBits(lines, latest);
+        const uint32_t modem = ModemEventBits(lines, latest);
+        lines = latest;
         if (errors && !ReceiveError(errors)) break;
         if (modem && !ModemStateChange(modem)) break;
       }
