@@ -56,7 +56,6 @@ struct OperandRef {
 
 // Type families shared by the readers and the encoders.
 inline bool IsMType(unsigned char t) { return t == otM || t == otM2; }
-inline bool IsTType(unsigned char t) { return t == otTC || t == otTV; }
 inline bool IsCType(unsigned char t) { return t == otCC || t == otCV || t == otC32; }
 inline bool IsRType(unsigned char t) { return t >= otR && t <= otR5000; }
 
