@@ -26,7 +26,9 @@ constexpr milliseconds kCounterPoll{50};
 Clock::time_point ChunkDeadline(const CommReadOptions& options, size_t count, Clock::time_point readStart,
                                 Clock::time_point lastByte) {
   const uint32_t interval = options.interval;
-  const uint64_t total = uint64_t(options.totalMultiplier) * kCommReadSize + options.totalConstant;
+  // Capped at about 34 years so the deadline can't overflow the clock.
+  const uint64_t total =
+      std::min(uint64_t(options.totalMultiplier) * kCommReadSize + options.totalConstant, uint64_t(1) << 40);
   Clock::time_point deadline = Clock::time_point::max();
   if (interval == kReadAtOnce) return deadline;
   if (total) deadline = readStart + milliseconds(total);
