@@ -37,7 +37,9 @@ struct TCommLineSettings {
 // passes after a byte without another one, when ReadTotalTimeoutMultiplier *
 // 2048 + ReadTotalTimeoutConstant has passed since the read began, or when
 // 2048 bytes are in; an interval of 0xFFFFFFFF hands over whatever has arrived
-// at once. 0 turns an interval or total limit off.
+// at once. 0 turns an interval or total limit off. A write that runs past its
+// time-out goes on with the rest of its block, so the write time-outs change
+// nothing that is sent; they are kept with the other settings.
 struct TCommTimeouts {
   uint32_t ReadIntervalTimeout = 100;
   uint32_t ReadTotalTimeoutMultiplier = 0;
