@@ -98,7 +98,11 @@ uint16_t D(unsigned n) { return Get16(simvane::kRegD0 + 2 * n); }
 void SetD(unsigned n, uint16_t v) { Set16(simvane::kRegD0 + 2 * n, v); }
 uint16_t TValue(unsigned n) { return Get16(simvane::kRegT0 + 2 * n); }
 uint16_t CValue(unsigned n) { return Get16(simvane::kRegC0 + 2 * n); }
-unsigned ResultBits() { return Image()[0x1FF] >> 4; }
+unsigned ResultBits() {
+  unsigned r = 0;
+  for (unsigned i = 0; i < 4; ++i) r |= unsigned(Bit(Y(12 + i))) << i;
+  return r;
+}
 void SetCodeEntry(uint32_t offset, uint16_t value) {
   Code()[offset] = uint8_t(value);
   Code()[offset + 1] = uint8_t(value >> 8);
@@ -116,7 +120,9 @@ void LoadProgram(const Program& program) {
 
 void Start(const Program& program) {
   gIface = Lib().GetPlcInterface();
-  LoadProgram(program);
+  Program routed = program;
+  for (unsigned i = 0; i < 4; ++i) routed.Add({LD(simvane::kBitResult0 + i), OUT(Y(12 + i))});
+  LoadProgram(routed);
   gIface->PrivateWord = 0;
   Solve(simvane::kModeColdStart);
 }

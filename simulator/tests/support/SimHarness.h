@@ -93,11 +93,15 @@ uint16_t D(unsigned n);
 void SetD(unsigned n, uint16_t v);
 uint16_t TValue(unsigned n);
 uint16_t CValue(unsigned n);
-unsigned ResultBits();  // bits 4092-4095
+// The function result bits as the program's last network left them: every program that
+// Start loads ends with LD 4092-4095 / OUT Y12-Y15 (the end-of-code word itself sets the
+// result bits to 0, so they are read through outputs as a program would).
+unsigned ResultBits();
 // Writes a 16-bit little-endian entry into the program area (jump-target tables).
 void SetCodeEntry(uint32_t offset, uint16_t value);
 
-// GetPlcInterface, the program (header zero, free code 0xFF) and a cold start.
+// GetPlcInterface, the program followed by the result routing (header zero, free code
+// 0xFF) and a cold start.
 void Start(const Program& program);
 // The program only (after GetPlcInterface), for tests of the start modes themselves.
 void LoadProgram(const Program& program);
