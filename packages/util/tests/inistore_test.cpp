@@ -38,7 +38,7 @@ TEST(IniStore, ValuesRoundTripThroughTheFileText) {
   const Case strings[] = {
       {"Empty", ""},
       {"Path", "C:\\Tovrin\\Projects\\a b.qpj"},
-      {"Controls", std::string("line1\r\nline2\t\x01\x7f end", 22)},
+      {"Controls", "line1\r\nline2\t\x01\x7f end"},
       {"Specials", "100% \"quoted\" a=b [x] ;not a comment"},
       {"Gbk", "\xd6\xd0\xce\xc4"},
       {"Nul", std::string("a\0b", 3)},

@@ -9,11 +9,12 @@
 
 namespace {
 
-// Widgets need the application object for the whole run.
+// Widgets need the application object for the whole run. It is never
+// destroyed: at exit Qt's own globals may already be gone.
 int argc = 1;
 char arg0[] = "test";
 char* argv[] = {arg0, nullptr};
-QApplication app(argc, argv);
+QApplication* const app = new QApplication(argc, argv);
 
 constexpr int kCaption = 1005;   // "联机精灵"
 constexpr int kText = 1020;      // "开启档案"

@@ -8,11 +8,12 @@
 
 namespace {
 
-// Widgets need the application object for the whole run.
+// Widgets need the application object for the whole run. It is never
+// destroyed: at exit Qt's own globals may already be gone.
 int argc = 1;
 char arg0[] = "test";
 char* argv[] = {arg0, nullptr};
-QApplication app(argc, argv);
+QApplication* const app = new QApplication(argc, argv);
 
 std::vector<AnsiString> Paths(const TRecentList& r) {
   std::vector<AnsiString> out;
