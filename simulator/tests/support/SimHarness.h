@@ -28,12 +28,12 @@ void* LibHandle();
 std::string WorkFolder();
 
 // Element numbers of the bit area.
-constexpr unsigned X(unsigned n) { return simvane::kBitX0 + n; }
-constexpr unsigned Y(unsigned n) { return simvane::kBitY0 + n; }
-constexpr unsigned TC(unsigned n) { return simvane::kBitT0 + n; }
-constexpr unsigned CC(unsigned n) { return simvane::kBitC0 + n; }
-constexpr unsigned S(unsigned n) { return simvane::kBitS0 + n; }
-constexpr unsigned M(unsigned n) { return simvane::kBitM0 + n; }
+constexpr uint16_t X(unsigned n) { return uint16_t(simvane::kBitX0 + n); }
+constexpr uint16_t Y(unsigned n) { return uint16_t(simvane::kBitY0 + n); }
+constexpr uint16_t TC(unsigned n) { return uint16_t(simvane::kBitT0 + n); }
+constexpr uint16_t CC(unsigned n) { return uint16_t(simvane::kBitC0 + n); }
+constexpr uint16_t S(unsigned n) { return uint16_t(simvane::kBitS0 + n); }
+constexpr uint16_t M(unsigned n) { return uint16_t(simvane::kBitM0 + n); }
 
 // Register reference words of the code.
 constexpr uint16_t RefR(unsigned n) { return uint16_t(0x0A00 + 2 * n); }
