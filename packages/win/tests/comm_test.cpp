@@ -56,7 +56,8 @@ struct Recorder {
     };
   }
   void Note(bool rightSender) {
-    onUiThread = onUiThread && rightSender && QThread::currentThread() == QCoreApplication::instance()->thread();
+    onUiThread =
+        onUiThread && rightSender && QThread::currentThread() == QCoreApplication::instance()->thread();
   }
   std::string All() const {
     std::string all;
@@ -442,8 +443,7 @@ TEST(CommTranslateTest, OptionsBecomeTerminalFlags) {
   };
   const Case cases[] = {
       {"defaults", [](TCommLineSettings&) {}, IXON | IXOFF, false},
-      {"no XON/XOFF",
-       [](TCommLineSettings& s) { s.Outx_XonXoffFlow = s.Inx_XonXoffFlow = false; }, 0, false},
+      {"no XON/XOFF", [](TCommLineSettings& s) { s.Outx_XonXoffFlow = s.Inx_XonXoffFlow = false; }, 0, false},
       {"XOFF sent only", [](TCommLineSettings& s) { s.Outx_XonXoffFlow = false; }, IXOFF, false},
       {"CTS flow", [](TCommLineSettings& s) { s.Outx_CtsFlow = true; }, IXON | IXOFF, true},
       {"RTS handshake", [](TCommLineSettings& s) { s.RtsControl = TRtsControl::RtsHandshake; }, IXON | IXOFF,

@@ -18,10 +18,14 @@ void TComm::StartComm() {
   CommOpenError error;
   std::unique_ptr<CommPort> port = CommPort::Open(CommDevicePath(CommName), error);
   switch (error) {
-    case CommOpenError::None: break;
-    case CommOpenError::CannotOpen: throw ECommsError("Error opening serial port");
-    case CommOpenError::NotCharDevice: throw ECommsError("File handle is not a comm handle ");
-    case CommOpenError::NotTerminal: throw ECommsError("Cannot setup comm buffer");
+    case CommOpenError::None:
+      break;
+    case CommOpenError::CannotOpen:
+      throw ECommsError("Error opening serial port");
+    case CommOpenError::NotCharDevice:
+      throw ECommsError("File handle is not a comm handle ");
+    case CommOpenError::NotTerminal:
+      throw ECommsError("Cannot setup comm buffer");
   }
   port->Purge(CommQueue::Both);
   CommHandle = std::move(port);
@@ -145,7 +149,9 @@ void TComm::SetStopBits(TStopBits Value) { ChangeLine(&TCommLineSettings::StopBi
 void TComm::SetXonChar(char Value) { ChangeLine(&TCommLineSettings::XonChar, Value); }
 void TComm::SetXoffChar(char Value) { ChangeLine(&TCommLineSettings::XoffChar, Value); }
 void TComm::SetReplacedChar(char Value) { ChangeLine(&TCommLineSettings::ReplacedChar, Value); }
-void TComm::SetReadIntervalTimeout(uint32_t Value) { ChangeTimeout(&TCommTimeouts::ReadIntervalTimeout, Value); }
+void TComm::SetReadIntervalTimeout(uint32_t Value) {
+  ChangeTimeout(&TCommTimeouts::ReadIntervalTimeout, Value);
+}
 void TComm::SetReadTotalTimeoutMultiplier(uint32_t Value) {
   ChangeTimeout(&TCommTimeouts::ReadTotalTimeoutMultiplier, Value);
 }
@@ -164,10 +170,18 @@ void TComm::CommWndProc(const CommMessage& Message) {
     case CommMessageKind::WMC_COMMDATA:
       ReceiveData(Message.block.data(), uint16_t(Message.block.size() - 1));
       break;
-    case CommMessageKind::WMC_RECEIVEERROR: ReceiveError(Message.value); break;
-    case CommMessageKind::WMC_REQUESTHANGUP: RequestHangup(); break;
-    case CommMessageKind::WMC_MODEMSTATECHANGE: ModemStateChange(Message.value); break;
-    case CommMessageKind::WMC_SENDDATAEMPTY: _SendDataEmpty(); break;
+    case CommMessageKind::WMC_RECEIVEERROR:
+      ReceiveError(Message.value);
+      break;
+    case CommMessageKind::WMC_REQUESTHANGUP:
+      RequestHangup();
+      break;
+    case CommMessageKind::WMC_MODEMSTATECHANGE:
+      ModemStateChange(Message.value);
+      break;
+    case CommMessageKind::WMC_SENDDATAEMPTY:
+      _SendDataEmpty();
+      break;
   }
 }
 

@@ -40,11 +40,16 @@ int Ioctl(int fd, unsigned long request, void* arg) {
 
 tcflag_t ParityFlags(TParity parity) {
   switch (parity) {
-    case TParity::None: return 0;
-    case TParity::Odd: return PARENB | PARODD;
-    case TParity::Even: return PARENB;
-    case TParity::Mark: return PARENB | CMSPAR | PARODD;
-    case TParity::Space: return PARENB | CMSPAR;
+    case TParity::None:
+      return 0;
+    case TParity::Odd:
+      return PARENB | PARODD;
+    case TParity::Even:
+      return PARENB;
+    case TParity::Mark:
+      return PARENB | CMSPAR | PARODD;
+    case TParity::Space:
+      return PARENB | CMSPAR;
   }
   return 0;
 }
@@ -61,9 +66,7 @@ void SetSpeed(termios2& t, uint32_t rate) {
   t.c_ispeed = t.c_ospeed = rate;
 }
 
-void SetModemLine(int fd, int line, bool on) {
-  Ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
-}
+void SetModemLine(int fd, int line, bool on) { Ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line); }
 
 // RTS toggled around each transmission is the driver's RS-485 mode, where it has one.
 void SetRtsToggle(int fd, bool on) {
@@ -80,7 +83,8 @@ void SetRtsToggle(int fd, bool on) {
 
 }  // namespace
 
-CommPort::CommPort(UniqueFd fd, std::unique_ptr<termios2> saved) : fd_(std::move(fd)), saved_(std::move(saved)) {}
+CommPort::CommPort(UniqueFd fd, std::unique_ptr<termios2> saved)
+    : fd_(std::move(fd)), saved_(std::move(saved)) {}
 
 std::unique_ptr<CommPort> CommPort::Open(const std::string& path, CommOpenError& error) {
   int raw;
@@ -138,8 +142,8 @@ void TranslateLineSettings(const TCommLineSettings& s, CommTermios& t) {
 void CommPort::Apply(const TCommLineSettings& s) {
   termios2 k;
   if (Ioctl(Fd(), TCGETS2, &k) < 0) return;
-  CommTermios t{k.c_iflag, k.c_oflag, k.c_cflag, k.c_lflag, k.c_cc[VSTART], k.c_cc[VSTOP],
-                k.c_cc[VMIN], k.c_cc[VTIME]};
+  CommTermios t{k.c_iflag,      k.c_oflag,     k.c_cflag,    k.c_lflag,
+                k.c_cc[VSTART], k.c_cc[VSTOP], k.c_cc[VMIN], k.c_cc[VTIME]};
   TranslateLineSettings(s, t);
   k.c_iflag = t.iflag;
   k.c_oflag = t.oflag;

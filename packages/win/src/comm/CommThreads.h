@@ -24,7 +24,7 @@ enum class CommMessageKind : uint16_t {
 
 struct CommMessage {
   CommMessageKind kind;
-  uint32_t value = 0;      // error or modem bits
+  uint32_t value = 0;       // error or modem bits
   std::vector<char> block;  // received bytes followed by a 0 byte
 };
 
