@@ -14,9 +14,12 @@ constexpr int kMinWidthRole = Qt::UserRole + 3;
 
 Qt::Alignment ToQt(TTvAlignment a) {
   switch (a) {
-    case taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
-    case taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case taRightJustify:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case taCenter:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+      return Qt::AlignLeft | Qt::AlignVCenter;
   }
 }
 
@@ -36,7 +39,8 @@ int IntData(const QTreeWidgetItem* h, int column, int role, int fallback) {
 void ApplyColumn(const TTvColumn& c, QTreeWidget* view, int i) {
   QTreeWidgetItem* h = view->headerItem();
   h->setTextAlignment(i, ToQt(c.Alignment));
-  view->header()->setSectionResizeMode(i, c.AutoSize ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
+  view->header()->setSectionResizeMode(i,
+                                       c.AutoSize ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
   h->setText(i, FromGbk(c.Caption));
   h->setData(i, kImageIndexRole, c.ImageIndex);
   h->setData(i, kMaxWidthRole, c.MaxWidth);

@@ -11,10 +11,10 @@ char Printable(unsigned char c) { return c >= 0x20 && c < 0x7F ? char(c) : '.'; 
 // One row: ":" + eight-digit index + two blanks, then `hexWidth` characters
 // of hex cells, `gap` blanks and the characters, padded to the full width.
 struct RowLayout {
-  int perRow;      // units per row
-  int hexDigits;   // per unit
-  int gap;         // blanks between the hex and the characters
-  int bytes;       // characters per unit
+  int perRow;     // units per row
+  int hexDigits;  // per unit
+  int gap;        // blanks between the hex and the characters
+  int bytes;      // characters per unit
 };
 
 template <class Unit>
@@ -28,7 +28,8 @@ void DumpRows(TStrings* lines, const Unit* data, int count, const RowLayout& l) 
       char cell[8];
       std::snprintf(cell, sizeof cell, "%0*X ", l.hexDigits, unsigned(data[i]));
       hex += cell;
-      for (int b = l.bytes - 1; b >= 0; --b) chars += Printable(static_cast<unsigned char>(unsigned(data[i]) >> (8 * b)));
+      for (int b = l.bytes - 1; b >= 0; --b)
+        chars += Printable(static_cast<unsigned char>(unsigned(data[i]) >> (8 * b)));
     }
     hex.resize(hexWidth, ' ');
     chars.resize(size_t(l.perRow * l.bytes), ' ');

@@ -193,7 +193,8 @@ void TIniStore::FromText(std::string_view text) {
     Entry e;
     e.text = std::string(line);
     size_t eq = line.find('=');
-    if (line[0] != ';' && line[0] != '#' && eq != std::string_view::npos && Unescape(line.substr(0, eq), e.name)) {
+    if (line[0] != ';' && line[0] != '#' && eq != std::string_view::npos &&
+        Unescape(line.substr(0, eq), e.name)) {
       std::string_view v = line.substr(eq + 1);
       std::string str;
       if (ParseDword(v, e.integer)) {
@@ -274,7 +275,8 @@ bool TIniStore::KeyExists(std::string_view key) const {
   if (k.empty()) return true;
   for (const Section& s : sections_) {
     if (EqualNoCase(s.key, k)) return true;
-    if (s.key.size() > k.size() && s.key[k.size()] == '\\' && EqualNoCase(std::string_view(s.key).substr(0, k.size()), k))
+    if (s.key.size() > k.size() && s.key[k.size()] == '\\' &&
+        EqualNoCase(std::string_view(s.key).substr(0, k.size()), k))
       return true;
   }
   return false;

@@ -72,8 +72,8 @@ int MsgBox(int textId, int captionId, int flags) {
   const ButtonSet& set = kButtonSets[type < std::size(kButtonSets) ? type : 0];
   size_t icon = size_t((flags >> 4) & 0x0F);
 
-  QMessageBox box(icon < std::size(kIcons) ? kIcons[icon] : QMessageBox::NoIcon, Text(captionId), Text(textId),
-                  QMessageBox::NoButton, QApplication::activeWindow());
+  QMessageBox box(icon < std::size(kIcons) ? kIcons[icon] : QMessageBox::NoIcon, Text(captionId),
+                  Text(textId), QMessageBox::NoButton, QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   for (int i = 0; i < set.count; ++i) box.addButton(set.rows[size_t(i)].button);
   int def = (flags >> 8) & 0x0F;
@@ -93,4 +93,6 @@ int ErrorBox(int textId, int captionId) { return MsgBox(textId, captionId, MB_OK
 
 int WarningBox(int textId, int captionId) { return MsgBox(textId, captionId, MB_OK | MB_ICONEXCLAMATION); }
 
-int InformationBox(int textId, int captionId) { return MsgBox(textId, captionId, MB_OK | MB_ICONINFORMATION); }
+int InformationBox(int textId, int captionId) {
+  return MsgBox(textId, captionId, MB_OK | MB_ICONINFORMATION);
+}

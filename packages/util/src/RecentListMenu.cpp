@@ -32,7 +32,8 @@ void TRecentList::UpdatePopMenu(QAction* anchor, const std::function<void(QActio
     auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(path), menu);
     action->setStatusTip(path);
     action->setData(bytes);
-    if (onClick) QObject::connect(action, &QAction::triggered, action, [action, onClick] { onClick(action); });
+    if (onClick)
+      QObject::connect(action, &QAction::triggered, action, [action, onClick] { onClick(action); });
     menu->addAction(action);
   }
 }

@@ -117,7 +117,8 @@ bool TReg::LoadFont(const AnsiString& section, const AnsiString& name, TFont* fo
     ok &= LoadOptionalInt(s, key, "Color", kIntMin, kIntMax, [&](int32_t v) { font->Color = v; });
     ok &= LoadOptionalInt(s, key, "Height", kIntMin, kIntMax, [&](int32_t v) { font->Height = v; });
     if (s.ValueType(key, "Name") != TIniValueType::None) ok &= s.ReadString(key, "Name", font->Name);
-    ok &= LoadOptionalInt(s, key, "Pitch", fpDefault, fpFixed, [&](int32_t v) { font->Pitch = TFontPitch(v); });
+    ok &=
+        LoadOptionalInt(s, key, "Pitch", fpDefault, fpFixed, [&](int32_t v) { font->Pitch = TFontPitch(v); });
     ok &= LoadOptionalInt(s, key, "Size", -32768, 32767, [&](int32_t v) { font->SetSize(v); });
     return ok;
   });
@@ -146,7 +147,8 @@ bool TReg::LoadColumnsGroup(const AnsiString& section, const AnsiString& name, T
       std::vector<std::unique_ptr<TTvColumn>>& columns = group->Sets[i]->Columns;
       for (size_t j = 0; j < columns.size(); ++j) {
         AnsiString value = Format("Column[%zu.%zu].Width", i, j);
-        ok &= LoadOptionalInt(s, key, value.c_str(), kIntMin, kIntMax, [&](int32_t v) { columns[j]->Width = v; });
+        ok &= LoadOptionalInt(s, key, value.c_str(), kIntMin, kIntMax,
+                              [&](int32_t v) { columns[j]->Width = v; });
       }
     }
     return ok;

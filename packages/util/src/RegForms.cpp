@@ -44,7 +44,8 @@ bool LoadWidths(const TIniStore& s, const AnsiString& key, View* view) {
 
 template <class View>
 void SaveWidths(TIniStore& s, const AnsiString& key, View* view) {
-  for (int i = 0; i < ColumnCount(view); ++i) s.WriteInteger(key, Format("ColWidth%d", i), view->columnWidth(i));
+  for (int i = 0; i < ColumnCount(view); ++i)
+    s.WriteInteger(key, Format("ColWidth%d", i), view->columnWidth(i));
 }
 
 }  // namespace

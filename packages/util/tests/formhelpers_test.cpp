@@ -36,8 +36,9 @@ TEST(ShiftKey, MapsEveryMemberToItsBit) {
   };
   for (const Case& c : cases) EXPECT_EQ(ShiftKey(c.state), c.want);
   EXPECT_EQ(ShiftKey(ShiftStateOf(Qt::ControlModifier, Qt::LeftButton, false)), 0x0C);
-  EXPECT_EQ(ShiftKey(ShiftStateOf(Qt::ShiftModifier | Qt::AltModifier, Qt::RightButton | Qt::MiddleButton, true)),
-            0x73);
+  EXPECT_EQ(
+      ShiftKey(ShiftStateOf(Qt::ShiftModifier | Qt::AltModifier, Qt::RightButton | Qt::MiddleButton, true)),
+      0x73);
 }
 
 TEST(AlignForm, KeepsThePopUpOnTheScreen) {
@@ -92,10 +93,8 @@ TEST(MemDump, ByteRows) {
   lines.Add("before");
   ASSERT_TRUE(MemDump(&lines, data, 20));
   ASSERT_EQ(lines.Count(), 3);
-  EXPECT_EQ(lines[1],
-            ":00000000  3C 00 7F D6 40 41 42 43 44 45 46 47 48 49 4A 4B  <...@ABCDEFGHIJK");
-  EXPECT_EQ(lines[2],
-            ":00000010  4C 4D 4E 4F                                      LMNO            ");
+  EXPECT_EQ(lines[1], ":00000000  3C 00 7F D6 40 41 42 43 44 45 46 47 48 49 4A 4B  <...@ABCDEFGHIJK");
+  EXPECT_EQ(lines[2], ":00000010  4C 4D 4E 4F                                      LMNO            ");
   EXPECT_EQ(lines[1].size(), 76u);
   EXPECT_EQ(lines[2].size(), 76u);
 

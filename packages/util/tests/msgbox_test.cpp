@@ -32,7 +32,9 @@ struct Seen {
 
 class MsgBoxTest : public ::testing::Test {
  protected:
-  void SetUp() override { old_ = SetMsgBoxAnswer([this](QMessageBox& box) { return Record(box); }); }
+  void SetUp() override {
+    old_ = SetMsgBoxAnswer([this](QMessageBox& box) { return Record(box); });
+  }
   void TearDown() override { SetMsgBoxAnswer(old_); }
 
   QMessageBox::StandardButton Record(QMessageBox& box) {
@@ -92,7 +94,7 @@ TEST_F(MsgBoxTest, FlagsSelectIconButtonsAndDefault) {
       {MB_YESNO | MB_DEFBUTTON2, SB::NoIcon, SB::Yes | SB::No, SB::No},
       {MB_YESNOCANCEL | MB_DEFBUTTON3, SB::NoIcon, SB::Yes | SB::No | SB::Cancel, SB::Cancel},
       {MB_YESNO | MB_DEFBUTTON3, SB::NoIcon, SB::Yes | SB::No, SB::Yes},  // no third button
-      {0x0F | 0x70, SB::NoIcon, SB::Ok, SB::Ok},  // unknown type and icon
+      {0x0F | 0x70, SB::NoIcon, SB::Ok, SB::Ok},                          // unknown type and icon
   };
   for (const Case& c : cases) {
     MsgBox(kText, kCaption, c.flags);

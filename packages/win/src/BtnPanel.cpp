@@ -48,7 +48,9 @@ QPushButton* TTvBtnPanel::MakeButton(Kind kind) {
 
 void TTvBtnPanel::Clicked(Kind kind) {
   QPushButton* button = kind == Kind::Ok ? ok_ : kind == Kind::Cancel ? cancel_ : help_;
-  const TNotifyEvent& handler = kind == Kind::Ok ? OnOkClick : kind == Kind::Cancel ? OnCancelClick : OnHelpClick;
+  const TNotifyEvent& handler = kind == Kind::Ok       ? OnOkClick
+                                : kind == Kind::Cancel ? OnCancelClick
+                                                       : OnHelpClick;
   auto* dialog = qobject_cast<QDialog*>(window());
   if (kind == Kind::Ok && dialog) dialog->setResult(QDialog::Accepted);
   if (handler) handler(button);

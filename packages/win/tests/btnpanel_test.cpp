@@ -114,8 +114,8 @@ TEST(BtnPanel, SizeGripSitsInTheCorner) {
 TEST(BtnPanel, ButtonsActByTheirKindInADialog) {
   struct Case {
     const char* name;
-    int button;       // 0 OK, 1 Cancel, 2 Help
-    bool veto;        // the handler keeps the dialog open
+    int button;  // 0 OK, 1 Cancel, 2 Help
+    bool veto;   // the handler keeps the dialog open
     bool visibleAfter;
     int result;
   };
@@ -138,7 +138,9 @@ TEST(BtnPanel, ButtonsActByTheirKindInADialog) {
     panel->OnHelpClick = handler;
     dialog.show();
     dialog.setResult(-1);
-    QPushButton* b = c.button == 0 ? panel->OkButton() : c.button == 1 ? panel->CancelButton() : panel->HelpButton();
+    QPushButton* b = c.button == 0   ? panel->OkButton()
+                     : c.button == 1 ? panel->CancelButton()
+                                     : panel->HelpButton();
     b->click();
     EXPECT_EQ(calls, std::vector<QObject*>{b}) << c.name;
     EXPECT_EQ(dialog.isVisible(), c.visibleAfter) << c.name;

@@ -22,6 +22,6 @@ class TFont {
   TFontPitch Pitch = fpDefault;
   uint8_t Style = 0;  // TFontStyle bits
 
-  int Size() const;           // -Height * 72 / PixelsPerInch, rounded
-  void SetSize(int points);   // Height = -points * PixelsPerInch / 72, rounded
+  int Size() const;          // -Height * 72 / PixelsPerInch, rounded
+  void SetSize(int points);  // Height = -points * PixelsPerInch / 72, rounded
 };
