@@ -1,4 +1,4 @@
-// Hex dump rows for the debugging views.
+// Hex dump rows appended to a string list.
 #include <cstdio>
 
 #include "platform/StringList.h"
@@ -8,8 +8,8 @@ namespace {
 
 char Printable(unsigned char c) { return c >= 0x20 && c < 0x7F ? char(c) : '.'; }
 
-// One row: ":" + eight-digit index + two blanks, then `hexWidth` characters
-// of hex cells, `gap` blanks and the characters, padded to the full width.
+// One row: ":" + eight-digit index + two blanks, then perRow hex cells
+// ("XX " or "XXXX "), `gap` blanks and the characters, padded to full width.
 struct RowLayout {
   int perRow;     // units per row
   int hexDigits;  // per unit
