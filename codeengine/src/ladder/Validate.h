@@ -1,0 +1,42 @@
+#pragma once
+// The sequence validation of a decoded network, with the pairing list it builds
+// for the placement: how each block-opening LD is closed.
+
+#include <cstdint>
+
+#include "frame/Buffers.h"
+
+namespace quillcore {
+
+// Pairing codes.
+enum PairCode : uint8_t {
+  pcUnpaired = 0,      // 1-15: closed by an ORLD that carries that row
+  pcOrLdNoRow = 17,
+  pcAndLd = 18,
+  pcBoxInputFirst = 32,  // 32-34: an extra input of a following box
+  pcBoxInputLast = 34,
+};
+
+struct PairEntry {
+  uint8_t code;
+  uint8_t column;
+};
+
+struct PairingList {
+  PairEntry entries[kDecodedSlots];
+  int count;
+};
+extern PairingList gPairing;
+
+// Validates the decoded list (gDecoded, gDecodedCount). Returns 0 or a translation error
+// number; failIndex receives the index of the instruction the pass stopped at.
+int ValidateNetSeq(int& failIndex);
+
+// Helpers on decoded records shared with the placement.
+bool IsLdFo(const DecodedInstr& d);
+int FoNumber(const DecodedInstr& d);
+// The class a compare box acts as by its compare code (ORG, LD, AND or OR).
+uint8_t CompareForm(const DecodedInstr& d);
+bool IsCompareBox(const DecodedInstr& d);
+
+}  // namespace quillcore
