@@ -24,7 +24,25 @@ Sources ReadSources(bool wide) {
   return {true, GetWordOperand(0, 1), GetWordOperand(1, 2)};
 }
 
-int DestOperand(bool wide) { return wide ? 5 : 2; }
+// What a three-operand instruction works on once its inputs and operands are checked.
+struct Operation {
+  bool go;          // false: the handler returns `result` at once
+  uint16_t result;
+  Sources s;
+  int32_t cell;     // the destination, `destWords` words
+};
+
+// Enable input (bit 1), sources and destination (word 2, or word 5 in the 32-bit form).
+// A zero divisor, when asked for, is reported before the destination is looked at.
+Operation Begin(bool wide, int destWords, bool divisorCheck = false) {
+  if (!Input(1)) return {false, kNotExecuted, {}, kNoCell};
+  const Sources s = ReadSources(wide);
+  if (!s.usable) return {false, Refuse(), s, kNoCell};
+  if (divisorCheck && s.b == 0) return {false, 2, s, kNoCell};
+  const int32_t cell = OperandCell(wide ? 5 : 2, destWords);
+  if (cell == kNoCell) return {false, 0, s, kNoCell};
+  return {true, 0, s, cell};
+}
 
 int64_t Signed(uint32_t v, bool wide) { return wide ? int64_t(int32_t(v)) : int64_t(int16_t(uint16_t(v))); }
 
@@ -53,11 +71,9 @@ enum class AddOp { Add, Subtract };
 
 uint16_t AddOrSubtract(AddOp op) {
   const bool wide = Wide();
-  if (!Input(1)) return kNotExecuted;
-  const Sources s = ReadSources(wide);
-  if (!s.usable) return Refuse();
-  const int32_t cell = OperandCell(DestOperand(wide), wide ? 2 : 1);
-  if (cell == kNoCell) return 0;
+  const Operation o = Begin(wide, wide ? 2 : 1);
+  if (!o.go) return o.result;
+  const Sources& s = o.s;
   const uint32_t mask = wide ? 0xFFFFFFFFu : 0xFFFFu, sign = wide ? 0x80000000u : 0x8000u;
   uint32_t r = (op == AddOp::Add ? s.a + s.b : s.a - s.b) & mask;
   uint16_t result = r == 0 ? 1 : 0;
@@ -71,7 +87,7 @@ uint16_t AddOrSubtract(AddOp op) {
     else
       result |= SignedFlags(sa > 0 && sb < 0 && sr < sa, sa < 0 && sb > 0 && sr > sa, r, sign);
   }
-  WriteValue(cell, r, wide);
+  WriteValue(o.cell, r, wide);
   return result;
 }
 
@@ -90,13 +106,10 @@ enum class LogicOp { And, Or };
 
 uint16_t Logic(LogicOp op) {
   const bool wide = Wide();
-  if (!Input(1)) return kNotExecuted;
-  const Sources s = ReadSources(wide);
-  if (!s.usable) return Refuse();
-  const int32_t cell = OperandCell(DestOperand(wide), wide ? 2 : 1);
-  if (cell == kNoCell) return 0;
-  const uint32_t r = op == LogicOp::And ? s.a & s.b : s.a | s.b;
-  WriteValue(cell, r, wide);
+  const Operation o = Begin(wide, wide ? 2 : 1);
+  if (!o.go) return o.result;
+  const uint32_t r = op == LogicOp::And ? o.s.a & o.s.b : o.s.a | o.s.b;
+  WriteValue(o.cell, r, wide);
   return r == 0 ? 1 : 0;
 }
 
@@ -132,11 +145,9 @@ uint16_t SubtractFunction() { return AddOrSubtract(AddOp::Subtract); }
 
 uint16_t MultiplyFunction() {
   const bool wide = Wide();
-  if (!Input(1)) return kNotExecuted;
-  const Sources s = ReadSources(wide);
-  if (!s.usable) return Refuse();
-  const int32_t cell = OperandCell(DestOperand(wide), wide ? 4 : 2);
-  if (cell == kNoCell) return 0;
+  const Operation o = Begin(wide, wide ? 4 : 2);
+  if (!o.go) return o.result;
+  const Sources& s = o.s;
   uint64_t p;
   uint16_t result = 0;
   if (Input(0)) {
@@ -146,20 +157,17 @@ uint16_t MultiplyFunction() {
     p = uint64_t(sp);
     if (sp < 0) result |= 2;
   }
-  if (wide) WriteDouble(cell, uint32_t(p), uint32_t(p >> 32), true);
-  else Set32(uint32_t(cell), uint32_t(p));
+  if (wide) WriteDouble(o.cell, uint32_t(p), uint32_t(p >> 32), true);
+  else Set32(uint32_t(o.cell), uint32_t(p));
   if (p == 0) result |= 1;
   return result;
 }
 
 uint16_t DivideFunction() {
   const bool wide = Wide();
-  if (!Input(1)) return kNotExecuted;
-  const Sources s = ReadSources(wide);
-  if (!s.usable) return Refuse();
-  if (s.b == 0) return 2;  // before the destination is looked at
-  const int32_t cell = OperandCell(DestOperand(wide), wide ? 4 : 2);
-  if (cell == kNoCell) return 0;
+  const Operation o = Begin(wide, wide ? 4 : 2, true);
+  if (!o.go) return o.result;
+  const Sources& s = o.s;
   uint32_t q, r;
   if (Input(0)) {
     q = s.a / s.b;
@@ -173,7 +181,7 @@ uint16_t DivideFunction() {
     q &= 0xFFFF;
     r &= 0xFFFF;
   }
-  WriteDouble(cell, q, r, wide);
+  WriteDouble(o.cell, q, r, wide);
   return q == 0 ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +52,7 @@ void SaveRegStatus() {
   char temp[] = "PlcRegStatus.bin.XXXXXX";
   const int fd = mkstemp(temp);
   if (fd < 0) return;
+  fchmod(fd, 0644);  // an ordinary data file, not the private mode of a temporary one
   const bool ok = WriteAll(fd, gMemory.image, kRegImageSize) && fsync(fd) == 0;
   if (close(fd) == 0 && ok && rename(temp, kRegStatusFileName) == 0) return;
   unlink(temp);

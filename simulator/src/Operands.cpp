@@ -15,32 +15,31 @@ struct Resolution {
 
 int16_t PointerValue(unsigned p) { return int16_t(Get16(kRegD0 + 2 * (kPointerD + (p & 15)))); }
 
+// Sum of the pointer registers named by a pointer-indexed word: P(w & 15), plus
+// P((w >> 4) & 15) from `twoPointers` on; each must lie in 0..last.
+bool PointerSum(uint16_t w, uint16_t twoPointers, int last, int& n) {
+  int a = 0;
+  if (w >= twoPointers) {
+    a = PointerValue(w >> 4);
+    if (a < 0 || a > last) return false;
+  }
+  const int b = PointerValue(w);
+  if (b < 0 || b > last) return false;
+  n = a + b;
+  return true;
+}
+
 // Resolves an indexed reference word (V, Z or pointer form) for an access of width + 1 words.
 Resolution ResolveIndexed(uint16_t w, int width) {
   const int k = width + 1;
   const RegRef ref = DecodeRegRef(w);
   int n;
   if (ref.region == kRegionPointer && w >= 0x7400) {
-    int a = 0;
-    if (w >= 0x7500) {
-      a = PointerValue(w >> 4);
-      if (a < 0 || a > kLastD) return {false, 0, 0};
-    }
-    const int b = PointerValue(w);
-    if (b < 0 || b > kLastD) return {false, 0, 0};
-    n = a + b;
-    if (n < 0 || n + k - 1 > kLastD) return {false, 0, 0};
+    if (!PointerSum(w, 0x7500, kLastD, n) || n + k - 1 > kLastD) return {false, 0, 0};
     return {true, kRegionD, uint16_t(n)};
   }
   if (ref.region == kRegionPointer) {
-    int a = 0;
-    if (w >= 0x7300) {
-      a = PointerValue(w >> 4);
-      if (a < 0 || a > kLastR) return {false, 0, 0};
-    }
-    const int b = PointerValue(w);
-    if (b < 0 || b > kLastR) return {false, 0, 0};
-    n = a + b;
+    if (!PointerSum(w, 0x7300, kLastR, n)) return {false, 0, 0};
   } else {
     const uint16_t low14 = w & 0x3FFF;
     const RegRef base = DecodeRegRef(low14);

@@ -58,35 +58,30 @@ uint16_t RegisterTimer() {
   return preset <= v ? 1 : 2;
 }
 
-uint16_t Counter16() {
-  const uint16_t preset = GetWordOperand(0, 1);
-  const int32_t cell = OperandCell(1, 1);
+namespace {
+
+// C16 (value ref in word 1) and C32 (preset in words 0-1, value ref in word 2).
+uint16_t Counter(bool wide) {
+  const uint32_t preset = wide ? GetDWordOperand(0, 1) : GetWordOperand(0, 1);
+  const int32_t cell = OperandCell(wide ? 2 : 1, wide ? 2 : 1);
   if (cell == kNoCell) return 0;
   const uint16_t region = Get16(kLastRegion), number = Get16(kLastRegIndex);
-  uint16_t v = Get16(uint32_t(cell));
+  const uint32_t mask = wide ? 0xFFFFFFFFu : 0xFFFFu;
+  uint32_t v = wide ? Get32(uint32_t(cell)) : Get16(uint32_t(cell));
   if (Input(0)) v = 0;
-  else if (Input(1)) v = uint16_t(v + 1);
+  else if (Input(1)) v = (v + 1) & mask;
   const bool done = preset <= v;
   if (done && GetBit(kM1973)) v = preset;
-  Set16(uint32_t(cell), v);
-  if (region == kRegionC) ShowContact(kBitC0 + number, done);
+  if (wide) Set32(uint32_t(cell), v);
+  else Set16(uint32_t(cell), uint16_t(v));
+  if (region == (wide ? kRegionC32 : kRegionC)) ShowContact(kBitC0 + (wide ? 200u : 0u) + number, done);
   return done ? 1 : 0;
 }
 
-uint16_t Counter32() {
-  const uint32_t preset = GetDWordOperand(0, 1);
-  const int32_t cell = OperandCell(2, 2);
-  if (cell == kNoCell) return 0;
-  const uint16_t region = Get16(kLastRegion), number = Get16(kLastRegIndex);
-  uint32_t v = Get32(uint32_t(cell));
-  if (Input(0)) v = 0;
-  else if (Input(1)) v += 1;
-  const bool done = preset <= v;
-  if (done && GetBit(kM1973)) v = preset;
-  Set32(uint32_t(cell), v);
-  if (region == kRegionC32) ShowContact(kBitC0 + 200 + number, done);
-  return done ? 1 : 0;
-}
+}  // namespace
+
+uint16_t Counter16() { return Counter(false); }
+uint16_t Counter32() { return Counter(true); }
 
 uint16_t UpDownCounter() {
   const bool wide = Code() == 0x01;

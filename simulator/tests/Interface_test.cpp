@@ -1,6 +1,7 @@
 // The library's interface: exports, shared memory, the register-status file and the
 // start modes.
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,17 +115,35 @@ TEST_F(InterfaceTest, SaveWritesTheWholeImageAndLoadRestoresIt) {
 }
 
 TEST_F(InterfaceTest, SaveIntoUnwritableFolderIsSilent) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-  const std::string locked = WorkFolder() + "/locked";
-  ASSERT_EQ(mkdir(locked.c_str(), 0500), 0);
+  // A current folder that has been removed takes no new file, whoever runs the test.
+  const std::string gone = WorkFolder() + "/gone";
+  ASSERT_EQ(mkdir(gone.c_str(), 0700), 0);
   char back[4096];
   ASSERT_NE(getcwd(back, sizeof back), nullptr);
-  ASSERT_EQ(chdir(locked.c_str()), 0);
+  ASSERT_EQ(chdir(gone.c_str()), 0);
+  ASSERT_EQ(rmdir(gone.c_str()), 0);
   Start(Program{});
   Solve(kModeSave);
   EXPECT_NE(access(kRegStatusFileName, F_OK), 0);
   ASSERT_EQ(chdir(back), 0);
-  rmdir(locked.c_str());
+  EXPECT_NE(access(kRegStatusFileName, F_OK), 0);
+}
+
+TEST_F(InterfaceTest, FailedSaveLeavesNoTemporaryFile) {
+  // A folder in the file's place makes the final rename fail.
+  ASSERT_EQ(mkdir(kRegStatusFileName, 0700), 0);
+  const std::string inside = std::string(kRegStatusFileName) + "/keep";
+  WriteFile(inside.c_str(), {1});
+  Start(Program{});
+  Solve(kModeSave);
+  int entries = 0;
+  if (DIR* d = opendir(".")) {
+    while (dirent* e = readdir(d)) entries += e->d_name[0] != '.';
+    closedir(d);
+  }
+  EXPECT_EQ(entries, 1) << "only the folder itself";
+  std::remove(inside.c_str());
+  rmdir(kRegStatusFileName);
 }
 
 TEST_F(InterfaceTest, ColdStartKeepsOnlyTheBreakpointBlock) {
