@@ -57,6 +57,7 @@ Watched ReadWatched(uint8_t kind, uint16_t index) {
 }  // namespace
 
 void SkipNextBreakCheck() { gBreak.skipOnce = true; }
+void DropSkipOnce() { gBreak.skipOnce = false; }
 
 void ResetBreakCondition() {
   gBreak.setupIndex = kNoSetup;

@@ -14,6 +14,8 @@ void ExecFunction();
 bool CheckBreakHere();
 int CheckBreak(uint32_t address);
 void SkipNextBreakCheck();
+// A skip-once left unused by a continuation that had nothing to run does not carry over.
+void DropSkipOnce();
 void ResetBreakCondition();
 
 // Time base and clock (TimeBase.cpp, Clock.cpp).

@@ -329,6 +329,7 @@ void RunScan(int mode) {
       default: e.abortScan = true; break;
     }
   }
+  DropSkipOnce();
   Set16(kPowerStackCell, e.powerStack);
   Set32(kProgramCounterCell, e.pc);
   Set16(kHeadWordCell, e.headWord);

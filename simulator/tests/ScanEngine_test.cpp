@@ -315,6 +315,31 @@ TEST(ScanEngineTest, RunawayProgramEndsItsScan) {
   Scan();
 }
 
+TEST(ScanEngineTest, CodeBeforeTheFirstInstructionHasNoHistory) {
+  // A jump into the header: a pulse-form (+1) there finds no power-history bit, so it
+  // never sees an edge and writes no history.
+  Start({kOn, Fn(0x8C, kLevel | kConst1 | kConst2), 0x9000, 0, 0, 0});
+  SetCodeEntry(0x9000, 0x00F8);
+  const uint16_t header[] = {kOn, Fn(0x96, 0), RefR(0), Fn(0xFE)};
+  for (unsigned i = 0; i < 4; ++i) {
+    Code()[0x100 + 2 * i] = uint8_t(header[i] >> 8);
+    Code()[0x101 + 2 * i] = uint8_t(header[i]);
+  }
+  for (int i = 0; i < 3; ++i) Scan();
+  EXPECT_EQ(R(0), 0);
+  EXPECT_EQ(Image()[kPowerHistory], 0);
+  EXPECT_EQ(Image()[kPowerHistory - 1], 0);
+}
+
+TEST(ScanEngineTest, ContinueWithoutABreakDoesNotSkipTheNextCheck) {
+  Start({kOn, OUT(Y(0))});
+  Solve(kModeContinue);
+  Set16(kBreakCount, 1);
+  Set16(kBreakAddresses, 0x200);
+  Scan();
+  EXPECT_EQ(Get16(kBreakState), 1);
+}
+
 TEST(ScanEngineTest, JumpsOutsideTheProgramAreaStayInside) {
   for (uint16_t target : {uint16_t(0xFFF8), uint16_t(0xFFFE), uint16_t(0x0002)}) {
     Start({kOn, Fn(0x8C, kLevel | kConst1 | kConst2), 0x9000, 0, 0, 0});
