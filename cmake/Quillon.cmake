@@ -4,10 +4,11 @@
 #   Sources are src/*.cpp of the calling folder, public headers include/.
 #   Tests are tests/*_test.cpp: one executable and one CTest test per file,
 #   linked with the library, GoogleTest and tests/support/*.cpp.
+#   QT_TESTS: the tests run inside one QApplication.
 include(GoogleTest)
 
 function(quillon_library)
-  cmake_parse_arguments(ARG "SHARED;STATIC" "NAME" "LINK;TEST_LINK" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED;STATIC;QT_TESTS" "NAME" "LINK;TEST_LINK" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h
                                            ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
@@ -24,19 +25,29 @@ function(quillon_library)
   if(ARG_LINK)
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINK})
   endif()
-  quillon_tests(${ARG_NAME} LINK ${ARG_NAME} ${ARG_TEST_LINK})
+  if(ARG_QT_TESTS)
+    quillon_tests(${ARG_NAME} QT LINK ${ARG_NAME} ${ARG_TEST_LINK})
+  else()
+    quillon_tests(${ARG_NAME} LINK ${ARG_NAME} ${ARG_TEST_LINK})
+  endif()
 endfunction()
 
-# quillon_tests(<prefix> LINK <libs...>): tests/*_test.cpp of the calling folder.
+# quillon_tests(<prefix> [QT] LINK <libs...>): tests/*_test.cpp of the calling
+# folder. QT: the tests run inside one QApplication (testing/qt_gtest_main.cpp).
 function(quillon_tests prefix)
-  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "LINK" ${ARGN})
+  if(ARG_QT)
+    set(test_main quillon_qt_gtest_main)
+  else()
+    set(test_main GTest::gtest_main)
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
   foreach(t ${tests})
     get_filename_component(stem ${t} NAME_WE)
     set(exe ${prefix}_${stem})
     add_executable(${exe} ${t} ${support})
-    target_link_libraries(${exe} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${exe} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock ${test_main})
     target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
                                               ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_compile_definitions(${exe} PRIVATE

@@ -1,5 +1,3 @@
-#include <QApplication>
-
 #include <gtest/gtest.h>
 
 #include "frame/TQuillon.h"
@@ -7,10 +5,6 @@
 namespace {
 
 TEST(MainForm, CreatesOffscreen) {
-  int argc = 1;
-  char arg0[] = "test";
-  char* argv[] = {arg0, nullptr};
-  QApplication app(argc, argv);
   TQuillon form;
   form.show();
   EXPECT_EQ(form.objectName(), "Quillon");

@@ -14,13 +14,6 @@
 
 namespace {
 
-// Widgets need the application object for the whole run. It is never
-// destroyed: at exit Qt's own globals may already be gone.
-int argc = 1;
-char arg0[] = "test";
-char* argv[] = {arg0, nullptr};
-QApplication* const app = new QApplication(argc, argv);
-
 // Set 0: two columns; set 1: three.
 void Fill(TTvColumnsGroup& g) {
   TTvColumns* s0 = g.Add();

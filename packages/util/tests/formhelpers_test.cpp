@@ -10,13 +10,6 @@
 
 namespace {
 
-// Widgets need the application object for the whole run. It is never
-// destroyed: at exit Qt's own globals may already be gone.
-int argc = 1;
-char arg0[] = "test";
-char* argv[] = {arg0, nullptr};
-QApplication* const app = new QApplication(argc, argv);
-
 }  // namespace
 
 TEST(ShiftKey, MapsEveryMemberToItsBit) {

@@ -9,13 +9,6 @@
 
 namespace {
 
-// Widgets need the application object for the whole run. It is never
-// destroyed: at exit Qt's own globals may already be gone.
-int argc = 1;
-char arg0[] = "test";
-char* argv[] = {arg0, nullptr};
-QApplication* const app = new QApplication(argc, argv);
-
 constexpr int kCaption = 1005;   // "联机精灵"
 constexpr int kText = 1020;      // "开启档案"
 constexpr int kNoText = 1006;    // no string with this id

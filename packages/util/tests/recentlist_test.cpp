@@ -8,13 +8,6 @@
 
 namespace {
 
-// Widgets need the application object for the whole run. It is never
-// destroyed: at exit Qt's own globals may already be gone.
-int argc = 1;
-char arg0[] = "test";
-char* argv[] = {arg0, nullptr};
-QApplication* const app = new QApplication(argc, argv);
-
 std::vector<AnsiString> Paths(const TRecentList& r) {
   std::vector<AnsiString> out;
   for (int i = 0; i < r.List.Count(); ++i) out.push_back(r.List[i]);

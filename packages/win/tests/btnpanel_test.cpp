@@ -9,13 +9,6 @@
 
 namespace {
 
-// Widgets need the application object for the whole run. It is never
-// destroyed: at exit Qt's own globals may already be gone.
-int argc = 1;
-char arg0[] = "test";
-char* argv[] = {arg0, nullptr};
-QApplication* const app = new QApplication(argc, argv);
-
 std::vector<int> Lefts(const TTvBtnPanel& p) {
   return {p.OkButton()->x(), p.CancelButton()->x(), p.HelpButton()->x()};
 }

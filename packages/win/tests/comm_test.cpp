@@ -85,13 +85,6 @@ speed_t Speed(int fd) {
 
 class CommTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "comm_test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  }
-
   // The settings the main form gives its port: no flow control, DTR off,
   // chunks ended 10 ms after the last byte.
   void SetUp() override {

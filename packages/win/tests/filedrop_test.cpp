@@ -10,13 +10,6 @@
 
 namespace {
 
-// Widgets need the application object for the whole run. It is never
-// destroyed: at exit Qt's own globals may already be gone.
-int argc = 1;
-char arg0[] = "test";
-char* argv[] = {arg0, nullptr};
-QApplication* const app = new QApplication(argc, argv);
-
 // Delivers a drag-enter and a drop of urls at pos, as the window system does;
 // returns whether the drop was accepted.
 bool Drop(QWidget* target, const QList<QUrl>& urls, QPoint pos) {

@@ -11,13 +11,6 @@
 
 namespace {
 
-// Widgets need the application object for the whole run. It is never
-// destroyed: at exit Qt's own globals may already be gone.
-int argc = 1;
-char arg0[] = "test";
-char* argv[] = {arg0, nullptr};
-QApplication* const app = new QApplication(argc, argv);
-
 // A window with a button and the panel; an action bound to the Left key
 // would steal that key from a widget that doesn't claim it.
 struct Window {
