@@ -5,6 +5,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "support/SimHarness.h"
@@ -187,6 +189,67 @@ TEST(ScanEngineTest, M1912HoldsTheProgramButNotThePreparation) {
   SetBit(M(1912), false);
   Scan();
   EXPECT_TRUE(Bit(Y(0)));
+}
+
+TEST(ScanEngineTest, ClearRequestsEveryScan) {
+  // Retentive: R0-R4, M1398-M1399, S997-S999, C0, C200. Each probe is set before the
+  // scan; the row says which ones the request clears.
+  struct Probe {
+    const char* name;
+    bool isBit;
+    unsigned bit;
+    uint32_t cell;
+  };
+  const Probe probes[] = {
+      {"M0", true, M(0), 0},         {"M1398", true, M(1398), 0},   {"M1500", true, M(1500), 0},
+      {"S0", true, S(0), 0},         {"S999", true, S(999), 0},     {"T0 contact", true, TC(0), 0},
+      {"C0 contact", true, CC(0), 0}, {"C1 contact", true, CC(1), 0}, {"forced M5", true, M(5), 0},
+      {"R4", false, 0, kRegR0 + 8},   {"R5", false, 0, kRegR0 + 10},  {"T0", false, 0, kRegT0},
+      {"C0", false, 0, kRegC0},       {"C1", false, 0, kRegC0 + 2},   {"C201", false, 0, kRegC200 + 4},
+      {"D0", false, 0, kRegD0},       {"D4000", false, 0, kRegD0 + 8000}, {"R5000", false, 0, kRegR5000},
+  };
+  struct Case {
+    unsigned request;
+    const char* cleared;  // one character per probe
+  };
+  const Case cases[] = {
+      {1914, "101101010000000000"},
+      {1915, "010010000000000000"},
+      {1916, "000000000011011000"},
+      {1917, "000000000100100101"},
+  };
+  for (const Case& c : cases) {
+    Start({});
+    Code()[0x1E0] = 5;
+    Code()[0x1E2] = 2;
+    Code()[0x1E4] = 3;
+    Code()[0x1E8] = 1;
+    Code()[0x1E9] = 1;
+    SetDisabled(M(5), true);
+    for (const Probe& p : probes) {
+      if (p.isBit) SetBit(p.bit, true);
+      else Set16(p.cell, 0x1234);
+    }
+    SetBit(M(c.request), true);
+    Scan();
+    for (size_t i = 0; i < std::size(probes); ++i) {
+      const Probe& p = probes[i];
+      const bool cleared = p.isBit ? !Bit(p.bit) : Get16(p.cell) == 0;
+      EXPECT_EQ(cleared, c.cleared[i] == '1') << "M" << c.request << " " << p.name;
+    }
+  }
+}
+
+TEST(ScanEngineTest, SkippedPulseFunctionKeepsItsHistory) {
+  // A pulse-form (+1) inside a skip block: skipped, its input history stays as it was,
+  // so leaving the block with the input still on gives no new edge.
+  Start({LD(X(0)), Fn(0x8A), 1, kOn, Fn(0x96, 0), RefR(0), Fn(0x8B), 1});
+  SetR(0, 0);  // the start's scan counted once
+  SetBit(X(0), true);
+  Scan();  // skipped
+  SetBit(X(0), false);
+  Scan();
+  EXPECT_EQ(R(0), 0);
 }
 
 TEST(ScanEngineTest, TwentyMillisecondsToggleTheTenMillisecondRelayOnce) {
