@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "operand/OperandAreas.h"
@@ -274,23 +277,32 @@ TEST(OperandText, FloatConstantsFollowTheUserSeparator) {
   EXPECT_EQ(ParseOperandText(kModeCheck, 1, "1.5", kPlain.Make(), env).result, 604);
 }
 
+// Runs in a child process: the locale is read as at load, under LC_ALL, and
+// the child's exit code tells which expectation failed (0 = all held).
+int CheckCommaLocale(const std::string& dir) {
+  setenv("LOCPATH", dir.c_str(), 1);
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  ReloadUserDecimalSeparator();
+  if (UserDecimalSeparator() != ',') return 2;
+  if (std::strcmp(std::setlocale(LC_NUMERIC, nullptr), "C") != 0) return 3;
+  const OperandParse p = ParseOperandText(kModeCheck, 32, "2,25", kPlain.Make(), Env());
+  if (p.result != 0 || ((uint32_t(p.second) << 16) | p.word) != FloatBits(2.25f)) return 4;
+  if (ParseOperandText(kModeCheck, 32, "2.25", kPlain.Make(), Env()).result != 620) return 5;
+  return 0;
+}
+
 TEST(OperandText, FloatConstantsWithACommaLocale) {
   const std::string dir = std::string(QUILLON_BIN_DIR) + "/../test-locales";
   const std::string cmd = "mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir +
                           "/de_DE.UTF-8 >/dev/null 2>&1";
   if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "localedef cannot build de_DE here";
-  setenv("LOCPATH", dir.c_str(), 1);
-  setenv("LC_ALL", "de_DE.UTF-8", 1);
-  ReloadUserDecimalSeparator();
-  unsetenv("LC_ALL");
-  unsetenv("LOCPATH");
-  ASSERT_EQ(UserDecimalSeparator(), ',');
-  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
-  const OperandParse p = ParseOperandText(kModeCheck, 32, "2,25", kPlain.Make(), Env());
-  ASSERT_EQ(p.result, 0);
-  EXPECT_EQ((uint32_t(p.second) << 16) | p.word, FloatBits(2.25f));
-  EXPECT_EQ(ParseOperandText(kModeCheck, 32, "2.25", kPlain.Make(), Env()).result, 620);
-  ReloadUserDecimalSeparator();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) _exit(CheckCommaLocale(dir));
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ const ValueRange* FindRange(int kind) {
 }
 
 bool InRange(const ValueRange& r, int32_t v, bool dForm) {
-  const int32_t lo = dForm ? r.loD : r.lo, hi = dForm ? r.hiD : r.hi;
+  const int64_t lo = dForm ? r.loD : r.lo, hi = dForm ? r.hiD : r.hi;
   return v >= lo && v <= hi && (v - lo) % r.step == 0;
 }
 
