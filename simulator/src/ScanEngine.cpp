@@ -87,29 +87,14 @@ void OutCoil(unsigned b, bool on) {
   SetBit(b, on);
 }
 
-void SetCoil(unsigned b) {
-  if (Power() && !IsDisabled(b)) {
-    if (!GetBit(b)) {
-      SetBit(b, true);
-      SetEdges(b, true, false);
-    } else {
-      SetBitAt(kRisingEdges, b, false);
-    }
+// Set (value 1) and reset (value 0) coils: with power and no force the bit takes the
+// value; the edge bit of that direction is 1 exactly when this execution changed it.
+void LatchCoil(unsigned b, bool value) {
+  if (Power() && !IsDisabled(b) && GetBit(b) != value) {
+    SetBit(b, value);
+    SetEdges(b, value, !value);
   } else {
-    SetBitAt(kRisingEdges, b, false);
-  }
-}
-
-void ResetCoil(unsigned b) {
-  if (Power() && !IsDisabled(b)) {
-    if (GetBit(b)) {
-      SetBit(b, false);
-      SetEdges(b, false, true);
-    } else {
-      SetBitAt(kFallingEdges, b, false);
-    }
-  } else {
-    SetBitAt(kFallingEdges, b, false);
+    SetBitAt(value ? kRisingEdges : kFallingEdges, b, false);
   }
 }
 
@@ -179,8 +164,8 @@ void ExecuteRun() {
     const uint16_t head = uint16_t(first << 8 | gMemory.program[e.pc + 1]);
     const unsigned bit = head & 0x0FFF;
     switch (cls) {
-      case 0: ResetCoil(bit); break;
-      case 1: SetCoil(bit); break;
+      case 0: LatchCoil(bit, false); break;
+      case 1: LatchCoil(bit, true); break;
       case 12: OutCoil(bit, Power()); break;
       case 13: OutCoil(bit, !Power()); break;
       case 14: {
