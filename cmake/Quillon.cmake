@@ -34,14 +34,20 @@ endfunction()
 
 # quillon_tests(<prefix> [QT] LINK <libs...>): tests/*_test.cpp of the calling
 # folder. QT: the tests run inside one QApplication (testing/qt_gtest_main.cpp).
+# ONLY <stems...>: just these test files.
 function(quillon_tests prefix)
-  cmake_parse_arguments(ARG "QT" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "LINK;ONLY" ${ARGN})
   if(ARG_QT)
     set(test_main quillon_qt_gtest_main)
   else()
     set(test_main GTest::gtest_main)
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  if(ARG_ONLY)
+    list(TRANSFORM ARG_ONLY PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/tests/)
+    list(TRANSFORM ARG_ONLY APPEND .cpp)
+    set(tests ${ARG_ONLY})
+  endif()
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
   foreach(t ${tests})
     get_filename_component(stem ${t} NAME_WE)
