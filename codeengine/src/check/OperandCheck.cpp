@@ -8,32 +8,13 @@
 
 #include "frame/EngineParams.h"
 #include "operand/OperandAreas.h"
+#include "operand/OperandErrors.h"
 #include "tables/Tables.h"
 #include "vocab/Vocabulary.h"
 
 namespace quillcore {
 namespace {
 
-constexpr int kErrLabelLength = 600;
-constexpr int kErrTooManyDigits = 601;
-constexpr int kErrOver256 = 602;
-constexpr int kErrBadCharacter = 603;
-constexpr int kErrConstRange = 605;
-constexpr int kErrClass = 606;
-constexpr int kErrStep4 = 608;
-constexpr int kErrNegative = 610;
-constexpr int kErrNeedsV3 = 612;
-constexpr int kErrRange = 613;
-constexpr int kErrBlock = 616;
-constexpr int kErrNoIndex = 617;
-constexpr int kErrDestIndex = 619;
-constexpr int kErrSetPoint = 622;
-constexpr int kErrSpecialRelay = 623;
-constexpr int kErrNoOperand = 627;
-constexpr int kErrUpdateOS = 632;
-constexpr int kErrNeedsMC = 633;
-constexpr int kErrBell = 634;
-constexpr int kErrNeedsV4 = 635;
 
 bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 

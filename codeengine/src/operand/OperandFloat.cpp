@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "operand/OperandErrors.h"
 #include "operand/OperandText.h"
 
 namespace quillcore {
 namespace {
 
-constexpr int kErrFloat = 620;
 
 char ReadSeparatorOfUserLocale() {
   // A private locale object: the process-wide locale stays as the host set it.
@@ -99,13 +99,13 @@ bool CheckFloatText(std::string_view text) {
 int ParseFloatText(std::string_view text, uint16_t* low, uint16_t* high) {
   float value = 0.0f;
   if (!(text.size() == 1 && text[0] == '-')) {
-    if (!CheckFloatText(text)) return kErrFloat;
+    if (!CheckFloatText(text)) return kErrDecDigits;
     std::string copy(text);
     for (char& c : copy) {
       if (c != '.' && c != ',') continue;
       // Only the user's separator is a decimal point; the other one would cut
       // the number short, so the text is refused instead of misread.
-      if (c != g_separator) return kErrFloat;
+      if (c != g_separator) return kErrDecDigits;
       c = '.';
     }
     static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));

@@ -5,22 +5,12 @@
 
 #include "frame/EngineParams.h"
 #include "operand/OperandAreas.h"
+#include "operand/OperandErrors.h"
 #include "operand/OperandText.h"
 
 namespace quillcore {
 namespace {
 
-constexpr int kErrDigits = 604;
-constexpr int kErrHAlone = 607;
-constexpr int kErrGroupStep = 609;
-constexpr int kErrLeading = 611;
-constexpr int kErrNeedsV3 = 612;
-constexpr int kErrRange = 613;
-constexpr int kErrLastReg = 615;
-constexpr int kErrIndexOwner = 618;
-constexpr int kErrDecDigits = 620;
-constexpr int kErrHexDigits = 621;
-constexpr int kErrRorEdge = 625;
 
 struct Reader {
   char buf[257];
