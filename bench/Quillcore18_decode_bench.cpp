@@ -51,6 +51,23 @@ void BM_NetLenWholeImage(benchmark::State& state) {
 }
 BENCHMARK(BM_NetLenWholeImage)->Unit(benchmark::kMillisecond);
 
+// Every network of the image drawn as node rows.
+void BM_CodeTranNodeWholeImage(benchmark::State& state) {
+  std::vector<uint16_t> code;
+  const std::vector<int32_t> starts = BuildImage(code);
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  static NetNodeRow rows[17];
+  for (auto _ : state) {
+    for (size_t i = 0; i < starts.size(); ++i) {
+      const int32_t words = (i + 1 < starts.size() ? starts[i + 1] : kImageWords) - starts[i];
+      int32_t rowCount = 0;
+      benchmark::DoNotOptimize(CodeTranNode(code.data() + starts[i], words, rows, &rowCount));
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(starts.size()));
+}
+BENCHMARK(BM_CodeTranNodeWholeImage)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
