@@ -93,6 +93,16 @@ TEST(Header, MissingSignatureOrUnknownTag) {
   EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 0);
   EXPECT_EQ(gCheck.count, 1);
   EXPECT_EQ(FindingNumber(gCheck.findings[0]), 106);
+  EXPECT_FALSE(gCheck.passed);
+}
+
+TEST(Header, SyntaxByteStartsTheResultFlag) {
+  Image img = V4Image(0x400);
+  EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 0);
+  EXPECT_TRUE(gCheck.passed);
+  img.bytes()[kV4Syntax] = 0;
+  EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 0);
+  EXPECT_FALSE(gCheck.passed);
 }
 
 TEST(Header, OldLayoutChecks) {

@@ -96,6 +96,8 @@ const ParseCase kModeCheckCases[] = {
     {"D4095", kRegs, Env(0x3F0), 613, 0},
     {"DX", kPlain, Env(), 611, 0},
     {"F8191", kPlain, Env(), 0, 16382},
+    {"F8191", kWide, Env(), 615, 0},
+    {"F8190", kWide, Env(), 0, 16380},
     {"F1", kPlain, Env(0x300, true), 1024, 0},
     {"P3", kPlain, Env(), 0, 0x7003},
     {"RP2", kPlain, Env(), 0, 0x7202},

@@ -15,7 +15,6 @@
 namespace quillcore {
 namespace {
 
-
 bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // clang-format off

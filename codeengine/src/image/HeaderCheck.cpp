@@ -126,7 +126,7 @@ int CheckImageHeader() {
   const bool v4Signature = HasSignature(kV4Signature);
   p.tag = gWorkImage[v4Signature ? kV4Tag : kOldTag];
   Layout layout;
-  if (!LayoutOfTag(p.tag, &layout)) RecordFinding(FindingKind::ProgramError, 0, kUnknownTagFinding, kNoPlace);
+  const bool knownTag = LayoutOfTag(p.tag, &layout);
   p.ladVersion = layout.ladVersion;
   p.compact = layout.compact;
   p.areaStart = layout.areaStart;
@@ -134,7 +134,11 @@ int CheckImageHeader() {
   gEngineParams.compactLayout = layout.compact;
 
   const bool v4 = layout.ladVersion == 3;
-  bool valid = HasSignature(v4 ? kV4Signature : kOldSignature) && (v4 ? ReadV4(p) : ReadOld(p));
+  const bool signature = HasSignature(v4 ? kV4Signature : kOldSignature);
+  bool valid = signature && (v4 ? ReadV4(p) : ReadOld(p));
+  // The image's syntax byte is where the check's result flag starts from.
+  if (signature) gCheck.passed = p.syntaxByte != 0;
+  if (!knownTag) RecordFinding(FindingKind::ProgramError, 0, kUnknownTagFinding, kNoPlace);
   if (valid) {
     // Main program networks up to its closing 0xFFFF, then the subprograms.
     p.progStartWord = p.progStart / 2;

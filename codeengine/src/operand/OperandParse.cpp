@@ -201,6 +201,8 @@ int Reader::FileRegister() {
   if (env.Reduced()) return kErrRange;
   uint16_t n = 0;
   if (Number(1, &n) || n > 8191) return kErrRange;
+  // Like the other areas, the last register cannot start a 32-bit pair.
+  if (ctx.operand32 && n == 8191) return kErrLastReg;
   out.isWord = true;
   out.word = static_cast<uint16_t>(2 * n);
   out.wordClasses = wcF;
