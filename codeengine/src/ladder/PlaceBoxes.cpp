@@ -195,11 +195,7 @@ int Placer::PlaceCompareBox(const DecodedInstr& d) {
       if (int e = BranchFromOutputAnchor()) return e;
     if (cur_.col > 18) return eContactColumn;
   } else {
-    MoveDownPastLinks();
-    if (int e = Push()) return e;
-    target_ = blockStart_[depth_];
-    if (int e = OpenBranch()) return e;
-    blockStart_[depth_].row = cur_.row;
+    if (int e = OpenParallelBranch()) return e;
     if (cur_.col > 18) return eContactColumn;
   }
   if (int e = WriteBox(d, cur_.row, cur_.col, 1, 3)) return e;
@@ -331,21 +327,24 @@ int Placer::PlaceTo(const DecodedInstr& d) {
   HLine(cur_.row, cur_.col, BoxStartColumn());
   cur_.col = BoxStartColumn();
   boxAnchor_ = cur_;
+  if (int e = StackStepBoxes(d.kind, 0)) return e;
+  cur_.col += 2;
+  return 0;
+}
+
+int Placer::StackStepBoxes(int kind, int linkColumn) {
   int row = cur_.row;
   for (;;) {
     if (int e = WriteBox(Current(), row, cur_.col, 1, 2)) return e;
     WriteStepBox(Current(), row, cur_.col);
     if (row > cur_.row) {
-      At(row - 1, cur_.col).links |= lkBoxDown;
-      At(row, cur_.col).links |= lkBoxUp;
+      At(row - 1, cur_.col + linkColumn).links |= lkBoxDown;
+      At(row, cur_.col + linkColumn).links |= lkBoxUp;
     }
-    if (index_ + 1 >= gDecodedCount || !IsSpecialKind(gDecoded[index_ + 1], 11)) break;
+    if (index_ + 1 >= gDecodedCount || !IsSpecialKind(gDecoded[index_ + 1], kind)) return 0;
     ++index_;
     ++row;
   }
-  (void)d;
-  cur_.col += 2;
-  return 0;
 }
 
 int Placer::PlaceStepMerge(const DecodedInstr& d) {
@@ -402,18 +401,7 @@ int Placer::PlaceFrom(const DecodedInstr& d) {
     return PlaceStepMerge(d);
   }
   stpSeen_ = false;
-  int row = cur_.row;
-  for (;;) {
-    if (int e = WriteBox(Current(), row, cur_.col, 1, 2)) return e;
-    WriteStepBox(Current(), row, cur_.col);
-    if (row > cur_.row) {
-      At(row - 1, cur_.col + 1).links |= lkBoxDown;
-      At(row, cur_.col + 1).links |= lkBoxUp;
-    }
-    if (index_ + 1 >= gDecodedCount || !IsSpecialKind(gDecoded[index_ + 1], 12)) break;
-    ++index_;
-    ++row;
-  }
+  if (int e = StackStepBoxes(d.kind, 1)) return e;
   cur_.col += 2;
   while (cur_.row > 0 && (At(cur_.row, cur_.col - 1).links & lkBoxUp)) --cur_.row;
   return 0;

@@ -163,6 +163,15 @@ void Placer::ExtendBranch(int row, int fromCol, int toCol) {
   }
 }
 
+int Placer::OpenParallelBranch() {
+  MoveDownPastLinks();
+  if (int e = Push()) return e;
+  target_ = blockStart_[depth_];
+  if (int e = OpenBranch()) return e;
+  blockStart_[depth_].row = cur_.row;
+  return 0;
+}
+
 int Placer::Join() {
   if (sp_ == 0) return eJoinColumn;
   const GridPos saved = stack_[--sp_];
@@ -294,11 +303,7 @@ int Placer::PlaceContact(const DecodedInstr& d) {
       WidenCheck(1);
       return 0;
     default: {  // OR
-      MoveDownPastLinks();
-      if (int e = Push()) return e;
-      target_ = blockStart_[depth_];
-      if (int e = OpenBranch()) return e;
-      blockStart_[depth_].row = cur_.row;
+      if (int e = OpenParallelBranch()) return e;
       if (cur_.col > 20) return eContactColumn;
       if (int e = PlaceElement(d)) return e;
       return Join();

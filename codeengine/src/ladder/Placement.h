@@ -56,6 +56,8 @@ class Placer {
   int OpenBranch();
   int BranchFromOutputAnchor();
   int Join();
+  // Opens the lower branch of an OR from the block start of the current depth.
+  int OpenParallelBranch();
   void ExtendBranch(int row, int fromCol, int toCol);
   void MoveDownPastLinks();
   int Push();
@@ -74,6 +76,9 @@ class Placer {
   int PlaceTo(const DecodedInstr& d);
   int PlaceFrom(const DecodedInstr& d);
   int PlaceStepMerge(const DecodedInstr& d);
+  // Step boxes of kind at the cursor, one below the other for each directly following
+  // one, joined on the given box column.
+  int StackStepBoxes(int kind, int linkColumn);
   int PlaceLeftBox(const DecodedInstr& d);
   int RouteInputs(bool skipFirstStep, int inputs, int outputs, bool forBox);
   int RouteBoxInput(PairEntry p);
