@@ -5,6 +5,7 @@
 #include "frame/Buffers.h"
 #include "frame/CopyIn.h"
 #include "ladder/CodeToLadder.h"
+#include "ladder/LadderToCode.h"
 #include "ladder/NodeGrid.h"
 #include "tables/Patching.h"
 #include "quillcore/Quillcore18.h"
@@ -38,9 +39,19 @@ int32_t CodeTranNode(const uint16_t* code, int32_t words, NetNodeRow* rows, int3
   return quillcore::RowError(quillcore::gRows[0]);
 }
 
-int32_t NodeTranCode(NetNodeRow*, int32_t, uint16_t*, int32_t* words) {
+int32_t NodeTranCode(NetNodeRow* rows, int32_t rowCount, uint16_t* code, int32_t* words) {
+  quillcore::SelectCodeVariant();
+  rowCount = quillcore::ClampRows(rowCount);
+  quillcore::LoadRows(rows, rowCount);
   if (words != nullptr) *words = 0;
-  return 1;
+  if (rowCount == 0) return 0;
+  const int error = quillcore::NodeTranNets(0, rowCount);
+  if (error != 0) return error;
+  quillcore::WriteRowsBack(rows, rowCount);
+  if (words != nullptr) *words = quillcore::gEmittedCount;
+  if (code != nullptr && quillcore::gEmittedCount > 0)
+    std::memcpy(code, quillcore::gEmitted, size_t(quillcore::gEmittedCount) * 2);
+  return 0;
 }
 
 int32_t CodeTranXYAddrTab(const uint16_t* code, int32_t words, CellAddrTable* cells,

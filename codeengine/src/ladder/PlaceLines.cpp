@@ -344,7 +344,6 @@ int Placer::PlaceLdTr(const DecodedInstr& d) {
     trDrawing_ = false;
     if (e) return e;
   }
-  blockStart_[depth_] = cur_;
   return 0;
 }
 

@@ -1,0 +1,478 @@
+// Ladder to code: the driver over the networks of a row buffer, the drawing checks,
+// and the walk that turns a network's cells into instruction records.
+#include "ladder/LadderToCode.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "compile/Compiler.h"
+#include "frame/Buffers.h"
+#include "frame/EngineParams.h"
+#include "ladder/NodeGrid.h"
+#include "tables/Tables.h"
+
+namespace quillcore {
+
+namespace {
+
+enum Err : int {
+  eBoxInputs = 100, eOperandSlot = 101, eBoxOutputs = 102, eLinks = 110, eBoxLinks = 111,
+  eBoxColumn = 112, eNesting = 307, eSpan = 331,
+};
+
+constexpr int kMaxTrPoints = 37;
+constexpr int kMaxNesting = 15;
+
+bool IsCoilKind(uint8_t k) {
+  return (k >= nkCoil && k <= nkCoilNotL) || k == nkCoilSet || k == nkCoilReset;
+}
+
+bool Occupied(const NodeCell& c) { return IsBox(c) || c.kind != nkEmpty; }
+
+bool IsStepBoxCell(const NodeCell& c) { return IsStepNode(c); }
+
+bool IsCompareCell(const NodeCell& c) {
+  return IsBox(c) && !(c.flags & cfSpecial) && c.kind >= 170 && c.kind <= 175;
+}
+
+// The rows of the network that starts at `first`: down to the first row that nothing
+// continues from.
+int LastRowOf(int first, int endRow) {
+  int r = first;
+  while (r + 1 < endRow) {
+    bool continues = false;
+    for (int c = 0; c < kColumns && !continues; ++c) {
+      const NodeCell& cell = gRows[r].cells[c];
+      if (c >= 1 && (cell.links & (lkDown | lkStepDown | lkBoxDown))) continues = true;
+      if (IsBox(cell) && (cell.flags & cfMore)) continues = true;
+    }
+    if (!continues) break;
+    ++r;
+  }
+  return r;
+}
+
+int CheckDrawing(int top, int bottom) {
+  for (int r = top; r <= bottom; ++r) {
+    const int width = (gRows[r].rowFlags & rfWide) ? kColumns : kNarrowColumns;
+    for (int c = 0; c < kColumns; ++c) {
+      const NodeCell& cell = gRows[r].cells[c];
+      if (c >= 1 && r > top) {
+        const NodeCell& above = gRows[r - 1].cells[c];
+        if (bool(above.links & lkDown) != bool(cell.links & lkUp)) return eLinks;
+        if (bool(above.links & lkBoxDown) != bool(cell.links & lkBoxUp)) return eLinks;
+      }
+      if (c >= 1 && r == bottom && (cell.links & lkDown)) return eLinks;
+      if (r == top && c >= 1 && (cell.links & lkUp)) return eBoxLinks;
+      if (IsBox(cell) && (cell.links & (lkUp | lkDown)) && !IsStepBoxCell(cell) &&
+          !(IsCompareCell(cell) && BoxColumn(cell) == 0))
+        return eBoxLinks;
+      if (IsBox(cell) && BoxColumn(cell) == 0 && BoxRow(cell) == 0 && !IsCompareCell(cell)) {
+        const int boxCol = width == kColumns ? 18 : 7;
+        if (c != 0 && c != boxCol) return eBoxColumn;
+      }
+    }
+  }
+  return 0;
+}
+
+// Operand slot of operand k of a general box: row, slot A or B.
+struct Slot {
+  int row;
+  bool slotA;
+};
+Slot OperandSlot(int k) { return {k == 0 ? 0 : (k + 1) / 2, k == 0 || k % 2 == 0}; }
+
+int16_t SlotValue(const NodeCell& c, bool slotA) { return slotA ? c.slotA : c.slotB; }
+
+class Walker {
+ public:
+  Walker(int top, int bottom, WalkList& list) : top_(top), bottom_(bottom), list_(list) {}
+  int Run();
+  bool Wide() const { return width_ == kColumns; }
+
+ private:
+  const NodeCell& Cell(int r, int c) const {
+    static const NodeCell none{};
+    if (r < top_ || r > bottom_ || c < 0 || c >= kColumns) return none;
+    return gRows[r].cells[c];
+  }
+  bool BranchEnd(int r, int c) const;
+  bool SplitPoint(int r, int c) const;
+  DecodedInstr& Add(uint8_t cls, uint8_t kind);
+  void EmitCell(const NodeCell& cell, int r, int c);
+  int EmitBox(int r, int c);
+  void EmitOutputs(int boxTop, int boxLeft, int width, int outputs);
+  // Opens the next branch below: the one that ends where the scan stands (joinBelow),
+  // or else the first branch not walked yet.
+  bool StartNextBranch(bool joinBelow);
+  bool UnwalkedStart(int r, int c) const;
+
+  int top_, bottom_;
+  WalkList& list_;
+  int width_ = kNarrowColumns;
+  int row_ = 0, col_ = 0;
+  uint8_t cls_ = icOrg;
+  int trCount_ = 0;
+  int trRow_[kMaxTrPoints] = {}, trCol_[kMaxTrPoints] = {};
+  bool boxInputBranch_ = false;
+  bool walked_[kMaxRows][kColumns] = {};
+  int branchStartRow_ = 0;
+};
+
+// Row r's path ends at column c by joining the row above.
+bool Walker::BranchEnd(int r, int c) const {
+  if (r <= top_ || c < 1) return false;
+  const NodeCell& cell = Cell(r, c);
+  if (IsBox(cell)) return BoxColumn(cell) == 0 && BoxRow(cell) > 0 && (cell.flags & cfPort);
+  return (cell.links & lkUp) && Occupied(Cell(r, c - 1));
+}
+
+// A branch leaves the vertical line at column c (whose top is row r) to the right.
+bool Walker::SplitPoint(int r, int c) const {
+  for (int q = r + 1; q <= bottom_ && (Cell(q, c).links & lkUp); ++q)
+    if (Occupied(Cell(q, c)) && !IsBox(Cell(q, c))) return true;
+  return false;
+}
+
+DecodedInstr& Walker::Add(uint8_t cls, uint8_t kind) {
+  WalkRecord& w = list_.records[list_.count < kMaxWalkRecords ? list_.count++ : kMaxWalkRecords - 1];
+  w = WalkRecord{};
+  w.instr.cls = cls;
+  w.instr.kind = kind;
+  w.instr.wordCount = 1;
+  return w.instr;
+}
+
+void Walker::EmitCell(const NodeCell& cell, int r, int c) {
+  const uint8_t k = cell.kind;
+  if (k == nkEmpty || k == nkLine) {
+    if (k == nkEmpty && c == width_ - 1) return;
+    if (k == nkLine && c == 1 && (cell.links & lkStepUp) && !(cell.links & lkStepDown)) return;
+    const uint8_t kind = k == nkEmpty ? ekOpen : ekShort;
+    if (cls_ == icAnd && list_.count > 0) {
+      DecodedInstr& prev = list_.records[list_.count - 1].instr;
+      if (prev.kind == kind && prev.cls != icOut && prev.cls != icFunction && prev.cls <= icOr &&
+          prev.operands[0] < 20) {
+        ++prev.operands[0];
+        return;
+      }
+    }
+    Add(cls_, kind);
+  } else if (IsCoilKind(k)) {
+    const uint8_t kind = (k == nkCoil || k == nkCoilL) ? uint8_t(ekOut)
+                       : (k == nkCoilNot || k == nkCoilNotL) ? uint8_t(ekOutNot)
+                       : k;
+    Add(icOut, kind).operands[0] = uint16_t(cell.slotA);
+  } else {
+    const uint8_t kind = (k >= nkContact && k <= nkContactDown) ? uint8_t(k - 2) : k;
+    DecodedInstr& d = Add(cls_, kind);
+    if (k >= nkContact && k <= nkContactDown) d.operands[0] = uint16_t(cell.slotA);
+  }
+  WalkRecord& w = list_.records[list_.count - 1];
+  if (w.instr.cls == icLd) {
+    w.boxInput = boxInputBranch_;
+    w.branchRow = int8_t(r - top_);
+    w.startRow = int8_t(branchStartRow_);
+  }
+  cls_ = icAnd;
+}
+
+void Walker::EmitOutputs(int boxTop, int boxLeft, int width, int outputs) {
+  for (int i = 0; i < outputs; ++i) {
+    const NodeCell& right = Cell(boxTop + i, boxLeft + width);
+    if (IsBox(right) || !IsCoilKind(right.kind)) continue;
+    Add(icLd, ekFo).operands[0] = uint16_t(i);
+    const uint8_t saved = cls_;
+    EmitCell(right, boxTop + i, boxLeft + width);
+    cls_ = saved;
+  }
+}
+
+// Emits the box whose first column is at (r, c), reached at its last input row.
+int Walker::EmitBox(int r, int c) {
+  const NodeCell& cell = Cell(r, c);
+  const bool special = (cell.flags & cfSpecial) != 0;
+  const BoxShape shape = GetBoxShape(special, cell.kind);
+  const int topRow = r - BoxRow(cell);
+  DecodedInstr& d = Add(icFunction, cell.kind);
+  if (special) d.flags |= dfSpecial;
+  if (cell.flags & cfDouble) d.flags |= dfDouble;
+  if (cell.flags & cfPulse) d.flags |= dfPulse;
+  const NodeCell& mid = Cell(topRow, c + 1);
+  if (special) {
+    d.operands[0] = uint16_t(mid.slotA);
+    d.operands[1] = uint16_t(mid.slotB);
+    if (cell.kind <= 4 && (mid.attrs & saAConst)) d.constFlags |= 1;
+    if ((cell.kind == 5 || cell.kind == 6) && (mid.attrs & saAWide)) d.constFlags |= 1;
+    if (cell.kind == 4) d.highWords[0] = uint16_t(Cell(topRow, c).slotA);
+  } else if (cell.kind == 65 || cell.kind == 66 || cell.kind == 67) {
+    for (int i = 0; i < 3; ++i) {
+      const uint16_t v = uint16_t(Cell(topRow, c + i).slotA);
+      d.operands[2 * i] = v >> 8;
+      d.operands[2 * i + 1] = v & 0xFF;
+    }
+    d.operands[6] = uint16_t(Cell(topRow, c).slotB);
+  } else {
+    const bool d32 = (cell.flags & cfDouble) != 0;
+    const int count = std::min(GetOperandCount(false, cell.kind), kOperands);
+    const OrderRow* order = GetOrderRow(false, cell.kind);
+    for (int k = 0; k < count; ++k) {
+      const Slot s = OperandSlot(k);
+      const NodeCell& oc = Cell(topRow + s.row, c + 1);
+      d.operands[k] = uint16_t(SlotValue(oc, s.slotA));
+      const uint8_t attrs = s.slotA ? uint8_t(oc.attrs >> 1) : oc.attrs;
+      const bool constant = (cell.kind == 114 && k == 0) ? (attrs & saBWide) : (attrs & saBConst);
+      if (constant) d.constFlags |= uint16_t(1u << k);
+      if (attrs & saBOmitted) d.omitFlags |= uint16_t(1u << k);
+      const int code = (order != nullptr && k < 6 && (*order)[size_t(k)] >= 0) ? (*order)[size_t(k)] : k;
+      if (k < kHighWords && IsTwoWordOperand(false, d32, cell.kind, code))
+        d.highWords[k] = uint16_t(SlotValue(Cell(topRow + s.row, c), s.slotA));
+    }
+  }
+  EmitOutputs(topRow, c, 3, special && cell.kind > 6 ? 0 : shape.outputs);
+  cls_ = icAnd;
+  return 0;
+}
+
+bool Walker::UnwalkedStart(int r, int c) const {
+  const NodeCell& cell = Cell(r, c);
+  if (walked_[r][c]) return false;
+  if (cell.links & lkStepUp) return true;
+  if (c == 0) return Occupied(cell);
+  return (cell.links & lkUp) && Occupied(cell) && !IsBox(cell);
+}
+
+bool Walker::StartNextBranch(bool joinBelow) {
+  const int from = row_;
+  int c = -1;
+  if (joinBelow) {
+    ++row_;
+    c = std::min(col_, width_) - 1;
+    while (c > 0 && !(Cell(row_, c).links & (lkUp | lkStepUp))) --c;
+    if (c < 0) c = 0;
+  } else {
+    for (int r = row_ + 1; r <= bottom_ && c < 0; ++r) {
+      for (int q = width_ - 1; q >= 0; --q) {
+        if (UnwalkedStart(r, q)) {
+          row_ = r;
+          c = q;
+          break;
+        }
+      }
+    }
+    if (c < 0) return false;
+  }
+  if (row_ > bottom_) return false;
+  boxInputBranch_ = false;
+  branchStartRow_ = row_ - 1 - top_;
+  (void)from;
+  if (Cell(row_, c).links & lkStepUp) {
+    DecodedInstr& d = Add(icFunction, 12);
+    d.flags |= dfSpecial;
+    d.operands[0] = uint16_t(Cell(top_, c).slotA);
+    cls_ = icAnd;
+  } else if (c == 0) {
+    cls_ = icLd;
+    // A branch that ends in a box input opens an extra input block.
+    for (int q = c; q < width_; ++q) {
+      const NodeCell& cell = Cell(row_, q);
+      if (IsBox(cell)) {
+        boxInputBranch_ = BranchEnd(row_, q);
+        break;
+      }
+      if (cell.links & lkUp && q > 0) break;
+    }
+  } else {
+    int index = -1;
+    for (int t = trCount_ - 1; t >= 0; --t)
+      if (trCol_[t] == c) {
+        index = t;
+        break;
+      }
+    if (index < 0) index = 0;
+    WalkRecord& w = list_.records[list_.count < kMaxWalkRecords ? list_.count : kMaxWalkRecords - 1];
+    Add(icLd, ekTr).operands[0] = uint16_t(index);
+    w.startRow = int8_t(branchStartRow_);
+    w.branchRow = int8_t(row_ - top_);
+    trRow_[index] = row_;
+    cls_ = icAnd;
+  }
+  col_ = c;
+  return true;
+}
+
+int Walker::Run() {
+  width_ = (gRows[top_].rowFlags & rfWide) ? kColumns : kNarrowColumns;
+  for (int r = top_; r <= bottom_; ++r) gRows[r].textFlags &= 0x0F;
+  list_.count = 0;
+  row_ = top_;
+  col_ = 0;
+  cls_ = icOrg;
+  for (int guard = 0; guard < 4096; ++guard) {
+    // Step 1: the cell at the cursor.
+    if (col_ < width_) {
+      const NodeCell& cell = Cell(row_, col_);
+      walked_[row_][col_] = true;
+      if (!IsBox(cell)) {
+        EmitCell(cell, row_, col_);
+        ++col_;
+      } else if (IsCompareCell(cell) && BoxColumn(cell) == 0) {
+        DecodedInstr& d = Add(icFunction, cell.kind);
+        const uint8_t base = cls_ == icOrg ? 21 : cls_ == icLd ? 27 : 33;
+        d.compareCode = uint8_t(base + cell.kind - 170);
+        d.flags |= dfCompare;
+        if (cell.flags & cfDouble) d.flags |= dfDouble;
+        const NodeCell& mid = Cell(row_, col_ + 1);
+        d.operands[0] = uint16_t(mid.slotA);
+        d.operands[1] = uint16_t(mid.slotB);
+        if (mid.attrs & saAConst) d.constFlags |= 1;
+        if (mid.attrs & saBConst) d.constFlags |= 2;
+        if (cell.flags & cfDouble) {
+          d.highWords[0] = uint16_t(Cell(row_, col_).slotA);
+          d.highWords[1] = uint16_t(Cell(row_, col_).slotB);
+        }
+        list_.records[list_.count - 1].branchRow = int8_t(row_ - top_);
+        list_.records[list_.count - 1].boxInput = boxInputBranch_;
+        cls_ = icAnd;
+        col_ += 3;
+      }
+    }
+    // Step 2: a branch ending here joins the row above.
+    if (col_ >= 1 && col_ <= width_ - 2 && BranchEnd(row_, col_) && !IsBox(Cell(row_, col_))) {
+      DecodedInstr& d = Add(icOrLd, 0);
+      d.operands[0] = uint16_t(row_ - top_);
+      d.operands[1] = uint16_t(col_);
+    }
+    // Step 3: scan down the column.
+    for (;;) {
+      const NodeCell& cell = Cell(row_, col_);
+      if (col_ < width_ && IsBox(cell) && !IsCompareCell(cell)) {
+        if (IsStepBoxCell(cell)) {
+          if (!(cell.links & lkBoxUp)) {
+            for (int r = row_;; ++r) {
+              const NodeCell& box = Cell(r, col_);
+              DecodedInstr& d = Add(icFunction, box.kind);
+              d.flags |= dfSpecial;
+              d.operands[0] = uint16_t(Cell(r, col_ + 1).slotA);
+              if (box.kind == 8 || box.kind == 9)
+                d.kind = (d.operands[0] >= 1064 && d.operands[0] <= 1083) ? 8 : 9;
+              if (!(box.links & lkBoxDown)) break;
+            }
+          }
+          cls_ = icAnd;
+          col_ = cell.kind == 11 && !(cell.links & lkBoxDown) ? width_ : col_ + 2;
+          break;
+        }
+        const bool special = (cell.flags & cfSpecial) != 0;
+        const BoxShape shape = GetBoxShape(special, cell.kind);
+        const int boxRow = BoxRow(cell);
+        const bool lastInput = boxRow >= std::max(shape.inputs, 1) - 1;
+        if (lastInput && boxRow == std::max(shape.inputs, 1) - 1) EmitBox(row_, col_);
+        if (cell.flags & cfLastRow) {
+          col_ = width_;
+          continue;
+        }
+        if (BranchEnd(row_ + 1, col_)) {
+          if (!StartNextBranch(true)) return 0;
+          break;
+        }
+        ++row_;
+        continue;
+      }
+      if (col_ < width_ && (cell.links & lkDown)) {
+        if (BranchEnd(row_ + 1, col_)) {
+          if (!StartNextBranch(true)) return 0;
+          break;
+        }
+        ++row_;
+        continue;
+      }
+      if (col_ >= width_) {
+        if (!StartNextBranch(false)) return 0;
+        break;
+      }
+      // Climb to the top of the join and go on along that row.
+      while (row_ > top_ && (Cell(row_, col_).links & lkUp)) --row_;
+      if (col_ >= 1 && SplitPoint(row_, col_) && trCount_ < kMaxTrPoints) {
+        trRow_[trCount_] = row_;
+        trCol_[trCount_] = col_;
+        Add(icOut, ekTr).operands[0] = uint16_t(trCount_++);
+      }
+      cls_ = icAnd;
+      break;
+    }
+  }
+  return 0;
+}
+
+int CheckNesting(const WalkList& l) {
+  int depth = 0;
+  for (int i = 0; i < l.count; ++i) {
+    const WalkRecord& w = l.records[i];
+    if (w.dropped) continue;
+    const DecodedInstr& d = w.instr;
+    if (d.cls == icLd && d.kind != ekFo && !(d.flags & dfLdBeforeOut)) {
+      if (++depth > kMaxNesting) return eNesting;
+    } else if (d.cls == icOrLd) {
+      --depth;
+    } else if (d.cls == icFunction || (d.cls == icOut && d.kind != ekTr)) {
+      depth = 0;
+    }
+  }
+  return 0;
+}
+
+WalkList gWalk;
+DecodedInstr gRecords[kMaxWalkRecords];
+
+int CompileNetwork(int top, int bottom, int32_t& words) {
+  if (int e = CheckDrawing(top, bottom)) return e;
+  Walker walker(top, bottom, gWalk);
+  if (int e = walker.Run()) return e;
+  ImproveRecords(gWalk, walker.Wide());
+  if (int e = CheckNesting(gWalk)) return e;
+  int n = 0;
+  for (int i = 0; i < gWalk.count; ++i)
+    if (!gWalk.records[i].dropped) gRecords[n++] = gWalk.records[i].instr;
+  const NetNodeRow& head = gRows[top];
+  const TextWords text{head.text, std::clamp(head.textWords, 0, kTextWordsMax)};
+  int32_t end = words;
+  if (int e = EmitInstructions(gRecords, n, words, &end, text)) return e;
+  words = end;
+  return 0;
+}
+
+}  // namespace
+
+int NodeTranNets(int firstRow, int endRow) {
+  std::fill(std::begin(gEmitted), std::end(gEmitted), uint16_t(0xFFFF));
+  gEmittedCount = 0;
+  int32_t number = gRows[firstRow].netNumber;
+  int32_t address = gRows[firstRow].startWord;
+  int32_t words = 0;
+  for (int top = firstRow; top < endRow;) {
+    int first = top, last = top;
+    if (GetNetRowSpan(first, last) && last - top > 15) return eSpan;
+    const int bottom = LastRowOf(top, endRow);
+    if (bottom - top > 15) return eSpan;
+    const int32_t before = words;
+    if (int e = CompileNetwork(top, bottom, words)) return e;
+    for (int r = top; r <= bottom; ++r) {
+      NetNodeRow& row = gRows[r];
+      row.netNumber = number;
+      row.startWord = address;
+      row.rowFlags = uint8_t((row.rowFlags & ~(rfError | rfFirst | rfLast)) | rfCompiled);
+    }
+    gRows[top].rowFlags |= rfFirst;
+    gRows[bottom].rowFlags |= rfLast;
+    ++number;
+    address += words - before;
+    top = bottom + 1;
+  }
+  gEmittedCount = words;
+  if (words > (gEngineParams.osVersion < 0x400 ? 64 : 128)) return OverlongNetworkError();
+  return 0;
+}
+
+}  // namespace quillcore

@@ -1,0 +1,160 @@
+// Ladder to code: drawings compile to the expected words, and decoding those words
+// gives the same drawing back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "frame/EngineParams.h"
+#include "ladder/NodeGrid.h"
+#include "quillcore/Quillcore18.h"
+#include "support/CodeWords.h"
+
+namespace quillcore {
+namespace {
+
+using test::Code;
+using test::WordAt;
+
+struct Rows {
+  NetNodeRow rows[kMaxRows] = {};
+  int32_t count = 0;
+};
+
+Rows DecodeWords(const std::vector<uint16_t>& words) {
+  Rows r;
+  std::vector<uint16_t> code = Code(words);
+  const int32_t error = CodeTranNode(code.data(), int32_t(code.size()), r.rows, &r.count);
+  EXPECT_EQ(error, 0);
+  return r;
+}
+
+std::vector<uint16_t> Encode(Rows& r, int32_t* error) {
+  std::vector<uint16_t> code(202, 0xFFFF);
+  int32_t words = -1;
+  *error = NodeTranCode(r.rows, r.count, code.data(), &words);
+  std::vector<uint16_t> out;
+  for (int i = 0; i < words; ++i) out.push_back(WordAt(code, size_t(i)));
+  return out;
+}
+
+// Same cells, operands and links (the encoder refreshes the row heads).
+void ExpectSameCells(const Rows& a, const Rows& b) {
+  ASSERT_EQ(a.count, b.count);
+  for (int r = 0; r < a.count; ++r) {
+    EXPECT_EQ(a.rows[r].rowFlags & rfWide, b.rows[r].rowFlags & rfWide) << "row " << r;
+    for (int c = 0; c < kColumns; ++c)
+      EXPECT_EQ(std::memcmp(&a.rows[r].cells[c], &b.rows[r].cells[c], sizeof(NodeCell)), 0)
+          << "row " << r << " column " << c;
+  }
+}
+
+struct RoundTrip {
+  const char* name;
+  std::vector<uint16_t> words;
+};
+
+constexpr uint16_t kOrgX0 = 0x4000, kOutY0 = 0xC100, kOutY1 = 0xC101;
+
+// clang-format off
+const RoundTrip kRoundTrips[] = {
+  {"ContactCoil",        {kOrgX0, kOutY0}},
+  {"Parallel",           {kOrgX0, 0xA001, kOutY0}},
+  {"ThreeParallel",      {kOrgX0, 0xA001, 0xA002, kOutY0}},
+  {"AndLdBlock",         {kOrgX0, 0x6001, 0xA002, 0xE200, kOutY0}},
+  {"TwoParallelPairs",   {kOrgX0, 0xA001, 0x6002, 0xA003, 0xE200, kOutY0}},
+  {"OrLdWithRow",        {kOrgX0, 0x8001, 0x6002, 0x8003, 0xE422, kOutY0}},
+  {"NestedTr",           {kOrgX0, 0xC400, 0x8001, 0x6002, 0xA003, 0xE200, 0x6400, 0x8004, 0xE443, kOutY0}},
+  {"TwoCoils",           {kOrgX0, kOutY0, kOutY1}},
+  {"CoilThenBranch",     {kOrgX0, 0x8001, kOutY0, 0x8003, kOutY1}},
+  {"TrFanOut",           {kOrgX0, 0x8001, 0xC400, 0x8002, kOutY0, 0x6400, 0x8003, kOutY1}},
+  {"TrFanOutThree",      {kOrgX0, 0x8001, 0xC400, 0x8002, kOutY0, 0x6400, 0x8003, kOutY1, 0x6400, 0x8004, 0xC102}},
+  {"WideRow",            {kOrgX0, 0x8FF5, kOutY0}},
+  {"Step",               {0xFC84, 1064, 0x9FE9, 0xFC87, 1064, 0x6428, 0x8000, 0xFC86, 1065}},
+  {"Counter",            {kOrgX0, 0x6001, 0xF940, 0x0005, 1424}},
+  {"BoxWithCoil",        {kOrgX0, 0xF496, 0x0000, 0x6FFC, kOutY0}},
+  {"Timer",              {kOrgX0, 0xFD81, 0x0064, 0x039A}},
+  {"TimerWithCoil",      {kOrgX0, 0xFD81, 0x0064, 0x039A, 0x6FFC, kOutY0}},
+  {"NotAndEdges",        {0x4010, 0xE000, 0x8001, 0xE000, 0x9002, 0xD100}},
+  {"SetCoil",            {kOrgX0, 0x1105}},
+};
+// clang-format on
+
+TEST(LadderToCode, RoundTrips) {
+  for (const RoundTrip& t : kRoundTrips) {
+    SCOPED_TRACE(t.name);
+    SetLadSysPara(0, 0x04, 0x400, 0);
+    Rows drawn = DecodeWords(t.words);
+    ASSERT_GT(drawn.count, 0);
+    Rows edited = drawn;
+    int32_t error = -1;
+    const std::vector<uint16_t> words = Encode(edited, &error);
+    ASSERT_EQ(error, 0);
+    EXPECT_EQ(words, t.words);
+    Rows again = DecodeWords(words);
+    ExpectSameCells(drawn, again);
+  }
+}
+
+TEST(LadderToCode, TwoNetworksCarryNumbersAndAddresses) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Rows a = DecodeWords({kOrgX0, kOutY0});
+  Rows b = DecodeWords({0x4001, kOutY1});
+  Rows both;
+  both.rows[0] = a.rows[0];
+  both.rows[1] = b.rows[0];
+  both.count = 2;
+  both.rows[0].netNumber = 5;
+  both.rows[0].startWord = 100;
+  int32_t error = -1;
+  const std::vector<uint16_t> words = Encode(both, &error);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(words, (std::vector<uint16_t>{kOrgX0, kOutY0, 0x4001, kOutY1}));
+  EXPECT_EQ(both.rows[0].netNumber, 5);
+  EXPECT_EQ(both.rows[0].startWord, 100);
+  EXPECT_EQ(both.rows[1].netNumber, 6);
+  EXPECT_EQ(both.rows[1].startWord, 102);
+  EXPECT_EQ(both.rows[0].rowFlags, 0x1A);
+  EXPECT_EQ(both.rows[1].rowFlags, 0x1A);
+}
+
+TEST(LadderToCode, FailureWritesNothingBack) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Rows r = DecodeWords({kOrgX0, kOutY0, kOutY1});
+  r.rows[1].cells[1].links &= uint8_t(~lkUp);  // the vertical link loses its lower half
+  const Rows before = r;
+  std::vector<uint16_t> code(202, 0x1234);
+  int32_t words = -1;
+  EXPECT_EQ(NodeTranCode(r.rows, r.count, code.data(), &words), 110);
+  EXPECT_EQ(words, 0);
+  EXPECT_EQ(std::memcmp(r.rows, before.rows, sizeof r.rows), 0);
+  for (uint16_t w : code) EXPECT_EQ(w, 0x1234);
+}
+
+TEST(LadderToCode, CodeSizeLimitBelowOs400) {
+  SetLadSysPara(0, 0x03, 0, 0);  // OS 0x300: at most 64 words
+  // Three rows of contacts joined before one coil stay within 64 words; a fourth does not.
+  auto rung = [](int rows) {
+    std::vector<uint16_t> w{kOrgX0};
+    for (int i = 0; i < 19; ++i) w.push_back(uint16_t(0x8001 + i));
+    for (int r = 1; r < rows; ++r) {
+      w.push_back(uint16_t(0x6000 + 20 * r));
+      for (int i = 1; i < 20; ++i) w.push_back(uint16_t(0x8000 + 20 * r + i));
+      w.push_back(uint16_t(0xE400 | (r << 5) | 20));
+    }
+    w.push_back(kOutY0);
+    return w;
+  };
+  Rows three = DecodeWords(rung(3));
+  int32_t error = -1;
+  EXPECT_EQ(Encode(three, &error).size(), 64u);
+  EXPECT_EQ(error, 0);
+  Rows four = DecodeWords(rung(4));
+  const Rows before = four;
+  Encode(four, &error);
+  EXPECT_EQ(error, 308);
+  EXPECT_EQ(std::memcmp(four.rows, before.rows, sizeof four.rows), 0);
+}
+
+}  // namespace
+}  // namespace quillcore
