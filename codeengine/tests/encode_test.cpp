@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "decode/DecodedInstr.h"
 #include "frame/EngineParams.h"
 #include "ladder/NodeGrid.h"
 #include "quillcore/Quillcore18.h"
@@ -154,6 +155,94 @@ TEST(LadderToCode, CodeSizeLimitBelowOs400) {
   Encode(four, &error);
   EXPECT_EQ(error, 308);
   EXPECT_EQ(std::memcmp(four.rows, before.rows, sizeof four.rows), 0);
+}
+
+}  // namespace
+}  // namespace quillcore
+
+namespace quillcore {
+namespace {
+
+// Random rungs: series and parallel contacts with nested blocks, coils in parallel,
+// a timer now and then. Each is written as code, drawn, compiled again and drawn again.
+class RungGenerator {
+ public:
+  explicit RungGenerator(uint32_t seed) : seed_(seed) {}
+
+  std::vector<uint16_t> Rung() {
+    words_.clear();
+    Series(icOrg, 0);
+    const int outputs = 1 + Pick(3);
+    for (int i = 0; i < outputs; ++i) {
+      if (i > 0 && Pick(2) == 0) words_.push_back(Contact(icAnd));
+      if (Pick(6) == 0 && i == outputs - 1) {
+        words_.insert(words_.end(), {0xFD81, uint16_t(Pick(500)), uint16_t(912 + 2 * Pick(100))});
+      } else {
+        words_.push_back(uint16_t(0xC100 | Pick(64) | (Pick(4) == 0 ? 0x1000 : 0)));
+      }
+    }
+    return words_;
+  }
+
+ private:
+  uint32_t Pick(uint32_t n) {
+    seed_ = seed_ * 1103515245u + 12345u;
+    return (seed_ >> 16) % n;
+  }
+  uint16_t Contact(uint8_t cls) {
+    return uint16_t((cls << 8) | (Pick(3) == 0 ? 0x1000 : 0) | Pick(200));
+  }
+  // A series of one to three terms; cls is the class of its first element.
+  void Series(uint8_t cls, int depth) {
+    const int terms = 1 + int(Pick(3));
+    for (int t = 0; t < terms; ++t) {
+      const bool parallel = depth < 2 && Pick(3) == 0;
+      if (!parallel) {
+        words_.push_back(Contact(t == 0 ? cls : uint8_t(icAnd)));
+        continue;
+      }
+      const uint8_t first = t == 0 ? cls : uint8_t(icLd);
+      Series(first, depth + 1);
+      const int branches = depth == 0 ? 1 + int(Pick(2)) : 1;
+      for (int b = 0; b < branches; ++b) {
+        if (Pick(2) == 0) {
+          words_.push_back(Contact(icOr));
+        } else {
+          Series(icLd, depth + 1);
+          words_.push_back(0xE400);
+        }
+      }
+      if (t > 0) words_.push_back(0xE200);
+    }
+  }
+
+  uint32_t seed_;
+  std::vector<uint16_t> words_;
+};
+
+TEST(LadderToCode, GeneratedRungsSurviveTheRoundTrip) {
+  RungGenerator gen(2024);
+  int checked = 0;
+  for (int i = 0; i < 400; ++i) {
+    SetLadSysPara(0, 0x04, 0x400, 0);
+    const std::vector<uint16_t> words = gen.Rung();
+    Rows drawn;
+    std::vector<uint16_t> code = Code(words);
+    if (CodeTranNode(code.data(), int32_t(code.size()), drawn.rows, &drawn.count) != 0) continue;
+    testing::Message words_text;
+    for (uint16_t w : words) words_text << std::hex << w << " ";
+    SCOPED_TRACE(words_text);
+    ++checked;
+    Rows edited = drawn;
+    int32_t error = -1;
+    const std::vector<uint16_t> again = Encode(edited, &error);
+    ASSERT_EQ(error, 0);
+    Rows redrawn;
+    std::vector<uint16_t> code2 = Code(again);
+    ASSERT_EQ(CodeTranNode(code2.data(), int32_t(code2.size()), redrawn.rows, &redrawn.count), 0);
+    ExpectSameCells(drawn, redrawn);
+  }
+  EXPECT_GT(checked, 200);
 }
 
 }  // namespace

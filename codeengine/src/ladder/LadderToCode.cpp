@@ -249,7 +249,10 @@ bool Walker::StartNextBranch(bool joinBelow) {
   if (joinBelow) {
     ++row_;
     c = std::min(col_, width_) - 1;
-    while (c > 0 && !(Cell(row_, c).links & (lkUp | lkStepUp))) --c;
+    // A vertical line that only passes an empty cell does not start a branch.
+    while (c > 0 && !(Cell(row_, c).links & lkStepUp) &&
+           !((Cell(row_, c).links & lkUp) && Occupied(Cell(row_, c))))
+      --c;
     if (c < 0) c = 0;
   } else {
     for (int r = row_ + 1; r <= bottom_ && c < 0; ++r) {
@@ -339,7 +342,10 @@ int Walker::Run() {
       }
     }
     // Step 2: a branch ending here joins the row above.
-    if (col_ >= 1 && col_ <= width_ - 2 && BranchEnd(row_, col_) && !IsBox(Cell(row_, col_))) {
+    // (A branch may also join in the coil column, where the decoder draws an OR whose upper
+    // path reached it; the coil itself then stands in the upper row.)
+    if (col_ >= 1 && col_ <= width_ - 1 && BranchEnd(row_, col_) && !IsBox(Cell(row_, col_)) &&
+        !IsCoilKind(Cell(row_, col_).kind)) {
       DecodedInstr& d = Add(icOrLd, 0);
       d.operands[0] = uint16_t(row_ - top_);
       d.operands[1] = uint16_t(col_);

@@ -26,6 +26,8 @@ bool CarriesOperand(uint8_t decodedKind) {
          decodedKind == ekOutReset;
 }
 
+bool Occupied(const NodeCell& c) { return IsBox(c) || c.kind != nkEmpty; }
+
 bool BlocksDownWalk(const NodeCell& c) {
   if (c.links & (lkDown | lkStepDown)) return true;
   return IsBox(c) && BoxColumn(c) != 0 && ((c.links & lkBoxDown) || (c.flags & cfMore));
@@ -155,7 +157,9 @@ void Placer::ExtendBranch(int row, int fromCol, int toCol) {
   while (top > 0 && (At(top, fromCol).links & lkUp)) --top;
   while (bottom < kMaxRows - 1 && (At(bottom, fromCol).links & lkDown)) ++bottom;
   for (int r = top; r <= bottom; ++r) {
-    HLine(r, fromCol, toCol);
+    // Rows whose path ends here get lines; rows the line only passes keep their cells.
+    const bool ends = r == row || fromCol == 0 || Occupied(At(r, fromCol - 1));
+    if (ends) HLine(r, fromCol, toCol);
     NodeCell& from = At(r, fromCol);
     const uint8_t links = from.links & (lkUp | lkDown);
     from.links &= uint8_t(~(lkUp | lkDown));
