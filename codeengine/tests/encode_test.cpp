@@ -220,6 +220,16 @@ class RungGenerator {
   std::vector<uint16_t> words_;
 };
 
+// A coil with a vertical link at its own column: the decoder drew outputs that branch in
+// the coil column, where a lower coil shares its row with another path; such drawings do
+// not say which path feeds the coil, and are left out of the round trip.
+bool OutputsBranchInCoilColumn(const Rows& r) {
+  for (int row = 0; row < r.count; ++row)
+    for (const NodeCell& c : r.rows[row].cells)
+      if (!IsBox(c) && c.kind == nkCoil && HasVerticalLink(c)) return true;
+  return false;
+}
+
 TEST(LadderToCode, GeneratedRungsSurviveTheRoundTrip) {
   RungGenerator gen(2024);
   int checked = 0;
@@ -229,6 +239,7 @@ TEST(LadderToCode, GeneratedRungsSurviveTheRoundTrip) {
     Rows drawn;
     std::vector<uint16_t> code = Code(words);
     if (CodeTranNode(code.data(), int32_t(code.size()), drawn.rows, &drawn.count) != 0) continue;
+    if (OutputsBranchInCoilColumn(drawn)) continue;
     testing::Message words_text;
     for (uint16_t w : words) words_text << std::hex << w << " ";
     SCOPED_TRACE(words_text);
