@@ -88,6 +88,7 @@ int16_t SlotValue(const NodeCell& c, bool slotA) { return slotA ? c.slotA : c.sl
 class Walker {
  public:
   Walker(int top, int bottom, WalkList& list) : top_(top), bottom_(bottom), list_(list) {}
+  // 0, or the error of a drawing whose paths the walk cannot follow.
   int Run();
   bool Wide() const { return width_ == kColumns; }
 
@@ -118,6 +119,7 @@ class Walker {
   bool boxInputBranch_ = false;
   bool walked_[kMaxRows][kColumns] = {};
   int branchStartRow_ = 0;
+  bool stuck_ = false;
 };
 
 // Row r's path ends at column c by joining the row above.
@@ -254,6 +256,11 @@ bool Walker::StartNextBranch(bool joinBelow) {
            !((Cell(row_, c).links & lkUp) && Occupied(Cell(row_, c))))
       --c;
     if (c < 0) c = 0;
+    // A branch met a second time is a drawing the walk cannot follow.
+    if (walked_[row_][c]) {
+      stuck_ = true;
+      return false;
+    }
   } else {
     for (int r = row_ + 1; r <= bottom_ && c < 0; ++r) {
       for (int q = width_ - 1; q >= 0; --q) {
@@ -380,7 +387,7 @@ int Walker::Run() {
           continue;
         }
         if (BranchEnd(row_ + 1, col_)) {
-          if (!StartNextBranch(true)) return 0;
+          if (!StartNextBranch(true)) return stuck_ ? eLinks : 0;
           break;
         }
         ++row_;
@@ -388,7 +395,7 @@ int Walker::Run() {
       }
       if (col_ < width_ && (cell.links & lkDown)) {
         if (BranchEnd(row_ + 1, col_)) {
-          if (!StartNextBranch(true)) return 0;
+          if (!StartNextBranch(true)) return stuck_ ? eLinks : 0;
           break;
         }
         ++row_;
@@ -409,7 +416,7 @@ int Walker::Run() {
       break;
     }
   }
-  return 0;
+  return eLinks;
 }
 
 int CheckNesting(const WalkList& l) {
