@@ -68,6 +68,45 @@ void BM_CodeTranNodeWholeImage(benchmark::State& state) {
 }
 BENCHMARK(BM_CodeTranNodeWholeImage)->Unit(benchmark::kMillisecond);
 
+// Typical networks: parallel pairs in series, a TR fan-out, a counter with two inputs.
+const std::vector<std::vector<uint16_t>> kTypical = {
+    {0x4000, 0xA001, 0x6002, 0xA003, 0xE200, 0xC100},
+    {0x4000, 0x8001, 0xC400, 0x8002, 0xC100, 0x6400, 0x8003, 0xC101, 0x6400, 0x8004, 0xC102},
+    {0x4000, 0x6001, 0xF940, 0x0005, 1424},
+};
+
+std::vector<uint16_t> AsCode(const std::vector<uint16_t>& words) {
+  std::vector<uint16_t> code(words.size());
+  for (size_t i = 0; i < words.size(); ++i) Put(code, i, words[i]);
+  return code;
+}
+
+void BM_DecodeTypicalNetwork(benchmark::State& state) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  const std::vector<uint16_t> code = AsCode(kTypical[size_t(state.range(0))]);
+  static NetNodeRow rows[17];
+  for (auto _ : state) {
+    int32_t rowCount = 0;
+    benchmark::DoNotOptimize(CodeTranNode(code.data(), int32_t(code.size()), rows, &rowCount));
+  }
+}
+BENCHMARK(BM_DecodeTypicalNetwork)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeTypicalNetwork(benchmark::State& state) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  const std::vector<uint16_t> code = AsCode(kTypical[size_t(state.range(0))]);
+  static NetNodeRow drawn[17], rows[17];
+  int32_t rowCount = 0;
+  CodeTranNode(code.data(), int32_t(code.size()), drawn, &rowCount);
+  std::vector<uint16_t> out(202);
+  for (auto _ : state) {
+    std::memcpy(rows, drawn, sizeof rows);
+    int32_t words = 0;
+    benchmark::DoNotOptimize(NodeTranCode(rows, rowCount, out.data(), &words));
+  }
+}
+BENCHMARK(BM_EncodeTypicalNetwork)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

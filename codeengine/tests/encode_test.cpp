@@ -78,6 +78,10 @@ const RoundTrip kRoundTrips[] = {
   {"TimerWithCoil",      {kOrgX0, 0xFD81, 0x0064, 0x039A, 0x6FFC, kOutY0}},
   {"NotAndEdges",        {0x4010, 0xE000, 0x8001, 0xE000, 0x9002, 0xD100}},
   {"SetCoil",            {kOrgX0, 0x1105}},
+  // SHFL: two inputs, two outputs
+  {"TwoInputsTwoOutputs", {kOrgX0, 0x6001, 0xF450, 0x0010, 0x0003, 0x6FFC, kOutY0, 0x6FFD, kOutY1}},
+  {"SecondOutputOnly",   {kOrgX0, 0x6001, 0xF450, 0x0010, 0x0003, 0x6FFD, kOutY1}},
+  {"BoxThenParallel",    {kOrgX0, 0xA001, 0xF496, 0x0000, 0x6FFC, kOutY0}},
 };
 // clang-format on
 
