@@ -262,3 +262,57 @@ TEST(LadderToCode, GeneratedRungsSurviveTheRoundTrip) {
 
 }  // namespace
 }  // namespace quillcore
+
+namespace quillcore {
+namespace {
+
+struct DrawingFault {
+  const char* name;
+  std::vector<uint16_t> words;     // the drawing comes from decoding these
+  void (*spoil)(NetNodeRow* rows);
+  int error;
+};
+
+// ORG X0, (+1) R0 with its output to a coil: the box stands in columns 7-9.
+const std::vector<uint16_t> kBoxRung = {0x4000, 0xF496, 0x0000, 0x6FFC, 0xC100};
+
+// clang-format off
+const DrawingFault kFaults[] = {
+  {"LinkWithoutLowerHalf", {0x4000, 0xC100, 0xC101},
+   [](NetNodeRow* r) { r[1].cells[1].links = 0; }, 110},
+  {"UpLinkInFirstRow", {0x4000, 0xC100},
+   [](NetNodeRow* r) { r[0].cells[3].links |= lkUp; }, 111},
+  {"PowerFlowInColumnZero", {0x4000, 0xC100},
+   [](NetNodeRow* r) { r[0].cells[0].kind = nkFlowUp; }, 120},
+  {"BoxOutOfPlace", kBoxRung,
+   [](NetNodeRow* r) {
+     for (int c = 7; c <= 9; ++c) r[0].cells[c - 2] = r[0].cells[c];
+     r[0].cells[8] = NodeCell{};
+     r[0].cells[9] = NodeCell{};
+     r[0].cells[8].kind = r[0].cells[9].kind = nkLine;
+   }, 112},
+  {"InputMarkMissing", kBoxRung,
+   [](NetNodeRow* r) { r[0].cells[7].flags &= uint8_t(~cfPort); }, 100},
+  {"OperandBeyondCount", kBoxRung,
+   [](NetNodeRow* r) { r[0].cells[8].attrs |= saBPresent; }, 101},
+  {"OutputMarkMissing", kBoxRung,
+   [](NetNodeRow* r) { r[0].cells[9].flags &= uint8_t(~cfPort); }, 102},
+  {"ContactRightOfBox", kBoxRung,
+   [](NetNodeRow* r) { r[0].cells[10].kind = nkContact; }, 103},
+};
+// clang-format on
+
+TEST(LadderToCode, DrawingChecks) {
+  for (const DrawingFault& f : kFaults) {
+    SCOPED_TRACE(f.name);
+    SetLadSysPara(0, 0x04, 0x400, 0);
+    Rows r = DecodeWords(f.words);
+    f.spoil(r.rows);
+    int32_t error = 0;
+    Encode(r, &error);
+    EXPECT_EQ(error, f.error);
+  }
+}
+
+}  // namespace
+}  // namespace quillcore

@@ -8,6 +8,7 @@
 #include "compile/Compiler.h"
 #include "frame/Buffers.h"
 #include "frame/EngineParams.h"
+#include "ladder/DrawingChecks.h"
 #include "ladder/NodeGrid.h"
 #include "tables/Tables.h"
 
@@ -15,10 +16,7 @@ namespace quillcore {
 
 namespace {
 
-enum Err : int {
-  eBoxInputs = 100, eOperandSlot = 101, eBoxOutputs = 102, eLinks = 110, eBoxLinks = 111,
-  eBoxColumn = 112, eNesting = 307, eSpan = 331,
-};
+enum Err : int { eLinks = 110, eNesting = 307, eSpan = 331 };
 
 constexpr int kMaxTrPoints = 37;
 constexpr int kMaxNesting = 15;
@@ -50,30 +48,6 @@ int LastRowOf(int first, int endRow) {
     ++r;
   }
   return r;
-}
-
-int CheckDrawing(int top, int bottom) {
-  for (int r = top; r <= bottom; ++r) {
-    const int width = (gRows[r].rowFlags & rfWide) ? kColumns : kNarrowColumns;
-    for (int c = 0; c < kColumns; ++c) {
-      const NodeCell& cell = gRows[r].cells[c];
-      if (c >= 1 && r > top) {
-        const NodeCell& above = gRows[r - 1].cells[c];
-        if (bool(above.links & lkDown) != bool(cell.links & lkUp)) return eLinks;
-        if (bool(above.links & lkBoxDown) != bool(cell.links & lkBoxUp)) return eLinks;
-      }
-      if (c >= 1 && r == bottom && (cell.links & lkDown)) return eLinks;
-      if (r == top && c >= 1 && (cell.links & lkUp)) return eBoxLinks;
-      if (IsBox(cell) && (cell.links & (lkUp | lkDown)) && !IsStepBoxCell(cell) &&
-          !(IsCompareCell(cell) && BoxColumn(cell) == 0))
-        return eBoxLinks;
-      if (IsBox(cell) && BoxColumn(cell) == 0 && BoxRow(cell) == 0 && !IsCompareCell(cell)) {
-        const int boxCol = width == kColumns ? 18 : 7;
-        if (c != 0 && c != boxCol) return eBoxColumn;
-      }
-    }
-  }
-  return 0;
 }
 
 // Operand slot of operand k of a general box: row, slot A or B.
@@ -441,6 +415,7 @@ DecodedInstr gRecords[kMaxWalkRecords];
 
 int CompileNetwork(int top, int bottom, int32_t& words) {
   if (int e = CheckDrawing(top, bottom)) return e;
+  if (int e = CheckSteps(top, bottom)) return e;
   Walker walker(top, bottom, gWalk);
   if (int e = walker.Run()) return e;
   ImproveRecords(gWalk, walker.Wide());

@@ -1,0 +1,167 @@
+#include "ladder/DrawingChecks.h"
+
+#include <algorithm>
+
+#include "frame/Buffers.h"
+#include "ladder/NodeGrid.h"
+#include "tables/Tables.h"
+
+namespace quillcore {
+
+namespace {
+
+enum Err : int {
+  eInputMarks = 100, eOperandSlot = 101, eOutputMarks = 102, eBoxRight = 103, eLinks = 110,
+  eBoxLinks = 111, eBoxColumn = 112, eBoxStack = 115, eColumnZero = 120, eCoilAfterJump = 121,
+  eSpecialAfterJump = 122, eFunctionAfterJump = 123, eJumpInSteps = 338, eStpBelow = 340,
+  eStepOrder = 345,
+};
+
+const NodeCell& At(int r, int c) { return gRows[r].cells[c]; }
+
+int WidthOf(int r) { return (gRows[r].rowFlags & rfWide) ? kColumns : kNarrowColumns; }
+int BoxStart(int r) { return WidthOf(r) == kColumns ? 18 : 7; }
+
+bool IsSpecialKind(const NodeCell& c, int from, int to) {
+  return IsBox(c) && (c.flags & cfSpecial) && c.kind >= from && c.kind <= to;
+}
+bool IsCompare(const NodeCell& c) {
+  return IsBox(c) && !(c.flags & cfSpecial) && c.kind >= 170 && c.kind <= 175;
+}
+bool IsCoil(const NodeCell& c) {
+  return !IsBox(c) && ((c.kind >= nkCoil && c.kind <= nkCoilNotL) || c.kind == nkCoilSet ||
+                       c.kind == nkCoilReset);
+}
+bool SameBox(const NodeCell& a, const NodeCell& b) {
+  return IsBox(a) && IsBox(b) && (a.flags & cfSpecial) == (b.flags & cfSpecial) && a.kind == b.kind;
+}
+// MC, SKP, BREAK, JMP, CALL: at most one a network, and nothing may follow them.
+bool IsJumpBox(const NodeCell& c) {
+  return IsBox(c) && !(c.flags & cfSpecial) &&
+         (c.kind == 0 || c.kind == 2 || c.kind == 22 || c.kind == 66 || c.kind == 67);
+}
+
+int CheckColumnZero(int top, int r) {
+  const NodeCell& c = At(r, 0);
+  if (!IsBox(c)) return (c.kind >= nkFlowUp && c.kind <= nkFlowNot) ? eColumnZero : 0;
+  if (IsCompare(c)) return 0;
+  if (IsSpecialKind(c, 8, 9)) return (r == top && SameBox(c, At(r, 1))) ? 0 : eColumnZero;
+  if (IsSpecialKind(c, 12, 12)) return SameBox(c, At(r, 1)) ? 0 : eColumnZero;
+  if (r != top) return eColumnZero;
+  if (IsStepNode(c)) return 0;
+  return ChkCellRegion(0, r, 3, r, WidthOf(r) - 1) ? eColumnZero : 0;
+}
+
+// The input and output marks, operand slots and right-hand cells of the box whose
+// top-left cell is (r, c).
+int CheckBox(int r, int c) {
+  const NodeCell& cell = At(r, c);
+  if (IsStepNode(cell) || IsCompare(cell)) return 0;
+  const bool special = (cell.flags & cfSpecial) != 0;
+  const BoxShape shape = GetBoxShape(special, cell.kind);
+  int rows = 1;
+  while (r + rows - 1 < kMaxRows - 1 && (At(r + rows - 1, c).flags & cfMore)) ++rows;
+  const int width = 3;
+  for (int i = 0; i < rows; ++i)
+    if (bool(At(r + i, c).flags & cfPort) != (i < std::max(shape.inputs, 1))) return eInputMarks;
+  if (!special) {
+    const int count = GetOperandCount(false, cell.kind);
+    for (int i = 0; i < rows; ++i) {
+      const NodeCell& mid = At(r + i, c + 1);
+      const int a = 2 * i, b = 2 * i - 1;
+      if ((mid.attrs & saAPresent) && a >= count && !(cell.kind == 60)) return eOperandSlot;
+      if ((mid.attrs & saBPresent) && (b < 0 || b >= count)) return eOperandSlot;
+    }
+  }
+  for (int i = 0; i < rows; ++i)
+    if (bool(At(r + i, c + width - 1).flags & cfPort) != (i < shape.outputs)) return eOutputMarks;
+  if (c + width < kColumns && c != 0) {
+    for (int i = 0; i < rows; ++i) {
+      const NodeCell& right = At(r + i, c + width);
+      const bool empty = !IsBox(right) && right.kind == nkEmpty;
+      if (i < shape.outputs ? !(empty || IsCoil(right)) : !empty) return eBoxRight;
+    }
+  }
+  return 0;
+}
+
+int CheckRow(int top, int bottom, int r, bool& afterJump) {
+  if (int e = CheckColumnZero(top, r)) return e;
+  const int boxCol = BoxStart(r);
+  const int last = WidthOf(r) - 1;
+  const NodeCell& atBox = At(r, boxCol);
+  if (afterJump) {
+    if (IsCoil(At(r, last))) return eCoilAfterJump;
+    if (IsBox(atBox) && (atBox.flags & cfSpecial)) return eSpecialAfterJump;
+    if (IsBox(atBox)) return eFunctionAfterJump;
+  }
+  if (IsSpecialKind(atBox, 11, 11) && (atBox.links & lkBoxUp)) {
+    const NodeCell& left = At(r, boxCol - 1);
+    if (IsBox(left) || IsPlainElement(left)) return eSpecialAfterJump;
+  }
+  for (int c = 1; c < kColumns; ++c) {
+    const NodeCell& cell = At(r, c);
+    if (r > top) {
+      const NodeCell& above = At(r - 1, c);
+      if (bool(above.links & lkDown) != bool(cell.links & lkUp)) return eLinks;
+      if (bool(above.links & lkBoxDown) != bool(cell.links & lkBoxUp)) return eLinks;
+    }
+    if (r == bottom && (cell.links & (lkDown | lkBoxDown))) return eLinks;
+  }
+  for (int c = 0; c < kColumns; ++c) {
+    const NodeCell& cell = At(r, c);
+    if ((cell.links & lkBoxDown) && r < bottom && !(IsBox(cell) && (cell.flags & cfSpecial) &&
+                                                    SameBox(cell, At(r + 1, c))))
+      return eBoxStack;
+  }
+  for (int c = 0; c < kColumns; ++c) {
+    const NodeCell& cell = At(r, c);
+    if (r == top && c >= 1 && (cell.links & lkUp)) return eBoxLinks;
+    if (IsBox(cell) && (cell.links & (lkUp | lkDown)) && !IsSpecialKind(cell, 8, 9) &&
+        !(IsCompare(cell) && BoxColumn(cell) == 0))
+      return eBoxLinks;
+    if (IsSpecialKind(cell, 12, 12) && (cell.links & (lkStepUp | lkStepDown))) return eBoxLinks;
+  }
+  for (int c = 0; c < kColumns; ++c) {
+    const NodeCell& cell = At(r, c);
+    if (!IsBox(cell) || BoxColumn(cell) != 0 || BoxRow(cell) != 0) continue;
+    if (!IsCompare(cell) && c != 0 && c != boxCol) return eBoxColumn;
+    if (int e = CheckBox(r, c)) return e;
+  }
+  if (IsJumpBox(atBox)) afterJump = true;
+  return 0;
+}
+
+}  // namespace
+
+int CheckDrawing(int top, int bottom) {
+  bool afterJump = false;
+  for (int r = top; r <= bottom; ++r)
+    if (int e = CheckRow(top, bottom, r, afterJump)) return e;
+  return 0;
+}
+
+int CheckSteps(int top, int bottom) {
+  bool stepNetwork = false;
+  bool seenStp = false, seenStep = false;
+  for (int r = top; r <= bottom; ++r) {
+    const NodeCell& c0 = At(r, 0);
+    if (IsSpecialKind(c0, 8, 9)) {
+      if (seenStep) return eStepOrder;
+      if (r != top) return eStpBelow;
+      seenStp = seenStep = stepNetwork = true;
+    } else if (IsSpecialKind(c0, 12, 12)) {
+      if (seenStp) return eStepOrder;
+      seenStep = stepNetwork = true;
+    }
+  }
+  if (!stepNetwork) return 0;
+  for (int r = top; r <= bottom; ++r) {
+    const NodeCell& box = At(r, BoxStart(r));
+    if (IsBox(box) && !(box.flags & cfSpecial) && (box.kind == 0 || box.kind == 2 || box.kind == 66))
+      return eJumpInSteps;
+  }
+  return 0;
+}
+
+}  // namespace quillcore
