@@ -32,10 +32,12 @@ struct Operation {
   int32_t cell;     // the destination, `destWords` words
 };
 
-// Enable input (bit 1), sources and destination (word 2, or word 5 in the 32-bit form).
-// A zero divisor, when asked for, is reported before the destination is looked at.
-Operation Begin(bool wide, int destWords, bool divisorCheck = false) {
-  if (!Input(1)) return {false, kNotExecuted, {}, kNoCell};
+// Enable input, sources and destination (word 2, or word 5 in the 32-bit form). The
+// arithmetic boxes have the enable in input bit 1 (bit 0 selects unsigned), AND and OR
+// have it as their only input, bit 0. A zero divisor, when asked for, is reported
+// before the destination is looked at.
+Operation Begin(bool wide, int destWords, unsigned enableBit = 1, bool divisorCheck = false) {
+  if (!Input(enableBit)) return {false, kNotExecuted, {}, kNoCell};
   const Sources s = ReadSources(wide);
   if (!s.usable) return {false, Refuse(), s, kNoCell};
   if (divisorCheck && s.b == 0) return {false, 2, s, kNoCell};
@@ -106,7 +108,7 @@ enum class LogicOp { And, Or };
 
 uint16_t Logic(LogicOp op) {
   const bool wide = Wide();
-  const Operation o = Begin(wide, wide ? 2 : 1);
+  const Operation o = Begin(wide, wide ? 2 : 1, 0);
   if (!o.go) return o.result;
   const uint32_t r = op == LogicOp::And ? o.s.a & o.s.b : o.s.a | o.s.b;
   WriteValue(o.cell, r, wide);
@@ -165,7 +167,7 @@ uint16_t MultiplyFunction() {
 
 uint16_t DivideFunction() {
   const bool wide = Wide();
-  const Operation o = Begin(wide, wide ? 4 : 2, true);
+  const Operation o = Begin(wide, wide ? 4 : 2, 1, true);
   if (!o.go) return o.result;
   const Sources& s = o.s;
   uint32_t q, r;

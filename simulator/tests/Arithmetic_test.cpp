@@ -18,9 +18,15 @@ struct MathCase {
   unsigned result;
 };
 
-// kOn is the enable input, X0 the unsigned flag; both sources are constants.
+// kOn is the enable input, X0 the unsigned flag; both sources are constants. AND and OR
+// have one input only: the enable.
 Program MathProgram(uint8_t code, uint32_t a, uint32_t b) {
   const uint8_t flags = kLevel | kConst1 | kConst2;
+  if (code >= 0xC6 && code <= 0xC9) {
+    if (code & 1)
+      return {kOn, Fn(code, flags), 0, uint16_t(a >> 16), uint16_t(a), uint16_t(b >> 16), uint16_t(b), RefD(0)};
+    return {kOn, Fn(code, flags), uint16_t(a), uint16_t(b), RefD(0)};
+  }
   if (code == 0x6B)  // 32-bit CMP has no destination
     return {kOn, LDP(X(0)), Fn(code, flags), 0, uint16_t(a >> 16), uint16_t(a), uint16_t(b >> 16), uint16_t(b)};
   if (code & 1)
@@ -120,6 +126,34 @@ TEST(ArithmeticTest, EnableOffResults) {
     Start({LD(M(0)), LDP(M(0)), c.head, 1, RefD(0), RefD(1)});
     Image()[0x1FF] |= 0xF0;
     Scan();
+    EXPECT_EQ(ResultBits(), c.result) << c.name;
+  }
+}
+
+TEST(ArithmeticTest, LogicTakesItsEnableFromItsOnlyInput) {
+  // AND and OR are one-input boxes: the enable is bit 0 of the power stack; the bit
+  // above it belongs to an earlier network branch and must not run them.
+  struct Case {
+    const char* name;
+    uint8_t code;
+    bool bit1, bit0;
+    uint16_t d0;
+    unsigned result;  // result bits start at 0xF
+  };
+  const Case cases[] = {
+      {"AND, enable on", 0xC6, false, true, 0x000F, 0},
+      {"AND, enable off, bit 1 on", 0xC6, true, false, 0xDEAD, 0xF},
+      {"OR, enable on", 0xC8, false, true, 0x0FFF, 0},
+      {"OR, enable off, bit 1 on", 0xC8, true, false, 0xDEAD, 0xF},
+  };
+  for (const Case& c : cases) {
+    Start({LD(X(1)), LDP(X(0)), Fn(c.code, kLevel | kConst1 | kConst2), 0x0F0F, 0x00FF, RefD(0)});
+    SetD(0, 0xDEAD);
+    SetBit(X(1), c.bit1);
+    SetBit(X(0), c.bit0);
+    Image()[0x1FF] |= 0xF0;
+    Scan();
+    EXPECT_EQ(D(0), c.d0) << c.name;
     EXPECT_EQ(ResultBits(), c.result) << c.name;
   }
 }
