@@ -26,9 +26,11 @@ void SetHistoryBit(int index, bool v) {
 namespace {
 
 // `bytes` bytes from pc lie inside the program area; otherwise the scan ends there.
+// Written without pc + bytes: a continuation takes pc from the image, where it can be
+// anything, and the sum could wrap.
 bool InArea(uint32_t bytes) {
   EngineState& e = gEngine;
-  if (e.pc + bytes > kProgramAreaSize) e.abortScan = true;
+  if (e.pc > kProgramAreaSize || bytes > kProgramAreaSize - e.pc) e.abortScan = true;
   return !e.abortScan;
 }
 

@@ -403,6 +403,27 @@ TEST(ScanEngineTest, ContinueWithoutABreakDoesNotSkipTheNextCheck) {
   EXPECT_EQ(Get16(kBreakState), 1);
 }
 
+TEST(ScanEngineTest, ContinueFromAStoredPositionOutsideTheAreaEndsTheScan) {
+  // The position a continuation starts from is image memory the host (or an old status
+  // file) may have written anything into; a continuation from outside the program area
+  // reads nothing there and ends its scan.
+  for (uint32_t pc : {0xFFFFFFFFu, 0xFFFFFFFEu, 0x80000000u, kProgramAreaSize, kProgramAreaSize - 1}) {
+    Start({kOn, OUT(Y(0))});
+    SetBit(Y(0), false);
+    Set16(kBreakCount, 1);
+    Set16(kBreakAddresses, 0x202);
+    Scan();
+    ASSERT_EQ(Get16(kBreakState), 1);
+    Set16(kBreakCount, 0);
+    Set32(kProgramCounterCell, pc);
+    Solve(kModeContinue);
+    EXPECT_EQ(Get16(kBreakState), 0) << pc;
+    EXPECT_FALSE(Bit(Y(0))) << pc;
+    Scan();
+    EXPECT_TRUE(Bit(Y(0))) << "the next scan starts at the first instruction again";
+  }
+}
+
 TEST(ScanEngineTest, JumpsOutsideTheProgramAreaStayInside) {
   for (uint16_t target : {uint16_t(0xFFF8), uint16_t(0xFFFE), uint16_t(0x0002)}) {
     Start({kOn, Fn(0x8C, kLevel | kConst1 | kConst2), 0x9000, 0, 0, 0});
