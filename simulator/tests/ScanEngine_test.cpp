@@ -182,10 +182,11 @@ TEST(ScanEngineTest, M1912HoldsTheProgramButNotThePreparation) {
   SetBit(M(1912), true);
   SetBit(X(0), true);
   const bool m1925 = Bit(M(1925));
-  Scan();
+  TimedScan(30, 0, 0);
   EXPECT_FALSE(Bit(Y(0)));
   EXPECT_TRUE(Rising(X(0)));
   EXPECT_NE(Bit(M(1925)), m1925);
+  EXPECT_EQ(Get16(kTicks), 3) << "the time base still advances";
   SetBit(M(1912), false);
   Scan();
   EXPECT_TRUE(Bit(Y(0)));
@@ -261,6 +262,11 @@ TEST(ScanEngineTest, TwentyMillisecondsToggleTheTenMillisecondRelayOnce) {
   nanosleep(&wait, nullptr);
   Scan();
   EXPECT_NE(Bit(M(1920)), before);
+  // The toggle used 5 of the 20 ms and the 15 left (10 or more) were dropped, so a scan
+  // that counts no time finds nothing left to toggle on.
+  Lib().PlcTimerPause();
+  Scan();
+  EXPECT_NE(Bit(M(1920)), before) << "the accumulator was reset after the toggle";
 }
 
 TEST(ScanEngineTest, MillisecondAccumulatorsGiveTicks) {
