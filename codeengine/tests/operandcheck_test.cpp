@@ -8,6 +8,7 @@
 
 #include "check/OperandCheck.h"
 #include "quillcore/Quillcore18.h"
+#include "tables/Tables.h"
 
 namespace quillcore {
 namespace {
@@ -19,57 +20,66 @@ struct FunCase {
   int32_t code;
   uint8_t index;
   uint16_t os;
+  int kind;  // the OperandKind the row exercises; 0 where no kind is looked up
   int want;
 };
 
 // Function operands in code order; OS words with the OS check off unless named.
 const FunCase kFunctionCases[] = {
-    {"TimerNumberAlwaysAccepted", "junk!", 1, 0, 1, 0, 0x400, 0},
-    {"CounterNumberAlwaysAccepted", "", 1, 0, 4, 0, 0x400, 0},
-    {"TimerPresetNegative", "-5", 1, 0, 1, 1, 0x400, 610},
-    {"TimerPresetConstant", "100", 1, 0, 1, 1, 0x400, 0},
-    {"IndexedR3840AsDestination", "R3840V", 0, 0, 8, 1, 0x400, 619},
-    {"IndexedR3840AsSource", "R3840V", 0, 0, 8, 0, 0x400, 0},
-    {"Kind7Over255", "256", 0, 0, 139, 3, 0x400, 634},
-    {"Kind7At255", "255", 0, 0, 139, 3, 0x400, 0},
-    {"Kind3Over", "117964800", 0, 0, 62, 0, 0x400, 605},
-    {"Kind3Top", "117964799", 0, 0, 62, 0, 0x400, 0},
-    {"Kind132StepRelay", "S10", 1, 0, 8, 0, 0x400, 613},
-    {"Kind132Allowed", "S20", 1, 0, 8, 0, 0x400, 0},
-    {"Kind133NotMultipleOf4", "Y6", 0, 0, 84, 1, 0x300, 608},
-    {"Kind133Step", "Y8", 0, 0, 84, 1, 0x300, 0},
-    {"SetDFormSinglePoint", "M5", 1, 1, 5, 0, 0x400, 622},
-    {"SetDFormRegister", "R100", 1, 1, 5, 0, 0x400, 0},
-    {"SetSinglePoint", "M5", 1, 0, 5, 0, 0x400, 0},
-    {"SetFixedRelay", "M1920", 1, 0, 5, 0, 0x400, 623},
-    {"LeadingZerosRemoved", "007", 0, 0, 8, 0, 0x400, 0},
-    {"SixteenCharacters", "1234567890123456", 0, 0, 8, 0, 0x400, 601},
-    {"SpaceInside", "R 1", 0, 0, 8, 0, 0x400, 603},
-    {"LabelAccepted", "START", 0, 0, 65, 0, 0x400, 0},
-    {"LabelBadCharacter", "AB_C", 0, 0, 65, 0, 0x400, 603},
-    {"LabelTooLong", "ABCDEFG", 0, 0, 65, 0, 0x400, 600},
-    {"JumpLabelWithSign", "X1+", 0, 0, 66, 0, 0x400, 0},
-    {"AsciiTextTooLong", "ABCDEFGHIJKLM", 0, 0, 60, 0, 0x400, 601},
-    {"AsciiTextLowerCase", "abc", 0, 0, 60, 0, 0x400, 603},
-    {"IndexOnNonIndexable", "R100V", 0, 0, 30, 0, 0x400, 617},
-    {"PointerWhereIndexable", "DP1", 0, 0, 8, 0, 0x400, 0},
-    {"PointerWhereNot", "DP1", 0, 0, 30, 0, 0x400, 617},
-    {"WordGroupSource", "WX8", 0, 0, 8, 0, 0x400, 0},
-    {"BitToRegisterKind", "X5", 0, 0, 8, 0, 0x400, 606},
-    {"ConstantToDestination", "5", 0, 0, 8, 1, 0x400, 606},
-    {"SymbolicCounterValue", "PV", 0, 0, 93, 2, 0x400, 0},
-    {"SymbolicInterrupt", "X0+I", 0, 0, 145, 0, 0x400, 0},
-    {"InterruptOutOfRange", "37", 0, 0, 145, 0, 0x400, 634},
-    {"PortThreeOnMaUnit", "3", 0, 0, 150, 0, 0x550, 634},
-    {"PortTwo", "2", 0, 0, 150, 0, 0x550, 0},
-    {"BlockLeavesItsArea", "R3830", 0, 0, 141, 1, 0x400, 616},
-    {"BlockInsideItsArea", "R100", 0, 0, 141, 1, 0x400, 0},
-    {"D32OnLastRegister", "R3839", 0, 1, 8, 0, 0x400, 615},
+    {"TimerNumberAlwaysAccepted", "junk!", 1, 0, 1, 0, 0x400, 0, 0},
+    {"CounterNumberAlwaysAccepted", "", 1, 0, 4, 0, 0x400, 0, 0},
+    {"TimerPresetNegative", "-5", 1, 0, 1, 1, 0x400, 2, 610},
+    {"TimerPresetConstant", "100", 1, 0, 1, 1, 0x400, 2, 0},
+    {"IndexedR3840AsDestination", "R3840V", 0, 0, 8, 1, 0x400, 42, 619},
+    {"IndexedR3840AsSource", "R3840V", 0, 0, 8, 0, 0x400, 1, 0},
+    {"Kind7Over255", "256", 0, 0, 139, 3, 0x400, 7, 634},
+    {"Kind7At255", "255", 0, 0, 139, 3, 0x400, 7, 0},
+    {"Kind3Over", "117964800", 0, 0, 62, 0, 0x400, 3, 605},
+    {"Kind3Top", "117964799", 0, 0, 62, 0, 0x400, 3, 0},
+    {"Kind132StepRelay", "S10", 1, 0, 8, 0, 0x400, 132, 613},
+    {"Kind132Allowed", "S20", 1, 0, 8, 0, 0x400, 132, 0},
+    {"Kind133NotMultipleOf4", "Y6", 0, 0, 84, 1, 0x300, 133, 608},
+    {"Kind133Step", "Y8", 0, 0, 84, 1, 0x300, 133, 0},
+    {"SetDFormSinglePoint", "M5", 1, 1, 5, 0, 0x400, 147, 622},
+    {"SetDFormRegister", "R100", 1, 1, 5, 0, 0x400, 147, 0},
+    {"SetSinglePoint", "M5", 1, 0, 5, 0, 0x400, 147, 0},
+    {"SetFixedRelay", "M1920", 1, 0, 5, 0, 0x400, 147, 623},
+    {"LeadingZerosRemoved", "007", 0, 0, 8, 0, 0x400, 1, 0},
+    {"SixteenCharacters", "1234567890123456", 0, 0, 8, 0, 0x400, 1, 601},
+    {"SpaceInside", "R 1", 0, 0, 8, 0, 0x400, 1, 603},
+    {"LabelAccepted", "START", 0, 0, 65, 0, 0x400, 149, 0},
+    {"LabelBadCharacter", "AB_C", 0, 0, 65, 0, 0x400, 149, 603},
+    {"LabelTooLong", "ABCDEFG", 0, 0, 65, 0, 0x400, 149, 600},
+    {"JumpLabelWithSign", "X1+", 0, 0, 66, 0, 0x400, 149, 0},
+    {"AsciiTextTooLong", "ABCDEFGHIJKLM", 0, 0, 60, 0, 0x400, 150, 601},
+    {"AsciiTextLowerCase", "abc", 0, 0, 60, 0, 0x400, 150, 603},
+    {"IndexOnNonIndexable", "R100V", 0, 0, 30, 0, 0x400, 19, 617},
+    {"PointerWhereIndexable", "DP1", 0, 0, 8, 0, 0x400, 1, 0},
+    {"PointerWhereNot", "DP1", 0, 0, 30, 0, 0x400, 19, 617},
+    {"WordGroupSource", "WX8", 0, 0, 8, 0, 0x400, 1, 0},
+    {"BitToRegisterKind", "X5", 0, 0, 8, 0, 0x400, 1, 606},
+    {"ConstantToDestination", "5", 0, 0, 8, 1, 0x400, 42, 606},
+    {"SymbolicCounterValue", "PV", 0, 0, 93, 2, 0x400, 142, 0},
+    {"SymbolicInterrupt", "X0+I", 0, 0, 145, 0, 0x400, 143, 0},
+    {"InterruptOutOfRange", "37", 0, 0, 145, 0, 0x400, 143, 634},
+    {"PortThreeOnMaUnit", "3", 0, 0, 150, 0, 0x550, 103, 634},
+    {"PortTwo", "2", 0, 0, 150, 0, 0x550, 103, 0},
+    {"BlockLeavesItsArea", "R3830", 0, 0, 141, 1, 0x400, 54, 616},
+    {"BlockInsideItsArea", "R100", 0, 0, 141, 1, 0x400, 54, 0},
+    {"D32OnLastRegister", "R3839", 0, 1, 8, 0, 0x400, 1, 615},
+    // "Any value": the whole signed 32-bit range of a two-word constant.
+    {"AnyValueLowest", "-2147483648", 0, 1, 8, 0, 0x400, 1, 0},
+    {"AnyValueLowestInHex", "H80000000", 0, 1, 8, 0, 0x400, 1, 0},
+    {"AnyValueHighest", "2147483647", 0, 1, 8, 0, 0x400, 1, 0},
 };
 
 TEST(OperandCheck, FunctionOperandTable) {
   for (const FunCase& c : kFunctionCases) {
     SetLadSysPara(0, 5, c.os, 0);
+    if (c.kind != 0) {
+      const bool timerOrCounter = c.special && c.code < 5;
+      EXPECT_EQ(GetOperandKind(c.special, c.code, c.index - (timerOrCounter ? 1 : 0)), c.kind) << c.name;
+    }
     EXPECT_EQ(CheckFunParaCR(c.text, c.special, c.d32, c.code, c.index, 0, 0), c.want) << c.name;
     EXPECT_EQ(CheckFunPara(c.text, c.special, c.d32, c.code, c.index, 0), c.want != 0) << c.name;
   }

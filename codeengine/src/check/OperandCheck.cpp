@@ -3,6 +3,7 @@
 
 #include "check/OperandCheck.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -24,10 +25,11 @@ struct ValueRange {
   int32_t loD, hiD;  // in the D form
   uint8_t step;
 };
-constexpr int32_t kAny = 0x7FFFFFFF;
+// "Any value" is the whole signed 32-bit range, -2147483648 included.
+constexpr int32_t kAnyLo = INT32_MIN, kAny = INT32_MAX;
 constexpr ValueRange kValueRanges[] = {
-  {1, -kAny, kAny, -kAny, kAny, 1},  {2, -kAny, kAny, -kAny, kAny, 1},
-  {29, -kAny, kAny, -kAny, kAny, 1}, {31, -kAny, kAny, -kAny, kAny, 1}, {32, -kAny, kAny, -kAny, kAny, 1},
+  {1, kAnyLo, kAny, kAnyLo, kAny, 1},  {2, kAnyLo, kAny, kAnyLo, kAny, 1},
+  {29, kAnyLo, kAny, kAnyLo, kAny, 1}, {31, kAnyLo, kAny, kAnyLo, kAny, 1}, {32, kAnyLo, kAny, kAnyLo, kAny, 1},
   {3, -117968399, 117964799, -117968399, 117964799, 1},
   {4, 1, kAny, 1, kAny, 1},       {5, 1, 16383, 1, 16383, 1},   {6, 1, 2000, 1, 2000, 1},
   {7, 0, 255, 0, 255, 1},         {8, 2, 256, 2, 256, 1},       {17, 2, 256, 2, 256, 1},
