@@ -80,6 +80,20 @@ TEST(ArithmeticTest, ResultsAndFlags) {
   }
 }
 
+TEST(ArithmeticTest, WideFormsTakeRegisterSourcesFromTheSecondWord) {
+  // 32-bit layout: word 0 unused, Sa in words 1-2, Sb in words 3-4, D in word 5; a
+  // register source is named by the second word of its pair, the first is not read.
+  const Program p{kOn, LDP(X(0)), Fn(0x63), 0, RefR(90), RefR(10), RefR(92), RefR(12), RefD(0)};
+  Start(p);
+  Set32(kRegR0 + 20, 0x00010002);  // R10, R11
+  Set32(kRegR0 + 24, 0x00020003);  // R12, R13
+  Set32(kRegR0 + 180, 0x11111111);  // R90, R91: named only by the unread words
+  Set32(kRegR0 + 184, 0x22222222);
+  Scan();
+  EXPECT_EQ(Get32(kRegD0), 0x00030005u);
+  EXPECT_FALSE(Bit(M(1969)));
+}
+
 TEST(ArithmeticTest, DivideByZeroWinsOverABadDestination) {
   Start({kOn, LDP(X(0)), Fn(0x68, kLevel | kConst1 | kConst2), 5, 0, uint16_t(0x8000 | RefR(100))});
   SetR(4164, 3800);

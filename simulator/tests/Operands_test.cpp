@@ -93,6 +93,32 @@ TEST(OperandsTest, SourceResolution) {
   }
 }
 
+TEST(OperandsTest, WideDestinationsObeyTheRangeTable) {
+  // The destination of (*) is 2 words (16-bit form) or 4 words (32-bit form); R0 indexed
+  // by V starts the block at R(V). A block may not cross R3839/R3840 nor pass R8071.
+  struct Case {
+    bool wide;
+    uint16_t v;
+    bool refused;
+  };
+  const Case cases[] = {
+      {false, 3838, false}, {false, 3839, true}, {false, 8070, false}, {false, 8071, true},
+      {true, 3836, false},  {true, 3837, true},  {true, 3839, true},   {true, 5000, false},
+      {true, 8068, false},  {true, 8069, true},
+  };
+  for (const Case& c : cases) {
+    const uint8_t flags = kLevel | kConst1 | kConst2;
+    const Program p = c.wide ? Program{kOn, LDP(X(0)), Fn(0x67, flags), 0, 0, 3, 0, 5, VForm(RefR(0))}
+                             : Program{kOn, LDP(X(0)), Fn(0x66, flags), 3, 5, VForm(RefR(0))};
+    Start(p);
+    SetR(4164, c.v);
+    SetBit(M(1969), false);
+    Scan();
+    EXPECT_EQ(Bit(M(1969)), c.refused) << c.wide << " R" << c.v;
+    EXPECT_EQ(R(c.v), c.refused ? 0 : 15) << c.wide << " R" << c.v;
+  }
+}
+
 TEST(OperandsTest, IndexedDestinationIsCheckedToo) {
   Start({kOn, Fn(0xAC, kLevel | kConst1), 1234, VForm(RefR(100))});
   SetR(4164, 3800);
