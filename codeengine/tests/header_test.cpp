@@ -207,6 +207,29 @@ TEST(Header, CorrectLadCodeFillsTheFieldsFromTheImage) {
   EXPECT_EQ(in, old.words);
 }
 
+// From OS 0x500 the build marks the image end at 0xCFFE, below the comment
+// area (0xF000 / 0xE000): the comment head is searched inside the comment area,
+// so the corrected header passes its own check.
+TEST(Header, CorrectLadCodeFindsTheCommentHeadInsideTheCommentArea) {
+  const struct { uint16_t os; int commentStart; } kFamilies[] = {{0x400, 0xC000}, {0x520, 0xF000}, {0x550, 0xE000}};
+  for (const auto& f : kFamilies) {
+    Image img = V4Image(f.os);
+    std::vector<uint16_t> in = img.words;
+    EXPECT_FALSE(CorrectLadCode(5, f.os, 0, in.data(), kImageWords)) << std::hex << f.os;
+    Image out;
+    out.words = in;
+    EXPECT_EQ(out.LE(kV4CommentHead), 0xFFFE) << std::hex << f.os;
+    EXPECT_EQ(GetLadHeadSyntax(out.words.data(), kImageWords), 0) << std::hex << f.os;
+    // A comment marker (00 FF) inside the area is the head.
+    img.SetCode(f.commentStart + 0x100, {0x00FF});
+    in = img.words;
+    EXPECT_FALSE(CorrectLadCode(5, f.os, 0, in.data(), kImageWords)) << std::hex << f.os;
+    out.words = in;
+    EXPECT_EQ(out.LE(kV4CommentHead), f.commentStart + 0x100) << std::hex << f.os;
+    EXPECT_EQ(GetLadHeadSyntax(out.words.data(), kImageWords), 0) << std::hex << f.os;
+  }
+}
+
 TEST(Header, SetPlcCodeAndGetLadVer) {
   Image v4 = V4Image(0x400);
   EXPECT_FALSE(SetPLCCode(v4.words.data(), kImageWords));

@@ -102,8 +102,11 @@ void CorrectV4Fields() {
   int a = 0xC000;
   while (a > kRorArea && img[a] == 0xFF && img[a - 1] == 0xFF) a -= 2;
   WriteLE16(img, kV4RorLength, static_cast<uint16_t>(std::min((a - kRorArea) / 2, 3072)));
+  // The comment head is searched from the start of the comment area: from OS
+  // 0x500 the image-end mark 00 FF at 0xCFFE lies below it and is no comment.
   int comment = 0xFFFE;
-  for (int c = 0xC000; c < 0xFFFE; c += 2)
+  const int commentStart = std::clamp(ReadLE16(img, kV4CommentStart) & ~1, 0xC000, 0xFFFE);
+  for (int c = commentStart; c < 0xFFFE; c += 2)
     if (img[c] == 0x00 && img[c + 1] == 0xFF) {
       comment = c;
       break;

@@ -58,7 +58,7 @@ void BuildV4() {
   WriteLE16(img, kV4VectorHead, 0xA800);
   WriteLE16(img, kV4RorStart, 0xA800);
   WriteLE16(img, kV4RorEnd, v.rorEnd);
-  WriteLE16(img, 282, v.commentStart);
+  WriteLE16(img, kV4CommentStart, v.commentStart);
   WriteLE16(img, 284, 0xFFFF);
   WriteLE16(img, kV4CommentHead, 0xFFFE);
   std::memset(img + 432, 0, v.clearedBytes);

@@ -24,6 +24,7 @@ inline constexpr int kV4VectorEnd = 274;
 inline constexpr int kV4VectorHead = 276;
 inline constexpr int kV4RorStart = 278;
 inline constexpr int kV4RorEnd = 280;
+inline constexpr int kV4CommentStart = 282;
 inline constexpr int kV4CommentHead = 286;
 inline constexpr int kV4RorLength = 478;
 inline constexpr int kV4StepByte = 492;
