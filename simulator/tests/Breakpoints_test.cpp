@@ -1,6 +1,8 @@
 // Breakpoints and the break condition: where a scan stops, how mode 3 continues, and
 // the transitions on which each condition kind stops.
 
+#include <time.h>
+
 #include <gtest/gtest.h>
 
 #include "support/SimHarness.h"
@@ -9,6 +11,8 @@ using namespace simtest;
 using namespace simvane;
 
 namespace {
+
+constexpr uint16_t kEdgeContact = 0xE000;  // the next contact reads an edge image
 
 void SetBreakpoints(std::initializer_list<uint16_t> addresses, uint16_t count) {
   Set16(kBreakCount, count);
@@ -44,6 +48,24 @@ TEST(BreakpointsTest, FirstInstructionStopsEveryScanAndModeThreeGoesOn) {
   EXPECT_TRUE(Bit(Y(1)));
   Scan();
   EXPECT_EQ(Get16(kBreakState), 1);
+}
+
+TEST(BreakpointsTest, StoppedScanKeepsHostEdgesAndCountsNoStoppedTime) {
+  // The host switches M5 on; the scan stops before the edge contact reads it. The
+  // continuation still sees the edge, and the time spent stopped is not counted.
+  Start({kEdgeContact, LD(M(5)), OUT(Y(2))});
+  SetBreakpoints({0x200}, 1);
+  SetBit(M(5), true);
+  Scan();
+  ASSERT_EQ(Get16(kBreakState), 1);
+  timespec wait{0, 30'000'000};
+  nanosleep(&wait, nullptr);
+  SetBreakpoints({}, 0);
+  Solve(kModeContinue);
+  EXPECT_TRUE(Bit(Y(2))) << "the host change still shows as a rising edge";
+  Scan();
+  EXPECT_EQ(Get16(kTicks), 0) << "no 10 ms tick for the 30 ms spent stopped";
+  EXPECT_FALSE(Bit(Y(2)));
 }
 
 TEST(BreakpointsTest, CountBeyondTwentyReadsOnlyTheList) {
