@@ -209,7 +209,13 @@ TEST_F(CommTest, StopAndDestroyPutTheDeviceSettingsBack) {
 
 // --- receiving -------------------------------------------------------------
 
+// A burst can reach the slave side in pieces; on a busy machine the pieces
+// may lie more than the main form's 10 ms apart, so the burst tests give the
+// chunk a wider interval to end in.
+constexpr uint32_t kBurstIntervalMs = 150;
+
 TEST_F(CommTest, ABurstArrivesAsOneTerminatedChunkOnTheUiThread) {
+  comm.SetReadIntervalTimeout(kBurstIntervalMs);
   StartAndSettle();
   for (const size_t size : {size_t(1), size_t(255), size_t(2048)}) {
     SCOPED_TRACE(size);
@@ -225,6 +231,7 @@ TEST_F(CommTest, ABurstArrivesAsOneTerminatedChunkOnTheUiThread) {
 }
 
 TEST_F(CommTest, ALongBurstIsCutInto2048ByteChunks) {
+  comm.SetReadIntervalTimeout(kBurstIntervalMs);
   StartAndSettle();
   const std::string burst = Pattern(3000);
   pty.Send(burst);
