@@ -43,8 +43,10 @@ void AlignForm(QPoint origin, QRect rect, TAlign where, QWidget* form) {
     }
     form->move(x, y);
   } else if (where == alClient) {
+    // The whole window, frame included, covers the rectangle, as the form's
+    // size is taken with its frame above.
     form->move(left, top);
-    form->resize(rect.size());
+    form->resize(rect.size() - (size - form->size()));
   }
   if (form->y() < 0) form->move(form->x(), 0);
 }

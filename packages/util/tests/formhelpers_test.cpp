@@ -74,6 +74,16 @@ TEST(AlignForm, KeepsThePopUpOnTheScreen) {
   QWidget client(nullptr, Qt::Popup);
   AlignForm({100, 50}, QRect(10, 20, 200, 80), alClient, &client);
   EXPECT_EQ(client.geometry(), QRect(110, 70, 200, 80));
+
+  // A shown window with a frame: the whole window, frame included, covers
+  // the rectangle, as a form's position and size include its frame.
+  QWidget framed;
+  framed.resize(50, 50);
+  framed.show();
+  QApplication::processEvents();
+  ASSERT_NE(framed.frameGeometry().size(), framed.size()) << "the platform draws no frame";
+  AlignForm({100, 50}, QRect(10, 20, 200, 80), alClient, &framed);
+  EXPECT_EQ(framed.frameGeometry(), QRect(110, 70, 200, 80));
 }
 
 TEST(MemDump, ByteRows) {
