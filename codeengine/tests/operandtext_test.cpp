@@ -243,6 +243,32 @@ TEST(OperandText, AreaPredicates) {
   EXPECT_TRUE(BlockCrossesArea(2306 + 1904 / 8, true, 2, Env()));
 }
 
+// The area tests of word references look at the register, not at its index
+// bits: R100V is in R0-R3839, R6100Z is a register and no pointer.
+TEST(OperandText, WordAreaTestsIgnoreTheIndexBits) {
+  const OperandEnv env = Env(0x550, false, 4);
+  const uint16_t r100 = 2560 + 200, r5000 = 10240, r6100 = 10240 + 2 * 1100;
+  for (uint16_t index : {uint16_t(0), uint16_t(0x8000), uint16_t(0xC000)}) {
+    SCOPED_TRACE(index);
+    EXPECT_TRUE(InR0Area(index | r100));
+    EXPECT_TRUE(InAnyRArea(index | r100));
+    EXPECT_TRUE(InR3840Area(index | 256));
+    EXPECT_TRUE(InR3968Area(index | 910));
+    EXPECT_TRUE(InR5000Area(index | r6100));
+    EXPECT_TRUE(InReadOnlyArea(index | r5000, env));
+    EXPECT_FALSE(IsPointerRef(index | r6100, env));
+    uint16_t start = 0, end = 0;
+    EXPECT_TRUE(RegisterAreaRange(index | r100, env, &start, &end));
+    EXPECT_EQ(start, 2560);
+    EXPECT_EQ(end, 10240);
+    EXPECT_TRUE(RegisterAreaRange(index | r6100, env, &start, &end));
+    EXPECT_EQ(start, r5000 + 8);  // beyond the read-only area of 4
+    EXPECT_EQ(end, 0x4000);
+  }
+  EXPECT_TRUE(IsPointerRef(0x7202, env));
+  EXPECT_TRUE(InDArea(0x4000, env));
+}
+
 TEST(OperandText, FloatTextSyntaxAndMagnitude) {
   const struct { const char* text; bool ok; } kCases[] = {
       {"1.5", true},   {"1,5", true},   {"-2.5E3", true}, {"3.4E38", true}, {"3.5E38", false},

@@ -24,6 +24,9 @@ bool FindSpan(const Span* spans, int count, uint32_t v, Span* out) {
   return false;
 }
 
+// The register a word reference names, without its index bits.
+uint16_t Plain(uint16_t w) { return (w & 0x8000) ? uint16_t(w & 0x3FFF) : w; }
+
 uint16_t DEnd(const OperandEnv& env) { return env.osVersion < 0x400 ? 0x5800 : 0x6000; }
 
 // Register areas for blocks: the fine split of the special registers.
@@ -140,9 +143,12 @@ bool IsRegisterRef(uint16_t w, const OperandEnv& env) {
   return w < DEnd(env);
 }
 
-bool IsC32Ref(uint16_t w) { return w >= 1824 && w <= 2047; }
+bool IsC32Ref(uint16_t w) {
+  w = Plain(w);
+  return w >= 1824 && w <= 2047;
+}
 
-bool IsPointerRef(uint16_t w, const OperandEnv& env) { return (w & 0x7000) == 0x7000 && env.V4(); }
+bool IsPointerRef(uint16_t w, const OperandEnv& env) { return (Plain(w) & 0x7000) == 0x7000 && env.V4(); }
 
 bool IsSpecialRegister(uint16_t) { return false; }
 
@@ -156,16 +162,16 @@ bool WordRefKind(uint16_t w, const OperandEnv& env, bool* isGroup, bool* isC32) 
   return true;
 }
 
-bool InR0Area(uint16_t w) { return w >= 2560 && w < 10240; }
-bool InR3840Area(uint16_t w) { return w >= 256 && w < 384; }
-bool InR3904Area(uint16_t w) { return w >= 384 && w < 512; }
-bool InR3968Area(uint16_t w) { return w >= 512 && w < 912; }
-bool InR5000Area(uint16_t w) { return w >= 10240 && w < 0x4000; }
-bool InDArea(uint16_t w, const OperandEnv& env) { return w >= 0x4000 && w < DEnd(env); }
+bool InR0Area(uint16_t w) { return Plain(w) >= 2560 && Plain(w) < 10240; }
+bool InR3840Area(uint16_t w) { return Plain(w) >= 256 && Plain(w) < 384; }
+bool InR3904Area(uint16_t w) { return Plain(w) >= 384 && Plain(w) < 512; }
+bool InR3968Area(uint16_t w) { return Plain(w) >= 512 && Plain(w) < 912; }
+bool InR5000Area(uint16_t w) { return Plain(w) >= 10240 && Plain(w) < 0x4000; }
+bool InDArea(uint16_t w, const OperandEnv& env) { return Plain(w) >= 0x4000 && Plain(w) < DEnd(env); }
 bool InAnyRArea(uint16_t w) {
   return InR0Area(w) || InR3840Area(w) || InR3904Area(w) || InR3968Area(w) || InR5000Area(w);
 }
-bool InWXArea(uint16_t w) { return w >= 2048 && w < 2080; }
+bool InWXArea(uint16_t w) { return Plain(w) >= 2048 && Plain(w) < 2080; }
 
 bool BitAreaRange(uint16_t d, uint16_t* start, uint16_t* end) {
   static constexpr Span kAreas[] = {{0, 256}, {256, 512}, {512, 768}, {768, 1024}, {1064, 2064}, {2064, 4066}};
@@ -180,13 +186,14 @@ bool WordGroupRange(uint16_t w, uint16_t* start, uint16_t* end) {
   static constexpr Span kGroups[] = {{2048, 2080}, {2080, 2112}, {2112, 2144},
                                      {2144, 2176}, {2181, 2306}, {2306, 2556}};
   Span s;
-  if (!FindSpan(kGroups, static_cast<int>(std::size(kGroups)), w, &s)) return false;
+  if (!FindSpan(kGroups, static_cast<int>(std::size(kGroups)), Plain(w), &s)) return false;
   *start = s.start;
   *end = s.end;
   return true;
 }
 
 bool RegisterAreaRange(uint16_t w, const OperandEnv& env, uint16_t* start, uint16_t* end) {
+  w = Plain(w);
   const Span spans[] = {{256, 384},   {384, 512},   {512, 912},  {912, 1424},
                         {1424, 1824}, {1824, 2048}, {2560, 10240}, {0x4000, DEnd(env)}};
   Span s;
@@ -223,6 +230,7 @@ bool BitRefOutOfRange(uint16_t d, const OperandEnv& env) {
 bool ReadOnlySet(const OperandEnv& env) { return env.Ror() >= 1; }
 
 bool InReadOnlyArea(uint16_t w, const OperandEnv& env) {
+  w = Plain(w);
   return w >= 10240 && w < 10240 + 2 * env.Ror();
 }
 

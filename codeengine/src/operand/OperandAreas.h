@@ -32,6 +32,7 @@ bool WordAreaBase(uint16_t rref, WordArea* area);
 // Removes the index bits: returns the plain word and the index register.
 uint16_t SplitIndexBits(uint16_t rref, IndexReg* index);
 
+// The tests on word references below look at the register without its index bits.
 bool IsNoRef(uint16_t dref);
 bool IsBitRef(uint16_t dref, const OperandEnv& env);
 bool IsWordGroupRef(uint16_t rref, const OperandEnv& env);
