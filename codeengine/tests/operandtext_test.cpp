@@ -186,9 +186,16 @@ TEST(OperandText, ReferencesPrintBackToTheirTexts) {
     ASSERT_EQ(p.result, 0) << c.text;
     char out[8];
     EXPECT_TRUE(OperandRefToText(out, 7, p.isWord, 1, p.word, env)) << c.text;
-    EXPECT_EQ(std::string(out, 7).substr(0, std::strlen(c.text)), c.text);
+    // The whole field: the text squeezed to the left, blanks behind it.
+    std::string want(c.text);
+    want.resize(7, ' ');
+    EXPECT_EQ(std::string(out, 7), want);
   }
-  EXPECT_STREQ(WordRefToText(904, -2, env).text, "R4164");  // cross reference prints the register
+  // R4164 and R4165 print as "V" and "Z", except in the cross reference.
+  EXPECT_STREQ(WordRefToText(904, 1, env).text, "V");
+  EXPECT_STREQ(WordRefToText(906, 1, env).text, "Z");
+  EXPECT_STREQ(WordRefToText(904, -2, env).text, "R4164");
+  EXPECT_STREQ(WordRefToText(0x8000 | 2760, -2, env).text, "R100");
   EXPECT_STREQ(WordRefToText(16382, 56, env).text, "F8191");
   EXPECT_FALSE(WordRefToText(100, 1, env).ok);
   EXPECT_FALSE(BitRefToText(5, 0, env).ok);
