@@ -1,5 +1,6 @@
 // Program image header: layouts, the header check, the built headers, the sums
 // and the configuration conversions of the old layout.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -139,6 +140,24 @@ TEST(Header, MovCodeToLadBufRefusesCodeThatWouldReachTheSystemBlock) {
   EXPECT_EQ(buffer[0], 0x5A);
 }
 
+// The program area of the built image ends at the system block's marker
+// (0x672E): 8,087 words fill it exactly, one more is refused.
+TEST(Header, MovCodeToLadBufFillsTheProgramAreaUpToTheSystemBlock) {
+  constexpr int kRoom = (0x672E - 10240) / 2;
+  std::vector<uint16_t> code(kRoom + 1, 0x0060);
+  std::vector<uint8_t> buffer(kImageBytes, 0x5A);
+  ASSERT_TRUE(MovCodeToLadBuf(code.data(), kRoom, buffer.data(), kImageBytes));
+  EXPECT_EQ(buffer[0x672C], 0x60);
+  EXPECT_EQ(buffer[0x672E], 0x00);  // the marker stays
+  EXPECT_EQ(buffer[0x672F], 0xFF);
+  std::vector<uint16_t> image(kImageWords);
+  std::memcpy(image.data(), buffer.data(), kImageBytes);
+  EXPECT_EQ(GetLadHeadSyntax(image.data(), kImageWords), 0);
+  std::fill(buffer.begin(), buffer.end(), 0x5A);
+  EXPECT_FALSE(MovCodeToLadBuf(code.data(), kRoom + 1, buffer.data(), kImageBytes));
+  EXPECT_EQ(buffer[0], 0x5A);
+}
+
 TEST(Header, MovCodeToLadBufBuildsAV3Image) {
   Image img = OldImage({0x6000, 0xC100});
   EXPECT_EQ(img.bytes()[kOldTag], 'S');
@@ -228,6 +247,17 @@ TEST(Header, CorrectLadCodeFindsTheCommentHeadInsideTheCommentArea) {
     EXPECT_EQ(out.LE(kV4CommentHead), f.commentStart + 0x100) << std::hex << f.os;
     EXPECT_EQ(GetLadHeadSyntax(out.words.data(), kImageWords), 0) << std::hex << f.os;
   }
+}
+
+// A caller handing fewer than 256 words gets only those words back.
+TEST(Header, CorrectLadCodeWritesNoMoreThanTheCallerHanded) {
+  Image img = V4Image(0x400);
+  std::vector<uint16_t> shortImage(img.words.begin(), img.words.begin() + 200);
+  EXPECT_FALSE(CorrectLadCode(4, 0x400, 0, shortImage.data(), 200));
+  Image out;
+  std::copy(shortImage.begin(), shortImage.end(), out.words.begin());
+  EXPECT_EQ(out.LE(kV4ProgEnd), 0x202);
+  EXPECT_EQ(out.LE(kV4CommentHead), 0xFFFE);
 }
 
 TEST(Header, SetPlcCodeAndGetLadVer) {
