@@ -126,6 +126,27 @@ TEST(Header, OldLayoutChecks) {
   EXPECT_EQ(GetLadHeadSyntax(bad.words.data(), kImageWords), 1);
 }
 
+// With the new coding an old image may not have its vector head above 0x6730
+// when the program holds a label: a subprogram's label counts as well.
+TEST(Header, OldLayoutVectorHeadWithLabelsInEitherSection) {
+  const uint16_t kLbl[] = {0xEF53, 0x2A41, 0x2954, 0x0000};  // LBL START
+  const struct { const char* name; std::initializer_list<uint16_t> code; int want; } kCases[] = {
+      {"NoLabel", {0x6000, 0xC100, 0xFFFF, 0xFFFF}, 0},
+      {"LabelInMain", {kLbl[0], kLbl[1], kLbl[2], kLbl[3], 0x6000, 0xC100, 0xFFFF, 0xFFFF}, 1},
+      {"LabelInSubprogram", {0x6000, 0xC100, 0xFFFF, kLbl[0], kLbl[1], kLbl[2], kLbl[3], 0xFFFF}, 1},
+  };
+  for (const auto& c : kCases) {
+    SetLadSysPara(0, 3, 0x300, 0);
+    Image img = OldImage(c.code);
+    ASSERT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 0) << c.name;  // vector head 0x6730
+    // Move the vector head to 0x6780 with its marker in front of it.
+    img.SetLE(kOldVectorHead, 0x6780);
+    img.bytes()[0x677E] = 0x00;
+    img.bytes()[0x677F] = 0xFF;
+    EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), c.want) << c.name;
+  }
+}
+
 TEST(Header, MovCodeToLadBufRefusesASmallBufferAndTouchesNothing) {
   std::vector<uint8_t> buffer(65535, 0x5A);
   const uint16_t code[2] = {0x0060, 0xFFFF};

@@ -21,13 +21,17 @@ ProgramCount CountNetworks(int32_t startWord) {
 }
 
 bool ProgramHasFlowInstructions(int32_t startWord) {
-  for (int32_t pos = startWord; pos < kImageWords;) {
-    if (DecodeInstr(pos) != 0) return false;
-    const DecodedInstr& d = gCurrent;
-    const bool special = (d.flags & dfSpecial) != 0;
-    if (d.cls == icFunction && !special && (d.kind == 65 || d.kind == 66 || d.kind == 67 || d.kind == 199))
-      return true;
-    pos += d.wordCount > 0 ? d.wordCount : 1;
+  // The main program up to its end mark, then the subprograms up to theirs.
+  int32_t pos = startWord;
+  for (int section = 0; section < 2; ++section) {
+    while (pos < kImageWords) {
+      if (DecodeInstr(pos++) != 0) break;  // the end mark of this section
+      const DecodedInstr& d = gCurrent;
+      const bool special = (d.flags & dfSpecial) != 0;
+      if (d.cls == icFunction && !special && (d.kind == 65 || d.kind == 66 || d.kind == 67 || d.kind == 199))
+        return true;
+      pos += (d.wordCount > 0 ? d.wordCount : 1) - 1;
+    }
   }
   return false;
 }

@@ -13,7 +13,8 @@ struct ProgramCount {
 // Counts the networks from startWord up to the next 0xFFFF.
 ProgramCount CountNetworks(int32_t startWord);
 
-// The main program from startWord holds LBL, JMP, CALL or a text definition.
+// The program from startWord (the main program and, after its end mark, the
+// subprograms) holds LBL, JMP, CALL or a text definition.
 bool ProgramHasFlowInstructions(int32_t startWord);
 
 // Sets or clears the default of high-byte bit 3 of the nine codes whose coding
