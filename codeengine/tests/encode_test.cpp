@@ -175,12 +175,24 @@ class RungGenerator {
 
   std::vector<uint16_t> Rung() {
     words_.clear();
+    if (Pick(8) == 0) {
+      // A counter: count input and reset input each a series of contacts.
+      Series(icOrg, 2);
+      Series(icLd, 2);
+      words_.insert(words_.end(), {0xF940, uint16_t(Pick(100)), uint16_t(1424 + 2 * Pick(100))});
+      if (Pick(2) == 0) words_.insert(words_.end(), {0x6FFC, uint16_t(0xC100 | Pick(64))});
+      return words_;
+    }
     Series(icOrg, 0);
     const int outputs = 1 + Pick(3);
     for (int i = 0; i < outputs; ++i) {
       if (i > 0 && Pick(2) == 0) words_.push_back(Contact(icAnd));
-      if (Pick(6) == 0 && i == outputs - 1) {
+      const uint32_t kind = Pick(12);
+      if (kind == 0 && i == outputs - 1) {
         words_.insert(words_.end(), {0xFD81, uint16_t(Pick(500)), uint16_t(912 + 2 * Pick(100))});
+      } else if (kind == 1 && i == 0 && outputs == 1) {
+        // (+1) with its output to a coil
+        words_.insert(words_.end(), {0xF496, uint16_t(Pick(100)), 0x6FFC, uint16_t(0xC100 | Pick(64))});
       } else {
         words_.push_back(uint16_t(0xC100 | Pick(64) | (Pick(4) == 0 ? 0x1000 : 0)));
       }
