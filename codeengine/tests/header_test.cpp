@@ -270,6 +270,42 @@ TEST(Header, CorrectLadCodeFindsTheCommentHeadInsideTheCommentArea) {
   }
 }
 
+// The vector head is searched inside the vector area of the OS family (from
+// 0xA400 for OS 0x500-0x54F): a word below it is no vector.
+TEST(Header, CorrectLadCodeFindsTheVectorHeadInsideTheVectorArea) {
+  const struct { uint16_t os; int word; uint16_t head; } kCases[] = {
+      {0x400, 0xA100, 0xA100}, {0x520, 0xA100, 0xA800}, {0x520, 0xA500, 0xA500}, {0x550, 0xA100, 0xA100},
+  };
+  for (const auto& c : kCases) {
+    Image img = V4Image(c.os);
+    img.SetCode(c.word, {0x0200});
+    std::vector<uint16_t> in = img.words;
+    EXPECT_FALSE(CorrectLadCode(5, c.os, 0, in.data(), kImageWords)) << std::hex << c.os << " " << c.word;
+    Image out;
+    out.words = in;
+    EXPECT_EQ(out.LE(kV4VectorHead), c.head) << std::hex << c.os << " " << c.word;
+    EXPECT_EQ(GetLadHeadSyntax(out.words.data(), kImageWords), 0) << std::hex << c.os << " " << c.word;
+  }
+}
+
+// The read-only registers are counted inside the ROR area of the OS family
+// (up to 0xA9FF for OS 0x500-0x54F).
+TEST(Header, CorrectLadCodeCountsReadOnlyRegistersInsideTheRorArea) {
+  const struct { uint16_t os; int word; uint16_t length; } kCases[] = {
+      {0x400, 0xB000, 0x401}, {0x520, 0xB000, 0}, {0x520, 0xA9FE, 256}, {0x550, 0xBFFE, 3072},
+  };
+  for (const auto& c : kCases) {
+    Image img = V4Image(c.os);
+    img.SetCode(c.word, {0x1234});
+    std::vector<uint16_t> in = img.words;
+    EXPECT_FALSE(CorrectLadCode(5, c.os, 0, in.data(), kImageWords)) << std::hex << c.os << " " << c.word;
+    Image out;
+    out.words = in;
+    EXPECT_EQ(out.LE(kV4RorLength), c.length) << std::hex << c.os << " " << c.word;
+    EXPECT_EQ(GetLadHeadSyntax(out.words.data(), kImageWords), 0) << std::hex << c.os << " " << c.word;
+  }
+}
+
 // A caller handing fewer than 256 words gets only those words back.
 TEST(Header, CorrectLadCodeWritesNoMoreThanTheCallerHanded) {
   Image img = V4Image(0x400);

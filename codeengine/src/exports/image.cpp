@@ -98,12 +98,16 @@ void CorrectV4Fields() {
   const uint16_t used = static_cast<uint16_t>(2 * (p.progEndWord - p.progStartWord));
   WriteLE16(img, kV4Used, used);
   WriteLE16(img, kV4Free, static_cast<uint16_t>(0x4DFF - used));
-  WriteLE16(img, kV4VectorHead, static_cast<uint16_t>(FirstUsedWord(0xA000, kRorArea)));
-  int a = 0xC000;
+  // Vectors, read-only registers and comments are searched inside the areas of
+  // the OS family (vectors from 0xA400, ROR up to 0xA9FF and comments from
+  // 0xF000 for OS 0x500-0x54F): what lies outside them would give a header the
+  // check refuses, and the image-end mark 00 FF at 0xCFFE of OS 0x500 and later
+  // is no comment.
+  const int vectorStart = std::clamp(ReadLE16(img, kV4VectorStart) & ~1, 0xA000, kRorArea);
+  WriteLE16(img, kV4VectorHead, static_cast<uint16_t>(FirstUsedWord(vectorStart, kRorArea)));
+  int a = std::clamp((ReadLE16(img, kV4RorEnd) + 1) & ~1, kRorArea, 0xC000);
   while (a > kRorArea && img[a] == 0xFF && img[a - 1] == 0xFF) a -= 2;
   WriteLE16(img, kV4RorLength, static_cast<uint16_t>(std::min((a - kRorArea) / 2, 3072)));
-  // The comment head is searched from the start of the comment area: from OS
-  // 0x500 the image-end mark 00 FF at 0xCFFE lies below it and is no comment.
   int comment = 0xFFFE;
   const int commentStart = std::clamp(ReadLE16(img, kV4CommentStart) & ~1, 0xC000, 0xFFFE);
   for (int c = commentStart; c < 0xFFFE; c += 2)

@@ -53,7 +53,7 @@ void BuildV4() {
   WriteLE16(img, kV4ProgStart, 0x0200);
   WriteLE16(img, kV4SubStart, 0x0202);
   WriteLE16(img, kV4ProgEnd, 0x0202);
-  WriteLE16(img, 272, v.vectorStart);
+  WriteLE16(img, kV4VectorStart, v.vectorStart);
   WriteLE16(img, kV4VectorEnd, 0xA7FF);
   WriteLE16(img, kV4VectorHead, 0xA800);
   WriteLE16(img, kV4RorStart, 0xA800);

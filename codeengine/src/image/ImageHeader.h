@@ -20,6 +20,7 @@ inline constexpr int kV4Free = 264;
 inline constexpr int kV4ProgStart = 266;
 inline constexpr int kV4SubStart = 268;
 inline constexpr int kV4ProgEnd = 270;
+inline constexpr int kV4VectorStart = 272;
 inline constexpr int kV4VectorEnd = 274;
 inline constexpr int kV4VectorHead = 276;
 inline constexpr int kV4RorStart = 278;
