@@ -336,19 +336,23 @@ int Walker::Run() {
       const NodeCell& cell = Cell(row_, col_);
       if (col_ < width_ && IsBox(cell) && !IsCompareCell(cell)) {
         if (IsStepBoxCell(cell)) {
-          if (!(cell.links & lkBoxUp)) {
+          // FROM stacks are joined on their second column, TO stacks on their first.
+          const int link = cell.kind == 12 ? col_ + 1 : col_;
+          if (!(Cell(row_, link).links & lkBoxUp)) {
             for (int r = row_;; ++r) {
               const NodeCell& box = Cell(r, col_);
+              walked_[r][col_] = true;
               DecodedInstr& d = Add(icFunction, box.kind);
               d.flags |= dfSpecial;
               d.operands[0] = uint16_t(Cell(r, col_ + 1).slotA);
               if (box.kind == 8 || box.kind == 9)
                 d.kind = (d.operands[0] >= 1064 && d.operands[0] <= 1083) ? 8 : 9;
-              if (!(box.links & lkBoxDown)) break;
+              if (!(Cell(r, link).links & lkBoxDown)) break;
             }
           }
           cls_ = icAnd;
-          col_ = cell.kind == 11 && !(cell.links & lkBoxDown) ? width_ : col_ + 2;
+          // A TO stack ends its row; the other step boxes go on to the right.
+          col_ = cell.kind == 11 ? width_ : col_ + 2;
           break;
         }
         const bool special = (cell.flags & cfSpecial) != 0;
