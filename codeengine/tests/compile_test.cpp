@@ -181,8 +181,36 @@ TEST_F(Compile, EveryExampleDecodesBack) {
       {"MBusMode1", Rec(icFunction, 150, {1, 2560, 2570}), 3},
       {"Break", Rec(icFunction, 22, {0, 0, 0, 0, 0, 0, 9}), 7},
       {"Sum", Rec(icFunction, 24, {2560, 10, 2600}, 0, 0x02), 3},
+      {"SevenSegmentDelay", Rec(icFunction, 79, {0, 272, 1, 2572}), 4},
+      {"Muxi", Rec(icFunction, 80, {0, 272, 1, 2572, 2576}), 5},
   };
   for (const Case& c : kCases) ExpectDecodesBack(c.r, c.name, c.operands);
+}
+
+// MUXI ends with a 0 word on every OS (7SGDL only below OS 0x400), so the
+// instruction behind it is read from its own first word.
+TEST_F(Compile, InstructionAfterSevenSegmentAndMuxiBoxesDecodes) {
+  for (uint16_t os : {uint16_t(0x300), uint16_t(0x400), uint16_t(0x550)}) {
+    SetLadSysPara(0, os < 0x400 ? 3 : 5, os, 0);
+    SelectCodeVariant();
+    for (int j : {79, 80}) {
+      const int n = GetOperandCount(false, j);
+      DecodedInstr box = Rec(icFunction, uint8_t(j), {0, 272, 1, 2572, 2576});
+      for (int k = n; k < 5; ++k) box.operands[k] = 0;
+      W words = Emit(box);
+      const bool closingWord = j == 80 || os < 0x400;
+      if (closingWord) {
+        EXPECT_EQ(words.back(), 0) << os << " " << j;
+      }
+      EXPECT_EQ(words.size(), size_t(n + 1 + (closingWord ? 1 : 0))) << os << " " << j;
+      words.push_back(0x6012);  // LD X18 behind the box
+      const DecodedInstr d = DecodeWords(words);
+      EXPECT_EQ(d.wordCount, int(words.size()) - 1) << os << " " << j;
+      ASSERT_EQ(DecodeInstr(d.wordCount), 0);
+      EXPECT_EQ(gCurrent.cls, icLd) << os << " " << j;
+      EXPECT_EQ(gCurrent.operands[0], 18) << os << " " << j;
+    }
+  }
 }
 
 TEST_F(Compile, ThirtyTwoBitConstantsTravelInTheIndexWordBelowOs400) {

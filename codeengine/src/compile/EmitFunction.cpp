@@ -22,6 +22,12 @@ bool IsModeFunction(int j) {
   return j == 94 || j == 96 || j == 97 || In(j, 140, 143) || j == 147 || j == 150 || j == 190;
 }
 
+// 7SGDL (79) and MUXI (80) end with a 0 word below OS 0x400. MUXI keeps it
+// from OS 0x400 on as well: the decoder counts it there, and a MUXI converted
+// to the V4.0 code holds it, so without it the instruction behind the box
+// would be read from the wrong word.
+bool HasClosingWord(int j, bool os400) { return j == 80 || (j == 79 && !os400); }
+
 // The operands of the box in code order while they are rearranged.
 struct Operands {
   uint16_t op[kOperands] = {};
@@ -130,7 +136,7 @@ int PrefixLength(int j, int n, bool d32, bool indexWord, bool os400, const Opera
   for (int k = 0; k < 3; ++k)
     if (o.extra[k]) ++l;
   if (d32 && indexWord) ++l;
-  else if (j == 95 || j == 98 || j == 17 || ((j == 79 || j == 80) && !os400)) ++l;
+  else if (j == 95 || j == 98 || j == 17 || HasClosingWord(j, os400)) ++l;
   if (j == 72 || j == 85) l -= 2;
   if (j == 73) l -= 3;
   if (j == 86) l -= 1;
@@ -293,7 +299,7 @@ int EmitFunctionBox(const DecodedInstr& record, uint16_t* out) {
     out[w++] = o.op[k];
     if (j == 81 && k == 0 && indexWord) out[w++] = index;
   }
-  if (!d32 && (j == 17 || ((j == 79 || j == 80) && !os400))) out[w++] = 0;
+  if (!d32 && (j == 17 || HasClosingWord(j, os400))) out[w++] = 0;
   return w;
 }
 
