@@ -270,39 +270,26 @@ TEST(Header, CorrectLadCodeFindsTheCommentHeadInsideTheCommentArea) {
   }
 }
 
-// The vector head is searched inside the vector area of the OS family (from
-// 0xA400 for OS 0x500-0x54F): a word below it is no vector.
-TEST(Header, CorrectLadCodeFindsTheVectorHeadInsideTheVectorArea) {
-  const struct { uint16_t os; int word; uint16_t head; } kCases[] = {
-      {0x400, 0xA100, 0xA100}, {0x520, 0xA100, 0xA800}, {0x520, 0xA500, 0xA500}, {0x550, 0xA100, 0xA100},
+// The vector head and the read-only length are found inside the vector and
+// ROR areas of the OS family (vectors from 0xA400, ROR up to 0xA9FF for OS
+// 0x500-0x54F): a word outside them is no vector and no read-only register.
+TEST(Header, CorrectLadCodeFindsVectorsAndReadOnlyRegistersInsideTheirAreas) {
+  const struct { uint16_t os; int word; int field; uint16_t want; } kCases[] = {
+      {0x400, 0xA100, kV4VectorHead, 0xA100}, {0x520, 0xA100, kV4VectorHead, 0xA800},
+      {0x520, 0xA500, kV4VectorHead, 0xA500}, {0x550, 0xA100, kV4VectorHead, 0xA100},
+      {0x400, 0xB000, kV4RorLength, 0x401},   {0x520, 0xB000, kV4RorLength, 0},
+      {0x520, 0xA9FE, kV4RorLength, 256},     {0x550, 0xBFFE, kV4RorLength, 3072},
   };
   for (const auto& c : kCases) {
-    Image img = V4Image(c.os);
-    img.SetCode(c.word, {0x0200});
-    std::vector<uint16_t> in = img.words;
-    EXPECT_FALSE(CorrectLadCode(5, c.os, 0, in.data(), kImageWords)) << std::hex << c.os << " " << c.word;
-    Image out;
-    out.words = in;
-    EXPECT_EQ(out.LE(kV4VectorHead), c.head) << std::hex << c.os << " " << c.word;
-    EXPECT_EQ(GetLadHeadSyntax(out.words.data(), kImageWords), 0) << std::hex << c.os << " " << c.word;
-  }
-}
-
-// The read-only registers are counted inside the ROR area of the OS family
-// (up to 0xA9FF for OS 0x500-0x54F).
-TEST(Header, CorrectLadCodeCountsReadOnlyRegistersInsideTheRorArea) {
-  const struct { uint16_t os; int word; uint16_t length; } kCases[] = {
-      {0x400, 0xB000, 0x401}, {0x520, 0xB000, 0}, {0x520, 0xA9FE, 256}, {0x550, 0xBFFE, 3072},
-  };
-  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.os << " " << c.word);
     Image img = V4Image(c.os);
     img.SetCode(c.word, {0x1234});
     std::vector<uint16_t> in = img.words;
-    EXPECT_FALSE(CorrectLadCode(5, c.os, 0, in.data(), kImageWords)) << std::hex << c.os << " " << c.word;
+    EXPECT_FALSE(CorrectLadCode(5, c.os, 0, in.data(), kImageWords));
     Image out;
     out.words = in;
-    EXPECT_EQ(out.LE(kV4RorLength), c.length) << std::hex << c.os << " " << c.word;
-    EXPECT_EQ(GetLadHeadSyntax(out.words.data(), kImageWords), 0) << std::hex << c.os << " " << c.word;
+    EXPECT_EQ(out.LE(c.field), c.want);
+    EXPECT_EQ(GetLadHeadSyntax(out.words.data(), kImageWords), 0);
   }
 }
 
