@@ -159,8 +159,12 @@ int EmitInstructions(const DecodedInstr* records, int count, int32_t start, int3
       break;
     }
     // The output buffer holds the words high byte first, as the image does.
-    uint8_t* dest = reinterpret_cast<uint8_t*>(gEmitted + start + total);
-    for (int w = 0; w < n; ++w) WriteWordBE(dest + 2 * w, words[w]);
+    uint8_t* const out = reinterpret_cast<uint8_t*>(gEmitted);
+    for (int w = 0; w < n; ++w) {
+      const size_t at = size_t(start + total + w);
+      if (at >= kEmittedWords) break;  // bounded above; keeps the compiler's range analysis honest too
+      WriteWordBE(out + 2 * at, words[w]);
+    }
     total += n;
     if (total > kStopAfterWords) break;
   }
