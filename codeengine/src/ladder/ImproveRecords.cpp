@@ -103,10 +103,16 @@ void DropTrPairs(WalkList& l) {
     if (!Live(l, i) || !IsOutTr(l.records[i].instr)) continue;
     const uint16_t tr = l.records[i].instr.operands[0];
     int out = NextLive(l, i);
-    while (out >= 0 && IsShort(l.records[out].instr)) out = NextLive(l, out);
+    bool keptLines = false;
+    while (out >= 0 && IsShort(l.records[out].instr)) {
+      keptLines = true;
+      out = NextLive(l, out);
+    }
     // (a) lines only up to the output: every LD TR of this point that directly follows
-    // an output is not needed.
-    if (out >= 0 && (IsCoil(l.records[out].instr))) {
+    // an output is not needed (the decoder branches from where the output's chain began;
+    // a SHORT kept to widen the network would move that point, so then the TR stays).
+    if (out >= 0 && IsCoil(l.records[out].instr)) {
+      if (keptLines) continue;
       bool all = true;
       for (int j = NextLive(l, out); j >= 0; j = NextLive(l, j)) {
         if (!IsLdTr(l.records[j].instr) || l.records[j].instr.operands[0] != tr) continue;

@@ -229,8 +229,11 @@ void Placer::Widen() {
     NodeCell& s = At(r, stop);
     const NodeCell& left = At(r, stop - 1);
     const bool empty = !IsBox(s) && s.kind == nkEmpty;
-    const bool leaveEmpty = (empty && Gap(r, stop)) ||
-        (empty && !HasVerticalLink(s) && !IsBox(left) && left.kind == nkEmpty);
+    // No path runs on from an empty cell that only a vertical line touches, nor into a box
+    // row without an input: those rows get no lines (they would dangle).
+    const bool boxRowWithoutInput = IsBox(s) && BoxColumn(s) == 0 && !(s.flags & cfPort);
+    const bool leaveEmpty = (empty && Gap(r, stop)) || (empty && HasVerticalLink(s)) ||
+        (empty && !IsBox(left) && left.kind == nkEmpty) || boxRowWithoutInput;
     const uint8_t links = s.links & (lkUp | lkDown);
     for (int c = stop; c < stop + kShift; ++c) {
       At(r, c) = NodeCell{};
