@@ -28,10 +28,6 @@ bool IsSpecialKind(const NodeCell& c, int from, int to) {
 bool IsCompare(const NodeCell& c) {
   return IsBox(c) && !(c.flags & cfSpecial) && c.kind >= 170 && c.kind <= 175;
 }
-bool IsCoil(const NodeCell& c) {
-  return !IsBox(c) && ((c.kind >= nkCoil && c.kind <= nkCoilNotL) || c.kind == nkCoilSet ||
-                       c.kind == nkCoilReset);
-}
 bool SameBox(const NodeCell& a, const NodeCell& b) {
   return IsBox(a) && IsBox(b) && (a.flags & cfSpecial) == (b.flags & cfSpecial) && a.kind == b.kind;
 }
@@ -79,7 +75,7 @@ int CheckBox(int r, int c) {
     for (int i = 0; i < rows; ++i) {
       const NodeCell& right = At(r + i, c + width);
       const bool empty = !IsBox(right) && right.kind == nkEmpty;
-      if (i < shape.outputs ? !(empty || IsCoil(right)) : !empty) return eBoxRight;
+      if (i < shape.outputs ? !(empty || IsPlainCoil(right)) : !empty) return eBoxRight;
     }
   }
   return 0;
@@ -91,7 +87,7 @@ int CheckRow(int top, int bottom, int r, bool& afterJump) {
   const int last = WidthOf(r) - 1;
   const NodeCell& atBox = At(r, boxCol);
   if (afterJump) {
-    if (IsCoil(At(r, last))) return eCoilAfterJump;
+    if (IsPlainCoil(At(r, last))) return eCoilAfterJump;
     if (IsBox(atBox) && (atBox.flags & cfSpecial)) return eSpecialAfterJump;
     if (IsBox(atBox)) return eFunctionAfterJump;
   }

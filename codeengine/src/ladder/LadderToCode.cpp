@@ -21,11 +21,6 @@ enum Err : int { eLinks = 110, eNesting = 307, eSpan = 331 };
 constexpr int kMaxTrPoints = 37;
 constexpr int kMaxNesting = 15;
 
-bool IsCoilKind(uint8_t k) {
-  return (k >= nkCoil && k <= nkCoilNotL) || k == nkCoilSet || k == nkCoilReset;
-}
-
-bool Occupied(const NodeCell& c) { return IsBox(c) || c.kind != nkEmpty; }
 
 bool IsStepBoxCell(const NodeCell& c) { return IsStepNode(c); }
 
@@ -101,13 +96,13 @@ bool Walker::BranchEnd(int r, int c) const {
   if (r <= top_ || c < 1) return false;
   const NodeCell& cell = Cell(r, c);
   if (IsBox(cell)) return BoxColumn(cell) == 0 && BoxRow(cell) > 0 && (cell.flags & cfPort);
-  return (cell.links & lkUp) && Occupied(Cell(r, c - 1));
+  return (cell.links & lkUp) && IsOccupied(Cell(r, c - 1));
 }
 
 // A branch leaves the vertical line at column c (whose top is row r) to the right.
 bool Walker::SplitPoint(int r, int c) const {
   for (int q = r + 1; q <= bottom_ && (Cell(q, c).links & lkUp); ++q)
-    if (Occupied(Cell(q, c)) && !IsBox(Cell(q, c))) return true;
+    if (IsOccupied(Cell(q, c)) && !IsBox(Cell(q, c))) return true;
   return false;
 }
 
@@ -215,8 +210,8 @@ bool Walker::UnwalkedStart(int r, int c) const {
   const NodeCell& cell = Cell(r, c);
   if (walked_[r][c]) return false;
   if (cell.links & lkStepUp) return true;
-  if (c == 0) return Occupied(cell);
-  return (cell.links & lkUp) && Occupied(cell) && !IsBox(cell);
+  if (c == 0) return IsOccupied(cell);
+  return (cell.links & lkUp) && IsOccupied(cell) && !IsBox(cell);
 }
 
 bool Walker::StartNextBranch(bool joinBelow) {
@@ -227,7 +222,7 @@ bool Walker::StartNextBranch(bool joinBelow) {
     c = std::min(col_, width_) - 1;
     // A vertical line that only passes an empty cell does not start a branch.
     while (c > 0 && !(Cell(row_, c).links & lkStepUp) &&
-           !((Cell(row_, c).links & lkUp) && Occupied(Cell(row_, c))))
+           !((Cell(row_, c).links & lkUp) && IsOccupied(Cell(row_, c))))
       --c;
     if (c < 0) c = 0;
     // A branch met a second time is a drawing the walk cannot follow.

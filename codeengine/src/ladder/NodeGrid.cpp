@@ -31,10 +31,6 @@ bool RowHasDownLink(int row) {
   return false;
 }
 
-bool IsCoilKind(uint8_t kind) {
-  return (kind >= nkCoil && kind <= nkCoilNotL) || kind == nkCoilSet || kind == nkCoilReset;
-}
-
 // 0 pass, else the failure value of the mode for one cell.
 int CellFails(int mode, const NetNodeRow& row, const NodeCell& c) {
   if (IsBox(c)) {

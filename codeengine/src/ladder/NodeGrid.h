@@ -17,6 +17,12 @@ inline bool IsPlainElement(const NodeCell& c) {
   return !IsBox(c) && c.kind != nkEmpty && c.kind != nkLine;
 }
 inline bool HasVerticalLink(const NodeCell& c) { return (c.links & (lkUp | lkDown)) != 0; }
+// Anything but an empty plain cell.
+inline bool IsOccupied(const NodeCell& c) { return IsBox(c) || c.kind != nkEmpty; }
+inline bool IsCoilKind(uint8_t kind) {
+  return (kind >= nkCoil && kind <= nkCoilNotL) || kind == nkCoilSet || kind == nkCoilReset;
+}
+inline bool IsPlainCoil(const NodeCell& c) { return !IsBox(c) && IsCoilKind(c.kind); }
 
 // Widens [first, last] to the whole network around it; true when it spans more than 16 rows.
 bool GetNetRowSpan(int& first, int& last);

@@ -26,8 +26,6 @@ bool CarriesOperand(uint8_t decodedKind) {
          decodedKind == ekOutReset;
 }
 
-bool Occupied(const NodeCell& c) { return IsBox(c) || c.kind != nkEmpty; }
-
 bool BlocksDownWalk(const NodeCell& c) {
   if (c.links & (lkDown | lkStepDown)) return true;
   return IsBox(c) && BoxColumn(c) != 0 && ((c.links & lkBoxDown) || (c.flags & cfMore));
@@ -158,7 +156,7 @@ void Placer::ExtendBranch(int row, int fromCol, int toCol) {
   while (bottom < kMaxRows - 1 && (At(bottom, fromCol).links & lkDown)) ++bottom;
   for (int r = top; r <= bottom; ++r) {
     // Rows whose path ends here get lines; rows the line only passes keep their cells.
-    const bool ends = r == row || fromCol == 0 || Occupied(At(r, fromCol - 1));
+    const bool ends = r == row || fromCol == 0 || IsOccupied(At(r, fromCol - 1));
     if (ends) HLine(r, fromCol, toCol);
     NodeCell& from = At(r, fromCol);
     const uint8_t links = from.links & (lkUp | lkDown);
