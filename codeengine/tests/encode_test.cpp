@@ -83,6 +83,11 @@ const RoundTrip kRoundTrips[] = {
   // SHFL: two inputs, two outputs
   {"TwoInputsTwoOutputs", {kOrgX0, 0x6001, 0xF450, 0x0010, 0x0003, 0x6FFC, kOutY0, 0x6FFD, kOutY1}},
   {"SecondOutputOnly",   {kOrgX0, 0x6001, 0xF450, 0x0010, 0x0003, 0x6FFD, kOutY1}},
+  // compare boxes in their ORG, AND, LD (with an OR) and OR forms
+  {"CompareOrg",         {0xF47F, 0x0015, 5, 6, kOutY0}},
+  {"CompareAnd",         {kOrgX0, 0xF47F, 0x0021, 5, 6, kOutY0}},
+  {"CompareLdBlock",     {kOrgX0, 0xF47F, 0x001B, 5, 6, 0xA001, 0xE200, kOutY0}},
+  {"CompareOr",          {kOrgX0, 0xF47F, 0x0027, 5, 6, kOutY0}},
   {"BoxThenParallel",    {kOrgX0, 0xA001, 0xF496, 0x0000, 0x6FFC, kOutY0}},
 };
 // clang-format on
