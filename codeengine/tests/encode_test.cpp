@@ -349,3 +349,47 @@ TEST(LadderToCode, DrawingChecks) {
 
 }  // namespace
 }  // namespace quillcore
+
+namespace quillcore {
+namespace {
+
+// Whatever the rows hold, compiling them stays inside the engine's buffers and either
+// fails with a code or gives words that fit the caller's buffer. The rows are generated
+// rungs with a few cell bytes spoiled, so that many of them get far into the walk.
+TEST(LadderToCode, SpoiledRowsAreHandledSafely) {
+  RungGenerator gen(99);
+  uint32_t seed = 777;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return uint32_t(seed >> 16);
+  };
+  int compiled = 0;
+  for (int round = 0; round < 1500; ++round) {
+    SetLadSysPara(0, 0x04, 0x400, 0);
+    Rows r;
+    std::vector<uint16_t> code = Code(gen.Rung());
+    if (CodeTranNode(code.data(), int32_t(code.size()), r.rows, &r.count) != 0) continue;
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(&r.rows[0].cells[0]);
+    const int spoil = 1 + int(next() % 3);
+    for (int k = 0; k < spoil; ++k) {
+      const int row = int(next() % uint32_t(r.count));
+      const size_t at = size_t(next() % (kColumns * sizeof(NodeCell)));
+      bytes = reinterpret_cast<uint8_t*>(&r.rows[row].cells[0]);
+      bytes[at] = uint8_t(next());
+    }
+    std::vector<uint16_t> out(202, 0xFFFF);
+    int32_t words = -1;
+    const int32_t error = NodeTranCode(r.rows, r.count, out.data(), &words);
+    if (error == 0) {
+      ++compiled;
+      ASSERT_GE(words, 0);
+      ASSERT_LE(words, 128);
+    } else {
+      ASSERT_EQ(words, 0);
+    }
+  }
+  EXPECT_GT(compiled, 100);
+}
+
+}  // namespace
+}  // namespace quillcore
