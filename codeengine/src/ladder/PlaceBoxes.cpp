@@ -382,6 +382,8 @@ int Placer::PlaceStepMerge(const DecodedInstr& d) {
 
 int Placer::PlaceFrom(const DecodedInstr& d) {
   const bool prevFrom = index_ > 0 && IsSpecialKind(gDecoded[index_ - 1], 12);
+  // A FROM begins a new chain: what follows it does not branch from an earlier output.
+  outAnchor_.col = 0;
   if (!stpSeen_ && !prevFrom && index_ > 0) {
     const PairEntry p = NextPair();
     if ((p.code >= 1 && p.code <= 15) || p.code == pcOrLdNoRow) {
