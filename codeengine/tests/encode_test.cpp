@@ -194,6 +194,21 @@ class RungGenerator {
       if (Pick(2) == 0) words_.insert(words_.end(), {0x6FFC, uint16_t(0xC100 | Pick(64))});
       return words_;
     }
+    if (Pick(8) == 0) {
+      // A step: STP, an action, the transition FROM (same step), a condition, TO.
+      const uint16_t step = uint16_t(1064 + Pick(20));
+      words_.insert(words_.end(), {0xFC84, step});
+      switch (Pick(3)) {
+        case 0: words_.push_back(uint16_t(0xC100 | Pick(64))); break;
+        case 1: words_.insert(words_.end(), {0xFD81, uint16_t(Pick(500)), uint16_t(912 + 2 * Pick(100)), 0x6FFC, uint16_t(0xC100 | Pick(64))}); break;
+        default: words_.insert(words_.end(), {0x9FE9}); break;
+      }
+      words_.insert(words_.end(), {0xFC87, step, uint16_t(step | 0x6000)});
+      Series(icAnd, 2);
+      const int targets = 1 + int(Pick(2));
+      for (int t = 0; t < targets; ++t) words_.insert(words_.end(), {0xFC86, uint16_t(1084 + Pick(20))});
+      return words_;
+    }
     Series(icOrg, 0);
     const int outputs = 1 + Pick(3);
     for (int i = 0; i < outputs; ++i) {
