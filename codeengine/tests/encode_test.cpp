@@ -112,6 +112,21 @@ TEST(LadderToCode, RoundTrips) {
   }
 }
 
+// The step line below an STP whose second cell starts it is completed before compiling.
+TEST(LadderToCode, StepLineIsCompleted) {
+  const std::vector<uint16_t> words = {0xFC84, 1064, 0x9FE9, 0xFC87, 1064, 0x6428, 0x8000, 0xFC86, 1065};
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Rows r = DecodeWords(words);
+  ASSERT_EQ(r.count, 2);
+  r.rows[1].cells[1].links &= uint8_t(~lkStepUp);
+  r.rows[1].cells[1].kind = nkEmpty;
+  int32_t error = -1;
+  EXPECT_EQ(Encode(r, &error), words);
+  EXPECT_EQ(error, 0);
+  EXPECT_TRUE(r.rows[1].cells[1].links & lkStepUp);
+  EXPECT_EQ(r.rows[1].cells[1].kind, nkLine);
+}
+
 TEST(LadderToCode, TwoNetworksCarryNumbersAndAddresses) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   Rows a = DecodeWords({kOrgX0, kOutY0});

@@ -13,8 +13,8 @@ namespace {
 enum Err : int {
   eInputMarks = 100, eOperandSlot = 101, eOutputMarks = 102, eBoxRight = 103, eLinks = 110,
   eBoxLinks = 111, eBoxColumn = 112, eBoxStack = 115, eColumnZero = 120, eCoilAfterJump = 121,
-  eSpecialAfterJump = 122, eFunctionAfterJump = 123, eJumpInSteps = 338, eStpBelow = 340,
-  eStepOrder = 345,
+  eSpecialAfterJump = 122, eFunctionAfterJump = 123, eSpan = 331, eJumpInSteps = 338,
+  eStepColumns = 339, eStpBelow = 340, eStepLineEnd = 343, eStepOrder = 345,
 };
 
 const NodeCell& At(int r, int c) { return gRows[r].cells[c]; }
@@ -134,6 +134,56 @@ int CheckDrawing(int top, int bottom) {
   bool afterJump = false;
   for (int r = top; r <= bottom; ++r)
     if (int e = CheckRow(top, bottom, r, afterJump)) return e;
+  return 0;
+}
+
+int NormalizeStepLine(int top, int endRow) {
+  int first = top, last = top;
+  if (GetNetRowSpan(first, last)) return eSpan;
+  last = std::min(last, endRow - 1);
+  const NodeCell& stp = At(top, 0);
+  if (!IsSpecialKind(stp, 8, 9)) return 0;
+  NodeCell& second = gRows[top].cells[1];
+  if (!(second.links & lkStepDown)) {
+    // No step line: remove what is left of one below the STP.
+    for (int r = top + 1; r <= last; ++r) {
+      NodeCell& c = gRows[r].cells[1];
+      c.links &= uint8_t(~(lkStepDown | lkStepUp));
+      if (!IsBox(c)) c.kind = nkEmpty;
+    }
+    return 0;
+  }
+  // The line ends one row below the rows that the STP row's boxes and branches take,
+  // or further down where column 1 already carries it.
+  int end = top;
+  auto continues = [](int r) {
+    for (int c = 2; c < kColumns; ++c) {
+      const NodeCell& cell = At(r, c);
+      if ((cell.links & (lkDown | lkBoxDown)) || (IsBox(cell) && (cell.flags & cfMore))) return true;
+    }
+    return false;
+  };
+  while (end < kMaxRows - 2 && continues(end)) ++end;
+  ++end;
+  while (end < kMaxRows - 1 && (At(end, 1).links & lkStepDown)) ++end;
+  last = std::max(last, std::min(end, endRow - 1));
+  if (end > last) return eStepColumns;
+  for (int r = top + 1; r <= last; ++r) {
+    const NodeCell& c0 = At(r, 0);
+    const NodeCell& c1 = At(r, 1);
+    if (IsBox(c0) || IsBox(c1) || c0.kind != nkEmpty) return eStepColumns;
+    if (r != end && IsPlainElement(c1)) return r == end - 1 ? eStepLineEnd : eStepColumns;
+  }
+  for (int r = top; r <= end; ++r) {
+    if (r < end) gRows[r].cells[1].links |= lkStepDown;
+    if (r > top) gRows[r].cells[1].links |= lkStepUp;
+  }
+  NodeCell& endCell = gRows[end].cells[1];
+  if (!IsBox(endCell) && endCell.kind == nkEmpty) endCell.kind = nkLine;
+  first = top;
+  int again = top;
+  if (GetNetRowSpan(first, again)) return eSpan;
+  if (again > end && ChkCellRegion(0, end + 1, 0, std::min(again, endRow - 1), 1)) return eStepColumns;
   return 0;
 }
 

@@ -8,4 +8,8 @@ namespace quillcore {
 int CheckDrawing(int top, int bottom);
 int CheckSteps(int top, int bottom);
 
+// Completes or removes the step line in column 1 below an STP box in the first row of
+// the network that starts at row top (rows before endRow); 0, 331 or 339/343.
+int NormalizeStepLine(int top, int endRow);
+
 }  // namespace quillcore

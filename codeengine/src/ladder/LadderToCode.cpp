@@ -439,8 +439,7 @@ int NodeTranNets(int firstRow, int endRow) {
   int32_t address = gRows[firstRow].startWord;
   int32_t words = 0;
   for (int top = firstRow; top < endRow;) {
-    int first = top, last = top;
-    if (GetNetRowSpan(first, last) && last - top > 15) return eSpan;
+    if (int e = NormalizeStepLine(top, endRow)) return e;
     const int bottom = LastRowOf(top, endRow);
     if (bottom - top > 15) return eSpan;
     const int32_t before = words;
