@@ -41,62 +41,49 @@ const SpecialRow* FindSpecial(int kind) {
   return &gTables.specials[size_t(kind)];
 }
 
-BoxShape GetBoxShape(bool special, int number) {
+namespace {
+
+// The same field of a special or a function row; fallback when the number has no row.
+template <typename T, typename Get>
+T RowField(bool special, int number, T fallback, Get get) {
   if (special) {
     const SpecialRow* s = FindSpecial(number);
-    return s ? BoxShape{s->rows, s->inputs, s->outputs} : BoxShape{0, 0, 0};
+    return s ? get(*s) : fallback;
   }
   const FunctionRow* f = FindFunction(number);
-  return f ? BoxShape{f->rows, f->inputs, f->outputs} : BoxShape{0, 0, 0};
+  return f ? get(*f) : fallback;
+}
+
+uint8_t RowFlags2(bool special, int number) {
+  return RowField(special, number, uint8_t(0), [](const auto& r) { return r.flags2; });
+}
+
+uint8_t RowFlags3(bool special, int number) {
+  return RowField(special, number, uint8_t(0), [](const auto& r) { return r.flags3; });
+}
+
+}  // namespace
+
+BoxShape GetBoxShape(bool special, int number) {
+  return RowField(special, number, BoxShape{0, 0, 0}, [](const auto& r) {
+    return BoxShape{r.rows, r.inputs, r.outputs};
+  });
 }
 
 int GetOperandCount(bool special, int number) {
-  if (special) {
-    const SpecialRow* s = FindSpecial(number);
-    return s ? s->operands : 0;
-  }
-  const FunctionRow* f = FindFunction(number);
-  return f ? f->operands : 0;
+  return RowField(special, number, 0, [](const auto& r) { return int(r.operands); });
 }
 
-static uint8_t Flags2(bool special, int number) {
-  if (special) {
-    const SpecialRow* s = FindSpecial(number);
-    return s ? s->flags2 : 0;
-  }
-  const FunctionRow* f = FindFunction(number);
-  return f ? f->flags2 : 0;
-}
+bool HasEndMark(bool special, int number) { return (RowFlags2(special, number) & f2EndMark) != 0; }
 
-static uint8_t Flags3(bool special, int number) {
-  if (special) {
-    const SpecialRow* s = FindSpecial(number);
-    return s ? s->flags3 : 0;
-  }
-  const FunctionRow* f = FindFunction(number);
-  return f ? f->flags3 : 0;
-}
-
-bool HasEndMark(bool special, int number) { return (Flags2(special, number) & f2EndMark) != 0; }
-
-bool IsPulseAllowed(bool special, int number) { return (Flags2(special, number) & f2Pulse) != 0; }
+bool IsPulseAllowed(bool special, int number) { return (RowFlags2(special, number) & f2Pulse) != 0; }
 
 uint16_t GetMinOS(bool special, int number) {
-  if (special) {
-    const SpecialRow* s = FindSpecial(number);
-    return s ? s->osFrom : kNone16;
-  }
-  const FunctionRow* f = FindFunction(number);
-  return f ? f->osFrom : kNone16;
+  return RowField(special, number, kNone16, [](const auto& r) { return r.osFrom; });
 }
 
 uint16_t GetMaxOS(bool special, int number) {
-  if (special) {
-    const SpecialRow* s = FindSpecial(number);
-    return s ? s->osTo : kNone16;
-  }
-  const FunctionRow* f = FindFunction(number);
-  return f ? f->osTo : kNone16;
+  return RowField(special, number, kNone16, [](const auto& r) { return r.osTo; });
 }
 
 uint16_t GetElementMinOS(int nodeKind) {
@@ -119,12 +106,7 @@ int GetElementOperandKind(int nodeKind) {
 }
 
 uint16_t GetCodeByte(bool special, int number, bool d32) {
-  if (special) {
-    const SpecialRow* s = FindSpecial(number);
-    return s ? (d32 ? s->code32 : s->code) : kNone16;
-  }
-  const FunctionRow* f = FindFunction(number);
-  return f ? (d32 ? f->code32 : f->code) : kNone16;
+  return RowField(special, number, kNone16, [d32](const auto& r) { return d32 ? r.code32 : r.code; });
 }
 
 int GetOperandKind(bool special, int number, int index) {
@@ -169,9 +151,9 @@ const OrderRow* GetOrderRow(bool special, int number) {
 bool IsTwoWordOperand(bool special, bool d32, int number, int index) {
   if (special) {
     if (!d32) return number == 4;
-    return InRange(index, 0, 2) && (Flags3(true, number) & (f3TwoWords0 << index)) != 0;
+    return InRange(index, 0, 2) && (RowFlags3(true, number) & (f3TwoWords0 << index)) != 0;
   }
-  if (d32) return InRange(index, 0, 2) && (Flags3(false, number) & (f3TwoWords0 << index)) != 0;
+  if (d32) return InRange(index, 0, 2) && (RowFlags3(false, number) & (f3TwoWords0 << index)) != 0;
   switch (index) {
     case 0:
       return number == 62 || number == 200 || InRange(number, 202, 206) || number == 208 ||
@@ -186,8 +168,8 @@ bool IsTwoWordOperand(bool special, bool d32, int number, int index) {
 
 bool IsDoubleOperand(bool special, bool d32, int number, int index) {
   if (d32) {
-    if (InRange(index, 0, 3)) return (Flags2(special, number) & (f2Double0 << index)) != 0;
-    if (index == 4) return (Flags3(special, number) & f3Double4) != 0;
+    if (InRange(index, 0, 3)) return (RowFlags2(special, number) & (f2Double0 << index)) != 0;
+    if (index == 4) return (RowFlags3(special, number) & f3Double4) != 0;
     return false;
   }
   if (special) return false;
@@ -205,8 +187,8 @@ bool IsDoubleOperand(bool special, bool d32, int number, int index) {
 }
 
 bool IsIndexable(bool special, int number, int index) {
-  if (special) return index == 0 && (Flags3(true, number) & f3Index0) != 0;
-  if (InRange(index, 0, 3)) return (Flags3(false, number) & (f3Index0 << index)) != 0;
+  if (special) return index == 0 && (RowFlags3(true, number) & f3Index0) != 0;
+  if (InRange(index, 0, 3)) return (RowFlags3(false, number) & (f3Index0 << index)) != 0;
   const FunctionRow* f = FindFunction(number);
   return index == 4 && f != nullptr && (f->flags4 & 0x01) != 0;
 }
