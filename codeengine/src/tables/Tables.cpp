@@ -5,7 +5,7 @@
 #include "tables/FunctionData.h"
 #include "tables/OperandKindData.h"
 #include "tables/OperandNameData.h"
-#include "tables/SpecialData.h"
+#include "tables/KindRowData.h"
 
 namespace quillcore {
 
