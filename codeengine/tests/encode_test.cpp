@@ -92,6 +92,8 @@ const RoundTrip kRoundTrips[] = {
   {"CompareAnd",         {kOrgX0, 0xF47F, 0x0021, 5, 6, kOutY0}},
   {"CompareLdBlock",     {kOrgX0, 0xF47F, 0x001B, 5, 6, 0xA001, 0xE200, kOutY0}},
   {"CompareOr",          {kOrgX0, 0xF47F, 0x0027, 5, 6, kOutY0}},
+  // a chain on the rail beside a two-row box, placed there by a layout record
+  {"ChainBesideBox",     {kOrgX0, 0xF4AC, 5, 0, 0xEE01, 0x4001, 0x9FE7}},
   {"BoxThenParallel",    {kOrgX0, 0xA001, 0xF496, 0x0000, 0x6FFC, kOutY0}},
 };
 // clang-format on

@@ -89,6 +89,10 @@ class Walker {
   bool walked_[kMaxRows][kColumns] = {};
   int branchStartRow_ = 0;
   bool stuck_ = false;
+  // The last function or special box emitted: its rows and the row the walk reached it
+  // at; a chain that starts on the rail beside it is placed by a layout record.
+  int boxTop_ = -1, boxBottom_ = -1, boxReach_ = -1;
+  bool fromBoxEnd_ = false;
 };
 
 // Row r's path ends at column c by joining the row above.
@@ -166,6 +170,9 @@ int Walker::EmitBox(int r, int c) {
   const bool special = (cell.flags & cfSpecial) != 0;
   const BoxShape shape = GetBoxShape(special, cell.kind);
   const int topRow = r - BoxRow(cell);
+  boxTop_ = topRow;
+  boxBottom_ = topRow + std::max(shape.rows, 1) - 1;
+  boxReach_ = r;
   DecodedInstr& d = Add(icFunction, cell.kind);
   if (special) d.flags |= dfSpecial;
   if (cell.flags & cfDouble) d.flags |= dfDouble;
@@ -231,6 +238,14 @@ bool Walker::StartNextBranch(bool joinBelow) {
       return false;
     }
   } else {
+    // After a box's last row, chains on the rail beside the box below its inputs come first.
+    if (fromBoxEnd_ && boxBottom_ == row_)
+      for (int r = boxReach_ + 1; r <= boxBottom_ && c < 0; ++r)
+        if (UnwalkedStart(r, 0) && !(Cell(r, 0).links & lkStepUp)) {
+          row_ = r;
+          c = 0;
+        }
+    fromBoxEnd_ = false;
     for (int r = row_ + 1; r <= bottom_ && c < 0; ++r) {
       for (int q = width_ - 1; q >= 0; --q) {
         if (UnwalkedStart(r, q)) {
@@ -251,6 +266,10 @@ bool Walker::StartNextBranch(bool joinBelow) {
     d.flags |= dfSpecial;
     d.operands[0] = uint16_t(Cell(top_, c).slotA);
     cls_ = icAnd;
+  } else if (c == 0 && row_ > boxReach_ && row_ <= boxBottom_) {
+    // A new chain beside the box: the layout record moves the decoder's cursor there.
+    Add(icLayout, ekLayout).operands[0] = uint16_t(boxBottom_ - row_ + 1);
+    cls_ = icOrg;
   } else if (c == 0) {
     cls_ = icLd;
     // A branch that ends in a box input opens an extra input block.
@@ -356,6 +375,7 @@ int Walker::Run() {
         const bool lastInput = boxRow >= std::max(shape.inputs, 1) - 1;
         if (lastInput && boxRow == std::max(shape.inputs, 1) - 1) EmitBox(row_, col_);
         if (cell.flags & cfLastRow) {
+          fromBoxEnd_ = true;
           col_ = width_;
           continue;
         }
