@@ -151,6 +151,31 @@ TEST(LadderToCode, TwoNetworksCarryNumbersAndAddresses) {
   EXPECT_EQ(both.rows[1].rowFlags, 0x1A);
 }
 
+// Each text definition writes the text of its own row, and its row keeps the text
+// flags the decoder gave it.
+TEST(LadderToCode, TextDefinitionsKeepTheirTextAndFlags) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  const std::vector<uint16_t> block = {0xF07F, 0x042D, 0x424C, 0x4F43, 0x4B53, 0x3A41};  // "BLOCKS:A"
+  const std::vector<uint16_t> section = {0xF07F, 0x032D, 0x5345, 0x4354, 0x3A42};       // "SECT:B"
+  Rows a = DecodeWords(block);
+  Rows b = DecodeWords(section);
+  ASSERT_EQ(a.count, 1);
+  ASSERT_EQ(b.count, 1);
+  EXPECT_EQ(a.rows[0].textFlags & 0xF0, tfText | tfBlockStart);
+  Rows both;
+  both.rows[0] = a.rows[0];
+  both.rows[1] = b.rows[0];
+  both.count = 2;
+  int32_t error = -1;
+  std::vector<uint16_t> expected = block;
+  expected.insert(expected.end(), section.begin(), section.end());
+  EXPECT_EQ(Encode(both, &error), expected);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(both.rows[0].textFlags, a.rows[0].textFlags);
+  EXPECT_EQ(both.rows[1].textFlags, b.rows[0].textFlags);
+  EXPECT_EQ(both.rows[1].textFlags & 0xF0, tfText | tfSection);
+}
+
 TEST(LadderToCode, FailureWritesNothingBack) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   Rows r = DecodeWords({kOrgX0, kOutY0, kOutY1});

@@ -113,6 +113,7 @@ bool Walker::SplitPoint(int r, int c) const {
 DecodedInstr& Walker::Add(uint8_t cls, uint8_t kind) {
   WalkRecord& w = list_.records[list_.count < kMaxWalkRecords ? list_.count++ : kMaxWalkRecords - 1];
   w = WalkRecord{};
+  w.row = int8_t(row_ - top_);
   w.instr.cls = cls;
   w.instr.kind = kind;
   w.instr.wordCount = 1;
@@ -174,6 +175,7 @@ int Walker::EmitBox(int r, int c) {
   boxBottom_ = topRow + std::max(shape.rows, 1) - 1;
   boxReach_ = r;
   DecodedInstr& d = Add(icFunction, cell.kind);
+  if (!special && cell.kind == 199) gRows[r].textFlags |= TextDefinitionFlags(gRows[r]);
   if (special) d.flags |= dfSpecial;
   if (cell.flags & cfDouble) d.flags |= dfDouble;
   if (cell.flags & cfPulse) d.flags |= dfPulse;
@@ -439,14 +441,27 @@ int CompileNetwork(int top, int bottom, int32_t& words) {
   if (int e = walker.Run()) return e;
   ImproveRecords(gWalk, walker.Wide());
   if (int e = CheckNesting(gWalk)) return e;
+  // Records go to the compiler in runs that end at a text definition, each of which
+  // writes the text of its own row.
   int n = 0;
-  for (int i = 0; i < gWalk.count; ++i)
-    if (!gWalk.records[i].dropped) gRecords[n++] = gWalk.records[i].instr;
-  const NetNodeRow& head = gRows[top];
-  const TextWords text{head.text, std::clamp(head.textWords, 0, kTextWordsMax)};
-  int32_t end = words;
-  if (int e = EmitInstructions(gRecords, n, words, &end, text)) return e;
-  words = end;
+  const auto flush = [&](int row) {
+    const NetNodeRow& r = gRows[top + std::clamp(row, 0, bottom - top)];
+    const TextWords text{r.text, std::clamp(r.textWords, 0, kTextWordsMax)};
+    int32_t end = words;
+    const int e = EmitInstructions(gRecords, n, words, &end, text);
+    words = end;
+    n = 0;
+    return e;
+  };
+  for (int i = 0; i < gWalk.count; ++i) {
+    const WalkRecord& w = gWalk.records[i];
+    if (w.dropped) continue;
+    gRecords[n++] = w.instr;
+    if (w.instr.cls == icFunction && !(w.instr.flags & dfSpecial) && w.instr.kind == 199)
+      if (int e = flush(w.row)) return e;
+  }
+  if (n > 0)
+    if (int e = flush(0)) return e;
   return 0;
 }
 

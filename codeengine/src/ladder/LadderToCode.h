@@ -19,6 +19,7 @@ struct WalkRecord {
   bool boxInput;      // an LD that opens an extra input block of a box
   int8_t startRow;    // for LD and LD TR: the row the walk left to start the branch
   int8_t branchRow;   // for LD and LD TR: the row of the branch
+  int8_t row;         // the row the walk stood on when it wrote the record
 };
 
 inline constexpr int kMaxWalkRecords = 194;

@@ -114,6 +114,15 @@ void GetLabelNodeText(int row, int middleColumn, char* out, bool pad) {
     for (int i = 5; i >= 0 && out[i] == 0; --i) out[i] = ' ';
 }
 
+uint8_t TextDefinitionFlags(const NetNodeRow& row) {
+  const char* t = reinterpret_cast<const char*>(row.text);
+  const int chars = 2 * row.textWords;
+  if (chars >= 6 && std::memcmp(t, "BLOCKS", 6) == 0) return tfText | tfBlockStart;
+  if (chars >= 6 && std::memcmp(t, "BLOCKE", 6) == 0) return tfText | tfBlockEnd;
+  if (chars >= 5 && std::memcmp(t, "SECT:", 5) == 0) return tfText | tfSection;
+  return tfText;
+}
+
 void SetRowResult(NetNodeRow& row, int32_t error, int32_t index) {
   uint8_t* cell = reinterpret_cast<uint8_t*>(&row.left);
   std::memcpy(cell + kErrorInCell, &error, 4);

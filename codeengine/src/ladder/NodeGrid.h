@@ -35,6 +35,9 @@ bool IsCmpFunction(bool special, int number);
 // The six label characters of a label, jump or call box from its middle cell's row.
 void GetLabelNodeText(int row, int middleColumn, char* out, bool pad);
 
+// The text flags of a row holding a text definition, by the start of its text.
+uint8_t TextDefinitionFlags(const NetNodeRow& row);
+
 // The decode result kept in the virtual cell of a row.
 void SetRowResult(NetNodeRow& row, int32_t error, int32_t index);
 int32_t RowError(const NetNodeRow& row);

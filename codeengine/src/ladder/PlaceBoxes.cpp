@@ -253,12 +253,7 @@ int Placer::PlaceLeftBox(const DecodedInstr& d) {
   } else if (d.kind == 199) {
     row.textWords = gDecodedTextWords;
     std::memcpy(row.text, gDecodedText, size_t(2 * gDecodedTextWords));
-    row.textFlags |= tfText;
-    const char* t = reinterpret_cast<const char*>(row.text);
-    const int chars = 2 * gDecodedTextWords;
-    if (chars >= 6 && std::memcmp(t, "BLOCKS", 6) == 0) row.textFlags |= tfBlockStart;
-    else if (chars >= 6 && std::memcmp(t, "BLOCKE", 6) == 0) row.textFlags |= tfBlockEnd;
-    else if (chars >= 5 && std::memcmp(t, "SECT:", 5) == 0) row.textFlags |= tfSection;
+    row.textFlags |= TextDefinitionFlags(row);
   } else {
     WriteOperands(d, cur_.row, cur_.col);
   }
