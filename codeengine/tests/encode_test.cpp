@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "compile/Compiler.h"
 #include "decode/DecodedInstr.h"
 #include "frame/EngineParams.h"
 #include "ladder/NodeGrid.h"
@@ -174,6 +175,32 @@ TEST(LadderToCode, TextDefinitionsKeepTheirTextAndFlags) {
   EXPECT_EQ(both.rows[0].textFlags, a.rows[0].textFlags);
   EXPECT_EQ(both.rows[1].textFlags, b.rows[0].textFlags);
   EXPECT_EQ(both.rows[1].textFlags & 0xF0, tfText | tfSection);
+}
+
+// An omitted last operand of PLSO (box row 3, slot B) is written, so it reads back omitted.
+TEST(LadderToCode, PlsoKeepsAnOmittedLastOperand) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  DecodedInstr plso{};
+  plso.cls = icFunction;
+  plso.kind = 81;
+  const uint16_t ops[6] = {1, 100, 0x0A00, 256, 257, 0x0A02};
+  for (int k = 0; k < 6; ++k) plso.operands[k] = ops[k];
+  plso.constFlags = 0x02;
+  uint16_t out[kMaxInstrWords];
+  std::vector<uint16_t> words = {kOrgX0, 0x6001, 0x6002};  // its three inputs
+  const int n = EmitInstruction(plso, {}, out);
+  words.insert(words.end(), out, out + n);
+  Rows drawn = DecodeWords(words);
+  ASSERT_GE(drawn.count, 4);
+  NodeCell& last = drawn.rows[3].cells[8];
+  ASSERT_TRUE(last.attrs & saBPresent);
+  last.attrs = uint8_t((last.attrs & ~saBConst) | saBOmitted);
+  last.slotB = 0;
+  Rows edited = drawn;
+  int32_t error = -1;
+  const std::vector<uint16_t> again = Encode(edited, &error);
+  ASSERT_EQ(error, 0);
+  ExpectSameCells(drawn, DecodeWords(again));
 }
 
 TEST(LadderToCode, FailureWritesNothingBack) {

@@ -220,7 +220,11 @@ int EmitFunctionBox(const DecodedInstr& record, uint16_t* out) {
   const uint8_t mode = Rearrange(j, os400, o);
 
   int w = 0;
-  const bool anyOmitted = (j == 81 || j == 86) ? HasOmittedOperands(record) : ((o.om & 0xFF) != 0 || (n > 8 && o.om != 0));
+  // PLSO's last operand is not one the omission rule counts, but an omitted one must
+  // still be written as omitted, or it reads back as a register.
+  const bool anyOmitted = (j == 81 || j == 86)
+                              ? HasOmittedOperands(record) || (j == 81 && (record.omitFlags & 0x20))
+                              : ((o.om & 0xFF) != 0 || (n > 8 && o.om != 0));
   const uint16_t g = uint16_t(j == 86 ? (o.om & 0xFE) : (o.om & 0xFF));
   if (anyOmitted) {
     out[w++] = kOmitPrefix;
