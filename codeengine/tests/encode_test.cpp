@@ -397,6 +397,10 @@ struct DrawingFault {
 // ORG X0, (+1) R0 with its output to a coil: the box stands in columns 7-9.
 const std::vector<uint16_t> kBoxRung = {0x4000, 0xF496, 0x0000, 0x6FFC, 0xC100};
 
+// STP S0, the transition FROM S0, X0, TO S1; and two stacked FROMs before X0 and TO.
+const std::vector<uint16_t> kStepNet = {0xFC84, 1064, 0x9FE9, 0xFC87, 1064, 0x6428, 0x8000, 0xFC86, 1065};
+const std::vector<uint16_t> kFromStack = {0xFC87, 1065, 0x6429, 0xFC87, 1066, 0x642A, 0x8000, 0xFC86, 1067};
+
 // clang-format off
 const DrawingFault kFaults[] = {
   {"LinkWithoutLowerHalf", {0x4000, 0xC100, 0xC101},
@@ -420,6 +424,24 @@ const DrawingFault kFaults[] = {
    [](NetNodeRow* r) { r[0].cells[9].flags &= uint8_t(~cfPort); }, 102},
   {"ContactRightOfBox", kBoxRung,
    [](NetNodeRow* r) { r[0].cells[10].kind = nkContact; }, 103},
+  // step networks
+  {"CoilAfterTransition", kStepNet,
+   [](NetNodeRow* r) { r[1].cells[10].kind = nkCoil; r[1].cells[10].slotA = 256; }, 341},
+  {"BoxAfterTransition", kStepNet,
+   [](NetNodeRow* r) { const Rows box = DecodeWords(kBoxRung);
+                       for (int c = 7; c <= 9; ++c) r[1].cells[c] = box.rows[0].cells[c]; }, 341},
+  {"ToAboveLineEnd", kStepNet,
+   [](NetNodeRow* r) { r[0].cells[7] = r[1].cells[7]; r[0].cells[8] = r[1].cells[8]; }, 346},
+  {"FromBranchInColumnTwo", kFromStack,
+   [](NetNodeRow* r) { r[0].cells[2].links |= lkDown; r[1].cells[2].links |= lkUp; }, 339},
+  {"ElementBesideFromStack", kFromStack,
+   [](NetNodeRow* r) { r[1].cells[2].kind = nkContact; }, 311},
+  {"ToWithoutStep", {0x4000, 0xC100, 0xC101},
+   [](NetNodeRow* r) { r[0].cells[7] = r[0].cells[8] = NodeCell{};
+                       r[0].cells[9] = r[0].cells[10] = NodeCell{};
+                       const std::vector<uint16_t> to = {0x4000, 0xFC86, 1065};
+                       Rows t = DecodeWords(to);
+                       r[0].cells[7] = t.rows[0].cells[7]; r[0].cells[8] = t.rows[0].cells[8]; }, 347},
 };
 // clang-format on
 

@@ -14,7 +14,8 @@ enum Err : int {
   eInputMarks = 100, eOperandSlot = 101, eOutputMarks = 102, eBoxRight = 103, eLinks = 110,
   eBoxLinks = 111, eBoxColumn = 112, eBoxStack = 115, eColumnZero = 120, eCoilAfterJump = 121,
   eSpecialAfterJump = 122, eFunctionAfterJump = 123, eSpan = 331, eJumpInSteps = 338,
-  eStepColumns = 339, eStpBelow = 340, eStepLineEnd = 343, eStepOrder = 345,
+  eStepStack = 311, eStepColumns = 339, eStpBelow = 340, eStepOutput = 341, eStepLineEnd = 343,
+  eStepOrder = 345, eStepBoxAbove = 346, eLooseStepBox = 347,
 };
 
 const NodeCell& At(int r, int c) { return gRows[r].cells[c]; }
@@ -187,6 +188,86 @@ int NormalizeStepLine(int top, int endRow) {
   return 0;
 }
 
+namespace {
+
+// The row where the STP's step line ends (the row below the last with lkStepDown in
+// column 1), or -1 when the network has no step line.
+int StepLineEnd(int top, int bottom) {
+  if (!IsSpecialKind(At(top, 0), 8, 9) || !(At(top, 1).links & lkStepDown)) return -1;
+  int r = top;
+  while (r < bottom && (At(r, 1).links & lkStepDown)) ++r;
+  return r;
+}
+
+bool IsStepBoxCell(const NodeCell& c) { return IsStepNode(c); }
+
+// The row where the step line ends joins no branch; step boxes in the box column stand
+// in that row or below it.
+int CheckStepLineEnd(int top, int end) {
+  if (end < 0) return 0;
+  for (int c = 2; c < WidthOf(end); ++c)
+    if (At(end, c).links & lkUp) return eStepLineEnd;
+  for (int r = top; r < end; ++r)
+    if (IsStepBoxCell(At(r, BoxStart(r)))) return eStepBoxAbove;
+  return 0;
+}
+
+// Columns 0-2 of a step network (one opened by an STP or a FROM).
+int CheckStepColumns(int top, int bottom, bool fromNetwork) {
+  for (int r = top; r <= bottom; ++r) {
+    const NodeCell& c0 = At(r, 0);
+    const NodeCell& c1 = At(r, 1);
+    if (!IsStepBoxCell(c0) && IsOccupied(c0)) return eStepColumns;
+    if (fromNetwork && (At(r, 2).links & lkDown)) return eStepColumns;
+    if (IsStepBoxCell(c1)) continue;
+    if (IsPlainElement(c1) || IsBox(c1)) return eStepColumns;
+    if ((c1.links & lkDown) && !(c1.links & (lkStepUp | lkStepDown))) return eStepColumns;
+  }
+  return 0;
+}
+
+// From the step line's end row on (the whole of a FROM network) the only outputs are
+// step boxes: no other box in the box column (a compare box only in the narrow layout)
+// and no coil.
+int CheckStepOutputs(int bottom, int from) {
+  if (from < 0) return 0;
+  for (int r = from; r <= bottom; ++r) {
+    const NodeCell& box = At(r, BoxStart(r));
+    const bool wide = WidthOf(r) == kColumns;
+    if (IsBox(box) && !IsStepBoxCell(box) && (wide || !IsCompare(box))) return eStepOutput;
+    if (IsPlainCoil(At(r, WidthOf(r) - 1))) return eStepOutput;
+  }
+  return 0;
+}
+
+// Stacked step boxes take no element beside them.
+int CheckStepStacks(int top, int bottom) {
+  for (int r = top; r <= bottom; ++r) {
+    const NodeCell& c0 = At(r, 0);
+    if (IsSpecialKind(c0, 12, 12) && ((c0.links | At(r, 1).links) & lkBoxUp) && IsPlainElement(At(r, 2)))
+      return eStepStack;
+    const int b = BoxStart(r);
+    const NodeCell& box = At(r, b);
+    if (IsStepBoxCell(box) && (box.links & lkBoxUp) && IsPlainElement(At(r, b - 1))) return eStepStack;
+  }
+  return 0;
+}
+
+// A network with step boxes in the box column but no STP or FROM of its own.
+int CheckLooseStepBoxes(int top, int bottom) {
+  bool stepBox = false;
+  for (int r = top; r <= bottom; ++r) stepBox = stepBox || IsStepBoxCell(At(r, BoxStart(r)));
+  if (!stepBox) return 0;
+  for (int r = top; r <= bottom; ++r) {
+    const NodeCell& box = At(r, BoxStart(r));
+    if (IsBox(box) && !IsStepBoxCell(box)) return eLooseStepBox;
+    if (IsOccupied(At(r, WidthOf(r) - 1))) return eLooseStepBox;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int CheckSteps(int top, int bottom) {
   bool stepNetwork = false;
   bool seenStp = false, seenStep = false;
@@ -201,13 +282,18 @@ int CheckSteps(int top, int bottom) {
       seenStep = stepNetwork = true;
     }
   }
-  if (!stepNetwork) return 0;
+  if (int e = CheckStepStacks(top, bottom)) return e;
+  if (!stepNetwork) return CheckLooseStepBoxes(top, bottom);
+  const bool fromNetwork = !seenStp;
+  const int end = StepLineEnd(top, bottom);
+  if (int e = CheckStepLineEnd(top, end)) return e;
+  if (int e = CheckStepColumns(top, bottom, fromNetwork)) return e;
   for (int r = top; r <= bottom; ++r) {
     const NodeCell& box = At(r, BoxStart(r));
     if (IsBox(box) && !(box.flags & cfSpecial) && (box.kind == 0 || box.kind == 2 || box.kind == 66))
       return eJumpInSteps;
   }
-  return 0;
+  return CheckStepOutputs(bottom, fromNetwork ? top : end);
 }
 
 }  // namespace quillcore
