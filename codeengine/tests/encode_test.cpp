@@ -95,6 +95,11 @@ const RoundTrip kRoundTrips[] = {
   {"CompareOr",          {kOrgX0, 0xF47F, 0x0027, 5, 6, kOutY0}},
   // a chain on the rail beside a two-row box, placed there by a layout record
   {"ChainBesideBox",     {kOrgX0, 0xF4AC, 5, 0, 0xEE01, 0x4001, 0x9FE7}},
+  // actions in rows below the STP hang from a TR point on the step line (TR 36)
+  {"StepLineTr",         {0xFC84, 1064, 0xC424, 0x8000, kOutY0, 0x6424, 0x8001, kOutY1, 0xFC87, 1064, 0x6428, 0x8002, 0xFC86, 1065}},
+  {"StepLineTrCoil",     {0xFC84, 1064, 0xC424, kOutY0, 0x6424, 0x8001, kOutY1, 0xFC87, 1064, 0x6428, 0x8002, 0xFC86, 1065}},
+  {"StepLineTrTwo",      {0xFC84, 1064, 0xC424, 0x8000, kOutY0, 0x6424, 0x8001, kOutY1, 0x6424, 0x8003, 0xC102,
+                          0xFC87, 1064, 0x6428, 0x8002, 0xFC86, 1065}},
   {"BoxThenParallel",    {kOrgX0, 0xA001, 0xF496, 0x0000, 0x6FFC, kOutY0}},
 };
 // clang-format on

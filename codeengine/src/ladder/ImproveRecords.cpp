@@ -100,7 +100,7 @@ int ClosingOrLd(const WalkList& l, int from) {
 // between the OUT TR and its LD TR (written as two blocks joined by ANDLD).
 void DropTrPairs(WalkList& l) {
   for (int i = 0; i < l.count; ++i) {
-    if (!Live(l, i) || !IsOutTr(l.records[i].instr)) continue;
+    if (!Live(l, i) || !IsOutTr(l.records[i].instr) || l.records[i].stepTr) continue;
     const uint16_t tr = l.records[i].instr.operands[0];
     int out = NextLive(l, i);
     bool keptLines = false;
@@ -184,8 +184,23 @@ void RenumberTrs(WalkList& l) {
   for (int i = 0; i < l.count; ++i) {
     if (!Live(l, i)) continue;
     DecodedInstr& d = l.records[i].instr;
-    if (!IsTrRecord(d) || d.operands[0] >= 64) continue;
+    if (!IsTrRecord(d) || d.operands[0] >= 64 || l.records[i].stepTr) continue;
     if (IsOutTr(d) && map[d.operands[0]] < 0) map[d.operands[0]] = next++;
+    if (map[d.operands[0]] >= 0) d.operands[0] = uint16_t(map[d.operands[0]]);
+  }
+}
+
+// The TR points on the step line take 36 and 35, which the decoder draws without a
+// vertical line (the step line carries the branch).
+void NumberStepTrs(WalkList& l) {
+  int map[64];
+  for (int& m : map) m = -1;
+  int next = 36;
+  for (int i = 0; i < l.count; ++i) {
+    if (!Live(l, i) || !l.records[i].stepTr) continue;
+    DecodedInstr& d = l.records[i].instr;
+    if (d.operands[0] >= 64) continue;
+    if (IsOutTr(d) && map[d.operands[0]] < 0 && next >= 35) map[d.operands[0]] = next--;
     if (map[d.operands[0]] >= 0) d.operands[0] = uint16_t(map[d.operands[0]]);
   }
 }
@@ -197,6 +212,7 @@ void ImproveRecords(WalkList& list, bool wide) {
   DropTrPairs(list);
   UseOr(list);
   RenumberTrs(list);
+  NumberStepTrs(list);
 }
 
 }  // namespace quillcore

@@ -77,6 +77,8 @@ class Walker {
   // or else the first branch not walked yet.
   bool StartNextBranch(bool joinBelow);
   bool UnwalkedStart(int r, int c) const;
+  // A row below the STP whose chain hangs from the step line where it passes column 1.
+  bool StepLineBranch(int r) const;
 
   int top_, bottom_;
   WalkList& list_;
@@ -215,6 +217,12 @@ int Walker::EmitBox(int r, int c) {
   return 0;
 }
 
+bool Walker::StepLineBranch(int r) const {
+  const NodeCell& line = Cell(r, 1);
+  return r > top_ && !IsBox(line) && line.kind == nkEmpty && (line.links & lkStepUp) &&
+         (line.links & lkStepDown) && IsOccupied(Cell(r, 2));
+}
+
 bool Walker::UnwalkedStart(int r, int c) const {
   const NodeCell& cell = Cell(r, c);
   if (walked_[r][c]) return false;
@@ -263,7 +271,17 @@ bool Walker::StartNextBranch(bool joinBelow) {
   boxInputBranch_ = false;
   branchStartRow_ = row_ - 1 - top_;
   (void)from;
-  if (Cell(row_, c).links & lkStepUp) {
+  if (c == 1 && StepLineBranch(row_)) {
+    // The chain hangs from the TR point the STP row left on the step line.
+    int index = -1;
+    for (int t = trCount_ - 1; t >= 0 && index < 0; --t)
+      if (trCol_[t] == 1) index = t;
+    if (index < 0) index = 0;
+    Add(icLd, ekTr).operands[0] = uint16_t(index);
+    list_.records[list_.count - 1].stepTr = true;
+    cls_ = icAnd;
+    c = 2;
+  } else if (Cell(row_, c).links & lkStepUp) {
     DecodedInstr& d = Add(icFunction, 12);
     d.flags |= dfSpecial;
     d.operands[0] = uint16_t(Cell(top_, c).slotA);
@@ -364,6 +382,15 @@ int Walker::Run() {
               if (box.kind == 8 || box.kind == 9)
                 d.kind = (d.operands[0] >= 1064 && d.operands[0] <= 1083) ? 8 : 9;
               if (!(Cell(r, link).links & lkBoxDown)) break;
+            }
+            // Chains that hang from the step line below the STP branch from a TR point.
+            bool stepBranch = false;
+            for (int r = row_ + 1; r <= bottom_; ++r) stepBranch = stepBranch || StepLineBranch(r);
+            if ((cell.kind == 8 || cell.kind == 9) && stepBranch && trCount_ < kMaxTrPoints) {
+              trRow_[trCount_] = row_;
+              trCol_[trCount_] = 1;
+              Add(icOut, ekTr).operands[0] = uint16_t(trCount_++);
+              list_.records[list_.count - 1].stepTr = true;
             }
           }
           cls_ = icAnd;
