@@ -25,6 +25,7 @@ bool IsShort(const DecodedInstr& d) { return d.cls == icAnd && d.kind == ekShort
 bool IsLdTr(const DecodedInstr& d) { return d.cls == icLd && d.kind == ekTr; }
 bool IsOutTr(const DecodedInstr& d) { return d.cls == icOut && d.kind == ekTr; }
 bool IsTrRecord(const DecodedInstr& d) { return IsLdTr(d) || IsOutTr(d); }
+bool IsLayout(const DecodedInstr& d) { return d.cls == icLayout; }
 bool IsCoil(const DecodedInstr& d) { return d.cls == icOut && d.kind != ekTr; }
 bool IsBoxRecord(const DecodedInstr& d) { return d.cls == icFunction; }
 bool IsCompare(const DecodedInstr& d) {
@@ -116,8 +117,10 @@ void DropTrPairs(WalkList& l) {
       bool all = true;
       for (int j = NextLive(l, out); j >= 0; j = NextLive(l, j)) {
         if (!IsLdTr(l.records[j].instr) || l.records[j].instr.operands[0] != tr) continue;
-        const int p = PrevLive(l, j);
-        if (p >= 0 && IsCoil(l.records[p].instr)) l.records[j].dropped = true;
+        const int p = PrevLive(l, j), n = NextLive(l, j);
+        // A branch that runs on down (layout record) keeps its LD TR.
+        if (p >= 0 && IsCoil(l.records[p].instr) && !(n >= 0 && IsLayout(l.records[n].instr)))
+          l.records[j].dropped = true;
         else all = false;
       }
       if (all) {
@@ -141,7 +144,8 @@ void DropTrPairs(WalkList& l) {
     const int orld = ClosingOrLd(l, ldTr);
     const int upperFirst = NextLive(l, i);
     const int lowerFirst = NextLive(l, ldTr);
-    if (orld < 0 || upperFirst < 0 || upperFirst == ldTr || lowerFirst < 0 || lowerFirst == orld)
+    if (orld < 0 || upperFirst < 0 || upperFirst == ldTr || lowerFirst < 0 || lowerFirst == orld ||
+        IsLayout(l.records[lowerFirst].instr))
       continue;
     l.records[i].dropped = true;
     l.records[ldTr].dropped = true;

@@ -77,6 +77,9 @@ class Walker {
   // or else the first branch not walked yet.
   bool StartNextBranch(bool joinBelow);
   bool UnwalkedStart(int r, int c) const;
+  // The row where the decoder opens a branch towards column c when its cursor stands at
+  // (r, fromCol): one below what the cells right of c let down from r.
+  int DecoderBranchRow(int r, int fromCol, int c) const;
   // A row below the STP whose chain hangs from the step line where it passes column 1.
   bool StepLineBranch(int r) const;
 
@@ -217,6 +220,18 @@ int Walker::EmitBox(int r, int c) {
   return 0;
 }
 
+int Walker::DecoderBranchRow(int r, int fromCol, int c) const {
+  for (int q = std::min(fromCol, width_ - 1); q > c; --q) {
+    for (;;) {
+      const NodeCell& cell = Cell(r, q);
+      const bool boxGoesOn = IsBox(cell) && BoxColumn(cell) > 0 && (cell.links & lkBoxDown || cell.flags & cfMore);
+      if (r >= bottom_ || !((cell.links & (lkDown | lkStepDown)) || boxGoesOn)) break;
+      ++r;
+    }
+  }
+  return r + 1;
+}
+
 bool Walker::StepLineBranch(int r) const {
   const NodeCell& line = Cell(r, 1);
   return r > top_ && !IsBox(line) && line.kind == nkEmpty && (line.links & lkStepUp) &&
@@ -270,7 +285,6 @@ bool Walker::StartNextBranch(bool joinBelow) {
   if (row_ > bottom_) return false;
   boxInputBranch_ = false;
   branchStartRow_ = row_ - 1 - top_;
-  (void)from;
   if (c == 1 && StepLineBranch(row_)) {
     // The chain hangs from the TR point the STP row left on the step line.
     int index = -1;
@@ -315,6 +329,9 @@ bool Walker::StartNextBranch(bool joinBelow) {
     w.branchRow = int8_t(row_ - top_);
     trRow_[index] = row_;
     cls_ = icAnd;
+    // A branch drawn lower than the decoder would open it: the line runs on down.
+    const int natural = DecoderBranchRow(from, col_, c);
+    if (row_ > natural) Add(icLayout, ekLayoutEnd).operands[0] = uint16_t(row_ - natural);
   }
   col_ = c;
   return true;
