@@ -105,6 +105,9 @@ const RoundTrip kRoundTrips[] = {
   {"TrBranchLowerAnd",   {kOrgX0, 0x8003, 0xC400, 0x8001, kOutY0, 0x6400, 0xEE81, 0x8002, kOutY1}},
   {"TrThirdBranchLower", {kOrgX0, 0x8003, 0xC400, 0x8001, kOutY0, 0x6400, 0x8004, kOutY1, 0x6400, 0xEE81, 0x8002, 0xC102}},
   {"TrBranchLowerCoil",  {kOrgX0, 0xC400, kOutY0, 0x6400, 0xEE81, 0x8002, kOutY1}},
+  // SHFL's second input fed from the row below a parallel pair, routed up at column 6
+  {"InputRoutedUp",      {kOrgX0, 0xA003, 0x8FE7, 0x6001, 0xF450, 0x0010, 0x0003, 0x6FFC, kOutY0}},
+  {"InputRoutedUpPair",  {kOrgX0, 0xA003, 0x8FE7, 0x6001, 0xA004, 0xF450, 0x0010, 0x0003, 0x6FFC, kOutY0}},
   {"BoxThenParallel",    {kOrgX0, 0xA001, 0xF496, 0x0000, 0x6FFC, kOutY0}},
 };
 // clang-format on

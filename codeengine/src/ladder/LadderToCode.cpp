@@ -98,6 +98,9 @@ class Walker {
   // at; a chain that starts on the rail beside it is placed by a layout record.
   int boxTop_ = -1, boxBottom_ = -1, boxReach_ = -1;
   bool fromBoxEnd_ = false;
+  // A box input fed by a chain from a lower row: the chain's row, the column of the
+  // line that carries it up, and the input row; routeCol_ < 0 when none is pending.
+  int routeFrom_ = -1, routeCol_ = -1, routeTo_ = -1;
 };
 
 // Row r's path ends at column c by joining the row above.
@@ -252,6 +255,16 @@ bool Walker::StartNextBranch(bool joinBelow) {
   if (joinBelow) {
     ++row_;
     c = std::min(col_, width_) - 1;
+    // A box input whose chain comes up from a lower row: follow the line down to it.
+    const NodeCell& beside = Cell(row_, c);
+    if (c > 0 && routeCol_ < 0 && IsBox(Cell(row_, c + 1)) && !IsBox(beside) && beside.kind == nkLine &&
+        (beside.links & lkDown) && !(beside.links & lkUp)) {
+      routeTo_ = row_;
+      routeCol_ = c;
+      while (row_ < bottom_ && (Cell(row_, c).links & lkDown)) ++row_;
+      routeFrom_ = row_;
+      --c;
+    }
     // A vertical line that only passes an empty cell does not start a branch.
     while (c > 0 && !(Cell(row_, c).links & lkStepUp) &&
            !((Cell(row_, c).links & lkUp) && IsOccupied(Cell(row_, c))))
@@ -315,6 +328,7 @@ bool Walker::StartNextBranch(bool joinBelow) {
       }
       if (cell.links & lkUp && q > 0) break;
     }
+    if (routeCol_ >= 0 && row_ == routeFrom_) boxInputBranch_ = true;
   } else {
     int index = -1;
     for (int t = trCount_ - 1; t >= 0; --t)
@@ -344,7 +358,15 @@ int Walker::Run() {
   row_ = top_;
   col_ = 0;
   cls_ = icOrg;
+  // A routed input chain that reached its line goes on at the box input it feeds.
+  const auto routeUp = [this] {
+    if (routeCol_ < 0 || row_ != routeFrom_ || col_ != routeCol_) return;
+    row_ = routeTo_;
+    col_ = routeCol_ + 1;
+    routeCol_ = -1;
+  };
   for (int guard = 0; guard < 4096; ++guard) {
+    routeUp();
     // Step 1: the cell at the cursor.
     if (col_ < width_) {
       const NodeCell& cell = Cell(row_, col_);
@@ -373,6 +395,7 @@ int Walker::Run() {
         col_ += 3;
       }
     }
+    routeUp();
     // Step 2: a branch ending here joins the row above.
     // (A branch may also join in the coil column, where the decoder draws an OR whose upper
     // path reached it; the coil itself then stands in the upper row.)
