@@ -108,6 +108,8 @@ const RoundTrip kRoundTrips[] = {
   // SHFL's second input fed from the row below a parallel pair, routed up at column 6
   {"InputRoutedUp",      {kOrgX0, 0xA003, 0x8FE7, 0x6001, 0xF450, 0x0010, 0x0003, 0x6FFC, kOutY0}},
   {"InputRoutedUpPair",  {kOrgX0, 0xA003, 0x8FE7, 0x6001, 0xA004, 0xF450, 0x0010, 0x0003, 0x6FFC, kOutY0}},
+  // a TR branch beside a two-row box: a layout record takes the cursor back to row 0
+  {"TrBranchBesideBox",  {kOrgX0, 0xC400, 0x8001, 0xF4AC, 5, 0, 0xEE02, 0x6400, 0x8002, 0x9FE6}},
   {"BoxThenParallel",    {kOrgX0, 0xA001, 0xF496, 0x0000, 0x6FFC, kOutY0}},
 };
 // clang-format on

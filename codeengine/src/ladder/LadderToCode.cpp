@@ -96,7 +96,7 @@ class Walker {
   bool stuck_ = false;
   // The last function or special box emitted: its rows and the row the walk reached it
   // at; a chain that starts on the rail beside it is placed by a layout record.
-  int boxTop_ = -1, boxBottom_ = -1, boxReach_ = -1;
+  int boxTop_ = -1, boxBottom_ = -1, boxReach_ = -1, boxCol_ = -1;
   bool fromBoxEnd_ = false;
   // A box input fed by a chain from a lower row: the chain's row, the column of the
   // line that carries it up, and the input row; routeCol_ < 0 when none is pending.
@@ -182,6 +182,7 @@ int Walker::EmitBox(int r, int c) {
   boxTop_ = topRow;
   boxBottom_ = topRow + std::max(shape.rows, 1) - 1;
   boxReach_ = r;
+  boxCol_ = c;
   DecodedInstr& d = Add(icFunction, cell.kind);
   if (!special && cell.kind == 199) gRows[r].textFlags |= TextDefinitionFlags(gRows[r]);
   if (special) d.flags |= dfSpecial;
@@ -276,13 +277,14 @@ bool Walker::StartNextBranch(bool joinBelow) {
       return false;
     }
   } else {
-    // After a box's last row, chains on the rail beside the box below its inputs come first.
+    // After a box's last row, chains beside the box below its inputs come first.
     if (fromBoxEnd_ && boxBottom_ == row_)
       for (int r = boxReach_ + 1; r <= boxBottom_ && c < 0; ++r)
-        if (UnwalkedStart(r, 0) && !(Cell(r, 0).links & lkStepUp)) {
-          row_ = r;
-          c = 0;
-        }
+        for (int q = width_ - 1; q >= 0 && c < 0; --q)
+          if (UnwalkedStart(r, q) && !(Cell(r, q).links & lkStepUp)) {
+            row_ = r;
+            c = q;
+          }
     fromBoxEnd_ = false;
     for (int r = row_ + 1; r <= bottom_ && c < 0; ++r) {
       for (int q = width_ - 1; q >= 0; --q) {
@@ -337,6 +339,13 @@ bool Walker::StartNextBranch(bool joinBelow) {
         break;
       }
     if (index < 0) index = 0;
+    int natural = DecoderBranchRow(from, col_, c);
+    // A branch beside a box below its inputs: the decoder would open it below the box,
+    // so a layout record first takes its cursor back to the row the box was reached at.
+    if (row_ < natural && row_ > boxReach_ && row_ <= boxBottom_ && boxCol_ > c) {
+      Add(icLayout, ekLayout).operands[0] = uint16_t(boxBottom_ - boxReach_ + 1);
+      natural = DecoderBranchRow(boxReach_, boxCol_, c);
+    }
     WalkRecord& w = list_.records[list_.count < kMaxWalkRecords ? list_.count : kMaxWalkRecords - 1];
     Add(icLd, ekTr).operands[0] = uint16_t(index);
     w.startRow = int8_t(branchStartRow_);
@@ -344,7 +353,6 @@ bool Walker::StartNextBranch(bool joinBelow) {
     trRow_[index] = row_;
     cls_ = icAnd;
     // A branch drawn lower than the decoder would open it: the line runs on down.
-    const int natural = DecoderBranchRow(from, col_, c);
     if (row_ > natural) Add(icLayout, ekLayoutEnd).operands[0] = uint16_t(row_ - natural);
   }
   col_ = c;
