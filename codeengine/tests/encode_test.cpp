@@ -110,6 +110,9 @@ const RoundTrip kRoundTrips[] = {
   {"InputRoutedUpPair",  {kOrgX0, 0xA003, 0x8FE7, 0x6001, 0xA004, 0xF450, 0x0010, 0x0003, 0x6FFC, kOutY0}},
   // a TR branch beside a two-row box: a layout record takes the cursor back to row 0
   {"TrBranchBesideBox",  {kOrgX0, 0xC400, 0x8001, 0xF4AC, 5, 0, 0xEE02, 0x6400, 0x8002, 0x9FE6}},
+  // a SET coil right after the layout record of its branch keeps the record (its rows)
+  {"SetCoilBelowEmptyRow", {kOrgX0, 0x8001, 0x8002, 0x8003, 0x8004, 0x8005, 0x8006, 0x8007, 0x8008, 0xC400, kOutY0,
+                            0x6400, 0xEE81, 0x1106}},
   {"BoxThenParallel",    {kOrgX0, 0xA001, 0xF496, 0x0000, 0x6FFC, kOutY0}},
 };
 // clang-format on
