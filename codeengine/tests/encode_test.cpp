@@ -285,7 +285,15 @@ class RungGenerator {
       // A step: STP, an action, the transition FROM (same step), a condition, TO.
       const uint16_t step = uint16_t(1064 + Pick(20));
       words_.insert(words_.end(), {0xFC84, step});
-      switch (Pick(3)) {
+      if (Pick(3) == 0) {
+        // actions in the rows below hang from the step line (TR 36)
+        words_.push_back(0xC424);
+        const int rows = 2 + int(Pick(2));
+        for (int a = 0; a < rows; ++a) {
+          if (a > 0) words_.push_back(0x6424);
+          words_.insert(words_.end(), {Contact(icAnd), uint16_t(0xC100 | Pick(64))});
+        }
+      } else switch (Pick(3)) {
         case 0: words_.push_back(uint16_t(0xC100 | Pick(64))); break;
         case 1: words_.insert(words_.end(), {0xFD81, uint16_t(Pick(500)), uint16_t(912 + 2 * Pick(100)), 0x6FFC, uint16_t(0xC100 | Pick(64))}); break;
         default: words_.insert(words_.end(), {0x9FE9}); break;
@@ -294,6 +302,15 @@ class RungGenerator {
       Series(icAnd, 2);
       const int targets = 1 + int(Pick(2));
       for (int t = 0; t < targets; ++t) words_.insert(words_.end(), {0xFC86, uint16_t(1084 + Pick(20))});
+      return words_;
+    }
+    if (Pick(16) == 0) {
+      // Contacts before MOV, and a chain of contacts beside its second row.
+      for (int row = 0; row < 2; ++row) {
+        words_.push_back(Contact(icOrg));
+        for (int n = int(Pick(3)); n > 0; --n) words_.push_back(Contact(icAnd));
+        if (row == 0) words_.insert(words_.end(), {0xF4AC, uint16_t(Pick(100)), uint16_t(Pick(100)), 0xEE01});
+      }
       return words_;
     }
     Series(icOrg, 0);
@@ -309,6 +326,16 @@ class RungGenerator {
       } else if (kind == 2) {
         // MOV: a two-row box without outputs
         words_.insert(words_.end(), {0xF4AC, uint16_t(Pick(100)), uint16_t(Pick(100))});
+      } else if (kind == 4) {
+        // a TR fan-out whose second branch may be drawn below an empty row
+        words_.insert(words_.end(), {0xC400, Contact(icAnd), uint16_t(0xC100 | Pick(64)), 0x6400});
+        if (Pick(2) == 0) words_.push_back(0xEE81);
+        words_.insert(words_.end(), {Contact(icAnd), uint16_t(0xC100 | Pick(64))});
+      } else if (kind == 5 && i == 0) {
+        // SHFL: its second input a series, perhaps routed up from below a parallel pair
+        if (Pick(2) == 0) words_.push_back(Contact(icOr));
+        Series(icLd, 1);
+        words_.insert(words_.end(), {0xF450, uint16_t(Pick(100)), uint16_t(Pick(16)), 0x6FFC, uint16_t(0xC100 | Pick(64))});
       } else if (kind == 3) {
         // SET of a relay
         words_.insert(words_.end(), {0xFC82, uint16_t(0x0100 | Pick(64))});
@@ -366,8 +393,9 @@ bool OutputsBranchInCoilColumn(const Rows& r) {
 }
 
 TEST(LadderToCode, GeneratedRungsSurviveTheRoundTrip) {
-  RungGenerator gen(2024);
   int checked = 0, refused = 0;
+  for (int seed = 1; seed <= 40; ++seed) {
+  RungGenerator gen(seed);
   for (int i = 0; i < 400; ++i) {
     SetLadSysPara(0, 0x04, 0x400, 0);
     const std::vector<uint16_t> words = gen.Rung();
@@ -389,12 +417,15 @@ TEST(LadderToCode, GeneratedRungsSurviveTheRoundTrip) {
       ++refused;
       continue;
     }
-    ASSERT_EQ(error, 0);
+    EXPECT_EQ(error, 0);
+    if (error) continue;
     Rows redrawn;
     std::vector<uint16_t> code2 = Code(again);
     ASSERT_EQ(CodeTranNode(code2.data(), int32_t(code2.size()), redrawn.rows, &redrawn.count), 0);
     ExpectSameCells(drawn, redrawn);
   }
+  }
+  printf("refused %d of %d\n", refused, checked);
   EXPECT_GT(checked, 200);
   EXPECT_LT(refused * 20, checked) << refused << " of " << checked << " refused";
 }
