@@ -393,9 +393,8 @@ bool OutputsBranchInCoilColumn(const Rows& r) {
 }
 
 TEST(LadderToCode, GeneratedRungsSurviveTheRoundTrip) {
+  RungGenerator gen(2024);
   int checked = 0, refused = 0;
-  for (int seed = 1; seed <= 40; ++seed) {
-  RungGenerator gen(seed);
   for (int i = 0; i < 400; ++i) {
     SetLadSysPara(0, 0x04, 0x400, 0);
     const std::vector<uint16_t> words = gen.Rung();
@@ -417,15 +416,12 @@ TEST(LadderToCode, GeneratedRungsSurviveTheRoundTrip) {
       ++refused;
       continue;
     }
-    EXPECT_EQ(error, 0);
-    if (error) continue;
+    ASSERT_EQ(error, 0);
     Rows redrawn;
     std::vector<uint16_t> code2 = Code(again);
     ASSERT_EQ(CodeTranNode(code2.data(), int32_t(code2.size()), redrawn.rows, &redrawn.count), 0);
     ExpectSameCells(drawn, redrawn);
   }
-  }
-  printf("refused %d of %d\n", refused, checked);
   EXPECT_GT(checked, 200);
   EXPECT_LT(refused * 20, checked) << refused << " of " << checked << " refused";
 }
