@@ -132,6 +132,24 @@ TEST(Decode, DisplayOrderFollowsTheOrderRow) {
   EXPECT_EQ(back.operands[1], 0x22);
 }
 
+// The 32-bit PLSO (81) holds operand 0's word back before its index word; the
+// index bits belong to operand 1 (shown as operand 2 once the mode moves in front).
+TEST(Decode, PulseOutputIndexWordReachesOperandOne) {
+  for (uint16_t os : {0x300, 0x400}) {
+    SetLadSysPara(0, 0x04, os, 0);
+    // op0, index (bits 15-14 and 7-6 set), op1 as high word + word, op2, op3, op4
+    Load({0xF615, 0x0003, 0xC0C0, 0x0001, 0x2345, 0x0007, 0x0008, 0x0009});
+    ASSERT_EQ(DecodeInstr(0), 0);
+    EXPECT_EQ(gCurrent.kind, 81);
+    EXPECT_EQ(gCurrent.wordCount, 8);
+    EXPECT_EQ(gCurrent.operands[1], 0x0003) << std::hex << os;
+    EXPECT_EQ(gCurrent.highWords[2], 0xC001) << std::hex << os;
+    EXPECT_EQ(gCurrent.operands[2], 0xE345) << std::hex << os;
+    EXPECT_EQ(gCurrent.operands[3], 0x0007);
+    EXPECT_EQ(gCurrent.operands[0], 0);
+  }
+}
+
 TEST(Decode, OmissionPrefix) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   Load({0xFCD7, 0x0400, 0xFCAC, 0x0001, 0x0002});

@@ -225,8 +225,9 @@ void DecodeFunctionOperands(WordReader& in, DecodedInstr& d, int n, bool d32, bo
     case 81: {
       // In the 32-bit form operand 0's word stands before the index word.
       d.operands[0] = in.Next();
-      if (indexWord) ApplyIndexWord(in.Next(), d);
+      const uint16_t index = indexWord ? in.Next() : 0;
       ReadOperand(in, d, 1, IsTwoWordOperand(false, d32, 81, 2));
+      if (indexWord) ApplyIndexWord(index, d);  // its bits belong to operand 1
       d.operands[2] = in.Next();
       if (d.operands[2] == 0) SetBit(om, 2, true);
       for (int i = 3; i < n; ++i) d.operands[i] = in.Next();
