@@ -19,6 +19,7 @@ constexpr uint16_t kOrgX0 = 0x4000, kLdX1 = 0x6001, kAndX1 = 0x8001, kAndX2 = 0x
 constexpr uint16_t kOutY0 = 0xC100, kOutY1 = 0xC101, kOrLd = 0xE400, kAndLd = 0xE200;
 constexpr uint16_t kOutTr0 = 0x0400, kOutTr3 = 0x0403, kLdTr0 = 0x6400, kLdTr3 = 0x6403;
 constexpr uint16_t kLdFo0 = 0x6FFC, kLdFo1 = 0x6FFD;
+constexpr uint16_t kFrom1 = 0xFD87, kTo2 = 0xFD86;  // FROM: step number, spare word; TO: step number
 constexpr uint16_t kInc = 0xFC96;  // (+1): one input, one output, one operand word
 
 struct ValidationCase {
@@ -47,6 +48,11 @@ const ValidationCase kCases[] = {
   {"OrAfterOut",         {kOrgX0, kOutY0, 0xA001, kOutY1},                  true,  3,  2},
   {"FoWithoutBox",       {kOrgX0, kLdFo0, kOutY0},                          true,  6,  1},
   {"AndAfterJumpOut",    {kOrgX0, 0xF78C, 0, 0, 0, 0, kOutY0},              true,  11, 2},
+  {"AndAfterBoxOld",     {kOrgX0, kInc, 0, kAndX1, kOutY0},                 false, 2,  2},
+  {"OrAfterOutTr",       {kOrgX0, kOutTr0, 0xA001, kOutY0},                 true,  4,  2},
+  {"OutTrAfterLdTr",     {kOrgX0, kOutTr0, kAndX1, kOutY0, kLdTr0, kOutTr3}, true, 5,  5},
+  {"StepOutWithoutStp",  {kFrom1, 1, 0, kOutY0},                            true,  50, 1},
+  {"ToRightAfterFrom",   {kFrom1, 1, 0, kTo2, 2},                           true,  54, 1},
 };
 // clang-format on
 
