@@ -150,6 +150,57 @@ TEST(Decode, PulseOutputIndexWordReachesOperandOne) {
   }
 }
 
+// Instructions whose operand words depart from one word per operand; expectations in
+// code order (the display order is undone first).
+struct LayoutCase {
+  const char* name;
+  uint16_t os;
+  std::vector<uint16_t> words;
+  int kind;
+  std::vector<uint16_t> operands;
+  uint16_t constFlags, omitFlags;
+};
+
+// clang-format off
+const LayoutCase kLayoutCases[] = {
+  // CRC16: operand 0 is the constant flag of operand 1
+  {"Crc16",       0x400, {0xF675, 0x11, 0x22, 0x33}, 31, {1, 0x11, 0x22, 0x33}, 0x0000, 0x0000},
+  // TPCTL below OS 0x400: operands 1 and 2 share a word; 0 in operands 0, 8, 9 is omitted
+  {"Tpctl300",    0x300, {0xF454, 0, 0x0102, 3, 4, 5, 6, 7, 0, 9}, 86,
+                  {0, 1, 2, 3, 4, 5, 6, 7, 0, 9}, 0x0000, 0x0101},
+  // from OS 0x400 the mode (constant flag 0) moves in front
+  {"Tpctl400",    0x400, {0xF554, 0, 0x0102, 3, 4, 5, 6, 7, 0, 9}, 86,
+                  {1, 0, 1, 2, 3, 4, 5, 6, 7, 0, 9}, 0x0001, 0x0202},
+  // TSTC: packed words for operands 0-2 and 7-8; a 0 among 8-15 is omitted
+  {"Tstc",        0x300, {0xF455, 0x21AB, 3, 4, 5, 6, 0x0708, 9, 0, 11, 12, 13, 14, 15}, 73,
+                  {1, 2, 0xAB, 3, 4, 5, 6, 7, 8, 9, 0, 11, 12, 13, 14, 15}, 0x0000, 0x0400},
+  // RAMP: a mask word carries constant flag 3 and the top bits of operands 2 and 3
+  {"Ramp",        0x400, {0xF716, 0xC0C1, 0x10, 0x11, 0x12, 0x13, 0x14}, 95,
+                  {0x10, 0x11, 0xC012, 0xC013, 0x14}, 0x000D, 0x0000},
+  // RAMP2: constant flags move up, the mask's bit 0 is constant flag 0
+  {"Ramp2",       0x460, {0xF57E, 0x0001, 1, 2, 3, 4, 5, 6}, 98, {1, 2, 3, 4, 5, 6}, 0x0003, 0x0000},
+  // HSPWM: one word holds operands 0-2
+  {"Hspwm",       0x400, {0xF77B, 0x1203, 0x33, 0x44, 0x55}, 139,
+                  {0x12, 1, 1, 0x33, 0x44, 0x55}, 0x0018, 0x0000},
+};
+// clang-format on
+
+TEST(Decode, OperandLayoutsOfTheSettingInstructions) {
+  for (const LayoutCase& c : kLayoutCases) {
+    SCOPED_TRACE(c.name);
+    SetLadSysPara(0, 0x04, c.os, 0);
+    Load(c.words);
+    ASSERT_EQ(DecodeInstr(0), 0);
+    EXPECT_EQ(gCurrent.kind, c.kind);
+    EXPECT_EQ(gCurrent.wordCount, int(c.words.size()));
+    DecodedInstr code = gCurrent;
+    ReorderOperands(code, OrderDirection::ToCode);
+    for (size_t i = 0; i < c.operands.size(); ++i) EXPECT_EQ(code.operands[i], c.operands[i]) << i;
+    EXPECT_EQ(code.constFlags, c.constFlags);
+    EXPECT_EQ(code.omitFlags, c.omitFlags);
+  }
+}
+
 TEST(Decode, OmissionPrefix) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   Load({0xFCD7, 0x0400, 0xFCAC, 0x0001, 0x0002});
