@@ -156,6 +156,10 @@ TEST(OperandLengths, GetFunPaLen) {
     {1, 1, 0, 4,   0, 0, 2},   // 32-bit counter preset
     {1, 0, 0, 22,  0, 0, 0},   // BREAK has no operand kind
     {1, 0, 0, 202, 0, 0, 2},   // floating-point source
+    {1, 0, 0, 14,  2, 0, 2},   // (/) result: quotient and remainder
+    {1, 0, 0, 14,  2, 1, 1},   // mode 1 counts the 16-bit result as one
+    {1, 0, 1, 14,  2, 1, 4},   // but not the 32-bit one, which is also doubled
+    {1, 0, 0, 23,  2, 0, 6},   // DIV48 result
   };
   // clang-format on
   for (const LenCase& c : cases)
