@@ -140,6 +140,31 @@ TEST(CodeToLadder, StepSequence) {
   EXPECT_EQ(r1.cells[8].slotA, 1);
 }
 
+// Two actions straight after an STP: the second coil branches from the column right of
+// the step box, and the drawing compiles back to the code it came from.
+TEST(CodeToLadder, SecondActionAfterAStepBoxCompilesBack) {
+  // STP S0, OUT Y0, OUT Y1 (the step number as its S operand)
+  const std::vector<uint16_t> words = {0xFC84, 1064, 0xC100, 0xC101};
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  std::vector<uint16_t> code = Code(words);
+  NetNodeRow rows[kMaxRows] = {};
+  int32_t rowCount = 0;
+  ASSERT_EQ(CodeTranNode(code.data(), int32_t(code.size()), rows, &rowCount), 0);
+  ASSERT_EQ(rowCount, 2);
+  EXPECT_EQ(Picture(rows[0], 11), "BBL-------O");
+  EXPECT_EQ(Picture(rows[1], 11), "..L-------O");
+
+  std::vector<uint16_t> back(64, 0xFFFF);
+  int32_t words2 = 0;
+  ASSERT_EQ(NodeTranCode(rows, rowCount, back.data(), &words2), 0);
+  back.resize(size_t(words2));
+  EXPECT_EQ(back, Code(words)) << "the compiled code must decode again";
+  NetNodeRow again[kMaxRows] = {};
+  int32_t rowCount2 = 0;
+  EXPECT_EQ(CodeTranNode(back.data(), words2, again, &rowCount2), 0);
+  EXPECT_EQ(rowCount2, 2);
+}
+
 TEST(CodeToLadder, TrAddressesAndPositions) {
   // ORG X0, AND X1, OUT TR 0, AND X2, OUT Y0, LD TR 0, AND X3, OUT Y1
   SetLadSysPara(0, 0x04, 0x400, 0);

@@ -444,6 +444,12 @@ int Walker::Run() {
           cls_ = icAnd;
           // A TO stack ends its row; the other step boxes go on to the right.
           col_ = cell.kind == 11 ? width_ : col_ + 2;
+          // A branch may leave right after the box, as after any element.
+          if (col_ < width_ && SplitPoint(row_, col_) && trCount_ < kMaxTrPoints) {
+            trRow_[trCount_] = row_;
+            trCol_[trCount_] = col_;
+            Add(icOut, ekTr).operands[0] = uint16_t(trCount_++);
+          }
           break;
         }
         const bool special = (cell.flags & cfSpecial) != 0;
