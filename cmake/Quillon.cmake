@@ -32,32 +32,36 @@ function(quillon_library)
   endif()
 endfunction()
 
-# quillon_tests(<prefix> [QT] LINK <libs...>): tests/*_test.cpp of the calling
-# folder. QT: the tests run inside one QApplication (testing/qt_gtest_main.cpp).
-# ONLY <stems...>: just these test files.
+# quillon_tests(<prefix> [QT] [DIR <folder>] LINK <libs...>): tests/*_test.cpp of
+# the calling folder (or of DIR). QT: the tests run inside one QApplication
+# (testing/qt_gtest_main.cpp). ONLY <stems...>: just these test files.
 function(quillon_tests prefix)
-  cmake_parse_arguments(ARG "QT" "" "LINK;ONLY" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "DIR" "LINK;ONLY" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_DIR)
+    set(dir ${ARG_DIR})
+  endif()
   if(ARG_QT)
     set(test_main quillon_qt_gtest_main)
   else()
     set(test_main GTest::gtest_main)
   endif()
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*_test.cpp)
   if(ARG_ONLY)
-    list(TRANSFORM ARG_ONLY PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/tests/)
+    list(TRANSFORM ARG_ONLY PREPEND ${dir}/tests/)
     list(TRANSFORM ARG_ONLY APPEND .cpp)
     set(tests ${ARG_ONLY})
   endif()
-  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${dir}/tests/support/*.cpp)
   foreach(t ${tests})
     get_filename_component(stem ${t} NAME_WE)
     set(exe ${prefix}_${stem})
     add_executable(${exe} ${t} ${support})
     target_link_libraries(${exe} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock ${test_main})
-    target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
-                                              ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_include_directories(${exe} PRIVATE ${dir}/tests
+                                              ${dir}/src)
     target_compile_definitions(${exe} PRIVATE
-      QUILLON_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+      QUILLON_TEST_DATA="${dir}/tests/data"
       QUILLON_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     add_test(NAME ${exe} COMMAND ${exe})
     set_tests_properties(${exe} PROPERTIES
