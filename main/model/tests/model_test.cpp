@@ -500,7 +500,9 @@ TEST_F(ModelTest, RelocateSectionsRecodesTimersAndReportsWhatCannotBeDrawn) {
   EXPECT_NE(Main(0)->Nets[0]->Code[3], 0x81) << "T0 now counts in 1 s";
   EXPECT_EQ(std::memcmp(Main(0)->Nets[1]->Code, bad.data(), bad.size()), 0) << "its last good code is kept";
   ASSERT_EQ(host.lines.size(), engineRecodes ? 1u : 0u) << "a refused re-coding is reported";
-  if (engineRecodes) EXPECT_EQ(host.lines[0].message, 0x10000000u + Main(0)->Nets[1]->Start);
+  if (engineRecodes) {
+    EXPECT_EQ(host.lines[0].message, 0x10000000u + Main(0)->Nets[1]->Start);
+  }
 }
 
 TEST_F(ModelTest, WriteProgramToPLCAbandonsACancelledDownload) {
