@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 
 #include "model/ImageBytes.h"
 #include "model/TTvPLC.h"
@@ -184,6 +185,38 @@ TEST_F(ModelTest, LadderHeadOutsideTheProgramAreaIsRefusedAndLosesNothing) {
     std::vector<uint8_t> before(m.Image, m.Image + TPLCMem::kImageSize);
     EXPECT_FALSE(plc->ImageToSections(nullptr, nullptr)) << std::hex << head;
     EXPECT_EQ(std::memcmp(before.data(), m.Image, before.size()), 0);
+  }
+}
+
+TEST_F(ModelTest, CorruptProgramsAreReadWithoutTouchingTheAreasInUse) {
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 60; ++round) {
+    const uint16_t os = round % 3 == 0 ? 0x3F0 : round % 3 == 1 ? 0x400 : 0x500;
+    SCOPED_TRACE(testing::Message() << "round " << round << " OS " << std::hex << os);
+    NewProject(os);
+    TPLCMem& m = *plc->ProjectMem;
+    const uint32_t head = m.GetLadderHead();
+    const uint32_t length = 64 + random() % 4000;
+    for (uint32_t i = 0; i < length; ++i) m.Image[head + i] = uint8_t(random());
+    if (random() % 2) m.SetWord(260, uint16_t(random()));  // a capacity word out of range
+    const std::vector<uint8_t> before(m.Image, m.Image + TPLCMem::kImageSize);
+    plc->ClearProgram();
+    plc->ImageToSections(nullptr, nullptr);
+    // Vectors, read-only registers and comments in use, and the system data
+    // (but its sums and area words), stay.
+    auto recomputed = [&m](uint32_t i) { return m.IsNewLayout() ? (i >= 200 && i < 288) : i == 0x67FB; };
+    const uint32_t keepFrom = m.IsNewLayout() ? m.GetVectorHead() : m.GetDocHead();
+    const uint32_t keepTo = m.IsNewLayout() ? TPLCMem::kImageSize : 0x6800;
+    for (uint32_t i = keepFrom; i < keepTo; ++i) {
+      if (!recomputed(i)) {
+        ASSERT_EQ(m.Image[i], before[i]) << std::hex << i;
+      }
+    }
+    for (uint32_t i = 0; m.IsNewLayout() && i < 512; ++i) {
+      if (!recomputed(i)) {
+        ASSERT_EQ(m.Image[i], before[i]) << i;
+      }
+    }
   }
 }
 
