@@ -119,7 +119,8 @@ void CollectVectorUses(TTvPLC& plc, const TTvNet& net, int32_t words) {
   if (GetNetMcCJLabStr(code, words, label, &slot)) plc.AddLabelUse(label, uint16_t(slot));
   const int32_t breaks = GetBreakCnt(code, int16_t(words));
   if (breaks <= 0) return;
-  std::vector<int16_t> positions(size_t(breaks), 0);
+  // Room for every instruction a network can hold, whatever the count said.
+  std::vector<int16_t> positions(std::max<size_t>(size_t(breaks), TTvNet::kMaxCode / 2), 0);
   GetBreakAddress(code, int16_t(words), positions.data());
   // The word after the BREAK instruction names its vector slot.
   const uint32_t at = 2 * uint32_t(uint16_t(positions[0])) + 2;
