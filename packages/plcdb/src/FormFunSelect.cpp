@@ -71,7 +71,10 @@ TFormFunSelect::TFormFunSelect(QWidget* owner) : QDialog(owner) {
 
   connect(EditName, &QLineEdit::textChanged, this, [this] { EditNameChange(); });
   connect(ListBoxType, &QListWidget::currentRowChanged, this, [this] { ListBoxTypeClick(); });
+  // A click, also on the selected item again, or a selection moved by the keys
+  // (tabbing into the list only sets a current row, not a selection).
   connect(ListBoxItem, &QListWidget::itemClicked, this, [this] { ListBoxItemClick(); });
+  connect(ListBoxItem, &QListWidget::itemSelectionChanged, this, [this] { ListBoxItemClick(); });
   connect(ListBoxItem, &QListWidget::itemDoubleClicked, this, [this] { ListBoxItemDblClick(); });
   connect(BitBtnOk, &QPushButton::clicked, this, [this] { BitBtnOkClick(); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
@@ -226,7 +229,7 @@ void TFormFunSelect::ListBoxTypeClick() {
 
 void TFormFunSelect::ListBoxItemClick() {
   QListWidgetItem* item = ListBoxItem->currentItem();
-  if (!item) return;
+  if (!item || !item->isSelected()) return;
   QString text = item->text().left(kItemTextLimit);
   qsizetype cut = text.indexOf(QRegularExpression("[ \n]"));
   EditName->setText(cut < 0 ? text : text.left(cut));

@@ -170,6 +170,14 @@ TEST_F(FormFunSelectTest, GroupsFillTheItemListAndAnItemFillsTheName) {
   EXPECT_EQ(f.EditName->text(), "MOV");
   EXPECT_EQ(f.FunData, FunDB.GetFunDataByName("MOV"));
 
+  QTest::keyClick(f.ListBoxItem, Qt::Key_Down);
+  EXPECT_EQ(f.EditName->text(), "MOV/");
+  // Clicking the selected item again puts its name back.
+  f.EditName->setText("X");
+  QTest::mouseClick(f.ListBoxItem->viewport(), Qt::LeftButton, {},
+                    f.ListBoxItem->visualItemRect(f.ListBoxItem->item(9)).center());
+  EXPECT_EQ(f.EditName->text(), "MOV/");
+
   f.ListBoxType->setCurrentRow(1);  // the timer and counter aliases
   ASSERT_EQ(f.ListBoxItem->count(), 2);
   f.ListBoxItem->setCurrentRow(0);
