@@ -30,8 +30,8 @@ TFormFunSelect* FormFunSelect = nullptr;
 
 namespace {
 
-constexpr int kCaptionId = 8960;           // "应用指令", also the warnings' caption
-constexpr unsigned short kSizeOnly = 2;    // form placement: width and height only
+constexpr int kCaptionId = 8960;         // "应用指令", also the warnings' caption
+constexpr unsigned short kSizeOnly = 2;  // form placement: width and height only
 constexpr int kItemTextLimit = 64;
 
 // Caption texts by model family: without version, with a whole-number version, with a full version.
@@ -51,9 +51,12 @@ class UpperCaseValidator : public QValidator {
 
 QColor NameColour(TFunOffer offer) {
   switch (offer) {
-    case TFunOffer::Offered: return QColor(0x00, 0x80, 0x00);
-    case TFunOffer::NotOffered: return QColor(0x80, 0x80, 0x80);
-    default: return QColor(0xFF, 0x00, 0x00);
+    case TFunOffer::Offered:
+      return QColor(0x00, 0x80, 0x00);
+    case TFunOffer::NotOffered:
+      return QColor(0x80, 0x80, 0x80);
+    default:
+      return QColor(0xFF, 0x00, 0x00);
   }
 }
 
@@ -104,10 +107,13 @@ void TFormFunSelect::BuildLayout() {
   ListBoxItem->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
   PanelBtn = new QWidget(this);
-  BitBtnOk = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString::fromUtf8("确定"), PanelBtn);
+  BitBtnOk =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString::fromUtf8("确定"), PanelBtn);
   BitBtnOk->setDefault(true);
-  BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("取消"), PanelBtn);
-  BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QString::fromUtf8("辅助(&H)"), PanelBtn);
+  BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("取消"),
+                            PanelBtn);
+  BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QString::fromUtf8("辅助(&H)"),
+                            PanelBtn);
   BitBtn3->hide();
   ImageGrid = new QSizeGrip(PanelBtn);
   auto* buttons = new QVBoxLayout(PanelBtn);
@@ -187,12 +193,19 @@ void TFormFunSelect::UpdateCaption() {
   switch (model_) {
     case 2:
     case 3:
-    case 4: ids = {8962, 8963, 8964}; break;
+    case 4:
+      ids = {8962, 8963, 8964};
+      break;
     case 18:
     case 19:
-    case 20: ids = {8965, 8966, 8967}; break;
-    case kNoModelCode: ids = {8960, 8961, 8961}; break;  // always the full version
-    default: return;  // other generations leave the caption as it is
+    case 20:
+      ids = {8965, 8966, 8967};
+      break;
+    case kNoModelCode:
+      ids = {8960, 8961, 8961};
+      break;  // always the full version
+    default:
+      return;  // other generations leave the caption as it is
   }
   const int major = version_ >> 8, minor = version_ & 0xFF;
   AnsiString caption;

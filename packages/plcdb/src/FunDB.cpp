@@ -16,7 +16,9 @@ namespace {
 constexpr int kGroupCountText = 8900;  // the number of groups, as text
 constexpr int kFirstGroupName = 8901;
 
-AnsiString MnemonicOf(const TFunData& d) { return AnsiString(d.mnemonic, strnlen(d.mnemonic, sizeof d.mnemonic)); }
+AnsiString MnemonicOf(const TFunData& d) {
+  return AnsiString(d.mnemonic, strnlen(d.mnemonic, sizeof d.mnemonic));
+}
 
 // The integer value of a text, 0 when it is not a number.
 int TextToInt(const AnsiString& s) {

@@ -23,7 +23,9 @@ enum CaptionKind : uint8_t {
   ckCompareContact = 15,
 };
 
-AnsiString Mnemonic(const TFunData* d) { return AnsiString(d->mnemonic, strnlen(d->mnemonic, sizeof d->mnemonic)); }
+AnsiString Mnemonic(const TFunData* d) {
+  return AnsiString(d->mnemonic, strnlen(d->mnemonic, sizeof d->mnemonic));
+}
 
 // "D" for the 32-bit form, "P" for the pulse form, both as "DP".
 AnsiString Suffix(bool d32, bool pulse) { return AnsiString(d32 ? "D" : "") + (pulse ? "P" : ""); }
@@ -34,7 +36,8 @@ AnsiString Vocabulary(const char (*vocabulary)[4], int count, int id) {
 }
 
 // The label of entry index of tags, when index is below count.
-AnsiString LabelAt(const uint8_t* tags, int count, int index, const char (*vocabulary)[4], int vocabularyCount) {
+AnsiString LabelAt(const uint8_t* tags, int count, int index, const char (*vocabulary)[4],
+                   int vocabularyCount) {
   if (index < 0 || index >= count) return {};
   return Vocabulary(vocabulary, vocabularyCount, tags[index]);
 }
@@ -44,7 +47,8 @@ AnsiString LabelAt(const uint8_t* tags, int count, int index, const char (*vocab
 AnsiString TFunDB::GetFunDescriptionByDB(uint16_t osVersion, const TFunData* data) const {
   if (!data) return {};
   if (data->flags & ffBasic) return LoadStr(kBasicDescription + data->funcNo);
-  if ((data->funcNo == 84 || data->funcNo == 86) && osVersion >= 0x0400) return LoadStr(kOS4Description + data->funcNo);
+  if ((data->funcNo == 84 || data->funcNo == 86) && osVersion >= 0x0400)
+    return LoadStr(kOS4Description + data->funcNo);
   return LoadStr(kFunctionDescription + data->funcNo);
 }
 
@@ -111,7 +115,9 @@ AnsiString TFunDB::GetFunParaTagStr(bool basic, uint8_t code, int operand) const
   return GetFunParaTagStr(GetFunDataByNodeCode(basic, code), operand);
 }
 
-AnsiString TFunDB::GetFunInOutTagStr(int tagId) const { return Vocabulary(PinTagVocabulary, kPinTagCount, tagId); }
+AnsiString TFunDB::GetFunInOutTagStr(int tagId) const {
+  return Vocabulary(PinTagVocabulary, kPinTagCount, tagId);
+}
 
 AnsiString TFunDB::GetFunParaTagStr(int tagId) const {
   return Vocabulary(OperandTagVocabulary, kOperandTagCount, tagId);

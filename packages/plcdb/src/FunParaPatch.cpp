@@ -62,27 +62,29 @@ void TFunDB::ResetFunParaDef(uint16_t osVersion) {
   std::memset(display.mnemonic, 0, sizeof display.mnemonic);
   std::strcpy(display.mnemonic, os4 ? "TDSP" : "7SGMO");
   if (os4) {
-    SetTags(display.inputTags, {1, 69, 70});                // EN, OFF, ON
-    SetTags(display.paramTags, {48, 3, 12, 15, 8, 13});     // MD, S, Ns, Nl, D, Nd
+    SetTags(display.inputTags, {1, 69, 70});             // EN, OFF, ON
+    SetTags(display.paramTags, {48, 3, 12, 15, 8, 13});  // MD, S, Ns, Nl, D, Nd
   } else {
-    SetTags(display.inputTags, {1, 49, 50});                // EN, N/D, L/N
-    SetTags(display.paramTags, {3, 49, 50, 77, 51, 52});    // S, Yn, Dn, PT, IT, WS
+    SetTags(display.inputTags, {1, 49, 50});              // EN, N/D, L/N
+    SetTags(display.paramTags, {3, 49, 50, 77, 51, 52});  // S, Yn, Dn, PT, IT, WS
   }
 
   TFunData& tpctl = Record(86);
   tpctl.paramCount = os4 ? 11 : 10;
+  // Below 0x0400 the eleventh entry stays as it is.
   if (os4)
     SetTags(tpctl.paramTags, {48, 49, 65, 62, 63, 64, 74, 59, 55, 60, 57});
-  else  // the eleventh entry stays as it is
+  else
     SetTags(tpctl.paramTags, {49, 65, 62, 63, 64, 74, 59, 55, 60, 57});
 
   for (uint8_t n : {87, 88, 89}) Record(n).flags = os4 ? 0x11 : 0x01;  // T.01S, T.1S, T1S
 
   TFunData& hsctw = Record(93);
   hsctw.paramCount = os4 ? 3 : 2;
+  // S, CN, D; below 0x0400 CN, D and the third entry stays as it is.
   if (os4)
-    SetTags(hsctw.paramTags, {3, 46, 8});  // S, CN, D
-  else  // the third entry stays as it is
+    SetTags(hsctw.paramTags, {3, 46, 8});
+  else
     SetTags(hsctw.paramTags, {46, 8});
 
   // HSCTR, HSCTW, HSPSO, MPARA, PSOFF, PSCNV, MHSPO

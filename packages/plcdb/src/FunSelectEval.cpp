@@ -82,7 +82,8 @@ AnsiString NotOfferedReason(const TFunData& d, uint8_t modelCode, uint16_t osVer
 
 }  // namespace
 
-TFunNameEval EvaluateFunName(const TFunDB& db, const AnsiString& name, uint8_t modelCode, uint16_t osVersion) {
+TFunNameEval EvaluateFunName(const TFunDB& db, const AnsiString& name, uint8_t modelCode,
+                             uint16_t osVersion) {
   TFunNameEval e;
   e.choice = db.GetFunDataByName(name);
   if (!e.choice) return e;

@@ -4,7 +4,7 @@
 
 #include "tvplcdb/FunDB.h"
 
-inline constexpr int kFunRecordCount = 234;   // functions 0-220, then the basic instructions
+inline constexpr int kFunRecordCount = 234;    // functions 0-220, then the basic instructions
 inline constexpr int kFirstBasicRecord = 221;  // record of node code 0
 inline constexpr int kPinTagCount = 75;
 inline constexpr int kOperandTagCount = 95;

@@ -9,15 +9,24 @@ namespace {
 // Column of each model generation code in a record's addresses; -1 for codes without one.
 int ColumnOf(uint8_t modelCode) {
   switch (modelCode) {
-    case 2: return 0;
-    case 18: return 1;
-    case 3: return 2;
-    case 19: return 3;
-    case 4: return 4;
-    case 20: return 5;
-    case 5: return 6;
-    case 10: return 7;
-    default: return -1;
+    case 2:
+      return 0;
+    case 18:
+      return 1;
+    case 3:
+      return 2;
+    case 19:
+      return 3;
+    case 4:
+      return 4;
+    case 20:
+      return 5;
+    case 5:
+      return 6;
+    case 10:
+      return 7;
+    default:
+      return -1;
   }
 }
 

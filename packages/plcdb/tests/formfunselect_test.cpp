@@ -1,5 +1,7 @@
 #include "tvplcdb/FormFunSelect.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,8 +11,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-#include <gtest/gtest.h>
 
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
@@ -52,7 +52,9 @@ class FormFunSelectTest : public TableGuard {
     return *FormFunSelect;
   }
   static QColor NameColour(const TFormFunSelect& f) { return f.EditName->palette().color(QPalette::Text); }
-  static QString FirstLine(const TFormFunSelect& f) { return f.MemoDescription->toPlainText().section('\n', 0, 0); }
+  static QString FirstLine(const TFormFunSelect& f) {
+    return f.MemoDescription->toPlainText().section('\n', 0, 0);
+  }
   static QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
 
   std::vector<QString> warnings_, captions_;
@@ -140,10 +142,14 @@ TEST_F(FormFunSelectTest, CaptionByModelAndVersion) {
     const char* want;
   };
   const Case cases[] = {
-      {2, 0x0350, "应用指令(MA):PLC.OS版本[v3.50]"}, {4, 0x04F0, "应用指令(MA):PLC.OS版本[v4.x]"},
-      {3, 0xFFFF, "应用指令(MA)"},                   {19, 0x0460, "应用指令(MC):PLC.OS版本[v4.60]"},
-      {20, 0x03FF, "应用指令(MC):PLC.OS版本[v3.x]"},  {18, 0xFFFF, "应用指令(MC)"},
-      {255, 0x04F5, "应用指令:PLC.OS版本[v4.f5]"},   {255, 0xFFFF, "应用指令"},
+      {2, 0x0350, "应用指令(MA):PLC.OS版本[v3.50]"},
+      {4, 0x04F0, "应用指令(MA):PLC.OS版本[v4.x]"},
+      {3, 0xFFFF, "应用指令(MA)"},
+      {19, 0x0460, "应用指令(MC):PLC.OS版本[v4.60]"},
+      {20, 0x03FF, "应用指令(MC):PLC.OS版本[v3.x]"},
+      {18, 0xFFFF, "应用指令(MC)"},
+      {255, 0x04F5, "应用指令:PLC.OS版本[v4.f5]"},
+      {255, 0xFFFF, "应用指令"},
   };
   for (const Case& c : cases) {
     TFormFunSelect& f = Typed(c.model, c.os, "");

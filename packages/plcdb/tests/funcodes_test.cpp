@@ -1,10 +1,10 @@
 // The records against the code engine's instruction tables: what the picker
 // offers must be what the engine encodes. This is the one test that reads the
 // engine's table headers.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "FunTables.h"
 #include "tables/FunctionData.h"
@@ -62,7 +62,8 @@ TEST(FunCodes, RecordsAndEngineAgreeOnWhichNumbersExistAndFromWhichOS) {
     EXPECT_EQ(d.paramCount, f.operands) << n;
   }
   for (int k = 0; k < quillcore::kSpecialCount; ++k)
-    EXPECT_EQ(FunDataTable[kFirstBasicRecord + k].minOSVersion, quillcore::kStoredSpecials[size_t(k)].osFrom) << k;
+    EXPECT_EQ(FunDataTable[kFirstBasicRecord + k].minOSVersion, quillcore::kStoredSpecials[size_t(k)].osFrom)
+        << k;
 }
 
 TEST(FunCodes, OperandKindsFollowTheEngineInCodeOrder) {
@@ -72,7 +73,9 @@ TEST(FunCodes, OperandKindsFollowTheEngineInCodeOrder) {
     const TFunData& d = FunDataTable[n];
     if (!d.mnemonic[0] || n == 72 || n == 73 || std::count(ownKinds.begin(), ownKinds.end(), n)) continue;
     const quillcore::KindRow& k = quillcore::kStoredKinds[size_t(n)];
-    for (int i = 0; i < d.paramCount; ++i) EXPECT_EQ(d.operandKinds[i], k[size_t(i)] < 0 ? 0 : k[size_t(i)]) << n;
+    for (int i = 0; i < d.paramCount; ++i)
+      EXPECT_EQ(d.operandKinds[i], k[size_t(i)] < 0 ? 0 : k[size_t(i)]) << n;
   }
-  for (size_t i = 0; i < quillcore::kKinds73.size(); ++i) EXPECT_EQ(FunDataTable[73].operandKinds[i], quillcore::kKinds73[i]);
+  for (size_t i = 0; i < quillcore::kKinds73.size(); ++i)
+    EXPECT_EQ(FunDataTable[73].operandKinds[i], quillcore::kKinds73[i]);
 }

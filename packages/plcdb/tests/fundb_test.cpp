@@ -1,8 +1,8 @@
 #include "tvplcdb/FunDB.h"
 
-#include <cstring>
-
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "FunTables.h"
 #include "platform/StringList.h"
@@ -48,7 +48,7 @@ TEST(FunDB, TableHoldsNamedAndEmptyRecordsInOrder) {
 TEST(FunDB, GroupsAreFiledFromRecordsAliasesAndExtras) {
   ASSERT_EQ(FunDB.groups.size(), 26u);
   EXPECT_EQ(FunDB.groups[0].name, LoadStr(8901));
-  Names common = {"MC",  "MCE", "SKP", "SKPE", "DIFU", "DIFD", "BSHF", "UDCTR", "MOV",   "MOV/", "TOGG",
+  Names common = {"MC",  "MCE", "SKP", "SKPE", "DIFU", "DIFD", "BSHF", "UDCTR", "MOV",   "MOV/",  "TOGG",
                   "(+)", "(-)", "(*)", "(/)",  "(+1)", "(-1)", "CMP",  "AND",   "OR",    "->BCD", "->BIN",
                   "T",   "C",   "SET", "RST",  "END",  "STP",  "FROM", "TO",    "STPEND"};
   EXPECT_EQ(MemberNames(0), common);
@@ -63,7 +63,8 @@ TEST(FunDB, GroupsAreFiledFromRecordsAliasesAndExtras) {
   Names conversion = MemberNames(10);
   EXPECT_NE(std::find(conversion.begin(), conversion.end(), "ADCNV"), conversion.end());
   EXPECT_EQ(MemberNames(24).size(), 21u);
-  const size_t kMembers[26] = {31, 2, 3, 2, 4, 39, 4, 8, 16, 5, 15, 14, 5, 11, 3, 2, 2, 1, 2, 4, 15, 11, 7, 2, 21, 1};
+  const size_t kMembers[26] = {31, 2, 3, 2, 4, 39, 4, 8,  16, 5, 15, 14, 5,
+                               11, 3, 2, 2, 1, 2,  4, 15, 11, 7, 2,  21, 1};
   for (int g = 0; g < 26; ++g) EXPECT_EQ(FunDB.groups[size_t(g)].members.size(), kMembers[g]) << g;
 }
 
@@ -73,9 +74,9 @@ TEST(FunDB, LookupsByNameNumberAndCode) {
     const char* want;  // mnemonic, or nullptr for no record
   };
   const Case cases[] = {
-      {"8", "MOV"},    {"MOV", "MOV"},   {"mov", "MOV"},      {"ADD", "(+)"},    {"+", "(+)"},
-      {"T", ".01S"},   {"c", "C16"},     {"LINK", "LINK1"},   {"LINK2", "LINK2"}, {"220", "FATAN"},
-      {"0", "MC"},     {"stpe", "STPEND"}, {"38", nullptr},   {"", nullptr},     {"12", "(-)"},
+      {"8", "MOV"},      {"MOV", "MOV"},     {"mov", "MOV"},    {"ADD", "(+)"},     {"+", "(+)"},
+      {"T", ".01S"},     {"c", "C16"},       {"LINK", "LINK1"}, {"LINK2", "LINK2"}, {"220", "FATAN"},
+      {"0", "MC"},       {"stpe", "STPEND"}, {"38", nullptr},   {"", nullptr},      {"12", "(-)"},
       {"MOVX", nullptr}, {"7SGMO", "7SGMO"}, {"TDSP", nullptr},
   };
   for (const Case& c : cases) {

@@ -21,14 +21,26 @@ TEST(FunTexts, Captions) {
     const char* want;
   };
   const Case cases[] = {
-      {"MOV", true, true, "08DP.MOV"},     {"MOV", false, false, "08.MOV"},   {"MOV", false, true, "08P.MOV"},
-      {"UDCTR", false, false, "07P.UDCTR"}, {"UDCTR", true, false, "07DP.UDCTR"},
-      {"HSCTW", false, false, "93D.HSCTW"}, {"HSCTW", false, true, "93DP.HSCTW"},
-      {"LINK1", true, false, "97P.LINK1"},  {"CLINK", false, false, "151P.CLINK"},
-      {"MC", false, false, "00"},           {"DIFU", true, true, "04DP"},      {"BREAK", false, true, "22P"},
-      {".01S", true, true, ".01S"},         {"SET", true, false, "D"},         {"RST", false, false, ""},
-      {"C16", true, true, ""},              {"END", false, false, "07P.END"},  // node code 7 takes function 7's form         {"STP", false, false, ""},
-      {"=", true, false, "170D.="},         {"TXTDF", false, false, "199.TXTDF"},
+      {"MOV", true, true, "08DP.MOV"},
+      {"MOV", false, false, "08.MOV"},
+      {"MOV", false, true, "08P.MOV"},
+      {"UDCTR", false, false, "07P.UDCTR"},
+      {"UDCTR", true, false, "07DP.UDCTR"},
+      {"HSCTW", false, false, "93D.HSCTW"},
+      {"HSCTW", false, true, "93DP.HSCTW"},
+      {"LINK1", true, false, "97P.LINK1"},
+      {"CLINK", false, false, "151P.CLINK"},
+      {"MC", false, false, "00"},
+      {"DIFU", true, true, "04DP"},
+      {"BREAK", false, true, "22P"},
+      {".01S", true, true, ".01S"},
+      {"SET", true, false, "D"},
+      {"RST", false, false, ""},
+      {"C16", true, true, ""},
+      {"END", false, false,
+       "07P.END"},  // node code 7 takes function 7's form         {"STP", false, false, ""},
+      {"=", true, false, "170D.="},
+      {"TXTDF", false, false, "199.TXTDF"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FunDB.GetFunCaptionByDB(Rec(c.name), c.d32, c.pulse), c.want) << c.name << c.d32 << c.pulse;

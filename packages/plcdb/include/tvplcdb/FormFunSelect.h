@@ -6,9 +6,8 @@
 // not green with a warning. Opened through TFunDB::GetSelectFunData; created
 // on first use and kept until the application ends, so the typed name, group
 // and choice survive from one use to the next.
-#include <cstdint>
-
 #include <QDialog>
+#include <cstdint>
 
 #include "tvplcdb/FunSelectEval.h"
 

@@ -5,5 +5,7 @@
 #include "platform/AnsiString.h"
 
 struct TNameLess {
-  bool operator()(const AnsiString& a, const AnsiString& b) const { return ::strcasecmp(a.c_str(), b.c_str()) < 0; }
+  bool operator()(const AnsiString& a, const AnsiString& b) const {
+    return ::strcasecmp(a.c_str(), b.c_str()) < 0;
+  }
 };

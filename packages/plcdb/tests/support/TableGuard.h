@@ -1,10 +1,10 @@
 #pragma once
 // Keeps the shared record table as it was: a test that patches it (through
 // ResetFunParaDef) gets the stored values and lists back afterwards.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <iterator>
-
-#include <gtest/gtest.h>
 
 #include "FunTables.h"
 
