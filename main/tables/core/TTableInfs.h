@@ -75,5 +75,5 @@ class TTableInfs {
 
 // True when the two tables' register ranges share a register. A table's range
 // runs from its start reference over its words; a table without words or
-// without a valid start covers nothing, and R and D registers never meet.
+// without a valid start covers nothing; R and D registers never meet.
 bool TablesOverlap(const TTableInf& a, const TTableInf& b);
