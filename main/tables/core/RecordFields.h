@@ -9,8 +9,7 @@
 
 #include "platform/AnsiString.h"
 #include "platform/Streams.h"
-
-class TMemoryNode;
+#include "tvmnode/MemoryNode.h"
 
 // A record's payload and the check word its writer puts behind it.
 struct RecordPayload {
@@ -35,3 +34,17 @@ void LoadNode(TMemoryNode& node, const uint8_t* data, size_t size);
 // Loads the record a stream holds (32-bit count, then the bytes) into the
 // node; false when the stream is shorter than the count says.
 bool LoadRecordNode(TMemoryNode& node, const TMemoryStream& record);
+
+// Runs parse(node) over a node holding the payload; false when a field runs
+// past the payload's end.
+template <class Parse>
+bool ParsePayload(const uint8_t* data, size_t size, Parse&& parse) {
+  TMemoryNode node;
+  LoadNode(node, data, size);
+  try {
+    parse(node);
+  } catch (const EReadError&) {
+    return false;
+  }
+  return true;
+}

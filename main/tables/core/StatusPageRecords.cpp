@@ -86,28 +86,23 @@ bool BuildStatusPageRecord(const AnsiString& name, bool viewComment, const TTvSt
 }
 
 bool ReadStatusPageRecord(const uint8_t* data, size_t size, StoredStatusPage& out) {
-  TMemoryNode node;
-  LoadNode(node, data, size);
   StoredStatusPage page;
-  try {
+  const bool read = ParsePayload(data, size, [&](TMemoryNode& node) {
     page.Name = node.ReadAnsiString();
     page.Version = node.ReadWord();
-    if (page.Version == 0) {
-      page.ViewComment = node.ReadWord();
-      const uint16_t count = node.ReadWord();
-      for (int i = 0; i < count; ++i) {
-        StoredPageItem item;
-        ReadItemHead(node, item);
-        item.RefText = node.ReadAnsiString();
-        item.ValueText = node.ReadAnsiString();
-        page.Items.push_back(std::move(item));
-      }
+    if (page.Version != 0) return;
+    page.ViewComment = node.ReadWord();
+    const uint16_t count = node.ReadWord();
+    for (int i = 0; i < count; ++i) {
+      StoredPageItem item;
+      ReadItemHead(node, item);
+      item.RefText = node.ReadAnsiString();
+      item.ValueText = node.ReadAnsiString();
+      page.Items.push_back(std::move(item));
     }
-  } catch (const EReadError&) {
-    return false;
-  }
-  out = std::move(page);
-  return true;
+  });
+  if (read) out = std::move(page);
+  return read;
 }
 
 bool BuildStatusPageRecordOld(const AnsiString& name, bool viewComment, const TTvStatusPage& page,
@@ -133,10 +128,8 @@ bool BuildStatusPageRecordOld(const AnsiString& name, bool viewComment, const TT
 }
 
 bool ReadStatusPageRecordOld(const uint8_t* data, size_t size, StoredStatusPage& out) {
-  TMemoryNode node;
-  LoadNode(node, data, size);
   StoredStatusPage page;
-  try {
+  const bool read = ParsePayload(data, size, [&](TMemoryNode& node) {
     page.Name = node.ReadAnsiString();
     page.ViewComment = node.ReadWord();
     const uint16_t count = node.ReadWord();
@@ -148,11 +141,9 @@ bool ReadStatusPageRecordOld(const uint8_t* data, size_t size, StoredStatusPage&
       item.RefText.assign(ref, strnlen(ref, kOldRefBytes));
       page.Items.push_back(std::move(item));
     }
-  } catch (const EReadError&) {
-    return false;
-  }
-  out = std::move(page);
-  return true;
+  });
+  if (read) out = std::move(page);
+  return read;
 }
 
 void PlaceStoredItems(TTvStatusPage& page, const StoredStatusPage& stored, bool withValues) {

@@ -59,10 +59,8 @@ bool BuildTableRecord(const TTableInf& table, RecordPayload& out) {
 }
 
 TableRecordRead ReadTableRecord(TTableInfs& list, const uint8_t* data, size_t size) {
-  TMemoryNode node;
-  LoadNode(node, data, size);
   auto table = std::make_unique<TTableInf>(&list);
-  try {
+  const bool read = ParsePayload(data, size, [&](TMemoryNode& node) {
     table->Name = node.ReadAnsiString();
     table->Comment = node.ReadAnsiString();
     table->SetRef(node.ReadAnsiString());
@@ -72,10 +70,8 @@ TableRecordRead ReadTableRecord(TTableInfs& list, const uint8_t* data, size_t si
     table->MaxSize = node.ReadWord();
     ReadStream(node, table->Data);
     ReadStream(node, table->Source);
-  } catch (const EReadError&) {
-    return {};
-  }
-  return AddToList(list, std::move(table));
+  });
+  return read ? AddToList(list, std::move(table)) : TableRecordRead{};
 }
 
 bool HasOldTableRecord(uint32_t type) {
@@ -109,10 +105,8 @@ bool BuildTableRecordOld(const TTableInf& table, RecordPayload& out) {
 }
 
 TableRecordRead ReadTableRecordOld(TTableInfs& list, const uint8_t* data, size_t size) {
-  TMemoryNode node;
-  LoadNode(node, data, size);
   auto table = std::make_unique<TTableInf>(&list);
-  try {
+  const bool read = ParsePayload(data, size, [&](TMemoryNode& node) {
     table->Name = node.ReadAnsiString();
     table->Comment = node.ReadAnsiString();
     const uint16_t kind = node.ReadWord();
@@ -129,8 +123,6 @@ TableRecordRead ReadTableRecordOld(TTableInfs& list, const uint8_t* data, size_t
     table->SetFixedSize(fixedSize);
     table->DataLen = count;
     StoreRecordWords(table->Data, words);
-  } catch (const EReadError&) {
-    return {};
-  }
-  return AddToList(list, std::move(table));
+  });
+  return read ? AddToList(list, std::move(table)) : TableRecordRead{};
 }
