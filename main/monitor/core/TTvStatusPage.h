@@ -17,12 +17,12 @@ bool IsPagePlace(int col, int row);
 
 // One watched element.
 struct TTvStatusItem {
-  AnsiString RefText;      // canonical reference ("X0", "P0", "V", "DD10")
-  int32_t Col = -1;        // reference column
+  AnsiString RefText;  // canonical reference ("X0", "P0", "V", "DD10")
+  int32_t Col = -1;    // reference column
   int32_t Row = -1;
-  uint8_t RefType = 0;     // OperandType
-  uint8_t Format = 0;      // TValueFormat of the value column
-  uint16_t RefNumber = 0;  // low 16 bits of the element number
+  uint8_t RefType = 0;         // OperandType
+  uint8_t Format = 0;          // TValueFormat of the value column
+  uint16_t RefNumber = 0;      // low 16 bits of the element number
   AnsiString ValueText = "0";  // value last shown, signed decimal or ON/OFF
 };
 

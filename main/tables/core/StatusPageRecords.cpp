@@ -58,7 +58,8 @@ void ReadItemHead(TMemoryNode& node, StoredPageItem& item) {
 
 uint8_t OldFormatTypeByte(uint8_t type) {
   for (const TypeByteRow& r : kOldTypeBytes)
-    if (type >= r.firstType && type <= r.lastType) return r.same ? r.firstByte : uint8_t(r.firstByte + type - r.firstType);
+    if (type >= r.firstType && type <= r.lastType)
+      return r.same ? r.firstByte : uint8_t(r.firstByte + type - r.firstType);
   return 0;
 }
 

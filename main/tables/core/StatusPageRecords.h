@@ -18,12 +18,12 @@ struct StoredPageItem {
   int Row = 0;
   uint16_t FormatWord = 0;  // the value format in the low byte
   AnsiString RefText;
-  AnsiString ValueText;     // empty in the old record
+  AnsiString ValueText;  // empty in the old record
 };
 
 struct StoredStatusPage {
   AnsiString Name;
-  uint16_t Version = 0;      // items are read only for version 0
+  uint16_t Version = 0;  // items are read only for version 0
   uint16_t ViewComment = 0;
   std::vector<StoredPageItem> Items;
 };

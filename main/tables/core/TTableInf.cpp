@@ -81,9 +81,9 @@ void TTableInf::ShowCaption(TTableCaptionView& view) const {
   }
   view.SetPanelText(0, Format(LoadStr(FixedSize != 0 ? 7062 : 7061).c_str(), int(MaxSize)));
   view.SetPanelText(1, Format(LoadStr(7063).c_str(), int(DataLen)));
-  view.SetPanelText(2, DataLen == 0 ? AnsiString()
-                                    : Format(LoadStr(7064).c_str(), Ref.c_str(),
-                                             TableRefAt(Ref, DataLen - 1).c_str()));
+  view.SetPanelText(
+      2, DataLen == 0 ? AnsiString()
+                      : Format(LoadStr(7064).c_str(), Ref.c_str(), TableRefAt(Ref, DataLen - 1).c_str()));
   if (Type == ttASCII)
     view.SetPanelText(3, Format(LoadStr(7065).c_str(), TableRefAt(Ref, CaretPos / 2).c_str(),
                                 (CaretPos & 1) ? "H" : "L", unsigned(CaretChar), unsigned(NextChar)));

@@ -18,24 +18,24 @@ class TTableInf {
   TTableInf(const TTableInf&) = delete;
   TTableInf& operator=(const TTableInf&) = delete;
 
-  TTableInfs* Owner;         // the list whose RORSize sizes the table
-  uint32_t Type = 0;         // a TTableType, or a mask of kinds until the header dialog's OK
-  uint16_t Flags = 0;        // header mode in the low byte, tf... bits
-  TMemoryStream Data;        // 32-bit byte count, then the words low byte first
-  TMemoryStream Source;      // 32-bit byte count, then the editor's form
-  AnsiString Name;           // the key in the owner's list
+  TTableInfs* Owner;     // the list whose RORSize sizes the table
+  uint32_t Type = 0;     // a TTableType, or a mask of kinds until the header dialog's OK
+  uint16_t Flags = 0;    // header mode in the low byte, tf... bits
+  TMemoryStream Data;    // 32-bit byte count, then the words low byte first
+  TMemoryStream Source;  // 32-bit byte count, then the editor's form
+  AnsiString Name;       // the key in the owner's list
   AnsiString Comment;
-  AnsiString Ref;            // normalised start register: R0-R3839, R5000-R8071 or D0-D4095
-  AnsiString MonitorRef;     // result registers of the instruction the table was opened from
-  uint16_t FixedSize = 0;    // configured length in words, 0 = dynamic
-  uint16_t MaxSize = 0;      // words available from Ref (FixedSize when set)
-  uint16_t OSVersion = 0;    // the project image's OS version, set before an editor opens
-  uint16_t DataLen = 0;      // current content length in words, set by the editors
-  uint16_t CaretPos = 0;     // text tables: caret byte offset into the packed text
-  uint8_t CaretChar = 0;     // text tables: character at the caret
-  uint8_t NextChar = 0;      // text tables: character after it, 0 at the end
-  uint16_t Channel = 0;      // channel handed in by the instruction that opened the table
-  uint8_t HeaderChanged = 0; // 1 after the header dialog's OK
+  AnsiString Ref;             // normalised start register: R0-R3839, R5000-R8071 or D0-D4095
+  AnsiString MonitorRef;      // result registers of the instruction the table was opened from
+  uint16_t FixedSize = 0;     // configured length in words, 0 = dynamic
+  uint16_t MaxSize = 0;       // words available from Ref (FixedSize when set)
+  uint16_t OSVersion = 0;     // the project image's OS version, set before an editor opens
+  uint16_t DataLen = 0;       // current content length in words, set by the editors
+  uint16_t CaretPos = 0;      // text tables: caret byte offset into the packed text
+  uint8_t CaretChar = 0;      // text tables: character at the caret
+  uint8_t NextChar = 0;       // text tables: character after it, 0 at the end
+  uint16_t Channel = 0;       // channel handed in by the instruction that opened the table
+  uint8_t HeaderChanged = 0;  // 1 after the header dialog's OK
 
   uint8_t HeaderMode() const { return uint8_t(Flags & kHeaderModeMask); }
   void SetHeaderMode(uint8_t mode) { Flags = uint16_t((Flags & ~kHeaderModeMask) | mode); }

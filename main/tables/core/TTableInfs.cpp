@@ -41,15 +41,13 @@ int TTableInfs::IndexOf(const TTableInf* table) const {
 }
 
 bool TTableInfs::NameTaken(const AnsiString& name, const TTableInf* except) const {
-  return std::any_of(list_.begin(), list_.end(), [&](const auto& t) {
-    return t.get() != except && SameNameNoCase(t->Name, name);
-  });
+  return std::any_of(list_.begin(), list_.end(),
+                     [&](const auto& t) { return t.get() != except && SameNameNoCase(t->Name, name); });
 }
 
 void TTableInfs::Sort() {
-  std::stable_sort(list_.begin(), list_.end(), [](const auto& a, const auto& b) {
-    return CompareNamesNoCase(a->Name, b->Name) < 0;
-  });
+  std::stable_sort(list_.begin(), list_.end(),
+                   [](const auto& a, const auto& b) { return CompareNamesNoCase(a->Name, b->Name) < 0; });
 }
 
 TTableInf* TTableInfs::Insert(std::unique_ptr<TTableInf> table) {
@@ -75,7 +73,8 @@ std::unique_ptr<TTableInf> TTableInfs::TakeTable(TTableInf* table) {
   return taken;
 }
 
-TTableInf* TTableInfs::NewTable(uint16_t flags, uint32_t type, const AnsiString& name, const AnsiString& ref) {
+TTableInf* TTableInfs::NewTable(uint16_t flags, uint32_t type, const AnsiString& name,
+                                const AnsiString& ref) {
   auto table = std::make_unique<TTableInf>(this);
   table->Type = type;
   table->Flags = flags;
@@ -158,8 +157,11 @@ bool TTableInfs::HasOverlap() const {
 bool TTableInfs::CanUseName(const TTableInf* table, const AnsiString& newName) const {
   if (!table) return false;
   switch (table->HeaderMode()) {
-    case 0: return !NameTaken(newName, nullptr);
-    case 1: return !NameTaken(newName, table);
-    default: return false;
+    case 0:
+      return !NameTaken(newName, nullptr);
+    case 1:
+      return !NameTaken(newName, table);
+    default:
+      return false;
   }
 }

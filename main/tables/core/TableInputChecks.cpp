@@ -10,10 +10,26 @@ enum class Family { None, Bit, Word, Register };
 // a link can't reach.
 Family FamilyOf(unsigned char type) {
   switch (type) {
-    case otX: case otY: case otM: case otS: case otTC: case otCC: return Family::Bit;
-    case otWX: case otWY: case otWM: case otWS: case otTV: case otCV: case otR5000: return Family::Word;
-    case otR: case otD: return Family::Register;
-    default: return Family::None;
+    case otX:
+    case otY:
+    case otM:
+    case otS:
+    case otTC:
+    case otCC:
+      return Family::Bit;
+    case otWX:
+    case otWY:
+    case otWM:
+    case otWS:
+    case otTV:
+    case otCV:
+    case otR5000:
+      return Family::Word;
+    case otR:
+    case otD:
+      return Family::Register;
+    default:
+      return Family::None;
   }
 }
 

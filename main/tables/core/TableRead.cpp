@@ -21,7 +21,8 @@ uint8_t High(uint16_t w) { return uint8_t(w >> 8); }
 
 class KindReader {
  public:
-  KindReader(TTableInf& table, TTableWordReader& reader, int max) : table_(table), reader_(reader), max_(max) {}
+  KindReader(TTableInf& table, TTableWordReader& reader, int max)
+      : table_(table), reader_(reader), max_(max) {}
 
   // Reads count words from the start when they fit the room.
   bool Read(int count, Words& words) {
@@ -75,7 +76,8 @@ class KindReader {
     return (offset & 1) ? High(w) : Low(w);
   }
   static bool SpellsEnd(const Words& words, int offset) {
-    return ByteAt(words, offset) == 'E' && ByteAt(words, offset + 1) == 'N' && ByteAt(words, offset + 2) == 'D';
+    return ByteAt(words, offset) == 'E' && ByteAt(words, offset + 1) == 'N' &&
+           ByteAt(words, offset + 2) == 'D';
   }
 
   TTableInf& table_;
@@ -116,11 +118,11 @@ bool ReadTableWords(TTableInf& table, TTableWordReader& reader) {
         return (h[0] == kMultiAxisMark && c >= 1 && c <= 250) ? c * 16 + 2 : 0;
       });
     case ttULink:
-      return kind.ReadCounted(3, [](const Words& h) {
-        return (Low(h[0]) <= 1 && h[2] <= kMaxGeneralBytes) ? h[2] + 3 : 0;
-      });
+      return kind.ReadCounted(
+          3, [](const Words& h) { return (Low(h[0]) <= 1 && h[2] <= kMaxGeneralBytes) ? h[2] + 3 : 0; });
     case ttMBus:
-      return kind.ReadCounted(3, [](const Words& h) { return Low(h[0]) == kModbusMark ? Low(h[1]) * 7 + 3 : 0; });
+      return kind.ReadCounted(
+          3, [](const Words& h) { return Low(h[0]) == kModbusMark ? Low(h[1]) * 7 + 3 : 0; });
     default:
       return false;
   }

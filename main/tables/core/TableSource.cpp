@@ -105,11 +105,14 @@ std::vector<uint16_t> SourceWords(const TTableInf& table) {
     case ttHSLinkTable:
     case ttMotionC:
     case ttMotionM:
-    case ttMBus: return RecordWords(table.Source);
+    case ttMBus:
+      return RecordWords(table.Source);
     case ttASCII:
     case ttUReg:
-    case ttULink: break;
-    default: return {};
+    case ttULink:
+      break;
+    default:
+      return {};
   }
   TMemoryNode node;
   if (!LoadRecordNode(node, table.Source)) return {};

@@ -37,8 +37,8 @@ inline constexpr uint16_t kNoOldKind = 0xFFFF;
 
 struct TableKindRow {
   uint32_t code;
-  int textId;          // string-table kind text
-  uint16_t oldKind;    // kind and subkind in the old table record, kNoOldKind for none
+  int textId;        // string-table kind text
+  uint16_t oldKind;  // kind and subkind in the old table record, kNoOldKind for none
   uint16_t oldSubKind;
 };
 

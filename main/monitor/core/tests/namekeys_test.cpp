@@ -1,8 +1,8 @@
 #include "monitor/core/NameKeys.h"
 
-#include <set>
-
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 

@@ -1,9 +1,8 @@
-#include "monitor/core/TTvPageList.h"
+#include <gtest/gtest.h>
 
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "monitor/core/TTvPageList.h"
 #include "monitor/core/TTvStatusPage.h"
 
 namespace {

@@ -1,7 +1,6 @@
-#include "monitor/core/TTvStatusPage.h"
-
 #include <gtest/gtest.h>
 
+#include "monitor/core/TTvStatusPage.h"
 #include "tvutil/OperandRef.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "tables/core/StatusPageRecords.h"
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "monitor/core/TTvStatusPage.h"
 #include "tvutil/OperandRef.h"
@@ -24,9 +24,9 @@ TEST(StatusPageRecord, LayoutOfEveryField) {
   FillMain(page);
   RecordPayload p;
   ASSERT_TRUE(BuildStatusPageRecord("Main", true, page, p));
-  const Bytes want = {5, 0, 'M', 'a', 'i', 'n', 0, 0, 0, 1, 0, 2, 0,
-                      0, 0, 1, 0, 0, 0, 3, 0, 'X', '0', 0, 3, 0, 'O', 'N', 0,
-                      3, 0, 2, 0, 2, 0, 5, 0, 'R', '1', '0', '0', 0, 3, 0, '-', '5', 0};
+  const Bytes want = {5, 0, 'M', 'a', 'i', 'n', 0,   0,   0,   1, 0,   2,   0,   0,   0, 1,
+                      0, 0, 0,   3,   0,   'X', '0', 0,   3,   0, 'O', 'N', 0,   3,   0, 2,
+                      0, 2, 0,   5,   0,   'R', '1', '0', '0', 0, 3,   0,   '-', '5', 0};
   EXPECT_EQ(p.Bytes, want);
   EXPECT_EQ(p.Check, 0);
 }
@@ -94,9 +94,9 @@ TEST(OldStatusPageRecord, LayoutWithTypeCodesAndTwelveByteReferences) {
   FillMain(page);
   RecordPayload p;
   ASSERT_TRUE(BuildStatusPageRecordOld("\xB1\xED", true, page, p));
-  const Bytes want = {2, 0, 0xB1, 0xED, 1, 0, 2, 0,
-                      0, 0, 1, 0, 0x00, 0x40, 'X', '0', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                      3, 0, 2, 0, 0x02, 0x82, 'R', '1', '0', '0', 0, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes want = {2,    0,    0xB1, 0xED, 1,   0,   2, 0, 0, 0, 1, 0, 0x00, 0x40, 'X',
+                      '0',  0,    0,    0,    0,   0,   0, 0, 0, 0, 0, 3, 0,    2,    0,
+                      0x02, 0x82, 'R',  '1',  '0', '0', 0, 0, 0, 0, 0, 0, 0,    0};
   EXPECT_EQ(p.Bytes, want);
   EXPECT_EQ(p.Check, uint16_t(2 - 79 - 19));  // the name's counted text only
 }
@@ -136,18 +136,18 @@ TEST(OldStatusPageRecord, TypeCodesOfTheFormatWord) {
   struct Case {
     uint8_t type, code;
   };
-  const Case cases[] = {{otConst, 0x20}, {otX, 0x40},  {otY, 0x41},    {otFO, 0x49},  {otNoBit, 0x40},
-                        {otWX, 0x88},    {otWS, 0x8B}, {63, 0x80},     {otTV, 0x80},  {otCV, 0x81},
-                        {otD, 0x87},     {otRV, 0x8C}, {otRZ, 0x8D},   {otDWX, 0xC0}, {otDWS, 0xC3},
-                        {otC32, 0xC4},   {otDR, 0xC5}, {otDD, 0xC6},   {otF, 0},      {otDF, 0},
+  const Case cases[] = {{otConst, 0x20}, {otX, 0x40},  {otY, 0x41},  {otFO, 0x49},  {otNoBit, 0x40},
+                        {otWX, 0x88},    {otWS, 0x8B}, {63, 0x80},   {otTV, 0x80},  {otCV, 0x81},
+                        {otD, 0x87},     {otRV, 0x8C}, {otRZ, 0x8D}, {otDWX, 0xC0}, {otDWS, 0xC3},
+                        {otC32, 0xC4},   {otDR, 0xC5}, {otDD, 0xC6}, {otF, 0},      {otDF, 0},
                         {otFloat, 0},    {otTW, 0}};
   for (const Case& c : cases) EXPECT_EQ(OldFormatTypeByte(c.type), c.code) << int(c.type);
 }
 
 TEST(StoredItems, RefusedReferencesAndCellsOffTheGridAreLeftOut) {
   StoredStatusPage stored;
-  stored.Items = {{0, 1, 0x0201, "x1", "7"},   {1, 1, 0, "X2", ""},    {0, 0, 0, "X3", ""},
-                  {12, 5, 0, "X4", ""},        {3, 24, 0, "X5", ""},   {6, 5, 0, "123", ""},
+  stored.Items = {{0, 1, 0x0201, "x1", "7"},   {1, 1, 0, "X2", ""},        {0, 0, 0, "X3", ""},
+                  {12, 5, 0, "X4", ""},        {3, 24, 0, "X5", ""},       {6, 5, 0, "123", ""},
                   {9, 23, 0x0003, "nope", ""}, {9, 23, 0x0004, "R7", "12"}};
   TTvStatusPage page;
   PlaceStoredItems(page, stored, true);

@@ -1,11 +1,10 @@
-#include "tables/core/TTableInf.h"
+#include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/Gbk.h"
+#include "tables/core/TTableInf.h"
 #include "tables/core/TTableInfs.h"
 #include "tables/core/TableUI.h"
 

@@ -1,11 +1,10 @@
-#include "tables/core/TTableInfs.h"
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "tables/core/TTableInfs.h"
 #include "tables/core/TableUI.h"
 
 namespace {

@@ -65,9 +65,9 @@ TEST(TableInputChecks, ReferenceFamilies) {
     bool same;
   };
   const Case cases[] = {
-      {"X0", "M10", true},    {"Y0", "S5", true},      {"R0", "D0", true},     {"WX0", "R5000", true},
-      {"T5", "C5", true},     {"T5", "R9", true},      {"X0", "R0", false},    {"M1912", "M1913", false},
-      {"R3840", "R0", false}, {"R4164", "R0", false},  {"F0", "D0", false},    {"X0", "?", false},
+      {"X0", "M10", true},    {"Y0", "S5", true},     {"R0", "D0", true},  {"WX0", "R5000", true},
+      {"T5", "C5", true},     {"T5", "R9", true},     {"X0", "R0", false}, {"M1912", "M1913", false},
+      {"R3840", "R0", false}, {"R4164", "R0", false}, {"F0", "D0", false}, {"X0", "?", false},
       {"12", "13", false},
   };
   for (const Case& c : cases) {

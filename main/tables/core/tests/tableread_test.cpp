@@ -1,9 +1,9 @@
 #include "tables/core/TableRead.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tables/core/TTableInfs.h"
 #include "tvutil/OperandRef.h"

@@ -1,8 +1,8 @@
 #include "tables/core/TableRecords.h"
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "tables/core/TTableInfs.h"
 
@@ -28,10 +28,10 @@ TEST(TableRecord, LayoutOfEveryField) {
   RecordPayload p;
   ASSERT_TRUE(BuildTableRecord(*Fill(list, ttMotionM, "T", "R1"), p));
   Bytes want = {2, 0, 'T', 0, 2, 0, 'c', 0, 3, 0, 'R', '1', 0};
-  Append(want, {0x00, 0x01, 0x00, 0x20});            // type
-  Append(want, {0x01, 0x90, 3, 0, 7, 0});            // flags, fixed size, max size
+  Append(want, {0x00, 0x01, 0x00, 0x20});                          // type
+  Append(want, {0x01, 0x90, 3, 0, 7, 0});                          // flags, fixed size, max size
   Append(want, {8, 0, 0, 0, 4, 0, 0, 0, 0x41, 0x42, 0x43, 0x00});  // Data with its size
-  Append(want, {5, 0, 0, 0, 1, 0, 0, 0, 9});        // Source with its size
+  Append(want, {5, 0, 0, 0, 1, 0, 0, 0, 9});                       // Source with its size
   EXPECT_EQ(p.Bytes, want);
   EXPECT_EQ(p.Check, 0);
 }
@@ -93,10 +93,9 @@ TEST(OldTableRecord, LayoutAndTextSum) {
   t->Comment = "ab";
   RecordPayload p;
   ASSERT_TRUE(BuildTableRecordOld(*t, p));
-  const Bytes want = {2, 0, 0xB1, 0xED, 2, 0, 'a', 'b',
-                      1, 0, 1, 0,            // kind, subkind
-                      0x64, 0x40, 3, 0,      // R100 at 0x4000 + 100, fixed size
-                      2, 0, 0x41, 0x42, 0x43, 0x00};
+  const Bytes want = {2,    0,    0xB1, 0xED, 2,    0,   'a', 'b', 1, 0, 1, 0,  // kind, subkind
+                      0x64, 0x40, 3,    0,  // R100 at 0x4000 + 100, fixed size
+                      2,    0,    0x41, 0x42, 0x43, 0x00};
   EXPECT_EQ(p.Bytes, want);
   // Lengths 2 + 2, bytes 0xB1 and 0xED as -79 and -19, then 'a' + 'b'.
   EXPECT_EQ(p.Check, uint16_t(2 - 79 - 19 + 2 + 'a' + 'b'));
@@ -122,9 +121,16 @@ TEST(OldTableRecord, ReadsKindStartSizeAndWords) {
                         {2, 0, ttMotionP}, {3, 0, ttMotionC},   {3, 1, ttMotionM},     {7, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind * 10 + c.subKind);
-    const Bytes payload = {1, 0, 'A', 0, 0, uint8_t(c.kind), 0, uint8_t(c.subKind), 0,
-                           0x0A, 0x30,   // D10 at 0x3000 + 10
-                           0, 0, 2, 0, 0x11, 0x22, 0x33, 0x44};
+    const Bytes payload = {1,    0,
+                           'A',  0,
+                           0,    uint8_t(c.kind),
+                           0,    uint8_t(c.subKind),
+                           0,    0x0A,
+                           0x30,  // D10 at 0x3000 + 10
+                           0,    0,
+                           2,    0,
+                           0x11, 0x22,
+                           0x33, 0x44};
     TTableInfs list;
     const TableRecordRead r = ReadTableRecordOld(list, payload.data(), payload.size());
     ASSERT_EQ(r.Status, StoredRead::Added);

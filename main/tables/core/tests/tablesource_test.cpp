@@ -1,8 +1,8 @@
 #include "tables/core/TableSource.h"
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "tables/core/TTableInfs.h"
 #include "tvmnode/MemoryNode.h"
@@ -60,8 +60,8 @@ TEST(TableSource, GeneralCommunicationCountIsBoundByTheWordsThere) {
 
 TEST(TableSource, OtherKindsKeepTheWords) {
   TTableInfs list;
-  for (uint32_t type : {uint32_t(ttLinkTable), uint32_t(ttHSLinkTable), uint32_t(ttMotionP), uint32_t(ttMotionC),
-                        uint32_t(ttMotionM), uint32_t(ttMBus)}) {
+  for (uint32_t type : {uint32_t(ttLinkTable), uint32_t(ttHSLinkTable), uint32_t(ttMotionP),
+                        uint32_t(ttMotionC), uint32_t(ttMotionM), uint32_t(ttMBus)}) {
     TTableInf* t = WithData(list, type, {1, 0xFFFF, 3});
     BuildSourceFromData(*t);
     EXPECT_EQ(Contents(t->Source), Contents(t->Data)) << type;
@@ -107,7 +107,7 @@ TEST(TableSource, SourcesWithoutTheirKindsFormGiveNoWords) {
   EXPECT_TRUE(SourceWords(*badText).empty());
 
   TTableInf* empty = WithData(list, ttASCII, {});
-  EXPECT_TRUE(SourceWords(*empty).empty());  // no Source record at all
+  EXPECT_TRUE(SourceWords(*empty).empty());          // no Source record at all
   empty->Source.WriteBuffer("\x09\0\0\0\x02\0", 6);  // a count past the stream
   EXPECT_TRUE(SourceWords(*empty).empty());
   TTableInf* unknown = WithData(list, 0, {1});
