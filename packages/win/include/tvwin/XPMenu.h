@@ -197,6 +197,7 @@ class TXPMenu : public QObject {
   void InitMenu(QWidget* menu, bool enable);
   void InitToolBar(QToolBar* bar, bool enable, bool update);
   void InitControl(QWidget* control, bool enable, bool update);
+  void TakeToolBarChild(QWidget* child, bool ours);
   void Reapply();
   void RedrawMenus();
   void AutoDetected(QObject* child);

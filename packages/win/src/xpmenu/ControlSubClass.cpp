@@ -104,12 +104,12 @@ bool TControlSubClass::ControlSubClass(QEvent* event) {
       }
       return true;
     case QEvent::FocusIn:
-      hot_ = true;
-      Paint();
-      break;
     case QEvent::FocusOut:
-      hot_ = false;
-      Paint();
+      // A graphic control never has the focus: a tool button taking it isn't hot.
+      if (!graphic) {
+        hot_ = event->type() == QEvent::FocusIn;
+        Paint();
+      }
       break;
     case QEvent::KeyPress:
       if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {

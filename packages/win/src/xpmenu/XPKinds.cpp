@@ -117,4 +117,8 @@ bool IsPopupMenu(const QMenu* menu) {
   return true;
 }
 
+bool IsToolBarSeparator(const QWidget* widget) {
+  return ClassIs(widget, "QToolBarSeparator") && qobject_cast<const QToolBar*>(widget->parentWidget());
+}
+
 bool IsBand(const QWidget* toolBar) { return qobject_cast<const QMainWindow*>(toolBar->parentWidget()); }

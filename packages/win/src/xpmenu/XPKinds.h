@@ -25,5 +25,7 @@ std::optional<TXPContainer> ContainerKind(const QWidget* parent);
 bool IsGraphicControl(const QWidget* control);
 // A menu that is no item's sub-menu.
 bool IsPopupMenu(const QMenu* menu);
+// The separator widget of a tool bar.
+bool IsToolBarSeparator(const QWidget* widget);
 // A tool bar docked in a main window: a band of its control bar.
 bool IsBand(const QWidget* toolBar);

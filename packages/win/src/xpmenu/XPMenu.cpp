@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -216,9 +217,7 @@ void TXPMenu::InitToolBar(QToolBar* bar, bool enable, bool update) {
   // buttons added later get it as they arrive.
   const bool ours = HandlerOf(bar, kOnCustomDrawButton) == this || HandlerOf(bar, kOnBandPaint) == this;
   StyleWidget(bar, ours);
-  for (QToolButton* b : ButtonsOf(bar)) StyleWidget(b, ours);
-  for (QWidget* w : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (!qobject_cast<QToolButton*>(w) && !w->isWindow()) StyleWidget(w, ours);  // separators
+  for (QWidget* w : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) TakeToolBarChild(w, ours);
   if (ours)
     bar->installEventFilter(this);
   else
@@ -226,6 +225,21 @@ void TXPMenu::InitToolBar(QToolBar* bar, bool enable, bool update) {
   if (update) {
     bar->update();
     for (QToolButton* b : ButtonsOf(bar)) b->update();
+  }
+}
+
+// A tool button gets the style; a separator is painted by the component
+// (its style call doesn't say which separator it is).
+void TXPMenu::TakeToolBarChild(QWidget* child, bool ours) {
+  if (child->isWindow()) return;
+  if (qobject_cast<QToolButton*>(child)) {
+    StyleWidget(child, ours);
+  } else if (IsToolBarSeparator(child)) {
+    if (ours)
+      child->installEventFilter(this);
+    else
+      child->removeEventFilter(this);
+    child->update();
   }
 }
 
@@ -264,12 +278,20 @@ void TXPMenu::AutoDetected(QObject* child) {
 }
 
 bool TXPMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint) {
+    auto* separator = static_cast<QWidget*>(watched);
+    auto* bar = qobject_cast<QToolBar*>(separator->parentWidget());
+    if (!bar || !active_ || HandlerOf(bar, kOnCustomDrawButton) != this) return false;
+    QPainter painter(separator);
+    ToolBarDrawSeparator(bar, bar->actionAt(separator->geometry().center()), painter, separator->rect());
+    return true;
+  }
   if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
     QObject* child = static_cast<QChildEvent*>(event)->child();
     if (auto* bar = qobject_cast<QToolBar*>(watched); bar && watched != form_) {
       // A button or separator arriving on a tool bar drawn by the component.
-      if (auto* w = qobject_cast<QWidget*>(child); w && event->type() == QEvent::ChildPolished && !w->isWindow())
-        StyleWidget(w, HandlerOf(bar, kOnCustomDrawButton) == this || HandlerOf(bar, kOnBandPaint) == this);
+      if (auto* w = qobject_cast<QWidget*>(child); w && event->type() == QEvent::ChildPolished)
+        TakeToolBarChild(w, HandlerOf(bar, kOnCustomDrawButton) == this || HandlerOf(bar, kOnBandPaint) == this);
     } else if (watched == form_ && event->type() == QEvent::ChildAdded) {
       // The child is still being constructed: look at it once it is whole.
       QPointer<QObject> added(child);

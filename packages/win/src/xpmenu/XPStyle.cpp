@@ -116,15 +116,6 @@ void XPStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option
     case PE_IndicatorToolBarHandle:
       if (DrawerOf(widget, kOnBandPaint)) return;  // drawn with the band
       break;
-    case PE_IndicatorToolBarSeparator: {
-      auto* bar = widget ? qobject_cast<QToolBar*>(widget->parentWidget()) : nullptr;
-      if (TXPMenu* drawer = DrawerOf(bar, kOnCustomDrawButton)) {
-        QAction* separator = bar->actionAt(widget->geometry().center());
-        drawer->ToolBarDrawSeparator(bar, separator, *painter, option->rect);
-        return;
-      }
-      break;
-    }
     default:
       break;
   }
