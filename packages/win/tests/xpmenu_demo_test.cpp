@@ -137,6 +137,11 @@ TEST(XPMenuDemo, FlatFormLooksFlat) {
   const QString dir = qEnvironmentVariable("QUILLON_PROGRAM_DIR", QDir::tempPath());
   QDir().mkpath(dir);
   EXPECT_TRUE(form.window.grab().save(dir + "/xpmenu-form.png"));
+  // The mouse over a tool button.
+  QWidget* openButton = form.tools->widgetForAction(form.tools->actions()[1]);
+  QTest::mouseMove(openButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(form.window.grab().save(dir + "/xpmenu-hot.png"));
   form.window.menuBar()->setActiveAction(form.fileItem);
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.file->isVisible(); }, 5000));
   form.file->setActiveAction(form.open);
@@ -154,4 +159,14 @@ TEST(XPMenuDemo, FlatFormLooksFlat) {
   const QImage menu = form.file->grab().toImage();
   EXPECT_EQ(QColorToColor(menu.pixelColor(0, menu.height() / 2)), c.WindowBorder);
   form.file->close();
+
+  // The same with a gradient behind the items, on the View menu (radio items).
+  xp.Gradient = true;
+  QMenu* view = form.window.menuBar()->actions()[1]->menu();
+  form.window.menuBar()->setActiveAction(view->menuAction());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 5000));
+  view->setActiveAction(view->actions()[1]);
+  QApplication::processEvents();
+  EXPECT_TRUE(Composite(form.window, view).save(dir + "/xpmenu-gradient.png"));
+  view->close();
 }

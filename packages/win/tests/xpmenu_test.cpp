@@ -237,13 +237,14 @@ TEST(XPMenu, MeasuresItemsAndLaysTheMenuOutByThem) {
   EXPECT_EQ(width, 1000);
   EXPECT_EQ(height, 4);
 
-  // The open menu has those heights, and the widest item's width inside its frame.
+  // The open menu has those heights, and the widest item's width plus the
+  // check-mark column the menu window adds (12) inside its frame.
   f.file->adjustSize();
   EXPECT_EQ(f.file->actionGeometry(separator).height(), 4);
   EXPECT_EQ(f.file->actionGeometry(f.open).height(), th + int(std::lround(0.75 * th)));
   const int frame = f.file->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, f.file);
-  EXPECT_EQ(f.file->actionGeometry(f.save).width(), saveWidth);
-  EXPECT_EQ(f.file->width(), saveWidth + 2 * frame);
+  EXPECT_EQ(f.file->actionGeometry(f.save).width(), saveWidth + 12);
+  EXPECT_EQ(f.file->width(), saveWidth + 12 + 2 * frame);
   xp.FlatMenu = true;
   EXPECT_EQ(f.file->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, f.file), 3);
 }
@@ -347,5 +348,21 @@ TEST(XPMenu, ToolBarSeparatorsAreBlankUnlessTagged) {
     const QImage shot = line->grab().toImage();
     EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), tag > 0 ? middle : background) << tag;
     EXPECT_EQ(shot.pixelColor(0, shot.height() / 2), background) << tag;
+  }
+}
+
+TEST(XPMenu, AutoDetectTakesOverToolBarsAndItemsAddedLater) {
+  for (bool autoDetect : {false, true}) {
+    Form f;
+    TXPMenu xp(&f.window);
+    xp.AutoDetect = autoDetect;
+    xp.SetActive(true);
+    QToolBar* later = f.window.addToolBar("Later");
+    later->addAction("Stop");
+    auto* item = new QAction("Loose", &f.window);  // an item of the form's, in no menu yet
+    f.popup->addAction(item);
+    QApplication::processEvents();
+    EXPECT_EQ(HandlerOf(later, kOnCustomDrawButton), autoDetect ? &xp : nullptr) << autoDetect;
+    EXPECT_EQ(HandlerOf(item, kOnDrawItem), autoDetect ? &xp : nullptr) << autoDetect;
   }
 }

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The width of a menu's check mark at 96 dpi.
+constexpr int kMenuCheckWidth = 13;
+
 // The active component a handler slot names, if any.
 TXPMenu* DrawerOf(const QObject* object, const char* slot) {
   auto* menu = object ? dynamic_cast<TXPMenu*>(HandlerOf(object, slot)) : nullptr;
@@ -158,9 +161,12 @@ QSize XPStyle::sizeFromContents(ContentsType type, const QStyleOption* option, c
       if (TXPMenu* drawer = DrawerOf(items[i], kOnMeasureItem)) {
         int width = 0, height = 0;
         drawer->MeasureItem(items[i], widget, width, height);
-        if (auto* menu = qobject_cast<const QMenu*>(widget)) width = std::max(1, width - ShortcutColumn(menu));
-        // A bar item is drawn with a blank before its caption and a frame
-        // short of its right end: the window gives it that much more room.
+        // The menu window's own additions to a measured item: a popup item
+        // gets its check-mark column (and QMenu adds the shortcut column it
+        // sees, already measured here); a bar item, drawn with a blank before
+        // its caption and a frame short of its end, that much more room.
+        if (auto* menu = qobject_cast<const QMenu*>(widget))
+          width = std::max(1, width + kMenuCheckWidth - 1 - ShortcutColumn(menu));
         if (type == CT_MenuBarItem) width += QFontMetrics(drawer->Font()).horizontalAdvance(' ') + 2;
         return QSize(width, height);
       }
