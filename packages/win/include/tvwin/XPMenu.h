@@ -24,6 +24,7 @@
 // docked QToolBar a band with a grabber. Controls and the containers they
 // sit in are recognised by their Qt class (see XPKinds).
 #include <cstdint>
+#include <functional>
 
 #include <QFont>
 #include <QObject>
@@ -198,6 +199,7 @@ class TXPMenu : public QObject {
   void InitToolBar(QToolBar* bar, bool enable, bool update);
   void InitControl(QWidget* control, bool enable, bool update);
   void TakeToolBarChild(QWidget* child, bool ours);
+  void ChangeApplied(const std::function<void()>& change);
   void Reapply();
   void RedrawMenus();
   void AutoDetected(QObject* child);

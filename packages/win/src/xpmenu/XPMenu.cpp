@@ -95,37 +95,29 @@ void TXPMenu::SetOverrideOwnerDraw(bool value) {
 }
 
 void TXPMenu::SetXPContainers(TXPContainers set) {
-  if (set == containers_) return;
-  if (!active_) {
-    containers_ = set;
-    return;
-  }
-  active_ = false;
-  if (form_) InitItems(form_, false, true);
-  active_ = true;
-  containers_ = set;
-  if (form_) InitItems(form_, true, true);
+  if (set != containers_) ChangeApplied([&] { containers_ = set; });
 }
 
 void TXPMenu::SetXPControls(TXPControls set) {
-  if (set == controls_) return;
+  if (set != controls_) ChangeApplied([&] { controls_ = set; });
+}
+
+// Makes a change to what is treated: while active, the drawing is removed
+// before and given again after it.
+void TXPMenu::ChangeApplied(const std::function<void()>& change) {
   if (!active_) {
-    controls_ = set;
+    change();
     return;
   }
   active_ = false;
   if (form_) InitItems(form_, false, true);
   active_ = true;
-  controls_ = set;
+  change();
   if (form_) InitItems(form_, true, true);
 }
 
-// Removal and giving again, as a change of the container set does.
 void TXPMenu::Reapply() {
-  active_ = false;
-  if (form_) InitItems(form_, false, true);
-  active_ = true;
-  if (form_) InitItems(form_, true, true);
+  ChangeApplied([] {});
 }
 
 // Menus are measured again and repainted (fonts and colours changed).

@@ -60,6 +60,15 @@ XPStyle::XPStyle(TXPMenu* owner) : QProxyStyle(static_cast<QStyle*>(nullptr)), o
   setParent(owner);
 }
 
+// The face of a menu or menu bar around its items, while the component is active.
+bool XPStyle::FillMenuFace(QPainter* painter, const QRect& rect, bool bar) const {
+  if (!owner_->Active()) return false;
+  owner_->SetGlobalColor(painter->device());
+  const TXPWorkingColors& c = owner_->WorkingColors();
+  painter->fillRect(rect, ColorToQColor(bar ? c.MenuBar : c.Menu));
+  return true;
+}
+
 void XPStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                           const QWidget* widget) const {
   switch (element) {
@@ -76,12 +85,7 @@ void XPStyle::drawControl(ControlElement element, const QStyleOption* option, QP
     }
     case CE_MenuEmptyArea:
     case CE_MenuBarEmptyArea:
-      if (owner_->Active()) {
-        owner_->SetGlobalColor(painter->device());
-        const TXPWorkingColors& c = owner_->WorkingColors();
-        painter->fillRect(option->rect, ColorToQColor(element == CE_MenuEmptyArea ? c.Menu : c.MenuBar));
-        return;
-      }
+      if (FillMenuFace(painter, option->rect, element == CE_MenuBarEmptyArea)) return;
       break;
     case CE_ToolBar:
       if (TXPMenu* drawer = DrawerOf(widget, kOnBandPaint)) {
@@ -101,12 +105,7 @@ void XPStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option
   switch (element) {
     case PE_PanelMenu:
     case PE_PanelMenuBar:
-      if (owner_->Active() && widget && widget->style() == this) {
-        owner_->SetGlobalColor(painter->device());
-        const TXPWorkingColors& c = owner_->WorkingColors();
-        painter->fillRect(option->rect, ColorToQColor(element == PE_PanelMenu ? c.Menu : c.MenuBar));
-        return;
-      }
+      if (FillMenuFace(painter, option->rect, element == PE_PanelMenuBar)) return;
       break;
     case PE_FrameMenu:
       if (owner_->Active() && owner_->FlatMenu && qobject_cast<const QMenu*>(widget)) {

@@ -22,6 +22,8 @@ class XPStyle : public QProxyStyle {
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
 
  private:
+  bool FillMenuFace(QPainter* painter, const QRect& rect, bool bar) const;
+
   TXPMenu* owner_;
   // Where the last item measured was found.
   mutable const QWidget* lastWidget_ = nullptr;
