@@ -19,9 +19,7 @@ constexpr int kLengthSize = 4;
 
 QString FormatOf(const AnsiString& name) { return FromGbk(name); }
 
-const QMimeData* ClipboardData() {
-  return qApp ? QGuiApplication::clipboard()->mimeData() : nullptr;
-}
+const QMimeData* ClipboardData() { return qApp ? QGuiApplication::clipboard()->mimeData() : nullptr; }
 
 }  // namespace
 

@@ -13,7 +13,8 @@ namespace {
 // The folder to open on: the current one for an empty text, without a final
 // separator (the root keeps its one).
 QString StartFolder(const AnsiString& directory) {
-  QString path = directory.empty() ? QDir::currentPath() : QFile::decodeName(QByteArray::fromStdString(directory));
+  QString path =
+      directory.empty() ? QDir::currentPath() : QFile::decodeName(QByteArray::fromStdString(directory));
   while (path.size() > 1 && path.endsWith('/')) path.chop(1);
   return path;
 }

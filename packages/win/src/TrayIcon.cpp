@@ -19,7 +19,8 @@ constexpr size_t kTipBytes = 127;
 AnsiString TipOf(const AnsiString& text) {
   size_t end = 0;
   while (end < text.size()) {
-    const size_t width = uint8_t(text[end]) >= 0x81 && uint8_t(text[end]) <= 0xFE && end + 1 < text.size() ? 2 : 1;
+    const size_t width =
+        uint8_t(text[end]) >= 0x81 && uint8_t(text[end]) <= 0xFE && end + 1 < text.size() ? 2 : 1;
     if (end + width > kTipBytes) break;
     end += width;
   }
@@ -29,10 +30,14 @@ AnsiString TipOf(const AnsiString& text) {
 }  // namespace
 
 TTvTrayIcon::TTvTrayIcon(QObject* owner)
-    : QObject(owner), icon_(QApplication::windowIcon()), tray_(new QSystemTrayIcon(this)), timer_(new QTimer(this)) {
+    : QObject(owner),
+      icon_(QApplication::windowIcon()),
+      tray_(new QSystemTrayIcon(this)),
+      timer_(new QTimer(this)) {
   timer_->setInterval(1000);
   connect(timer_, &QTimer::timeout, this, [this] { DoOnAnimate(); });
-  connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) { Activated(r); });
+  connect(tray_, &QSystemTrayIcon::activated, this,
+          [this](QSystemTrayIcon::ActivationReason r) { Activated(r); });
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
   if (auto* w = qobject_cast<QWidget*>(owner)) {
     window_ = w->window();
@@ -51,13 +56,15 @@ QWidget* TTvTrayIcon::AppWindow() const { return window_; }
 bool TTvTrayIcon::TrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 Qt::KeyboardModifiers TTvTrayIcon::ShiftState() {
-  return QGuiApplication::queryKeyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  return QGuiApplication::queryKeyboardModifiers() &
+         (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
 void TTvTrayIcon::SayNoTray() {
   if (saidNoTray_) return;
   saidNoTray_ = true;
-  qWarning("This desktop has no system tray: the tray icon can't be shown and the window stays in the task bar.");
+  qWarning(
+      "This desktop has no system tray: the tray icon can't be shown and the window stays in the task bar.");
 }
 
 void TTvTrayIcon::SetVisible(bool value) {

@@ -33,7 +33,9 @@ TMemoryStream StreamOf(const std::string& bytes) {
   return s;
 }
 
-std::string Content(TMemoryStream& s) { return std::string(reinterpret_cast<char*>(s.Memory()), size_t(s.GetSize())); }
+std::string Content(TMemoryStream& s) {
+  return std::string(reinterpret_cast<char*>(s.Memory()), size_t(s.GetSize()));
+}
 
 }  // namespace
 
@@ -52,7 +54,10 @@ TEST(BinClipboard, EmptyStreamIsAFourByteZeroBlockAndPastesBackEmpty) {
 }
 
 TEST(BinClipboard, CopyTakesTheWholeStreamFromItsStart) {
-  TMemoryStream source = StreamOf(std::string("ab\0\xff" "cd", 6));
+  TMemoryStream source =
+      StreamOf(std::string("ab\0\xff"
+                           "cd",
+                           6));
   source.SetPosition(3);
   BinClipboardCopy(kFormat, &source);
   EXPECT_EQ(source.GetPosition(), 6);
@@ -61,7 +66,9 @@ TEST(BinClipboard, CopyTakesTheWholeStreamFromItsStart) {
   TMemoryStream target = StreamOf("a much longer old content");
   target.SetPosition(5);
   EXPECT_TRUE(BinClipboardPaste(kFormat, &target));
-  EXPECT_EQ(Content(target), std::string("ab\0\xff" "cd", 6));
+  EXPECT_EQ(Content(target), std::string("ab\0\xff"
+                                         "cd",
+                                         6));
   EXPECT_EQ(target.GetPosition(), 0);
 }
 

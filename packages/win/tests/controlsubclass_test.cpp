@@ -261,11 +261,12 @@ TEST(ControlSubClass, PanelsAndGroupBoxesRepaintOnlyWhenTheyPaint) {
   f.Activate();
   for (QWidget* w : {static_cast<QWidget*>(panel), static_cast<QWidget*>(box)}) {
     ASSERT_NE(TControlSubClass::Of(w), nullptr);
-    EXPECT_EQ(PaintsAfter(w, [&] {
-                Send(w, QEvent::Enter);
-                Mouse(w, QEvent::MouseButtonPress);
-                Mouse(w, QEvent::MouseButtonRelease);
-              }),
+    EXPECT_EQ(PaintsAfter(w,
+                          [&] {
+                            Send(w, QEvent::Enter);
+                            Mouse(w, QEvent::MouseButtonPress);
+                            Mouse(w, QEvent::MouseButtonRelease);
+                          }),
               0);
   }
   EXPECT_GT(PaintsAfter(check, [&] { Send(check, QEvent::Enter); }), 0);

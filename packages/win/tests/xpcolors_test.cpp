@@ -61,7 +61,8 @@ TEST_F(PaletteFixture, ShadeSubtractsWithGreenTwoLighter) {
     {clBtnFace, 16, RGB(0, 0x12, 0x20)},            // system colour resolved first
   };
   // clang-format on
-  for (const ColorCase& c : cases) EXPECT_EQ(GetShadeColor(nullptr, c.color, c.amount), c.want) << c.color << " " << c.amount;
+  for (const ColorCase& c : cases)
+    EXPECT_EQ(GetShadeColor(nullptr, c.color, c.amount), c.want) << c.color << " " << c.amount;
 }
 
 TEST_F(PaletteFixture, NewColorTintsTowardsWhite) {
@@ -77,7 +78,8 @@ TEST_F(PaletteFixture, NewColorTintsTowardsWhite) {
     {clHighlight, 68, RGB(173, 212, 242)},           // 0x00 0x78 0xD7 + 68%
   };
   // clang-format on
-  for (const ColorCase& c : cases) EXPECT_EQ(NewColor(nullptr, c.color, c.amount), c.want) << c.color << " " << c.amount;
+  for (const ColorCase& c : cases)
+    EXPECT_EQ(NewColor(nullptr, c.color, c.amount), c.want) << c.color << " " << c.amount;
 
   // A canvas of fewer than 16 bits shows the nearest colour it has.
   QImage indexed(4, 4, QImage::Format_Indexed8);
@@ -104,7 +106,8 @@ TEST_F(PaletteFixture, GrayIsTheAveragePlusAmountCappedAt240) {
     {clBtnFace, 10, RGB(42, 42, 42)},                // (16 + 32 + 48) div 3 + 10
   };
   // clang-format on
-  for (const ColorCase& c : cases) EXPECT_EQ(GrayColor(nullptr, c.color, c.amount), c.want) << c.color << " " << c.amount;
+  for (const ColorCase& c : cases)
+    EXPECT_EQ(GrayColor(nullptr, c.color, c.amount), c.want) << c.color << " " << c.amount;
 }
 
 TEST(XPBitmaps, GrayAndDimRecolourEveryPixelAndKeepAlpha) {
@@ -139,5 +142,6 @@ TEST(XPBitmaps, ShadowTakesTheShapeWithoutTheTransparentColour) {
   }
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x)
-      EXPECT_EQ(canvas.pixel(x, y), x == 2 && y == 1 ? qRgb(10, 20, 30) : qRgb(255, 255, 255)) << x << "," << y;
+      EXPECT_EQ(canvas.pixel(x, y), x == 2 && y == 1 ? qRgb(10, 20, 30) : qRgb(255, 255, 255))
+          << x << "," << y;
 }

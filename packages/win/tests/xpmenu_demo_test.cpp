@@ -42,7 +42,8 @@ struct DemoForm {
     fileItem = file->menuAction();
     open = file->addAction(s->standardIcon(QStyle::SP_DialogOpenButton), "&Open...");
     open->setShortcut(QKeySequence("Ctrl+O"));
-    file->addAction(s->standardIcon(QStyle::SP_DialogSaveButton), "&Save")->setShortcut(QKeySequence("Ctrl+S"));
+    file->addAction(s->standardIcon(QStyle::SP_DialogSaveButton), "&Save")
+        ->setShortcut(QKeySequence("Ctrl+S"));
     file->addSeparator();
     QMenu* recent = file->addMenu("Recent &files");
     recent->addAction("1 pump.qxl");

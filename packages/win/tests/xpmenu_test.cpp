@@ -89,10 +89,11 @@ TEST(XPMenu, TakesOverTheFormAndGivesItBackWhenDisabledOrDestroyed) {
 
     QStyle* flat = f.window.menuBar()->style();
     EXPECT_NE(flat, AppStyle());
-    for (QWidget* w : {static_cast<QWidget*>(f.file), static_cast<QWidget*>(f.recent), static_cast<QWidget*>(f.popup),
-                       static_cast<QWidget*>(f.tools)})
+    for (QWidget* w : {static_cast<QWidget*>(f.file), static_cast<QWidget*>(f.recent),
+                       static_cast<QWidget*>(f.popup), static_cast<QWidget*>(f.tools)})
       EXPECT_EQ(w->style(), flat) << destroy;
-    for (QAction* a : {f.file->menuAction(), f.open, f.save, f.recent->actions().front(), f.popup->actions().front()}) {
+    for (QAction* a :
+         {f.file->menuAction(), f.open, f.save, f.recent->actions().front(), f.popup->actions().front()}) {
       EXPECT_EQ(HandlerOf(a, kOnDrawItem), xp.get());
       EXPECT_EQ(HandlerOf(a, kOnMeasureItem), xp.get());
     }
@@ -112,7 +113,8 @@ TEST(XPMenu, TakesOverTheFormAndGivesItBackWhenDisabledOrDestroyed) {
                        static_cast<QWidget*>(f.recent), static_cast<QWidget*>(f.tools)})
       EXPECT_EQ(w->style(), AppStyle()) << destroy;
     EXPECT_EQ(f.popup->style(), own.get()) << destroy;
-    for (QAction* a : {f.file->menuAction(), f.open, f.recent->actions().front(), f.popup->actions().front()}) {
+    for (QAction* a :
+         {f.file->menuAction(), f.open, f.recent->actions().front(), f.popup->actions().front()}) {
       EXPECT_EQ(HandlerOf(a, kOnDrawItem), nullptr) << destroy;
       EXPECT_EQ(HandlerOf(a, kOnMeasureItem), nullptr) << destroy;
     }
@@ -255,7 +257,8 @@ TEST(XPMenu, WorkingColoursFollowTheColourDepth) {
   QImage high(4, 4, QImage::Format_RGB32);
   QImage low(4, 4, QImage::Format_Indexed8);
   low.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(192, 192, 192)});
-  const TColor face = ColorToRGB(clBtnFace), highlight = ColorToRGB(clHighlight), shadow = ColorToRGB(clBtnShadow);
+  const TColor face = ColorToRGB(clBtnFace), highlight = ColorToRGB(clHighlight),
+               shadow = ColorToRGB(clBtnShadow);
 
   struct ColourCase {
     bool system;
@@ -290,13 +293,17 @@ TEST(XPMenu, WorkingColoursFollowTheColourDepth) {
     xp.SetUseSystemColors(c.system);
     xp.SetGlobalColor(c.canvas);
     const TXPWorkingColors& w = xp.WorkingColors();
-    const TColor got[] = {w.Menu, w.IconColumn, w.SelectFill, w.SelectBorder, w.SelectText, w.Checked, w.CheckedSelected,
-                          w.CheckMark, w.MenuBar, w.DisabledText, w.Separator, w.WindowBorder, w.WindowShadow};
-    const TColor want[] = {c.want.Menu, c.want.IconColumn, c.want.SelectFill, c.want.SelectBorder, c.want.SelectText,
-                           c.want.Checked, c.want.CheckedSelected, c.want.CheckMark, c.want.MenuBar,
-                           c.want.DisabledText, c.want.Separator, c.want.WindowBorder, c.want.WindowShadow};
+    const TColor got[] = {w.Menu,      w.IconColumn,      w.SelectFill,  w.SelectBorder, w.SelectText,
+                          w.Checked,   w.CheckedSelected, w.CheckMark,   w.MenuBar,      w.DisabledText,
+                          w.Separator, w.WindowBorder,    w.WindowShadow};
+    const TColor want[] = {
+        c.want.Menu,        c.want.IconColumn,   c.want.SelectFill,      c.want.SelectBorder,
+        c.want.SelectText,  c.want.Checked,      c.want.CheckedSelected, c.want.CheckMark,
+        c.want.MenuBar,     c.want.DisabledText, c.want.Separator,       c.want.WindowBorder,
+        c.want.WindowShadow};
     for (size_t i = 0; i < std::size(got); ++i)
-      EXPECT_EQ(got[i], want[i]) << "system " << c.system << " depth " << c.canvas->depth() << " colour " << i;
+      EXPECT_EQ(got[i], want[i]) << "system " << c.system << " depth " << c.canvas->depth() << " colour "
+                                 << i;
     EXPECT_EQ(xp.HighColor(), c.canvas == &high);
   }
 }

@@ -37,9 +37,21 @@ enum TTrayIconMessage {
 };
 
 // The mouse messages of the icon, as the tray reports them.
-enum class TTrayMouse { Move, LeftDown, LeftUp, LeftDblClk, RightDown, RightUp, RightDblClk, MiddleDown, MiddleUp, MiddleDblClk };
+enum class TTrayMouse {
+  Move,
+  LeftDown,
+  LeftUp,
+  LeftDblClk,
+  RightDown,
+  RightUp,
+  RightDblClk,
+  MiddleDown,
+  MiddleUp,
+  MiddleDblClk
+};
 
-using TTrayMouseEvent = std::function<void(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>;
+using TTrayMouseEvent =
+    std::function<void(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>;
 using TTrayMouseMoveEvent = std::function<void(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y)>;
 
 class TTvTrayIcon : public QObject {

@@ -47,13 +47,35 @@ struct TRect;
 
 // The parents whose controls are treated.
 enum TXPContainer : uint8_t {
-  xccForm, xccFrame, xccToolbar, xccCoolbar, xccControlbar,
-  xccPanel, xccScrollBox, xccGroupBox, xccTabSheet, xccPageScroller,
+  xccForm,
+  xccFrame,
+  xccToolbar,
+  xccCoolbar,
+  xccControlbar,
+  xccPanel,
+  xccScrollBox,
+  xccGroupBox,
+  xccTabSheet,
+  xccPageScroller
 };
 // The kinds treated.
 enum TXPControl : uint8_t {
-  xcMainMenu, xcPopupMenu, xcToolbar, xcControlbar, xcCombo, xcEdit, xcMaskEdit, xcMemo,
-  xcRichEdit, xcCheckBox, xcRadioButton, xcButton, xcBitBtn, xcSpeedButton, xcPanel, xcGroupBox,
+  xcMainMenu,
+  xcPopupMenu,
+  xcToolbar,
+  xcControlbar,
+  xcCombo,
+  xcEdit,
+  xcMaskEdit,
+  xcMemo,
+  xcRichEdit,
+  xcCheckBox,
+  xcRadioButton,
+  xcButton,
+  xcBitBtn,
+  xcSpeedButton,
+  xcPanel,
+  xcGroupBox
 };
 // Sets of them, member n in bit n.
 using TXPContainers = uint16_t;
@@ -72,7 +94,11 @@ inline constexpr char kOnBandPaint[] = "OnBandPaint";
 
 // A tool button's state as its tool bar draws it (bit set).
 enum TCustomDrawStateItem : uint8_t {
-  cdsSelected = 1, cdsDisabled = 2, cdsChecked = 4, cdsHot = 8, cdsIndeterminate = 16,
+  cdsSelected = 1,
+  cdsDisabled = 2,
+  cdsChecked = 4,
+  cdsHot = 8,
+  cdsIndeterminate = 16
 };
 using TCustomDrawState = uint8_t;
 
@@ -179,10 +205,10 @@ class TXPMenu : public QObject {
 
   // Drawing in the canvas's terms (see the flat look's rules).
   void DrawTheText(QObject* sender, const QString& text, const QString& shortcut, GdiCanvas& canvas, TRect TR,
-                   bool selected, bool enabled, bool isDefault, bool topLevel, bool rightToLeft, const QFont& font,
-                   TColor fontColor, unsigned format);
-  void DrawIcon(QObject* sender, GdiCanvas& canvas, QImage B, const TRect& IR, bool hot, bool selected, bool enabled,
-                bool checked, bool topLevel, bool rightToLeft);
+                   bool selected, bool enabled, bool isDefault, bool topLevel, bool rightToLeft,
+                   const QFont& font, TColor fontColor, unsigned format);
+  void DrawIcon(QObject* sender, GdiCanvas& canvas, QImage B, const TRect& IR, bool hot, bool selected,
+                bool enabled, bool checked, bool topLevel, bool rightToLeft);
   void DrawCheckedItem(QAction* item, bool selected, bool enabled, bool hasPicture, GdiCanvas& canvas,
                        const TRect& CB);
   void DrawTopMenuItem(GdiCanvas& canvas, const TRect& R, TColor barColor, bool rightToLeft);

@@ -41,7 +41,8 @@ struct GlyphPlace {
 };
 enum GlyphLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
-GlyphPlace PlaceGlyph(GlyphLayout layout, int W, int H, int GW, int GH, int TW, int TH, int S, bool speedButton) {
+GlyphPlace PlaceGlyph(GlyphLayout layout, int W, int H, int GW, int GH, int TW, int TH, int S,
+                      bool speedButton) {
   GlyphPlace p;
   switch (layout) {
     case blGlyphLeft: {
@@ -105,19 +106,22 @@ void TControlSubClass::PaintCombo(GdiCanvas& c, const TRect& client) {
   R = R.Inset(1);
   const bool rtl = RightToLeft(combo);
   const int width = kThumb + 1 + (hot_ || focused_ ? (rtl ? 2 : 1) : 0);
-  const TRect B = rtl ? TRect{R.Left, R.Top, R.Left + width, R.Bottom} : TRect{R.Right - width, R.Top, R.Right, R.Bottom};
+  const TRect B =
+      rtl ? TRect{R.Left, R.Top, R.Left + width, R.Bottom} : TRect{R.Right - width, R.Top, R.Right, R.Bottom};
   // What the style drew as its own button beyond ours becomes text area.
   QStyleOptionComboBox option;
   option.initFrom(combo);
   option.editable = combo->isEditable();
-  const TRect native = TRect::Of(combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo));
+  const TRect native = TRect::Of(
+      combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo));
   if (rtl)
     c.FillRect({B.Right, R.Top, std::min(native.Right, R.Right), R.Bottom}, colour);
   else
     c.FillRect({std::max(native.Left, R.Left), R.Top, B.Left, R.Bottom}, colour);
   if (!combo->isEditable()) {
     // The field is white like an edit's, not the style's button face.
-    c.FillRect(rtl ? TRect{B.Right, R.Top, R.Right, R.Bottom} : TRect{R.Left, R.Top, B.Left, R.Bottom}, colour);
+    c.FillRect(rtl ? TRect{B.Right, R.Top, R.Right, R.Bottom} : TRect{R.Left, R.Top, B.Left, R.Bottom},
+               colour);
     QStyleOptionComboBox label = option;
     label.currentText = combo->currentText();
     label.currentIcon = combo->itemIcon(combo->currentIndex());
@@ -127,7 +131,8 @@ void TControlSubClass::PaintCombo(GdiCanvas& c, const TRect& client) {
     combo->style()->drawControl(QStyle::CE_ComboBoxLabel, &label, &c.Painter(), combo);
   }
   c.FillRect(B, button);
-  const TRect gap = rtl ? TRect{B.Right - 5, B.Top, B.Right, B.Bottom} : TRect{B.Left, B.Top, B.Left + 5, B.Bottom};
+  const TRect gap =
+      rtl ? TRect{B.Right - 5, B.Top, B.Right, B.Bottom} : TRect{B.Left, B.Top, B.Left + 5, B.Bottom};
   c.FillRect(gap, colour);
   c.SetPen(border);
   const int lineX = rtl ? gap.Left - 1 : gap.Right;
@@ -201,7 +206,8 @@ void TControlSubClass::PaintRadio(GdiCanvas& c, const TRect& R) {
   if (focused_) fill = w.SelectFill;
   const TRect inner{R.Left, R.Top + 4, R.Right, R.Bottom - 4};
   const int h = kThumb - 1, top = inner.Top + (inner.Height() - h) / 2;
-  TRect B = RightToLeft(radio) ? TRect{R.Right - 14, top, R.Right, top + h} : TRect{R.Left, top, R.Left + 14, top + h};
+  TRect B = RightToLeft(radio) ? TRect{R.Right - 14, top, R.Right, top + h}
+                               : TRect{R.Left, top, R.Left + 14, top + h};
   c.FillRect(B, ColourOf(radio));
   B = B.Inset(2);
   c.SetBrush(fill);
@@ -232,7 +238,10 @@ void TControlSubClass::PaintButton(GdiCanvas& c, const TRect& R, bool withGlyph)
     if ((mouseDown_ && hot_) || spaceDown_)
       c.Polyline({{R.Left, R.Bottom - 2}, {R.Left, R.Top + 1}, {R.Left + 1, R.Top}, {R.Right - 1, R.Top}});
     else
-      c.Polyline({{R.Right - 1, R.Top + 1}, {R.Right - 1, R.Bottom - 2}, {R.Right - 2, R.Bottom - 1}, {R.Left, R.Bottom - 1}});
+      c.Polyline({{R.Right - 1, R.Top + 1},
+                  {R.Right - 1, R.Bottom - 2},
+                  {R.Right - 2, R.Bottom - 1},
+                  {R.Left, R.Bottom - 1}});
   }
   c.SetBrush(face);
   if (withGlyph) {
@@ -242,8 +251,9 @@ void TControlSubClass::PaintButton(GdiCanvas& c, const TRect& R, bool withGlyph)
   const bool rtl = RightToLeft(button);
   const int tw = c.TextWidth(QString(button->text()).remove('&'));
   const TRect TR{R.Left + (R.Width() - tw) / 2, R.Top, R.Right, R.Bottom};
-  menu_->DrawTheText(button, button->text(), QString(), c, TR, false, button->isEnabled(), button->isDefault(), false,
-                     rtl, button->font(), TextColour(button), rtl ? DT_RTLREADING : 0);
+  menu_->DrawTheText(button, button->text(), QString(), c, TR, false, button->isEnabled(),
+                     button->isDefault(), false, rtl, button->font(), TextColour(button),
+                     rtl ? DT_RTLREADING : 0);
 }
 
 // The glyph (first cell of the icon) and the caption of a bitmap or speed
@@ -262,17 +272,21 @@ void TControlSubClass::PaintGlyphAndCaption(GdiCanvas& c, const TRect& R, bool s
     if (s == Qt::ToolButtonTextUnderIcon) layout = blGlyphTop;
   }
   if (speedButton && rtl && layout == blGlyphLeft) layout = blGlyphRight;
-  const QImage B = showGlyph ? button->icon().pixmap(button->iconSize(), button->isEnabled() ? QIcon::Normal : QIcon::Disabled).toImage()
-                             : QImage();
+  const QImage B =
+      showGlyph ? button->icon()
+                      .pixmap(button->iconSize(), button->isEnabled() ? QIcon::Normal : QIcon::Disabled)
+                      .toImage()
+                : QImage();
   const int TW = showText ? c.TextWidth(plain) : 0, TH = showText ? c.TextHeight(plain) : 0;
   const int S = B.isNull() || !showText ? 0 : 4;
-  const GlyphPlace place = PlaceGlyph(layout, R.Width(), R.Height(), B.width(), B.height(), TW, TH, S, speedButton);
+  const GlyphPlace place =
+      PlaceGlyph(layout, R.Width(), R.Height(), B.width(), B.height(), TW, TH, S, speedButton);
   if (!B.isNull())
     menu_->DrawIcon(button, c, B, place.glyph, hot_, focused_, button->isEnabled(), checked, false, rtl);
   if (!showText) return;
   const bool isDefault = !speedButton && static_cast<QPushButton*>(button)->isDefault();
-  menu_->DrawTheText(button, caption, QString(), c, place.text, false, button->isEnabled(), isDefault, false, rtl,
-                     button->font(), TextColour(button), rtl ? DT_RTLREADING : 0);
+  menu_->DrawTheText(button, caption, QString(), c, place.text, false, button->isEnabled(), isDefault, false,
+                     rtl, button->font(), TextColour(button), rtl ? DT_RTLREADING : 0);
 }
 
 void TControlSubClass::PaintSpeedButton(GdiCanvas& c, const TRect& R) {
@@ -340,7 +354,8 @@ void TControlSubClass::PaintGroupBox(GdiCanvas& c, const TRect& R) {
   TRect frame{R.Left, R.Top + TH / 2 - 1, R.Right, R.Bottom};
   c.Frame3D(frame, ctl3D ? light : shade, shade, 1);
   c.FillRect({R.Left, R.Top, R.Right, R.Top + TH / 2 + 2}, parent);
-  const TRect CR = rtl ? TRect{R.Right - 9 - TW, R.Top, R.Right - 9, R.Top + TH} : TRect{R.Left + 9, R.Top, R.Left + 9 + TW, R.Top + TH};
+  const TRect CR = rtl ? TRect{R.Right - 9 - TW, R.Top, R.Right - 9, R.Top + TH}
+                       : TRect{R.Left + 9, R.Top, R.Left + 9 + TW, R.Top + TH};
   c.FillRect({CR.Left, R.Top + TH / 2 + 1, CR.Right, R.Top + 2 * (TH / 2) + 2}, colour);
   c.SetPen(colour);
   c.MoveTo(R.Right - 2, R.Top + TH / 2 + 1), c.LineTo(R.Right - 2, CR.Bottom);

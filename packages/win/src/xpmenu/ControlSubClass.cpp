@@ -19,7 +19,8 @@ bool IsEditKind(TXPControl kind) { return kind == xcEdit || kind == xcMaskEdit |
 
 // A frame drawn in three dimensions (the class library's Ctl3D).
 bool Is3DFrame(const QFrame* f) {
-  return f->frameShape() != QFrame::NoFrame && f->frameShape() != QFrame::Box && f->frameShadow() != QFrame::Plain;
+  return f->frameShape() != QFrame::NoFrame && f->frameShape() != QFrame::Box &&
+         f->frameShadow() != QFrame::Plain;
 }
 
 }  // namespace
@@ -69,7 +70,8 @@ void TControlSubClass::Detach() {
   control_->setProperty(kSubClass, QVariant());
   if (auto* edit = qobject_cast<QLineEdit*>(control_)) {
     edit->setFrame(previousCtl3D_);
-  } else if (auto* frame = qobject_cast<QFrame*>(control_); frame && (IsEditKind(kind_) || kind_ == xcRichEdit)) {
+  } else if (auto* frame = qobject_cast<QFrame*>(control_);
+             frame && (IsEditKind(kind_) || kind_ == xcRichEdit)) {
     frame->setFrameStyle(previousShape_);
     if (kind_ == xcRichEdit) frame->setContentsMargins(previousMargins_);
   }
@@ -142,8 +144,8 @@ bool TControlSubClass::ControlSubClass(QEvent* event) {
       break;
     case QEvent::MouseButtonDblClick: {
       auto* e = static_cast<QMouseEvent*>(event);
-      if (e->button() == Qt::LeftButton && (kind_ == xcButton || kind_ == xcBitBtn || kind_ == xcSpeedButton ||
-                                            kind_ == xcCheckBox)) {
+      if (e->button() == Qt::LeftButton &&
+          (kind_ == xcButton || kind_ == xcBitBtn || kind_ == xcSpeedButton || kind_ == xcCheckBox)) {
         // A double click is a second press.
         QMouseEvent press(QEvent::MouseButtonPress, e->position(), e->scenePosition(), e->globalPosition(),
                           e->button(), e->buttons(), e->modifiers());
@@ -176,18 +178,39 @@ void TControlSubClass::PaintControlXP(QPainter& painter) {
   c.SetFont(control_->font());
   const TRect R = TRect::Of(control_->rect());
   switch (kind_) {
-    case xcCombo: PaintCombo(c, R); break;
-    case xcRichEdit: PaintRichEdit(c, R); break;
+    case xcCombo:
+      PaintCombo(c, R);
+      break;
+    case xcRichEdit:
+      PaintRichEdit(c, R);
+      break;
     case xcEdit:
     case xcMaskEdit:
-    case xcMemo: PaintEdit(c, R); break;
-    case xcCheckBox: PaintCheckBox(c, R); break;
-    case xcRadioButton: PaintRadio(c, R); break;
-    case xcBitBtn: PaintButton(c, R, true); break;
-    case xcButton: PaintButton(c, R, false); break;
-    case xcSpeedButton: PaintSpeedButton(c, R); break;
-    case xcPanel: PaintPanel(c, R); break;
-    case xcGroupBox: PaintGroupBox(c, R); break;
-    default: break;
+    case xcMemo:
+      PaintEdit(c, R);
+      break;
+    case xcCheckBox:
+      PaintCheckBox(c, R);
+      break;
+    case xcRadioButton:
+      PaintRadio(c, R);
+      break;
+    case xcBitBtn:
+      PaintButton(c, R, true);
+      break;
+    case xcButton:
+      PaintButton(c, R, false);
+      break;
+    case xcSpeedButton:
+      PaintSpeedButton(c, R);
+      break;
+    case xcPanel:
+      PaintPanel(c, R);
+      break;
+    case xcGroupBox:
+      PaintGroupBox(c, R);
+      break;
+    default:
+      break;
   }
 }

@@ -107,7 +107,9 @@ void GdiCanvas::DrawText(const QString& text, const TRect& r, unsigned format) {
   p_.restore();
 }
 
-int GdiCanvas::TextWidth(const QString& text) const { return QFontMetrics(p_.font()).horizontalAdvance(text); }
+int GdiCanvas::TextWidth(const QString& text) const {
+  return QFontMetrics(p_.font()).horizontalAdvance(text);
+}
 
 int GdiCanvas::TextHeight(const QString&) const { return QFontMetrics(p_.font()).height(); }
 

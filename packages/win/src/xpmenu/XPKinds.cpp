@@ -26,7 +26,9 @@
 
 namespace {
 
-bool ClassIs(const QWidget* w, const char* name) { return std::strcmp(w->metaObject()->className(), name) == 0; }
+bool ClassIs(const QWidget* w, const char* name) {
+  return std::strcmp(w->metaObject()->className(), name) == 0;
+}
 
 // A panel: a widget built directly on QFrame (the paint panel is one), or the
 // button panel.
@@ -68,7 +70,8 @@ bool IsScrollContent(const QWidget* w) {
 
 bool IsTabPage(const QWidget* w) {
   const QWidget* stack = w->parentWidget();
-  return stack && qobject_cast<const QStackedWidget*>(stack) && qobject_cast<const QTabWidget*>(stack->parentWidget());
+  return stack && qobject_cast<const QStackedWidget*>(stack) &&
+         qobject_cast<const QTabWidget*>(stack->parentWidget());
 }
 
 bool IsFormFace(const QWidget* w) {

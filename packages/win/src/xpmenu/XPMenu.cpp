@@ -182,10 +182,12 @@ void TXPMenu::StyleWidget(QWidget* widget, bool enable) {
   if (enable) {
     if (widget->style() == style_) return;
     const bool own = widget->testAttribute(Qt::WA_SetStyle);
-    widget->setProperty(kPreviousStyle, QVariant::fromValue(QPointer<QObject>(own ? widget->style() : nullptr)));
+    widget->setProperty(kPreviousStyle,
+                        QVariant::fromValue(QPointer<QObject>(own ? widget->style() : nullptr)));
     widget->setStyle(style_);
   } else if (widget->style() == style_) {
-    auto* previous = qobject_cast<QStyle*>(widget->property(kPreviousStyle).value<QPointer<QObject>>().data());
+    auto* previous =
+        qobject_cast<QStyle*>(widget->property(kPreviousStyle).value<QPointer<QObject>>().data());
     widget->setProperty(kPreviousStyle, QVariant());
     widget->setStyle(previous);
   }
@@ -240,7 +242,8 @@ void TXPMenu::InitControl(QWidget* control, bool enable, bool update) {
   if (!kind || !Has(controls_, *kind)) return;
   const std::optional<TXPContainer> container = ContainerKind(control->parentWidget());
   if (!container || !Has(containers_, *container)) return;
-  if (enable && !KeptOut(control) && !KeptOut(control->parentWidget())) TControlSubClass::Attach(control, this);
+  if (enable && !KeptOut(control) && !KeptOut(control->parentWidget()))
+    TControlSubClass::Attach(control, this);
   if (update) control->update();
 }
 
@@ -283,7 +286,8 @@ bool TXPMenu::eventFilter(QObject* watched, QEvent* event) {
     if (auto* bar = qobject_cast<QToolBar*>(watched); bar && watched != form_) {
       // A button or separator arriving on a tool bar drawn by the component.
       if (auto* w = qobject_cast<QWidget*>(child); w && event->type() == QEvent::ChildPolished)
-        TakeToolBarChild(w, HandlerOf(bar, kOnCustomDrawButton) == this || HandlerOf(bar, kOnBandPaint) == this);
+        TakeToolBarChild(w,
+                         HandlerOf(bar, kOnCustomDrawButton) == this || HandlerOf(bar, kOnBandPaint) == this);
     } else if (watched == form_ && event->type() == QEvent::ChildAdded) {
       // The child is still being constructed: look at it once it is whole.
       QPointer<QObject> added(child);

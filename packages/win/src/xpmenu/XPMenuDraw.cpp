@@ -108,7 +108,8 @@ void TXPMenu::MenueDrawItem(QAction* item, const QWidget* menu, QPainter& painte
 
   const QImage B = ItemPicture(item);
   const bool hasPicture = B.width() > 0;
-  const TRect IC = rtl ? TRect{R.Right - IconWidth, R.Top, R.Right, R.Bottom} : TRect{R.Left, R.Top, R.Left + IconWidth, R.Bottom};
+  const TRect IC = rtl ? TRect{R.Right - IconWidth, R.Top, R.Right, R.Bottom}
+                       : TRect{R.Left, R.Top, R.Left + IconWidth, R.Bottom};
   TRect CB;
   if (hasPicture) {
     CB = {IC.Left + 1, IC.Top + 2, IC.Right - 3, IC.Bottom - 2};
@@ -176,8 +177,8 @@ void TXPMenu::MenueDrawItem(QAction* item, const QWidget* menu, QPainter& painte
     } else {
       TR.Left += 3;
     }
-    DrawTheText(item, text, texts.shortcut, c, TR, selected, enabled, isDefault, topLevel, rtl, font_, fontColor_,
-                format);
+    DrawTheText(item, text, texts.shortcut, c, TR, selected, enabled, isDefault, topLevel, rtl, font_,
+                fontColor_, format);
     if (item->menu() && !topLevel) {
       TColor arrow = selected ? w.SelectText : ColorToRGB(fontColor_);
       if (!enabled) arrow = w.DisabledText;
@@ -263,7 +264,8 @@ void TXPMenu::DrawGradient(GdiCanvas& c, const TRect& R, bool rtl) {
   int level = 0;
   for (int i = 0; i <= R.Width(); ++i) {
     const int x = rtl ? R.Right - 1 - i : R.Left + i;
-    const bool iconZone = rtl ? R.Right - IconWidth + 5 < x && x < R.Right : R.Left < x && x < R.Left + IconWidth + 5;
+    const bool iconZone =
+        rtl ? R.Right - IconWidth + 5 < x && x < R.Right : R.Left < x && x < R.Left + IconWidth + 5;
     level = std::min(96, level + (iconZone ? 3 : 1));
     c.FillRect({x, R.Top, x + 1, R.Bottom}, NewColor(c.Painter().device(), colors_.IconColumn, level));
   }

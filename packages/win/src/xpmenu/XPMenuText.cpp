@@ -18,9 +18,9 @@ bool IsToolButton(const QObject* sender) {
 
 }  // namespace
 
-void TXPMenu::DrawTheText(QObject* sender, const QString& text, const QString& shortcut, GdiCanvas& c, TRect TR,
-                          bool selected, bool enabled, bool isDefault, bool topLevel, bool rtl, const QFont& font,
-                          TColor fontColor, unsigned format) {
+void TXPMenu::DrawTheText(QObject* sender, const QString& text, const QString& shortcut, GdiCanvas& c,
+                          TRect TR, bool selected, bool enabled, bool isDefault, bool topLevel, bool rtl,
+                          const QFont& font, TColor fontColor, unsigned format) {
   const TXPWorkingColors& w = colors_;
   c.SetFont(font);
   TColor color = ColorToRGB(fontColor);
@@ -98,8 +98,9 @@ void TXPMenu::DrawIcon(QObject* sender, GdiCanvas& c, QImage B, const TRect& IR,
     DimBitmap(B, 40);
   }
   if (hot && enabled && !checked) {
-    const TColor base =
-        IsToolButton(sender) && highColor_ && !useSystemColors_ ? NewColor(nullptr, SelectColor, 68) : colors_.SelectFill;
+    const TColor base = IsToolButton(sender) && highColor_ && !useSystemColors_
+                            ? NewColor(nullptr, SelectColor, 68)
+                            : colors_.SelectFill;
     DrawBitmapShadow(B, c.Painter(), x + 1, y + 1, GetShadeColor(nullptr, base, 50));
   }
   c.Painter().drawImage(x, y, B);

@@ -111,7 +111,8 @@ void XPStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option
       if (owner_->Active() && owner_->FlatMenu && qobject_cast<const QMenu*>(widget)) {
         owner_->SetGlobalColor(painter->device());
         GdiCanvas canvas(*painter);
-        owner_->DrawWindowBorder(canvas, TRect::Of(widget->rect()), widget->layoutDirection() == Qt::RightToLeft);
+        owner_->DrawWindowBorder(canvas, TRect::Of(widget->rect()),
+                                 widget->layoutDirection() == Qt::RightToLeft);
         return;
       }
       break;

@@ -39,7 +39,8 @@ void TXPMenu::ToolBarDrawButton(QToolBar* T, QToolButton* button, QPainter& pain
   const bool indeterminate = state & cdsIndeterminate;
   const bool enabled = button->isEnabled();
   const bool dropDown = IsDropDown(button);
-  const TColor hotColor = highColor_ && !useSystemColors_ ? NewColor(painter.device(), SelectColor, 68) : w.SelectFill;
+  const TColor hotColor =
+      highColor_ && !useSystemColors_ ? NewColor(painter.device(), SelectColor, 68) : w.SelectFill;
   const TColor barColor = ColourOf(T);
   const TRect bounds = TRect::Of(button->rect());
 
@@ -123,7 +124,8 @@ void TXPMenu::ToolBarDrawButton(QToolBar* T, QToolButton* button, QPainter& pain
       }
     }
     if (rtl) format |= DT_RTLREADING;
-    DrawTheText(button, button->text(), QString(), c, TR, down, enabled, false, false, rtl, font_, fontColor_, format);
+    DrawTheText(button, button->text(), QString(), c, TR, down, enabled, false, false, rtl, font_, fontColor_,
+                format);
   }
 }
 
