@@ -38,7 +38,7 @@ TTvTrayIcon::TTvTrayIcon(QObject* owner)
   connect(timer_, &QTimer::timeout, this, [this] { DoOnAnimate(); });
   connect(tray_, &QSystemTrayIcon::activated, this,
           [this](QSystemTrayIcon::ActivationReason r) { Activated(r); });
-  connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
+  if (qApp) connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
   if (auto* w = qobject_cast<QWidget*>(owner)) {
     window_ = w->window();
     window_->installEventFilter(this);

@@ -4,6 +4,7 @@
 // (a speed button it paints alone). It lives as the control's child and
 // event filter; the first event that finds its component inactive or gone
 // gives the control back as it was and ends the subclass.
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 

@@ -3,10 +3,8 @@
 #include "tvwin/XPMenu.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QChildEvent>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
