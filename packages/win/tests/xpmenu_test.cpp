@@ -373,3 +373,20 @@ TEST(XPMenu, AutoDetectTakesOverToolBarsAndItemsAddedLater) {
     EXPECT_EQ(HandlerOf(item, kOnDrawItem), autoDetect ? &xp : nullptr) << autoDetect;
   }
 }
+
+TEST(XPMenu, DefaultItemsLookBoldOnlyWhenEnabled) {
+  Form f;
+  TXPMenu xp(&f.window);
+  xp.SetActive(true);
+  auto draw = [&](bool isDefault, bool enabled) {
+    f.file->setDefaultAction(isDefault ? f.open : nullptr);
+    f.open->setEnabled(enabled);
+    QImage image(120, 24, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    xp.MenueDrawItem(f.open, f.file, p, image.rect(), false);
+    return image;
+  };
+  EXPECT_NE(draw(true, true), draw(false, true));
+  EXPECT_EQ(draw(true, false), draw(false, false));
+}
