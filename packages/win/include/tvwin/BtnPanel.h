@@ -8,16 +8,13 @@
 // changed the result (setResult(0) keeps the dialog open, as setting the
 // modal result to none does); Cancel runs OnCancelClick and rejects the
 // dialog; Help only runs OnHelpClick.
-#include <functional>
-
 #include <QWidget>
 
 #include "platform/AnsiString.h"
+#include "tvwin/NotifyEvent.h"
 
 class QPushButton;
 class QSizeGrip;
-
-using TNotifyEvent = std::function<void(QObject* Sender)>;
 
 class TTvBtnPanel : public QWidget {
  public:

@@ -1,17 +1,14 @@
 #pragma once
 // TTvFileDrop: lets a control accept files dropped on it (Qt drag and drop)
 // and reports their names. The names are file-system bytes, as they open.
-#include <functional>
-
 #include <QObject>
 #include <QPoint>
 
 #include "platform/StringList.h"
+#include "tvwin/NotifyEvent.h"
 
 class QDropEvent;
 class QWidget;
-
-using TNotifyEvent = std::function<void(QObject* Sender)>;
 
 class TTvFileDrop : public QObject {
  public:
