@@ -1,0 +1,45 @@
+#include "frame/InstanceLock.h"
+
+#include <memory>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include "tvutil/IniStore.h"
+
+namespace {
+
+// The lock of this process and the path it was taken for; a new settings
+// folder (tests switch it) asks for the lock there.
+struct HeldLock {
+  std::unique_ptr<QLockFile> lock;
+  QString path;
+  bool held = false;
+};
+
+HeldLock& Held() {
+  static HeldLock held;
+  return held;
+}
+
+QString LockPath() {
+  QString store = QString::fromStdString(TIniStore::PathForBaseKey("Software\\Tovrin\\Quillon\\"));
+  QFileInfo info(store);
+  return info.dir().filePath(info.completeBaseName() + ".lock");
+}
+
+}  // namespace
+
+bool HoldInstanceLock() {
+  HeldLock& h = Held();
+  QString path = LockPath();
+  if (h.lock && h.path == path) return h.held;
+  h.lock = std::make_unique<QLockFile>(path);
+  h.path = path;
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  // Only a dead owner makes a lock stale, however long it has been held.
+  h.lock->setStaleLockTime(0);
+  h.held = h.lock->tryLock(0);
+  return h.held;
+}

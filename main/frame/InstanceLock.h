@@ -1,0 +1,7 @@
+#pragma once
+// The per-user lock that marks the first running instance of the program.
+
+// Takes the lock for this process (once; kept until the process ends) and
+// says whether this process holds it. A lock left by a process that no
+// longer runs counts as none. The lock sits beside the settings store.
+bool HoldInstanceLock();
