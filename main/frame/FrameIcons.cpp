@@ -1,5 +1,7 @@
 #include "frame/FrameIcons.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <QPainter>
@@ -20,7 +22,9 @@ QPixmap Ladder(int size, const QColor& back) {
   p.setBrush(back);
   p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size * 0.18, size * 0.18);
   qreal u = size / 32.0;
-  QPen pen(Qt::white, 2.2 * u, Qt::SolidLine, Qt::FlatCap);
+  // Small sizes are drawn on whole pixels so the lines stay sharp.
+  if (size < 32) p.setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(Qt::white, std::max(1.0, std::round(2.2 * u)), Qt::SolidLine, Qt::FlatCap);
   p.setPen(pen);
   p.drawLine(QPointF(6 * u, 6 * u), QPointF(6 * u, 26 * u));    // left rail
   p.drawLine(QPointF(26 * u, 6 * u), QPointF(26 * u, 26 * u));  // right rail

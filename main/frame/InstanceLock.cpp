@@ -43,3 +43,5 @@ bool HoldInstanceLock() {
   h.held = h.lock->tryLock(0);
   return h.held;
 }
+
+void ReleaseInstanceLock() { Held() = HeldLock(); }

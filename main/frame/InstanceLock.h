@@ -5,3 +5,5 @@
 // says whether this process holds it. A lock left by a process that no
 // longer runs counts as none. The lock sits beside the settings store.
 bool HoldInstanceLock();
+// Gives the lock up (a later HoldInstanceLock takes it again).
+void ReleaseInstanceLock();

@@ -20,6 +20,13 @@ constexpr const char* kBackupFilter = "System File [*.jsb]|*.jsb|All Files [*.*]
 constexpr int kMainIcon = 2;
 constexpr int kStatusOnLine = 5, kStatusOffLine = 6;
 
+// A menu left without a visible item is greyed rather than opening empty.
+void GreyEmptyMenu(QMenu* menu) {
+  bool any = false;
+  for (QAction* a : menu->actions()) any |= a->isVisible() && !a->isSeparator();
+  if (!any) menu->menuAction()->setEnabled(false);
+}
+
 }  // namespace
 
 void TQuillon::SetFileDialog(QFileDialog* dialog, const AnsiString& defaultExt, const AnsiString& filter) {
@@ -79,6 +86,8 @@ void TQuillon::ApplyOemLook() {
   }
   if (!oem.RegHelp) MMRegHelp->setVisible(false);
   if (!oem.FunHelp) MMFunHelp->setVisible(false);
+  GreyEmptyMenu(MMProject);
+  GreyEmptyMenu(MMHelp);
   ApplyOemNames();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "frame/PlainMessage.h"
 #include "frame/StartupForms.h"
 #include "frame/TQuillon.h"
 #include "platform/Tick.h"
@@ -37,20 +38,25 @@ bool ApplicationTerminated() { return Ending().requested; }
 int WinMain() {
   uint32_t start = GetTickCount();
   Ending() = {};
-  Reg.BaseKey = "Software\\Tovrin\\Quillon\\";
-  Quillon = new TQuillon();
   int rc = 0;
-  if (ApplicationTerminated()) {
-    rc = Ending().status;
-  } else {
-    for (const TStartupForm& form : kStartupForms)
-      if (form.Create) form.Create();
-    if (Quillon->Naming.Oem.Active) Quillon->ApplyOemLook();
-    Reg.SaveString("", "StartTime", Format("%ld ms", long(GetTickCount() - start)));
-    Quillon->show();
-    rc = ApplicationTerminated() ? Ending().status : QApplication::exec();
-    FreeStartupForms();
+  try {
+    Reg.BaseKey = "Software\\Tovrin\\Quillon\\";
+    Quillon = new TQuillon();
+    if (ApplicationTerminated()) {
+      rc = Ending().status;
+    } else {
+      for (const TStartupForm& form : kStartupForms)
+        if (form.Create) form.Create();
+      if (Quillon->Naming.Oem.Active) Quillon->ApplyOemLook();
+      Reg.SaveString("", "StartTime", Format("%ld ms", long(GetTickCount() - start)));
+      Quillon->show();
+      rc = ApplicationTerminated() ? Ending().status : QApplication::exec();
+    }
+  } catch (const Exception& e) {
+    ShowPlainMessage(e.Message());
+    rc = 0;
   }
+  FreeStartupForms();
   delete Quillon;
   Quillon = nullptr;
   return rc;

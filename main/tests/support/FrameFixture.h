@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/InstanceLock.h"
 #include "frame/core/ModuleDatabase.h"
 #include "platform/AnsiString.h"
 #include "tvutil/MsgBoxHook.h"
@@ -28,7 +29,10 @@ class FrameTest : public testing::Test {
       return Answer;
     });
   }
-  void TearDown() override { SetMsgBoxAnswer(previous_); }
+  void TearDown() override {
+    SetMsgBoxAnswer(previous_);
+    ReleaseInstanceLock();  // its folder goes with the test
+  }
 
   QString ProgramDir() const { return root_.path() + "/program"; }
   AnsiString ProgramFile(const char* name) const { return (ProgramDir() + "/" + name).toStdString(); }
