@@ -40,7 +40,9 @@ bool HoldInstanceLock() {
   QDir().mkpath(QFileInfo(path).absolutePath());
   // Only a dead owner makes a lock stale, however long it has been held.
   h.lock->setStaleLockTime(0);
-  h.held = h.lock->tryLock(0);
+  // Only a lock another instance holds counts; a folder where no lock can be
+  // made must not keep this one from reopening the auto-saved project.
+  h.held = h.lock->tryLock(0) || h.lock->error() != QLockFile::LockFailedError;
   return h.held;
 }
 

@@ -36,11 +36,9 @@ QAction* FontAction(QMenu* menu, const QString& text, const char* name) {
   return a;
 }
 
-// A tool bar shows once it holds buttons.
 QToolBar* ToolBar(QMainWindow* form, const QString& title, const char* name) {
   QToolBar* bar = form->addToolBar(title);
   bar->setObjectName(name);
-  bar->setVisible(!bar->actions().isEmpty());
   return bar;
 }
 
@@ -181,4 +179,7 @@ void TQuillon::CreateFormData() {
   LabelHlp = HelpLabel(this, "LabelHlp", "QLN_ENG.HLP");
   LabelHelpFun = HelpLabel(this, "LabelHelpFun", "Qlnd test.chm");
   LabelHelpReg = HelpLabel(this, "LabelHelpReg", "Chm_SP relay&register_cs.chm");
+
+  // A tool bar without buttons would show as an empty grip.
+  for (QToolBar* b : {ToolBarFile, ToolBarView, ToolBarProject, ToolBarLadder}) b->setVisible(!b->actions().isEmpty());
 }

@@ -113,8 +113,9 @@ bool TQuillon::LoadOptions() {
   LoadIntOption(this, kLinkRetry);
   PlaceToolBars(this);
   for (const NamedBar& b : ToolBars(this)) {
-    bool visible = true;
-    if (Reg.LoadBoolean("", Format("%sVisible", b.name), visible)) b.bar->setVisible(visible);
+    bool visible = true;  // as designed
+    Reg.LoadBoolean("", Format("%sVisible", b.name), visible);
+    b.bar->setVisible(visible);
   }
   LoadTraceFile();
   LoadSimSettings();

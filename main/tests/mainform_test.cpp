@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,31 @@ TEST_F(MainForm, OptionsLastFromRunToRun) {
   EXPECT_EQ(form.LinkTraceBuffer.TraceWritePos, 500u);
   EXPECT_EQ(form.LinkTraceBuffer.FrameSeqNo, 3u);
   EXPECT_EQ(form.LinkTraceBuffer.Buffer[10], 0x55);
+}
+
+TEST_F(MainForm, ToolBarsKeepTheirRowsAndVisibility) {
+  Reg.SaveInteger("", "ToolBarFileTop", 0);
+  Reg.SaveInteger("", "ToolBarFileLeft", 0);
+  Reg.SaveInteger("", "ToolBarLadderTop", 0);
+  Reg.SaveInteger("", "ToolBarLadderLeft", 200);
+  Reg.SaveInteger("", "ToolBarProjectTop", 30);
+  Reg.SaveInteger("", "ToolBarProjectLeft", 0);
+  Reg.SaveBoolean("", "ToolBarViewVisible", false);
+  Reg.SaveBoolean("", "ToolBarProjectVisible", true);
+  TQuillon form;
+  // Bars without buttons stay out of sight whatever was stored.
+  EXPECT_TRUE(form.ToolBarProject->isHidden());
+  for (QToolBar* bar : {form.ToolBarFile, form.ToolBarLadder, form.ToolBarProject, form.ToolBarView})
+    bar->addAction("x");
+  form.LoadOptions();
+  form.show();
+  EXPECT_FALSE(form.ToolBarFile->isHidden());
+  EXPECT_FALSE(form.ToolBarProject->isHidden());
+  EXPECT_TRUE(form.ToolBarView->isHidden());
+  EXPECT_TRUE(form.toolBarBreak(form.ToolBarProject));  // a row of its own
+  EXPECT_FALSE(form.toolBarBreak(form.ToolBarLadder));
+  EXPECT_LT(form.ToolBarFile->x(), form.ToolBarLadder->x());
+  EXPECT_LT(form.ToolBarFile->y(), form.ToolBarProject->y());
 }
 
 TEST_F(MainForm, ChangedSimulationSettingsAreWrittenAtExit) {

@@ -23,8 +23,6 @@ template <size_t N>
 class TFixedText {
  public:
   static constexpr size_t Width = N;
-  TFixedText() = default;
-  TFixedText(std::string_view s) { Set(s); }  // NOLINT: fields are set from texts
   // Stores the text, cut to N - 1 bytes on a character boundary.
   void Set(std::string_view s) {
     std::string_view cut = CutGbk(s, N - 1);
