@@ -1,19 +1,14 @@
-// Entry point: sets the locale, starts the application and shows the main form.
+// Entry point: sets the locale, makes the application and runs the program.
 #include <clocale>
 
 #include <QApplication>
 
-#include "frame/TQuillon.h"
+#include "frame/WinMain.h"
 
 int main(int argc, char* argv[]) {
   std::setlocale(LC_ALL, "");
   QApplication app(argc, argv);
   // Qt resets LC_NUMERIC to "C"; the program's own texts follow the user's locale.
   std::setlocale(LC_ALL, "");
-  Quillon = new TQuillon();
-  Quillon->show();
-  int rc = app.exec();
-  delete Quillon;
-  Quillon = nullptr;
-  return rc;
+  return WinMain();
 }

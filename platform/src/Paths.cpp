@@ -3,9 +3,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -19,6 +23,11 @@ std::string Home() {
   return h.empty() ? std::string("/tmp") : h;
 }
 
+bool IsDir(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // mkdir -p; returns whether the folder exists afterwards.
 bool MakeDirs(const std::string& path) {
   for (size_t i = 1; i <= path.size(); ++i) {
@@ -27,8 +36,24 @@ bool MakeDirs(const std::string& path) {
       if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
     }
   }
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return IsDir(path);
+}
+
+// Copies each shipped default from the executable's folder into dir.
+void SeedProgramDir(const std::string& dir) {
+  std::string from = ExecutableDir();
+  for (const char* name : kShippedDefaults) {
+    std::ifstream in(from + "/" + name, std::ios::binary);
+    if (!in) continue;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    WriteFileAtomic(dir + "/" + name, bytes.data(), bytes.size());
+  }
+}
+
+// mkdir -p, seeding the folder when this call made it.
+void MakeProgramDir(const std::string& dir) {
+  if (IsDir(dir)) return;
+  if (MakeDirs(dir)) SeedProgramDir(dir);
 }
 
 std::string StripSlash(std::string p) {
@@ -50,15 +75,16 @@ std::string ExecutableDir() {
 std::string ProgramDir() {
   std::string dir = Env("QUILLON_PROGRAM_DIR");
   if (!dir.empty()) {
-    MakeDirs(dir);
-    return StripSlash(dir);
+    dir = StripSlash(dir);
+    MakeProgramDir(dir);
+    return dir;
   }
   dir = ExecutableDir();
   if (::access(dir.c_str(), W_OK) == 0) return dir;
   std::string data = Env("XDG_DATA_HOME");
   if (data.empty()) data = Home() + "/.local/share";
   dir = StripSlash(data) + "/quillon";
-  MakeDirs(dir);
+  MakeProgramDir(dir);
   return dir;
 }
 

@@ -4,12 +4,10 @@
 
 namespace {
 
-constexpr unsigned char kKey[5] = {'Q', 'Z', 'M', 'R', 'V'};
-
 // XOR of the image area with pad and key; its own inverse.
 void XorImage(unsigned char* image) {
   const unsigned char* pad = image + kLadderPadOffset;
-  for (int i = 0; i < kLadderPadOffset; ++i) image[i] ^= pad[i % kLadderPadSize] ^ kKey[i % 5];
+  for (int i = 0; i < kLadderPadOffset; ++i) image[i] ^= pad[i % kLadderPadSize] ^ kLadderMaskKey[i % 5];
 }
 
 // A generator of our own, seeded once per thread: calls in the same second

@@ -3,8 +3,11 @@
 #include <string>
 
 // The executable's folder when writable, else $XDG_DATA_HOME/quillon (created);
-// QUILLON_PROGRAM_DIR overrides both. No trailing slash.
+// QUILLON_PROGRAM_DIR overrides both. No trailing slash. A folder this call
+// creates is seeded with the files shipped beside the executable
+// (kShippedDefaults), so a fresh installation starts.
 std::string ProgramDir();
+inline constexpr const char* kShippedDefaults[] = {"Modules.ini"};
 // The folder of the settings store: QUILLON_CONFIG_DIR, else $XDG_CONFIG_HOME,
 // else ~/.config; created when missing. No trailing slash.
 std::string ConfigDir();

@@ -9,6 +9,8 @@
 inline constexpr int kLadderImageSize = 0x8000;
 inline constexpr int kLadderPadOffset = 0x7F00;
 inline constexpr int kLadderPadSize = 0x100;
+// The 5-byte key; the split images of project files use it too.
+inline constexpr unsigned char kLadderMaskKey[5] = {'Q', 'Z', 'M', 'R', 'V'};
 
 // Fills count bytes with pseudo-random values 0-254; count <= 0 writes nothing.
 void Randomize(unsigned char* buffer, int count);

@@ -1,0 +1,96 @@
+// The naming table's defaults, the OEM configuration read at start-up and
+// the OEM look applied once all forms exist.
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+
+#include "frame/FrameIcons.h"
+#include "frame/PlainMessage.h"
+#include "frame/TQuillon.h"
+#include "frame/core/ModuleDatabase.h"
+#include "frame/core/OemFiles.h"
+#include "platform/Paths.h"
+#include "platform/QtGbk.h"
+
+namespace {
+
+constexpr const char* kProjectFilter = "Quillon for Win [*.qxl]|*.qxl|All file [*.*]|*.*";
+constexpr const char* kBackupFilter = "System File [*.jsb]|*.jsb|All Files [*.*]|*.*";
+constexpr int kMainIcon = 2;
+constexpr int kStatusOnLine = 5, kStatusOffLine = 6;
+
+// A menu left without a visible item is greyed rather than opening empty.
+void GreyEmptyMenu(QMenu* menu) {
+  bool any = false;
+  for (QAction* a : menu->actions()) any |= a->isVisible() && !a->isSeparator();
+  if (!any) menu->menuAction()->setEnabled(false);
+}
+
+}  // namespace
+
+void TQuillon::SetFileDialog(QFileDialog* dialog, const AnsiString& defaultExt, const AnsiString& filter) {
+  dialog->setDefaultSuffix(FromGbk(defaultExt));
+  QStringList parts = FromGbk(filter).split('|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1].replace(';', ' ') + ")";
+  dialog->setNameFilters(filters);
+}
+
+void TQuillon::SetDefaultNames() {
+  setWindowTitle("Quillon");
+  Naming.SetDefaults();
+  SetFileDialog(OpenDialog, "qxl", kProjectFilter);
+  SetFileDialog(SaveDialog, "qxl", kProjectFilter);
+  SetFileDialog(OpenDialogJSB, "jsb", kBackupFilter);
+  SetFileDialog(SaveDialogJSB, "jsb", kBackupFilter);
+}
+
+void TQuillon::ReadOemConfig() {
+  Naming.Oem.Active = false;
+  TOemFiles files = ReadOemFiles(ProgramDir(), CryptLibOEM);
+  if (!files.Active) return;
+  Naming.ReadOemKeys(files.Modules, files.Tag);
+  if (NewProjectModel.empty()) NewProjectModel = Naming.Oem.NewProjectModel;
+  LoadModuleDatabase(&files.Modules);
+}
+
+void TQuillon::ApplyOemLook() {
+  const TOemNaming& oem = Naming.Oem;
+  QIcon icon = OemProgramIcon(oem.Number);
+  setWindowIcon(icon);
+  QApplication::setWindowIcon(icon);
+  ImageListMain[kMainIcon] = icon;
+  ImageListStatus[kStatusOnLine] = OemOnLineIcon(oem.Number);
+  ImageListStatus[kStatusOffLine] = OemOffLineIcon(oem.Number);
+
+  if (!oem.AboutJpg.empty()) {
+    AnsiString path = ProgramDir() + "/" + oem.AboutJpg;
+    QFile picture(QString::fromLocal8Bit(path.c_str()));
+    if (!picture.open(QIODevice::ReadOnly)) ShowPlainMessage(Format("cannot open %s", path.c_str()));
+  }
+  if (!oem.ProgramTitle.Empty()) setWindowTitle(FromGbk(oem.ProgramTitle.Get()));
+
+  AnsiString projectExt = oem.ProjectExt.empty() ? AnsiString("qxl") : oem.ProjectExt;
+  AnsiString projectFilter = oem.ProjectFilter.empty() ? AnsiString(kProjectFilter) : oem.ProjectFilter;
+  SetFileDialog(OpenDialog, projectExt, projectFilter);
+  SetFileDialog(SaveDialog, projectExt, projectFilter);
+  AnsiString backupExt = oem.BackupExt.empty() ? AnsiString("jsb") : oem.BackupExt;
+  AnsiString backupFilter = oem.BackupFilter.empty() ? AnsiString(kBackupFilter) : oem.BackupFilter;
+  SetFileDialog(OpenDialogJSB, backupExt, backupFilter);
+  SetFileDialog(SaveDialogJSB, backupExt, backupFilter);
+
+  if (oem.SeriesVke.Get().rfind("NO", 0) == 0) {
+    MMCodeSize->menuAction()->setVisible(false);
+    for (QAction* item : {N8K13K1, N13K8K1, N13K20K1}) item->setVisible(false);
+  }
+  if (!oem.RegHelp) MMRegHelp->setVisible(false);
+  if (!oem.FunHelp) MMFunHelp->setVisible(false);
+  GreyEmptyMenu(MMProject);
+  GreyEmptyMenu(MMHelp);
+  ApplyOemNames();
+}
+
+void TQuillon::ApplyOemNames() {
+  *SpecialModuleNames = Naming.ApplyOemNames([](const AnsiString& name) { return Modules.OemNameOf(name); });
+}

@@ -1,0 +1,21 @@
+#include "frame/PlainMessage.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/QtGbk.h"
+#include "tvutil/MsgBoxHook.h"
+
+void ShowPlainMessage(const AnsiString& text) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), FromGbk(text), QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.setWindowModality(Qt::ApplicationModal);
+  // The hook is only reachable by swapping it out; it goes straight back.
+  TMsgBoxAnswer answer = SetMsgBoxAnswer(nullptr);
+  SetMsgBoxAnswer(answer);
+  if (answer)
+    answer(box);
+  else
+    box.exec();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The expansion-module database "Modules.ini" beside the program: module
+// types with their category ("PLC" for main units) and models, and the OEM
+// rename pairs of an OEM module file. As much as start-up and the naming
+// table need; the dialogs of the hardware configuration read the same lists.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/AnsiString.h"
+
+class TIniFile;
+
+struct TVarkoModule {
+  AnsiString Name;  // display name: the OEM name of a renamed model
+  AnsiString Description;
+  AnsiString TypeName;  // section of the type it was read under
+  uint16_t MinOS = 0, MaxOS = 0;
+  uint16_t AI = 0, AO = 0, DI = 0, DO = 0;
+  char AuxType = '_';
+  bool Renamed = false;
+  AnsiString ORGModule;  // the original name of a renamed model
+};
+
+struct TModuleType {
+  AnsiString Name;     // section name
+  AnsiString Type;     // category: "PLC", "I/O", "I/OB", "I/OP", "POW", "COM", ...
+  AnsiString Default;  // default model
+  std::vector<TVarkoModule*> Modules;
+  bool OemLoaded = false;
+};
+
+struct TOEMModule {
+  AnsiString Original, OemName;
+};
+
+class TTvModules {
+ public:
+  AnsiString OemTag;
+  bool OemLoaded = false;
+  std::vector<std::unique_ptr<TModuleType>> Types;        // in section-name order
+  std::vector<std::unique_ptr<TVarkoModule>> AllModules;  // owner of every entry
+  std::vector<TOEMModule> OemRenames;                     // in original-name order
+
+  // Reads the OEM renames from oemModules (when given), then Modules.ini
+  // from folder; false when Modules.ini can't be read. Adds to the lists.
+  bool Load(const AnsiString& folder, const TIniFile* oemModules);
+  bool LoadOEMModules(const TIniFile* oemModules);
+  bool LoadModules(const AnsiString& folder);
+  // Position of the first rename pair whose OEM name is text (exact case), or -1.
+  int IndexOfOEMName(const AnsiString& text) const;
+  // The OEM name of a model (its original name compared without regard to
+  // ASCII case), or the name itself.
+  AnsiString OemNameOf(const AnsiString& name) const;
+};
+
+// The module database of the program.
+extern TTvModules Modules;
+
+// Text of the message when "Modules.ini" can't be loaded.
+inline constexpr const char* kModulesLoadFail = "Load Module [Modules.ini] fail!";

@@ -1,0 +1,77 @@
+#include "frame/core/SettingsFiles.h"
+
+#include <algorithm>
+
+#include "frame/core/ByteCursor.h"
+#include "frame/core/CryptLib.h"
+#include "frame/core/TagFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/Streams.h"
+
+namespace {
+
+bool ReadFile(const AnsiString& path, std::vector<uint8_t>& out) {
+  try {
+    TMemoryStream m;
+    m.LoadFromFile(path);
+    out.assign(m.Memory(), m.Memory() + m.GetSize());
+    return true;
+  } catch (const EStreamError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool LoadSimSettingsFile(const AnsiString& path, TSimSettings& s) {
+  s = TSimSettings();
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(path, bytes)) return false;
+  TByteReader r(bytes);
+  uint16_t tag = r.Word(), length = r.Word();
+  if (!r.Ok() || tag != kSimSettingsTag || length != kSimSettingsSize) return false;
+  const uint8_t* block = r.Take(kSimSettingsSize);
+  if (!block) return false;
+  std::copy(block, block + kSimSettingsSize, s.Block.begin());
+  s.Loaded = true;
+  return true;
+}
+
+bool SaveSimSettingsFile(const AnsiString& path, const TSimSettings& s) {
+  if (!s.Changed) return false;
+  std::vector<uint8_t> bytes;
+  AppendTagRecord(bytes, {kSimSettingsTag, std::vector<uint8_t>(s.Block.begin(), s.Block.end()), 0});
+  return WriteFileAtomic(path, bytes.data(), bytes.size());
+}
+
+void TLinkTrace::Clear() {
+  std::fill(Buffer.begin(), Buffer.end(), 0);
+  TraceWritePos = kTraceFirstRecord;
+  FrameSeqNo = 0;
+}
+
+bool LoadTraceFile(const AnsiString& path, TCryptLib& cipher, TLinkTrace& trace) {
+  std::vector<uint8_t> file, plain;
+  if (ReadFile(path, file) && cipher.DecryptFileData(file, plain) && plain.size() == kLinkTraceSize) {
+    TByteReader r(plain);
+    uint32_t pos = r.DWord(), seq = r.DWord();
+    if (pos >= kTraceFirstRecord && pos <= kLinkTraceSize) {
+      trace.Buffer = std::move(plain);
+      trace.TraceWritePos = pos;
+      trace.FrameSeqNo = seq;
+      return true;
+    }
+  }
+  trace.Clear();
+  return false;
+}
+
+bool SaveTraceFile(const AnsiString& path, TCryptLib& cipher, TLinkTrace& trace) {
+  trace.Buffer.resize(kLinkTraceSize);
+  TByteWriter w;
+  w.DWord(trace.TraceWritePos);
+  w.DWord(trace.FrameSeqNo);
+  std::copy(w.Bytes.begin(), w.Bytes.end(), trace.Buffer.begin());
+  std::vector<uint8_t> out = cipher.EncryptFileData(trace.Buffer);
+  return WriteFileAtomic(path, out.data(), out.size());
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The two settings files beside the program:
+// - "tovrin.smf": one record of tag 0x9000 holding the 618-byte simulation
+//   settings block, check word 0, no file header;
+// - "quillon.cmf": the 204,800-byte communication trace area, enciphered
+//   as a file; bytes 0-3 the write position, 4-7 the frame sequence number.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/AnsiString.h"
+
+class TCryptLib;
+
+inline constexpr size_t kSimSettingsSize = 618;
+inline constexpr uint16_t kSimSettingsTag = 0x9000;
+
+struct TSimSettings {
+  std::array<uint8_t, kSimSettingsSize> Block{};
+  bool Loaded = false;   // the block came from the file
+  bool Changed = false;  // to be written at exit
+};
+
+// Zeroes the block and clears both flags, then takes the block from path
+// when its record has the tag and length above; true when it was taken.
+bool LoadSimSettingsFile(const AnsiString& path, TSimSettings& settings);
+// Writes the file (atomically) only when the block changed; true when written.
+bool SaveSimSettingsFile(const AnsiString& path, const TSimSettings& settings);
+
+inline constexpr size_t kLinkTraceSize = 204800;
+inline constexpr uint32_t kTraceFirstRecord = 10;
+
+struct TLinkTrace {
+  std::vector<uint8_t> Buffer = std::vector<uint8_t>(kLinkTraceSize);
+  uint32_t TraceWritePos = kTraceFirstRecord;
+  uint32_t FrameSeqNo = 0;
+  // The empty trace: all zero, write position 10, sequence 0.
+  void Clear();
+};
+
+// Deciphers path into the trace; true when it held a trace. A missing file,
+// a wrong key, a size other than 204,800 bytes or a write position outside
+// 10..204,800 give the empty trace and false.
+bool LoadTraceFile(const AnsiString& path, TCryptLib& cipher, TLinkTrace& trace);
+// Stores the position and sequence into bytes 0-7 and writes the enciphered
+// area atomically; false when it can't be written.
+bool SaveTraceFile(const AnsiString& path, TCryptLib& cipher, TLinkTrace& trace);

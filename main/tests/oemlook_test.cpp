@@ -1,0 +1,118 @@
+// An OEM build: the two enciphered configuration files beside the program
+// change the names, extensions, menus and icons of the real main window.
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "frame/FrameIcons.h"
+#include "frame/TQuillon.h"
+#include "frame/WinMain.h"
+#include "frame/core/CryptLib.h"
+#include "support/FrameFixture.h"
+
+namespace {
+
+const char* const kOemModules =
+    "[OEMNo]\r\nTag=7\r\n"
+    "[WinTitle]\r\nProgStr=ACME Ladder\r\n"
+    "[OEMFile]\r\nFileExtQXL=abc\r\nFileExtQXLFilter=ACME project [*.abc]|*.abc\r\nFilePLCName=AC-PLC\r\n"
+    "[OEMSer]\r\nVke=NONE\r\n"
+    "[OEMDefModule]\r\nOEMDefNew=AC-20MA\r\n"
+    "[OEMModules]\r\nI0000=Vks-6AD\r\nJ0000=AC-6AD\r\n"
+    "[OEMHelpDef]\r\nFunHelpEn=0\r\n";
+
+class OemLook : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShipModules();
+  }
+  // Enciphers text into the program folder as the OEM build ships it.
+  void Ship(const char* name, const std::string& text) {
+    AnsiString plain = ProgramFile("plain.tmp");
+    QFile f(QString::fromStdString(plain));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), qint64(text.size()));
+    f.close();
+    TCryptLib cipher("602958", 9271, 8294, true);
+    cipher.Infile = plain;
+    cipher.Outfile = ProgramFile(name);
+    cipher.EncryptFile();
+    QFile::remove(QString::fromStdString(plain));
+  }
+  QStringList ProgramFolder() const { return QDir(ProgramDir()).entryList(QDir::Files, QDir::Name); }
+};
+
+TEST_F(OemLook, PairWithOneTagStylesTheMainWindow) {
+  Ship("quillon.ciy", "[OEMNo]\r\nTag=7\r\n");
+  Ship("quillon7.ciy", kOemModules);
+  bool looked = false;
+  QTimer::singleShot(0, [&] {
+    looked = true;
+    TQuillon& form = *Quillon;
+    EXPECT_TRUE(form.Naming.Oem.Active);
+    EXPECT_EQ(form.Naming.Oem.Number, 7);
+    EXPECT_EQ(form.windowTitle(), "ACME Ladder");
+    EXPECT_EQ(form.Naming.ProgramTitle.Get(), "ACME Ladder");
+    EXPECT_EQ(form.Naming.PlcName.Get(), "AC-PLC");
+    EXPECT_EQ(form.Naming.ProjectExt.Get(), ".abc");
+    EXPECT_EQ(form.Naming.BackupExt.Get(), ".jsb");
+    EXPECT_EQ(form.OpenDialog->defaultSuffix(), "abc");
+    EXPECT_EQ(form.SaveDialog->defaultSuffix(), "abc");
+    EXPECT_EQ(form.SaveDialog->nameFilters(), QStringList{"ACME project [*.abc] (*.abc)"});
+    EXPECT_EQ(form.OpenDialogJSB->defaultSuffix(), "jsb");
+    EXPECT_FALSE(form.MMCodeSize->menuAction()->isVisible());
+    EXPECT_FALSE(form.N8K13K1->isVisible());
+    EXPECT_FALSE(form.N13K8K1->isVisible());
+    EXPECT_FALSE(form.N13K20K1->isVisible());
+    EXPECT_FALSE(form.MMProject->menuAction()->isEnabled());  // nothing left in it
+    EXPECT_TRUE(form.MMRegHelp->isVisible());  // no "RegHelpEn": kept
+    EXPECT_FALSE(form.MMFunHelp->isVisible());
+    EXPECT_EQ(form.NewProjectModel, "AC-20MA");
+    EXPECT_EQ(form.ImageListMain[2].cacheKey(), form.windowIcon().cacheKey());
+    EXPECT_FALSE(form.ImageListStatus[5].isNull());
+    EXPECT_FALSE(form.ImageListStatus[6].isNull());
+    ASSERT_EQ(form.SpecialModuleNames->size(), 24u);
+    EXPECT_EQ(ModuleEntryText((*form.SpecialModuleNames)[0], kShownNameOffset), "AC-6AD");
+    EXPECT_EQ(form.Naming.SpecialModules[smVks6AD].Get(), "AC-6AD");
+    EXPECT_EQ(Modules.OemTag, "7");
+    form.close();
+  });
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_TRUE(looked);
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+  // No plain copy of either file was left beside the program.
+  EXPECT_EQ(ProgramFolder(), (QStringList{"Modules.ini", "quillon.ciy", "quillon.cmf", "quillon7.ciy"}));
+}
+
+TEST_F(OemLook, TagsThatDifferLeaveTheDefaults) {
+  Ship("quillon.ciy", "[OEMNo]\r\nTag=7\r\n");
+  Ship("quillon7.ciy", "[OEMNo]\r\nTag=8\r\n[WinTitle]\r\nProgStr=ACME Ladder\r\n");
+  TQuillon form;
+  EXPECT_FALSE(form.Naming.Oem.Active);
+  EXPECT_EQ(form.windowTitle(), "Quillon");
+  EXPECT_EQ(form.Naming.ProjectExt.Get(), ".qxl");
+  EXPECT_TRUE(form.MMCodeSize->menuAction()->isVisible());
+  EXPECT_FALSE(Modules.OemLoaded);
+  EXPECT_FALSE(Modules.Types.empty());
+  EXPECT_TRUE(Boxes.isEmpty());
+}
+
+TEST_F(OemLook, MissingAboutPictureIsReported) {
+  Ship("quillon.ciy", "[OEMNo]\r\nTag=12\r\n");
+  Ship("quillon12.ciy", "[OEMNo]\r\nTag=12\r\n[WinHelp]\r\nAboutJpg=about.jpg\r\n[OEMSer]\r\nVke=Vke\r\n");
+  TQuillon form;
+  ASSERT_TRUE(form.Naming.Oem.Active);
+  form.ApplyOemLook();
+  EXPECT_EQ(Boxes, QStringList{"cannot open " + ProgramDir() + "/about.jpg"});
+  EXPECT_TRUE(form.MMCodeSize->menuAction()->isVisible());
+  EXPECT_EQ(form.windowTitle(), "Quillon");  // no OEM title given
+  EXPECT_EQ(form.OpenDialog->defaultSuffix(), "qxl");
+  EXPECT_EQ(form.OpenDialog->nameFilters(), (QStringList{"Quillon for Win [*.qxl] (*.qxl)", "All file [*.*] (*.*)"}));
+}
+
+}  // namespace
