@@ -17,6 +17,9 @@ uint16_t UnsupportedFunction();
 // Variable-length codes without an implementation: the next instruction cannot be
 // found, so the scan ends.
 uint16_t UnsupportedVariable();
+// A code without an implementation whose 16-bit form (6 bytes) and 32-bit form (8 bytes,
+// head flag 0x0200) share the code: does nothing, result 0.
+uint16_t UnsupportedTwoForm();
 
 // Timers, counters, shift register.
 uint16_t UpDownCounter();
