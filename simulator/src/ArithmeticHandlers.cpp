@@ -7,8 +7,6 @@
 namespace simvane {
 namespace {
 
-bool Wide() { return gEngine.headWord & 1; }
-
 // Sa and Sb of the three-operand layout: words 0 and 1, or words 1-2 and 3-4.
 struct Sources {
   bool usable;
@@ -46,15 +44,6 @@ Operation Begin(bool wide, int destWords, unsigned enableBit = 1, bool divisorCh
   return {true, 0, s, cell};
 }
 
-int64_t Signed(uint32_t v, bool wide) { return wide ? int64_t(int32_t(v)) : int64_t(int16_t(uint16_t(v))); }
-
-void WriteValue(int32_t cell, uint32_t v, bool wide) {
-  if (wide) Set32(uint32_t(cell), v);
-  else Set16(uint32_t(cell), uint16_t(v));
-}
-
-uint32_t ReadValue(int32_t cell, bool wide) { return wide ? Get32(uint32_t(cell)) : Get16(uint32_t(cell)); }
-
 // Sign fix-up of a signed sum or difference that overflowed: bit 1 for an overflow
 // past the top (sign bit cleared), bit 2 past the bottom (sign bit set).
 uint16_t SignedFlags(bool overflowUp, bool overflowDown, uint32_t& r, uint32_t sign) {
@@ -83,7 +72,7 @@ uint16_t AddOrSubtract(AddOp op) {
     if (op == AddOp::Add && r < s.a) result |= 2;
     if (op == AddOp::Subtract && s.a < s.b) result |= 4;
   } else {
-    const int64_t sa = Signed(s.a, wide), sb = Signed(s.b, wide), sr = Signed(r, wide);
+    const int64_t sa = SignedValue(s.a, wide), sb = SignedValue(s.b, wide), sr = SignedValue(r, wide);
     if (op == AddOp::Add)
       result |= SignedFlags(sa > 0 && sb > 0 && sr < sa, sa < 0 && sb < 0 && sr > sa, r, sign);
     else
@@ -155,7 +144,7 @@ uint16_t MultiplyFunction() {
   if (Input(0)) {
     p = uint64_t(s.a) * s.b;
   } else {
-    const int64_t sp = Signed(s.a, wide) * Signed(s.b, wide);
+    const int64_t sp = SignedValue(s.a, wide) * SignedValue(s.b, wide);
     p = uint64_t(sp);
     if (sp < 0) result |= 2;
   }
@@ -175,7 +164,7 @@ uint16_t DivideFunction() {
     q = s.a / s.b;
     r = s.a % s.b;
   } else {
-    const int64_t sa = Signed(s.a, wide), sb = Signed(s.b, wide);
+    const int64_t sa = SignedValue(s.a, wide), sb = SignedValue(s.b, wide);
     q = uint32_t(uint64_t(sa / sb));
     r = uint32_t(uint64_t(sa % sb));
   }
@@ -192,8 +181,8 @@ uint16_t CompareFunction() {
   if (!Input(1)) return kNotExecuted;
   const Sources s = ReadSources(wide);
   if (!s.usable) return Refuse(kNotExecuted);
-  const int64_t a = Input(0) ? int64_t(s.a) : Signed(s.a, wide);
-  const int64_t b = Input(0) ? int64_t(s.b) : Signed(s.b, wide);
+  const int64_t a = Input(0) ? int64_t(s.a) : SignedValue(s.a, wide);
+  const int64_t b = Input(0) ? int64_t(s.b) : SignedValue(s.b, wide);
   return a > b ? 2 : a == b ? 1 : 4;
 }
 

@@ -34,11 +34,6 @@ void SetDifdMemory(uint16_t previous, uint16_t current) {
 
 uint16_t UnsupportedFunction() { return 0; }
 
-uint16_t UnsupportedTwoForm() {
-  SetVarLength(gEngine.headWord & 0x0200 ? 8 : 6);
-  return 0;
-}
-
 uint16_t UnsupportedVariable() {
   gEngine.abortScan = true;
   return 0;

@@ -80,8 +80,8 @@ constexpr std::array<DispatchRow, 256> kRows = {{
   {"T.01S",                  RegisterTimer,        0, 1},  // 0x41
   {"T.1S",                   RegisterTimer,        0, 1},  // 0x42
   {"T1S",                    RegisterTimer,        0, 1},  // 0x43
-  {"BITWR",                  UnsupportedFunction,  6, 1},  // 0x44
-  {"BITWR",                  UnsupportedFunction,  6, 1},  // 0x45
+  {"BITWR",                  BitWriteFunction,      6, 1},  // 0x44
+  {"BITWR",                  BitWriteFunction,      6, 1},  // 0x45
   {"T_SHF",                  UnsupportedFunction, 12, 1},  // 0x46
   {"T_SHF",                  UnsupportedFunction, 14, 1},  // 0x47
   {"QUEUE",                  UnsupportedFunction, 12, 1},  // 0x48
@@ -89,13 +89,13 @@ constexpr std::array<DispatchRow, 256> kRows = {{
   {"STACK",                  UnsupportedFunction, 12, 1},  // 0x4A
   {"STACK",                  UnsupportedFunction, 14, 1},  // 0x4B
   {"MBCNT",                  UnsupportedFunction,  8, 1},  // 0x4C
-  {"ENCOD",                  UnsupportedFunction, 10, 1},  // 0x4D
+  {"ENCOD",                  EncoderFunction,      10, 1},  // 0x4D
   {"MBROT",                  UnsupportedFunction,  8, 1},  // 0x4E
   {"C32",                    Counter32,            8, 1},  // 0x4F
-  {"SHFL",                   UnsupportedFunction,  6, 1},  // 0x50
-  {"SHFL",                   UnsupportedFunction,  6, 1},  // 0x51
-  {"SHFR",                   UnsupportedFunction,  6, 1},  // 0x52
-  {"SHFR",                   UnsupportedFunction,  6, 1},  // 0x53
+  {"SHFL",                   ShiftLeftFunction,     6, 1},  // 0x50
+  {"SHFL",                   ShiftLeftFunction,     6, 1},  // 0x51
+  {"SHFR",                   ShiftRightFunction,    6, 1},  // 0x52
+  {"SHFR",                   ShiftRightFunction,    6, 1},  // 0x53
   {"TPCTL",                  UnsupportedFunction, 20, 0},  // 0x54
   {"TSTC",                   UnsupportedVariable,  0, 0},  // 0x55
   {"SORT",                   UnsupportedFunction,  8, 1},  // 0x56
@@ -131,15 +131,15 @@ constexpr std::array<DispatchRow, 256> kRows = {{
   {"DIV48",                  UnsupportedVariable,  0, 0},  // 0x74
   {"CRC16",                  Crc16Function,        8, 1},  // 0x75
   {"BREAK",                  BreakFunction,        4, 1},  // 0x76
-  {"BUNIT",                  UnsupportedFunction,  8, 1},  // 0x77
-  {"BDIST",                  UnsupportedFunction,  8, 1},  // 0x78
-  {"G->B",                   UnsupportedTwoForm,   0, 1},  // 0x79
-  {"B->G",                   UnsupportedTwoForm,   0, 1},  // 0x7A
+  {"BUNIT",                  ByteUnitFunction,      8, 1},  // 0x77
+  {"BDIST",                  ByteDistributeFunction, 8, 1},  // 0x78
+  {"G->B",                   GrayToBinaryFunction,  0, 1},  // 0x79
+  {"B->G",                   BinaryToGrayFunction,  0, 1},  // 0x7A
   {"HSPWM",                  UnsupportedFunction, 10, 0},  // 0x7B
   {"LCNV",                   UnsupportedFunction, 12, 1},  // 0x7C
   {"MPG",                    UnsupportedFunction, 12, 0},  // 0x7D
   {"RAMP2",                  UnsupportedFunction, 16, 1},  // 0x7E
-  {"(float/compare)",        UnsupportedVariable,  0, 1},  // 0x7F
+  {"(float/compare)",        FloatFunction,         0, 1},  // 0x7F
   {".01S",                   ContactTimer,         6, 1},  // 0x80
   {".1S",                    ContactTimer,         6, 1},  // 0x81
   {"SET",                    SetFunction,          4, 1},  // 0x82
@@ -174,36 +174,36 @@ constexpr std::array<DispatchRow, 256> kRows = {{
   {"ABS",                    UnsupportedFunction,  4, 1},  // 0x9F
   {"CMP",                    UnsupportedVariable,  0, 0},  // 0xA0
   {"CMP",                    UnsupportedVariable,  0, 0},  // 0xA1
-  {"ROTL",                   UnsupportedFunction,  6, 1},  // 0xA2
-  {"ROTL",                   UnsupportedFunction,  6, 1},  // 0xA3
-  {"->BIN",                  UnsupportedFunction,  6, 1},  // 0xA4
-  {"->BIN",                  UnsupportedFunction,  8, 1},  // 0xA5
-  {"->BCD",                  UnsupportedFunction,  6, 1},  // 0xA6
-  {"->BCD",                  UnsupportedFunction,  8, 1},  // 0xA7
-  {"DECOD",                  UnsupportedFunction, 10, 1},  // 0xA8
-  {"->ASCII",                UnsupportedFunction,  8, 1},  // 0xA9
-  {"ROTR",                   UnsupportedFunction,  6, 1},  // 0xAA
-  {"ROTR",                   UnsupportedFunction,  6, 1},  // 0xAB
+  {"ROTL",                   RotateLeftFunction,    6, 1},  // 0xA2
+  {"ROTL",                   RotateLeftFunction,    6, 1},  // 0xA3
+  {"->BIN",                  ToBinaryFunction,      6, 1},  // 0xA4
+  {"->BIN",                  ToBinaryFunction,      8, 1},  // 0xA5
+  {"->BCD",                  ToBcdFunction,         6, 1},  // 0xA6
+  {"->BCD",                  ToBcdFunction,         8, 1},  // 0xA7
+  {"DECOD",                  DecoderFunction,      10, 1},  // 0xA8
+  {"->ASCII",                NumberToHexTextFunction, 8, 1},  // 0xA9
+  {"ROTR",                   RotateRightFunction,   6, 1},  // 0xAA
+  {"ROTR",                   RotateRightFunction,   6, 1},  // 0xAB
   {"MOV",                    MoveFunction,         6, 1},  // 0xAC
   {"MOV",                    MoveFunction,         8, 1},  // 0xAD
   {"MOV/",                   MoveNotFunction,      6, 1},  // 0xAE
   {"MOV/",                   MoveNotFunction,      8, 1},  // 0xAF
-  {"BITMV",                  UnsupportedFunction, 10, 1},  // 0xB0
-  {"BITMV",                  UnsupportedFunction, 12, 1},  // 0xB1
-  {"NBMV",                   UnsupportedFunction, 10, 1},  // 0xB2
-  {"NBMV",                   UnsupportedFunction, 12, 1},  // 0xB3
-  {"BYMV",                   UnsupportedFunction, 10, 1},  // 0xB4
-  {"BYMV",                   UnsupportedFunction, 12, 1},  // 0xB5
-  {"XCHG",                   UnsupportedFunction,  6, 1},  // 0xB6
-  {"XCHG",                   UnsupportedFunction,  6, 1},  // 0xB7
-  {"SWAP",                   UnsupportedFunction,  4, 1},  // 0xB8
+  {"BITMV",                  BitMoveFunction,      10, 1},  // 0xB0
+  {"BITMV",                  BitMoveFunction,      12, 1},  // 0xB1
+  {"NBMV",                   NibbleMoveFunction,   10, 1},  // 0xB2
+  {"NBMV",                   NibbleMoveFunction,   12, 1},  // 0xB3
+  {"BYMV",                   ByteMoveFunction,     10, 1},  // 0xB4
+  {"BYMV",                   ByteMoveFunction,     12, 1},  // 0xB5
+  {"XCHG",                   ExchangeFunction,      6, 1},  // 0xB6
+  {"XCHG",                   ExchangeFunction,      6, 1},  // 0xB7
+  {"SWAP",                   SwapFunction,          4, 1},  // 0xB8
   {"EXT",                    UnsupportedFunction,  4, 1},  // 0xB9
-  {"BITRD",                  UnsupportedFunction,  6, 1},  // 0xBA
-  {"BITRD",                  UnsupportedFunction,  8, 1},  // 0xBB
-  {"UNIT",                   UnsupportedFunction,  8, 1},  // 0xBC
-  {"DIST",                   UnsupportedFunction,  8, 1},  // 0xBD
+  {"BITRD",                  BitReadFunction,       6, 1},  // 0xBA
+  {"BITRD",                  BitReadFunction,       8, 1},  // 0xBB
+  {"UNIT",                   UnitFunction,          8, 1},  // 0xBC
+  {"DIST",                   DistributeFunction,    8, 1},  // 0xBD
   {"1S",                     ContactTimer,         6, 1},  // 0xBE
-  {"->HEX",                  UnsupportedFunction,  8, 1},  // 0xBF
+  {"->HEX",                  HexTextToNumberFunction, 8, 1},  // 0xBF
   {"SUM",                    UnsupportedFunction,  8, 1},  // 0xC0
   {"SUM",                    UnsupportedFunction,  8, 1},  // 0xC1
   {"T_SWP",                  UnsupportedFunction,  8, 1},  // 0xC2
@@ -230,10 +230,10 @@ constexpr std::array<DispatchRow, 256> kRows = {{
   {"FEXP",                   UnsupportedVariable,  0, 0},  // 0xD7
   {"BKCMP",                  UnsupportedFunction, 10, 1},  // 0xD8
   {"BKCMP",                  UnsupportedFunction, 12, 1},  // 0xD9
-  {"ZNCMP",                  UnsupportedFunction,  8, 1},  // 0xDA
-  {"ZNCMP",                  UnsupportedFunction, 14, 1},  // 0xDB
-  {"->SEC",                  UnsupportedFunction,  6, 1},  // 0xDC
-  {"->HMS",                  UnsupportedFunction,  8, 1},  // 0xDD
+  {"ZNCMP",                  ZoneCompareFunction,   8, 1},  // 0xDA
+  {"ZNCMP",                  ZoneCompareFunction,  14, 1},  // 0xDB
+  {"->SEC",                  ToSecondsFunction,     6, 1},  // 0xDC
+  {"->HMS",                  ToHmsFunction,         8, 1},  // 0xDD
   {"(+)",                    UnsupportedVariable,  0, 0},  // 0xDE
   {"(+)",                    UnsupportedVariable,  0, 0},  // 0xDF
   {"(-)",                    UnsupportedVariable,  0, 0},  // 0xE0
@@ -242,7 +242,7 @@ constexpr std::array<DispatchRow, 256> kRows = {{
   {"MEAN",                   UnsupportedFunction,  8, 1},  // 0xE3
   {"TOGG",                   ToggleFunction,       4, 1},  // 0xE4
   {"HSCTR",                  UnsupportedFunction,  4, 0},  // 0xE5
-  {"->7SG",                  UnsupportedFunction,  8, 1},  // 0xE6
+  {"->7SG",                  SevenSegmentFunction,  8, 1},  // 0xE6
   {"HSCTW",                  UnsupportedFunction,  8, 0},  // 0xE7
   {"IMDIO",                  UnsupportedFunction,  6, 0},  // 0xE8
   {"FILT",                   UnsupportedVariable,  0, 0},  // 0xE9
@@ -252,7 +252,7 @@ constexpr std::array<DispatchRow, 256> kRows = {{
   {"HKEY",                   UnsupportedFunction, 12, 0},  // 0xED
   {"DSW",                    UnsupportedFunction, 10, 0},  // 0xEE
   {"DSW",                    UnsupportedFunction, 10, 0},  // 0xEF
-  {"->ASC",                  UnsupportedFunction, 18, 1},  // 0xF0
+  {"->ASC",                  TextToAsciiFunction,  18, 1},  // 0xF0
   {"STP",                    StepFunction,         4, 1},  // 0xF1
   {"RSWDT",                  UnsupportedFunction,  2, 1},  // 0xF2
   {"PWM",                    UnsupportedFunction,  8, 0},  // 0xF3

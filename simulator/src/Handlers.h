@@ -17,9 +17,6 @@ uint16_t UnsupportedFunction();
 // Variable-length codes without an implementation: the next instruction cannot be
 // found, so the scan ends.
 uint16_t UnsupportedVariable();
-// A code without an implementation whose 16-bit form (6 bytes) and 32-bit form (8 bytes,
-// head flag 0x0200) share the code: does nothing, result 0.
-uint16_t UnsupportedTwoForm();
 
 // Timers, counters, shift register.
 uint16_t UpDownCounter();
@@ -71,6 +68,41 @@ uint16_t StepTo();
 uint16_t StepFrom();
 uint16_t StepFunction();
 uint16_t Crc16Function();
+
+// Code 127: floating point, compare contacts, text definition.
+uint16_t FloatFunction();
+
+// Bits, nibbles and bytes.
+uint16_t BitReadFunction();
+uint16_t BitWriteFunction();
+uint16_t BitMoveFunction();
+uint16_t NibbleMoveFunction();
+uint16_t ByteMoveFunction();
+uint16_t ExchangeFunction();
+uint16_t SwapFunction();
+uint16_t UnitFunction();
+uint16_t DistributeFunction();
+uint16_t ByteUnitFunction();
+uint16_t ByteDistributeFunction();
+uint16_t ShiftLeftFunction();
+uint16_t ShiftRightFunction();
+uint16_t RotateLeftFunction();
+uint16_t RotateRightFunction();
+uint16_t ZoneCompareFunction();
+
+// Conversions.
+uint16_t ToBcdFunction();
+uint16_t ToBinaryFunction();
+uint16_t BinaryToGrayFunction();
+uint16_t GrayToBinaryFunction();
+uint16_t DecoderFunction();
+uint16_t EncoderFunction();
+uint16_t SevenSegmentFunction();
+uint16_t ToSecondsFunction();
+uint16_t ToHmsFunction();
+uint16_t TextToAsciiFunction();
+uint16_t HexTextToNumberFunction();
+uint16_t NumberToHexTextFunction();
 
 // Flow and step state: emptied before scans and at RUN start.
 void ResetFlowStacks();

@@ -19,7 +19,6 @@ using namespace simvane;
 namespace {
 
 constexpr uint16_t kOrgX0 = LD(X(0));
-constexpr uint16_t kOff = LD(M(1000));  // a contact that is always off
 constexpr uint32_t kHead = kProgramStart + 2;  // the measured instruction follows one contact
 
 // Codes the simulator has no length for (not implemented, no fixed length): the scan
@@ -27,8 +26,8 @@ constexpr uint32_t kHead = kProgramStart + 2;  // the measured instruction follo
 const std::set<unsigned> kNoLength = {
     0x04, 0x05, 0x13, 0x18, 0x19, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x2B, 0x2C,
     0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C,
-    0x3D, 0x3E, 0x3F, 0x55, 0x5F, 0x60, 0x61, 0x6D, 0x6E, 0x6F, 0x72, 0x73, 0x74, 0x7F, 0x92, 0x93,
-    0x94, 0x95, 0xA0, 0xA1, 0xD7, 0xDE, 0xDF, 0xE0, 0xE1, 0xE9};
+    0x3D, 0x3E, 0x3F, 0x55, 0x5F, 0x60, 0x61, 0x6D, 0x6E, 0x6F, 0x72, 0x73, 0x74, 0x92, 0x93, 0x94,
+    0x95, 0xA0, 0xA1, 0xD7, 0xDE, 0xDF, 0xE0, 0xE1, 0xE9};
 
 // Code words as the engine's callers hold them: high byte first, padded with empty words
 // beyond everything the engine reads of a network.
@@ -125,14 +124,23 @@ TEST_F(InstructionLength, FormsThatGiveTheirOwnLength) {
                             uint16_t(0x6000 | kS1), Fn(0x87, 0x0C), kS2, uint16_t(0x6000 | kS2), 0},
        3},
       {"TO", {Fn(0x86, 0x0C), kS1, 0}},
+      {"text definition of 5 words", {Fn(0x7F), 0x052D, 0x4142, 0x4344, 0x4546, 0x4748, 0x4900, 0}},
+      {"text definition of no words", {Fn(0x7F), 0x002D, 0}},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // Code 127's floating-point instructions and compare contacts (16-bit and 32-bit
+  // operands); sub-codes past the text definition name no instruction.
+  for (uint16_t sub = 0; sub <= 44; ++sub) {
+    all.push_back({"code 127", {Fn(0x7F), sub, 0}});
+    if (sub >= 21) all.push_back({"code 127, 32-bit compare", {Fn(0x7F), uint16_t(0x0100 | sub), 0}});
+  }
+  for (const Case& c : all) {
     std::vector<uint16_t> words = c.words;
     words.resize(1 + kMaxBreakpoints, 0);
-    const int engine = EngineLength(c.words, c.engineInstructions);
-    EXPECT_GT(engine, 0) << c.name;
-    EXPECT_EQ(SimulatorLength(kOff, words), engine) << c.name << ", enable off";
-    EXPECT_EQ(SimulatorLength(kOn, words), engine) << c.name << ", enable on";
+    const int engine = EngineLength(words, c.engineInstructions);
+    EXPECT_GT(engine, 0) << c.name << " " << c.words[1];
+    EXPECT_EQ(SimulatorLength(kOff, words), engine) << c.name << " " << c.words[1] << ", enable off";
+    EXPECT_EQ(SimulatorLength(kOn, words), engine) << c.name << " " << c.words[1] << ", enable on";
   }
   // A TO run is stepped over whole without power; with power each unit runs as a TO of
   // its own.

@@ -53,6 +53,10 @@ constexpr uint16_t OUTN(unsigned b) { return uint16_t(0xD000 | b); }
 constexpr uint16_t SETC(unsigned b) { return uint16_t(0x1000 | b); }
 constexpr uint16_t RSTC(unsigned b) { return uint16_t(0x0000 | b); }
 constexpr uint16_t kOn = LDI(M(1000));  // a contact that is always on (M1000 stays off)
+constexpr uint16_t kOff = LD(M(1000));  // a contact that is always off
+// Further box inputs: push an on or off power onto the power stack.
+constexpr uint16_t kPushOn = uint16_t(0x7000 | M(1000));
+constexpr uint16_t kPushOff = LDP(M(1000));
 // Head flags of function instructions.
 constexpr uint8_t kConst1 = 0x01, kConst2 = 0x02, kLevel = 0x04;
 constexpr uint16_t Fn(uint8_t code, uint8_t flags = kLevel) { return uint16_t((0xF0 | flags) << 8 | code); }
@@ -62,8 +66,13 @@ constexpr uint16_t kEndOfCode = 0xFFFF;
 class Program {
  public:
   Program(std::initializer_list<uint16_t> words = {}) : words_(words) {}
+  Program(const std::vector<uint16_t>& words) : words_(words) {}
   Program& Add(std::initializer_list<uint16_t> words) {
     words_.insert(words_.end(), words);
+    return *this;
+  }
+  Program& Add(const std::vector<uint16_t>& words) {
+    words_.insert(words_.end(), words.begin(), words.end());
     return *this;
   }
   // Program byte address of the next word.
@@ -97,6 +106,17 @@ uint16_t CValue(unsigned n);
 // Start loads ends with LD 4092-4095 / OUT Y12-Y15 (the end-of-code word itself sets the
 // result bits to 0, so they are read through outputs as a program would).
 unsigned ResultBits();
+// One case on the registers from R0: the program, R0... before and after one scan, the
+// result bits (they start at 0xF, so a function that does not execute leaves 0xF) and
+// whether the operand error flag comes on.
+struct RegisterCase {
+  const char* name;
+  Program program;
+  std::vector<uint16_t> before, after;
+  unsigned result;
+  bool operandError = false;
+};
+void RunRegisterCases(const std::vector<RegisterCase>& cases);
 // Writes a 16-bit little-endian entry into the program area (jump-target tables).
 void SetCodeEntry(uint32_t offset, uint16_t value);
 
