@@ -1,4 +1,5 @@
-// The four arithmetic operations, compare, increment and decrement, moves and logic.
+// The four arithmetic operations, compare, increment and decrement, moves and the logic
+// operations AND, OR, XOR and XNR.
 // Even codes are the 16-bit forms, odd codes the 32-bit forms. Signed overflow wraps
 // (done in unsigned arithmetic); signed division is done in 64 bits and truncated.
 
@@ -33,14 +34,15 @@ struct Operation {
 // Enable input, sources and destination (word 2, or word 5 in the 32-bit form). The
 // arithmetic boxes have the enable in input bit 1 (bit 0 selects unsigned), AND and OR
 // have it as their only input, bit 0. A zero divisor, when asked for, is reported
-// before the destination is looked at.
-Operation Begin(bool wide, int destWords, unsigned enableBit = 1, bool divisorCheck = false) {
+// before the destination is looked at. A refused operand gives `refused`.
+Operation Begin(bool wide, int destWords, unsigned enableBit = 1, bool divisorCheck = false,
+                uint16_t refused = 0) {
   if (!Input(enableBit)) return {false, kNotExecuted, {}, kNoCell};
   const Sources s = ReadSources(wide);
-  if (!s.usable) return {false, Refuse(), s, kNoCell};
+  if (!s.usable) return {false, Refuse(refused), s, kNoCell};
   if (divisorCheck && s.b == 0) return {false, 2, s, kNoCell};
   const int32_t cell = OperandCell(wide ? 5 : 2, destWords);
-  if (cell == kNoCell) return {false, 0, s, kNoCell};
+  if (cell == kNoCell) return {false, refused, s, kNoCell};
   return {true, 0, s, cell};
 }
 
@@ -93,13 +95,23 @@ void WriteDouble(int32_t cell, uint32_t low, uint32_t high, bool wide) {
   }
 }
 
-enum class LogicOp { And, Or };
+enum class LogicOp { And, Or, Xor, Xnr };
 
+// AND, OR, XOR, XNR: D=0 when the stored result is 0. XOR and XNR report a refused
+// operand as not executed.
 uint16_t Logic(LogicOp op) {
   const bool wide = Wide();
-  const Operation o = Begin(wide, wide ? 2 : 1, 0);
+  const bool exclusive = op == LogicOp::Xor || op == LogicOp::Xnr;
+  const Operation o = Begin(wide, wide ? 2 : 1, 0, false, exclusive ? kNotExecuted : 0);
   if (!o.go) return o.result;
-  const uint32_t r = op == LogicOp::And ? o.s.a & o.s.b : o.s.a | o.s.b;
+  uint32_t r;
+  switch (op) {
+    case LogicOp::And: r = o.s.a & o.s.b; break;
+    case LogicOp::Or: r = o.s.a | o.s.b; break;
+    case LogicOp::Xor: r = o.s.a ^ o.s.b; break;
+    default: r = ~(o.s.a ^ o.s.b); break;
+  }
+  if (!wide) r &= 0xFFFF;
   WriteValue(o.cell, r, wide);
   return r == 0 ? 1 : 0;
 }
@@ -192,5 +204,7 @@ uint16_t MoveFunction() { return Move(false); }
 uint16_t MoveNotFunction() { return Move(true); }
 uint16_t AndFunction() { return Logic(LogicOp::And); }
 uint16_t OrFunction() { return Logic(LogicOp::Or); }
+uint16_t XorFunction() { return Logic(LogicOp::Xor); }
+uint16_t XnrFunction() { return Logic(LogicOp::Xnr); }
 
 }  // namespace simvane

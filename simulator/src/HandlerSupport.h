@@ -87,6 +87,23 @@ inline bool LengthOperand(int i, unsigned from, unsigned to, uint32_t& length) {
   return true;
 }
 
+// A block of entries of one register each, or two (a 32-bit table), from cell.
+struct Entries {
+  int32_t cell;
+  bool wide;
+  uint32_t Bytes() const { return wide ? 4 : 2; }
+  uint32_t Get(uint32_t i) const { return ReadValue(int32_t(uint32_t(cell) + Bytes() * i), wide); }
+  void Set(uint32_t i, uint32_t v) const { WriteValue(int32_t(uint32_t(cell) + Bytes() * i), v, wide); }
+};
+
+// The table named by operand i: `count` entries, each index-checked as one entry and the
+// whole table inside the register image; a cell of kNoCell (and the operand error flag)
+// otherwise.
+inline Entries TableOperand(int i, uint32_t count, bool wide) {
+  const int entryWords = wide ? 2 : 1;
+  return {BlockCell(i, entryWords, count * uint32_t(entryWords)), wide};
+}
+
 // Bit-area operand (a bit number 0-4095); false with the operand error flag otherwise.
 inline bool BitOperand(int i, unsigned& bit) {
   bit = OperandWord(i);

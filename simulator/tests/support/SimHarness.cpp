@@ -118,6 +118,15 @@ void RunRegisterCases(const std::vector<RegisterCase>& cases) {
   }
 }
 
+unsigned ScanWithInputs(std::initializer_list<bool> x) {
+  unsigned n = 0;
+  for (bool on : x) SetBit(X(n++), on);
+  SetBit(M(1969), false);
+  Image()[0x1FF] |= 0xF0;
+  Scan();
+  return ResultBits();
+}
+
 void SetCodeEntry(uint32_t offset, uint16_t value) {
   Code()[offset] = uint8_t(value);
   Code()[offset + 1] = uint8_t(value >> 8);

@@ -62,6 +62,9 @@ constexpr uint8_t kConst1 = 0x01, kConst2 = 0x02, kLevel = 0x04;
 constexpr uint16_t Fn(uint8_t code, uint8_t flags = kLevel) { return uint16_t((0xF0 | flags) << 8 | code); }
 constexpr uint16_t kEndOfCode = 0xFFFF;
 
+// A negative number as a register holds it.
+constexpr uint16_t Neg(int v) { return uint16_t(v); }
+
 // Program words from byte 0x200 on.
 class Program {
  public:
@@ -117,6 +120,10 @@ struct RegisterCase {
   bool operandError = false;
 };
 void RunRegisterCases(const std::vector<RegisterCase>& cases);
+// One scan with the inputs X0, X1, ... as given (the box inputs of programs that load
+// them), the operand error flag cleared and the result bits at 0xF first; returns the
+// result bits.
+unsigned ScanWithInputs(std::initializer_list<bool> x);
 // Writes a 16-bit little-endian entry into the program area (jump-target tables).
 void SetCodeEntry(uint32_t offset, uint16_t value);
 
