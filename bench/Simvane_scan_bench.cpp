@@ -82,8 +82,46 @@ void MixWithFunctions(benchmark::State& state) {
   RunScans(state, b);
 }
 
+void MixedFunctionInstructions(benchmark::State& state) {
+  // Function instructions of every group in their level forms, each behind its inputs:
+  // float, compare contact, bits, conversion, tables, sums, queue, matrix, zone
+  // compare, logic and interpolation. X0 and X2 are on, X1 is off.
+  static const Built b = Fill({{0x4000},
+                               {0xF77F, 2, 0x3FC0, 0, 0x4010, 0, 0x4000},          // FADD K1.5 K2.25 -> D0
+                               {0x4000},
+                               {0xF77F, 21 + 4, 5, 3},                             // ">=" 5, 3 (origin)
+                               {0xC101},                                           // OUT Y1
+                               {0x4000},
+                               {0xF7BA, 0x0010, 4},                                // BITRD
+                               {0x4000},
+                               {0x6002},
+                               {0xF550, 1, 0x0A14},                                // SHFL R10 by 1
+                               {0x4000},
+                               {0xF5A6, 1234, 0x0A16},                             // ->BCD -> R11
+                               {0x4000},
+                               {0x6001},
+                               {0x6002},
+                               {0xF506, 7, 0x0A28, 9, 0x0A50},                     // R->T (CLR on)
+                               {0x4000},
+                               {0xF5C0, 8, 0x0A28, 0x0A52},                        // SUM R20-R27 -> R41
+                               {0x4000},
+                               {0x6002},
+                               {0xF548, 5, 0x0A64, 15, 0x0A8C, 0x0A8E},            // QUEUE (full after 16)
+                               {0x4000},
+                               {0xF4D2, 0x0A28, 0x0A3C, 0x0AA0, 7},                // MAND 8 registers
+                               {0x4000},
+                               {0xF7DA, 10, 0, 0x0A16},                            // ZNCMP
+                               {0x4000},
+                               {0xF7CA, 0x0F0F, 0x00FF, 0x0A18},                   // XOR -> R12
+                               {0x4000},
+                               {0x6001},
+                               {0xF75E, 0x0A00, 2, 0x0A14, 0x0A1A, 3, 0x0AB4}});   // MLC
+  RunScans(state, b);
+}
+
 BENCHMARK(BasicContactsAndCoils)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixWithFunctions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MixedFunctionInstructions)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

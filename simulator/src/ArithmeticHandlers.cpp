@@ -1,4 +1,5 @@
-// The four arithmetic operations, compare, increment and decrement, moves and logic.
+// The four arithmetic operations, compare, increment and decrement, moves and the logic
+// operations AND, OR, XOR and XNR.
 // Even codes are the 16-bit forms, odd codes the 32-bit forms. Signed overflow wraps
 // (done in unsigned arithmetic); signed division is done in 64 bits and truncated.
 
@@ -6,8 +7,6 @@
 
 namespace simvane {
 namespace {
-
-bool Wide() { return gEngine.headWord & 1; }
 
 // Sa and Sb of the three-operand layout: words 0 and 1, or words 1-2 and 3-4.
 struct Sources {
@@ -35,25 +34,17 @@ struct Operation {
 // Enable input, sources and destination (word 2, or word 5 in the 32-bit form). The
 // arithmetic boxes have the enable in input bit 1 (bit 0 selects unsigned), AND and OR
 // have it as their only input, bit 0. A zero divisor, when asked for, is reported
-// before the destination is looked at.
-Operation Begin(bool wide, int destWords, unsigned enableBit = 1, bool divisorCheck = false) {
+// before the destination is looked at. A refused operand gives `refused`.
+Operation Begin(bool wide, int destWords, unsigned enableBit = 1, bool divisorCheck = false,
+                uint16_t refused = 0) {
   if (!Input(enableBit)) return {false, kNotExecuted, {}, kNoCell};
   const Sources s = ReadSources(wide);
-  if (!s.usable) return {false, Refuse(), s, kNoCell};
+  if (!s.usable) return {false, Refuse(refused), s, kNoCell};
   if (divisorCheck && s.b == 0) return {false, 2, s, kNoCell};
   const int32_t cell = OperandCell(wide ? 5 : 2, destWords);
-  if (cell == kNoCell) return {false, 0, s, kNoCell};
+  if (cell == kNoCell) return {false, refused, s, kNoCell};
   return {true, 0, s, cell};
 }
-
-int64_t Signed(uint32_t v, bool wide) { return wide ? int64_t(int32_t(v)) : int64_t(int16_t(uint16_t(v))); }
-
-void WriteValue(int32_t cell, uint32_t v, bool wide) {
-  if (wide) Set32(uint32_t(cell), v);
-  else Set16(uint32_t(cell), uint16_t(v));
-}
-
-uint32_t ReadValue(int32_t cell, bool wide) { return wide ? Get32(uint32_t(cell)) : Get16(uint32_t(cell)); }
 
 // Sign fix-up of a signed sum or difference that overflowed: bit 1 for an overflow
 // past the top (sign bit cleared), bit 2 past the bottom (sign bit set).
@@ -83,7 +74,7 @@ uint16_t AddOrSubtract(AddOp op) {
     if (op == AddOp::Add && r < s.a) result |= 2;
     if (op == AddOp::Subtract && s.a < s.b) result |= 4;
   } else {
-    const int64_t sa = Signed(s.a, wide), sb = Signed(s.b, wide), sr = Signed(r, wide);
+    const int64_t sa = SignedValue(s.a, wide), sb = SignedValue(s.b, wide), sr = SignedValue(r, wide);
     if (op == AddOp::Add)
       result |= SignedFlags(sa > 0 && sb > 0 && sr < sa, sa < 0 && sb < 0 && sr > sa, r, sign);
     else
@@ -104,13 +95,23 @@ void WriteDouble(int32_t cell, uint32_t low, uint32_t high, bool wide) {
   }
 }
 
-enum class LogicOp { And, Or };
+enum class LogicOp { And, Or, Xor, Xnr };
 
+// AND, OR, XOR, XNR: D=0 when the stored result is 0. XOR and XNR report a refused
+// operand as not executed.
 uint16_t Logic(LogicOp op) {
   const bool wide = Wide();
-  const Operation o = Begin(wide, wide ? 2 : 1, 0);
+  const bool exclusive = op == LogicOp::Xor || op == LogicOp::Xnr;
+  const Operation o = Begin(wide, wide ? 2 : 1, 0, false, exclusive ? kNotExecuted : 0);
   if (!o.go) return o.result;
-  const uint32_t r = op == LogicOp::And ? o.s.a & o.s.b : o.s.a | o.s.b;
+  uint32_t r;
+  switch (op) {
+    case LogicOp::And: r = o.s.a & o.s.b; break;
+    case LogicOp::Or: r = o.s.a | o.s.b; break;
+    case LogicOp::Xor: r = o.s.a ^ o.s.b; break;
+    default: r = ~(o.s.a ^ o.s.b); break;
+  }
+  if (!wide) r &= 0xFFFF;
   WriteValue(o.cell, r, wide);
   return r == 0 ? 1 : 0;
 }
@@ -155,7 +156,7 @@ uint16_t MultiplyFunction() {
   if (Input(0)) {
     p = uint64_t(s.a) * s.b;
   } else {
-    const int64_t sp = Signed(s.a, wide) * Signed(s.b, wide);
+    const int64_t sp = SignedValue(s.a, wide) * SignedValue(s.b, wide);
     p = uint64_t(sp);
     if (sp < 0) result |= 2;
   }
@@ -175,7 +176,7 @@ uint16_t DivideFunction() {
     q = s.a / s.b;
     r = s.a % s.b;
   } else {
-    const int64_t sa = Signed(s.a, wide), sb = Signed(s.b, wide);
+    const int64_t sa = SignedValue(s.a, wide), sb = SignedValue(s.b, wide);
     q = uint32_t(uint64_t(sa / sb));
     r = uint32_t(uint64_t(sa % sb));
   }
@@ -192,8 +193,8 @@ uint16_t CompareFunction() {
   if (!Input(1)) return kNotExecuted;
   const Sources s = ReadSources(wide);
   if (!s.usable) return Refuse(kNotExecuted);
-  const int64_t a = Input(0) ? int64_t(s.a) : Signed(s.a, wide);
-  const int64_t b = Input(0) ? int64_t(s.b) : Signed(s.b, wide);
+  const int64_t a = Input(0) ? int64_t(s.a) : SignedValue(s.a, wide);
+  const int64_t b = Input(0) ? int64_t(s.b) : SignedValue(s.b, wide);
   return a > b ? 2 : a == b ? 1 : 4;
 }
 
@@ -203,5 +204,7 @@ uint16_t MoveFunction() { return Move(false); }
 uint16_t MoveNotFunction() { return Move(true); }
 uint16_t AndFunction() { return Logic(LogicOp::And); }
 uint16_t OrFunction() { return Logic(LogicOp::Or); }
+uint16_t XorFunction() { return Logic(LogicOp::Xor); }
+uint16_t XnrFunction() { return Logic(LogicOp::Xnr); }
 
 }  // namespace simvane

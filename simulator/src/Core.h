@@ -82,7 +82,8 @@ inline constexpr unsigned kM1912 = RelayM(1912), kM1914 = RelayM(1914), kM1915 =
                           kM1922 = RelayM(1922), kM1923 = RelayM(1923), kM1924 = RelayM(1924),
                           kM1925 = RelayM(1925), kM1952 = RelayM(1952), kM1954 = RelayM(1954),
                           kM1955 = RelayM(1955), kM1957 = RelayM(1957), kM1968 = RelayM(1968),
-                          kM1969 = RelayM(1969), kM1973 = RelayM(1973), kM1975 = RelayM(1975),
+                          kM1969 = RelayM(1969), kM1973 = RelayM(1973), kM1974 = RelayM(1974),
+                          kM1975 = RelayM(1975),
                           kM2001 = RelayM(2001);
 
 // Power-history bit of the code word at a program byte address; -1 when the address

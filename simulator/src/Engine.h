@@ -22,6 +22,9 @@ void ResetBreakCondition();
 void PauseTimeBase();
 void StartTimeBase();
 void UpdateTimeBase();
+// Milliseconds of the latest time-base update (the PC's elapsed time and what the host
+// added to the 10 ms accumulator), each millisecond counted in one update only.
+uint16_t ScanMilliseconds();
 void UpdateClock();
 void ResetClockBase();
 

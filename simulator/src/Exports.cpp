@@ -1,17 +1,15 @@
 // The six exports of the library and the actions of SolveLadder's modes.
 
-#include <fcntl.h>
 #include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "Core.h"
+#include "DispatchTable.h"
 #include "Engine.h"
-#include "FunctionFlags.h"
 #include "Handlers.h"
+#include "platform/AtomicFile.h"
 
 #define SIMVANE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -36,27 +34,9 @@ void LoadRegStatus() {
   fclose(f);
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0) return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
-// Writes the image beside a temporary name and renames it over the file, so a failed
-// save leaves the previous file whole. An unwritable folder writes nothing.
-void SaveRegStatus() {
-  char temp[] = "PlcRegStatus.bin.XXXXXX";
-  const int fd = mkstemp(temp);
-  if (fd < 0) return;
-  fchmod(fd, 0644);  // an ordinary data file, not the private mode of a temporary one
-  const bool ok = WriteAll(fd, gMemory.image, kRegImageSize) && fsync(fd) == 0;
-  if (close(fd) == 0 && ok && rename(temp, kRegStatusFileName) == 0) return;
-  unlink(temp);
-}
+// The image is written beside the file and renamed over it, so a failed save leaves the
+// previous file whole; a failure is not reported (the host expects none).
+void SaveRegStatus() { (void)WriteFileAtomic(kRegStatusFileName, gMemory.image, kRegImageSize); }
 
 void RunStart() {
   StartTimeBase();

@@ -260,7 +260,7 @@ unsigned TopInputBit(uint8_t code) {
   return 2;
 }
 
-void FinishFunction(uint16_t result, const DispatchEntry& entry) {
+void FinishFunction(uint16_t result, const DispatchRow& row) {
   EngineState& e = gEngine;
   if (result == kNotExecuted) {
     if (GetBit(kM1919)) SetFunctionResult(0);
@@ -268,7 +268,7 @@ void FinishFunction(uint16_t result, const DispatchEntry& entry) {
   } else if (result != kKeepResult) {
     SetFunctionResult(result & 15);
   }
-  const uint32_t length = entry.length ? entry.length : Get16(kVarLength);
+  const uint32_t length = row.length ? row.length : Get16(kVarLength);
   e.pc += length - 2;
 }
 
@@ -285,11 +285,11 @@ void ExecFunction() {
     const bool edge = RisingEdgeOf((e.powerStack >> bit) & 1);
     e.powerStack = uint16_t((e.powerStack & ~(1u << bit)) | unsigned(edge) << bit);
   }
-  const DispatchEntry& entry = kDispatch[code];
+  const DispatchRow& row = kDispatch[code];
   e.pc = e.headPc + 2;
-  if (entry.length == 0) Set16(kVarLength, 2);
-  const uint16_t result = entry.handler();
-  if (!e.abortScan) FinishFunction(result, entry);
+  if (row.length == 0) Set16(kVarLength, 2);
+  const uint16_t result = row.handler();
+  if (!e.abortScan) FinishFunction(result, row);
   if (edges) e.powerStack = saved;
 }
 

@@ -11,6 +11,8 @@ struct TimeBaseState {
   uint16_t previous = 0;   // millisecond counter at the previous scan
   uint16_t relayAcc[3] = {};  // 10 ms, 100 ms, 1 s clock relays
   unsigned secondToggles = 0;  // 1 s relay toggles towards the 1 min relay
+  uint16_t carry10 = 0;  // the 10 ms accumulator as the previous update left it
+  uint16_t scanMs = 0;   // milliseconds this update added, each counted once
 };
 TimeBaseState gTime;
 
@@ -45,6 +47,10 @@ void UpdateTimeBase() {
     t.paused = false;
   }
   const uint16_t elapsed = uint16_t(now - t.previous);
+  // Milliseconds that became known this scan: the elapsed time, and any the host added
+  // to the 10 ms accumulator since the previous update.
+  const uint16_t pending = Get16(kMsAccumulators);
+  t.scanMs = uint16_t(elapsed + (pending > t.carry10 ? pending - t.carry10 : 0));
   for (unsigned i = 0; i < 3; ++i) {
     uint16_t acc = uint16_t(Get16(kMsAccumulators + 2 * i) + elapsed);
     Set16(kTicks + 2 * i, uint16_t(acc / kTickDivisors[i]));
@@ -70,7 +76,10 @@ void UpdateTimeBase() {
       t.secondToggles = 0;
     }
   }
+  t.carry10 = Get16(kMsAccumulators);
   t.previous = now;
 }
+
+uint16_t ScanMilliseconds() { return gTime.scanMs; }
 
 }  // namespace simvane

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace simtest {
 namespace {
 
@@ -103,6 +105,28 @@ unsigned ResultBits() {
   for (unsigned i = 0; i < 4; ++i) r |= unsigned(Bit(Y(12 + i))) << i;
   return r;
 }
+void RunRegisterCases(const std::vector<RegisterCase>& cases) {
+  for (const RegisterCase& c : cases) {
+    Start(c.program);
+    for (size_t i = 0; i < c.before.size(); ++i) SetR(unsigned(i), c.before[i]);
+    SetBit(M(1969), false);  // the start's own scan ran on cleared registers
+    Image()[0x1FF] |= 0xF0;
+    Scan();
+    for (size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(R(unsigned(i)), c.after[i]) << c.name << ": R" << i;
+    EXPECT_EQ(ResultBits(), c.result) << c.name;
+    EXPECT_EQ(Bit(M(1969)), c.operandError) << c.name << ": operand error flag";
+  }
+}
+
+unsigned ScanWithInputs(std::initializer_list<bool> x) {
+  unsigned n = 0;
+  for (bool on : x) SetBit(X(n++), on);
+  SetBit(M(1969), false);
+  Image()[0x1FF] |= 0xF0;
+  Scan();
+  return ResultBits();
+}
+
 void SetCodeEntry(uint32_t offset, uint16_t value) {
   Code()[offset] = uint8_t(value);
   Code()[offset + 1] = uint8_t(value >> 8);

@@ -53,17 +53,29 @@ constexpr uint16_t OUTN(unsigned b) { return uint16_t(0xD000 | b); }
 constexpr uint16_t SETC(unsigned b) { return uint16_t(0x1000 | b); }
 constexpr uint16_t RSTC(unsigned b) { return uint16_t(0x0000 | b); }
 constexpr uint16_t kOn = LDI(M(1000));  // a contact that is always on (M1000 stays off)
+constexpr uint16_t kOff = LD(M(1000));  // a contact that is always off
+// Further box inputs: push an on or off power onto the power stack.
+constexpr uint16_t kPushOn = uint16_t(0x7000 | M(1000));
+constexpr uint16_t kPushOff = LDP(M(1000));
 // Head flags of function instructions.
 constexpr uint8_t kConst1 = 0x01, kConst2 = 0x02, kLevel = 0x04;
 constexpr uint16_t Fn(uint8_t code, uint8_t flags = kLevel) { return uint16_t((0xF0 | flags) << 8 | code); }
 constexpr uint16_t kEndOfCode = 0xFFFF;
 
+// A negative number as a register holds it.
+constexpr uint16_t Neg(int v) { return uint16_t(v); }
+
 // Program words from byte 0x200 on.
 class Program {
  public:
   Program(std::initializer_list<uint16_t> words = {}) : words_(words) {}
+  Program(const std::vector<uint16_t>& words) : words_(words) {}
   Program& Add(std::initializer_list<uint16_t> words) {
     words_.insert(words_.end(), words);
+    return *this;
+  }
+  Program& Add(const std::vector<uint16_t>& words) {
+    words_.insert(words_.end(), words.begin(), words.end());
     return *this;
   }
   // Program byte address of the next word.
@@ -97,6 +109,21 @@ uint16_t CValue(unsigned n);
 // Start loads ends with LD 4092-4095 / OUT Y12-Y15 (the end-of-code word itself sets the
 // result bits to 0, so they are read through outputs as a program would).
 unsigned ResultBits();
+// One case on the registers from R0: the program, R0... before and after one scan, the
+// result bits (they start at 0xF, so a function that does not execute leaves 0xF) and
+// whether the operand error flag comes on.
+struct RegisterCase {
+  const char* name;
+  Program program;
+  std::vector<uint16_t> before, after;
+  unsigned result;
+  bool operandError = false;
+};
+void RunRegisterCases(const std::vector<RegisterCase>& cases);
+// One scan with the inputs X0, X1, ... as given (the box inputs of programs that load
+// them), the operand error flag cleared and the result bits at 0xF first; returns the
+// result bits.
+unsigned ScanWithInputs(std::initializer_list<bool> x);
 // Writes a 16-bit little-endian entry into the program area (jump-target tables).
 void SetCodeEntry(uint32_t offset, uint16_t value);
 
