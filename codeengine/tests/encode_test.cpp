@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "compile/Compiler.h"
-#include "decode/DecodedInstr.h"
+#include "instr/DecodedInstr.h"
 #include "frame/EngineParams.h"
 #include "ladder/NodeGrid.h"
 #include "quillcore/Quillcore18.h"

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "decode/DecodedInstr.h"
+#include "instr/DecodedInstr.h"
+#include "tables/TableTypes.h"
 
 namespace quillcore {
 
@@ -28,9 +29,9 @@ int EmitTextDef(const TextWords& text, uint16_t* out);
 int EmitFunctionBox(const DecodedInstr& record, uint16_t* out);
 
 // Head flags h (bits 0-3 of the head word's high byte) from the attribute row
-// of a code byte: the defaults of byte A, the pulse form, and the constant flags
+// of the instruction's code byte: the defaults of byte A, the pulse form, and the constant flags
 // of operands 0 and 1 where byte B lets them through.
-uint8_t HeadBits(uint8_t code, bool pulse, bool const0, bool const1);
+uint8_t HeadBits(const AttrRow& attr, bool pulse, bool const0, bool const1);
 
 // From OS 0x400 the 32-bit constants of these functions keep bits 14-15 in place.
 bool KeepsHighBits(int number);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "decode/DecodedInstr.h"
+#include "instr/DecodedInstr.h"
 #include "quillcore/NodeRow.h"
 
 namespace quillcore {
@@ -20,12 +20,5 @@ int DecodeInstr(int32_t pos);
 // (operand values, high words, constant and omission flags of the first six positions).
 enum class OrderDirection { ToDisplay, ToCode };
 void ReorderOperands(DecodedInstr& d, OrderDirection direction);
-
-// Contact kind of a one-word contact operand (class 0x40-0xA0), with its stored operand.
-struct ContactKind {
-  uint8_t kind;
-  uint16_t operand;
-};
-ContactKind ClassifyContact(bool notBit, bool edgePrefix, uint16_t operand);
 
 }  // namespace quillcore

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "decode/DecodedInstr.h"
+#include "instr/DecodedInstr.h"
 
 namespace quillcore {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "decode/DecodedInstr.h"
+#include "instr/DecodedInstr.h"
 #include "ladder/Validate.h"
 #include "quillcore/NodeRow.h"
 

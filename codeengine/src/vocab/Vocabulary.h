@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "decode/DecodedInstr.h"
+#include "instr/DecodedInstr.h"
 
 namespace quillcore {
 
