@@ -12,6 +12,7 @@
 #include "frame/Buffers.h"
 #include "frame/CopyIn.h"
 #include "frame/EngineParams.h"
+#include "frame/TranslationErrors.h"
 #include "frame/WordBE.h"
 #include "quillcore/Quillcore18.h"
 #include "tables/Patching.h"
@@ -232,11 +233,11 @@ TEST_F(Compile, TextDefinitionThatWouldOverrunTheBufferFails) {
   const DecodedInstr txt = Rec(icFunction, 199, {});
   std::fill(std::begin(gEmitted), std::end(gEmitted), 0xFFFF);
   int32_t end = -1;
-  EXPECT_EQ(EmitInstructions(&txt, 1, 0, &end, TextWords{text.data(), 255}), 350);
+  EXPECT_EQ(EmitInstructions(&txt, 1, 0, &end, TextWords{text.data(), 255}), teCodeLength400);
   EXPECT_EQ(end, 0);
   for (uint16_t w : gEmitted) ASSERT_EQ(w, 0xFFFF);
   SetLadSysPara(0, 3, 0x300, 0);
-  EXPECT_EQ(EmitInstructions(&txt, 1, 0, &end, TextWords{text.data(), 255}), 308);
+  EXPECT_EQ(EmitInstructions(&txt, 1, 0, &end, TextWords{text.data(), 255}), teCodeLength);
   // A text that fits is written.
   SetLadSysPara(0, 4, 0x400, 0);
   EXPECT_EQ(EmitInstructions(&txt, 1, 0, &end, TextWords{text.data(), 100}), 0);
@@ -251,7 +252,7 @@ TEST_F(Compile, RecordListStopsPastTwoHundredAndOneWords) {
   EXPECT_EQ(ReadWordBE(reinterpret_cast<const uint8_t*>(gEmitted)), 0x6001);
   // Starting near the end: the record that would not fit is refused.
   const DecodedInstr timer = Rec(icFunction, 1, {100, 5}, dfSpecial, 0x01);
-  EXPECT_EQ(EmitInstructions(&timer, 1, 200, &end), 350);
+  EXPECT_EQ(EmitInstructions(&timer, 1, 200, &end), teCodeLength400);
   EXPECT_EQ(end, 200);
 }
 

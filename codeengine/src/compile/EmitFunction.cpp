@@ -66,7 +66,9 @@ HeadValues Rearrange(const LayoutRow& row, int j, bool os400, Operands& o) {
     }
     case OperandLayout::Tpctl:
       if (os400) {
+        // Head bit 0 is the mode; the decoder shows it as operand 0's constant flag too.
         h.mode = o.op[0] == 1 ? 1 : 0;
+        h.c0 = false;
         o.DropFirst();
       }
       break;

@@ -6,21 +6,13 @@
 #include "decode/Decoder.h"
 #include "frame/Buffers.h"
 #include "frame/EngineParams.h"
+#include "instr/Predicates.h"
 
 namespace quillcore {
 
 namespace {
 
-constexpr uint16_t kLdSpecialOperand = 4095;
 constexpr int kMaxBranches = 16;
-
-bool IsSpecialKind(const DecodedInstr& d, int kind) {
-  return d.cls == icFunction && (d.flags & dfSpecial) && d.kind == kind;
-}
-
-bool IsFunction(const DecodedInstr& d, int number) {
-  return d.cls == icFunction && !(d.flags & dfSpecial) && d.kind == number;
-}
 
 struct StartTest {
   bool starts = false;     // the instruction opens a network
@@ -30,17 +22,13 @@ struct StartTest {
 StartTest TestStart(const DecodedInstr& d) {
   if (d.cls == icOrg) return {true, false};
   if (d.cls != icFunction) return {};
-  if (d.flags & dfSpecial) {
-    if (d.kind == 8 || d.kind == 9) return {true, false};
-    if (d.kind == 10) return {true, true};
+  if (IsSpecial(d)) {
+    if (IsStpKind(d.kind)) return {true, false};
+    if (d.kind == skStpEnd) return {true, true};
     return {};
   }
-  switch (d.kind) {
-    case 1: case 3: case 65: case 68: case 69: case 70: case 71: case 199: return {true, true};
-    default: break;
-  }
-  if (d.kind >= 170 && d.kind <= 175 && d.compareCode >= 21 && d.compareCode <= 26)
-    return {true, false};
+  if (IsRowStartBox(d.kind)) return {true, true};
+  if (IsCompareBox(d) && CompareForm(d) == icOrg) return {true, false};
   return {};
 }
 
@@ -76,7 +64,7 @@ bool ExtendStepBranches(const ScanNotes& notes, int32_t& position) {
   std::array<Branch, kMaxBranches> branches{};
   int opened = 1;
   branches[0].began = Here(position);
-  const int32_t limit = gEngineParams.osVersion < 0x400 ? 64 : 128;
+  const int32_t limit = OsFrom400() ? 128 : 64;
   bool tooLong = false;
 
   auto store = [&](int32_t words) {
@@ -86,7 +74,7 @@ bool ExtendStepBranches(const ScanNotes& notes, int32_t& position) {
   // Stores the FROM instructions that directly follow; true when there were any.
   auto storeFollowingFroms = [&]() {
     bool any = false;
-    while (gDecodedCount < kMaxDecoded && DecodeInstr(position) == 0 && IsSpecialKind(gCurrent, 12)) {
+    while (gDecodedCount < kMaxDecoded && DecodeInstr(position) == 0 && IsSpecialKind(gCurrent, skFrom)) {
       store(gCurrent.wordCount);
       any = true;
     }
@@ -109,7 +97,7 @@ bool ExtendStepBranches(const ScanNotes& notes, int32_t& position) {
     const StartTest t = TestStart(d);
     if (t.starts && !(d.cls == icOrg && previousClass == icLayout)) break;
     Branch& branch = branches[size_t(opened - 1)];
-    if (IsSpecialKind(d, 12)) {
+    if (IsSpecialKind(d, skFrom)) {
       if (afterTo || opened == kMaxBranches) break;
       Branch& next = branches[size_t(opened++)];
       next.began = Here(position);
@@ -133,7 +121,7 @@ bool ExtendStepBranches(const ScanNotes& notes, int32_t& position) {
         firstTrOut = false;
         if (notes.lastTr >= 0 && notes.lastTr != 36 && notes.lastTr >= d.operands[0]) return false;
       }
-      if (IsSpecialKind(d, 11)) {
+      if (IsSpecialKind(d, skTo)) {
         afterTo = true;
         nesting = 0;
       }
@@ -187,7 +175,7 @@ int ScanNetwork(int32_t start, int32_t& end) {
     const StartTest t = TestStart(d);
     const bool continuesAfterLayout = d.cls == icOrg && previousClass == icLayout;
     if (t.starts && !first && !continuesAfterLayout) return 0;
-    if (IsFunction(d, 66) || IsFunction(d, 67)) {
+    if (d.cls == icFunction && !IsSpecial(d) && IsJumpOrCall(d.kind)) {
       if (seenJump) return 0;
       seenJump = true;
     }
@@ -198,14 +186,14 @@ int ScanNetwork(int32_t start, int32_t& end) {
     if (d.cls == icOut && d.kind == ekTr) notes.lastTr = d.operands[0];
     if (d.cls == icOut && !first) {
       const DecodedInstr& prev = gDecoded[gDecodedCount - 1];
-      if (prev.cls == icLd && prev.kind == ekContact && prev.operands[0] == kLdSpecialOperand)
+      if (prev.cls == icLd && prev.kind == ekContact && prev.operands[0] == kFo3Operand)
         gDecoded[gDecodedCount - 1].flags |= dfLdBeforeOut;
     }
-    if (IsSpecialKind(d, 8) || IsSpecialKind(d, 9)) {
+    if (d.cls == icFunction && IsSpecial(d) && IsStpKind(d.kind)) {
       stepNumber = d.operands[0];
       if (first) notes.beganWithStp = true;
     }
-    if (IsSpecialKind(d, 12)) {
+    if (IsSpecialKind(d, skFrom)) {
       if ((stepNumber >= 0 && stepNumber != d.operands[0]) || orgAfterLayout) return 0;
       const Mark before = Here(end);
       notes.fromWasFirst = first;

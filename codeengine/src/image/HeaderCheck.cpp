@@ -7,6 +7,7 @@
 #include "frame/EngineParams.h"
 #include "image/ImageHeader.h"
 #include "image/ProgramWalk.h"
+#include "tables/Patching.h"
 
 namespace quillcore {
 
@@ -96,7 +97,7 @@ bool ReadOld(ProgramInfo& p) {
   gEngineParams.needsMC = (p.flagsByte & 0x02) != 0;
   gEngineParams.newCoding = (p.flagsByte & 0x04) != 0;
   gEngineParams.rorLength = p.rorLength > 0 ? p.rorLength : 0;
-  ApplyBit3Default(gEngineParams.bit3Coding);
+  SetBit3Defaults(gEngineParams.bit3Coding);
 
   if (systemHead != 0x6730) return false;
   if (p.progStart < p.areaStart || p.progStart > p.areaStart + 6144) return false;

@@ -17,8 +17,4 @@ ProgramCount CountNetworks(int32_t startWord);
 // subprograms) holds LBL, JMP, CALL or a text definition.
 bool ProgramHasFlowInstructions(int32_t startWord);
 
-// Sets or clears the default of high-byte bit 3 of the nine codes whose coding
-// changed (the old layout's flags byte names it).
-void ApplyBit3Default(bool bit3);
-
 }  // namespace quillcore

@@ -93,6 +93,11 @@ enum FunctionNumber : uint8_t {
   fnTextDef = 199,
   fnIntToFloat = 200,    // the floating-point instructions 200-220
   fnFloatToInt = 201,
+  fnFadd = 202,
+  fnFzcp = 207,
+  fnFneg = 212,
+  fnFabs = 213,
+  fnFpow = 217,
   fnFloatFirst = 200,
   fnFloatLast = 220,
 };
@@ -129,6 +134,12 @@ inline constexpr uint16_t kFoOperand = 4092;       // FO 0-2: 4092-4094
 inline constexpr uint16_t kFoOperandLast = 4094;
 inline constexpr uint16_t kFo3Operand = 4095;      // LD of 4095 before an OUT lists as FO 3
 inline constexpr uint16_t kNotBit = 0x1000;        // high-byte bit 4 of a one-word instruction
+
+// TR points: the decoder's TR table holds numbers 0-36; the points a step line leaves
+// below an STP take 36, then 35.
+inline constexpr int kTrTableSize = 37;
+inline constexpr int kStepLineTr = 36;
+inline constexpr int kStepLineTr2 = 35;
 
 // Value register words of timers and counters in their special instructions.
 inline constexpr uint16_t kTimerValueBase = 912;     // timer n: 912 + 2n

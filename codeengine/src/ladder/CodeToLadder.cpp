@@ -6,6 +6,7 @@
 #include "decode/ScanNetwork.h"
 #include "frame/Buffers.h"
 #include "frame/EngineParams.h"
+#include "frame/TranslationErrors.h"
 #include "ladder/NodeGrid.h"
 #include "ladder/Placement.h"
 #include "ladder/Validate.h"
@@ -13,10 +14,6 @@
 namespace quillcore {
 
 namespace {
-
-constexpr int kErrClass = 1;
-constexpr int kErrRows = 21;
-constexpr int kErrLength = 36;
 
 // One row carrying the error: row 0 keeps its flags, loses its elements and links.
 int FailRows(int error, int index) {
@@ -58,7 +55,7 @@ int Placer::PlaceInstruction(const DecodedInstr& d) {
       return 0;
     case icOrLd:
       if (d.operands[1] != 0 && d.operands[1] > cur_.col) {
-        if (d.operands[1] >= kColumns) return 29;
+        if (d.operands[1] >= kColumns) return teJoinColumn;
         ExtendBranch(cur_.row, cur_.col, d.operands[1]);
         cur_.col = d.operands[1];
       }
@@ -66,7 +63,7 @@ int Placer::PlaceInstruction(const DecodedInstr& d) {
       return Join();
     case icLayout: return PlaceLayout(d);
     case icFunction: return PlaceBox(d);
-    default: return kErrClass;
+    default: return teNoOrg;
   }
 }
 
@@ -74,7 +71,7 @@ int Placer::Run(int& failIndex) {
   for (index_ = 0; index_ < gDecodedCount; ++index_) {
     failIndex = index_;
     if (int e = PlaceInstruction(gDecoded[index_])) return e;
-    if (outOfGrid_) return kErrRows;
+    if (outOfGrid_) return teRows;
   }
   return 0;
 }
@@ -91,10 +88,10 @@ int CodeTranNet(int32_t start, int32_t& end, int32_t& handled) {
   }
   handled = gDecodedCount;
 
-  const int32_t limit = gEngineParams.osVersion < 0x400 ? 128 : 256;
+  const int32_t limit = OsFrom400() ? 256 : 128;
   if (end - start > limit) {
     handled = gDecodedCount - 1;
-    return FailRows(kErrLength, handled);
+    return FailRows(teNetworkLength, handled);
   }
   int failIndex = 0;
   if (int e = ValidateNetSeq(failIndex)) {

@@ -8,6 +8,7 @@
 #include "compile/Compiler.h"
 #include "frame/Buffers.h"
 #include "frame/EngineParams.h"
+#include "frame/TranslationErrors.h"
 #include "ladder/DrawingChecks.h"
 #include "ladder/NodeGrid.h"
 #include "tables/Tables.h"
@@ -16,17 +17,8 @@ namespace quillcore {
 
 namespace {
 
-enum Err : int { eLinks = 110, eNesting = 307, eSpan = 331 };
-
-constexpr int kMaxTrPoints = 37;
+constexpr int kMaxTrPoints = kTrTableSize;
 constexpr int kMaxNesting = 15;
-
-
-bool IsStepBoxCell(const NodeCell& c) { return IsStepNode(c); }
-
-bool IsCompareCell(const NodeCell& c) {
-  return IsBox(c) && !(c.flags & cfSpecial) && c.kind >= 170 && c.kind <= 175;
-}
 
 // The rows of the network that starts at `first`: down to the first row that nothing
 // continues from.
@@ -184,7 +176,7 @@ int Walker::EmitBox(int r, int c) {
   boxReach_ = r;
   boxCol_ = c;
   DecodedInstr& d = Add(icFunction, cell.kind);
-  if (!special && cell.kind == 199) gRows[r].textFlags |= TextDefinitionFlags(gRows[r]);
+  if (!special && cell.kind == fnTextDef) gRows[r].textFlags |= TextDefinitionFlags(gRows[r]);
   if (special) d.flags |= dfSpecial;
   if (cell.flags & cfDouble) d.flags |= dfDouble;
   if (cell.flags & cfPulse) d.flags |= dfPulse;
@@ -192,10 +184,10 @@ int Walker::EmitBox(int r, int c) {
   if (special) {
     d.operands[0] = uint16_t(mid.slotA);
     d.operands[1] = uint16_t(mid.slotB);
-    if (cell.kind <= 4 && (mid.attrs & saAConst)) d.constFlags |= 1;
-    if ((cell.kind == 5 || cell.kind == 6) && (mid.attrs & saAWide)) d.constFlags |= 1;
-    if (cell.kind == 4) d.highWords[0] = uint16_t(Cell(topRow, c).slotA);
-  } else if (cell.kind == 65 || cell.kind == 66 || cell.kind == 67) {
+    if (cell.kind <= skCounter32 && (mid.attrs & saAConst)) d.constFlags |= 1;
+    if ((cell.kind == skSet || cell.kind == skRst) && (mid.attrs & saAWide)) d.constFlags |= 1;
+    if (cell.kind == skCounter32) d.highWords[0] = uint16_t(Cell(topRow, c).slotA);
+  } else if (cell.kind == fnLbl || IsJumpOrCall(cell.kind)) {
     for (int i = 0; i < 3; ++i) {
       const uint16_t v = uint16_t(Cell(topRow, c + i).slotA);
       d.operands[2 * i] = v >> 8;
@@ -211,7 +203,7 @@ int Walker::EmitBox(int r, int c) {
       const NodeCell& oc = Cell(topRow + s.row, c + 1);
       d.operands[k] = uint16_t(SlotValue(oc, s.slotA));
       const uint8_t attrs = s.slotA ? uint8_t(oc.attrs >> 1) : oc.attrs;
-      const bool constant = (cell.kind == 114 && k == 0) ? (attrs & saBWide) : (attrs & saBConst);
+      const bool constant = (cell.kind == fnZWrite && k == 0) ? (attrs & saBWide) : (attrs & saBConst);
       if (constant) d.constFlags |= uint16_t(1u << k);
       if (attrs & saBOmitted) d.omitFlags |= uint16_t(1u << k);
       const int code = (order != nullptr && k < 6 && (*order)[size_t(k)] >= 0) ? (*order)[size_t(k)] : k;
@@ -219,7 +211,7 @@ int Walker::EmitBox(int r, int c) {
         d.highWords[k] = uint16_t(SlotValue(Cell(topRow + s.row, c), s.slotA));
     }
   }
-  EmitOutputs(topRow, c, 3, special && cell.kind > 6 ? 0 : shape.outputs);
+  EmitOutputs(topRow, c, 3, special && cell.kind > skRst ? 0 : shape.outputs);
   cls_ = icAnd;
   return 0;
 }
@@ -311,7 +303,7 @@ bool Walker::StartNextBranch(bool joinBelow) {
     cls_ = icAnd;
     c = 2;
   } else if (Cell(row_, c).links & lkStepUp) {
-    DecodedInstr& d = Add(icFunction, 12);
+    DecodedInstr& d = Add(icFunction, skFrom);
     d.flags |= dfSpecial;
     d.operands[0] = uint16_t(Cell(top_, c).slotA);
     cls_ = icAnd;
@@ -384,8 +376,7 @@ int Walker::Run() {
         ++col_;
       } else if (IsCompareCell(cell) && BoxColumn(cell) == 0) {
         DecodedInstr& d = Add(icFunction, cell.kind);
-        const uint8_t base = cls_ == icOrg ? 21 : cls_ == icLd ? 27 : 33;
-        d.compareCode = uint8_t(base + cell.kind - 170);
+        d.compareCode = CompareCodeOf(cls_, cell.kind);
         d.flags |= dfCompare;
         if (cell.flags & cfDouble) d.flags |= dfDouble;
         const NodeCell& mid = Cell(row_, col_ + 1);
@@ -417,9 +408,9 @@ int Walker::Run() {
     for (;;) {
       const NodeCell& cell = Cell(row_, col_);
       if (col_ < width_ && IsBox(cell) && !IsCompareCell(cell)) {
-        if (IsStepBoxCell(cell)) {
+        if (IsStepNode(cell)) {
           // FROM stacks are joined on their second column, TO stacks on their first.
-          const int link = cell.kind == 12 ? col_ + 1 : col_;
+          const int link = cell.kind == skFrom ? col_ + 1 : col_;
           if (!(Cell(row_, link).links & lkBoxUp)) {
             for (int r = row_;; ++r) {
               const NodeCell& box = Cell(r, col_);
@@ -427,14 +418,14 @@ int Walker::Run() {
               DecodedInstr& d = Add(icFunction, box.kind);
               d.flags |= dfSpecial;
               d.operands[0] = uint16_t(Cell(r, col_ + 1).slotA);
-              if (box.kind == 8 || box.kind == 9)
-                d.kind = (d.operands[0] >= 1064 && d.operands[0] <= 1083) ? 8 : 9;
+              if (IsStpKind(box.kind))
+                d.kind = InRange(d.operands[0], kStepOperand, kStepS19) ? skStp : skStpOther;
               if (!(Cell(r, link).links & lkBoxDown)) break;
             }
             // Chains that hang from the step line below the STP branch from a TR point.
             bool stepBranch = false;
             for (int r = row_ + 1; r <= bottom_; ++r) stepBranch = stepBranch || StepLineBranch(r);
-            if ((cell.kind == 8 || cell.kind == 9) && stepBranch && trCount_ < kMaxTrPoints) {
+            if (IsStpKind(cell.kind) && stepBranch && trCount_ < kMaxTrPoints) {
               trRow_[trCount_] = row_;
               trCol_[trCount_] = 1;
               Add(icOut, ekTr).operands[0] = uint16_t(trCount_++);
@@ -443,7 +434,7 @@ int Walker::Run() {
           }
           cls_ = icAnd;
           // A TO stack ends its row; the other step boxes go on to the right.
-          col_ = cell.kind == 11 ? width_ : col_ + 2;
+          col_ = cell.kind == skTo ? width_ : col_ + 2;
           // A branch may leave right after the box, as after any element.
           if (col_ < width_ && SplitPoint(row_, col_) && trCount_ < kMaxTrPoints) {
             trRow_[trCount_] = row_;
@@ -463,7 +454,7 @@ int Walker::Run() {
           continue;
         }
         if (BranchEnd(row_ + 1, col_)) {
-          if (!StartNextBranch(true)) return stuck_ ? eLinks : 0;
+          if (!StartNextBranch(true)) return stuck_ ? teLinks : 0;
           break;
         }
         ++row_;
@@ -471,7 +462,7 @@ int Walker::Run() {
       }
       if (col_ < width_ && (cell.links & lkDown)) {
         if (BranchEnd(row_ + 1, col_)) {
-          if (!StartNextBranch(true)) return stuck_ ? eLinks : 0;
+          if (!StartNextBranch(true)) return stuck_ ? teLinks : 0;
           break;
         }
         ++row_;
@@ -492,7 +483,7 @@ int Walker::Run() {
       break;
     }
   }
-  return eLinks;
+  return teLinks;
 }
 
 int CheckNesting(const WalkList& l) {
@@ -502,7 +493,7 @@ int CheckNesting(const WalkList& l) {
     if (w.dropped) continue;
     const DecodedInstr& d = w.instr;
     if (d.cls == icLd && d.kind != ekFo && !(d.flags & dfLdBeforeOut)) {
-      if (++depth > kMaxNesting) return eNesting;
+      if (++depth > kMaxNesting) return teNesting;
     } else if (d.cls == icOrLd) {
       --depth;
     } else if (d.cls == icFunction || (d.cls == icOut && d.kind != ekTr)) {
@@ -538,7 +529,7 @@ int CompileNetwork(int top, int bottom, int32_t& words) {
     const WalkRecord& w = gWalk.records[i];
     if (w.dropped) continue;
     gRecords[n++] = w.instr;
-    if (w.instr.cls == icFunction && !(w.instr.flags & dfSpecial) && w.instr.kind == 199)
+    if (IsFunction(w.instr, fnTextDef))
       if (int e = flush(w.row)) return e;
   }
   if (n > 0)
@@ -557,7 +548,7 @@ int NodeTranNets(int firstRow, int endRow) {
   for (int top = firstRow; top < endRow;) {
     if (int e = NormalizeStepLine(top, endRow)) return e;
     const int bottom = LastRowOf(top, endRow);
-    if (bottom - top > 15) return eSpan;
+    if (bottom - top > 15) return teSpan;
     const int32_t before = words;
     if (int e = CompileNetwork(top, bottom, words)) return e;
     for (int r = top; r <= bottom; ++r) {
@@ -573,7 +564,7 @@ int NodeTranNets(int firstRow, int endRow) {
     top = bottom + 1;
   }
   gEmittedCount = words;
-  if (words > (gEngineParams.osVersion < 0x400 ? 64 : 128)) return OverlongNetworkError();
+  if (words > (OsFrom400() ? 128 : 64)) return OverlongNetworkError();
   return 0;
 }
 

@@ -39,15 +39,11 @@ int CellFails(int mode, const NetNodeRow& row, const NodeCell& c) {
       case 0: case 2: case 3: case 5: return 1;
       case 6: return BoxRow(c) != 0;
       case 7:
-        if (special) return c.kind == 10;
-        switch (c.kind) {
-          case 1: case 3: case 65: case 68: case 69: case 70: case 71: case 199: return 1;
-          default: return 0;
-        }
+        if (special) return c.kind == skStpEnd;
+        return IsRowStartBox(c.kind);
       case 8:
-        if (special) return 0;
-        if (c.kind == 0 || c.kind == 2 || c.kind == 66) return 1;
-        return c.kind == 67 ? 2 : 0;
+        if (special || !IsBranchBox(c.kind)) return 0;
+        return c.kind == fnCall ? 2 : 1;
       default: return 0;
     }
   }
@@ -96,12 +92,6 @@ bool ChkOutputSlot(int row, int& column, bool wideTest) {
   --column;
   return true;
 }
-
-bool IsStepNode(const NodeCell& c) {
-  return (c.flags & cfBox) && (c.flags & cfSpecial) && c.kind >= 8 && c.kind <= 12;
-}
-
-bool IsCmpFunction(bool special, int number) { return !special && number >= 170 && number <= 175; }
 
 void GetLabelNodeText(int row, int middleColumn, char* out, bool pad) {
   int n = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "instr/DecodedInstr.h"
+#include "instr/Numbers.h"
 #include "ladder/Validate.h"
 #include "quillcore/NodeRow.h"
 
@@ -24,7 +25,7 @@ class Placer {
 
  private:
   static constexpr int kMaxDepth = 16;
-  static constexpr int kTrCount = 37;
+  static constexpr int kTrCount = kTrTableSize;
   static constexpr int kJunctionColumns = 23;
   // Junction map bits.
   static constexpr uint8_t kTrMark = 0x40;    // byte 0: belongs to an OUT TR

@@ -35,8 +35,5 @@ int ValidateNetSeq(int& failIndex);
 // Helpers on decoded records shared with the placement.
 bool IsLdFo(const DecodedInstr& d);
 int FoNumber(const DecodedInstr& d);
-// The class a compare box acts as by its compare code (ORG, LD, AND or OR).
-uint8_t CompareForm(const DecodedInstr& d);
-bool IsCompareBox(const DecodedInstr& d);
 
 }  // namespace quillcore

@@ -115,10 +115,10 @@ int GetOperandKind(bool special, int number, int index) {
     return s->kind;
   }
   switch (number) {
-    case 72: return Entry(kKinds72, index);
-    case 73: return Entry(kKinds73, index);
-    case 86:
-      return gTables.functions[86].operands == kKinds86New.size() ? Entry(kKinds86New, index)
+    case fnTp4: return Entry(kKinds72, index);
+    case fnTstc: return Entry(kKinds73, index);
+    case fnTpctl:
+      return gTables.functions[fnTpctl].operands == kKinds86New.size() ? Entry(kKinds86New, index)
                                                                  : Entry(kKinds86Old, index);
     default: break;
   }
@@ -128,10 +128,10 @@ int GetOperandKind(bool special, int number, int index) {
 
 int GetOperandName(int number, int position) {
   switch (number) {
-    case 72: return NameEntry(kNames72, position);
-    case 73: return NameEntry(kNames73, position);
-    case 86:
-      return gTables.functions[86].operands == kNames86New.size() ? NameEntry(kNames86New, position)
+    case fnTp4: return NameEntry(kNames72, position);
+    case fnTstc: return NameEntry(kNames73, position);
+    case fnTpctl:
+      return gTables.functions[fnTpctl].operands == kNames86New.size() ? NameEntry(kNames86New, position)
                                                                  : NameEntry(kNames86Old, position);
     default: break;
   }
@@ -181,7 +181,8 @@ bool IsFloatOperand(bool special, int number, int index) {
 
 bool IsModeOperandFunction(int number) {
   switch (number) {
-    case 94: case 96: case 97: case 140: case 141: case 147: case 150: case 151: return true;
+    case fnAscwr: case fnLink2: case fnLink: case fnHspso: case fnMpara: case fnMhspo: case fnMbus: case fnClink:
+      return true;
     default: return false;
   }
 }
@@ -195,8 +196,8 @@ AttrRow ScratchEntryFloat(int number) {
   AttrRow row = kStoredAttr[kExtensionCode];
   row.flagsA = 0x48;
   row.flagsB = uint8_t((row.flagsB | bNoConst1) & ~(bNoConst0 | bNoConst1Dec | bIndexWord));
-  if (number == 201 || number == 212 || number == 213) row.flagsB |= bNoConst0;
-  if (InRange(number, 202, 207) || number == 217) row.flagsB &= 0xF0;
+  if (number == fnFloatToInt || number == fnFneg || number == fnFabs) row.flagsB |= bNoConst0;
+  if (InRange(number, fnFadd, fnFzcp) || number == fnFpow) row.flagsB &= 0xF0;
   return row;
 }
 
@@ -264,7 +265,7 @@ OperandInfo GetOperandInfo(const DecodedInstr& d, int n) {
                   (info.kind >= 0 && info.kind <= 40 && IsSmallConstant(info.kind, d.operands[n]));
   info.twoWords = IsTwoWordOperand(special, d32, d.kind, n);
   const int k = info.kind;
-  if (!special && d.kind == 147 && n == 0)
+  if (!special && d.kind == fnMhspo && n == 0)
     info.cls = (d.constFlags & 1) ? OperandRole::Register : OperandRole::Bit;
   else if (k < 0)
     info.cls = OperandRole::None;
@@ -282,11 +283,11 @@ OperandInfo GetOperandInfo(const DecodedInstr& d, int n) {
 bool HasOmittedOperands(const DecodedInstr& d) {
   const uint16_t om = d.omitFlags;
   if ((d.flags & dfSpecial) == 0) {
-    if (d.kind == 81) {
+    if (d.kind == fnPlso) {
       const bool b3 = om & 0x08, b4 = om & 0x10;
       return (om & 0x06) != 0 || (d.operands[0] != 0 ? (b3 || b4) : (b3 && b4));
     }
-    if (d.kind == 86) return !OsFrom400() && (om & 0x03FE) != 0;
+    if (d.kind == fnTpctl) return !OsFrom400() && (om & 0x03FE) != 0;
   }
   return om != 0;
 }

@@ -7,6 +7,7 @@
 #include "frame/Buffers.h"
 #include "frame/EngineParams.h"
 #include "image/ImageHeader.h"
+#include "instr/Numbers.h"
 #include "tables/Tables.h"
 #include "vocab/Vocabulary.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 // clang-format off
 struct Alias { const char* name; uint8_t number; };
-constexpr Alias kAliases[] = {{"ADD", 11}, {"SUB", 12}, {"MUL", 13}, {"DIV", 14}};
+constexpr Alias kAliases[] = {{"ADD", fnAdd}, {"SUB", fnSub}, {"MUL", fnMul}, {"DIV", fnDiv}};
 
 // Replacement lowest OS versions of numbered functions in two OS families.
 struct OsRule { uint8_t from, to; uint16_t os; };
@@ -101,7 +102,8 @@ bool InstructionOffOS(bool isFunction, bool isSpecial, int code, bool raise) {
   if (raise) RaiseInstructionOS(lowest);
   const uint16_t os = gEngineParams.osVersion;
   const bool family500 = os >= 0x500 && os <= 0x54F;
-  if (numbered && family500 && (code == 84 || code == 94 || code == 147 || code == 150 || code == 151))
+  if (numbered && family500 &&
+      (code == fnSevenSegOut || code == fnAscwr || code == fnMhspo || code == fnMbus || code == fnClink))
     return true;
   if (!gEngineParams.strictOS) return false;
   if (numbered && family500) lowest = RuleOS(kRules500, code, lowest);
