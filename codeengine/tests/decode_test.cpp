@@ -1,13 +1,14 @@
 // Decoding single instructions and finding where networks end.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "decode/Decoder.h"
 #include "decode/ScanNetwork.h"
-#include "frame/Buffers.h"
 #include "frame/CopyIn.h"
 #include "frame/EngineParams.h"
+#include "tables/OperandOrder.h"
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
 
@@ -26,10 +27,16 @@ struct DecodeCase {
   uint8_t flags;
 };
 
+CodeImage gImage;
+DecodedNetwork gNetwork;
+
 void Load(const std::vector<uint16_t>& words) {
   const std::vector<uint16_t> code = Code(words);
-  LoadImage(code.data(), int32_t(code.size()));
+  LoadImage(gImage, code.data(), int32_t(code.size()));
 }
+
+// The instruction at word pos of the loaded words.
+std::optional<DecodedInstr> Decode(int32_t pos, DecodedText* text = nullptr) { return DecodeInstr(gImage, pos, text); }
 
 // clang-format off
 const DecodeCase kDecodeCases[] = {
@@ -76,8 +83,9 @@ TEST(Decode, OneInstruction) {
     SetLadSysPara(0, 0x04, 0x400, 0);
     gEngineParams.newCoding = c.newCoding;
     Load(c.words);
-    ASSERT_EQ(DecodeInstr(0), 0);
-    const DecodedInstr& d = gCurrent;
+    const std::optional<DecodedInstr> decoded = Decode(0);
+    ASSERT_TRUE(decoded);
+    const DecodedInstr& d = *decoded;
     EXPECT_EQ(d.cls, c.cls);
     EXPECT_EQ(d.kind, c.kind);
     EXPECT_EQ(d.operands[0], c.op0);
@@ -89,44 +97,46 @@ TEST(Decode, OneInstruction) {
 
 TEST(Decode, EndOfCode) {
   Load({0xFFFF});
-  EXPECT_EQ(DecodeInstr(0), -1);
-  EXPECT_EQ(gCurrent.wordCount, 1);
-  EXPECT_EQ(gCurrent.cls, 0);
+  EXPECT_FALSE(Decode(0));
 }
 
 TEST(Decode, TimerPresetIsAConstantAndTheNumberComesFromTheValueRegister) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   Load({0xFD80, 0x000A, 912});
-  ASSERT_EQ(DecodeInstr(0), 0);
-  EXPECT_EQ(gCurrent.operands[1], 0);
-  EXPECT_EQ(gCurrent.constFlags & 1, 1);
+  const std::optional<DecodedInstr> d = Decode(0);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->operands[1], 0);
+  EXPECT_EQ(d->constFlags & 1, 1);
 }
 
 TEST(Decode, JumpKeepsItsTargetAndLabel) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   // JMP to word 0x0123, label "AB" + four zero characters
   Load({0xF78C, 0x0123, (0x41 << 7) | 0x42, 0, 0});
-  ASSERT_EQ(DecodeInstr(0), 0);
-  EXPECT_EQ(gCurrent.kind, 66);
-  EXPECT_EQ(gCurrent.operands[6], 0x0123);
-  EXPECT_EQ(gCurrent.operands[0], 0x41);
-  EXPECT_EQ(gCurrent.operands[1], 0x42);
-  EXPECT_EQ(gCurrent.wordCount, 5);
-  EXPECT_FALSE(gCurrent.flags & dfPulse);
+  std::optional<DecodedInstr> d = Decode(0);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->kind, 66);
+  EXPECT_EQ(d->operands[6], 0x0123);
+  EXPECT_EQ(d->operands[0], 0x41);
+  EXPECT_EQ(d->operands[1], 0x42);
+  EXPECT_EQ(d->wordCount, 5);
+  EXPECT_FALSE(d->flags & dfPulse);
   Load({0xF38C, 0x0123, 0, 0, 0});
-  ASSERT_EQ(DecodeInstr(0), 0);
-  EXPECT_TRUE(gCurrent.flags & dfPulse) << "bit 2 clear is the pulse form";
+  d = Decode(0);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->flags & dfPulse) << "bit 2 clear is the pulse form";
 }
 
 TEST(Decode, DisplayOrderFollowsTheOrderRow) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   // SUM (24): code order S, N, D; shown N, S, D
   Load({0xFCC0, 0x0011, 0x0022, 0x0033});
-  ASSERT_EQ(DecodeInstr(0), 0);
-  EXPECT_EQ(gCurrent.operands[0], 0x22);
-  EXPECT_EQ(gCurrent.operands[1], 0x11);
-  EXPECT_EQ(gCurrent.operands[2], 0x33);
-  DecodedInstr back = gCurrent;
+  const std::optional<DecodedInstr> d = Decode(0);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->operands[0], 0x22);
+  EXPECT_EQ(d->operands[1], 0x11);
+  EXPECT_EQ(d->operands[2], 0x33);
+  DecodedInstr back = *d;
   ReorderOperands(back, OrderDirection::ToCode);
   EXPECT_EQ(back.operands[0], 0x11);
   EXPECT_EQ(back.operands[1], 0x22);
@@ -139,14 +149,15 @@ TEST(Decode, PulseOutputIndexWordReachesOperandOne) {
     SetLadSysPara(0, 0x04, os, 0);
     // op0, index (bits 15-14 and 7-6 set), op1 as high word + word, op2, op3, op4
     Load({0xF615, 0x0003, 0xC0C0, 0x0001, 0x2345, 0x0007, 0x0008, 0x0009});
-    ASSERT_EQ(DecodeInstr(0), 0);
-    EXPECT_EQ(gCurrent.kind, 81);
-    EXPECT_EQ(gCurrent.wordCount, 8);
-    EXPECT_EQ(gCurrent.operands[1], 0x0003) << std::hex << os;
-    EXPECT_EQ(gCurrent.highWords[2], 0xC001) << std::hex << os;
-    EXPECT_EQ(gCurrent.operands[2], 0xE345) << std::hex << os;
-    EXPECT_EQ(gCurrent.operands[3], 0x0007);
-    EXPECT_EQ(gCurrent.operands[0], 0);
+    const std::optional<DecodedInstr> d = Decode(0);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->kind, 81);
+    EXPECT_EQ(d->wordCount, 8);
+    EXPECT_EQ(d->operands[1], 0x0003) << std::hex << os;
+    EXPECT_EQ(d->highWords[2], 0xC001) << std::hex << os;
+    EXPECT_EQ(d->operands[2], 0xE345) << std::hex << os;
+    EXPECT_EQ(d->operands[3], 0x0007);
+    EXPECT_EQ(d->operands[0], 0);
   }
 }
 
@@ -190,10 +201,11 @@ TEST(Decode, OperandLayoutsOfTheSettingInstructions) {
     SCOPED_TRACE(c.name);
     SetLadSysPara(0, 0x04, c.os, 0);
     Load(c.words);
-    ASSERT_EQ(DecodeInstr(0), 0);
-    EXPECT_EQ(gCurrent.kind, c.kind);
-    EXPECT_EQ(gCurrent.wordCount, int(c.words.size()));
-    DecodedInstr code = gCurrent;
+    const std::optional<DecodedInstr> d = Decode(0);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->kind, c.kind);
+    EXPECT_EQ(d->wordCount, int(c.words.size()));
+    DecodedInstr code = *d;
     ReorderOperands(code, OrderDirection::ToCode);
     for (size_t i = 0; i < c.operands.size(); ++i) EXPECT_EQ(code.operands[i], c.operands[i]) << i;
     EXPECT_EQ(code.constFlags, c.constFlags);
@@ -204,26 +216,29 @@ TEST(Decode, OperandLayoutsOfTheSettingInstructions) {
 TEST(Decode, OmissionPrefix) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   Load({0xFCD7, 0x0400, 0xFCAC, 0x0001, 0x0002});
-  ASSERT_EQ(DecodeInstr(0), 0);
-  EXPECT_EQ(gCurrent.kind, 8);
-  EXPECT_EQ(gCurrent.omitFlags, 0x04);
-  EXPECT_EQ(gCurrent.wordCount, 5);
+  const std::optional<DecodedInstr> d = Decode(0);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->kind, 8);
+  EXPECT_EQ(d->omitFlags, 0x04);
+  EXPECT_EQ(d->wordCount, 5);
 }
 
 TEST(Decode, TextDefinition) {
   SetLadSysPara(0, 0x04, 0x471, 0);
   Load({0xFC7F, 0x022D, 0x4142, 0x4344});
-  ASSERT_EQ(DecodeInstr(0), 0);
-  EXPECT_EQ(gCurrent.kind, 199);
-  EXPECT_EQ(gCurrent.wordCount, 4);
-  EXPECT_EQ(gDecodedTextWords, 2);
-  EXPECT_EQ(gDecodedText[0], 'A');
-  EXPECT_EQ(gDecodedText[3], 'D');
+  DecodedText text{};
+  const std::optional<DecodedInstr> d = Decode(0, &text);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->kind, 199);
+  EXPECT_EQ(d->wordCount, 4);
+  EXPECT_EQ(text.words, 2);
+  EXPECT_EQ(text.bytes[0], 'A');
+  EXPECT_EQ(text.bytes[3], 'D');
 }
 
 int32_t Scan(const std::vector<uint16_t>& words, int32_t& end) {
   Load(words);
-  return ScanNetwork(0, end);
+  return ScanNetwork(gImage, 0, end, gNetwork);
 }
 
 TEST(ScanNetworks, OrgAfterALayoutRecordStaysInTheNetwork) {
@@ -231,12 +246,12 @@ TEST(ScanNetworks, OrgAfterALayoutRecordStaysInTheNetwork) {
   int32_t end = -1;
   ASSERT_EQ(Scan({0x4000, 0xC100, 0xEE01, 0x4001, 0xC101}, end), 0);
   EXPECT_EQ(end, 5);
-  EXPECT_EQ(gDecodedCount, 5);
+  EXPECT_EQ(gNetwork.count, 5);
   ASSERT_EQ(Scan({0x4000, 0xC100, 0x4001, 0xC101}, end), 0);
   EXPECT_EQ(end, 2);
-  EXPECT_EQ(gDecodedCount, 2);
-  EXPECT_EQ(gPositions[1], 2);
-  EXPECT_EQ(gPositions[2], -1);
+  EXPECT_EQ(gNetwork.count, 2);
+  EXPECT_EQ(gNetwork.positions[1], 2);
+  EXPECT_EQ(gNetwork.positions[2], -1);
 }
 
 TEST(ScanNetworks, CutAfter193Instructions) {
@@ -245,8 +260,7 @@ TEST(ScanNetworks, CutAfter193Instructions) {
   words.insert(words.end(), 200, 0x8001);
   int32_t end = -1;
   ASSERT_EQ(Scan(words, end), 0);
-  EXPECT_EQ(gDecodedCount, 193);
-  EXPECT_EQ(gDecodedCount2, 193);
+  EXPECT_EQ(gNetwork.count, 193);
   EXPECT_EQ(end, 193);
 }
 
@@ -257,7 +271,7 @@ TEST(ScanNetworks, NetworksThatEndAfterThemselves) {
   ASSERT_EQ(Scan({0x4000, 0xFC89, 0x0001, 0x4001}, end), 0);
   EXPECT_EQ(end, 1);
   Load({0x4000, 0xFC89, 0x0001, 0x4001});
-  ASSERT_EQ(ScanNetwork(1, end), 0);
+  ASSERT_EQ(ScanNetwork(gImage, 1, end, gNetwork), 0);
   EXPECT_EQ(end, 3);
   // a second JMP ends the network before it
   ASSERT_EQ(Scan({0x4000, 0xF78C, 1, 0, 0, 0, 0xF78C, 1, 0, 0, 0}, end), 0);
@@ -269,7 +283,7 @@ TEST(ScanNetworks, LdOfTheSpecialOperandBeforeAnOut) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   int32_t end = -1;
   ASSERT_EQ(Scan({0x4000, 0x6FFF, 0xC100}, end), 0);
-  EXPECT_TRUE(gDecoded[1].flags & dfLdBeforeOut);
+  EXPECT_TRUE(gNetwork.records[1].flags & dfLdBeforeOut);
 }
 
 TEST(NetLen, ReadsAtMost128Words) {

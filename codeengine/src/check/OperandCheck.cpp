@@ -246,7 +246,7 @@ int CheckConstantRange(const OperandParse& p, int kind, bool dForm) {
   return c < 0 ? fail : c;
 }
 
-OperandCheckResult CheckOperandText(std::string_view text, bool isFunction, bool special, bool dForm, int code,
+OperandCheckResult CheckOperandText(Workspace& ws, std::string_view text, bool isFunction, bool special, bool dForm, int code,
                                     int index) {
   OperandCheckResult out;
   const EngineParams& e = gEngineParams;
@@ -294,7 +294,7 @@ OperandCheckResult CheckOperandText(std::string_view text, bool isFunction, bool
   ctx.unsignedConst = kind == 29 || kind == 30;
 
   if (InRange(kind, 141, 144)) {
-    const int value = SymbolicOperandValue(kind, t);
+    const int value = SymbolicOperandValue(ws, kind, t);
     if (value >= 0) t = std::to_string(value);
   }
   const bool indexable = isFunction && IsIndexable(special, code, index);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "frame/Buffers.h"
 #include "instr/DecodedInstr.h"
 #include "tables/TableTypes.h"
 
@@ -40,11 +41,11 @@ bool KeepsHighBits(int number);
 // OS 0x400, else 350).
 int OverlongNetworkError();
 
-// Writes count records into the engine's output buffer from word start on and
-// sets *end to start + the words written (high byte first, as in the image). Stops after the record that takes
-// the total beyond 201 words. A record that would not fit the 202-word buffer
-// is not written: the result is then the over-long network error, else 0.
-int EmitInstructions(const DecodedInstr* records, int count, int32_t start, int32_t* end,
+// Writes count records into out from word start on (high byte first, as in the
+// image) and sets *end to start + the words written. Stops after the record that
+// takes the total beyond 201 words. A record that would not fit the 202-word
+// buffer is not written: the result is then the over-long network error, else 0.
+int EmitInstructions(const DecodedInstr* records, int count, int32_t start, int32_t* end, EmittedCode& out,
                      const TextWords& text = {});
 
 }  // namespace quillcore

@@ -2,7 +2,7 @@
 // omission prefix, the head word, the index word and the operand words.
 
 #include "compile/Compiler.h"
-#include "decode/Decoder.h"
+#include "tables/OperandOrder.h"
 #include "frame/EngineParams.h"
 #include "instr/Bits.h"
 #include "instr/Predicates.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "compile/Compiler.h"
-#include "frame/Buffers.h"
 #include "frame/EngineParams.h"
 #include "frame/TranslationErrors.h"
 #include "frame/WordBE.h"
@@ -146,7 +145,8 @@ int EmitInstruction(const DecodedInstr& r, const TextWords& text, uint16_t* out)
 
 int OverlongNetworkError() { return OsFrom400() ? teCodeLength400 : teCodeLength; }
 
-int EmitInstructions(const DecodedInstr* records, int count, int32_t start, int32_t* end, const TextWords& text) {
+int EmitInstructions(const DecodedInstr* records, int count, int32_t start, int32_t* end, EmittedCode& emitted,
+                     const TextWords& text) {
   uint16_t words[kMaxInstrWords];
   int32_t total = 0;
   int result = 0;
@@ -156,8 +156,7 @@ int EmitInstructions(const DecodedInstr* records, int count, int32_t start, int3
       result = OverlongNetworkError();
       break;
     }
-    // The output buffer holds the words high byte first, as the image does.
-    uint8_t* const out = reinterpret_cast<uint8_t*>(gEmitted);
+    uint8_t* const out = emitted.bytes;
     for (int w = 0; w < n; ++w) {
       const size_t at = size_t(start + total + w);
       if (at >= kEmittedWords) break;  // bounded above; keeps the compiler's range analysis honest too

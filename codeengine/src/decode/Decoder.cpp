@@ -2,30 +2,28 @@
 
 #include <algorithm>
 
-#include "frame/Buffers.h"
 #include "frame/EngineParams.h"
 #include "instr/Bits.h"
 #include "instr/Predicates.h"
+#include "tables/OperandOrder.h"
 #include "tables/Tables.h"
 
 namespace quillcore {
-
-uint8_t gDecodedText[2 * kTextWordsMax];
-int32_t gDecodedTextWords;
 
 namespace {
 
 // Reads the words of one instruction in order, counting them.
 class WordReader {
  public:
-  WordReader(int32_t pos, DecodedInstr& d) : pos_(pos), d_(d) {}
-  uint16_t Peek() const { return WorkWord(pos_); }
+  WordReader(const CodeImage& image, int32_t pos, DecodedInstr& d) : image_(image), pos_(pos), d_(d) {}
+  uint16_t Peek() const { return image_.Word(pos_); }
   uint16_t Next() {
     ++d_.wordCount;
-    return WorkWord(pos_++);
+    return image_.Word(pos_++);
   }
 
  private:
+  const CodeImage& image_;
   int32_t pos_;
   DecodedInstr& d_;
 };
@@ -312,7 +310,7 @@ void DecodeOperands(const LayoutRow& row, bool c0, bool c1, WordReader& in, Deco
 
 // Reads the extension word after code byte 0x7F: the instruction number, and the
 // attribute row the instruction uses.
-AttrRow DecodeExtension(WordReader& in, DecodedInstr& d, int& number, bool& d32) {
+AttrRow DecodeExtension(WordReader& in, DecodedInstr& d, int& number, bool& d32, DecodedText* text) {
   const uint16_t x = in.Next();
   const uint8_t low = uint8_t(x & 0xFF);
   if (x <= fnFloatLast - fnFloatFirst) {
@@ -328,17 +326,17 @@ AttrRow DecodeExtension(WordReader& in, DecodedInstr& d, int& number, bool& d32)
   }
   if (low == kTextDefCode) {
     number = fnTextDef;
-    gDecodedTextWords = x >> 8;
-    for (int i = 0; i < gDecodedTextWords; ++i) {
+    const int words = x >> 8;
+    if (text != nullptr) text->words = words;
+    for (int i = 0; i < words; ++i) {
       const uint16_t t = in.Next();
-      gDecodedText[2 * i] = uint8_t(t >> 8);
-      gDecodedText[2 * i + 1] = uint8_t(t & 0xFF);
+      if (text != nullptr) WriteWordBE(text->bytes + 2 * i, t);
     }
   }
   return ResetScratchEntry();
 }
 
-void DecodeFunction(uint16_t w, WordReader& in, DecodedInstr& d) {
+void DecodeFunction(uint16_t w, WordReader& in, DecodedInstr& d, DecodedText* text) {
   d.cls = icFunction;
   if ((w & 0xFF) == kOmitPrefixCode) {
     d.omitFlags = in.Next() >> 8;
@@ -348,7 +346,7 @@ void DecodeFunction(uint16_t w, WordReader& in, DecodedInstr& d) {
   const uint8_t code = uint8_t(w & 0xFF);
   int number = gTables.attr[code].number;
   bool d32 = false;
-  const AttrRow attr = code == kExtensionCode ? DecodeExtension(in, d, number, d32) : gTables.attr[code];
+  const AttrRow attr = code == kExtensionCode ? DecodeExtension(in, d, number, d32, text) : gTables.attr[code];
   d.kind = uint8_t(number);
   const bool special = (attr.flagsA & aSpecial) != 0;
   const LayoutRow& row = GetLayoutRow(special ? -1 : number);
@@ -391,16 +389,11 @@ void DecodeFunction(uint16_t w, WordReader& in, DecodedInstr& d) {
 
 }  // namespace
 
-int DecodeInstr(int32_t pos) {
-  DecodedInstr& d = gCurrent;
-  d = DecodedInstr{};
-  d.wordCount = 0;
-  WordReader in(pos, d);
+std::optional<DecodedInstr> DecodeInstr(const CodeImage& image, int32_t pos, DecodedText* text) {
+  DecodedInstr d{};
+  WordReader in(image, pos, d);
   uint16_t w = in.Next();
-  if (w == kEndOfCode) {
-    d.wordCount = 1;
-    return -1;
-  }
+  if (w == kEndOfCode) return std::nullopt;
   bool edge = false;
   if ((w >> 8) == 0xE0 || (w >> 8) == 0xE1) {
     edge = true;
@@ -409,27 +402,9 @@ int DecodeInstr(int32_t pos) {
   }
   const uint8_t hb = uint8_t(w >> 8);
   if (hb == kLabelHigh) DecodeLabel(w, in, d);
-  else if (hb >= 0xF0) DecodeFunction(w, in, d);
+  else if (hb >= 0xF0) DecodeFunction(w, in, d, text);
   else DecodeOneWord(w, edge, d);
-  return 0;
-}
-
-void ReorderOperands(DecodedInstr& d, OrderDirection direction) {
-  if (d.cls != icFunction || (d.flags & dfSpecial)) return;
-  const OrderRow* row = GetOrderRow(false, d.kind);
-  if (row == nullptr) return;
-  const int m = std::min(GetOperandCount(false, d.kind), 6);
-  const DecodedInstr src = d;
-  for (int j = 0; j < m; ++j) {
-    const int c = (*row)[size_t(j)];
-    if (c < 0 || c >= kHighWords) continue;
-    const int to = direction == OrderDirection::ToDisplay ? j : c;
-    const int from = direction == OrderDirection::ToDisplay ? c : j;
-    d.operands[to] = src.operands[from];
-    d.highWords[to] = src.highWords[from];
-    SetBit(d.constFlags, to, Bit(src.constFlags, from));
-    SetBit(d.omitFlags, to, Bit(src.omitFlags, from));
-  }
+  return d;
 }
 
 }  // namespace quillcore

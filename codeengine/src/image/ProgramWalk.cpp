@@ -4,16 +4,15 @@
 
 #include "decode/Decoder.h"
 #include "decode/ScanNetwork.h"
-#include "frame/Buffers.h"
 #include "instr/Predicates.h"
 #include "tables/Patching.h"
 
 namespace quillcore {
 
-ProgramCount CountNetworks(int32_t startWord) {
+ProgramCount CountNetworks(const CodeImage& image, int32_t startWord, DecodedNetwork& scratch) {
   ProgramCount c{0, startWord};
   while (c.endWord < kImageWords) {
-    const int32_t end = NetworkEnd(c.endWord);
+    const int32_t end = NetworkEnd(image, c.endWord, scratch);
     if (end < 0 || end <= c.endWord) break;
     ++c.networks;
     c.endWord = end;
@@ -21,13 +20,14 @@ ProgramCount CountNetworks(int32_t startWord) {
   return c;
 }
 
-bool ProgramHasFlowInstructions(int32_t startWord) {
+bool ProgramHasFlowInstructions(const CodeImage& image, int32_t startWord) {
   // The main program up to its end mark, then the subprograms up to theirs.
   int32_t pos = startWord;
   for (int section = 0; section < 2; ++section) {
     while (pos < kImageWords) {
-      if (DecodeInstr(pos++) != 0) break;  // the end mark of this section
-      const DecodedInstr& d = gCurrent;
+      const std::optional<DecodedInstr> next = DecodeInstr(image, pos++);
+      if (!next) break;  // the end mark of this section
+      const DecodedInstr& d = *next;
       if (IsFunction(d, fnLbl) || IsFunction(d, fnJmp) || IsFunction(d, fnCall) || IsFunction(d, fnTextDef))
         return true;
       pos += (d.wordCount > 0 ? d.wordCount : 1) - 1;

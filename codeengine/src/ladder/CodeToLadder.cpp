@@ -4,20 +4,20 @@
 #include <cstring>
 
 #include "decode/ScanNetwork.h"
-#include "frame/Buffers.h"
 #include "frame/EngineParams.h"
 #include "frame/TranslationErrors.h"
 #include "ladder/NodeGrid.h"
 #include "ladder/Placement.h"
 #include "ladder/Validate.h"
+#include "frame/Workspace.h"
 
 namespace quillcore {
 
 namespace {
 
 // One row carrying the error: row 0 keeps its flags, loses its elements and links.
-int FailRows(int error, int index) {
-  NetNodeRow& row = gRows[0];
+int FailRows(RowBuffer& rows, int error, int index) {
+  NetNodeRow& row = rows[0];
   for (NodeCell& c : row.cells) {
     c.kind = 0;
     c.flags &= uint8_t(~cfBox);
@@ -29,8 +29,8 @@ int FailRows(int error, int index) {
 }
 
 bool RowUsed(const NetNodeRow& row) {
-  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&row);
-  return std::any_of(bytes, bytes + sizeof row, [](uint8_t b) { return b != 0; });
+  static const NetNodeRow kZero{};
+  return std::memcmp(&row, &kZero, sizeof row) != 0;
 }
 
 }  // namespace
@@ -68,49 +68,50 @@ int Placer::PlaceInstruction(const DecodedInstr& d) {
 }
 
 int Placer::Run(int& failIndex) {
-  for (index_ = 0; index_ < gDecodedCount; ++index_) {
+  for (index_ = 0; index_ < net_.count; ++index_) {
     failIndex = index_;
-    if (int e = PlaceInstruction(gDecoded[index_])) return e;
+    if (int e = PlaceInstruction(net_.records[index_])) return e;
     if (outOfGrid_) return teRows;
   }
   return 0;
 }
 
-int CodeTranNet(int32_t start, int32_t& end, int32_t& handled) {
-  std::memset(gRows, 0, sizeof gRows);
-  std::fill(&gCellAddr[0][0], &gCellAddr[0][0] + kMaxRows * kColumns, -1);
-  gRows[0].rowFlags = rfFirst;
+int CodeTranNet(Workspace& ws, int32_t start, int32_t& end, int32_t& handled) {
+  RowBuffer& rows = ws.rows;
+  const DecodedNetwork& net = ws.network;
+  std::memset(rows.data(), 0, sizeof rows);
+  std::fill(&ws.cells[0][0], &ws.cells[0][0] + kMaxRows * kColumns, -1);
+  rows[0].rowFlags = rfFirst;
   handled = 0;
   end = start;
-  if (ScanNetwork(start, end) < 0 || gDecodedCount == 0) {
-    gRows[0].rowFlags = 0;
+  if (ScanNetwork(ws.image, start, end, ws.network) < 0 || net.count == 0) {
+    rows[0].rowFlags = 0;
     return 0;
   }
-  handled = gDecodedCount;
+  handled = net.count;
 
   const int32_t limit = OsFrom400() ? 256 : 128;
   if (end - start > limit) {
-    handled = gDecodedCount - 1;
-    return FailRows(teNetworkLength, handled);
+    handled = net.count - 1;
+    return FailRows(rows, teNetworkLength, handled);
   }
   int failIndex = 0;
-  if (int e = ValidateNetSeq(failIndex)) {
-    gCellAddr[0][0] = gPositions[failIndex];
+  PairingList pairing;
+  if (int e = ValidateNetSeq(net, pairing, failIndex)) {
+    ws.cells[0][0] = net.positions[failIndex];
     handled = failIndex;
-    return FailRows(e, failIndex);
+    return FailRows(rows, e, failIndex);
   }
-  static Placer placer;
-  placer = Placer{};
+  Placer placer(net, pairing, rows, ws.cells);
   if (int e = placer.Run(failIndex)) {
     handled = failIndex;
-    return FailRows(e, failIndex);
+    return FailRows(rows, e, failIndex);
   }
-  int last = 0;
-  for (int r = 0; r < kNetRows; ++r)
-    if (RowUsed(gRows[r])) last = r;
-  gRows[last].rowFlags |= rfLast;
+  int last = kNetRows - 1;
+  while (last > 0 && !RowUsed(rows[last])) --last;
+  rows[last].rowFlags |= rfLast;
   if (placer.Wide())
-    for (int r = 0; r <= last; ++r) gRows[r].rowFlags |= rfWide;
+    for (int r = 0; r <= last; ++r) rows[r].rowFlags |= rfWide;
   return last + 1;
 }
 

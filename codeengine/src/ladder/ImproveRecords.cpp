@@ -1,5 +1,5 @@
 // The improvement passes over the records of a compiled network.
-#include "ladder/LadderToCode.h"
+#include "ladder/Walker.h"
 
 #include "instr/Predicates.h"
 #include "tables/Tables.h"

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "frame/Buffers.h"
 #include "instr/Predicates.h"
 #include "quillcore/NodeRow.h"
 
@@ -35,14 +36,14 @@ inline bool IsCompareCell(const NodeCell& c) { return IsFunctionBox(c) && IsComp
 inline bool IsStepNode(const NodeCell& c) { return IsSpecialBox(c, skStp, skFrom); }
 
 // Widens [first, last] to the whole network around it; true when it spans more than 16 rows.
-bool GetNetRowSpan(int& first, int& last);
+bool GetNetRowSpan(const RowBuffer& rows, int& first, int& last);
 // 0 when every cell of the rectangle passes the mode's test, else 1 (2 for a call box in mode 8).
-int ChkCellRegion(int mode, int firstRow, int firstColumn, int lastRow, int lastColumn);
+int ChkCellRegion(const RowBuffer& rows, int mode, int firstRow, int firstColumn, int lastRow, int lastColumn);
 // The output slot test of the edits; decrements column and returns true when it passes.
-bool ChkOutputSlot(int row, int& column, bool wideTest);
+bool ChkOutputSlot(const RowBuffer& rows, int row, int& column, bool wideTest);
 inline bool IsCmpFunction(bool special, int number) { return !special && IsCompareNumber(number); }
 // The six label characters of a label, jump or call box from its middle cell's row.
-void GetLabelNodeText(int row, int middleColumn, char* out, bool pad);
+void GetLabelNodeText(const RowBuffer& rows, int row, int middleColumn, char* out, bool pad);
 
 // The text flags of a row holding a text definition, by the start of its text.
 uint8_t TextDefinitionFlags(const NetNodeRow& row);

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "decode/Decoder.h"
 #include "frame/Buffers.h"
 #include "frame/EngineParams.h"
 #include "frame/TranslationErrors.h"
@@ -42,7 +41,7 @@ void PutSlot(NodeCell& cell, bool slotA, uint16_t value) {
 int Placer::WriteBox(const DecodedInstr& d, int top, int left, int rows, int width) {
   if (top < 0 || top + rows > kMaxRows - 1) return teRows;
   if (left < 0 || left + width > kColumns) return teBoxColumn;
-  if (ChkCellRegion(3, top, left, top + rows - 1, left + width - 1) != 0) return teOccupied;
+  if (ChkCellRegion(rows_, 3, top, left, top + rows - 1, left + width - 1) != 0) return teOccupied;
   const bool special = IsSpecial(d);
   const BoxShape shape = GetBoxShape(special, d.kind);
   const bool endMark = HasEndMark(special, d.kind);
@@ -63,8 +62,8 @@ int Placer::WriteBox(const DecodedInstr& d, int top, int left, int rows, int wid
       cell.boxPos = uint8_t(r | (c << 4));
       cell.kind = d.kind;
     }
-    gRows[top + r].rowFlags |= rfBox;
-    if (last && endMark) gRows[top + r].rowFlags |= rfBoxEnd;
+    rows_[top + r].rowFlags |= rfBox;
+    if (last && endMark) rows_[top + r].rowFlags |= rfBoxEnd;
   }
   SetAddress(top, left + 1);
   return 0;
@@ -236,14 +235,14 @@ int Placer::PlaceOutputBox(const DecodedInstr& d, bool labelStyle) {
 int Placer::PlaceLeftBox(const DecodedInstr& d) {
   if (d.kind == fnLbl || d.kind == fnTextDef) cur_.col = 0;
   if (int e = WriteBox(d, cur_.row, cur_.col, 1, 3)) return e;
-  NetNodeRow& row = gRows[cur_.row];
+  NetNodeRow& row = rows_[cur_.row];
   if (d.kind == fnLbl) {
     for (int c = 0; c < 3; ++c)
       At(cur_.row, c).slotA = int16_t((d.operands[2 * c] << 8) | d.operands[2 * c + 1]);
     At(cur_.row, 1).attrs |= saAPresent;
   } else if (d.kind == fnTextDef) {
-    row.textWords = gDecodedTextWords;
-    std::memcpy(row.text, gDecodedText, size_t(2 * gDecodedTextWords));
+    row.textWords = net_.text.words;
+    std::memcpy(row.text, net_.text.bytes, size_t(2 * net_.text.words));
     row.textFlags |= TextDefinitionFlags(row);
   } else {
     WriteOperands(d, cur_.row, cur_.col);
@@ -327,7 +326,7 @@ int Placer::StackStepBoxes(int kind, int linkColumn) {
       At(row - 1, cur_.col + linkColumn).links |= lkBoxDown;
       At(row, cur_.col + linkColumn).links |= lkBoxUp;
     }
-    if (index_ + 1 >= gDecodedCount || !IsSpecialKind(gDecoded[index_ + 1], kind)) return 0;
+    if (index_ + 1 >= net_.count || !IsSpecialKind(net_.records[index_ + 1], kind)) return 0;
     ++index_;
     ++row;
   }
@@ -344,8 +343,8 @@ int Placer::PlaceStepMerge(const DecodedInstr& d) {
     At(r, col).links |= lkStepUp;
     At(r - 1, col).links |= lkStepDown;
   }
-  if (index_ + 1 < gDecodedCount) {
-    const DecodedInstr& next = gDecoded[index_ + 1];
+  if (index_ + 1 < net_.count) {
+    const DecodedInstr& next = net_.records[index_ + 1];
     if (next.cls == icLayout && next.kind == ekLayoutEnd) {
       ++index_;
       for (int i = 0; i < next.operands[0]; ++i) {
@@ -367,7 +366,7 @@ int Placer::PlaceStepMerge(const DecodedInstr& d) {
 }
 
 int Placer::PlaceFrom(const DecodedInstr& d) {
-  const bool prevFrom = index_ > 0 && IsSpecialKind(gDecoded[index_ - 1], skFrom);
+  const bool prevFrom = index_ > 0 && IsSpecialKind(net_.records[index_ - 1], skFrom);
   // A FROM begins a new chain: what follows it does not branch from an earlier output.
   outAnchor_.col = 0;
   if (!stpSeen_ && !prevFrom && index_ > 0) {

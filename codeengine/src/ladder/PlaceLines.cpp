@@ -36,29 +36,28 @@ NodeCell& Placer::At(int row, int col) {
     scratch_ = NodeCell{};
     return scratch_;
   }
-  return gRows[row].cells[col];
+  return rows_[row].cells[col];
 }
 
 uint8_t& Placer::Junction(int row, int col, int byte) {
-  static uint8_t spare;
   if (row < 0 || row >= kMaxRows || col < 0 || col >= kJunctionColumns) {
-    spare = 0;
-    return spare;
+    spareJunction_ = 0;
+    return spareJunction_;
   }
   return junction_[row][col][byte];
 }
 
-const DecodedInstr& Placer::Current() const { return gDecoded[index_]; }
+const DecodedInstr& Placer::Current() const { return net_.records[index_]; }
 
-int Placer::Offset() const { return gPositions[index_]; }
+int Placer::Offset() const { return net_.positions[index_]; }
 
 void Placer::SetAddress(int row, int col) {
-  if (row >= 0 && row < kMaxRows && col >= 0 && col < kColumns) gCellAddr[row][col] = Offset();
+  if (row >= 0 && row < kMaxRows && col >= 0 && col < kColumns) cells_[row][col] = Offset();
 }
 
 int Placer::PlaceElement(const DecodedInstr& d) {
   if (cur_.col >= kColumns) return teContactColumn;
-  if (ChkCellRegion(3, cur_.row, cur_.col, cur_.row, cur_.col) != 0) return teOccupied;
+  if (ChkCellRegion(rows_, 3, cur_.row, cur_.col, cur_.row, cur_.col) != 0) return teOccupied;
   NodeCell& c = At(cur_);
   c.flags = 0;
   c.kind = d.kind < 20 ? kNodeKindOf[d.kind] : uint8_t(nkEmpty);
@@ -73,7 +72,7 @@ int Placer::PlaceElement(const DecodedInstr& d) {
     for (int i = 0; i < extra; ++i, ++cur_.col) {
       if (cur_.col >= kColumns) return teContactColumn;
       if (d.kind == ekShort) {
-        if (ChkCellRegion(3, cur_.row, cur_.col, cur_.row, cur_.col) != 0) return teOccupied;
+        if (ChkCellRegion(rows_, 3, cur_.row, cur_.col, cur_.row, cur_.col) != 0) return teOccupied;
         At(cur_).kind = nkLine;
       } else {
         Junction(cur_.row, cur_.col, 0) |= kGapMark;
@@ -208,7 +207,7 @@ void Placer::Widen() {
       NodeCell& copy = At(r, c + kShift);
       copy = cell;
       copy.links &= uint8_t(~(lkUp | lkDown));
-      gCellAddr[r][c + kShift] = gCellAddr[r][c];
+      cells_[r][c + kShift] = cells_[r][c];
       Junction(r, c + kShift, 0) = Junction(r, c, 0);
       Junction(r, c + kShift, 1) = Junction(r, c, 1);
       const NodeCell& left = At(r, c - 1);
@@ -219,7 +218,7 @@ void Placer::Widen() {
         break;
       }
       At(r, c) = NodeCell{};
-      gCellAddr[r][c] = -1;
+      cells_[r][c] = -1;
     }
     NodeCell& s = At(r, stop);
     const NodeCell& left = At(r, stop - 1);
@@ -233,7 +232,7 @@ void Placer::Widen() {
     for (int c = stop; c < stop + kShift; ++c) {
       At(r, c) = NodeCell{};
       At(r, c).kind = leaveEmpty ? nkEmpty : nkLine;
-      gCellAddr[r][c] = -1;
+      cells_[r][c] = -1;
     }
     At(r, stop).links = links;
     Junction(r, stop, 0) = 0;
@@ -242,8 +241,8 @@ void Placer::Widen() {
 }
 
 PairEntry Placer::NextPair() {
-  if (pairRead_ >= gPairing.count) return {pcUnpaired, 0};
-  return gPairing.entries[pairRead_++];
+  if (pairRead_ >= pairing_.count) return {pcUnpaired, 0};
+  return pairing_.entries[pairRead_++];
 }
 
 int Placer::OpenBlockFromPair(PairEntry p) {

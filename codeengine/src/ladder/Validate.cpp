@@ -7,8 +7,6 @@
 
 namespace quillcore {
 
-PairingList gPairing;
-
 namespace {
 
 constexpr int kMaxOpenBlocks = 16;
@@ -16,6 +14,8 @@ constexpr int kTrCount = kTrTableSize;
 constexpr int kFoCount = 5;
 
 struct State {
+  const DecodedNetwork& network;
+  PairingList& pairing;
   bool started = false, stepMode = false;
   bool afterStp = false, afterFrom = false, afterTo = false;
   bool afterFun = false, afterOutTmr = false, afterLdFo = false, afterOut = false;
@@ -32,14 +32,14 @@ struct State {
   }
 };
 
-void Append(uint8_t code, uint8_t column) {
-  gPairing.entries[gPairing.count++] = {code, column};
+void Append(PairingList& pairing, uint8_t code, uint8_t column) {
+  pairing.entries[pairing.count++] = {code, column};
 }
 
 // Index of the latest unpaired entry before position `before`, -1 when none.
-int LatestUnpaired(int before) {
+int LatestUnpaired(const PairingList& pairing, int before) {
   for (int i = before - 1; i >= 0; --i)
-    if (gPairing.entries[i].code == pcUnpaired) return i;
+    if (pairing.entries[i].code == pcUnpaired) return i;
   return -1;
 }
 
@@ -59,7 +59,7 @@ int ValidateLd(State& s) {
   if (s.openBlocks + 1 > kMaxOpenBlocks) return teTooManyBlocks;
   ++s.openBlocks;
   ++s.openLds;
-  Append(pcUnpaired, 0);
+  Append(s.pairing, pcUnpaired, 0);
   s.afterOutTmr = s.afterOut = s.afterOutTr = s.afterLdTr = false;
   return 0;
 }
@@ -135,7 +135,7 @@ int ValidateBox(State& s, const DecodedInstr& d, int index) {
         if (s.openLds != 0) return teBlockOpen;
         if (!s.started) {
           if (!s.afterFrom && !s.afterTo) return teNoOrg;
-          const DecodedInstr* prev = index > 0 ? &gDecoded[index - 1] : nullptr;
+          const DecodedInstr* prev = index > 0 ? &s.network.records[index - 1] : nullptr;
           const bool placed = prev != nullptr &&
               (prev->cls == icOrg || prev->cls == icAnd || prev->cls == icOr ||
                prev->cls == icAndLd || prev->cls == icOrLd || IsCompareBox(*prev) ||
@@ -148,12 +148,12 @@ int ValidateBox(State& s, const DecodedInstr& d, int index) {
         return 0;
       }
       case skFrom: {
-        const bool prevFrom = index > 0 && IsSpecialKind(gDecoded[index - 1], skFrom);
+        const bool prevFrom = index > 0 && IsSpecialKind(s.network.records[index - 1], skFrom);
         if (!(s.afterStp || index == 0 || prevFrom)) {
           if (s.openBlocks + 1 > kMaxOpenBlocks) return teTooManyBlocks;
           ++s.openBlocks;
           ++s.openLds;
-          Append(pcUnpaired, 0);
+          Append(s.pairing, pcUnpaired, 0);
         }
         s.stepMode = true;
         s.started = false;
@@ -189,14 +189,14 @@ int ValidateBox(State& s, const DecodedInstr& d, int index) {
   if (extra > 0) {
     if (s.openBlocks < extra) return teBoxInputs;
     int found[4];
-    int at = gPairing.count;
+    int at = s.pairing.count;
     for (int j = 0; j < extra; ++j) {
-      at = LatestUnpaired(at);
+      at = LatestUnpaired(s.pairing, at);
       if (at < 0 || j >= 4) return teBoxInputs;
       found[j] = at;
     }
     for (int j = 0; j < extra; ++j)
-      gPairing.entries[found[j]] = {uint8_t(31 + extra - j), uint8_t(6 - j)};
+      s.pairing.entries[found[j]] = {uint8_t(31 + extra - j), uint8_t(6 - j)};
     s.afterFun = true;
     s.afterOutTmr = false;
   } else {
@@ -225,7 +225,7 @@ int ValidateOne(State& s, const DecodedInstr& d, int index) {
         if (d.operands[0] >= kTrCount || !s.tr[d.operands[0]]) return teTrUnset;
         if (s.openBlocks + 1 > kMaxOpenBlocks) return teTooManyBlocks;
         ++s.openBlocks;
-        Append(pcUnpaired, 0);
+        Append(s.pairing, pcUnpaired, 0);
         s.afterFun = s.afterOutTmr = s.afterLdFo = s.afterOut = false;
         s.afterLdTr = true;
         return 0;
@@ -248,19 +248,19 @@ int ValidateOne(State& s, const DecodedInstr& d, int index) {
       if (int e = CheckJoin(s)) return e;
       if (s.openLds > 0) --s.openLds;
       if (--s.openBlocks < 0) return teOrLdUnpaired;
-      const int at = LatestUnpaired(gPairing.count);
+      const int at = LatestUnpaired(s.pairing, s.pairing.count);
       if (at < 0) return teOrLdUnpaired;
       const uint16_t row = d.operands[0];
       const uint8_t code = row != 0 ? uint8_t(row) : uint8_t(pcOrLdNoRow);
-      gPairing.entries[at] = {code, uint8_t(d.operands[1])};
+      s.pairing.entries[at] = {code, uint8_t(d.operands[1])};
       return 0;
     }
     case icAndLd: {
       if (int e = CheckJoin(s)) return e;
       if (--s.openBlocks < 0 || --s.openLds < 0) return teAndLdUnpaired;
-      const int at = LatestUnpaired(gPairing.count);
+      const int at = LatestUnpaired(s.pairing, s.pairing.count);
       if (at < 0) return teAndLdUnpaired;
-      gPairing.entries[at] = {pcAndLd, 0};
+      s.pairing.entries[at] = {pcAndLd, 0};
       return 0;
     }
     case icOut:
@@ -288,12 +288,12 @@ bool IsLdFo(const DecodedInstr& d) {
 
 int FoNumber(const DecodedInstr& d) { return d.kind == ekFo ? d.operands[0] : 3; }
 
-int ValidateNetSeq(int& failIndex) {
-  gPairing.count = 0;
-  State s;
-  for (int i = 0; i < gDecodedCount; ++i) {
+int ValidateNetSeq(const DecodedNetwork& network, PairingList& pairing, int& failIndex) {
+  pairing.count = 0;
+  State s{network, pairing};
+  for (int i = 0; i < network.count; ++i) {
     failIndex = i;
-    if (int e = ValidateOne(s, gDecoded[i], i)) return e;
+    if (int e = ValidateOne(s, network.records[i], i)) return e;
   }
   failIndex = 0;
   return 0;

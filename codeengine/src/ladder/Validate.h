@@ -26,11 +26,10 @@ struct PairingList {
   PairEntry entries[kDecodedSlots];
   int count;
 };
-extern PairingList gPairing;
 
-// Validates the decoded list (gDecoded, gDecodedCount). Returns 0 or a translation error
-// number; failIndex receives the index of the instruction the pass stopped at.
-int ValidateNetSeq(int& failIndex);
+// Validates a decoded network and builds its pairing list. Returns 0 or a translation
+// error number; failIndex receives the index of the instruction the pass stopped at.
+int ValidateNetSeq(const DecodedNetwork& network, PairingList& pairing, int& failIndex);
 
 // Helpers on decoded records shared with the placement.
 bool IsLdFo(const DecodedInstr& d);
