@@ -62,14 +62,14 @@ class Walker {
   int row_ = 0, col_ = 0;
   uint8_t cls_ = icOrg;
   int trCount_ = 0;
-  int trRow_[kMaxTrPoints] = {}, trCol_[kMaxTrPoints] = {};
+  int trCol_[kMaxTrPoints] = {};  // column of each TR point given so far
   bool boxInputBranch_ = false;
   bool walked_[kMaxRows][kColumns] = {};
   int branchStartRow_ = 0;
   bool stuck_ = false;
   // The last function or special box emitted: its rows and the row the walk reached it
   // at; a chain that starts on the rail beside it is placed by a layout record.
-  int boxTop_ = -1, boxBottom_ = -1, boxReach_ = -1, boxCol_ = -1;
+  int boxBottom_ = -1, boxReach_ = -1, boxCol_ = -1;
   bool fromBoxEnd_ = false;
   // A box input fed by a chain from a lower row: the chain's row, the column of the
   // line that carries it up, and the input row; routeCol_ < 0 when none is pending.
@@ -152,7 +152,6 @@ int Walker::EmitBox(int r, int c) {
   const bool special = (cell.flags & cfSpecial) != 0;
   const BoxShape shape = GetBoxShape(special, cell.kind);
   const int topRow = r - BoxRow(cell);
-  boxTop_ = topRow;
   boxBottom_ = topRow + std::max(shape.rows, 1) - 1;
   boxReach_ = r;
   boxCol_ = c;
@@ -323,7 +322,6 @@ bool Walker::StartNextBranch(bool joinBelow) {
     Add(icLd, ekTr).operands[0] = uint16_t(index);
     w.startRow = int8_t(branchStartRow_);
     w.branchRow = int8_t(row_ - top_);
-    trRow_[index] = row_;
     cls_ = icAnd;
     // A branch drawn lower than the decoder would open it: the line runs on down.
     if (row_ > natural) Add(icLayout, ekLayoutEnd).operands[0] = uint16_t(row_ - natural);
@@ -407,7 +405,6 @@ int Walker::Run() {
             bool stepBranch = false;
             for (int r = row_ + 1; r <= bottom_; ++r) stepBranch = stepBranch || StepLineBranch(r);
             if (IsStpKind(cell.kind) && stepBranch && trCount_ < kMaxTrPoints) {
-              trRow_[trCount_] = row_;
               trCol_[trCount_] = 1;
               Add(icOut, ekTr).operands[0] = uint16_t(trCount_++);
               list_.records[list_.count - 1].stepTr = true;
@@ -418,7 +415,6 @@ int Walker::Run() {
           col_ = cell.kind == skTo ? width_ : col_ + 2;
           // A branch may leave right after the box, as after any element.
           if (col_ < width_ && SplitPoint(row_, col_) && trCount_ < kMaxTrPoints) {
-            trRow_[trCount_] = row_;
             trCol_[trCount_] = col_;
             Add(icOut, ekTr).operands[0] = uint16_t(trCount_++);
           }
@@ -456,7 +452,6 @@ int Walker::Run() {
       // Climb to the top of the join and go on along that row.
       while (row_ > top_ && (Cell(row_, col_).links & lkUp)) --row_;
       if (col_ >= 1 && SplitPoint(row_, col_) && trCount_ < kMaxTrPoints) {
-        trRow_[trCount_] = row_;
         trCol_[trCount_] = col_;
         Add(icOut, ekTr).operands[0] = uint16_t(trCount_++);
       }
