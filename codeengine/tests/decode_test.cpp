@@ -7,7 +7,9 @@
 #include "decode/Decoder.h"
 #include "decode/ScanNetwork.h"
 #include "frame/CopyIn.h"
+#include "compile/Compiler.h"
 #include "frame/EngineParams.h"
+#include "tables/Patching.h"
 #include "tables/OperandOrder.h"
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
@@ -177,16 +179,17 @@ const LayoutCase kLayoutCases[] = {
   // CRC16: operand 0 is the constant flag of operand 1
   {"Crc16",       0x400, {0xF675, 0x11, 0x22, 0x33}, 31, {1, 0x11, 0x22, 0x33}, 0x0000, 0x0000},
   // TPCTL below OS 0x400: operands 1 and 2 share a word; 0 in operands 0, 8, 9 is omitted
-  {"Tpctl300",    0x300, {0xF454, 0, 0x0102, 3, 4, 5, 6, 7, 0, 9}, 86,
+  // (and brings an omission prefix, as it has more than eight operands)
+  {"Tpctl300",    0x300, {0xFCD7, 0x0014, 0xF454, 0, 0x0102, 3, 4, 5, 6, 7, 0, 9}, 86,
                   {0, 1, 2, 3, 4, 5, 6, 7, 0, 9}, 0x0000, 0x0101},
   // from OS 0x400 the mode (constant flag 0) moves in front
   {"Tpctl400",    0x400, {0xF554, 0, 0x0102, 3, 4, 5, 6, 7, 0, 9}, 86,
                   {1, 0, 1, 2, 3, 4, 5, 6, 7, 0, 9}, 0x0001, 0x0202},
   // TSTC: packed words for operands 0-2 and 7-8; a 0 among 8-15 is omitted
-  {"Tstc",        0x300, {0xF455, 0x21AB, 3, 4, 5, 6, 0x0708, 9, 0, 11, 12, 13, 14, 15}, 73,
+  {"Tstc",        0x300, {0xFCD7, 0x001C, 0xF455, 0x21AB, 3, 4, 5, 6, 0x0708, 9, 0, 11, 12, 13, 14, 15}, 73,
                   {1, 2, 0xAB, 3, 4, 5, 6, 7, 8, 9, 0, 11, 12, 13, 14, 15}, 0x0000, 0x0400},
   // RAMP: a mask word carries constant flag 3 and the top bits of operands 2 and 3
-  {"Ramp",        0x400, {0xF716, 0xC0C1, 0x10, 0x11, 0x12, 0x13, 0x14}, 95,
+  {"Ramp",        0x400, {0xFB16, 0xC0C1, 0x10, 0x11, 0x12, 0x13, 0x14}, 95,
                   {0x10, 0x11, 0xC012, 0xC013, 0x14}, 0x000D, 0x0000},
   // RAMP2: constant flags move up, the mask's bit 0 is constant flag 0
   {"Ramp2",       0x460, {0xF57E, 0x0001, 1, 2, 3, 4, 5, 6}, 98, {1, 2, 3, 4, 5, 6}, 0x0003, 0x0000},
@@ -210,6 +213,50 @@ TEST(Decode, OperandLayoutsOfTheSettingInstructions) {
     for (size_t i = 0; i < c.operands.size(); ++i) EXPECT_EQ(code.operands[i], c.operands[i]) << i;
     EXPECT_EQ(code.constFlags, c.constFlags);
     EXPECT_EQ(code.omitFlags, c.omitFlags);
+  }
+}
+
+std::vector<uint16_t> Compile(const DecodedInstr& d) {
+  uint16_t out[kMaxInstrWords];
+  const int n = EmitInstruction(d, {}, out);
+  return std::vector<uint16_t>(out, out + n);
+}
+
+// The compiler writes each layout case back as the words it was read from. (The single
+// instructions of OneInstruction may use words the decoder reads alike, such as 0x0400
+// for OUT TR 0 or a head bit 3 off its default; those compile to what decodes the same.)
+TEST(Decode, EveryCaseCompilesBackToItsWords) {
+  for (const DecodeCase& c : kDecodeCases) {
+    SCOPED_TRACE(c.name);
+    SetLadSysPara(0, 0x04, 0x400, 0);
+    gEngineParams.newCoding = c.newCoding;
+    SelectCodeVariant();
+    Load(c.words);
+    const std::optional<DecodedInstr> d = Decode(0);
+    ASSERT_TRUE(d);
+    const std::vector<uint16_t> words = Compile(*d);
+    Load(words);
+    const std::optional<DecodedInstr> again = Decode(0);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->cls, d->cls);
+    EXPECT_EQ(again->kind, d->kind);
+    EXPECT_EQ(std::vector<uint16_t>(again->operands, again->operands + kOperands),
+              std::vector<uint16_t>(d->operands, d->operands + kOperands));
+    EXPECT_EQ(std::vector<uint16_t>(again->highWords, again->highWords + kHighWords),
+              std::vector<uint16_t>(d->highWords, d->highWords + kHighWords));
+    EXPECT_EQ(again->flags, d->flags);
+    EXPECT_EQ(again->constFlags, d->constFlags);
+    EXPECT_EQ(again->omitFlags, d->omitFlags);
+    EXPECT_EQ(again->wordCount, int(words.size()));
+  }
+  for (const LayoutCase& c : kLayoutCases) {
+    SCOPED_TRACE(c.name);
+    SetLadSysPara(0, 0x04, c.os, 0);
+    SelectCodeVariant();
+    Load(c.words);
+    const std::optional<DecodedInstr> d = Decode(0);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(Compile(*d), c.words);
   }
 }
 

@@ -179,14 +179,16 @@ int WriteOperandWords(const LayoutRow& row, int j, bool d32, bool indexWord, uin
   for (int k = 0; k < o.count; ++k) {
     switch (row.layout) {
       case OperandLayout::PackedModes:
-      case OperandLayout::Tstc:
+        // Operands 0 and 1 have no words; operand 2 keeps its whole word.
         if (k == 0 || k == 1) continue;
+        break;
+      case OperandLayout::Tstc:
+        if (k == 0 || k == 1 || k == 7) continue;
         if (k == 2) {
           out[w++] = PackBytes((o.op[1] << 4) | (o.op[0] & 0xF), o.op[2]);
           continue;
         }
-        if (row.layout == OperandLayout::Tstc && k == 7) continue;
-        if (row.layout == OperandLayout::Tstc && k == 8) {
+        if (k == 8) {
           out[w++] = PackBytes(o.op[7], o.op[8]);
           continue;
         }
@@ -205,7 +207,7 @@ int WriteOperandWords(const LayoutRow& row, int j, bool d32, bool indexWord, uin
           continue;
         }
         if (k == 2) {
-          out[w++] = o.hi[2];
+          out[w++] = o.hi[0];
           out[w++] = o.op[2];
           continue;
         }
@@ -243,7 +245,13 @@ int EmitFunctionBox(const DecodedInstr& record, uint16_t* out) {
   const AttrRow attr = AttrOf(code, j, d32);
   const bool indexWord = d32 && (attr.flagsB & bIndexWord);
 
+  // Flags of operands the instruction does not have are not written (a prefix of
+  // the code it was read from may have named them).
   DecodedInstr r = record;
+  const uint16_t present = n >= kOperands ? uint16_t(0xFFFF) : uint16_t((1u << n) - 1);
+  r.constFlags &= present;
+  r.omitFlags &= present;
+  const DecodedInstr shown = r;  // display order, as the omission rules read it
   ReorderOperands(r, OrderDirection::ToCode);
   Operands o;
   for (int k = 0; k < kOperands; ++k) {
@@ -261,8 +269,8 @@ int EmitFunctionBox(const DecodedInstr& record, uint16_t* out) {
   // PLSO's last operand is not one the omission rule counts, but an omitted one must
   // still be written as omitted, or it reads back as a register.
   const bool ownRule = row.layout == OperandLayout::Plso || row.layout == OperandLayout::Tpctl;
-  const bool anyOmitted = ownRule ? HasOmittedOperands(record) ||
-                                        (row.layout == OperandLayout::Plso && (record.omitFlags & 0x20))
+  const bool anyOmitted = ownRule ? HasOmittedOperands(shown) ||
+                                        (row.layout == OperandLayout::Plso && (shown.omitFlags & 0x20))
                                   : ((o.om & 0xFF) != 0 || (n > 8 && o.om != 0));
   const uint16_t g = uint16_t(row.layout == OperandLayout::Tpctl ? (o.om & 0xFE) : (o.om & 0xFF));
   if (anyOmitted) {
@@ -276,11 +284,13 @@ int EmitFunctionBox(const DecodedInstr& record, uint16_t* out) {
       out[w++] = record.operands[6];
       return w;
     case OperandLayout::AsciiText: {
+      // Bit 8 of each text word goes to the mask word, the rest stays in place: the
+      // decoder sets it back from the mask.
       uint16_t mask = 0;
       for (int m = 0; m < kHighWords; ++m)
         if (o.hi[m] & 0x0100) mask |= uint16_t(1u << m);
       out[w++] = mask;
-      for (int m = 0; m < kHighWords; ++m) out[w++] = uint16_t(((o.hi[m] >> 9) << 8) | (o.hi[m] & 0xFF));
+      for (int m = 0; m < kHighWords; ++m) out[w++] = uint16_t(o.hi[m] & ~0x0100);
       out[w++] = o.op[1];
       return w;
     }

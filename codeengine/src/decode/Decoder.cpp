@@ -141,20 +141,25 @@ void ReadPlainOperands(WordReader& in, DecodedInstr& d, int first, int count, bo
 }
 
 // Below OS 0x400 the index word of a 32-bit form carries bits 15-14 of its 32-bit
-// constants; from OS 0x400 it is read and counted only.
-void ApplyIndexWord(uint16_t index, DecodedInstr& d) {
+// constants (operands 0 and 1): bits 15-14 and 13-12 for operand 0's high word and
+// word, bits 7-6 and 5-4 for operand 1's. From OS 0x400 it is read and counted only.
+// Bits for an operand that is no constant, or for a high word it does not have, are
+// not the compiler's and are not applied: they would turn a register into another.
+void ApplyIndexWord(uint16_t index, DecodedInstr& d, bool d32) {
   if (OsFrom400()) return;
-  d.highWords[0] |= index & 0xC000;
-  d.operands[0] |= uint16_t((index << 2) & 0xC000);
-  d.highWords[1] |= uint16_t((index << 8) & 0xC000);
-  d.operands[1] |= uint16_t((index << 10) & 0xC000);
+  for (int k = 0; k < 2; ++k) {
+    if (!Bit(d.constFlags, k)) continue;
+    const int shift = k == 0 ? 0 : 8;
+    if (IsTwoWordOperand(false, d32, d.kind, k)) d.highWords[k] |= uint16_t((index << shift) & 0xC000);
+    d.operands[k] |= uint16_t((index << (shift + 2)) & 0xC000);
+  }
 }
 
 // Plain operand words, after the index word of a 32-bit form that has one.
 void ReadIndexedOperands(WordReader& in, DecodedInstr& d, int count, bool d32, bool indexWord) {
   const uint16_t index = indexWord ? in.Next() : 0;
   ReadPlainOperands(in, d, 0, count, d32);
-  if (indexWord) ApplyIndexWord(index, d);
+  if (indexWord) ApplyIndexWord(index, d, d32);
 }
 
 // The operand words of a function instruction by its layout. c0 and c1 are head
@@ -230,6 +235,9 @@ void DecodeOperands(const LayoutRow& row, bool c0, bool c1, WordReader& in, Deco
       d.highWords[2] = d.highWords[1];
       d.highWords[1] = 0;
       ShiftBitsUp(om, 0, 4);
+      // With operand 0 at 0, operands 3 and 4 are omitted only while both are 0: the
+      // compiler writes no omission for them otherwise.
+      if (d.operands[0] == 0 && (d.operands[3] != 0 || d.operands[4] != 0)) om &= uint16_t(~0x0018);
       break;
     }
     case OperandLayout::Tpctl: {
@@ -239,8 +247,10 @@ void DecodeOperands(const LayoutRow& row, bool c0, bool c1, WordReader& in, Deco
       d.operands[1] = w >> 8;
       d.operands[2] = w & 0xFF;
       for (int i = 3; i < words && i < kOperands; ++i) d.operands[i] = in.Next();
-      for (int i : {0, 8, 9})
-        if (d.operands[i] == 0) SetBit(om, i, true);
+      // Operands 0, 8 and 9 are omitted by a 0 word, whatever a prefix says; from OS
+      // 0x400 the instruction takes no prefix at all.
+      if (os400) om = 0;
+      for (int i : {0, 8, 9}) SetBit(om, i, d.operands[i] == 0);
       if (os400) {
         // The mode in head bit 0 comes in front.
         for (int i = kOperands - 1; i >= 1; --i) d.operands[i] = d.operands[i - 1];
@@ -250,10 +260,12 @@ void DecodeOperands(const LayoutRow& row, bool c0, bool c1, WordReader& in, Deco
       break;
     }
     case OperandLayout::PackedPair: {
+      // The high word goes to the slot of the operand the tables give two words, so
+      // that the box shows it and the compiler finds it.
       const uint16_t w1 = in.Next();
       d.operands[0] = w1 >> 8;
       d.operands[1] = w1 & 0xFF;
-      d.highWords[1] = in.Next();
+      d.highWords[0] = in.Next();
       d.operands[2] = in.Next();
       break;
     }
@@ -361,16 +373,19 @@ void DecodeFunction(uint16_t w, WordReader& in, DecodedInstr& d, DecodedText* te
       hb &= uint8_t(~0x02);
       break;
     case HeadRule::FlagBit0:
-      if (hb & 0x01) d.flags |= 0x04;
+      SetBit(d.constFlags, 2, hb & 0x01);
       hb &= uint8_t(~0x03);
       break;
     case HeadRule::FlagBit0D:
-      if (hb & 0x01) d.flags |= dfPulse;
+      SetBit(d.constFlags, 3, hb & 0x01);
       d32 = d32 || (hb & 0x02);
       hb &= uint8_t(~0x03);
       break;
   }
-  if ((hb & 0x04) == 0) d.flags |= dfPulse;
+  // Bit 2 clear is the pulse form, unless the code does not encode the pulse form:
+  // then its default bit decides, as the compiler writes nothing else there.
+  const bool bit2 = (attr.flagsA & aNoPulse) ? (attr.flagsA & aDefBit2) != 0 : (hb & 0x04) != 0;
+  if (!bit2) d.flags |= dfPulse;
   const bool c0 = (hb & 0x01) && !(attr.flagsB & bNoConst0);
   const bool c1 = (hb & 0x02) && !(attr.flagsB & (bNoConst1 | bNoConst1Dec));
   if (special) d.flags |= dfSpecial;
@@ -378,9 +393,10 @@ void DecodeFunction(uint16_t w, WordReader& in, DecodedInstr& d, DecodedText* te
   if (d32) d.flags |= dfDouble;
   if (!IsPulseAllowed(special, number)) d.flags &= uint8_t(~dfPulse);
 
-  if (special || number == fnTextDef) {
+  if (number == fnTextDef) return;  // a fixed head word: no constants
+  if (special) {
     d.constFlags = uint16_t(c0 | (c1 << 1));
-    if (special) DecodeSpecial(in, d);
+    DecodeSpecial(in, d);
     return;
   }
   DecodeOperands(row, c0, c1, in, d, d32, d32 && (attr.flagsB & bIndexWord));

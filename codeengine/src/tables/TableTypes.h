@@ -155,8 +155,8 @@ enum class HeadRule : uint8_t {
   None,
   DoubleMark,  // bit 1 marks the D form
   Bit1Fixed,   // bit 1 is always set and means nothing
-  FlagBit0,    // bit 0 is a flag of the instruction; bit 1 always set (HSCTW)
-  FlagBit0D,   // bit 0 is a flag of the instruction; bit 1 marks the D form (RW-FR)
+  FlagBit0,    // bit 0 is the constant flag of operand 2; bit 1 always set (HSCTW)
+  FlagBit0D,   // bit 0 is the constant flag of operand 3; bit 1 marks the D form (RW-FR)
 };
 
 inline constexpr uint16_t kAnyOs = 0xFFFF;
