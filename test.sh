@@ -7,6 +7,19 @@ cd "$(dirname "$0")"
 scripts/deps.sh
 jobs=$(nproc)
 
+# The engine, the simulator, the legacy reader and the platform stand-ins stay Qt-free;
+# platform's QtGbk.h is the one header-only adapter for Qt code and is left out.
+qt_free=()
+for dir in codeengine simulator legacyreader platform; do
+  if [ -d "$dir" ]; then qt_free+=("$dir"); fi
+done
+qt_includes=$(grep -rnE '^\s*#\s*include\s*[<"]Q' "${qt_free[@]}" | grep -v '^platform/include/platform/QtGbk.h:' || true)
+if [ -n "$qt_includes" ]; then
+  echo "Qt headers where no Qt may be included:"
+  echo "$qt_includes"
+  exit 1
+fi
+
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j "$jobs"
 (cd build/test && ctest --output-on-failure -j "$jobs")

@@ -1,7 +1,7 @@
 # Build helpers shared by every folder.
 #
 # quillon_library(NAME <target> [SHARED|STATIC] [LINK <libs...>])
-#   Sources are src/*.cpp of the calling folder, public headers include/.
+#   Sources are src/*.cpp of the calling folder (at least one), public headers include/.
 #   Tests are tests/*_test.cpp: one executable and one CTest test per file,
 #   linked with the library, GoogleTest and tests/support/*.cpp.
 #   QT_TESTS: the tests run inside one QApplication.
@@ -13,7 +13,8 @@ function(quillon_library)
   file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h
                                            ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
   if(NOT srcs)
-    return()  # a library target appears with its first source file
+    message(FATAL_ERROR "${ARG_NAME}: ${CMAKE_CURRENT_SOURCE_DIR}/src holds no source file, "
+                        "so the library would not be built")
   endif()
   if(ARG_STATIC)
     add_library(${ARG_NAME} STATIC ${srcs} ${hdrs})

@@ -2,6 +2,7 @@
 // with the decoder.
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,9 @@
 
 #include "compile/Compiler.h"
 #include "decode/Decoder.h"
-#include "frame/Buffers.h"
 #include "frame/CopyIn.h"
 #include "frame/EngineParams.h"
+#include "frame/TranslationErrors.h"
 #include "frame/WordBE.h"
 #include "quillcore/Quillcore18.h"
 #include "tables/Patching.h"
@@ -39,12 +40,16 @@ std::vector<uint16_t> Emit(const DecodedInstr& r, TextWords text = {}) {
   return std::vector<uint16_t>(out, out + n);
 }
 
-// Decodes words placed at word 0 of the working image.
+CodeImage gImage;
+EmittedCode gEmitted;
+
+// Decodes words placed at word 0 of an image.
 DecodedInstr DecodeWords(const std::vector<uint16_t>& words) {
-  std::memset(gWorkImage, 0xFF, kImageBytes);
-  for (size_t i = 0; i < words.size(); ++i) WriteWordBE(gWorkImage + 2 * i, words[i]);
-  EXPECT_EQ(DecodeInstr(0), 0);
-  return gCurrent;
+  LoadImage(gImage, nullptr, 0);
+  for (size_t i = 0; i < words.size(); ++i) gImage.SetWord(int32_t(i), words[i]);
+  const std::optional<DecodedInstr> d = DecodeInstr(gImage, 0);
+  EXPECT_TRUE(d);
+  return d.value_or(DecodedInstr{});
 }
 
 void ExpectDecodesBack(const DecodedInstr& r, const char* name, int operands) {
@@ -206,9 +211,10 @@ TEST_F(Compile, InstructionAfterSevenSegmentAndMuxiBoxesDecodes) {
       words.push_back(0x6012);  // LD X18 behind the box
       const DecodedInstr d = DecodeWords(words);
       EXPECT_EQ(d.wordCount, int(words.size()) - 1) << os << " " << j;
-      ASSERT_EQ(DecodeInstr(d.wordCount), 0);
-      EXPECT_EQ(gCurrent.cls, icLd) << os << " " << j;
-      EXPECT_EQ(gCurrent.operands[0], 18) << os << " " << j;
+      const std::optional<DecodedInstr> behind = DecodeInstr(gImage, d.wordCount);
+      ASSERT_TRUE(behind);
+      EXPECT_EQ(behind->cls, icLd) << os << " " << j;
+      EXPECT_EQ(behind->operands[0], 18) << os << " " << j;
     }
   }
 }
@@ -230,28 +236,28 @@ TEST_F(Compile, ThirtyTwoBitConstantsTravelInTheIndexWordBelowOs400) {
 TEST_F(Compile, TextDefinitionThatWouldOverrunTheBufferFails) {
   std::vector<uint8_t> text(2 * 255, 'x');
   const DecodedInstr txt = Rec(icFunction, 199, {});
-  std::fill(std::begin(gEmitted), std::end(gEmitted), 0xFFFF);
+  std::memset(gEmitted.bytes, 0xFF, sizeof gEmitted.bytes);
   int32_t end = -1;
-  EXPECT_EQ(EmitInstructions(&txt, 1, 0, &end, TextWords{text.data(), 255}), 350);
+  EXPECT_EQ(EmitInstructions(&txt, 1, 0, &end, gEmitted, TextWords{text.data(), 255}), teCodeLength400);
   EXPECT_EQ(end, 0);
-  for (uint16_t w : gEmitted) ASSERT_EQ(w, 0xFFFF);
+  for (int i = 0; i < kEmittedWords; ++i) ASSERT_EQ(gEmitted.Word(i), 0xFFFF);
   SetLadSysPara(0, 3, 0x300, 0);
-  EXPECT_EQ(EmitInstructions(&txt, 1, 0, &end, TextWords{text.data(), 255}), 308);
+  EXPECT_EQ(EmitInstructions(&txt, 1, 0, &end, gEmitted, TextWords{text.data(), 255}), teCodeLength);
   // A text that fits is written.
   SetLadSysPara(0, 4, 0x400, 0);
-  EXPECT_EQ(EmitInstructions(&txt, 1, 0, &end, TextWords{text.data(), 100}), 0);
+  EXPECT_EQ(EmitInstructions(&txt, 1, 0, &end, gEmitted, TextWords{text.data(), 100}), 0);
   EXPECT_EQ(end, 102);
 }
 
 TEST_F(Compile, RecordListStopsPastTwoHundredAndOneWords) {
   std::vector<DecodedInstr> list(250, Rec(icLd, ekContact, {1}));
   int32_t end = -1;
-  EXPECT_EQ(EmitInstructions(list.data(), int(list.size()), 0, &end), 0);
+  EXPECT_EQ(EmitInstructions(list.data(), int(list.size()), 0, &end, gEmitted), 0);
   EXPECT_EQ(end, 202);
-  EXPECT_EQ(ReadWordBE(reinterpret_cast<const uint8_t*>(gEmitted)), 0x6001);
+  EXPECT_EQ(gEmitted.Word(0), 0x6001);
   // Starting near the end: the record that would not fit is refused.
   const DecodedInstr timer = Rec(icFunction, 1, {100, 5}, dfSpecial, 0x01);
-  EXPECT_EQ(EmitInstructions(&timer, 1, 200, &end), 350);
+  EXPECT_EQ(EmitInstructions(&timer, 1, 200, &end, gEmitted), teCodeLength400);
   EXPECT_EQ(end, 200);
 }
 

@@ -1,13 +1,16 @@
 // Decoding single instructions and finding where networks end.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "decode/Decoder.h"
 #include "decode/ScanNetwork.h"
-#include "frame/Buffers.h"
 #include "frame/CopyIn.h"
+#include "compile/Compiler.h"
 #include "frame/EngineParams.h"
+#include "tables/Patching.h"
+#include "tables/OperandOrder.h"
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
 
@@ -26,10 +29,16 @@ struct DecodeCase {
   uint8_t flags;
 };
 
+CodeImage gImage;
+DecodedNetwork gNetwork;
+
 void Load(const std::vector<uint16_t>& words) {
   const std::vector<uint16_t> code = Code(words);
-  LoadImage(code.data(), int32_t(code.size()));
+  LoadImage(gImage, code.data(), int32_t(code.size()));
 }
+
+// The instruction at word pos of the loaded words.
+std::optional<DecodedInstr> Decode(int32_t pos, DecodedText* text = nullptr) { return DecodeInstr(gImage, pos, text); }
 
 // clang-format off
 const DecodeCase kDecodeCases[] = {
@@ -76,8 +85,9 @@ TEST(Decode, OneInstruction) {
     SetLadSysPara(0, 0x04, 0x400, 0);
     gEngineParams.newCoding = c.newCoding;
     Load(c.words);
-    ASSERT_EQ(DecodeInstr(0), 0);
-    const DecodedInstr& d = gCurrent;
+    const std::optional<DecodedInstr> decoded = Decode(0);
+    ASSERT_TRUE(decoded);
+    const DecodedInstr& d = *decoded;
     EXPECT_EQ(d.cls, c.cls);
     EXPECT_EQ(d.kind, c.kind);
     EXPECT_EQ(d.operands[0], c.op0);
@@ -89,44 +99,46 @@ TEST(Decode, OneInstruction) {
 
 TEST(Decode, EndOfCode) {
   Load({0xFFFF});
-  EXPECT_EQ(DecodeInstr(0), -1);
-  EXPECT_EQ(gCurrent.wordCount, 1);
-  EXPECT_EQ(gCurrent.cls, 0);
+  EXPECT_FALSE(Decode(0));
 }
 
 TEST(Decode, TimerPresetIsAConstantAndTheNumberComesFromTheValueRegister) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   Load({0xFD80, 0x000A, 912});
-  ASSERT_EQ(DecodeInstr(0), 0);
-  EXPECT_EQ(gCurrent.operands[1], 0);
-  EXPECT_EQ(gCurrent.constFlags & 1, 1);
+  const std::optional<DecodedInstr> d = Decode(0);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->operands[1], 0);
+  EXPECT_EQ(d->constFlags & 1, 1);
 }
 
 TEST(Decode, JumpKeepsItsTargetAndLabel) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   // JMP to word 0x0123, label "AB" + four zero characters
   Load({0xF78C, 0x0123, (0x41 << 7) | 0x42, 0, 0});
-  ASSERT_EQ(DecodeInstr(0), 0);
-  EXPECT_EQ(gCurrent.kind, 66);
-  EXPECT_EQ(gCurrent.operands[6], 0x0123);
-  EXPECT_EQ(gCurrent.operands[0], 0x41);
-  EXPECT_EQ(gCurrent.operands[1], 0x42);
-  EXPECT_EQ(gCurrent.wordCount, 5);
-  EXPECT_FALSE(gCurrent.flags & dfPulse);
+  std::optional<DecodedInstr> d = Decode(0);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->kind, 66);
+  EXPECT_EQ(d->operands[6], 0x0123);
+  EXPECT_EQ(d->operands[0], 0x41);
+  EXPECT_EQ(d->operands[1], 0x42);
+  EXPECT_EQ(d->wordCount, 5);
+  EXPECT_FALSE(d->flags & dfPulse);
   Load({0xF38C, 0x0123, 0, 0, 0});
-  ASSERT_EQ(DecodeInstr(0), 0);
-  EXPECT_TRUE(gCurrent.flags & dfPulse) << "bit 2 clear is the pulse form";
+  d = Decode(0);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->flags & dfPulse) << "bit 2 clear is the pulse form";
 }
 
 TEST(Decode, DisplayOrderFollowsTheOrderRow) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   // SUM (24): code order S, N, D; shown N, S, D
   Load({0xFCC0, 0x0011, 0x0022, 0x0033});
-  ASSERT_EQ(DecodeInstr(0), 0);
-  EXPECT_EQ(gCurrent.operands[0], 0x22);
-  EXPECT_EQ(gCurrent.operands[1], 0x11);
-  EXPECT_EQ(gCurrent.operands[2], 0x33);
-  DecodedInstr back = gCurrent;
+  const std::optional<DecodedInstr> d = Decode(0);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->operands[0], 0x22);
+  EXPECT_EQ(d->operands[1], 0x11);
+  EXPECT_EQ(d->operands[2], 0x33);
+  DecodedInstr back = *d;
   ReorderOperands(back, OrderDirection::ToCode);
   EXPECT_EQ(back.operands[0], 0x11);
   EXPECT_EQ(back.operands[1], 0x22);
@@ -139,14 +151,15 @@ TEST(Decode, PulseOutputIndexWordReachesOperandOne) {
     SetLadSysPara(0, 0x04, os, 0);
     // op0, index (bits 15-14 and 7-6 set), op1 as high word + word, op2, op3, op4
     Load({0xF615, 0x0003, 0xC0C0, 0x0001, 0x2345, 0x0007, 0x0008, 0x0009});
-    ASSERT_EQ(DecodeInstr(0), 0);
-    EXPECT_EQ(gCurrent.kind, 81);
-    EXPECT_EQ(gCurrent.wordCount, 8);
-    EXPECT_EQ(gCurrent.operands[1], 0x0003) << std::hex << os;
-    EXPECT_EQ(gCurrent.highWords[2], 0xC001) << std::hex << os;
-    EXPECT_EQ(gCurrent.operands[2], 0xE345) << std::hex << os;
-    EXPECT_EQ(gCurrent.operands[3], 0x0007);
-    EXPECT_EQ(gCurrent.operands[0], 0);
+    const std::optional<DecodedInstr> d = Decode(0);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->kind, 81);
+    EXPECT_EQ(d->wordCount, 8);
+    EXPECT_EQ(d->operands[1], 0x0003) << std::hex << os;
+    EXPECT_EQ(d->highWords[2], 0xC001) << std::hex << os;
+    EXPECT_EQ(d->operands[2], 0xE345) << std::hex << os;
+    EXPECT_EQ(d->operands[3], 0x0007);
+    EXPECT_EQ(d->operands[0], 0);
   }
 }
 
@@ -166,16 +179,17 @@ const LayoutCase kLayoutCases[] = {
   // CRC16: operand 0 is the constant flag of operand 1
   {"Crc16",       0x400, {0xF675, 0x11, 0x22, 0x33}, 31, {1, 0x11, 0x22, 0x33}, 0x0000, 0x0000},
   // TPCTL below OS 0x400: operands 1 and 2 share a word; 0 in operands 0, 8, 9 is omitted
-  {"Tpctl300",    0x300, {0xF454, 0, 0x0102, 3, 4, 5, 6, 7, 0, 9}, 86,
+  // (and brings an omission prefix, as it has more than eight operands)
+  {"Tpctl300",    0x300, {0xFCD7, 0x0014, 0xF454, 0, 0x0102, 3, 4, 5, 6, 7, 0, 9}, 86,
                   {0, 1, 2, 3, 4, 5, 6, 7, 0, 9}, 0x0000, 0x0101},
   // from OS 0x400 the mode (constant flag 0) moves in front
   {"Tpctl400",    0x400, {0xF554, 0, 0x0102, 3, 4, 5, 6, 7, 0, 9}, 86,
                   {1, 0, 1, 2, 3, 4, 5, 6, 7, 0, 9}, 0x0001, 0x0202},
   // TSTC: packed words for operands 0-2 and 7-8; a 0 among 8-15 is omitted
-  {"Tstc",        0x300, {0xF455, 0x21AB, 3, 4, 5, 6, 0x0708, 9, 0, 11, 12, 13, 14, 15}, 73,
+  {"Tstc",        0x300, {0xFCD7, 0x001C, 0xF455, 0x21AB, 3, 4, 5, 6, 0x0708, 9, 0, 11, 12, 13, 14, 15}, 73,
                   {1, 2, 0xAB, 3, 4, 5, 6, 7, 8, 9, 0, 11, 12, 13, 14, 15}, 0x0000, 0x0400},
   // RAMP: a mask word carries constant flag 3 and the top bits of operands 2 and 3
-  {"Ramp",        0x400, {0xF716, 0xC0C1, 0x10, 0x11, 0x12, 0x13, 0x14}, 95,
+  {"Ramp",        0x400, {0xFB16, 0xC0C1, 0x10, 0x11, 0x12, 0x13, 0x14}, 95,
                   {0x10, 0x11, 0xC012, 0xC013, 0x14}, 0x000D, 0x0000},
   // RAMP2: constant flags move up, the mask's bit 0 is constant flag 0
   {"Ramp2",       0x460, {0xF57E, 0x0001, 1, 2, 3, 4, 5, 6}, 98, {1, 2, 3, 4, 5, 6}, 0x0003, 0x0000},
@@ -190,10 +204,11 @@ TEST(Decode, OperandLayoutsOfTheSettingInstructions) {
     SCOPED_TRACE(c.name);
     SetLadSysPara(0, 0x04, c.os, 0);
     Load(c.words);
-    ASSERT_EQ(DecodeInstr(0), 0);
-    EXPECT_EQ(gCurrent.kind, c.kind);
-    EXPECT_EQ(gCurrent.wordCount, int(c.words.size()));
-    DecodedInstr code = gCurrent;
+    const std::optional<DecodedInstr> d = Decode(0);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->kind, c.kind);
+    EXPECT_EQ(d->wordCount, int(c.words.size()));
+    DecodedInstr code = *d;
     ReorderOperands(code, OrderDirection::ToCode);
     for (size_t i = 0; i < c.operands.size(); ++i) EXPECT_EQ(code.operands[i], c.operands[i]) << i;
     EXPECT_EQ(code.constFlags, c.constFlags);
@@ -201,29 +216,76 @@ TEST(Decode, OperandLayoutsOfTheSettingInstructions) {
   }
 }
 
+std::vector<uint16_t> Compile(const DecodedInstr& d) {
+  uint16_t out[kMaxInstrWords];
+  const int n = EmitInstruction(d, {}, out);
+  return std::vector<uint16_t>(out, out + n);
+}
+
+// The compiler writes each layout case back as the words it was read from. (The single
+// instructions of OneInstruction may use words the decoder reads alike, such as 0x0400
+// for OUT TR 0 or a head bit 3 off its default; those compile to what decodes the same.)
+TEST(Decode, EveryCaseCompilesBackToItsWords) {
+  for (const DecodeCase& c : kDecodeCases) {
+    SCOPED_TRACE(c.name);
+    SetLadSysPara(0, 0x04, 0x400, 0);
+    gEngineParams.newCoding = c.newCoding;
+    SelectCodeVariant();
+    Load(c.words);
+    const std::optional<DecodedInstr> d = Decode(0);
+    ASSERT_TRUE(d);
+    const std::vector<uint16_t> words = Compile(*d);
+    Load(words);
+    const std::optional<DecodedInstr> again = Decode(0);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->cls, d->cls);
+    EXPECT_EQ(again->kind, d->kind);
+    EXPECT_EQ(std::vector<uint16_t>(again->operands, again->operands + kOperands),
+              std::vector<uint16_t>(d->operands, d->operands + kOperands));
+    EXPECT_EQ(std::vector<uint16_t>(again->highWords, again->highWords + kHighWords),
+              std::vector<uint16_t>(d->highWords, d->highWords + kHighWords));
+    EXPECT_EQ(again->flags, d->flags);
+    EXPECT_EQ(again->constFlags, d->constFlags);
+    EXPECT_EQ(again->omitFlags, d->omitFlags);
+    EXPECT_EQ(again->wordCount, int(words.size()));
+  }
+  for (const LayoutCase& c : kLayoutCases) {
+    SCOPED_TRACE(c.name);
+    SetLadSysPara(0, 0x04, c.os, 0);
+    SelectCodeVariant();
+    Load(c.words);
+    const std::optional<DecodedInstr> d = Decode(0);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(Compile(*d), c.words);
+  }
+}
+
 TEST(Decode, OmissionPrefix) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   Load({0xFCD7, 0x0400, 0xFCAC, 0x0001, 0x0002});
-  ASSERT_EQ(DecodeInstr(0), 0);
-  EXPECT_EQ(gCurrent.kind, 8);
-  EXPECT_EQ(gCurrent.omitFlags, 0x04);
-  EXPECT_EQ(gCurrent.wordCount, 5);
+  const std::optional<DecodedInstr> d = Decode(0);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->kind, 8);
+  EXPECT_EQ(d->omitFlags, 0x04);
+  EXPECT_EQ(d->wordCount, 5);
 }
 
 TEST(Decode, TextDefinition) {
   SetLadSysPara(0, 0x04, 0x471, 0);
   Load({0xFC7F, 0x022D, 0x4142, 0x4344});
-  ASSERT_EQ(DecodeInstr(0), 0);
-  EXPECT_EQ(gCurrent.kind, 199);
-  EXPECT_EQ(gCurrent.wordCount, 4);
-  EXPECT_EQ(gDecodedTextWords, 2);
-  EXPECT_EQ(gDecodedText[0], 'A');
-  EXPECT_EQ(gDecodedText[3], 'D');
+  DecodedText text{};
+  const std::optional<DecodedInstr> d = Decode(0, &text);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->kind, 199);
+  EXPECT_EQ(d->wordCount, 4);
+  EXPECT_EQ(text.words, 2);
+  EXPECT_EQ(text.bytes[0], 'A');
+  EXPECT_EQ(text.bytes[3], 'D');
 }
 
 int32_t Scan(const std::vector<uint16_t>& words, int32_t& end) {
   Load(words);
-  return ScanNetwork(0, end);
+  return ScanNetwork(gImage, 0, end, gNetwork);
 }
 
 TEST(ScanNetworks, OrgAfterALayoutRecordStaysInTheNetwork) {
@@ -231,12 +293,12 @@ TEST(ScanNetworks, OrgAfterALayoutRecordStaysInTheNetwork) {
   int32_t end = -1;
   ASSERT_EQ(Scan({0x4000, 0xC100, 0xEE01, 0x4001, 0xC101}, end), 0);
   EXPECT_EQ(end, 5);
-  EXPECT_EQ(gDecodedCount, 5);
+  EXPECT_EQ(gNetwork.count, 5);
   ASSERT_EQ(Scan({0x4000, 0xC100, 0x4001, 0xC101}, end), 0);
   EXPECT_EQ(end, 2);
-  EXPECT_EQ(gDecodedCount, 2);
-  EXPECT_EQ(gPositions[1], 2);
-  EXPECT_EQ(gPositions[2], -1);
+  EXPECT_EQ(gNetwork.count, 2);
+  EXPECT_EQ(gNetwork.positions[1], 2);
+  EXPECT_EQ(gNetwork.positions[2], -1);
 }
 
 TEST(ScanNetworks, CutAfter193Instructions) {
@@ -245,8 +307,7 @@ TEST(ScanNetworks, CutAfter193Instructions) {
   words.insert(words.end(), 200, 0x8001);
   int32_t end = -1;
   ASSERT_EQ(Scan(words, end), 0);
-  EXPECT_EQ(gDecodedCount, 193);
-  EXPECT_EQ(gDecodedCount2, 193);
+  EXPECT_EQ(gNetwork.count, 193);
   EXPECT_EQ(end, 193);
 }
 
@@ -257,7 +318,7 @@ TEST(ScanNetworks, NetworksThatEndAfterThemselves) {
   ASSERT_EQ(Scan({0x4000, 0xFC89, 0x0001, 0x4001}, end), 0);
   EXPECT_EQ(end, 1);
   Load({0x4000, 0xFC89, 0x0001, 0x4001});
-  ASSERT_EQ(ScanNetwork(1, end), 0);
+  ASSERT_EQ(ScanNetwork(gImage, 1, end, gNetwork), 0);
   EXPECT_EQ(end, 3);
   // a second JMP ends the network before it
   ASSERT_EQ(Scan({0x4000, 0xF78C, 1, 0, 0, 0, 0xF78C, 1, 0, 0, 0}, end), 0);
@@ -269,7 +330,7 @@ TEST(ScanNetworks, LdOfTheSpecialOperandBeforeAnOut) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   int32_t end = -1;
   ASSERT_EQ(Scan({0x4000, 0x6FFF, 0xC100}, end), 0);
-  EXPECT_TRUE(gDecoded[1].flags & dfLdBeforeOut);
+  EXPECT_TRUE(gNetwork.records[1].flags & dfLdBeforeOut);
 }
 
 TEST(NetLen, ReadsAtMost128Words) {

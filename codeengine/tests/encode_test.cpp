@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "compile/Compiler.h"
-#include "decode/DecodedInstr.h"
+#include "instr/DecodedInstr.h"
 #include "frame/EngineParams.h"
+#include "frame/TranslationErrors.h"
 #include "ladder/NodeGrid.h"
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
@@ -228,7 +229,7 @@ TEST(LadderToCode, FailureWritesNothingBack) {
   const Rows before = r;
   std::vector<uint16_t> code(202, 0x1234);
   int32_t words = -1;
-  EXPECT_EQ(NodeTranCode(r.rows, r.count, code.data(), &words), 110);
+  EXPECT_EQ(NodeTranCode(r.rows, r.count, code.data(), &words), teLinks);
   EXPECT_EQ(words, 0);
   EXPECT_EQ(std::memcmp(r.rows, before.rows, sizeof r.rows), 0);
   for (uint16_t w : code) EXPECT_EQ(w, 0x1234);
@@ -255,7 +256,7 @@ TEST(LadderToCode, CodeSizeLimitBelowOs400) {
   Rows four = DecodeWords(rung(4));
   const Rows before = four;
   Encode(four, &error);
-  EXPECT_EQ(error, 308);
+  EXPECT_EQ(error, teCodeLength);
   EXPECT_EQ(std::memcmp(four.rows, before.rows, sizeof four.rows), 0);
 }
 
@@ -412,7 +413,7 @@ TEST(LadderToCode, GeneratedRungsSurviveTheRoundTrip) {
     // Some drawings the decoder makes are refused by the drawing checks by design: a box
     // left in the narrow box column of a network that widened later (112), an output that
     // branches down from a box's first cell (111), paths the walk cannot follow (110).
-    if (error == 110 || error == 111 || error == 112) {
+    if (error == teLinks || error == teBoxLinks || error == teBoxPlace) {
       ++refused;
       continue;
     }
@@ -449,44 +450,44 @@ const std::vector<uint16_t> kFromStack = {0xFC87, 1065, 0x6429, 0xFC87, 1066, 0x
 // clang-format off
 const DrawingFault kFaults[] = {
   {"LinkWithoutLowerHalf", {0x4000, 0xC100, 0xC101},
-   [](NetNodeRow* r) { r[1].cells[1].links = 0; }, 110},
+   [](NetNodeRow* r) { r[1].cells[1].links = 0; }, teLinks},
   {"UpLinkInFirstRow", {0x4000, 0xC100},
-   [](NetNodeRow* r) { r[0].cells[3].links |= lkUp; }, 111},
+   [](NetNodeRow* r) { r[0].cells[3].links |= lkUp; }, teBoxLinks},
   {"PowerFlowInColumnZero", {0x4000, 0xC100},
-   [](NetNodeRow* r) { r[0].cells[0].kind = nkFlowUp; }, 120},
+   [](NetNodeRow* r) { r[0].cells[0].kind = nkFlowUp; }, teColumnZero},
   {"BoxOutOfPlace", kBoxRung,
    [](NetNodeRow* r) {
      for (int c = 7; c <= 9; ++c) r[0].cells[c - 2] = r[0].cells[c];
      r[0].cells[8] = NodeCell{};
      r[0].cells[9] = NodeCell{};
      r[0].cells[8].kind = r[0].cells[9].kind = nkLine;
-   }, 112},
+   }, teBoxPlace},
   {"InputMarkMissing", kBoxRung,
-   [](NetNodeRow* r) { r[0].cells[7].flags &= uint8_t(~cfPort); }, 100},
+   [](NetNodeRow* r) { r[0].cells[7].flags &= uint8_t(~cfPort); }, teInputMarks},
   {"OperandBeyondCount", kBoxRung,
-   [](NetNodeRow* r) { r[0].cells[8].attrs |= saBPresent; }, 101},
+   [](NetNodeRow* r) { r[0].cells[8].attrs |= saBPresent; }, teOperandSlot},
   {"OutputMarkMissing", kBoxRung,
-   [](NetNodeRow* r) { r[0].cells[9].flags &= uint8_t(~cfPort); }, 102},
+   [](NetNodeRow* r) { r[0].cells[9].flags &= uint8_t(~cfPort); }, teOutputMarks},
   {"ContactRightOfBox", kBoxRung,
-   [](NetNodeRow* r) { r[0].cells[10].kind = nkContact; }, 103},
+   [](NetNodeRow* r) { r[0].cells[10].kind = nkContact; }, teBoxRight},
   // step networks
   {"CoilAfterTransition", kStepNet,
-   [](NetNodeRow* r) { r[1].cells[10].kind = nkCoil; r[1].cells[10].slotA = 256; }, 341},
+   [](NetNodeRow* r) { r[1].cells[10].kind = nkCoil; r[1].cells[10].slotA = 256; }, teStepOutputs},
   {"BoxAfterTransition", kStepNet,
    [](NetNodeRow* r) { const Rows box = DecodeWords(kBoxRung);
-                       for (int c = 7; c <= 9; ++c) r[1].cells[c] = box.rows[0].cells[c]; }, 341},
+                       for (int c = 7; c <= 9; ++c) r[1].cells[c] = box.rows[0].cells[c]; }, teStepOutputs},
   {"ToAboveLineEnd", kStepNet,
-   [](NetNodeRow* r) { r[0].cells[7] = r[1].cells[7]; r[0].cells[8] = r[1].cells[8]; }, 346},
+   [](NetNodeRow* r) { r[0].cells[7] = r[1].cells[7]; r[0].cells[8] = r[1].cells[8]; }, teStepBoxAbove},
   {"FromBranchInColumnTwo", kFromStack,
-   [](NetNodeRow* r) { r[0].cells[2].links |= lkDown; r[1].cells[2].links |= lkUp; }, 339},
+   [](NetNodeRow* r) { r[0].cells[2].links |= lkDown; r[1].cells[2].links |= lkUp; }, teStepColumns},
   {"ElementBesideFromStack", kFromStack,
-   [](NetNodeRow* r) { r[1].cells[2].kind = nkContact; }, 311},
+   [](NetNodeRow* r) { r[1].cells[2].kind = nkContact; }, teStepStack},
   {"ToWithoutStep", {0x4000, 0xC100, 0xC101},
    [](NetNodeRow* r) { r[0].cells[7] = r[0].cells[8] = NodeCell{};
                        r[0].cells[9] = r[0].cells[10] = NodeCell{};
                        const std::vector<uint16_t> to = {0x4000, 0xFC86, 1065};
                        Rows t = DecodeWords(to);
-                       r[0].cells[7] = t.rows[0].cells[7]; r[0].cells[8] = t.rows[0].cells[8]; }, 347},
+                       r[0].cells[7] = t.rows[0].cells[7]; r[0].cells[8] = t.rows[0].cells[8]; }, teLooseStepBox},
 };
 // clang-format on
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "quillcore/Quillcore18.h"
 
 namespace {
 
@@ -35,6 +38,59 @@ TEST(Exports, EverySymbolResolvesFromTheBuiltLibrary) {
   ASSERT_NE(lib, nullptr) << dlerror();
   for (const char* name : kExports) EXPECT_NE(dlsym(lib, name), nullptr) << name;
   dlclose(lib);
+}
+
+// The exports that are not built yet answer "refused" or "nothing", never a success a
+// caller would act on, and leave their text outputs empty rather than as they were.
+TEST(Exports, UnbuiltExportsRefuse) {
+  std::vector<uint16_t> image(32768, 0xFFFF);
+  static NetNodeRow rows[quillcore::kMaxRows];
+  char text[1024], text2[64];
+  const auto dirty = [&] {
+    std::fill(std::begin(text), std::end(text), 'x');
+    std::fill(std::begin(text2), std::end(text2), 'x');
+  };
+  int32_t errors = 7, warnings = 7, codes[100], cells[100], count = 7, rowCount = 7;
+  dirty();
+  EXPECT_FALSE(GetLBLVectAddrChk(image.data(), 32768));
+  EXPECT_FALSE(GetLadIsMAMBType(image.data(), 32768));
+  EXPECT_EQ(NetReplaceRef(rows, 1, "X0", "X1", 1), 0);
+  EXPECT_EQ(CheckReplaceRef(rows, 1, "X0", "X1", 1, text), 1);
+  EXPECT_EQ(text[0], '\0');
+  dirty();
+  EXPECT_EQ(GetRunEditSyntax(0, image.data(), 32768, nullptr, 0, 0, 0, rows, 1, 0, 0, text), 0);
+  EXPECT_EQ(text[0], '\0');
+  dirty();
+  EXPECT_FALSE(GetRunEditCdSyntax(1, image.data(), 32768, text));
+  EXPECT_EQ(text[0], '\0');
+  dirty();
+  codes[0] = 7;
+  EXPECT_FALSE(GetLadSyntax(image.data(), 32768, &errors, &warnings, codes, cells, text, 0));
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(warnings, 0);
+  EXPECT_EQ(codes[0], 0);
+  EXPECT_EQ(text[0], '\0');
+  errors = 7;
+  EXPECT_TRUE(ChkMCV30ToV40Del(image.data(), 32768, &errors, &warnings, codes, cells, text));
+  EXPECT_EQ(errors, 0);
+  EXPECT_FALSE(ChgMCV30ToV40Net(image.data(), 10, &count, rows, &rowCount));
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(rowCount, 0);
+  dirty();
+  int32_t row = 0, column = 0, index = 0;
+  EXPECT_FALSE(GetSchNetNode(image.data(), 10, 0, 0, 0, "X0", 0, 0, &row, &column, &index, text, text2));
+  EXPECT_EQ(text[0], '\0');
+  EXPECT_EQ(text2[0], '\0');
+  dirty();
+  EXPECT_FALSE(GetParaStrToDisp(rows, 0, 0, 0, text));
+  EXPECT_EQ(text[0], '\0');
+  dirty();
+  EXPECT_FALSE(GetPanoHintMsg(1, 0, 0, 8, 0, text));
+  EXPECT_EQ(text[0], '\0');
+  dirty();
+  EXPECT_EQ(GetFunParaCR(rows, 1, 0, 8, 0, "R0", text, 0), 1);
+  EXPECT_EQ(text[0], '\0');
+  EXPECT_EQ(GetLadRowExp(rows, 1, 0), 1);
 }
 
 }  // namespace

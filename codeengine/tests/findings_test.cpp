@@ -10,15 +10,17 @@
 namespace quillcore {
 namespace {
 
+CheckState gCheck;
+
 constexpr FindingKind kError = FindingKind::InstructionError;
 constexpr FindingKind kWarning = FindingKind::InstructionWarning;
 
 TEST(Findings, ManyWarningsThenAnErrorKeepTheEarliestWarnings) {
-  ResetCheckState();
+  ResetCheckState(gCheck);
   gCheck.mainStart = 512;
-  for (int i = 0; i < 150; ++i) RecordFinding(kWarning, 0, 100, uint16_t(600 + 2 * i));
+  for (int i = 0; i < 150; ++i) RecordFinding(gCheck, kWarning, 0, 100, uint16_t(600 + 2 * i));
   EXPECT_TRUE(gCheck.passed);
-  RecordFinding(kError, 0, 30, 1000);
+  RecordFinding(gCheck, kError, 0, 30, 1000);
   EXPECT_EQ(gCheck.count, 100);
   EXPECT_EQ(gCheck.warnings, 99);
   EXPECT_EQ(gCheck.errors, 1);
@@ -31,9 +33,9 @@ TEST(Findings, ManyWarningsThenAnErrorKeepTheEarliestWarnings) {
 }
 
 TEST(Findings, ErrorLimitStopsCollectingButTheCheckFails) {
-  ResetCheckState();
+  ResetCheckState(gCheck);
   gCheck.errorLimit = LimitFromCaller(5);
-  for (int i = 0; i < 8; ++i) RecordFinding(kError, 0, 30, uint16_t(600 + 2 * i));
+  for (int i = 0; i < 8; ++i) RecordFinding(gCheck, kError, 0, 30, uint16_t(600 + 2 * i));
   EXPECT_EQ(gCheck.count, 5);
   EXPECT_EQ(gCheck.errors, 5);
   EXPECT_FALSE(gCheck.passed);
@@ -45,32 +47,32 @@ TEST(Findings, CallerLimitsOutsideOneToNinetyNineMeanOneHundred) {
 }
 
 TEST(Findings, LaterWarningReplacesTheFurthestOneWhenFull) {
-  ResetCheckState();
+  ResetCheckState(gCheck);
   gCheck.warningLimit = 2;
-  RecordFinding(kWarning, 0, 100, 800);
-  RecordFinding(kWarning, 0, 100, 900);
-  EXPECT_EQ(RecordFinding(kWarning, 0, 100, 1000), -1);  // further on: dropped
-  EXPECT_GE(RecordFinding(kWarning, 0, 100, 700), 0);    // earlier: replaces 900
+  RecordFinding(gCheck, kWarning, 0, 100, 800);
+  RecordFinding(gCheck, kWarning, 0, 100, 900);
+  EXPECT_EQ(RecordFinding(gCheck, kWarning, 0, 100, 1000), -1);  // further on: dropped
+  EXPECT_GE(RecordFinding(gCheck, kWarning, 0, 100, 700), 0);    // earlier: replaces 900
   EXPECT_EQ(gCheck.warnings, 2);
   uint16_t places[2] = {FindingPlace(gCheck.findings[0]), FindingPlace(gCheck.findings[1])};
   EXPECT_TRUE((places[0] == 800 && places[1] == 700));
 }
 
 TEST(Findings, OmitMaskAndSuppression) {
-  ResetCheckState();
+  ResetCheckState(gCheck);
   EXPECT_EQ(FindingOmitBit(85), 0);
   EXPECT_EQ(FindingOmitBit(94), 1);
   EXPECT_EQ(FindingOmitBit(81), 14);
   EXPECT_EQ(FindingOmitBit(67), 20);
   EXPECT_EQ(FindingOmitBit(30), -1);
   gCheck.omitMask = (1u << 7) | (1u << 19);
-  EXPECT_EQ(RecordFinding(kError, 0, 55, 600), -1);  // left out, yet the program fails
+  EXPECT_EQ(RecordFinding(gCheck, kError, 0, 55, 600), -1);  // left out, yet the program fails
   EXPECT_FALSE(gCheck.passed);
-  EXPECT_EQ(RecordFinding(FindingKind::StepWarning, 0, 10, 600), -1);
-  EXPECT_GE(RecordFinding(kWarning, 0, 56, 600), 0);
+  EXPECT_EQ(RecordFinding(gCheck, FindingKind::StepWarning, 0, 10, 600), -1);
+  EXPECT_GE(RecordFinding(gCheck, kWarning, 0, 56, 600), 0);
   gCheck.suppressB = true;
-  EXPECT_EQ(RecordFinding(FindingKind::ProgramError, 0, 5, kNoPlace), -1);
-  EXPECT_EQ(RecordFinding(static_cast<FindingKind>(7), 0, 40, 600), -1);
+  EXPECT_EQ(RecordFinding(gCheck, FindingKind::ProgramError, 0, 5, kNoPlace), -1);
+  EXPECT_EQ(RecordFinding(gCheck, static_cast<FindingKind>(7), 0, 40, 600), -1);
 }
 
 TEST(Findings, FindingWordLayout) {
@@ -81,12 +83,12 @@ TEST(Findings, FindingWordLayout) {
 }
 
 TEST(Findings, EmptyReportWritesOneZeroWordAndAnEmptyText) {
-  ResetCheckState();
+  ResetCheckState(gCheck);
   int32_t codes[4] = {7, 7, 7, 7};
   int32_t cells[4] = {7, 7, 7, 7};
   char texts[256];
   std::memset(texts, 'x', sizeof texts);
-  CopyReport(codes, cells, texts, nullptr);
+  CopyReport(gCheck, codes, cells, texts, nullptr);
   EXPECT_EQ(codes[0], 0);
   EXPECT_EQ(codes[1], 7);
   EXPECT_EQ(cells[0], 7);
@@ -94,21 +96,21 @@ TEST(Findings, EmptyReportWritesOneZeroWordAndAnEmptyText) {
 }
 
 TEST(Findings, ReportTextHasColumnsMessageAndTrimmedTail) {
-  ResetCheckState();
-  const int i = RecordFinding(kError, 0, 41, 600);
+  ResetCheckState(gCheck);
+  const int i = RecordFinding(gCheck, kError, 0, 41, 600);
   std::memcpy(gCheck.columns[i].mnemonic, "08 MOV", 6);
   std::memcpy(gCheck.columns[i].operand, "R100", 4);
   std::memcpy(gCheck.columns[i].tail, "V4.10", 5);
   int32_t codes[1], cells[1];
   char texts[128];
-  CopyReport(codes, cells, texts, [](uint32_t) { return "MSG"; });
+  CopyReport(gCheck, codes, cells, texts, [](uint32_t) { return "MSG"; });
   EXPECT_EQ(std::string(texts, 36), std::string("08 MOV") + std::string(12, ' ') + "R100" + std::string(14, ' '));
   EXPECT_STREQ(texts + 36, "MSGV4.10");
   // A long message is cut so that the text and its zero fit 128 bytes.
   const std::string longMsg(200, 'm');
   static std::string held;
   held = longMsg;
-  CopyReport(codes, cells, texts, [](uint32_t) { return held.c_str(); });
+  CopyReport(gCheck, codes, cells, texts, [](uint32_t) { return held.c_str(); });
   EXPECT_EQ(std::strlen(texts + 36), 127u - 36u);
   EXPECT_EQ(std::string(texts + 122), "V4.10");
 }
@@ -125,14 +127,14 @@ TEST(Findings, CellOfPlaceAddsTheNetworkStart) {
 }
 
 TEST(Findings, CorrectionsReplaceSameOffsetSortAndCap) {
-  ResetCheckState();
-  AddImageCorrection(300, 1);
-  AddImageCorrection(202, 2);
-  AddImageCorrection(300, 3);
-  for (int i = 0; i < 200; ++i) AddImageCorrection(uint16_t(1000 + i), 0);
+  ResetCheckState(gCheck);
+  AddImageCorrection(gCheck, 300, 1);
+  AddImageCorrection(gCheck, 202, 2);
+  AddImageCorrection(gCheck, 300, 3);
+  for (int i = 0; i < 200; ++i) AddImageCorrection(gCheck, uint16_t(1000 + i), 0);
   EXPECT_EQ(gCheck.correctionCount, 100);
   uint8_t out[400];
-  EXPECT_EQ(CopySortedCorrections(out, 100), 100);
+  EXPECT_EQ(CopySortedCorrections(gCheck, out, 100), 100);
   ImageCorrection first, second;
   std::memcpy(&first, out, 4);
   std::memcpy(&second, out + 4, 4);

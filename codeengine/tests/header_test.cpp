@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include "check/Findings.h"
-#include "frame/Buffers.h"
+#include "frame/CopyIn.h"
 #include "frame/EngineParams.h"
+#include "frame/Workspace.h"
 #include "image/ImageHeader.h"
 #include "quillcore/Quillcore18.h"
 
 namespace quillcore {
 namespace {
+
+// The exports' workspace, whose check results and header fields the tests read.
+Workspace& Ws() { return EngineWorkspace(); }
 
 // A caller's image: 32,768 code words whose bytes are the image bytes.
 struct Image {
@@ -32,10 +36,10 @@ struct Image {
 // A V4.0 image as the engine builds it for an OS version.
 Image V4Image(uint16_t os) {
   SetLadSysPara(0, 5, os, 0);
-  std::memset(gWorkImage, 0xFF, kImageBytes);
-  BuildImageHeader(3);
+  LoadImage(Ws().image, nullptr, 0);
+  BuildImageHeader(Ws(), 3);
   Image img;
-  std::memcpy(img.bytes(), gWorkImage, kImageBytes);
+  std::memcpy(img.bytes(), Ws().image.bytes, kImageBytes);
   return img;
 }
 
@@ -50,8 +54,8 @@ Image OldImage(std::initializer_list<uint16_t> code) {
 }
 
 bool HasHeaderFinding() {
-  for (int i = 0; i < gCheck.count; ++i)
-    if (FindingNumber(gCheck.findings[i]) == 1) return true;
+  for (int i = 0; i < Ws().check.count; ++i)
+    if (FindingNumber(Ws().check.findings[i]) == 1) return true;
   return false;
 }
 
@@ -62,7 +66,7 @@ TEST(Header, V4SignatureAndTagMakeAV4ImageWhateverTheTagText) {
   EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 0);
   EXPECT_EQ(gEngineParams.ladVersion, 3);
   EXPECT_TRUE(gEngineParams.newCoding);
-  EXPECT_EQ(gProgramInfo.progEndWord, 0x101);
+  EXPECT_EQ(Ws().program.progEndWord, 0x101);
 }
 
 TEST(Header, InvalidV4Fields) {
@@ -92,18 +96,18 @@ TEST(Header, MissingSignatureOrUnknownTag) {
   img = V4Image(0x400);
   img.bytes()[256] = 'Q';  // read as V4.0 with finding 106
   EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 0);
-  EXPECT_EQ(gCheck.count, 1);
-  EXPECT_EQ(FindingNumber(gCheck.findings[0]), 106);
-  EXPECT_FALSE(gCheck.passed);
+  EXPECT_EQ(Ws().check.count, 1);
+  EXPECT_EQ(FindingNumber(Ws().check.findings[0]), 106);
+  EXPECT_FALSE(Ws().check.passed);
 }
 
 TEST(Header, SyntaxByteStartsTheResultFlag) {
   Image img = V4Image(0x400);
   EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 0);
-  EXPECT_TRUE(gCheck.passed);
+  EXPECT_TRUE(Ws().check.passed);
   img.bytes()[kV4Syntax] = 0;
   EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 0);
-  EXPECT_FALSE(gCheck.passed);
+  EXPECT_FALSE(Ws().check.passed);
 }
 
 TEST(Header, OldLayoutChecks) {
@@ -111,9 +115,9 @@ TEST(Header, OldLayoutChecks) {
   Image img = OldImage({0x6000, 0xC100, 0xFFFF});
   EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 0);
   EXPECT_EQ(gEngineParams.ladVersion, 1);
-  EXPECT_EQ(gProgramInfo.mainNetworks, 1);
-  EXPECT_EQ(gProgramInfo.progStartWord, 5120);
-  EXPECT_EQ(gProgramInfo.subStartWord, 5123);
+  EXPECT_EQ(Ws().program.mainNetworks, 1);
+  EXPECT_EQ(Ws().program.progStartWord, 5120);
+  EXPECT_EQ(Ws().program.subStartWord, 5123);
 
   Image bad = img;
   bad.SetLE(kOldSystemHead, 0x6732);
@@ -196,25 +200,27 @@ TEST(Header, V4ProgramSumExcludesTheEndWord) {
   img.SetCode(0x200, {0x6000, 0xC100, 0xFFFF, 0xFFFF});
   img.SetLE(kV4SubStart, 0x206);
   img.SetLE(kV4ProgEnd, 0x206);
-  std::memcpy(gWorkImage, img.bytes(), kImageBytes);
+  CodeImage& image = Ws().image;
+  LoadImage(image, img.words.data(), kImageWords);
   gEngineParams.ladVersion = 3;
-  const uint16_t withFFFF = ProgramSum();
+  const uint16_t withFFFF = ProgramSum(image);
   EXPECT_EQ(withFFFF, uint16_t(0x0060 + 0x00C1 + 0xFFFF));
-  WriteLE16(gWorkImage, 0x206, 0x1234);  // the word at the program end
-  EXPECT_EQ(ProgramSum(), withFFFF);
-  gWorkImage[0x204] = 0;  // a word inside the program
-  EXPECT_NE(ProgramSum(), withFFFF);
+  WriteLE16(image.bytes, 0x206, 0x1234);  // the word at the program end
+  EXPECT_EQ(ProgramSum(image), withFFFF);
+  image.bytes[0x204] = 0;  // a word inside the program
+  EXPECT_NE(ProgramSum(image), withFFFF);
 }
 
 TEST(Header, SumsStayInsideTheImage) {
   Image img = V4Image(0x400);
   img.SetLE(kV4VectorEnd, 0xFFFF);
   img.SetLE(kV4VectorHead, 0xA000);
-  std::memcpy(gWorkImage, img.bytes(), kImageBytes);
+  CodeImage& image = Ws().image;
+  LoadImage(image, img.words.data(), kImageWords);
   gEngineParams.ladVersion = 3;
   uint16_t expect = 0;
-  for (int a = 0xA000; a < 0x10000; a += 2) expect = uint16_t(expect + ReadLE16(gWorkImage, a));
-  EXPECT_EQ(VectorSum(), expect);
+  for (int a = 0xA000; a < 0x10000; a += 2) expect = uint16_t(expect + ReadLE16(image.bytes, a));
+  EXPECT_EQ(VectorSum(image), expect);
 }
 
 TEST(Header, CorrectLadCodeFillsTheFieldsFromTheImage) {

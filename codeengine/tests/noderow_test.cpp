@@ -9,9 +9,11 @@
 namespace quillcore {
 namespace {
 
+RowBuffer gRows;
+
 class NodeGridTest : public testing::Test {
  protected:
-  void SetUp() override { std::memset(gRows, 0, sizeof gRows); }
+  void SetUp() override { gRows = RowBuffer{}; }
   NodeCell& Cell(int r, int c) { return gRows[r].cells[c]; }
   void Link(int upper, int c) {
     Cell(upper, c).links |= lkDown;
@@ -23,14 +25,14 @@ TEST_F(NodeGridTest, RowSpanFollowsLinksAndStopsAtColumnZero) {
   Link(2, 3);
   Link(3, 5);
   int first = 3, last = 3;
-  EXPECT_FALSE(GetNetRowSpan(first, last));
+  EXPECT_FALSE(GetNetRowSpan(gRows, first, last));
   EXPECT_EQ(first, 2);
   EXPECT_EQ(last, 4);
   // Column 0 is not examined: a link there does not join rows.
-  std::memset(gRows, 0, sizeof gRows);
+  gRows = RowBuffer{};
   Link(0, 0);
   first = last = 1;
-  GetNetRowSpan(first, last);
+  GetNetRowSpan(gRows, first, last);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(last, 1);
 }
@@ -38,18 +40,18 @@ TEST_F(NodeGridTest, RowSpanFollowsLinksAndStopsAtColumnZero) {
 TEST_F(NodeGridTest, RowSpanOfAHigherBoxAndTooManyRows) {
   for (int r = 0; r < 16; ++r) Link(r, 1);
   int first = 5, last = 5;
-  EXPECT_TRUE(GetNetRowSpan(first, last));
+  EXPECT_TRUE(GetNetRowSpan(gRows, first, last));
   EXPECT_EQ(first, 0);
   EXPECT_EQ(last, 16);
-  std::memset(gRows, 0, sizeof gRows);
+  gRows = RowBuffer{};
   Cell(4, 8).flags = cfBox | cfMore;
   Cell(5, 8).flags = cfBox | cfLastRow;
   Cell(5, 8).boxPos = 1;
   first = last = 5;
-  GetNetRowSpan(first, last);
+  GetNetRowSpan(gRows, first, last);
   EXPECT_EQ(first, 4);
   first = last = 4;
-  GetNetRowSpan(first, last);
+  GetNetRowSpan(gRows, first, last);
   EXPECT_EQ(last, 5);
 }
 
@@ -78,30 +80,30 @@ TEST_F(NodeGridTest, CellRegionModes) {
   };
   // clang-format on
   for (const RegionCase& c : cases) {
-    std::memset(gRows, 0, sizeof gRows);
+    gRows = RowBuffer{};
     Cell(2, 4) = c.cell;
-    EXPECT_EQ(ChkCellRegion(c.mode, 1, 2, 3, 6), c.want) << "mode " << c.mode << " kind " << int(c.cell.kind);
+    EXPECT_EQ(ChkCellRegion(gRows, c.mode, 1, 2, 3, 6), c.want) << "mode " << c.mode << " kind " << int(c.cell.kind);
   }
-  std::memset(gRows, 0, sizeof gRows);
+  gRows = RowBuffer{};
   gRows[2].rowFlags = rfError;
-  EXPECT_EQ(ChkCellRegion(0, 2, 0, 2, 0), 1);
+  EXPECT_EQ(ChkCellRegion(gRows, 0, 2, 0, 2, 0), 1);
 }
 
 TEST_F(NodeGridTest, OutputSlot) {
   int column = 1;
-  EXPECT_TRUE(ChkOutputSlot(0, column, false));
+  EXPECT_TRUE(ChkOutputSlot(gRows, 0, column, false));
   EXPECT_EQ(column, 0);
   column = 19;
   gRows[1].textFlags = 0x0B;
-  EXPECT_TRUE(ChkOutputSlot(1, column, true));
+  EXPECT_TRUE(ChkOutputSlot(gRows, 1, column, true));
   EXPECT_EQ(column, 18);
   column = 8;
   Cell(2, 7).kind = nkContact;
-  EXPECT_FALSE(ChkOutputSlot(2, column, true));
+  EXPECT_FALSE(ChkOutputSlot(gRows, 2, column, true));
   EXPECT_EQ(column, 8);
   column = 1;
   gRows[3].textFlags = 0x01;
-  EXPECT_FALSE(ChkOutputSlot(3, column, false));
+  EXPECT_FALSE(ChkOutputSlot(gRows, 3, column, false));
 }
 
 TEST_F(NodeGridTest, LabelTextAndDecodeResult) {
@@ -109,9 +111,9 @@ TEST_F(NodeGridTest, LabelTextAndDecodeResult) {
   Cell(0, 1).slotA = int16_t(('A' << 8) | 'R');
   Cell(0, 2).slotA = int16_t('T' << 8);
   char label[7] = {};
-  GetLabelNodeText(0, 1, label, true);
+  GetLabelNodeText(gRows, 0, 1, label, true);
   EXPECT_STREQ(label, "START ");
-  GetLabelNodeText(0, 1, label, false);
+  GetLabelNodeText(gRows, 0, 1, label, false);
   EXPECT_EQ(std::string(label, 6), std::string("START\0", 6));
   SetRowResult(gRows[0], 19, 2);
   EXPECT_EQ(RowError(gRows[0]), 19);

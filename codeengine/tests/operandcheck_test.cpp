@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "check/OperandCheck.h"
+#include "frame/Workspace.h"
 #include "quillcore/Quillcore18.h"
 #include "tables/Tables.h"
 
@@ -90,16 +91,16 @@ TEST(OperandCheck, LongTexts) {
   const std::string t257(257, '1');
   EXPECT_EQ(CheckFunParaCR(t257.c_str(), 0, 0, 8, 0, 0, 0), 602);
   const std::string text201(201, 'A');
-  EXPECT_EQ(CheckOperandText(text201, true, false, false, 199, 0).code, 636);
-  EXPECT_EQ(CheckOperandText(std::string(200, 'A'), true, false, false, 199, 0).code, 0);
+  EXPECT_EQ(CheckOperandText(EngineWorkspace(), text201, true, false, false, 199, 0).code, 636);
+  EXPECT_EQ(CheckOperandText(EngineWorkspace(), std::string(200, 'A'), true, false, false, 199, 0).code, 0);
 }
 
 TEST(OperandCheck, LeadingZerosReadAsTheNumber) {
   SetLadSysPara(0, 5, 0x400, 0);
-  const OperandCheckResult r = CheckOperandText("007", true, false, false, 8, 0);
+  const OperandCheckResult r = CheckOperandText(EngineWorkspace(), "007", true, false, false, 8, 0);
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.word, 7);
-  EXPECT_EQ(CheckOperandText("0000000000000007", true, false, false, 8, 0).word, 7);
+  EXPECT_EQ(CheckOperandText(EngineWorkspace(), "0000000000000007", true, false, false, 8, 0).word, 7);
 }
 
 TEST(OperandCheck, ElementOperands) {

@@ -90,7 +90,7 @@ TEST(TableSelfCheck, AttributeRowsAgreeWithTheInstructionTables) {
   }
   for (int code = 0; code < 256; ++code) {
     const AttrRow& row = kStoredAttr[size_t(code)];
-    if (code == kScratchCode || code == kOmitPrefixCode || row == AttrRow{0, 0, 0}) continue;
+    if (code == kExtensionCode || code == kOmitPrefixCode || row == AttrRow{0, 0, 0}) continue;
     const bool special = row.flagsA & aSpecial;
     const bool d32 = row.flagsA & aDouble;
     // Functions whose 32-bit form is marked in the word itself share one code.
@@ -106,7 +106,7 @@ TEST(TableSelfCheck, AttributeRowsAgreeWithTheInstructionTables) {
       if (FindFunction(n) == nullptr || GetMinOS(false, n) > os || GetMaxOS(false, n) <= os) continue;
       for (bool d32 : {false, true}) {
         const uint16_t code = GetCodeByte(false, n, d32);
-        if (code == kNone16 || code == kScratchCode) continue;
+        if (code == kNone16 || code == kExtensionCode) continue;
         EXPECT_EQ(gTables.attr[code].number, n) << "function " << n << " d32 " << d32;
       }
     }

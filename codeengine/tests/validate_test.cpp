@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/EngineParams.h"
+#include "frame/TranslationErrors.h"
 #include "ladder/NodeGrid.h"
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
@@ -26,33 +27,33 @@ struct ValidationCase {
   const char* name;
   std::vector<uint16_t> words;
   bool newCoding;
-  int error;
+  int error;  // TranslationError
   int index;
 };
 
 // clang-format off
 const ValidationCase kCases[] = {
-  {"AndBeforeOrg",       {kAndX1, kOutY0},                                  true,  1,  0},
-  {"LdBlockStillOpen",   {kOrgX0, kLdX1, kOutY0},                           true,  19, 2},
-  {"OrLdWithoutLd",      {kOrgX0, kOrLd, kOutY0},                           true,  17, 1},
-  {"AndLdOnTrBlock",     {kOrgX0, kOutTr0, kAndX1, kOutY0, kLdTr0, kAndX2, kAndLd}, true, 18, 6},
-  {"TrNotSet",           {kOrgX0, kLdTr3},                                  true,  13, 1},
-  {"TrSetTwice",         {kOrgX0, kOutTr3, kAndX1, kOutTr3},                true,  12, 3},
-  {"FoEqualsOutputs",    {kOrgX0, kInc, 0, kLdFo1, kOutY0},                 true,  7,  2},
-  {"FoTwice",            {kOrgX0, kInc, 0, kLdFo0, kOutY0, kLdFo0, kOutY1}, true,  8,  4},
-  {"CounterOneInput",    {kOrgX0, 0xFD40, 5, 1424},                         true,  20, 1},
-  {"OutAfterBoxOld",     {kOrgX0, kInc, 0, kOutY0},                         false, 10, 2},
-  {"TwoOutsAfterFoOld",  {kOrgX0, kInc, 0, kLdFo0, kOutY0, kOutY1},         false, 9,  4},
-  {"OutAfterBoxNew",     {kOrgX0, kInc, 0, kOutY0},                         true,  0,  0},
-  {"TwoOutsAfterFoNew",  {kOrgX0, kInc, 0, kLdFo0, kOutY0, kOutY1},         true,  0,  0},
-  {"OrAfterOut",         {kOrgX0, kOutY0, 0xA001, kOutY1},                  true,  3,  2},
-  {"FoWithoutBox",       {kOrgX0, kLdFo0, kOutY0},                          true,  6,  1},
-  {"AndAfterJumpOut",    {kOrgX0, 0xF78C, 0, 0, 0, 0, kOutY0},              true,  11, 2},
-  {"AndAfterBoxOld",     {kOrgX0, kInc, 0, kAndX1, kOutY0},                 false, 2,  2},
-  {"OrAfterOutTr",       {kOrgX0, kOutTr0, 0xA001, kOutY0},                 true,  4,  2},
-  {"OutTrAfterLdTr",     {kOrgX0, kOutTr0, kAndX1, kOutY0, kLdTr0, kOutTr3}, true, 5,  5},
-  {"StepOutWithoutStp",  {kFrom1, 1, 0, kOutY0},                            true,  50, 1},
-  {"ToRightAfterFrom",   {kFrom1, 1, 0, kTo2, 2},                           true,  54, 1},
+  {"AndBeforeOrg",       {kAndX1, kOutY0},                                  true,  teNoOrg,  0},
+  {"LdBlockStillOpen",   {kOrgX0, kLdX1, kOutY0},                           true,  teBlockOpen, 2},
+  {"OrLdWithoutLd",      {kOrgX0, kOrLd, kOutY0},                           true,  teOrLdUnpaired, 1},
+  {"AndLdOnTrBlock",     {kOrgX0, kOutTr0, kAndX1, kOutY0, kLdTr0, kAndX2, kAndLd}, true, teAndLdUnpaired, 6},
+  {"TrNotSet",           {kOrgX0, kLdTr3},                                  true,  teTrUnset, 1},
+  {"TrSetTwice",         {kOrgX0, kOutTr3, kAndX1, kOutTr3},                true,  teTrTwice, 3},
+  {"FoEqualsOutputs",    {kOrgX0, kInc, 0, kLdFo1, kOutY0},                 true,  teFoRange,  2},
+  {"FoTwice",            {kOrgX0, kInc, 0, kLdFo0, kOutY0, kLdFo0, kOutY1}, true,  teFoTwice,  4},
+  {"CounterOneInput",    {kOrgX0, 0xFD40, 5, 1424},                         true,  teBoxInputs, 1},
+  {"OutAfterBoxOld",     {kOrgX0, kInc, 0, kOutY0},                         false, teOutWithoutFo, 2},
+  {"TwoOutsAfterFoOld",  {kOrgX0, kInc, 0, kLdFo0, kOutY0, kOutY1},         false, teFoTwoOutputs,  4},
+  {"OutAfterBoxNew",     {kOrgX0, kInc, 0, kOutY0},                         true,  teNone,  0},
+  {"TwoOutsAfterFoNew",  {kOrgX0, kInc, 0, kLdFo0, kOutY0, kOutY1},         true,  teNone,  0},
+  {"OrAfterOut",         {kOrgX0, kOutY0, 0xA001, kOutY1},                  true,  teAfterOutput,  2},
+  {"FoWithoutBox",       {kOrgX0, kLdFo0, kOutY0},                          true,  teFoWithoutBox,  1},
+  {"AndAfterJumpOut",    {kOrgX0, 0xF78C, 0, 0, 0, 0, kOutY0},              true,  teAfterBranchBox, 2},
+  {"AndAfterBoxOld",     {kOrgX0, kInc, 0, kAndX1, kOutY0},                 false, teAfterFunction,  2},
+  {"OrAfterOutTr",       {kOrgX0, kOutTr0, 0xA001, kOutY0},                 true,  teAfterOutTr,  2},
+  {"OutTrAfterLdTr",     {kOrgX0, kOutTr0, kAndX1, kOutY0, kLdTr0, kOutTr3}, true, teAfterLdTr,  5},
+  {"StepOutWithoutStp",  {kFrom1, 1, 0, kOutY0},                            true,  teStepOutput, 1},
+  {"ToRightAfterFrom",   {kFrom1, 1, 0, kTo2, 2},                           true,  teToPlace, 1},
 };
 // clang-format on
 
@@ -80,7 +81,7 @@ TEST(Validation, SeventeenOpenBlocks) {
   std::vector<uint16_t> code = Code(words);
   NetNodeRow rows[kMaxRows] = {};
   int32_t rowCount = 0;
-  EXPECT_EQ(CodeTranNode(code.data(), int32_t(code.size()), rows, &rowCount), 14);
+  EXPECT_EQ(CodeTranNode(code.data(), int32_t(code.size()), rows, &rowCount), teTooManyBlocks);
   EXPECT_EQ(RowErrorIndex(rows[0]), 17);
 }
 
@@ -106,12 +107,12 @@ TEST(Validation, NetworkLengthLimitFollowsTheOsVersion) {
     int32_t rowCount = 0;
     const int error = CodeTranNode(code.data(), int32_t(code.size()), rows, &rowCount);
     if (c.tooLong) {
-      EXPECT_EQ(error, 36);
+      EXPECT_EQ(error, teNetworkLength);
       EXPECT_EQ(rowCount, 1);
       EXPECT_EQ(rows[0].rowFlags, 0x19);
       EXPECT_EQ(RowErrorIndex(rows[0]), boxes + ands);
     } else {
-      EXPECT_NE(error, 36);
+      EXPECT_NE(error, teNetworkLength);
     }
   }
 }
@@ -122,7 +123,7 @@ TEST(Validation, AddressTableKeepsTheFailingOffsetOnly) {
   CellAddrTable cells;
   int32_t positions[194];
   int32_t rowCount = 0, count = 0;
-  EXPECT_EQ(CodeTranXYAddrTab(code.data(), 3, &cells, &rowCount, positions, &count), 19);
+  EXPECT_EQ(CodeTranXYAddrTab(code.data(), 3, &cells, &rowCount, positions, &count), teBlockOpen);
   EXPECT_EQ(rowCount, 1);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(cells[0][0], 4);

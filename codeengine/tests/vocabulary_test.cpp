@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/Buffers.h"
+#include "frame/CopyIn.h"
 #include "frame/EngineParams.h"
+#include "frame/Workspace.h"
 #include "frame/WordBE.h"
 #include "image/ImageHeader.h"
 #include "quillcore/Quillcore18.h"
@@ -16,14 +17,17 @@
 namespace quillcore {
 namespace {
 
+// The exports' workspace: SetPLCCode keeps the configuration block there.
+Workspace& Ws() { return EngineWorkspace(); }
+
 // A V4.0 image built by the engine, loaded through SetPLCCode.
 std::vector<uint16_t> LoadV4(uint16_t os, void (*edit)(uint8_t*) = nullptr) {
   SetLadSysPara(0, 5, os, 0);
-  std::memset(gWorkImage, 0xFF, kImageBytes);
-  BuildImageHeader(3);
-  if (edit) edit(gWorkImage);
+  LoadImage(Ws().image, nullptr, 0);
+  BuildImageHeader(Ws(), 3);
+  if (edit) edit(Ws().image.bytes);
   std::vector<uint16_t> img(kImageWords);
-  std::memcpy(img.data(), gWorkImage, kImageBytes);
+  std::memcpy(img.data(), Ws().image.bytes, kImageBytes);
   EXPECT_FALSE(SetPLCCode(img.data(), kImageWords));
   return img;
 }
@@ -42,44 +46,44 @@ void LoadV20() {
 
 // Runs first: before any configuration block was saved every slot is a counter.
 TEST(Vocabulary, WithoutASavedConfigurationBlockEverySlotIsACounter) {
-  for (int slot = 0; slot < 4; ++slot) EXPECT_FALSE(IsTimerSlot(slot));
-  EXPECT_EQ(SymbolicOperandName(144, 2), "HSC2");
-  EXPECT_EQ(HscNameToTimer("HST1I"), "HSC1I");
+  for (int slot = 0; slot < 4; ++slot) EXPECT_FALSE(IsTimerSlot(Ws(), slot));
+  EXPECT_EQ(SymbolicOperandName(Ws(), 144, 2), "HSC2");
+  EXPECT_EQ(HscNameToTimer(Ws(), "HST1I"), "HSC1I");
 }
 
 TEST(Vocabulary, InterruptLabelSlots) {
   LoadV4(0x400);
   const int base = VectorTableBase();
   EXPECT_EQ(base, 304);
-  EXPECT_EQ(VectorOfName("INT0", false), VectorOfName("X0+I", false));
-  EXPECT_EQ(VectorOfName("INT0", false) - base, 16);
-  EXPECT_EQ(VectorOfName("10MS", false) - base, 42);
-  EXPECT_EQ(VectorOfName("HST2I", false) - base, 4);
-  EXPECT_EQ(VectorOfName("PSO3I", false) - base, 106);
-  EXPECT_EQ(VectorOfName("X15-I", false) - base, 94);
-  EXPECT_EQ(VectorOfName("START", false), 0);
+  EXPECT_EQ(VectorOfName(Ws().image, "INT0", false), VectorOfName(Ws().image, "X0+I", false));
+  EXPECT_EQ(VectorOfName(Ws().image, "INT0", false) - base, 16);
+  EXPECT_EQ(VectorOfName(Ws().image, "10MS", false) - base, 42);
+  EXPECT_EQ(VectorOfName(Ws().image, "HST2I", false) - base, 4);
+  EXPECT_EQ(VectorOfName(Ws().image, "PSO3I", false) - base, 106);
+  EXPECT_EQ(VectorOfName(Ws().image, "X15-I", false) - base, 94);
+  EXPECT_EQ(VectorOfName(Ws().image, "START", false), 0);
   LoadV20();
-  EXPECT_EQ(ImageGeneration(), 512);
-  EXPECT_EQ(VectorOfName("10MS", false) - VectorTableBase(), 32);
-  EXPECT_EQ(VectorOfName("100MS", false) - VectorTableBase(), 50);
+  EXPECT_EQ(ImageGeneration(Ws().image), 512);
+  EXPECT_EQ(VectorOfName(Ws().image, "10MS", false) - VectorTableBase(), 32);
+  EXPECT_EQ(VectorOfName(Ws().image, "100MS", false) - VectorTableBase(), 50);
   // With the OS check on and no V3.00 features only the first list is known.
   SetLadSysPara(0, 2, 0x200, 0x80);
-  EXPECT_EQ(VectorOfName("INT8", true), 0);
-  EXPECT_NE(VectorOfName("INT8", false), 0);
+  EXPECT_EQ(VectorOfName(Ws().image, "INT8", true), 0);
+  EXPECT_NE(VectorOfName(Ws().image, "INT8", false), 0);
 }
 
 TEST(Vocabulary, ReservedNamesAndV3Vectors) {
   LoadV4(0x400);
-  EXPECT_TRUE(IsReservedIntName("HSC5I"));
-  EXPECT_TRUE(IsReservedIntName("X3-I"));
-  EXPECT_TRUE(IsReservedIntName("10MSI"));
-  EXPECT_FALSE(IsReservedIntName("INT0"));
-  gRequiredOS = 0x200;
-  NeedsV3Vector(VectorOfName("INT9", false), "INT9");
-  EXPECT_EQ(gRequiredOS, 0x300);
-  gRequiredOS = 0x200;
-  NeedsV3Vector(VectorOfName("INT3", false), "INT3");
-  EXPECT_EQ(gRequiredOS, 0x200);
+  EXPECT_TRUE(IsReservedIntName(Ws(), "HSC5I"));
+  EXPECT_TRUE(IsReservedIntName(Ws(), "X3-I"));
+  EXPECT_TRUE(IsReservedIntName(Ws(), "10MSI"));
+  EXPECT_FALSE(IsReservedIntName(Ws(), "INT0"));
+  Ws().facts.requiredOS = 0x200;
+  NeedsV3Vector(Ws().facts, VectorOfName(Ws().image, "INT9", false), "INT9");
+  EXPECT_EQ(Ws().facts.requiredOS, 0x300);
+  Ws().facts.requiredOS = 0x200;
+  NeedsV3Vector(Ws().facts, VectorOfName(Ws().image, "INT3", false), "INT3");
+  EXPECT_EQ(Ws().facts.requiredOS, 0x200);
 }
 
 TEST(Vocabulary, SymbolicOperandNames) {
@@ -90,21 +94,21 @@ TEST(Vocabulary, SymbolicOperandNames) {
       {142, "CV", 0},     {142, "PV", 1},     {142, "XV", -1},    {144, "HSC3", 3},
       {144, "HS", 0},     {141, "HSTA", 4},   {144, "HSTA", -1},  {143, "INT16", -1},
   };
-  for (const auto& c : kCases) EXPECT_EQ(SymbolicOperandValue(c.kind, c.text), c.value) << c.text;
-  EXPECT_EQ(SymbolicOperandName(143, 2), "X15-I");
-  EXPECT_EQ(SymbolicOperandName(143, 41), "HSC0I");
-  EXPECT_EQ(SymbolicOperandName(142, 1), "PV");
+  for (const auto& c : kCases) EXPECT_EQ(SymbolicOperandValue(Ws(), c.kind, c.text), c.value) << c.text;
+  EXPECT_EQ(SymbolicOperandName(Ws(), 143, 2), "X15-I");
+  EXPECT_EQ(SymbolicOperandName(Ws(), 143, 41), "HSC0I");
+  EXPECT_EQ(SymbolicOperandName(Ws(), 142, 1), "PV");
 }
 
 TEST(Vocabulary, HighSpeedCounterModeByte) {
   LoadV4(0x400, [](uint8_t* img) { img[420] = 0x0E; });  // slot 0 clear: a timer
-  EXPECT_TRUE(IsTimerSlot(0));
-  EXPECT_FALSE(IsTimerSlot(1));
-  EXPECT_EQ(SymbolicOperandName(144, 0), "HST0");
-  EXPECT_EQ(HscNameToTimer("HSC0I"), "HST0I");
-  EXPECT_EQ(SymbolicOperandName(143, 41), "HST0I");
+  EXPECT_TRUE(IsTimerSlot(Ws(), 0));
+  EXPECT_FALSE(IsTimerSlot(Ws(), 1));
+  EXPECT_EQ(SymbolicOperandName(Ws(), 144, 0), "HST0");
+  EXPECT_EQ(HscNameToTimer(Ws(), "HSC0I"), "HST0I");
+  EXPECT_EQ(SymbolicOperandName(Ws(), 143, 41), "HST0I");
   LoadV4(0x400, [](uint8_t* img) { img[420] = 0xFF; });
-  EXPECT_FALSE(IsTimerSlot(0));
+  EXPECT_FALSE(IsTimerSlot(Ws(), 0));
 }
 
 TEST(Vocabulary, InterruptInputs) {
@@ -121,7 +125,7 @@ TEST(Vocabulary, InterruptInputs) {
       const bool low = index >= 18;
       img[(low ? 464 : 412) + (index - (low ? 18 : 2)) / 2] = value;
     });
-    EXPECT_EQ(InterruptInputEnabled(c.index), c.on) << c.index << " " << int(c.byte);
+    EXPECT_EQ(InterruptInputEnabled(Ws().image, c.index), c.on) << c.index << " " << int(c.byte);
   }
 }
 
@@ -163,12 +167,12 @@ TEST(Vocabulary, InstructionOsRules) {
   };
   for (const auto& c : kCases) {
     SetLadSysPara(0, 5, c.os, c.flags);
-    EXPECT_EQ(InstructionOffOS(true, false, c.number, false), c.off) << std::hex << c.os << " " << std::dec << c.number;
+    EXPECT_EQ(InstructionOffOS(Ws().facts, true, false, c.number, false), c.off) << std::hex << c.os << " " << std::dec << c.number;
   }
   SetLadSysPara(0, 5, 0x400, 0x80);
-  gInstructionOS = 0;
-  InstructionOffOS(true, false, 98, true);
-  EXPECT_EQ(gInstructionOS, 0x460);
+  Ws().facts.instructionOS = 0;
+  InstructionOffOS(Ws().facts, true, false, 98, true);
+  EXPECT_EQ(Ws().facts.instructionOS, 0x460);
 }
 
 TEST(Vocabulary, FindVectorWordSearchesDownToTheVectorHead) {
@@ -179,20 +183,20 @@ TEST(Vocabulary, FindVectorWordSearchesDownToTheVectorHead) {
     WriteWordBE(b + 0xA050, 0x5678);  // below the vector head
   });
   int slot = 0;
-  EXPECT_TRUE(FindVectorWord(0x1234, &slot));
+  EXPECT_TRUE(FindVectorWord(Ws().image, 0x1234, &slot));
   EXPECT_EQ(slot, 0xA300);
-  EXPECT_FALSE(FindVectorWord(0x5678, &slot));
+  EXPECT_FALSE(FindVectorWord(Ws().image, 0x5678, &slot));
 }
 
 TEST(Vocabulary, RequiredOsIsHeldAt0x290WithTheOldCoding) {
   SetLadSysPara(0, 2, 0x200, 0);
   gEngineParams.newCoding = false;
-  gRequiredOS = 0;
-  RaiseRequiredOS(0x300);
-  EXPECT_EQ(gRequiredOS, 0x290);
+  Ws().facts.requiredOS = 0;
+  RaiseRequiredOS(Ws().facts, 0x300);
+  EXPECT_EQ(Ws().facts.requiredOS, 0x290);
   gEngineParams.newCoding = true;
-  RaiseRequiredOS(0x300);
-  EXPECT_EQ(gRequiredOS, 0x300);
+  RaiseRequiredOS(Ws().facts, 0x300);
+  EXPECT_EQ(Ws().facts.requiredOS, 0x300);
 }
 
 }  // namespace

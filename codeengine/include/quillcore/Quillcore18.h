@@ -5,7 +5,9 @@
 // worker and copies the results out. Code words (uint16_t arrays) are stored
 // high byte first in memory, exactly as in the program image. Texts are
 // zero-terminated GBK bytes. The engine is single-threaded: one call at a time.
-// Symbols carry a leading underscore ("_GetNetLen").
+// Symbols carry a leading underscore ("_GetNetLen"). Each export says what it returns; the
+// ones marked NOT BUILT YET return the value a caller takes as refused or empty, and write
+// their text outputs as empty texts.
 
 #include <cstdint>
 
@@ -24,136 +26,221 @@ struct UnitList {
 
 extern "C" {
 
+// Length in words of the network at code (which must hold 128 words), 0 when none starts there.
 int32_t GetNetLen(const uint16_t* code) __asm__("_GetNetLen");
+// Draws the network at code as node rows; *rowCount = rows made (1 with the error in row 0 on
+// failure). Returns the translation error number, 0 for none.
 int32_t CodeTranNode(const uint16_t* code, int32_t words, NetNodeRow* rows, int32_t* rowCount)
     __asm__("_CodeTranNode");
+// Compiles rowCount rows (one or more networks) into code; on success writes the rows back
+// (numbers, start words, flags), *words and the words (at most 128). 0 or an error; on error
+// nothing is written and *words = 0.
 int32_t NodeTranCode(NetNodeRow* rows, int32_t rowCount, uint16_t* code, int32_t* words)
     __asm__("_NodeTranCode");
+// True when text is refused as the operand of a contact or coil of NodeKind kind.
 bool CheckNodePara(const char* text, int32_t kind) __asm__("_CheckNodePara");
+// The operand check's error code (600-635) for a contact or coil operand, 0 = accepted.
 int32_t CheckNodeParaCR(const char* text, int32_t kind) __asm__("_CheckNodeParaCR");
+// True when text is refused as operand paramIndex of a box; false when accepted or when the
+// box has no such operand. Stores rorLength.
 bool CheckFunPara(const char* text, uint8_t isSpecial, uint8_t isD32, int32_t code,
                   uint8_t paramIndex, int32_t rorLength) __asm__("_CheckFunPara");
+// Error code of CheckFunPara, 0 = accepted or no such operand.
 int32_t CheckFunParaCR(const char* text, uint8_t isSpecial, uint8_t isD32, int32_t code,
                        uint8_t paramIndex, int32_t ignored, int32_t rorLength)
     __asm__("_CheckFunParaCR");
+// NOT BUILT YET (screen widening): returns 1 (refused), rows untouched.
 int32_t GetLadScrnExp(NetNodeRow* rows, int32_t rowCount) __asm__("_GetLadScrnExp");
+// NOT BUILT YET (screen narrowing): returns 1 (refused), rows untouched.
 int32_t GetLadScrnCmpr(NetNodeRow* rows, int32_t rowCount) __asm__("_GetLadScrnCmpr");
+// NOT BUILT YET (row insertion): returns 1 (refused), rows untouched.
 int32_t GetLadRowExp(NetNodeRow* rows, int32_t rowCount, int32_t row) __asm__("_GetLadRowExp");
+// NOT BUILT YET (row deletion): returns 1 (refused), rows untouched.
 int32_t GetLadRowCmpr(NetNodeRow* rows, int32_t rowCount, int32_t row) __asm__("_GetLadRowCmpr");
+// NOT BUILT YET (column insertion): returns 1 (refused), rows untouched.
 int32_t GetLadColExp(NetNodeRow* rows, int32_t rowCount, int32_t column) __asm__("_GetLadColExp");
+// NOT BUILT YET (column deletion): returns 1 (refused), rows untouched.
 int32_t GetLadColCmpr(NetNodeRow* rows, int32_t rowCount, int32_t column)
     __asm__("_GetLadColCmpr");
+// NOT BUILT YET (cell insertion): returns 1 (refused), rows untouched.
 int32_t GetLadInsCont(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column)
     __asm__("_GetLadInsCont");
+// NOT BUILT YET (cell deletion): returns 1 (refused), rows untouched.
 int32_t GetLadDelCont(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column)
     __asm__("_GetLadDelCont");
+// NOT BUILT YET (numbered listing entries of a network): returns 0.
 int32_t GetNetNMneLen(const uint16_t* code, int32_t words) __asm__("_GetNetNMneLen");
+// NOT BUILT YET (mnemonic listing of a network): returns 0 and writes an empty text.
 int32_t GetNetNMne(const uint16_t* code, int32_t words, int32_t netNumber, char* out)
     __asm__("_GetNetNMne");
+// NOT BUILT YET (edit limits): returns 1 (refused) with an empty message; rows untouched.
 int32_t ChkEditLimit(const NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column,
                      uint32_t* code, uint8_t isFunction, uint8_t isSpecial, char* message)
     __asm__("_ChkEditLimit");
+// NOT BUILT YET (edit limits, writing the rows): returns 1 (refused) with an empty message.
 int32_t GetEditLimitCR(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column,
                        uint32_t* code, uint8_t isFunction, uint8_t isSpecial, uint8_t isD,
                        uint8_t isPulse, char* message) __asm__("_GetEditLimitCR");
+// NOT BUILT YET (operand edit of a box): returns 1 (refused) with an empty message.
 int32_t GetFunParaCR(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column,
                      uint8_t paramIndex, const char* text, char* message, int32_t rorLength)
     __asm__("_GetFunParaCR");
+// NOT BUILT YET (label of a network's rows): returns false, label empty.
 bool GetNetNdLabStr(const NetNodeRow* rows, int32_t rowCount, char* label)
     __asm__("_GetNetNdLabStr");
+// NOT BUILT YET (label of a network's code): returns false, label empty.
 bool GetNetMcLabStr(const uint16_t* code, int32_t words, char* label) __asm__("_GetNetMcLabStr");
+// NOT BUILT YET (jump or call target of a network's rows): returns false, label empty.
 bool GetNetNdCJLabStr(const NetNodeRow* rows, int32_t rowCount, char* label, int16_t* kind)
     __asm__("_GetNetNdCJLabStr");
+// NOT BUILT YET (jump or call target of a network's code): returns false, label empty.
 bool GetNetMcCJLabStr(const uint16_t* code, int32_t words, char* label, int16_t* kind)
     __asm__("_GetNetMcCJLabStr");
+// Sets the engine parameters from the read-only register count, model code, OS word and flag
+// byte, and re-patches the instruction tables; they hold for the following calls.
 void SetLadSysPara(int32_t rorLength, uint8_t model, uint16_t os, uint8_t flags)
     __asm__("_SetLadSysPara");
+// Lowest OS version word the program needs (the image's layout sets the start), 0 for an invalid
+// header.
 uint16_t GetLadVer(const uint16_t* image, int32_t words) __asm__("_GetLadVer");
+// Converts an old-layout image's input configuration to the V2.0 form in place; false (image
+// untouched) when it cannot be converted.
 bool ChgLadV30ToV20(uint16_t* image, int32_t words) __asm__("_ChgLadV30ToV20");
+// The same from the V2.0 to the V3.0 form.
 bool ChgLadV20ToV30(uint16_t* image, int32_t words) __asm__("_ChgLadV20ToV30");
+// 0 for a valid image header, 1 for an invalid one.
 int32_t GetLadHeadSyntax(const uint16_t* image, int32_t words) __asm__("_GetLadHeadSyntax");
+// NOT BUILT YET (program type prescan): returns false (no MC requirement found).
 bool GetLadIsMAMBType(const uint16_t* image, int32_t words) __asm__("_GetLadIsMAMBType");
+// NOT BUILT YET (step-ladder check): returns 0, as for an invalid header.
 uint8_t GetSTPSyntax(const uint16_t* image, int32_t words) __asm__("_GetSTPSyntax");
+// NOT BUILT YET (whole-program check): returns false (not passed) with no findings: *errors =
+// *warnings = 0, codes[0] = 0, texts empty; the image is not written.
 bool GetLadSyntax(uint16_t* image, int32_t words, int32_t* errors, int32_t* warnings,
                   int32_t* codes, int32_t* cells, char* texts, int32_t omitMask)
     __asm__("_GetLadSyntax");
+// NOT BUILT YET: as GetLadSyntax, and *dataCount = 0.
 bool GetLadSyntaxDta(const uint16_t* image, int32_t words, int32_t* errors, int32_t* warnings,
                      int32_t* codes, int32_t* cells, char* texts, int32_t* dataCount,
                      uint8_t* data) __asm__("_GetLadSyntaxDta");
+// Builds an old-layout image holding code into image (size at least 65,536 bytes); false, with
+// image untouched, when size is smaller or the code does not fit below the system block.
 bool MovCodeToLadBuf(const uint16_t* code, int32_t words, uint8_t* image, int32_t size)
     __asm__("_MovCodeToLadBuf");
+// NOT BUILT YET (build and check an image): returns false.
 bool MovCodeForSyntax(const uint16_t* code, int32_t words) __asm__("_MovCodeForSyntax");
+// NOT BUILT YET (used-register maps): returns false, maps untouched.
 bool GetUsedChk(const uint16_t* image, int32_t words, uint8_t* used, uint8_t* used2)
     __asm__("_GetUsedChk");
+// NOT BUILT YET (search text parse): returns false.
 bool GetSchStrMask(const char* text, uint32_t mask) __asm__("_GetSchStrMask");
+// NOT BUILT YET (search in a network): returns false (no match), text and text2 empty.
 bool GetSchNetNode(const uint16_t* code, int32_t words, int32_t fromRow, int32_t fromColumn,
                    int32_t fromIndex, const char* pattern, uint32_t mask, uint8_t backward,
                    int32_t* row, int32_t* column, int32_t* index, char* text, char* text2)
     __asm__("_GetSchNetNode");
+// NOT BUILT YET (operand hint text): returns false, out empty.
 bool GetPanoHintMsg(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int32_t code,
                     uint8_t paramIndex, char* out) __asm__("_GetPanoHintMsg");
+// NOT BUILT YET (timer re-coding): returns false (nothing changed), code untouched.
 bool GetChgTMRCode(uint16_t* code, int32_t words, int32_t start, int32_t count)
     __asm__("_GetChgTMRCode");
+// NOT BUILT YET (operand display text): returns false, out empty.
 bool GetParaStrToDisp(const NetNodeRow* rows, int32_t row, int32_t column, uint8_t paramIndex,
                       char* out) __asm__("_GetParaStrToDisp");
+// NOT BUILT YET: as GetParaStrToDisp, *attribute = 0.
 bool GetParaStrToDispAR(const NetNodeRow* rows, int32_t row, int32_t column, uint8_t paramIndex,
                         char* out, int32_t* attribute) __asm__("_GetParaStrToDispAR");
+// Loads an image for the checks that follow and keeps its configuration block; true when the
+// header is invalid (image not analysed), false when loaded.
 bool SetPLCCode(const uint16_t* image, int32_t words) __asm__("_SetPLCCode");
+// NOT BUILT YET (reference replacement check): returns 1 (one refusal line) with an empty report.
 int32_t CheckReplaceRef(const NetNodeRow* rows, int32_t rowCount, const char* oldRef,
                         const char* newRef, int32_t length, char* report)
     __asm__("_CheckReplaceRef");
+// NOT BUILT YET (reference replacement): returns 0 (nothing replaced, rows untouched), the value
+// it gives a refused pair.
 int32_t NetReplaceRef(NetNodeRow* rows, int32_t rowCount, const char* oldRef, const char* newRef,
                       int32_t length) __asm__("_NetReplaceRef");
+// NOT BUILT YET (BREAK count): returns 0.
 int32_t GetBreakCnt(const uint16_t* image, int16_t words) __asm__("_GetBreakCnt");
+// NOT BUILT YET (BREAK addresses): returns 0.
 int32_t GetBreakAddress(const uint16_t* image, int16_t words, int16_t* addresses)
     __asm__("_GetBreakAddress");
+// NOT BUILT YET (MPARA counts): returns 0, counts zero.
 int32_t GetMPARACntPSONo(const uint16_t* image, int16_t words, int16_t* counts)
     __asm__("_GetMPARACntPSONo");
+// NOT BUILT YET (version conversion check): returns false with no findings (*errors = 0,
+// codes[0] = 0, texts empty).
 bool TranLadderVer(const uint16_t* image, int32_t words, uint32_t target, int32_t* errors,
                    int32_t* codes, int32_t* cells, char* texts) __asm__("_TranLadderVer");
+// CheckNodePara after setting the parameters as SetLadSysPara does (they stay set).
 bool CheckNodeParaEx(const char* text, int32_t kind, uint8_t model, uint16_t os, uint8_t flags)
     __asm__("_CheckNodeParaEx");
+// CheckNodeParaCR after setting the parameters.
 int32_t CheckNodeParaCREx(const char* text, int32_t kind, int32_t ignored, uint8_t model,
                           uint16_t os, uint8_t flags) __asm__("_CheckNodeParaCREx");
+// CheckFunPara after setting the parameters.
 bool CheckFunParaEx(const char* text, uint8_t isSpecial, uint8_t isD32, int32_t code,
                     uint8_t paramIndex, int32_t rorLength, uint8_t model, uint16_t os,
                     uint8_t flags) __asm__("_CheckFunParaEx");
+// CheckFunParaCR after setting the parameters.
 int32_t CheckFunParaCREx(const char* text, uint8_t isSpecial, uint8_t isD32, int32_t code,
                          uint8_t paramIndex, int32_t ignored, int32_t rorLength, uint8_t model,
                          uint16_t os, uint8_t flags) __asm__("_CheckFunParaCREx");
+// NOT BUILT YET: sets the parameters, then as GetPanoHintMsg.
 bool GetPanoHintMsgEx(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int32_t code,
                       uint8_t paramIndex, char* out, uint8_t model, uint16_t os, uint8_t flags)
     __asm__("_GetPanoHintMsgEx");
+// NOT BUILT YET: sets the parameters, then as TranLadderVer.
 bool TranLadderVerEx(const uint16_t* image, int32_t words, uint8_t model, uint16_t os,
                      uint8_t flags, int32_t* errors, int32_t* codes, int32_t* cells, char* texts)
     __asm__("_TranLadderVerEx");
+// NOT BUILT YET (label rename): returns false, rows untouched.
 bool ChangeLabel(NetNodeRow* rows, int32_t rowCount, const char* label) __asm__("_ChangeLabel");
+// Length in words of operand paramIndex of a box, 0 when it has none or isFunction is 0.
 int32_t GetFunPaLen(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int32_t code,
                     uint8_t paramIndex, uint8_t mode) __asm__("_GetFunPaLen");
+// True when text names a 32-bit counter operand.
 bool ChkFunPaC32Bits(const char* text) __asm__("_ChkFunPaC32Bits");
+// NOT BUILT YET (label vector check): returns false (no corrections), image untouched.
 bool GetLBLVectAddrChk(uint16_t* image, int32_t words) __asm__("_GetLBLVectAddrChk");
+// NOT BUILT YET (MC V3.0 to V4.0 check): returns true (findings stand in the way) with no finding
+// listed: *errors = *warnings = 0, codes[0] = 0, texts empty.
 bool ChkMCV30ToV40Del(const uint16_t* image, int32_t words, int32_t* errors, int32_t* warnings,
                       int32_t* codes, int32_t* cells, char* texts) __asm__("_ChkMCV30ToV40Del");
+// NOT BUILT YET (MC V3.0 to V4.0 conversion): returns false, image untouched.
 bool ChgMCV30ToV40(uint16_t* image, int32_t words, int32_t ignored) __asm__("_ChgMCV30ToV40");
+// NOT BUILT YET (conversion of one network): returns false, *newWords = *rowCount = 0.
 bool ChgMCV30ToV40Net(uint16_t* code, int32_t words, int32_t* newWords, NetNodeRow* rows,
                       int32_t* rowCount) __asm__("_ChgMCV30ToV40Net");
+// NOT BUILT YET (address map of an online edit): returns 0 (nothing mapped), marks and map untouched.
 uint8_t GetMCNodePosMov(const uint16_t* oldImage, int32_t oldWords, const uint16_t* newImage,
                         int32_t newWords, uint8_t editKind, int32_t row, int32_t column,
                         uint8_t* marks, uint16_t* map) __asm__("_GetMCNodePosMov");
+// NOT BUILT YET (RUN-mode edit of one box): returns 0 (refused) with an empty message.
 int32_t GetRunEditSyntax(uint8_t option, const uint16_t* image, int32_t words, uint8_t* block,
                          int32_t length, int16_t a, int16_t b, const NetNodeRow* rows,
                          int32_t rowCount, int32_t c, int32_t d, char* message)
     __asm__("_GetRunEditSyntax");
+// NOT BUILT YET (RUN-mode edit of the program): returns false (refused) with an empty message,
+// image untouched.
 bool GetRunEditCdSyntax(uint8_t strict, uint16_t* image, int32_t words, char* message)
     __asm__("_GetRunEditCdSyntax");
+// 1 when operand paramIndex of a function box takes a floating-point value, else 0.
 uint8_t ChkFunPaFloatMsg(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int32_t code,
                          uint8_t paramIndex) __asm__("_ChkFunPaFloatMsg");
+// Sets the parameters, rebuilds the header of the image and corrects its fields from the program
+// (copies back at most 512 bytes); true for an invalid header.
 bool CorrectLadCode(uint8_t model, uint16_t os, uint8_t flags, uint16_t* image, int32_t words)
     __asm__("_CorrectLadCode");
+// NOT BUILT YET (cross reference): returns 0, as for an invalid header; nothing written.
 uint8_t GetCrossRefViewT(const uint16_t* image, int32_t words, uint8_t options,
                          int32_t linesPerPage, int32_t maxLength, const UnitList* mainUnits,
                          const UnitList* subUnits, char* out, int32_t* outLength)
     __asm__("_GetCrossRefViewT");
+// Decodes the network at code as CodeTranNode does and returns the code byte address of each
+// cell's element and each instruction instead of the rows. Returns the translation error.
 int32_t CodeTranXYAddrTab(const uint16_t* code, int32_t words, CellAddrTable* cells,
                           int32_t* rowCount, int32_t* positions, int32_t* count)
     __asm__("_CodeTranXYAddrTab");

@@ -7,8 +7,6 @@
 
 namespace quillcore {
 
-CheckState gCheck;
-
 namespace {
 
 constexpr int kDefaultLimit = 100;
@@ -28,53 +26,53 @@ constexpr OmitRow kOmitRows[] = {
 // clang-format on
 constexpr int kStepWarningBit = 19;
 
-bool Suppressed(int number) {
-  if (gCheck.suppressA && (number == 65 || number == 66 || number == 67 || number == 68 || number == 74))
+bool Suppressed(const CheckState& check, int number) {
+  if (check.suppressA && (number == 65 || number == 66 || number == 67 || number == 68 || number == 74))
     return true;
-  return gCheck.suppressB && ((number >= 1 && number <= 13) || number == 99);
+  return check.suppressB && ((number >= 1 && number <= 13) || number == 99);
 }
 
-bool OmitBitSet(int bit) { return bit >= 0 && (gCheck.omitMask >> bit) & 1; }
+bool OmitBitSet(const CheckState& check, int bit) { return bit >= 0 && (check.omitMask >> bit) & 1; }
 
 // The stored warning with the greatest place; only places beyond the main
 // program start count when mainOnly is set. -1 when none.
-int GreatestWarning(bool mainOnly) {
+int GreatestWarning(const CheckState& check, bool mainOnly) {
   int best = -1;
-  for (int i = 0; i < gCheck.count; ++i) {
-    const FindingKind k = FindingKindOf(gCheck.findings[i]);
+  for (int i = 0; i < check.count; ++i) {
+    const FindingKind k = FindingKindOf(check.findings[i]);
     if (k != FindingKind::StepWarning && k != FindingKind::InstructionWarning) continue;
-    const uint16_t place = FindingPlace(gCheck.findings[i]);
-    if (mainOnly && place <= gCheck.mainStart) continue;
-    if (best < 0 || place > FindingPlace(gCheck.findings[best])) best = i;
+    const uint16_t place = FindingPlace(check.findings[i]);
+    if (mainOnly && place <= check.mainStart) continue;
+    if (best < 0 || place > FindingPlace(check.findings[best])) best = i;
   }
   return best;
 }
 
 // Removes finding i: the last finding moves into its slot.
-void RemoveWarning(int i) {
-  const int last = gCheck.count - 1;
-  gCheck.findings[i] = gCheck.findings[last];
-  gCheck.cells[i] = gCheck.cells[last];
-  gCheck.columns[i] = gCheck.columns[last];
-  gCheck.count = last;
-  --gCheck.warnings;
+void RemoveWarning(CheckState& check, int i) {
+  const int last = check.count - 1;
+  check.findings[i] = check.findings[last];
+  check.cells[i] = check.cells[last];
+  check.columns[i] = check.columns[last];
+  check.count = last;
+  --check.warnings;
 }
 
-int Append(uint32_t finding) {
-  const int i = gCheck.count++;
-  gCheck.findings[i] = finding;
-  gCheck.cells[i] = 0;
-  std::memset(&gCheck.columns[i], ' ', sizeof(FindingColumns));
+int Append(CheckState& check, uint32_t finding) {
+  const int i = check.count++;
+  check.findings[i] = finding;
+  check.cells[i] = 0;
+  std::memset(&check.columns[i], ' ', sizeof(FindingColumns));
   return i;
 }
 
 }  // namespace
 
-void ResetCheckState() {
-  std::memset(&gCheck, 0, sizeof gCheck);
-  gCheck.errorLimit = kDefaultLimit;
-  gCheck.warningLimit = kDefaultLimit;
-  gCheck.passed = true;
+void ResetCheckState(CheckState& check) {
+  check = CheckState{};
+  check.errorLimit = kDefaultLimit;
+  check.warningLimit = kDefaultLimit;
+  check.passed = true;
 }
 
 int LimitFromCaller(int32_t value) { return value >= 1 && value <= 99 ? value : kDefaultLimit; }
@@ -86,56 +84,56 @@ int FindingOmitBit(int number) {
   return -1;
 }
 
-int RecordFinding(FindingKind kind, int item, int number, uint16_t place) {
-  if (Suppressed(number)) return -1;
+int RecordFinding(CheckState& check, FindingKind kind, int item, int number, uint16_t place) {
+  if (Suppressed(check, number)) return -1;
   const uint32_t finding = MakeFinding(kind, item, number, place);
   if (IsErrorKind(kind)) {
-    gCheck.passed = false;
-    if (kind == FindingKind::InstructionError && OmitBitSet(FindingOmitBit(number))) return -1;
-    if (gCheck.errors >= gCheck.errorLimit) return -1;
-    if (gCheck.count >= kMaxFindings - 1) {
-      const int w = GreatestWarning(true);
-      if (w >= 0) RemoveWarning(w);
+    check.passed = false;
+    if (kind == FindingKind::InstructionError && OmitBitSet(check, FindingOmitBit(number))) return -1;
+    if (check.errors >= check.errorLimit) return -1;
+    if (check.count >= kMaxFindings - 1) {
+      const int w = GreatestWarning(check, true);
+      if (w >= 0) RemoveWarning(check, w);
     }
-    if (gCheck.count >= kMaxFindings) return -1;
-    ++gCheck.errors;
-    return Append(finding);
+    if (check.count >= kMaxFindings) return -1;
+    ++check.errors;
+    return Append(check, finding);
   }
   if (kind == FindingKind::InstructionWarning || kind == FindingKind::StepWarning) {
     const int bit = kind == FindingKind::StepWarning ? kStepWarningBit : FindingOmitBit(number);
-    if (OmitBitSet(bit)) return -1;
-    if (gCheck.warnings >= gCheck.warningLimit || gCheck.count >= kMaxFindings - 1) {
-      const int w = GreatestWarning(false);
-      if (w >= 0 && FindingPlace(gCheck.findings[w]) > place) RemoveWarning(w);
+    if (OmitBitSet(check, bit)) return -1;
+    if (check.warnings >= check.warningLimit || check.count >= kMaxFindings - 1) {
+      const int w = GreatestWarning(check, false);
+      if (w >= 0 && FindingPlace(check.findings[w]) > place) RemoveWarning(check, w);
     }
-    if (gCheck.count >= kMaxFindings || gCheck.warnings >= gCheck.warningLimit) return -1;
-    ++gCheck.warnings;
-    return Append(finding);
+    if (check.count >= kMaxFindings || check.warnings >= check.warningLimit) return -1;
+    ++check.warnings;
+    return Append(check, finding);
   }
   return -1;
 }
 
-void AddImageCorrection(uint16_t offset, uint8_t value) {
-  for (int i = 0; i < gCheck.correctionCount; ++i)
-    if (gCheck.corrections[i].offset == offset) {
-      gCheck.corrections[i].value = value;
+void AddImageCorrection(CheckState& check, uint16_t offset, uint8_t value) {
+  for (int i = 0; i < check.correctionCount; ++i)
+    if (check.corrections[i].offset == offset) {
+      check.corrections[i].value = value;
       return;
     }
-  if (gCheck.correctionCount >= kMaxCorrections) return;
-  gCheck.corrections[gCheck.correctionCount++] = {value, offset};
+  if (check.correctionCount >= kMaxCorrections) return;
+  check.corrections[check.correctionCount++] = {value, offset};
 }
 
-int CopySortedCorrections(uint8_t* out, int capacity) {
-  ImageCorrection* begin = gCheck.corrections;
-  std::stable_sort(begin, begin + gCheck.correctionCount,
+int CopySortedCorrections(CheckState& check, uint8_t* out, int capacity) {
+  ImageCorrection* begin = check.corrections;
+  std::stable_sort(begin, begin + check.correctionCount,
                    [](const ImageCorrection& a, const ImageCorrection& b) { return a.offset < b.offset; });
-  const int n = std::min(gCheck.correctionCount, capacity);
+  const int n = std::min(check.correctionCount, capacity);
   std::memcpy(out, begin, sizeof(ImageCorrection) * n);
   return n;
 }
 
-void FormatFindingText(int i, const char* message, char* out) {
-  const FindingColumns& c = gCheck.columns[i];
+void FormatFindingText(const CheckState& check, int i, const char* message, char* out) {
+  const FindingColumns& c = check.columns[i];
   std::memcpy(out, c.mnemonic, kFindingColumn);
   std::memcpy(out + kFindingColumn, c.operand, kFindingColumn);
   int tail = kFindingColumn;
@@ -148,16 +146,16 @@ void FormatFindingText(int i, const char* message, char* out) {
   p[msg + tail] = '\0';
 }
 
-void CopyReport(int32_t* codes, int32_t* cells, char* texts, FindingMessageFn message) {
-  if (gCheck.count == 0) {
+void CopyReport(const CheckState& check, int32_t* codes, int32_t* cells, char* texts, FindingMessageFn message) {
+  if (check.count == 0) {
     if (codes) codes[0] = 0;
     if (texts) texts[0] = '\0';
     return;
   }
-  for (int i = 0; i < gCheck.count; ++i) {
-    if (codes) codes[i] = static_cast<int32_t>(gCheck.findings[i]);
-    if (cells) cells[i] = gCheck.cells[i];
-    if (texts) FormatFindingText(i, message ? message(gCheck.findings[i]) : "", texts + i * kFindingTextBytes);
+  for (int i = 0; i < check.count; ++i) {
+    if (codes) codes[i] = static_cast<int32_t>(check.findings[i]);
+    if (cells) cells[i] = check.cells[i];
+    if (texts) FormatFindingText(check, i, message ? message(check.findings[i]) : "", texts + i * kFindingTextBytes);
   }
 }
 

@@ -65,37 +65,35 @@ struct CheckState {
   int correctionCount;
 };
 
-extern CheckState gCheck;
-
 // Empties the store and the correction list; limits 100, omit mask 0,
 // suppression off, program passed.
-void ResetCheckState();
+void ResetCheckState(CheckState& check);
 
 // A caller's limit: 1-99 replaces the default 100.
 int LimitFromCaller(int32_t value);
 
 // Adds one finding by the store's rules; returns its index, or -1 when dropped.
-int RecordFinding(FindingKind kind, int item, int number, uint16_t place);
+int RecordFinding(CheckState& check, FindingKind kind, int item, int number, uint16_t place);
 
 // The omit-mask bit of a message number, or -1 when it cannot be left out.
 int FindingOmitBit(int number);
 
 // Records a changed image byte (a later change of the same offset replaces it).
-void AddImageCorrection(uint16_t offset, uint8_t value);
+void AddImageCorrection(CheckState& check, uint16_t offset, uint8_t value);
 // Sorts the correction list by offset and copies it (4 bytes an entry) to out;
 // returns the number of entries.
-int CopySortedCorrections(uint8_t* out, int capacity);
+int CopySortedCorrections(CheckState& check, uint8_t* out, int capacity);
 
 // Message text of a finding (from the message lists), as GBK bytes.
 using FindingMessageFn = const char* (*)(uint32_t finding);
 
 // Formats the 128-byte text of finding i: the mnemonic and operand columns, the
 // message (cut to fit), the tail without trailing blanks, a zero byte.
-void FormatFindingText(int i, const char* message, char* out);
+void FormatFindingText(const CheckState& check, int i, const char* message, char* out);
 
 // Copies the report: n finding words, n cells and n texts; with no finding one
 // zero word and an empty first text. texts may be null.
-void CopyReport(int32_t* codes, int32_t* cells, char* texts, FindingMessageFn message);
+void CopyReport(const CheckState& check, int32_t* codes, int32_t* cells, char* texts, FindingMessageFn message);
 
 // The cell holding the instruction at image byte offset place, in a network that
 // starts at byte offset netStart and whose cell addresses are offsets inside the

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/EngineParams.h"
+#include "instr/Predicates.h"
 #include "operand/OperandAreas.h"
 #include "operand/OperandErrors.h"
 #include "tables/Tables.h"
@@ -16,7 +17,6 @@
 namespace quillcore {
 namespace {
 
-bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // clang-format off
 struct ValueRange {
@@ -59,7 +59,7 @@ const ValueRange* FindRange(int kind) {
   return nullptr;
 }
 
-bool InRange(const ValueRange& r, int32_t v, bool dForm) {
+bool RangeHolds(const ValueRange& r, int32_t v, bool dForm) {
   const int64_t lo = dForm ? r.loD : r.lo, hi = dForm ? r.hiD : r.hi;
   return v >= lo && v <= hi && (v - lo) % r.step == 0;
 }
@@ -72,27 +72,27 @@ int ControllerValue(int kind, int32_t v) {
   const uint16_t os = e.osVersion;
   switch (kind) {
     case 18:
-      if (!In(v, 2, 2048)) return -1;
+      if (!InRange(v, 2, 2048)) return -1;
       return (v >= 257 && !env.V3()) ? kErrNeedsV3 : 0;
     case 103:
-      if (!In(v, 1, 4)) return -1;
+      if (!InRange(v, 1, 4)) return -1;
       if (v >= 3 && env.V4() && !e.isMC && !(os >= 0x550 && e.portOption)) return -1;
       return 0;
     case 104:
-      if (!In(v, 1, 4) || !env.V4()) return -1;
+      if (!InRange(v, 1, 4) || !env.V4()) return -1;
       if (os < 0x500) return (e.isMC || v <= 2) ? 0 : -1;
       if (os <= 0x54F) return -1;
       return (v <= 2 || e.portOption) ? 0 : -1;
     case 141:
     case 144: {
       const int top = kind == 141 ? 4 : 3;
-      if (os >= 0x500) return (kind == 141 && In(v, 0, 4)) ? 0 : -1;
-      if (!env.V3()) return In(v, 2, 4) ? kErrNeedsV3 : 0;
-      if (!In(v, 0, top)) return -1;
+      if (os >= 0x500) return (kind == 141 && InRange(v, 0, 4)) ? 0 : -1;
+      if (!env.V3()) return InRange(v, 2, 4) ? kErrNeedsV3 : 0;
+      if (!InRange(v, 0, top)) return -1;
       return (env.V4() || e.isMC) ? 0 : -1;
     }
     case 143:
-      return (In(v, 2, 33) || In(v, 38, 41) || v == 43) ? 0 : -1;
+      return (InRange(v, 2, 33) || InRange(v, 38, 41) || v == 43) ? 0 : -1;
     default:
       return -1;
   }
@@ -162,7 +162,7 @@ int CheckPoints(const OperandParse& p, int kind) {
   if (kind == 131) return pt.letter == 'S' ? 0 : kErrClass;
   if (kind == 132) {
     if (pt.letter != 'S') return kErrClass;
-    return In(pt.number, 8, 19) ? kErrRange : 0;
+    return InRange(pt.number, 8, 19) ? kErrRange : 0;
   }
   if (kind == 133) {
     if (pt.letter != 'Y') return kErrClass;
@@ -177,13 +177,13 @@ int CheckPoints(const OperandParse& p, int kind) {
 
 bool InstructionNeedsMC(bool special, int code) {
   const EngineParams& e = gEngineParams;
-  if (!e.newCoding) return special ? code == 7 : code > 21;
+  if (!e.newCoding) return special ? code == skEnd : code > 21;
   if (special) return false;
   const uint16_t os = e.osVersion;
-  if (os < 0x400) return code == 92 || code == 93 || In(code, 140, 143);
+  if (!OsFrom400()) return code == fnHsctr || code == fnHsctw || InRange(code, fnHspso, fnPscnv);
   if (os >= 0x500 && os <= 0x54F)
-    return code == 84 || code == 94 || code == 147 || code == 150 || code == 151 ||
-           (code == 160 && e.strictOS && os < 0x535);
+    return code == fnSevenSegOut || code == fnAscwr || code == fnMhspo || code == fnMbus || code == fnClink ||
+           (code == fnRwFr && e.strictOS && os < 0x535);
   return false;
 }
 
@@ -201,38 +201,38 @@ int CheckOperandKind(const OperandParse& p, int kind, bool registerContext, bool
   if ((wc & wcF) && !env.V4()) return kErrNeedsV4;
   const uint16_t wordMask = KindWordMask(kind);
   const uint8_t bitMask = KindBitMask(kind);
-  if (In(kind, 1, 15)) return (wc & wordMask) ? 0 : kErrClass;
-  if (In(kind, 81, 120)) {
+  if (InRange(kind, 1, 15)) return (wc & wordMask) ? 0 : kErrClass;
+  if (InRange(kind, 81, 120)) {
     if (!p.constant) return kErrClass;
     return p.negative ? kErrNegative : 0;
   }
-  if (In(kind, 121, 140) && p.isWord) return kErrClass;
-  if (In(kind, 61, 69) || In(kind, 71, 79)) {
+  if (InRange(kind, 121, 140) && p.isWord) return kErrClass;
+  if (InRange(kind, 61, 69) || InRange(kind, 71, 79)) {
     if (!(wc & wordMask)) return kErrClass;
     const int n = (kind == 61 || kind == 71) ? 16 : kind - (kind < 70 ? 61 : 71);
     return BlockCrossesArea(p.word, true, n, env) ? kErrBlock : 0;
   }
-  if (In(kind, 16, 18) && !env.V3() && (wc & (wcR0 | wcR5000 | wcRorInside | wcD))) return kErrNeedsV3;
-  if (In(kind, 16, 35) || kind == 41 || kind == 42 || kind == 43 || kind == 44 || In(kind, 51, 58) || kind == 70)
+  if (InRange(kind, 16, 18) && !env.V3() && (wc & (wcR0 | wcR5000 | wcRorInside | wcD))) return kErrNeedsV3;
+  if (InRange(kind, 16, 35) || kind == 41 || kind == 42 || kind == 43 || kind == 44 || InRange(kind, 51, 58) || kind == 70)
     return (wc & wordMask) ? 0 : kErrClass;
   if (kind == 122 || kind == 152 || kind == 153) {
     if ((p.bitClasses & bcFixedRelay) && !(bitMask & bcFixedRelay)) return kErrSpecialRelay;
   }
   if (kind == 121 || kind == 151 || kind == 122 || kind == 152 || kind == 153)
     return (p.bitClasses & bitMask) ? 0 : kErrClass;
-  if (In(kind, 123, 137) || kind == 154) return p.isWord || p.constant ? kErrClass : CheckPoints(p, kind);
-  if (In(kind, 141, 144)) return p.constant ? 0 : kErrClass;
+  if (InRange(kind, 123, 137) || kind == 154) return p.isWord || p.constant ? kErrClass : CheckPoints(p, kind);
+  if (InRange(kind, 141, 144)) return p.constant ? 0 : kErrClass;
   if (kind == 147) {
     if (p.bitClasses & bcFixedRelay) return kErrSpecialRelay;
     if (!p.isWord && !p.constant && (p.bitClasses & (bcY | bcM | bcS))) return dForm ? kErrSetPoint : 0;
     return (p.isWord && (wc & wordMask)) ? 0 : kErrClass;
   }
-  if (In(kind, 148, 150)) return 0;
+  if (InRange(kind, 148, 150)) return 0;
   return kErrClass;
 }
 
 int CheckConstantRange(const OperandParse& p, int kind, bool dForm) {
-  const bool wide = In(kind, 1, 3);
+  const bool wide = InRange(kind, 1, 3);
   const bool loose = wide || kind == 31 || kind == 32;
   if (p.negative && !(kind == 1 || kind == 3 || kind == 31 || kind == 32 || kind == 33)) return kErrNegative;
   if (p.twoWord && p.second != 0 && !loose) return kErrNegative;
@@ -241,17 +241,17 @@ int CheckConstantRange(const OperandParse& p, int kind, bool dForm) {
   else if (kind == 30) v = p.word;
   else v = int16_t(p.word);
   const int fail = loose ? kErrConstRange : kErrBell;
-  if (const ValueRange* r = FindRange(kind)) return InRange(*r, v, dForm) ? 0 : fail;
+  if (const ValueRange* r = FindRange(kind)) return RangeHolds(*r, v, dForm) ? 0 : fail;
   const int c = ControllerValue(kind, v);
   return c < 0 ? fail : c;
 }
 
-OperandCheckResult CheckOperandText(std::string_view text, bool isFunction, bool special, bool dForm, int code,
+OperandCheckResult CheckOperandText(Workspace& ws, std::string_view text, bool isFunction, bool special, bool dForm, int code,
                                     int index) {
   OperandCheckResult out;
   const EngineParams& e = gEngineParams;
   const OperandEnv env = CurrentOperandEnv();
-  if (isFunction && special && code < 5) {
+  if (isFunction && special && code <= skCounter32) {
     if (index == 0) return out;  // the timer or counter number itself
     --index;
   }
@@ -261,17 +261,17 @@ OperandCheckResult CheckOperandText(std::string_view text, bool isFunction, bool
 
   const size_t length = text.size();
   if (isFunction && !special) {
-    if (code == 60 && index == 0) {
+    if (code == fnToAsc && index == 0) {
       if (length > 12) return Refuse(out, kErrTooManyDigits);
       out.code = OnlyCharacters(text, " ") ? 0 : kErrBadCharacter;
       return out;
     }
-    if (code == 65 || code == 66 || code == 67) {
+    if (code == fnLbl || IsJumpOrCall(code)) {
       if (length > 6) return Refuse(out, kErrLabelLength);
       out.code = OnlyCharacters(text, "+-") ? 0 : kErrBadCharacter;
       return out;
     }
-    if (code == 199) {
+    if (code == fnTextDef) {
       out.code = length > 200 ? kErrTextTooLong : 0;
       return out;
     }
@@ -293,8 +293,8 @@ OperandCheckResult CheckOperandText(std::string_view text, bool isFunction, bool
   }
   ctx.unsignedConst = kind == 29 || kind == 30;
 
-  if (In(kind, 141, 144)) {
-    const int value = SymbolicOperandValue(kind, t);
+  if (InRange(kind, 141, 144)) {
+    const int value = SymbolicOperandValue(ws, kind, t);
     if (value >= 0) t = std::to_string(value);
   }
   const bool indexable = isFunction && IsIndexable(special, code, index);

@@ -9,6 +9,8 @@
 
 namespace quillcore {
 
+struct Workspace;
+
 inline constexpr int kFirstOperandError = 600;
 inline constexpr int kLastOperandError = 635;
 inline constexpr int kErrTextTooLong = 636;  // text definition over 200 characters (no text)
@@ -35,7 +37,9 @@ struct OperandCheckResult {
 // The worker of the check exports, the parameter edit and the compilation.
 // For an element, code is its NodeKind and index is 0; for a function box, the
 // special flag, D form, function number or special kind and operand index.
-OperandCheckResult CheckOperandText(std::string_view text, bool isFunction, bool special, bool dForm,
+// Symbolic operand names (high-speed counters) are read by the configuration block
+// the workspace keeps.
+OperandCheckResult CheckOperandText(Workspace& ws, std::string_view text, bool isFunction, bool special, bool dForm,
                                     int code, int index);
 
 // The operand's kind and class rules (register context: kind 80 or less).

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "decode/DecodedInstr.h"
+#include "frame/Buffers.h"
+#include "instr/DecodedInstr.h"
+#include "tables/TableTypes.h"
 
 namespace quillcore {
 
@@ -28,9 +30,9 @@ int EmitTextDef(const TextWords& text, uint16_t* out);
 int EmitFunctionBox(const DecodedInstr& record, uint16_t* out);
 
 // Head flags h (bits 0-3 of the head word's high byte) from the attribute row
-// of a code byte: the defaults of byte A, the pulse form, and the constant flags
+// of the instruction's code byte: the defaults of byte A, the pulse form, and the constant flags
 // of operands 0 and 1 where byte B lets them through.
-uint8_t HeadBits(uint8_t code, bool pulse, bool const0, bool const1);
+uint8_t HeadBits(const AttrRow& attr, bool pulse, bool const0, bool const1);
 
 // From OS 0x400 the 32-bit constants of these functions keep bits 14-15 in place.
 bool KeepsHighBits(int number);
@@ -39,11 +41,11 @@ bool KeepsHighBits(int number);
 // OS 0x400, else 350).
 int OverlongNetworkError();
 
-// Writes count records into the engine's output buffer from word start on and
-// sets *end to start + the words written (high byte first, as in the image). Stops after the record that takes
-// the total beyond 201 words. A record that would not fit the 202-word buffer
-// is not written: the result is then the over-long network error, else 0.
-int EmitInstructions(const DecodedInstr* records, int count, int32_t start, int32_t* end,
+// Writes count records into out from word start on (high byte first, as in the
+// image) and sets *end to start + the words written. Stops after the record that
+// takes the total beyond 201 words. A record that would not fit the 202-word
+// buffer is not written: the result is then the over-long network error, else 0.
+int EmitInstructions(const DecodedInstr* records, int count, int32_t start, int32_t* end, EmittedCode& out,
                      const TextWords& text = {});
 
 }  // namespace quillcore

@@ -1,32 +1,17 @@
-// Writing a function box: operand rearrangement per function, the omission
-// prefix, the head word, the index word and the operand words.
+// Writing a function box: operand rearrangement by the function's layout, the
+// omission prefix, the head word, the index word and the operand words.
 
 #include "compile/Compiler.h"
-#include "decode/Decoder.h"
+#include "tables/OperandOrder.h"
 #include "frame/EngineParams.h"
+#include "instr/Bits.h"
+#include "instr/Predicates.h"
 #include "tables/Tables.h"
 
 namespace quillcore {
 namespace {
 
 constexpr uint16_t kOmitPrefix = 0xFC00 | kOmitPrefixCode;
-
-bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
-bool Bit(uint16_t bits, int n) { return (bits >> n) & 1; }
-void SetBit(uint16_t& bits, int n, bool on) {
-  bits = on ? uint16_t(bits | (1u << n)) : uint16_t(bits & ~(1u << n));
-}
-uint16_t Packed(int a, int b) { return uint16_t(((a & 0xFF) << 8) | (b & 0xFF)); }
-
-bool IsModeFunction(int j) {
-  return j == 94 || j == 96 || j == 97 || In(j, 140, 143) || j == 147 || j == 150 || j == 190;
-}
-
-// 7SGDL (79) and MUXI (80) end with a 0 word below OS 0x400. MUXI keeps it
-// from OS 0x400 on as well: the decoder counts it there, and a MUXI converted
-// to the V4.0 code holds it, so without it the instruction behind the box
-// would be read from the wrong word.
-bool HasClosingWord(int j, bool os400) { return j == 80 || (j == 79 && !os400); }
 
 // The operands of the box in code order while they are rearranged.
 struct Operands {
@@ -54,117 +39,118 @@ struct Operands {
   }
 };
 
-// Constant-flag moves that let the head rule see the operands the decoder reads.
-struct FlagMove {
-  uint8_t function;
-  uint8_t count;
-  uint8_t to[3], from[3];
+// Head bits 0 and 1 that the rearrangement takes for operand values.
+struct HeadValues {
+  uint8_t mode = 0;      // ORed into the head flags
+  bool c0 = false;       // head bit 0 as a constant flag
+  bool c1 = false;       // head bit 1 as a constant flag
 };
-// clang-format off
-constexpr FlagMove kFlagMoves[] = {
-  {33, 1, {0}, {4}},
-  {34, 2, {0, 1}, {1, 4}},
-  {95, 2, {0, 1}, {2, 0}},
-  {98, 3, {0, 1, 2}, {1, 2, 0}},
-  {139, 2, {0, 1}, {3, 4}},
-};
-// clang-format on
 
-void MoveConstantFlags(int j, Operands& o) {
-  for (const FlagMove& m : kFlagMoves) {
-    if (m.function != j) continue;
-    const uint16_t old = o.cf;
-    for (int i = 0; i < m.count; ++i) SetBit(o.cf, m.from[i], false);
-    for (int i = 0; i < m.count; ++i) SetBit(o.cf, m.to[i], Bit(old, m.from[i]));
-  }
-  if (j == 161 || j == 162) {
-    const uint16_t old = o.cf;
-    SetBit(o.cf, 2, false);
-    SetBit(o.cf, 0, o.op[0] & 1);
-    SetBit(o.cf, 1, Bit(old, 2));
-  }
-}
-
-// Step 3: the per-function rearrangement; returns the mode that goes into the head.
-uint8_t Rearrange(int j, bool os400, Operands& o) {
-  uint8_t mode = 0;
-  if (j == 31 || j == 32) {
-    mode = o.op[0] != 0 ? 2 : 0;
-    o.DropFirst();
-  } else if (j == 81) {
-    const bool dropped = o.op[0] != 0;
-    o.DropFirst();
-    o.op[5] = 0;
-    if (dropped) o.op[2] |= 0x8000;
-    else if ((o.op[2] & 0x7FFF) != 0 || o.op[3] != 0) o.om &= uint16_t(~0x000C);
-  } else if (j == 86 && os400) {
-    mode = o.op[0] == 1 ? 1 : 0;
-    o.DropFirst();
-  } else if (IsModeFunction(j)) {
-    int m = Bit(o.om, 0) ? 0 : o.op[0];
-    if (j == 150 && os400 && m == 4) m = 0;
-    const int moved = j == 140 ? 3 : 2;  // omission flags that move down with their operands
-    const uint16_t om = o.om;
-    o.DropFirst(false);
-    o.cf = uint16_t(o.cf >> 1);
-    o.om = om;
-    for (int i = 0; i < moved; ++i) SetBit(o.om, i, Bit(om, i + 1));
-    SetBit(o.om, moved, false);
-    mode = m >= 0 && m <= 3 ? uint8_t(m) : 0;
-  } else if (j == 139) {
-    o.op[0] = uint16_t((o.op[0] << 8) | (o.op[1] & 1) | ((o.op[2] & 1) << 1));
-    for (int i = 1; i <= 3; ++i) {
-      o.op[i] = o.op[i + 2];
-      o.hi[i] = o.hi[i + 2];
-      o.extra[i] = o.extra[i + 2];
+// Step 3: the rearrangement by the function's layout.
+HeadValues Rearrange(const LayoutRow& row, int j, bool os400, Operands& o) {
+  HeadValues h;
+  if (row.const0 != kNone8) h.c0 = Bit(o.cf, row.const0);
+  if (row.const1 != kNone8) h.c1 = Bit(o.cf, row.const1);
+  switch (row.layout) {
+    case OperandLayout::FlagOperand:
+      h.mode = o.op[0] != 0 ? 2 : 0;
+      o.DropFirst();
+      break;
+    case OperandLayout::Plso: {
+      const bool dropped = o.op[0] != 0;
+      o.DropFirst();
+      o.op[5] = 0;
+      if (dropped) o.op[2] |= 0x8000;
+      else if ((o.op[2] & 0x7FFF) != 0 || o.op[3] != 0) o.om &= uint16_t(~0x000C);
+      break;
     }
-    o.op[4] = o.op[5] = 0;
-    o.count -= 2;
-  } else if (j == 151) {
-    o.op[2] = uint16_t((o.op[2] << 8) | (o.op[3] & 0xFF));
-    o.op[3] = 0;
-    --o.count;
+    case OperandLayout::Tpctl:
+      if (os400) {
+        // Head bit 0 is the mode; the decoder shows it as operand 0's constant flag too.
+        h.mode = o.op[0] == 1 ? 1 : 0;
+        h.c0 = false;
+        o.DropFirst();
+      }
+      break;
+    case OperandLayout::Mode: {
+      int m = Bit(o.om, 0) ? 0 : o.op[0];
+      if (j == fnMbus && os400 && m == 4) m = 0;
+      const int moved = j == fnHspso ? 3 : 2;  // omission flags that move down with their operands
+      const uint16_t om = o.om;
+      o.DropFirst(false);
+      o.cf = uint16_t(o.cf >> 1);
+      o.om = om;
+      for (int i = 0; i < moved; ++i) SetBit(o.om, i, Bit(om, i + 1));
+      SetBit(o.om, moved, false);
+      h.mode = m >= 0 && m <= 3 ? uint8_t(m) : 0;
+      break;
+    }
+    case OperandLayout::Hspwm:
+      o.op[0] = uint16_t((o.op[0] << 8) | (o.op[1] & 1) | ((o.op[2] & 1) << 1));
+      for (int i = 1; i <= 3; ++i) {
+        o.op[i] = o.op[i + 2];
+        o.hi[i] = o.hi[i + 2];
+        o.extra[i] = o.extra[i + 2];
+      }
+      o.op[4] = o.op[5] = 0;
+      o.count -= 2;
+      break;
+    case OperandLayout::SplitLast:
+      o.op[2] = uint16_t((o.op[2] << 8) | (o.op[3] & 0xFF));
+      o.op[3] = 0;
+      --o.count;
+      break;
+    case OperandLayout::FlagOperand0:
+      h.c0 = o.op[0] & 1;
+      break;
+    default: break;
   }
-  MoveConstantFlags(j, o);
-  return mode;
+  return h;
 }
 
 // Step 4: the length the omission prefix states, in words.
-int PrefixLength(int j, int n, bool d32, bool indexWord, bool os400, const Operands& o) {
+int PrefixLength(const LayoutRow& row, int n, bool d32, bool indexWord, const Operands& o) {
   int l = n + 1;
-  if (j == 60) l += 6;
+  if (row.layout == OperandLayout::AsciiText) l += 6;
   for (int k = 0; k < 3; ++k)
     if (o.extra[k]) ++l;
+  const bool maskWord = row.layout == OperandLayout::Ramp || row.layout == OperandLayout::Ramp2;
   if (d32 && indexWord) ++l;
-  else if (j == 95 || j == 98 || j == 17 || HasClosingWord(j, os400)) ++l;
-  if (j == 72 || j == 85) l -= 2;
-  if (j == 73) l -= 3;
-  if (j == 86) l -= 1;
+  else if (maskWord || row.closing == ClosingWord::Zero) ++l;
+  if (row.layout == OperandLayout::PackedModes) l -= 2;
+  if (row.layout == OperandLayout::Tstc) l -= 3;
+  if (row.layout == OperandLayout::Tpctl) l -= 1;
   return l;
 }
 
 // Step 5: head bits from the mode, byte A, the pulse form, constants and the OS rules.
-uint8_t HeadFlags(int j, uint8_t code, uint8_t mode, bool d32, bool pulse, bool os400, const Operands& o) {
-  const AttrRow& a = gTables.attr[code];
-  const bool c0 = Bit(o.cf, 0);
-  const bool c1 = (a.flagsB & bNoConst1Dec) ? c0 : Bit(o.cf, 1);
-  uint8_t h = uint8_t(mode | HeadBits(code, pulse, c0, c1));
-  if (os400) {
-    if (In(j, 77, 80)) h |= 0x2;
-    if ((j == 55 || j == 56 || In(j, 87, 89) || j == 200 || j == 201) && d32) h |= 0x2;
-    if (j == 93) h = uint8_t((h | 0x2) & ~0x1) | (Bit(o.cf, 2) ? 0x1 : 0);
-    if (j == 160) {
+uint8_t HeadFlags(const LayoutRow& row, const AttrRow& a, HeadValues v, bool d32, bool pulse,
+                  const Operands& o) {
+  const bool c1 = (a.flagsB & bNoConst1Dec) ? v.c0 : v.c1;
+  uint8_t h = uint8_t(v.mode | HeadBits(a, pulse, v.c0, c1));
+  switch (row.head) {
+    case HeadRule::None: break;
+    case HeadRule::DoubleMark:
+      if (d32) h |= 0x2;
+      break;
+    case HeadRule::Bit1Fixed:
+      h |= 0x2;
+      break;
+    case HeadRule::FlagBit0:
+      h = uint8_t(((h | 0x2) & ~0x1) | (Bit(o.cf, 2) ? 0x1 : 0));
+      break;
+    case HeadRule::FlagBit0D:
       if (Bit(o.cf, 3)) h |= 0x1;
       if (d32) h |= 0x2;
-    }
+      break;
   }
   return h;
 }
 
 // Step 6, D form: the index word that carries bits 14-15 of 32-bit constants.
-uint16_t IndexWord(int j, Operands& o) {
+uint16_t IndexWord(const LayoutRow& row, int j, Operands& o) {
   uint16_t idx = 0;
-  if (j == 81) {
+  if (row.layout == OperandLayout::Plso) {
     if (Bit(o.cf, 1)) {
       idx = uint16_t((o.hi[1] & 0xC000) | ((o.op[1] >> 8) & 0x00C0));
       o.hi[1] &= 0x3FFF;
@@ -185,27 +171,87 @@ uint16_t IndexWord(int j, Operands& o) {
   return idx;
 }
 
+// Step 6: the operand words in code order, packed where the layout shares a word.
+int WriteOperandWords(const LayoutRow& row, int j, bool d32, bool indexWord, uint16_t index,
+                      const Operands& o, uint16_t* out) {
+  int w = 0;
+  if (IsFloatNumber(j)) out[w++] = uint16_t(j - fnFloatFirst);
+  for (int k = 0; k < o.count; ++k) {
+    switch (row.layout) {
+      case OperandLayout::PackedModes:
+        // Operands 0 and 1 have no words; operand 2 keeps its whole word.
+        if (k == 0 || k == 1) continue;
+        break;
+      case OperandLayout::Tstc:
+        if (k == 0 || k == 1 || k == 7) continue;
+        if (k == 2) {
+          out[w++] = PackBytes((o.op[1] << 4) | (o.op[0] & 0xF), o.op[2]);
+          continue;
+        }
+        if (k == 8) {
+          out[w++] = PackBytes(o.op[7], o.op[8]);
+          continue;
+        }
+        break;
+      case OperandLayout::Tpctl:
+        if (k == 1) continue;
+        if (k == 2) {
+          out[w++] = PackBytes(o.op[1], o.op[2]);
+          continue;
+        }
+        break;
+      case OperandLayout::PackedPair:
+        if (k == 0) continue;
+        if (k == 1) {
+          out[w++] = PackBytes(o.op[0], o.op[1]);
+          continue;
+        }
+        if (k == 2) {
+          out[w++] = o.hi[0];
+          out[w++] = o.op[2];
+          continue;
+        }
+        break;
+      case OperandLayout::FlagOperand0:
+        if (k == 0) continue;
+        break;
+      default: break;
+    }
+    if (o.extra[k]) out[w++] = o.hi[k];
+    out[w++] = o.op[k];
+    if (row.layout == OperandLayout::Plso && k == 0 && indexWord) out[w++] = index;
+  }
+  if (!d32 && row.closing == ClosingWord::Zero) out[w++] = 0;
+  return w;
+}
+
 }  // namespace
 
 bool KeepsHighBits(int number) {
-  return gEngineParams.osVersion >= 0x400 && (In(number, 11, 14) || In(number, 17, 19) || In(number, 35, 37));
+  return OsFrom400() && (InRange(number, fnAdd, fnDiv) || InRange(number, fnCmp, fnOr) ||
+                         InRange(number, fnXor, fnZncmp));
 }
 
 int EmitFunctionBox(const DecodedInstr& record, uint16_t* out) {
   const int j = record.kind;
   const bool d32 = (record.flags & dfDouble) != 0;
   const bool pulse = (record.flags & dfPulse) != 0;
-  const bool os400 = gEngineParams.osVersion >= 0x400;
+  const bool os400 = OsFrom400();
+  const LayoutRow& row = GetLayoutRow(j);
+  if (row.layout == OperandLayout::JumpCall) return EmitJumpCall(record, out);
 
-  if (In(j, 200, 220)) ScratchEntryFloat(j);
-  else if (In(j, 170, 175)) ScratchEntryCompare(d32);
-  else ResetScratchEntry();
   const int n = GetOperandCount(false, j);
   const uint8_t code = uint8_t(GetCodeByte(false, j, d32));
-  const AttrRow& attr = gTables.attr[code];
+  const AttrRow attr = AttrOf(code, j, d32);
   const bool indexWord = d32 && (attr.flagsB & bIndexWord);
 
+  // Flags of operands the instruction does not have are not written (a prefix of
+  // the code it was read from may have named them).
   DecodedInstr r = record;
+  const uint16_t present = n >= kOperands ? uint16_t(0xFFFF) : uint16_t((1u << n) - 1);
+  r.constFlags &= present;
+  r.omitFlags &= present;
+  const DecodedInstr shown = r;  // display order, as the omission rules read it
   ReorderOperands(r, OrderDirection::ToCode);
   Operands o;
   for (int k = 0; k < kOperands; ++k) {
@@ -216,39 +262,40 @@ int EmitFunctionBox(const DecodedInstr& record, uint16_t* out) {
   o.cf = r.constFlags;
   o.om = r.omitFlags;
   o.count = n;
-  const uint16_t codeConst = o.cf;  // before the moves: what the mask words of 95 and 98 report
-  const uint8_t mode = Rearrange(j, os400, o);
+  const uint16_t codeConst = o.cf;  // before the rearrangement: what the mask words report
+  const HeadValues head = Rearrange(row, j, os400, o);
 
   int w = 0;
   // PLSO's last operand is not one the omission rule counts, but an omitted one must
   // still be written as omitted, or it reads back as a register.
-  const bool anyOmitted = (j == 81 || j == 86)
-                              ? HasOmittedOperands(record) || (j == 81 && (record.omitFlags & 0x20))
-                              : ((o.om & 0xFF) != 0 || (n > 8 && o.om != 0));
-  const uint16_t g = uint16_t(j == 86 ? (o.om & 0xFE) : (o.om & 0xFF));
+  const bool ownRule = row.layout == OperandLayout::Plso || row.layout == OperandLayout::Tpctl;
+  const bool anyOmitted = ownRule ? HasOmittedOperands(shown) ||
+                                        (row.layout == OperandLayout::Plso && (shown.omitFlags & 0x20))
+                                  : ((o.om & 0xFF) != 0 || (n > 8 && o.om != 0));
+  const uint16_t g = uint16_t(row.layout == OperandLayout::Tpctl ? (o.om & 0xFE) : (o.om & 0xFF));
   if (anyOmitted) {
     out[w++] = kOmitPrefix;
-    out[w++] = uint16_t((g << 8) | ((2 * PrefixLength(j, n, d32, indexWord, os400, o)) & 0xFF));
+    out[w++] = uint16_t((g << 8) | ((2 * PrefixLength(row, n, d32, indexWord, o)) & 0xFF));
   }
-  out[w++] = uint16_t(((0xF0 | HeadFlags(j, code, mode, d32, pulse, os400, o)) << 8) | code);
+  out[w++] = uint16_t(((0xF0 | HeadFlags(row, attr, head, d32, pulse, o)) << 8) | code);
 
-  if (j == 22) {
-    out[w++] = record.operands[6];
-    return w;
-  }
-  if (j == 60) {
-    uint16_t mask = 0;
-    for (int m = 0; m < 6; ++m)
-      if (o.hi[m] & 0x0100) mask |= uint16_t(1u << m);
-    out[w++] = mask;
-    for (int m = 0; m < 6; ++m) out[w++] = uint16_t(((o.hi[m] >> 9) << 8) | (o.hi[m] & 0xFF));
-    out[w++] = o.op[1];
-    return w;
-  }
-  if (j == 95 || j == 98) {
-    uint16_t e = 0;
-    if (j == 95) {
-      e = Bit(codeConst, 3) ? 1 : 0;
+  switch (row.layout) {
+    case OperandLayout::BreakNumber:
+      out[w++] = record.operands[6];
+      return w;
+    case OperandLayout::AsciiText: {
+      // Bit 8 of each text word goes to the mask word, the rest stays in place: the
+      // decoder sets it back from the mask.
+      uint16_t mask = 0;
+      for (int m = 0; m < kHighWords; ++m)
+        if (o.hi[m] & 0x0100) mask |= uint16_t(1u << m);
+      out[w++] = mask;
+      for (int m = 0; m < kHighWords; ++m) out[w++] = uint16_t(o.hi[m] & ~0x0100);
+      out[w++] = o.op[1];
+      return w;
+    }
+    case OperandLayout::Ramp: {
+      uint16_t e = Bit(codeConst, 3) ? 1 : 0;
       if (Bit(codeConst, 2)) {
         e |= o.op[2] & 0xC000;
         o.op[2] &= 0x3FFF;
@@ -257,54 +304,21 @@ int EmitFunctionBox(const DecodedInstr& record, uint16_t* out) {
         e |= (o.op[3] >> 8) & 0x00C0;
         o.op[3] &= 0x3FFF;
       }
-    } else {
-      e = Bit(codeConst, 0) ? 1 : 0;
+      out[w++] = e;
+      for (int k = 0; k < o.count; ++k) out[w++] = o.op[k];
+      return w;
     }
-    out[w++] = e;
-    for (int k = 0; k < o.count; ++k) out[w++] = o.op[k];
-    return w;
+    case OperandLayout::Ramp2:
+      out[w++] = Bit(codeConst, 0) ? 1 : 0;
+      for (int k = 0; k < o.count; ++k) out[w++] = o.op[k];
+      return w;
+    default: break;
   }
 
-  const uint16_t index = indexWord ? IndexWord(j, o) : 0;
-  if (indexWord && j != 81) out[w++] = index;
-  if (In(j, 200, 220)) out[w++] = uint16_t(j - 200);
-  if (In(j, 170, 175)) out[w++] = uint16_t(((d32 ? 1 : 0) << 8) | record.compareCode);
-  for (int k = 0; k < o.count; ++k) {
-    const bool packed72 = j == 72 || j == 85 || j == 73;
-    if (packed72 && (k == 0 || k == 1)) continue;
-    if (packed72 && k == 2) {
-      out[w++] = Packed((o.op[1] << 4) | (o.op[0] & 0xF), o.op[2]);
-      continue;
-    }
-    if (j == 73 && k == 7) continue;
-    if (j == 73 && k == 8) {
-      out[w++] = Packed(o.op[7], o.op[8]);
-      continue;
-    }
-    if (j == 86 && k == 1) continue;
-    if (j == 86 && k == 2) {
-      out[w++] = Packed(o.op[1], o.op[2]);
-      continue;
-    }
-    if (j == 93 && os400) {
-      if (k == 0) continue;
-      if (k == 1) {
-        out[w++] = Packed(o.op[0], o.op[1]);
-        continue;
-      }
-      if (k == 2) {
-        out[w++] = o.hi[2];
-        out[w++] = o.op[2];
-        continue;
-      }
-    }
-    if ((j == 161 || j == 162) && k == 0) continue;
-    if (o.extra[k]) out[w++] = o.hi[k];
-    out[w++] = o.op[k];
-    if (j == 81 && k == 0 && indexWord) out[w++] = index;
-  }
-  if (!d32 && (j == 17 || HasClosingWord(j, os400))) out[w++] = 0;
-  return w;
+  const uint16_t index = indexWord ? IndexWord(row, j, o) : 0;
+  if (indexWord && row.layout != OperandLayout::Plso) out[w++] = index;
+  if (IsCompareNumber(j)) out[w++] = uint16_t(((d32 ? 1 : 0) << 8) | record.compareCode);
+  return w + WriteOperandWords(row, j, d32, indexWord, index, o, out + w);
 }
 
 }  // namespace quillcore

@@ -4,16 +4,15 @@
 #include <cstring>
 
 #include "compile/Compiler.h"
-#include "frame/Buffers.h"
 #include "frame/EngineParams.h"
+#include "frame/TranslationErrors.h"
 #include "frame/WordBE.h"
+#include "instr/Predicates.h"
 #include "tables/Tables.h"
 
 namespace quillcore {
 namespace {
 
-constexpr uint16_t kTimerBase = 912, kCounterBase = 1424, kCounter32Base = 1024;
-constexpr uint16_t kShortBase = 4066, kTrBase = 1024, kFoBase = 4092;
 constexpr uint16_t kEdgePrefix = 0xE000, kOldEdgeTail = 0xCFFB;
 constexpr int kStopAfterWords = 201;
 
@@ -22,7 +21,7 @@ bool IsConst(const DecodedInstr& r, int n) { return (r.constFlags >> n) & 1; }
 // One-word classes: contacts, coils and the power-flow elements.
 int EmitElement(const DecodedInstr& r, uint16_t* out) {
   const uint16_t cls = uint16_t(r.cls) << 8;
-  const uint16_t notBit = 0x1000;
+  const uint16_t notBit = kNotBit;
   const uint16_t n = r.operands[0];
   int count = 0;
   switch (r.kind) {
@@ -33,14 +32,14 @@ int EmitElement(const DecodedInstr& r, uint16_t* out) {
       out[count++] = uint16_t(cls | (r.kind == ekContactDown ? notBit : 0) | n);
       if (!gEngineParams.newCoding) out[count++] = kOldEdgeTail;
       break;
-    case ekShort: out[count++] = uint16_t(cls | (kShortBase + n)); break;
-    case ekOpen: out[count++] = uint16_t(cls | notBit | (kShortBase + n)); break;
-    case ekTr: out[count++] = uint16_t(cls | (kTrBase + n)); break;
-    case ekFo: out[count++] = uint16_t(cls | (kFoBase + n)); break;
+    case ekShort: out[count++] = uint16_t(cls | (kShortOperand + n)); break;
+    case ekOpen: out[count++] = uint16_t(cls | notBit | (kShortOperand + n)); break;
+    case ekTr: out[count++] = uint16_t(cls | (kTrOperand + n)); break;
+    case ekFo: out[count++] = uint16_t(cls | (kFoOperand + n)); break;
     case ekFlowUp: out[count++] = 0xEA00; break;
     case ekFlowDown: out[count++] = 0xE800; break;
     case ekFlowNot: out[count++] = 0xEC00; break;
-    case ekOutSet: out[count++] = uint16_t(0x1000 | n); break;
+    case ekOutSet: out[count++] = uint16_t(kNotBit | n); break;
     case ekOutReset: out[count++] = n; break;
     default: out[count++] = 0xFFFF; break;  // unknown kind: one word left empty
   }
@@ -49,8 +48,7 @@ int EmitElement(const DecodedInstr& r, uint16_t* out) {
 
 }  // namespace
 
-uint8_t HeadBits(uint8_t code, bool pulse, bool const0, bool const1) {
-  const AttrRow& a = gTables.attr[code];
+uint8_t HeadBits(const AttrRow& a, bool pulse, bool const0, bool const1) {
   uint8_t h = 0;
   if (a.flagsA & aDefBit3) h |= 0x8;
   if (a.flagsA & aDefBit2) h |= 0x4;
@@ -65,27 +63,27 @@ uint8_t HeadBits(uint8_t code, bool pulse, bool const0, bool const1) {
 int EmitSpecialBox(const DecodedInstr& r, uint16_t* out) {
   const bool d32 = (r.flags & dfDouble) != 0;
   const uint8_t code = uint8_t(GetCodeByte(true, r.kind, d32));
-  const uint8_t h = HeadBits(code, (r.flags & dfPulse) != 0, IsConst(r, 0), IsConst(r, 1));
+  const uint8_t h = HeadBits(gTables.attr[code], (r.flags & dfPulse) != 0, IsConst(r, 0), IsConst(r, 1));
   int count = 0;
   out[count++] = uint16_t(((0xF0 | h) << 8) | code);
   switch (r.kind) {
-    case 0: case 1: case 2:
+    case skTimer001: case skTimer01: case skTimer1:
       out[count++] = r.operands[0];
-      out[count++] = uint16_t(kTimerBase + 2 * r.operands[1]);
+      out[count++] = uint16_t(kTimerValueBase + 2 * r.operands[1]);
       break;
-    case 3:
+    case skCounter16:
       out[count++] = r.operands[0];
-      out[count++] = uint16_t(kCounterBase + 2 * r.operands[1]);
+      out[count++] = uint16_t(kCounterValueBase + 2 * r.operands[1]);
       break;
-    case 4:
+    case skCounter32:
       out[count++] = r.highWords[0];
       out[count++] = r.operands[0];
-      out[count++] = uint16_t(kCounter32Base + 4 * r.operands[1]);
+      out[count++] = uint16_t(kCounter32ValueBase + 4 * r.operands[1]);
       break;
-    case 5: case 6: case 8: case 9: case 11:
+    case skSet: case skRst: case skStp: case skStpOther: case skTo:
       out[count++] = r.operands[0];
       break;
-    case 12:
+    case skFrom:
       out[count++] = r.operands[0];
       out[count++] = uint16_t(r.operands[0] | 0x6000);
       break;
@@ -106,7 +104,7 @@ int EmitLabel(const DecodedInstr& r, uint16_t* out) {
 int EmitJumpCall(const DecodedInstr& r, uint16_t* out) {
   auto c = [&](int i) { return uint16_t(r.operands[i] & 0x7F); };
   const uint16_t head = (r.flags & dfPulse) ? 0xF300 : 0xF700;
-  out[0] = uint16_t(head + (r.kind == 66 ? 140 : 141));
+  out[0] = uint16_t(head + GetCodeByte(false, r.kind, false));
   out[1] = r.operands[6];
   for (int i = 0; i < 3; ++i) out[2 + i] = uint16_t(c(2 * i) * 128 + c(2 * i + 1));
   return 5;
@@ -114,8 +112,8 @@ int EmitJumpCall(const DecodedInstr& r, uint16_t* out) {
 
 int EmitTextDef(const TextWords& text, uint16_t* out) {
   const int n = text.bytes ? (text.words < 0 ? 0 : text.words > 255 ? 255 : text.words) : 0;
-  out[0] = 0xF07F;
-  out[1] = uint16_t((n << 8) | 0x2D);
+  out[0] = 0xF000 | kExtensionCode;
+  out[1] = uint16_t((n << 8) | kTextDefCode);
   for (int i = 0; i < n; ++i) out[2 + i] = uint16_t((text.bytes[2 * i] << 8) | text.bytes[2 * i + 1]);
   return n + 2;
 }
@@ -137,18 +135,18 @@ int EmitInstruction(const DecodedInstr& r, const TextWords& text, uint16_t* out)
       return 1;
     case icFunction:
       if (r.flags & dfSpecial) return EmitSpecialBox(r, out);
-      if (r.kind == 65) return EmitLabel(r, out);
-      if (r.kind == 66 || r.kind == 67) return EmitJumpCall(r, out);
-      if (r.kind == 199) return EmitTextDef(text, out);
+      if (r.kind == fnLbl) return EmitLabel(r, out);
+      if (r.kind == fnTextDef) return EmitTextDef(text, out);
       return EmitFunctionBox(r, out);
     default:
       return 0;
   }
 }
 
-int OverlongNetworkError() { return gEngineParams.osVersion < 0x400 ? 308 : 350; }
+int OverlongNetworkError() { return OsFrom400() ? teCodeLength400 : teCodeLength; }
 
-int EmitInstructions(const DecodedInstr* records, int count, int32_t start, int32_t* end, const TextWords& text) {
+int EmitInstructions(const DecodedInstr* records, int count, int32_t start, int32_t* end, EmittedCode& emitted,
+                     const TextWords& text) {
   uint16_t words[kMaxInstrWords];
   int32_t total = 0;
   int result = 0;
@@ -158,8 +156,7 @@ int EmitInstructions(const DecodedInstr* records, int count, int32_t start, int3
       result = OverlongNetworkError();
       break;
     }
-    // The output buffer holds the words high byte first, as the image does.
-    uint8_t* const out = reinterpret_cast<uint8_t*>(gEmitted);
+    uint8_t* const out = emitted.bytes;
     for (int w = 0; w < n; ++w) {
       const size_t at = size_t(start + total + w);
       if (at >= kEmittedWords) break;  // bounded above; keeps the compiler's range analysis honest too

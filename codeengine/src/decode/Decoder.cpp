@@ -2,72 +2,63 @@
 
 #include <algorithm>
 
-#include "frame/Buffers.h"
 #include "frame/EngineParams.h"
+#include "instr/Bits.h"
+#include "instr/Predicates.h"
+#include "tables/OperandOrder.h"
 #include "tables/Tables.h"
 
 namespace quillcore {
 
-uint8_t gDecodedText[2 * kTextWordsMax];
-int32_t gDecodedTextWords;
-
 namespace {
-
-constexpr uint16_t kTrFirst = 1024, kTrLast = 1063;
-constexpr uint16_t kShortFirst = 4066, kShortLast = 4086;
-constexpr uint16_t kFoFirst = 4092, kFoLast = 4094;
-constexpr uint16_t kTimerBase = 912, kCounterBase = 1424, kCounter32Base = 1824;
-
-bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // Reads the words of one instruction in order, counting them.
 class WordReader {
  public:
-  WordReader(int32_t pos, DecodedInstr& d) : pos_(pos), d_(d) {}
-  uint16_t Peek() const { return WorkWord(pos_); }
+  WordReader(const CodeImage& image, int32_t pos, DecodedInstr& d) : image_(image), pos_(pos), d_(d) {}
+  uint16_t Peek() const { return image_.Word(pos_); }
   uint16_t Next() {
     ++d_.wordCount;
-    return WorkWord(pos_++);
+    return image_.Word(pos_++);
   }
-  int32_t Position() const { return pos_; }
 
  private:
+  const CodeImage& image_;
   int32_t pos_;
   DecodedInstr& d_;
 };
 
-void SetBit(uint16_t& bits, int n, bool on) {
-  if (on) bits = uint16_t(bits | (1u << n));
-  else bits = uint16_t(bits & ~(1u << n));
-}
+// Contact kind of a one-word contact operand (class 0x40-0xA0), with its stored operand.
+struct ContactKind {
+  uint8_t kind;
+  uint16_t operand;
+};
 
-bool Bit(uint16_t bits, int n) { return (bits >> n) & 1; }
-
-// Moves flag bit `from` to bit `to` (the source bit is cleared).
-void MoveBit(uint16_t& bits, int from, int to) {
-  const bool v = Bit(bits, from);
-  SetBit(bits, from, false);
-  SetBit(bits, to, v);
-}
-
-// Shifts bits first..last up by one; bit first is cleared.
-void ShiftBitsUp(uint16_t& bits, int first, int last) {
-  for (int n = last; n >= first; --n) SetBit(bits, n + 1, Bit(bits, n));
-  SetBit(bits, first, false);
+ContactKind ClassifyContact(bool notBit, bool edgePrefix, uint16_t n) {
+  if (edgePrefix) return {uint8_t(notBit ? ekContactDown : ekContactUp), n};
+  const bool run = InRange(n, kShortOperand, kShortOperandLast);
+  if (notBit) {
+    if (run) return {ekOpen, uint16_t(n - kShortOperand)};
+    return {ekContactNot, n};
+  }
+  if (run) return {ekShort, uint16_t(n - kShortOperand)};
+  if (InRange(n, kFoOperand, kFoOperandLast)) return {ekFo, uint16_t(n - kFoOperand)};
+  if (InRange(n, kTrOperand, kTrOperandLast)) return {ekTr, uint16_t(n - kTrOperand)};
+  return {ekContact, n};
 }
 
 void DecodeOneWord(uint16_t w, bool edge, DecodedInstr& d) {
   const uint8_t hb = uint8_t(w >> 8), lb = uint8_t(w & 0xFF);
   const uint16_t operand = w & 0x0FFF;
-  const bool bit4 = (hb & 0x10) != 0;
-  if (hb < 0x40 || In(hb, 0xC0, 0xDF)) {
+  const bool bit4 = (w & kNotBit) != 0;
+  if (hb < 0x40 || InRange(hb, 0xC0, 0xDF)) {
     d.cls = icOut;
     if (bit4) {
       d.kind = hb < 0x40 ? ekOutSet : ekOutNot;
       d.operands[0] = operand;
-    } else if (In(operand, kTrFirst, kTrLast)) {
+    } else if (InRange(operand, kTrOperand, kTrOperandLast)) {
       d.kind = ekTr;
-      d.operands[0] = uint16_t(operand - kTrFirst);
+      d.operands[0] = uint16_t(operand - kTrOperand);
     } else {
       d.kind = hb < 0x40 ? ekOutReset : ekOut;
       d.operands[0] = operand;
@@ -102,7 +93,7 @@ void DecodeOneWord(uint16_t w, bool edge, DecodedInstr& d) {
 
 void DecodeLabel(uint16_t w, WordReader& in, DecodedInstr& d) {
   d.cls = icFunction;
-  d.kind = 65;
+  d.kind = fnLbl;
   d.operands[0] = w & 0x7F;
   for (int i = 0; i < 3; ++i) {
     const uint16_t c = in.Next();
@@ -113,23 +104,23 @@ void DecodeLabel(uint16_t w, WordReader& in, DecodedInstr& d) {
 
 void DecodeSpecial(WordReader& in, DecodedInstr& d) {
   switch (d.kind) {
-    case 0: case 1: case 2:
+    case skTimer001: case skTimer01: case skTimer1:
       d.operands[0] = in.Next();
-      d.operands[1] = uint16_t((int(in.Next()) - kTimerBase) / 2);
+      d.operands[1] = uint16_t((int(in.Next()) - kTimerValueBase) / 2);
       break;
-    case 3:
+    case skCounter16:
       d.operands[0] = in.Next();
-      d.operands[1] = uint16_t((int(in.Next()) - kCounterBase) / 2);
+      d.operands[1] = uint16_t((int(in.Next()) - kCounterValueBase) / 2);
       break;
-    case 4:
+    case skCounter32:
       d.highWords[0] = in.Next();
       d.operands[0] = in.Next();
-      d.operands[1] = uint16_t((int(in.Next()) - kCounter32Base) / 4 + 200);
+      d.operands[1] = uint16_t((int(in.Next()) - kCounter32First) / 4 + kFirstCounter32);
       break;
-    case 5: case 6: case 8: case 9: case 11:
+    case skSet: case skRst: case skStp: case skStpOther: case skTo:
       d.operands[0] = in.Next();
       break;
-    case 12:
+    case skFrom:
       d.operands[0] = in.Next();
       in.Next();
       break;
@@ -143,72 +134,77 @@ void ReadOperand(WordReader& in, DecodedInstr& d, int index, bool twoWords) {
   d.operands[index] = in.Next();
 }
 
-// Operand words of a function instruction in the plain layout, from operand `first`.
+// Operand words in the plain layout, operands first..count-1.
 void ReadPlainOperands(WordReader& in, DecodedInstr& d, int first, int count, bool d32) {
-  for (int i = first; i < count && i < kOperands; ++i) {
-    const bool two = i < 3 && IsTwoWordOperand(false, d32, d.kind, i);
-    ReadOperand(in, d, i, two);
+  for (int i = first; i < count && i < kOperands; ++i)
+    ReadOperand(in, d, i, IsTwoWordOperand(false, d32, d.kind, i));
+}
+
+// Below OS 0x400 the index word of a 32-bit form carries bits 15-14 of its 32-bit
+// constants (operands 0 and 1): bits 15-14 and 13-12 for operand 0's high word and
+// word, bits 7-6 and 5-4 for operand 1's. From OS 0x400 it is read and counted only.
+// Bits for an operand that is no constant, or for a high word it does not have, are
+// not the compiler's and are not applied: they would turn a register into another.
+void ApplyIndexWord(uint16_t index, DecodedInstr& d, bool d32) {
+  if (OsFrom400()) return;
+  for (int k = 0; k < 2; ++k) {
+    if (!Bit(d.constFlags, k)) continue;
+    const int shift = k == 0 ? 0 : 8;
+    if (IsTwoWordOperand(false, d32, d.kind, k)) d.highWords[k] |= uint16_t((index << shift) & 0xC000);
+    d.operands[k] |= uint16_t((index << (shift + 2)) & 0xC000);
   }
 }
 
-void ApplyIndexWord(uint16_t index, DecodedInstr& d) {
-  if (d.kind == 81) {
-    d.highWords[1] |= index & 0xC000;
-    d.operands[1] |= uint16_t((index << 8) & 0xC000);
-    return;
-  }
-  if (gEngineParams.osVersion >= 0x400) return;
-  d.highWords[0] |= index & 0xC000;
-  d.operands[0] |= uint16_t((index << 2) & 0xC000);
-  d.highWords[1] |= uint16_t((index << 8) & 0xC000);
-  d.operands[1] |= uint16_t((index << 10) & 0xC000);
+// Plain operand words, after the index word of a 32-bit form that has one.
+void ReadIndexedOperands(WordReader& in, DecodedInstr& d, int count, bool d32, bool indexWord) {
+  const uint16_t index = indexWord ? in.Next() : 0;
+  ReadPlainOperands(in, d, 0, count, d32);
+  if (indexWord) ApplyIndexWord(index, d, d32);
 }
 
-// Operand words of a function instruction, with the departures from the plain layout.
-void DecodeFunctionOperands(WordReader& in, DecodedInstr& d, int n, bool d32, bool indexWord) {
-  const bool os400 = gEngineParams.osVersion >= 0x400;
+// The operand words of a function instruction by its layout. c0 and c1 are head
+// bits 0 and 1 as far as the attribute row lets them be constant flags.
+void DecodeOperands(const LayoutRow& row, bool c0, bool c1, WordReader& in, DecodedInstr& d,
+                    bool d32, bool indexWord) {
+  const bool os400 = OsFrom400();
+  const int n = GetOperandCount(false, d.kind);
   uint16_t& cf = d.constFlags;
   uint16_t& om = d.omitFlags;
-  switch (d.kind) {
-    case 22:
+  if (row.const0 != kNone8) SetBit(cf, row.const0, c0);
+  if (row.const1 != kNone8) SetBit(cf, row.const1, c1);
+  switch (row.layout) {
+    case OperandLayout::Plain:
+      ReadIndexedOperands(in, d, n, d32, indexWord);
+      break;
+    case OperandLayout::BreakNumber:
       d.operands[6] = in.Next();
-      return;
-    case 31: case 32:
-      d.operands[0] = Bit(cf, 1);
-      cf = uint16_t(Bit(cf, 0) << 1);
+      break;
+    case OperandLayout::FlagOperand:
+      d.operands[0] = c1;
       ShiftBitsUp(om, 0, 2);
       ReadPlainOperands(in, d, 1, n, d32);
-      return;
-    case 33:
-      MoveBit(cf, 0, 4);
       break;
-    case 34: {
-      const bool c0 = Bit(cf, 0), c1 = Bit(cf, 1);
-      cf = uint16_t((c1 << 4) | (c0 << 1));
-      break;
-    }
-    case 60: {
+    case OperandLayout::AsciiText: {
       const uint16_t mask = in.Next();
       for (int i = 0; i < kHighWords; ++i) {
         d.highWords[i] = in.Next();
         if (Bit(mask, i)) d.highWords[i] |= 0x0100;
       }
       d.operands[1] = in.Next();
-      return;
+      break;
     }
-    case 66: case 67: {
+    case OperandLayout::JumpCall:
       d.operands[6] = in.Next();
       for (int i = 0; i < 3; ++i) {
         const uint16_t c = in.Next();
         d.operands[2 * i] = (c >> 7) & 0x7F;
         d.operands[2 * i + 1] = c & 0x7F;
       }
-      return;
-    }
-    case 72: case 85:
+      break;
+    case OperandLayout::PackedModes:
       ReadPlainOperands(in, d, 2, n, d32);
-      return;
-    case 73: {
+      break;
+    case OperandLayout::Tstc: {
       const uint16_t w2 = in.Next();
       d.operands[0] = (w2 >> 8) & 0x0F;
       d.operands[1] = (w2 >> 12) & 0x0F;
@@ -220,116 +216,139 @@ void DecodeFunctionOperands(WordReader& in, DecodedInstr& d, int n, bool d32, bo
       for (int i = 9; i < n && i < kOperands; ++i) d.operands[i] = in.Next();
       for (int i = 8; i < kOperands; ++i)
         if (d.operands[i] == 0) SetBit(om, i, true);
-      return;
+      break;
     }
-    case 81: {
-      // In the 32-bit form operand 0's word stands before the index word.
+    case OperandLayout::Plso: {
+      // In the 32-bit form operand 0's word stands before the index word, whose bits
+      // belong to operand 1 on every OS.
       d.operands[0] = in.Next();
       const uint16_t index = indexWord ? in.Next() : 0;
-      ReadOperand(in, d, 1, IsTwoWordOperand(false, d32, 81, 2));
-      if (indexWord) ApplyIndexWord(index, d);  // its bits belong to operand 1
+      ReadOperand(in, d, 1, IsTwoWordOperand(false, d32, fnPlso, 2));
+      d.highWords[1] |= index & 0xC000;
+      d.operands[1] |= uint16_t((index << 8) & 0xC000);
       d.operands[2] = in.Next();
       if (d.operands[2] == 0) SetBit(om, 2, true);
-      for (int i = 3; i < n; ++i) d.operands[i] = in.Next();
+      for (int i = 3; i < n - 1; ++i) d.operands[i] = in.Next();
       for (int i = 5; i >= 1; --i) d.operands[i] = d.operands[i - 1];
       d.operands[0] = (d.operands[3] & 0x8000) ? 1 : 0;
       d.operands[3] &= 0x7FFF;
       d.highWords[2] = d.highWords[1];
       d.highWords[1] = 0;
-      ShiftBitsUp(cf, 0, 1);
       ShiftBitsUp(om, 0, 4);
-      return;
+      // With operand 0 at 0, operands 3 and 4 are omitted only while both are 0: the
+      // compiler writes no omission for them otherwise.
+      if (d.operands[0] == 0 && (d.operands[3] != 0 || d.operands[4] != 0)) om &= uint16_t(~0x0018);
+      break;
     }
-    case 86: {
+    case OperandLayout::Tpctl: {
+      const int words = os400 ? n - 1 : n;
       d.operands[0] = in.Next();
       const uint16_t w = in.Next();
       d.operands[1] = w >> 8;
       d.operands[2] = w & 0xFF;
-      for (int i = 3; i < n && i < kOperands; ++i) d.operands[i] = in.Next();
-      for (int i : {0, 8, 9})
-        if (d.operands[i] == 0) SetBit(om, i, true);
+      for (int i = 3; i < words && i < kOperands; ++i) d.operands[i] = in.Next();
+      // Operands 0, 8 and 9 are omitted by a 0 word, whatever a prefix says; from OS
+      // 0x400 the instruction takes no prefix at all.
+      if (os400) om = 0;
+      for (int i : {0, 8, 9}) SetBit(om, i, d.operands[i] == 0);
       if (os400) {
+        // The mode in head bit 0 comes in front.
         for (int i = kOperands - 1; i >= 1; --i) d.operands[i] = d.operands[i - 1];
         d.operands[0] = Bit(cf, 0);
         om = uint16_t(om << 1);
       }
-      return;
-    }
-    case 93:
-      if (os400) {
-        const uint16_t w1 = in.Next();
-        d.operands[0] = w1 >> 8;
-        d.operands[1] = w1 & 0xFF;
-        d.highWords[1] = in.Next();
-        d.operands[2] = in.Next();
-        return;
-      }
       break;
-    case 94: case 96: case 97: case 140: case 141: case 142: case 143: case 147: case 150:
-    case 190: {
-      uint16_t mode = uint16_t(2 * Bit(cf, 1) + Bit(cf, 0));
-      if (d.kind == 150 && os400 && mode == 0) mode = 4;
-      d.operands[0] = mode;
-      cf &= uint16_t(~0x0003);
-      ShiftBitsUp(om, 0, d.kind == 140 ? 2 : 1);
-      ReadPlainOperands(in, d, 1, n, d32);
-      return;
     }
-    case 95: {
-      const bool c0 = Bit(cf, 0), c1 = Bit(cf, 1);
-      cf = uint16_t((cf & ~0x0007) | (c0 << 2) | (c1 << 0));
+    case OperandLayout::PackedPair: {
+      // The high word goes to the slot of the operand the tables give two words, so
+      // that the box shows it and the compiler finds it.
+      const uint16_t w1 = in.Next();
+      d.operands[0] = w1 >> 8;
+      d.operands[1] = w1 & 0xFF;
+      d.highWords[0] = in.Next();
+      d.operands[2] = in.Next();
+      break;
+    }
+    case OperandLayout::Mode: {
+      uint16_t mode = uint16_t(2 * c1 + c0);
+      if (d.kind == fnMbus && os400 && mode == 0) mode = 4;
+      d.operands[0] = mode;
+      ShiftBitsUp(om, 0, d.kind == fnHspso ? 2 : 1);
+      ReadPlainOperands(in, d, 1, n, d32);
+      break;
+    }
+    case OperandLayout::Ramp: {
       const uint16_t mask = in.Next();
       if (mask & 1) SetBit(cf, 3, true);
       for (int i = 0; i < n && i < kOperands; ++i) d.operands[i] = in.Next();
       if (Bit(cf, 2)) d.operands[2] |= mask & 0xC000;
       if (Bit(cf, 3)) d.operands[3] |= uint16_t((mask << 8) & 0xC000);
-      return;
+      break;
     }
-    case 98: {
-      ShiftBitsUp(cf, 0, 1);
+    case OperandLayout::Ramp2: {
       const uint16_t mask = in.Next();
       if (mask & 1) SetBit(cf, 0, true);
       for (int i = 0; i < n && i < kOperands; ++i) d.operands[i] = in.Next();
-      return;
+      break;
     }
-    case 139: {
+    case OperandLayout::Hspwm: {
       const uint16_t w = in.Next();
       d.operands[0] = w >> 8;
       d.operands[1] = w & 0x01;
       d.operands[2] = (w >> 1) & 0x01;
-      MoveBit(cf, 1, 4);
-      MoveBit(cf, 0, 3);
       ReadPlainOperands(in, d, 3, n, d32);
-      return;
+      break;
     }
-    case 161: case 162:
-      d.operands[0] = Bit(cf, 0);
-      SetBit(cf, 0, false);
-      MoveBit(cf, 1, 2);
+    case OperandLayout::SplitLast:
+      ReadIndexedOperands(in, d, n - 1, d32, indexWord);
+      d.operands[3] = d.operands[2] & 0xFF;
+      d.operands[2] = d.operands[2] >> 8;
+      break;
+    case OperandLayout::FlagOperand0:
+      d.operands[0] = c0;
       ReadPlainOperands(in, d, 1, n, d32);
-      return;
-    default: break;
+      break;
   }
-  if (indexWord) {
-    const uint16_t index = in.Next();
-    ReadPlainOperands(in, d, 0, n, d32);
-    ApplyIndexWord(index, d);
-  } else {
-    ReadPlainOperands(in, d, 0, n, d32);
-  }
-  if (d.kind == 151) {
-    d.operands[3] = d.operands[2] & 0xFF;
-    d.operands[2] = d.operands[2] >> 8;
-  }
-  if (d.kind == 17 && !d32) in.Next();
-  if (d.kind == 79 && os400) {
-    if (in.Peek() == 0) in.Next();
-  } else if ((d.kind == 79 || d.kind == 80) && !d32) {
-    in.Next();
+  switch (row.closing) {
+    case ClosingWord::None: break;
+    case ClosingWord::Zero:
+      if (!d32) in.Next();
+      break;
+    case ClosingWord::OptionalZero:
+      if (in.Peek() == 0) in.Next();
+      break;
   }
 }
 
-void DecodeFunction(uint16_t w, WordReader& in, DecodedInstr& d) {
+// Reads the extension word after code byte 0x7F: the instruction number, and the
+// attribute row the instruction uses.
+AttrRow DecodeExtension(WordReader& in, DecodedInstr& d, int& number, bool& d32, DecodedText* text) {
+  const uint16_t x = in.Next();
+  const uint8_t low = uint8_t(x & 0xFF);
+  if (x <= fnFloatLast - fnFloatFirst) {
+    number = fnFloatFirst + x;
+    return ScratchEntryFloat(number);
+  }
+  if (InRange(low, kCompareCodeFirst, kCompareCodeLast)) {
+    number = fnCompareFirst + (low - kCompareCodeFirst) % 6;
+    d.compareCode = low;
+    d.flags |= dfCompare;
+    d32 = (x & 0x0100) != 0;
+    return ScratchEntryCompare(d32);
+  }
+  if (low == kTextDefCode) {
+    number = fnTextDef;
+    const int words = x >> 8;
+    if (text != nullptr) text->words = words;
+    for (int i = 0; i < words; ++i) {
+      const uint16_t t = in.Next();
+      if (text != nullptr) WriteWordBE(text->bytes + 2 * i, t);
+    }
+  }
+  return ResetScratchEntry();
+}
+
+void DecodeFunction(uint16_t w, WordReader& in, DecodedInstr& d, DecodedText* text) {
   d.cls = icFunction;
   if ((w & 0xFF) == kOmitPrefixCode) {
     d.omitFlags = in.Next() >> 8;
@@ -339,100 +358,58 @@ void DecodeFunction(uint16_t w, WordReader& in, DecodedInstr& d) {
   const uint8_t code = uint8_t(w & 0xFF);
   int number = gTables.attr[code].number;
   bool d32 = false;
-  if (code == kScratchCode) {
-    const uint16_t x = in.Next();
-    const uint8_t low = uint8_t(x & 0xFF);
-    if (x <= 20) {
-      number = 200 + x;
-      ScratchEntryFloat(number);
-    } else if (In(low, 21, 44)) {
-      number = 170 + (low - 21) % 6;
-      d.compareCode = low;
-      d.flags |= dfCompare;
-      d32 = (x & 0x0100) != 0;
-      ScratchEntryCompare(d32);
-    } else if (low == 45) {
-      number = 199;
-      ResetScratchEntry();
-      gDecodedTextWords = x >> 8;
-      for (int i = 0; i < gDecodedTextWords; ++i) {
-        const uint16_t t = in.Next();
-        gDecodedText[2 * i] = uint8_t(t >> 8);
-        gDecodedText[2 * i + 1] = uint8_t(t & 0xFF);
-      }
-    } else {
-      ResetScratchEntry();
-    }
-  }
-  const AttrRow attr = gTables.attr[code];
+  const AttrRow attr = code == kExtensionCode ? DecodeExtension(in, d, number, d32, text) : gTables.attr[code];
   d.kind = uint8_t(number);
-
-  if (gEngineParams.osVersion >= 0x400 && (attr.flagsA & aSpecial) == 0) {
-    switch (number) {
-      case 55: case 56: case 87: case 88: case 89: case 200: case 201:
-        d32 = d32 || (hb & 0x02);
-        hb &= uint8_t(~0x02);
-        break;
-      case 77: case 78: case 79: case 80:
-        hb &= uint8_t(~0x02);
-        break;
-      case 93:
-        if (hb & 0x01) d.flags |= 0x04;
-        hb &= uint8_t(~0x03);
-        break;
-      case 160:
-        if (hb & 0x01) d.flags |= 0x08;
-        d32 = d32 || (hb & 0x02);
-        hb &= uint8_t(~0x03);
-        break;
-      default: break;
-    }
-  }
-  if ((hb & 0x04) == 0) d.flags |= dfPulse;
-  if ((hb & 0x01) && !(attr.flagsB & bNoConst0)) d.constFlags |= 0x01;
-  if ((hb & 0x02) && !(attr.flagsB & (bNoConst1 | bNoConst1Dec))) d.constFlags |= 0x02;
   const bool special = (attr.flagsA & aSpecial) != 0;
+  const LayoutRow& row = GetLayoutRow(special ? -1 : number);
+
+  switch (row.head) {
+    case HeadRule::None: break;
+    case HeadRule::DoubleMark:
+      d32 = d32 || (hb & 0x02);
+      hb &= uint8_t(~0x02);
+      break;
+    case HeadRule::Bit1Fixed:
+      hb &= uint8_t(~0x02);
+      break;
+    case HeadRule::FlagBit0:
+      SetBit(d.constFlags, 2, hb & 0x01);
+      hb &= uint8_t(~0x03);
+      break;
+    case HeadRule::FlagBit0D:
+      SetBit(d.constFlags, 3, hb & 0x01);
+      d32 = d32 || (hb & 0x02);
+      hb &= uint8_t(~0x03);
+      break;
+  }
+  // Bit 2 clear is the pulse form, unless the code does not encode the pulse form:
+  // then its default bit decides, as the compiler writes nothing else there.
+  const bool bit2 = (attr.flagsA & aNoPulse) ? (attr.flagsA & aDefBit2) != 0 : (hb & 0x04) != 0;
+  if (!bit2) d.flags |= dfPulse;
+  const bool c0 = (hb & 0x01) && !(attr.flagsB & bNoConst0);
+  const bool c1 = (hb & 0x02) && !(attr.flagsB & (bNoConst1 | bNoConst1Dec));
   if (special) d.flags |= dfSpecial;
   d32 = d32 || (attr.flagsA & aDouble);
   if (d32) d.flags |= dfDouble;
   if (!IsPulseAllowed(special, number)) d.flags &= uint8_t(~dfPulse);
 
+  if (number == fnTextDef) return;  // a fixed head word: no constants
   if (special) {
+    d.constFlags = uint16_t(c0 | (c1 << 1));
     DecodeSpecial(in, d);
     return;
   }
-  if (number == 199) return;
-  int n = GetOperandCount(false, number);
-  if (number == 81 || number == 151 || (number == 86 && gEngineParams.osVersion >= 0x400)) --n;
-  const bool indexWord = d32 && (attr.flagsB & bIndexWord);
-  DecodeFunctionOperands(in, d, n, d32, indexWord);
+  DecodeOperands(row, c0, c1, in, d, d32, d32 && (attr.flagsB & bIndexWord));
   ReorderOperands(d, OrderDirection::ToDisplay);
 }
 
 }  // namespace
 
-ContactKind ClassifyContact(bool notBit, bool edgePrefix, uint16_t n) {
-  if (edgePrefix) return {uint8_t(notBit ? ekContactDown : ekContactUp), n};
-  if (notBit) {
-    if (In(n, kShortFirst, kShortLast)) return {ekOpen, uint16_t(n - kShortFirst)};
-    return {ekContactNot, n};
-  }
-  if (In(n, kShortFirst, kShortLast)) return {ekShort, uint16_t(n - kShortFirst)};
-  if (In(n, kFoFirst, kFoLast)) return {ekFo, uint16_t(n - kFoFirst)};
-  if (In(n, kTrFirst, kTrLast)) return {ekTr, uint16_t(n - kTrFirst)};
-  return {ekContact, n};
-}
-
-int DecodeInstr(int32_t pos) {
-  DecodedInstr& d = gCurrent;
-  d = DecodedInstr{};
-  d.wordCount = 0;
-  WordReader in(pos, d);
+std::optional<DecodedInstr> DecodeInstr(const CodeImage& image, int32_t pos, DecodedText* text) {
+  DecodedInstr d{};
+  WordReader in(image, pos, d);
   uint16_t w = in.Next();
-  if (w == 0xFFFF) {
-    d.wordCount = 1;
-    return -1;
-  }
+  if (w == kEndOfCode) return std::nullopt;
   bool edge = false;
   if ((w >> 8) == 0xE0 || (w >> 8) == 0xE1) {
     edge = true;
@@ -440,28 +417,10 @@ int DecodeInstr(int32_t pos) {
     if (!gEngineParams.newCoding) in.Next();
   }
   const uint8_t hb = uint8_t(w >> 8);
-  if (hb == 0xEF) DecodeLabel(w, in, d);
-  else if (hb >= 0xF0) DecodeFunction(w, in, d);
+  if (hb == kLabelHigh) DecodeLabel(w, in, d);
+  else if (hb >= 0xF0) DecodeFunction(w, in, d, text);
   else DecodeOneWord(w, edge, d);
-  return 0;
-}
-
-void ReorderOperands(DecodedInstr& d, OrderDirection direction) {
-  if (d.cls != icFunction || (d.flags & dfSpecial)) return;
-  const OrderRow* row = GetOrderRow(false, d.kind);
-  if (row == nullptr) return;
-  const int m = std::min(GetOperandCount(false, d.kind), 6);
-  const DecodedInstr src = d;
-  for (int j = 0; j < m; ++j) {
-    const int c = (*row)[size_t(j)];
-    if (c < 0 || c >= kHighWords) continue;
-    const int to = direction == OrderDirection::ToDisplay ? j : c;
-    const int from = direction == OrderDirection::ToDisplay ? c : j;
-    d.operands[to] = src.operands[from];
-    d.highWords[to] = src.highWords[from];
-    SetBit(d.constFlags, to, Bit(src.constFlags, from));
-    SetBit(d.omitFlags, to, Bit(src.omitFlags, from));
-  }
+  return d;
 }
 
 }  // namespace quillcore

@@ -1,31 +1,17 @@
 #pragma once
-// Reading one instruction from the working image.
+// Reading one instruction from a code image.
 
 #include <cstdint>
+#include <optional>
 
-#include "decode/DecodedInstr.h"
-#include "quillcore/NodeRow.h"
+#include "frame/Buffers.h"
+#include "instr/DecodedInstr.h"
 
 namespace quillcore {
 
-// Text words of the text definition decoded last (two characters a word, high byte first).
-extern uint8_t gDecodedText[2 * kTextWordsMax];
-extern int32_t gDecodedTextWords;
-
-// Decodes the instruction at word position pos of the working image into gCurrent.
-// Returns 0, or -1 when the word there is 0xFFFF (record cleared, word count 1).
-int DecodeInstr(int32_t pos);
-
-// Moves the operands of a function instruction between code order and display order
-// (operand values, high words, constant and omission flags of the first six positions).
-enum class OrderDirection { ToDisplay, ToCode };
-void ReorderOperands(DecodedInstr& d, OrderDirection direction);
-
-// Contact kind of a one-word contact operand (class 0x40-0xA0), with its stored operand.
-struct ContactKind {
-  uint8_t kind;
-  uint16_t operand;
-};
-ContactKind ClassifyContact(bool notBit, bool edgePrefix, uint16_t operand);
+// The instruction at word position pos of image, its operands in display order;
+// nothing at the end of the code (a 0xFFFF word there). A text definition's text
+// goes to *text when one is given.
+std::optional<DecodedInstr> DecodeInstr(const CodeImage& image, int32_t pos, DecodedText* text = nullptr);
 
 }  // namespace quillcore

@@ -2,25 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "decode/Decoder.h"
-#include "frame/Buffers.h"
 #include "frame/EngineParams.h"
+#include "instr/Predicates.h"
 
 namespace quillcore {
 
 namespace {
 
-constexpr uint16_t kLdSpecialOperand = 4095;
 constexpr int kMaxBranches = 16;
-
-bool IsSpecialKind(const DecodedInstr& d, int kind) {
-  return d.cls == icFunction && (d.flags & dfSpecial) && d.kind == kind;
-}
-
-bool IsFunction(const DecodedInstr& d, int number) {
-  return d.cls == icFunction && !(d.flags & dfSpecial) && d.kind == number;
-}
 
 struct StartTest {
   bool starts = false;     // the instruction opens a network
@@ -30,17 +22,13 @@ struct StartTest {
 StartTest TestStart(const DecodedInstr& d) {
   if (d.cls == icOrg) return {true, false};
   if (d.cls != icFunction) return {};
-  if (d.flags & dfSpecial) {
-    if (d.kind == 8 || d.kind == 9) return {true, false};
-    if (d.kind == 10) return {true, true};
+  if (IsSpecial(d)) {
+    if (IsStpKind(d.kind)) return {true, false};
+    if (d.kind == skStpEnd) return {true, true};
     return {};
   }
-  switch (d.kind) {
-    case 1: case 3: case 65: case 68: case 69: case 70: case 71: case 199: return {true, true};
-    default: break;
-  }
-  if (d.kind >= 170 && d.kind <= 175 && d.compareCode >= 21 && d.compareCode <= 26)
-    return {true, false};
+  if (IsRowStartBox(d.kind)) return {true, true};
+  if (IsCompareBox(d) && CompareForm(d) == icOrg) return {true, false};
   return {};
 }
 
@@ -49,13 +37,26 @@ struct Mark {
   int32_t position;
 };
 
-Mark Here(int32_t position) { return {gDecodedCount, position}; }
+// The scan of one network: the image it reads and the list it fills.
+struct Scan {
+  const CodeImage& image;
+  DecodedNetwork& out;
 
-void GoBack(const Mark& m, int32_t& position) {
-  for (int32_t i = m.count; i < gDecodedCount; ++i) gPositions[i] = -1;
-  gDecodedCount = gDecodedCount2 = m.count;
-  position = m.position;
-}
+  std::optional<DecodedInstr> Decode(int32_t position) const { return DecodeInstr(image, position, &out.text); }
+  Mark Here(int32_t position) const { return {out.count, position}; }
+  void GoBack(const Mark& m, int32_t& position) const {
+    for (int32_t i = m.count; i < out.count; ++i) out.positions[i] = -1;
+    out.count = m.count;
+    position = m.position;
+  }
+  // Appends d with its byte address and advances position past it.
+  void Store(const DecodedInstr& d, int32_t& position) const {
+    out.records[out.count] = d;
+    out.positions[out.count] = position * 2;
+    position += d.wordCount;
+    ++out.count;
+  }
+};
 
 struct ScanNotes {
   int32_t start;
@@ -67,7 +68,7 @@ struct ScanNotes {
 
 // Reads the branches of a step sequence after a FROM. Returns false when the
 // sequence is refused; position then stands after what was accepted.
-bool ExtendStepBranches(const ScanNotes& notes, int32_t& position) {
+bool ExtendStepBranches(const Scan& scan, const ScanNotes& notes, int32_t& position) {
   struct Branch {
     bool closed = false;
     bool fromChain = false;
@@ -75,19 +76,21 @@ bool ExtendStepBranches(const ScanNotes& notes, int32_t& position) {
   };
   std::array<Branch, kMaxBranches> branches{};
   int opened = 1;
-  branches[0].began = Here(position);
-  const int32_t limit = gEngineParams.osVersion < 0x400 ? 64 : 128;
+  branches[0].began = scan.Here(position);
+  const int32_t limit = OsFrom400() ? 128 : 64;
   bool tooLong = false;
 
-  auto store = [&](int32_t words) {
-    if (notes.beganWithStp && position + words - notes.start >= limit) tooLong = true;
-    StoreDecoded(position, words);
+  auto store = [&](const DecodedInstr& d) {
+    if (notes.beganWithStp && position + d.wordCount - notes.start >= limit) tooLong = true;
+    scan.Store(d, position);
   };
   // Stores the FROM instructions that directly follow; true when there were any.
   auto storeFollowingFroms = [&]() {
     bool any = false;
-    while (gDecodedCount < kMaxDecoded && DecodeInstr(position) == 0 && IsSpecialKind(gCurrent, 12)) {
-      store(gCurrent.wordCount);
+    while (scan.out.count < kMaxDecoded) {
+      const std::optional<DecodedInstr> d = scan.Decode(position);
+      if (!d || !IsSpecialKind(*d, skFrom)) break;
+      store(*d);
       any = true;
     }
     return any;
@@ -103,18 +106,19 @@ bool ExtendStepBranches(const ScanNotes& notes, int32_t& position) {
   bool afterTo = false;
   bool firstTrOut = true;
   uint8_t previousClass = 0;
-  while (gDecodedCount < kMaxDecoded) {
-    if (DecodeInstr(position) != 0) break;
-    const DecodedInstr d = gCurrent;
+  while (scan.out.count < kMaxDecoded) {
+    const std::optional<DecodedInstr> next = scan.Decode(position);
+    if (!next) break;
+    const DecodedInstr& d = *next;
     const StartTest t = TestStart(d);
     if (t.starts && !(d.cls == icOrg && previousClass == icLayout)) break;
     Branch& branch = branches[size_t(opened - 1)];
-    if (IsSpecialKind(d, 12)) {
+    if (IsSpecialKind(d, skFrom)) {
       if (afterTo || opened == kMaxBranches) break;
-      Branch& next = branches[size_t(opened++)];
-      next.began = Here(position);
-      store(d.wordCount);
-      if (storeFollowingFroms()) next.fromChain = true;
+      Branch& branchOpened = branches[size_t(opened++)];
+      branchOpened.began = scan.Here(position);
+      store(d);
+      if (storeFollowingFroms()) branchOpened.fromChain = true;
       nesting = 0;
     } else {
       if (!afterTo && !branch.closed) {
@@ -131,13 +135,13 @@ bool ExtendStepBranches(const ScanNotes& notes, int32_t& position) {
       }
       if (d.cls == icOut && d.kind == ekTr && notes.beganWithStp && firstTrOut) {
         firstTrOut = false;
-        if (notes.lastTr >= 0 && notes.lastTr != 36 && notes.lastTr >= d.operands[0]) return false;
+        if (notes.lastTr >= 0 && notes.lastTr != kStepLineTr && notes.lastTr >= d.operands[0]) return false;
       }
-      if (IsSpecialKind(d, 11)) {
+      if (IsSpecialKind(d, skTo)) {
         afterTo = true;
         nesting = 0;
       }
-      store(d.wordCount);
+      store(d);
     }
     if (tooLong) return false;
     previousClass = d.cls;
@@ -147,47 +151,41 @@ bool ExtendStepBranches(const ScanNotes& notes, int32_t& position) {
   if (notes.beganWithStp) {
     if (more == 0) return !branches[0].closed;
     if (branches[1].closed) return false;
-    GoBack(branches[1].began, position);
+    scan.GoBack(branches[1].began, position);
     return true;
   }
   if (notes.seenOrg) {
     if (more == 0) return branches[0].closed;
     if (!branches[0].closed) return false;
-    if (!branches[1].closed) GoBack(branches[1].began, position);
+    if (!branches[1].closed) scan.GoBack(branches[1].began, position);
     return true;
   }
-  if (notes.fromWasFirst && more > 0 && !branches[1].closed) GoBack(branches[1].began, position);
+  if (notes.fromWasFirst && more > 0 && !branches[1].closed) scan.GoBack(branches[1].began, position);
   return true;
 }
 
 }  // namespace
 
-void StoreDecoded(int32_t& position, int32_t wordCount) {
-  gDecoded[gDecodedCount] = gCurrent;
-  gPositions[gDecodedCount] = position * 2;
-  position += wordCount;
-  ++gDecodedCount;
-  gDecodedCount2 = gDecodedCount;
-}
-
-int ScanNetwork(int32_t start, int32_t& end) {
-  gDecodedCount = gDecodedCount2 = 0;
-  std::fill(std::begin(gPositions), std::end(gPositions), -1);
+int ScanNetwork(const CodeImage& image, int32_t start, int32_t& end, DecodedNetwork& out) {
+  out.count = 0;
+  std::fill(std::begin(out.positions), std::end(out.positions), -1);
   end = start;
+  const Scan scan{image, out};
 
   ScanNotes notes{start, false, false, -1, false};
   bool orgAfterLayout = false;
   bool seenJump = false;
   int stepNumber = -1;
   uint8_t previousClass = 0;
-  while (gDecodedCount < kMaxDecoded) {
-    if (DecodeInstr(end) != 0) return end == start ? -1 : 0;
-    const DecodedInstr d = gCurrent;
-    const bool first = gDecodedCount == 0;
+  while (out.count < kMaxDecoded) {
+    const std::optional<DecodedInstr> next = scan.Decode(end);
+    if (!next) return end == start ? -1 : 0;
+    const DecodedInstr& d = *next;
+    const bool first = out.count == 0;
     const StartTest t = TestStart(d);
     const bool continuesAfterLayout = d.cls == icOrg && previousClass == icLayout;
     if (t.starts && !first && !continuesAfterLayout) return 0;
-    if (IsFunction(d, 66) || IsFunction(d, 67)) {
+    if (d.cls == icFunction && !IsSpecial(d) && IsJumpOrCall(d.kind)) {
       if (seenJump) return 0;
       seenJump = true;
     }
@@ -197,32 +195,31 @@ int ScanNetwork(int32_t start, int32_t& end) {
     }
     if (d.cls == icOut && d.kind == ekTr) notes.lastTr = d.operands[0];
     if (d.cls == icOut && !first) {
-      const DecodedInstr& prev = gDecoded[gDecodedCount - 1];
-      if (prev.cls == icLd && prev.kind == ekContact && prev.operands[0] == kLdSpecialOperand)
-        gDecoded[gDecodedCount - 1].flags |= dfLdBeforeOut;
+      DecodedInstr& prev = out.records[out.count - 1];
+      if (prev.cls == icLd && prev.kind == ekContact && prev.operands[0] == kFo3Operand) prev.flags |= dfLdBeforeOut;
     }
-    if (IsSpecialKind(d, 8) || IsSpecialKind(d, 9)) {
+    if (d.cls == icFunction && IsSpecial(d) && IsStpKind(d.kind)) {
       stepNumber = d.operands[0];
       if (first) notes.beganWithStp = true;
     }
-    if (IsSpecialKind(d, 12)) {
+    if (IsSpecialKind(d, skFrom)) {
       if ((stepNumber >= 0 && stepNumber != d.operands[0]) || orgAfterLayout) return 0;
-      const Mark before = Here(end);
+      const Mark before = scan.Here(end);
       notes.fromWasFirst = first;
-      StoreDecoded(end, d.wordCount);
-      if (!ExtendStepBranches(notes, end)) GoBack(before, end);
+      scan.Store(d, end);
+      if (!ExtendStepBranches(scan, notes, end)) scan.GoBack(before, end);
       return 0;
     }
-    StoreDecoded(end, d.wordCount);
+    scan.Store(d, end);
     if (t.endsAfter) return 0;
     previousClass = d.cls;
   }
   return 0;
 }
 
-int32_t NetworkEnd(int32_t start) {
+int32_t NetworkEnd(const CodeImage& image, int32_t start, DecodedNetwork& scratch) {
   int32_t end = start;
-  return ScanNetwork(start, end) < 0 ? -1 : end;
+  return ScanNetwork(image, start, end, scratch) < 0 ? -1 : end;
 }
 
 }  // namespace quillcore

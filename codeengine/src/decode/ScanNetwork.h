@@ -1,19 +1,19 @@
 #pragma once
-// Finding where a network ends and filling the decoded list with its instructions.
+// Finding where a network ends, with the decoded instructions of the network.
 
 #include <cstdint>
 
+#include "frame/Buffers.h"
+
 namespace quillcore {
 
-// Decodes the network that starts at word start into the decoded list and the position
-// list; end receives the word position after it. Returns -1 when 0xFFFF stands at start.
-int ScanNetwork(int32_t start, int32_t& end);
+// Decodes the network that starts at word start of image into out (its records, their
+// byte addresses and a text definition's text); end receives the word position after
+// it. Returns -1 when 0xFFFF stands at start, else 0.
+int ScanNetwork(const CodeImage& image, int32_t start, int32_t& end, DecodedNetwork& out);
 
-// -1 when no network starts at start, else the word position after it.
-int32_t NetworkEnd(int32_t start);
-
-// Appends gCurrent to the decoded list with its byte address, advances position by
-// wordCount words and both counts.
-void StoreDecoded(int32_t& position, int32_t wordCount);
+// -1 when no network starts at start, else the word position after it; scratch
+// receives the network's records.
+int32_t NetworkEnd(const CodeImage& image, int32_t start, DecodedNetwork& scratch);
 
 }  // namespace quillcore

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "check/Findings.h"
-#include "frame/Buffers.h"
 #include "frame/CopyIn.h"
 #include "frame/EngineParams.h"
+#include "frame/Workspace.h"
 #include "image/ImageHeader.h"
 #include "operand/OperandText.h"
 #include "vocab/Vocabulary.h"
@@ -30,31 +30,32 @@ uint16_t StartingVersion() {
 
 // Loads both images, resets the check state and reads the header; 0 for an
 // invalid header, else the OS version word the program needs.
-uint16_t NeededVersion(const uint16_t* image, int32_t words) {
-  LoadBothImages(image, words);
-  ResetCheckState();
-  if (CheckImageHeader() != 0) return 0;
-  gRequiredOS = 0;
-  gInstructionOS = 0;
-  RaiseRequiredOS(StartingVersion());
-  return gRequiredOS;
+uint16_t NeededVersion(Workspace& ws, const uint16_t* image, int32_t words) {
+  LoadBothImages(ws, image, words);
+  ResetCheckState(ws.check);
+  if (CheckImageHeader(ws) != 0) return 0;
+  ws.facts.requiredOS = 0;
+  ws.facts.instructionOS = 0;
+  RaiseRequiredOS(ws.facts, StartingVersion());
+  return ws.facts.requiredOS;
 }
 
-void SetRecordedRange(int offset, int count, uint8_t value) {
+void SetRecordedRange(Workspace& ws, int offset, int count, uint8_t value) {
   for (int i = 0; i < count; ++i) {
-    gWorkImage[offset + i] = value;
-    AddImageCorrection(static_cast<uint16_t>(offset + i), value);
+    ws.image.bytes[offset + i] = value;
+    AddImageCorrection(ws.check, static_cast<uint16_t>(offset + i), value);
   }
 }
 
-void RecordRange(int offset, int count) {
-  for (int i = 0; i < count; ++i) AddImageCorrection(static_cast<uint16_t>(offset + i), gWorkImage[offset + i]);
+void RecordRange(Workspace& ws, int offset, int count) {
+  for (int i = 0; i < count; ++i)
+    AddImageCorrection(ws.check, static_cast<uint16_t>(offset + i), ws.image.bytes[offset + i]);
 }
 
 // Normalises the X7-X0 input bytes as the program scan does below OS 0x300.
-void NormaliseLowInputs() {
+void NormaliseLowInputs(CodeImage& image) {
   for (int i = 0; i < 8; ++i) {
-    uint8_t& b = gWorkImage[kOldInputsLow + i];
+    uint8_t& b = image.bytes[kOldInputsLow + i];
     const int group = (b >> 3) & 7, mode = b & 7;
     if ((b & 0x80) && (b & 0x03)) b = static_cast<uint8_t>(b & ~0x03);
     else if (!(b & 0x80) && (group == 2 || group == 3) && (mode == 1 || mode == 2)) b = 0;
@@ -62,37 +63,38 @@ void NormaliseLowInputs() {
 }
 
 // The conversion of the old layout's configuration bytes, in either direction.
-bool ConvertOldConfiguration(uint16_t* image, int32_t words, bool toV20) {
-  const uint16_t needed = NeededVersion(image, words);
+bool ConvertOldConfiguration(Workspace& ws, uint16_t* image, int32_t words, bool toV20) {
+  const uint16_t needed = NeededVersion(ws, image, words);
   // Only the old layout holds these configuration bytes; in a V4.0 image the
   // same offsets lie inside the program.
   if (needed == 0 || gEngineParams.ladVersion == 3) return false;
   if (toV20 ? (needed < 0x300 || gEngineParams.compactLayout) : needed >= 0x300) return false;
+  uint8_t* img = ws.image.bytes;
   if (toV20) {
-    std::memset(gWorkImage + kOldInputsHigh, 0, 8);
+    std::memset(img + kOldInputsHigh, 0, 8);
   } else {
-    NormaliseLowInputs();
-    std::memset(gWorkImage + kOldInputsHigh, 0xFF, 8);
+    NormaliseLowInputs(ws.image);
+    std::memset(img + kOldInputsHigh, 0xFF, 8);
   }
-  RecordRange(kOldInputsLow, 8);
-  RecordRange(kOldInputsHigh, 8);
-  for (int offset : {0x67A4, 0x67A5, 0x67A6, 0x67A9, 0x67AA, 0x67AB}) SetRecordedRange(offset, 1, 0xFF);
-  RewriteHeaderBytes(needed);
-  WriteImageBack(image, words);
+  RecordRange(ws, kOldInputsLow, 8);
+  RecordRange(ws, kOldInputsHigh, 8);
+  for (int offset : {0x67A4, 0x67A5, 0x67A6, 0x67A9, 0x67AA, 0x67AB}) SetRecordedRange(ws, offset, 1, 0xFF);
+  RewriteHeaderBytes(ws, needed);
+  WriteImageBack(ws.image, image, words);
   return true;
 }
 
 // First address from `from` (step 2, below `to`) whose word is not 0xFFFF.
-int FirstUsedWord(int from, int to) {
+int FirstUsedWord(const uint8_t* img, int from, int to) {
   for (int a = from; a < to; a += 2)
-    if (gWorkImage[a] != 0xFF || gWorkImage[a + 1] != 0xFF) return a;
+    if (img[a] != 0xFF || img[a + 1] != 0xFF) return a;
   return to;
 }
 
 // The V4.0 header fields that follow from the program and the areas.
-void CorrectV4Fields() {
-  const ProgramInfo& p = gProgramInfo;
-  uint8_t* img = gWorkImage;
+void CorrectV4Fields(Workspace& ws) {
+  const ProgramInfo& p = ws.program;
+  uint8_t* img = ws.image.bytes;
   WriteLE16(img, kV4SubStart, static_cast<uint16_t>(2 * p.subStartWord));
   WriteLE16(img, kV4ProgEnd, static_cast<uint16_t>(2 * p.progEndWord));
   const uint16_t used = static_cast<uint16_t>(2 * (p.progEndWord - p.progStartWord));
@@ -104,7 +106,7 @@ void CorrectV4Fields() {
   // check refuses, and the image-end mark 00 FF at 0xCFFE of OS 0x500 and later
   // is no comment.
   const int vectorStart = std::clamp(ReadLE16(img, kV4VectorStart) & ~1, 0xA000, kRorArea);
-  WriteLE16(img, kV4VectorHead, static_cast<uint16_t>(FirstUsedWord(vectorStart, kRorArea)));
+  WriteLE16(img, kV4VectorHead, static_cast<uint16_t>(FirstUsedWord(img, vectorStart, kRorArea)));
   int a = std::clamp((ReadLE16(img, kV4RorEnd) + 1) & ~1, kRorArea, 0xC000);
   while (a > kRorArea && img[a] == 0xFF && img[a - 1] == 0xFF) a -= 2;
   WriteLE16(img, kV4RorLength, static_cast<uint16_t>(std::min((a - kRorArea) / 2, 3072)));
@@ -117,9 +119,9 @@ void CorrectV4Fields() {
     }
   WriteLE16(img, kV4CommentHead, static_cast<uint16_t>(comment));
   // The sums follow the corrected fields, so the header agrees with the image.
-  StoreProgramSum();
-  WriteLE16(img, kV4VectorSum, VectorSum());
-  WriteLE16(img, kV4RorSum, RorSum());
+  StoreProgramSum(ws.image);
+  WriteLE16(img, kV4VectorSum, VectorSum(ws.image));
+  WriteLE16(img, kV4RorSum, RorSum(ws.image));
 }
 
 }  // namespace
@@ -127,16 +129,18 @@ void CorrectV4Fields() {
 extern "C" {
 
 int32_t GetLadHeadSyntax(const uint16_t* image, int32_t words) {
-  LoadImage(image, words);
-  ResetCheckState();
-  return CheckImageHeader();
+  Workspace& ws = EngineWorkspace();
+  LoadImage(ws.image, image, words);
+  ResetCheckState(ws.check);
+  return CheckImageHeader(ws);
 }
 
 bool SetPLCCode(const uint16_t* image, int32_t words) {
-  LoadBothImages(image, words);
-  ResetCheckState();
-  if (CheckImageHeader() != 0) return true;
-  SaveConfigBlock();
+  Workspace& ws = EngineWorkspace();
+  LoadBothImages(ws, image, words);
+  ResetCheckState(ws.check);
+  if (CheckImageHeader(ws) != 0) return true;
+  SaveConfigBlock(ws);
   return false;
 }
 
@@ -145,33 +149,35 @@ bool MovCodeToLadBuf(const uint16_t* code, int32_t words, uint8_t* image, int32_
   words = std::max(words, 0);
   // A program that would run into the system block would overwrite the header.
   if (2 * static_cast<int64_t>(words) > kOldProgramRoom) return false;
+  Workspace& ws = EngineWorkspace();
   std::memset(image, 0xFF, static_cast<size_t>(size));
-  std::memset(gWorkImage, 0xFF, kImageBytes);
-  BuildImageHeader(1);
-  if (words > 0) std::memcpy(gWorkImage + kOldProgramArea, code, 2 * static_cast<size_t>(words));
-  StoreProgramSum();
-  std::memcpy(image, gWorkImage, kImageBytes);
+  LoadImage(ws.image, nullptr, 0);
+  BuildImageHeader(ws, 1);
+  if (words > 0) std::memcpy(ws.image.bytes + kOldProgramArea, code, 2 * static_cast<size_t>(words));
+  StoreProgramSum(ws.image);
+  std::memcpy(image, ws.image.bytes, kImageBytes);
   return true;
 }
 
 bool CorrectLadCode(uint8_t model, uint16_t os, uint8_t flags, uint16_t* image, int32_t words) {
+  Workspace& ws = EngineWorkspace();
   ApplySystemParams(gEngineParams.rorLength, model, os, flags);
-  LoadBothImages(image, words);
-  ResetCheckState();
+  LoadBothImages(ws, image, words);
+  ResetCheckState(ws.check);
   const uint16_t v = gEngineParams.osVersion;
-  if (v >= 0x400) {
-    std::memset(gWorkImage, 0xFF, 512);
-    BuildImageHeader(3);
+  if (v >= kOs400) {
+    std::memset(ws.image.bytes, 0xFF, 512);
+    BuildImageHeader(ws, 3);
   } else if (v >= 0x300) {
-    BuildImageHeader(1);
+    BuildImageHeader(ws, 1);
   } else if (v >= 0x200) {
-    BuildImageHeader(0);
+    BuildImageHeader(ws, 0);
   }
-  if (CheckImageHeader() != 0) return true;
+  if (CheckImageHeader(ws) != 0) return true;
   if (gEngineParams.ladVersion != 3) return false;
-  CorrectV4Fields();
+  CorrectV4Fields(ws);
   const int32_t bytes = std::min(2 * ClampWords(words), 512);
-  std::memcpy(image, gWorkImage, static_cast<size_t>(bytes));
+  std::memcpy(image, ws.image.bytes, static_cast<size_t>(bytes));
   return false;
 }
 
@@ -179,10 +185,14 @@ bool ChkFunPaC32Bits(const char* text) {
   return text && IsC32CounterText(std::string_view(text, strnlen(text, 256)), CurrentOperandEnv());
 }
 
-uint16_t GetLadVer(const uint16_t* image, int32_t words) { return NeededVersion(image, words); }
+uint16_t GetLadVer(const uint16_t* image, int32_t words) { return NeededVersion(EngineWorkspace(), image, words); }
 
-bool ChgLadV30ToV20(uint16_t* image, int32_t words) { return ConvertOldConfiguration(image, words, true); }
+bool ChgLadV30ToV20(uint16_t* image, int32_t words) {
+  return ConvertOldConfiguration(EngineWorkspace(), image, words, true);
+}
 
-bool ChgLadV20ToV30(uint16_t* image, int32_t words) { return ConvertOldConfiguration(image, words, false); }
+bool ChgLadV20ToV30(uint16_t* image, int32_t words) {
+  return ConvertOldConfiguration(EngineWorkspace(), image, words, false);
+}
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 
 #include "check/OperandCheck.h"
 #include "frame/EngineParams.h"
+#include "frame/Workspace.h"
 #include "tables/Tables.h"
 
 using namespace quillcore;
@@ -14,7 +15,7 @@ namespace {
 std::string_view TextOf(const char* text) { return text ? std::string_view(text, strnlen(text, 4096)) : std::string_view(); }
 
 int32_t NodeCode(const char* text, int32_t kind) {
-  return CheckOperandText(TextOf(text), false, false, false, kind, 0).code;
+  return CheckOperandText(EngineWorkspace(), TextOf(text), false, false, false, kind, 0).code;
 }
 
 // 0 when accepted or when the instruction has no such parameter.
@@ -28,7 +29,7 @@ int32_t FunctionCode(const char* text, uint8_t isSpecial, uint8_t isD32, int32_t
     --index;
   }
   if (GetOperandKind(special, code, index) == -1) return 0;
-  return CheckOperandText(TextOf(text), true, special, isD32 != 0, code, paramIndex).code;
+  return CheckOperandText(EngineWorkspace(), TextOf(text), true, special, isD32 != 0, code, paramIndex).code;
 }
 
 void SetModel(uint8_t model, uint16_t os, uint8_t flags) {

@@ -1,10 +1,13 @@
 #pragma once
-// The engine's process-wide working buffers. Allocated once (static storage),
-// never resized; every export recopies its input into them.
+// The engine's working buffers as types: program images, the node rows of one
+// network, the decoded instructions of a network and the code the compiler
+// produced. The one set the exports use lives in the workspace (Workspace.h).
 
+#include <array>
 #include <cstdint>
 
-#include "decode/DecodedInstr.h"
+#include "frame/WordBE.h"
+#include "instr/DecodedInstr.h"
 #include "quillcore/NodeRow.h"
 
 namespace quillcore {
@@ -15,30 +18,45 @@ inline constexpr int kMaxDecoded = 193;      // instructions one network may hol
 inline constexpr int kDecodedSlots = 194;
 inline constexpr int kEmittedWords = 202;
 
-// Working image: 32,768 big-endian code words.
-extern uint8_t gWorkImage[kImageBytes];
-// Reference image: the caller's image as given, for exports that check or convert.
-extern uint8_t gRefImage[kImageBytes];
+// A program image of 32,768 big-endian code words. Words from `end` on read as
+// 0xFFFF, so a load that copies only the head of an image need not fill the rest;
+// byte access is for whole-image loads (end = kImageWords).
+struct CodeImage {
+  uint8_t bytes[kImageBytes];
+  int32_t end = kImageWords;
 
-extern NetNodeRow gRows[kMaxRows];
-extern CellAddrTable gCellAddr;
+  uint16_t Word(int32_t w) const {
+    return w >= 0 && w < end ? ReadWordBE(bytes + 2 * w) : uint16_t(0xFFFF);
+  }
+  void SetWord(int32_t w, uint16_t value) {
+    if (w >= 0 && w < end) WriteWordBE(bytes + 2 * w, value);
+  }
+};
 
-// Decoded list of the network decoded last, with the byte address of each entry
-// (-1 in unfilled places) and the number of entries (kept twice).
-extern DecodedInstr gDecoded[kDecodedSlots];
-extern int32_t gPositions[kDecodedSlots];
-extern int32_t gDecodedCount;
-extern int32_t gDecodedCount2;
+// The engine's node-row buffer: the rows of one network (and one spare row).
+using RowBuffer = std::array<NetNodeRow, kMaxRows>;
 
-// The instruction the decoder read last.
-extern DecodedInstr gCurrent;
+// The text of a text definition: words of two characters, high byte first.
+struct DecodedText {
+  uint8_t bytes[2 * kTextWordsMax];
+  int32_t words;
+};
 
-// Code emitted by the ladder-to-code worker.
-extern uint16_t gEmitted[kEmittedWords];
-extern int32_t gEmittedCount;
+// The instructions of one network as the decoder read them, with the byte address
+// of each in the image (-1 in unfilled places).
+struct DecodedNetwork {
+  DecodedInstr records[kDecodedSlots];
+  int32_t positions[kDecodedSlots];
+  int32_t count;
+  DecodedText text;  // of the text definition among them
+};
 
-// Word w of the working image; 0xFFFF outside it.
-uint16_t WorkWord(int32_t w);
-void SetWorkWord(int32_t w, uint16_t value);
+// Code the ladder-to-code worker produced, high byte first as in the image.
+struct EmittedCode {
+  uint8_t bytes[2 * kEmittedWords];
+  int32_t words;
+
+  uint16_t Word(int i) const { return ReadWordBE(bytes + 2 * i); }
+};
 
 }  // namespace quillcore

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/Buffers.h"
+#include "frame/Workspace.h"
 
 namespace quillcore {
 
@@ -11,45 +11,48 @@ namespace {
 
 constexpr int32_t kNetworkHeadWords = 128;
 
-void FillAndCopy(uint8_t* image, const uint16_t* code, int32_t words) {
-  std::memset(image, 0xFF, kImageBytes);
-  words = ClampWords(words);
-  if (code != nullptr && words > 0) std::memcpy(image, code, size_t(words) * 2);
-}
-
 }  // namespace
 
 int32_t ClampWords(int32_t words) { return std::clamp(words, 0, kImageWords); }
 
 int32_t ClampRows(int32_t rowCount) { return std::clamp(rowCount, 0, int32_t(kMaxRows)); }
 
-void LoadImage(const uint16_t* code, int32_t words) { FillAndCopy(gWorkImage, code, words); }
-
-void LoadRefImage(const uint16_t* code, int32_t words) { FillAndCopy(gRefImage, code, words); }
-
-void LoadBothImages(const uint16_t* code, int32_t words) {
-  LoadImage(code, words);
-  LoadRefImage(code, words);
-}
-
-void LoadNetworkHead(const uint16_t* code, int32_t words) {
-  FillAndCopy(gWorkImage, code, std::min(ClampWords(words), kNetworkHeadWords));
-}
-
-void WriteImageBack(uint16_t* code, int32_t words) {
+void LoadImage(CodeImage& image, const uint16_t* code, int32_t words) {
+  std::memset(image.bytes, 0xFF, kImageBytes);
+  image.end = kImageWords;
   words = ClampWords(words);
-  if (code != nullptr && words > 0) std::memcpy(code, gWorkImage, size_t(words) * 2);
+  if (code != nullptr && words > 0) std::memcpy(image.bytes, code, size_t(words) * 2);
 }
 
-void LoadRows(const NetNodeRow* rows, int32_t rowCount) {
-  std::memset(gRows, 0, sizeof gRows);
-  rowCount = ClampRows(rowCount);
-  if (rows != nullptr && rowCount > 0) std::memcpy(gRows, rows, size_t(rowCount) * sizeof(NetNodeRow));
+void LoadBothImages(Workspace& ws, const uint16_t* code, int32_t words) {
+  LoadImage(ws.image, code, words);
+  LoadImage(ws.refImage, code, words);
 }
 
-void WriteRowsBack(NetNodeRow* rows, int32_t rowCount) {
+void LoadNetwork(CodeImage& image, const uint16_t* code, int32_t words) {
+  words = code != nullptr ? ClampWords(words) : 0;
+  if (words > 0) std::memcpy(image.bytes, code, size_t(words) * 2);
+  image.end = words;
+}
+
+void LoadNetworkHead(CodeImage& image, const uint16_t* code, int32_t words) {
+  LoadNetwork(image, code, std::min(ClampWords(words), kNetworkHeadWords));
+}
+
+void WriteImageBack(const CodeImage& image, uint16_t* code, int32_t words) {
+  words = ClampWords(words);
+  if (code != nullptr && words > 0) std::memcpy(code, image.bytes, size_t(words) * 2);
+}
+
+void LoadRows(RowBuffer& buffer, const NetNodeRow* rows, int32_t rowCount) {
+  std::memset(buffer.data(), 0, sizeof buffer);
   rowCount = ClampRows(rowCount);
-  if (rows != nullptr && rowCount > 0) std::memcpy(rows, gRows, size_t(rowCount) * sizeof(NetNodeRow));
+  if (rows != nullptr && rowCount > 0) std::memcpy(buffer.data(), rows, size_t(rowCount) * sizeof(NetNodeRow));
+}
+
+void WriteRowsBack(const RowBuffer& buffer, NetNodeRow* rows, int32_t rowCount) {
+  rowCount = ClampRows(rowCount);
+  if (rows != nullptr && rowCount > 0) std::memcpy(rows, buffer.data(), size_t(rowCount) * sizeof(NetNodeRow));
 }
 
 }  // namespace quillcore

@@ -4,27 +4,30 @@
 
 #include <cstdint>
 
-#include "quillcore/NodeRow.h"
+#include "frame/Buffers.h"
 
 namespace quillcore {
+
+struct Workspace;
 
 int32_t ClampWords(int32_t words);
 int32_t ClampRows(int32_t rowCount);
 
-// Fill the working image with 0xFF and copy words x 2 bytes from code.
-void LoadImage(const uint16_t* code, int32_t words);
-// The same for the reference image.
-void LoadRefImage(const uint16_t* code, int32_t words);
-// Both images.
-void LoadBothImages(const uint16_t* code, int32_t words);
-// Fill the working image with 0xFF and copy min(words, 128) words: the head of one network.
-void LoadNetworkHead(const uint16_t* code, int32_t words);
-// Copy words x 2 bytes of the working image to code.
-void WriteImageBack(uint16_t* code, int32_t words);
+// Fill the image with 0xFF and copy words x 2 bytes from code.
+void LoadImage(CodeImage& image, const uint16_t* code, int32_t words);
+// Both images of the workspace.
+void LoadBothImages(Workspace& ws, const uint16_t* code, int32_t words);
+// Copy the words of one network only; the rest of the image reads as 0xFFFF
+// without being filled (the decoder reads words, never bytes).
+void LoadNetwork(CodeImage& image, const uint16_t* code, int32_t words);
+// The same for at most the first 128 words: the head of one network.
+void LoadNetworkHead(CodeImage& image, const uint16_t* code, int32_t words);
+// Copy words x 2 bytes of the image to code.
+void WriteImageBack(const CodeImage& image, uint16_t* code, int32_t words);
 
 // Zero the row buffer and copy rowCount rows in.
-void LoadRows(const NetNodeRow* rows, int32_t rowCount);
+void LoadRows(RowBuffer& buffer, const NetNodeRow* rows, int32_t rowCount);
 // Copy rowCount rows of the row buffer out.
-void WriteRowsBack(NetNodeRow* rows, int32_t rowCount);
+void WriteRowsBack(const RowBuffer& buffer, NetNodeRow* rows, int32_t rowCount);
 
 }  // namespace quillcore

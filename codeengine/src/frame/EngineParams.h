@@ -21,6 +21,10 @@ struct EngineParams {
 // Zero at load; set by SetLadSysPara and the exports that take a model.
 extern EngineParams gEngineParams;
 
+// The OS version from which the code layouts of several instructions changed.
+inline constexpr uint16_t kOs400 = 0x400;
+inline bool OsFrom400() { return gEngineParams.osVersion >= kOs400; }
+
 // Sets the parameters from a model code, OS word and flag byte and re-patches
 // the instruction tables for the resulting OS version.
 void ApplySystemParams(int32_t rorLength, uint8_t model, uint16_t os, uint8_t flags);

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "check/Findings.h"
-#include "frame/Buffers.h"
 #include "frame/EngineParams.h"
+#include "frame/Workspace.h"
 #include "image/ImageHeader.h"
 
 namespace quillcore {
@@ -37,8 +37,8 @@ const V4Values& FamilyOf(uint16_t os) {
 
 constexpr uint8_t kSignature[4] = {0x55, 0xAA, 0x00, 0xFF};
 
-void BuildV4() {
-  uint8_t* img = gWorkImage;
+void BuildV4(Workspace& ws) {
+  uint8_t* img = ws.image.bytes;
   const V4Values& v = FamilyOf(gEngineParams.osVersion);
   std::memcpy(img, v.tagText, 8);
   img[128] = 0x44;
@@ -82,13 +82,13 @@ void BuildV4() {
   const int last = v.below500 ? 0xFFFE : 0xCFFE;
   img[last] = 0x00;
   img[last + 1] = 0xFF;
-  StoreProgramSum();
-  WriteLE16(img, kV4VectorSum, gProgramInfo.vectorSum);
-  WriteLE16(img, kV4RorSum, gProgramInfo.rorSum);
+  StoreProgramSum(ws.image);
+  WriteLE16(img, kV4VectorSum, ws.program.vectorSum);
+  WriteLE16(img, kV4RorSum, ws.program.rorSum);
 }
 
-void BuildOld(uint8_t tag) {
-  uint8_t* img = gWorkImage;
+void BuildOld(CodeImage& image, uint8_t tag) {
+  uint8_t* img = image.bytes;
   if (tag != 0xFF) std::memset(img + kOldInputsHigh, 0, 8);
   img[kOldTag] = tag;
   std::memset(img + 0x67B0, 0, 32);
@@ -113,71 +113,73 @@ void BuildOld(uint8_t tag) {
   std::memset(img + 0x67EE, 0, 12);
   img[kOldFlags] = 5;
   std::memcpy(img + kOldSignature, kSignature, 4);
-  StoreProgramSum();
+  StoreProgramSum(image);
 }
 
 bool IsV4() { return gEngineParams.ladVersion == 3; }
 
-uint16_t SumWordsLE(uint32_t from, uint32_t to) {
+uint16_t SumWordsLE(const CodeImage& image, uint32_t from, uint32_t to) {
   if (to > kImageBytes) to = kImageBytes;
   uint16_t sum = 0;
   for (uint32_t a = from; a < to && a + 1 < kImageBytes; a += 2)
-    sum = static_cast<uint16_t>(sum + ReadLE16(gWorkImage, static_cast<int>(a)));
+    sum = static_cast<uint16_t>(sum + ReadLE16(image.bytes, static_cast<int>(a)));
   return sum;
 }
 
-void SetRecorded(int offset, uint8_t value) {
-  gWorkImage[offset] = value;
-  AddImageCorrection(static_cast<uint16_t>(offset), value);
+void SetRecorded(Workspace& ws, int offset, uint8_t value) {
+  ws.image.bytes[offset] = value;
+  AddImageCorrection(ws.check, static_cast<uint16_t>(offset), value);
 }
 
 }  // namespace
 
-void BuildImageHeader(int type) {
+void BuildImageHeader(Workspace& ws, int type) {
   uint8_t tag = 'S';
   if (type == 2) tag = 'U';
   if (type == 3) tag = gEngineParams.osVersion < 0x500 ? 0x40 : 'C';
   gEngineParams.ladVersion = type == 3 ? 3 : (type == 2 ? 2 : 1);
   gEngineParams.compactLayout = false;
-  gProgramInfo.tag = tag;
-  gProgramInfo.ladVersion = gEngineParams.ladVersion;
-  gProgramInfo.compact = false;
-  if (type == 3) BuildV4();
-  else BuildOld(tag);
+  ws.program.tag = tag;
+  ws.program.ladVersion = gEngineParams.ladVersion;
+  ws.program.compact = false;
+  if (type == 3) BuildV4(ws);
+  else BuildOld(ws.image, tag);
 }
 
-uint16_t ProgramSum() {
-  if (IsV4()) return SumWordsLE(ReadLE16(gWorkImage, kV4ProgStart), ReadLE16(gWorkImage, kV4ProgEnd));
+uint16_t ProgramSum(const CodeImage& image) {
+  const uint8_t* img = image.bytes;
+  if (IsV4()) return SumWordsLE(image, ReadLE16(img, kV4ProgStart), ReadLE16(img, kV4ProgEnd));
   const int from = gEngineParams.compactLayout ? 256 : 10240;
   uint8_t sum = 0;
-  for (int a = from; a < kOldProgramSum; ++a) sum = static_cast<uint8_t>(sum + gWorkImage[a]);
+  for (int a = from; a < kOldProgramSum; ++a) sum = static_cast<uint8_t>(sum + img[a]);
   return sum;
 }
 
-uint16_t VectorSum() {
-  return SumWordsLE(ReadLE16(gWorkImage, kV4VectorHead), ReadLE16(gWorkImage, kV4VectorEnd) + 1u);
+uint16_t VectorSum(const CodeImage& image) {
+  return SumWordsLE(image, ReadLE16(image.bytes, kV4VectorHead), ReadLE16(image.bytes, kV4VectorEnd) + 1u);
 }
 
-uint16_t RorSum() {
-  const uint32_t words = ReadLE16(gWorkImage, kV4RorLength);
-  return SumWordsLE(kRorArea, kRorArea + 2 * words);
+uint16_t RorSum(const CodeImage& image) {
+  const uint32_t words = ReadLE16(image.bytes, kV4RorLength);
+  return SumWordsLE(image, kRorArea, kRorArea + 2 * words);
 }
 
-void StoreProgramSum() {
-  const uint16_t sum = ProgramSum();
-  if (IsV4()) WriteLE16(gWorkImage, kV4ProgramSum, sum);
-  else gWorkImage[kOldProgramSum] = static_cast<uint8_t>(sum);
+void StoreProgramSum(CodeImage& image) {
+  const uint16_t sum = ProgramSum(image);
+  if (IsV4()) WriteLE16(image.bytes, kV4ProgramSum, sum);
+  else image.bytes[kOldProgramSum] = static_cast<uint8_t>(sum);
 }
 
-void RewriteHeaderBytes(uint16_t neededOS) {
+void RewriteHeaderBytes(Workspace& ws, uint16_t neededOS) {
+  uint8_t* img = ws.image.bytes;
   const bool v4 = IsV4();
   uint8_t required;
   if (v4) required = neededOS >= 0x400 ? static_cast<uint8_t>(neededOS / 16) : 0x40;
   else required = neededOS >= 0x320 ? static_cast<uint8_t>(neededOS / 16) : 0xFF;
-  SetRecorded(v4 ? kV4RequiredOS : kOldRequiredOS, required);
+  SetRecorded(ws, v4 ? kV4RequiredOS : kOldRequiredOS, required);
   const int flags = v4 ? kV4Flags : kOldFlags;
-  SetRecorded(flags, static_cast<uint8_t>((gWorkImage[flags] & ~0x02) | (gEngineParams.needsMC ? 0x02 : 0)));
-  SetRecorded(v4 ? kV4Syntax : kOldSyntax, gCheck.passed ? 1 : 0);
+  SetRecorded(ws, flags, static_cast<uint8_t>((img[flags] & ~0x02) | (gEngineParams.needsMC ? 0x02 : 0)));
+  SetRecorded(ws, v4 ? kV4Syntax : kOldSyntax, ws.check.passed ? 1 : 0);
 
   uint8_t tag = 0xFF;
   const bool compact = gEngineParams.compactLayout;
@@ -187,14 +189,14 @@ void RewriteHeaderBytes(uint16_t neededOS) {
     case 3: tag = gEngineParams.osVersion < 0x500 ? 0x40 : 'C'; break;
     default: break;
   }
-  SetRecorded(v4 ? kV4Tag : kOldTag, tag);
+  SetRecorded(ws, v4 ? kV4Tag : kOldTag, tag);
 
-  StoreProgramSum();
+  StoreProgramSum(ws.image);
   if (v4) {
-    AddImageCorrection(kV4ProgramSum, gWorkImage[kV4ProgramSum]);
-    AddImageCorrection(kV4ProgramSum + 1, gWorkImage[kV4ProgramSum + 1]);
+    AddImageCorrection(ws.check, kV4ProgramSum, img[kV4ProgramSum]);
+    AddImageCorrection(ws.check, kV4ProgramSum + 1, img[kV4ProgramSum + 1]);
   } else {
-    AddImageCorrection(kOldProgramSum, gWorkImage[kOldProgramSum]);
+    AddImageCorrection(ws.check, kOldProgramSum, img[kOldProgramSum]);
   }
 }
 

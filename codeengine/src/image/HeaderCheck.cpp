@@ -3,14 +3,13 @@
 #include <cstring>
 
 #include "check/Findings.h"
-#include "frame/Buffers.h"
 #include "frame/EngineParams.h"
+#include "frame/Workspace.h"
 #include "image/ImageHeader.h"
 #include "image/ProgramWalk.h"
+#include "tables/Patching.h"
 
 namespace quillcore {
-
-ProgramInfo gProgramInfo;
 
 namespace {
 
@@ -18,7 +17,7 @@ constexpr int kHeaderFinding = 1;
 constexpr int kUnknownTagFinding = 106;
 constexpr uint8_t kSignature[4] = {0x55, 0xAA, 0x00, 0xFF};
 
-bool HasSignature(int offset) { return std::memcmp(gWorkImage + offset, kSignature, 4) == 0; }
+bool HasSignature(const CodeImage& image, int offset) { return std::memcmp(image.bytes + offset, kSignature, 4) == 0; }
 
 struct Layout {
   uint8_t ladVersion;
@@ -50,8 +49,8 @@ V4Limits LimitsFor(uint16_t os) {
   return {0x9FFF, 0xA000, 0xC000, 0xBFFF, 3072};
 }
 
-bool ReadV4(ProgramInfo& p) {
-  const uint8_t* img = gWorkImage;
+bool ReadV4(const CodeImage& image, ProgramInfo& p) {
+  const uint8_t* img = image.bytes;
   p.progStart = ReadLE16(img, kV4ProgStart);
   p.subStart = ReadLE16(img, kV4SubStart);
   p.progEnd = ReadLE16(img, kV4ProgEnd);
@@ -81,8 +80,8 @@ bool ReadV4(ProgramInfo& p) {
          p.rorLength >= 0 && p.rorLength <= L.rorLength;
 }
 
-bool ReadOld(ProgramInfo& p) {
-  const uint8_t* img = gWorkImage;
+bool ReadOld(const CodeImage& image, ProgramInfo& p) {
+  const uint8_t* img = image.bytes;
   const uint16_t systemHead = ReadLE16(img, kOldSystemHead);
   p.commentHead = ReadLE16(img, kOldCommentHead);
   p.vectorHead = ReadLE16(img, kOldVectorHead);
@@ -96,12 +95,12 @@ bool ReadOld(ProgramInfo& p) {
   gEngineParams.needsMC = (p.flagsByte & 0x02) != 0;
   gEngineParams.newCoding = (p.flagsByte & 0x04) != 0;
   gEngineParams.rorLength = p.rorLength > 0 ? p.rorLength : 0;
-  ApplyBit3Default(gEngineParams.bit3Coding);
+  SetBit3Defaults(gEngineParams.bit3Coding);
 
   if (systemHead != 0x6730) return false;
   if (p.progStart < p.areaStart || p.progStart > p.areaStart + 6144) return false;
   if (p.progStart + 2 >= p.vectorHead) return false;
-  if (ProgramHasFlowInstructions(p.progStart / 2)) {
+  if (ProgramHasFlowInstructions(image, p.progStart / 2)) {
     if (gEngineParams.newCoding ? p.vectorHead > 0x6730 : p.vectorHead != 0x6780) return false;
   }
   if (p.progStart + 2 >= p.commentHead) return false;
@@ -120,11 +119,12 @@ void WriteLE16(uint8_t* image, int offset, uint16_t value) {
   image[offset + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-int CheckImageHeader() {
-  ProgramInfo& p = gProgramInfo;
+int CheckImageHeader(Workspace& ws) {
+  const CodeImage& image = ws.image;
+  ProgramInfo& p = ws.program;
   p = ProgramInfo{};
-  const bool v4Signature = HasSignature(kV4Signature);
-  p.tag = gWorkImage[v4Signature ? kV4Tag : kOldTag];
+  const bool v4Signature = HasSignature(image, kV4Signature);
+  p.tag = image.bytes[v4Signature ? kV4Tag : kOldTag];
   Layout layout;
   const bool knownTag = LayoutOfTag(p.tag, &layout);
   p.ladVersion = layout.ladVersion;
@@ -134,24 +134,24 @@ int CheckImageHeader() {
   gEngineParams.compactLayout = layout.compact;
 
   const bool v4 = layout.ladVersion == 3;
-  const bool signature = HasSignature(v4 ? kV4Signature : kOldSignature);
-  bool valid = signature && (v4 ? ReadV4(p) : ReadOld(p));
+  const bool signature = HasSignature(image, v4 ? kV4Signature : kOldSignature);
+  bool valid = signature && (v4 ? ReadV4(image, p) : ReadOld(image, p));
   // The image's syntax byte is where the check's result flag starts from.
-  if (signature) gCheck.passed = p.syntaxByte != 0;
-  if (!knownTag) RecordFinding(FindingKind::ProgramError, 0, kUnknownTagFinding, kNoPlace);
+  if (signature) ws.check.passed = p.syntaxByte != 0;
+  if (!knownTag) RecordFinding(ws.check, FindingKind::ProgramError, 0, kUnknownTagFinding, kNoPlace);
   if (valid) {
     // Main program networks up to its closing 0xFFFF, then the subprograms.
     p.progStartWord = p.progStart / 2;
-    const ProgramCount main = CountNetworks(p.progStartWord);
+    const ProgramCount main = CountNetworks(image, p.progStartWord, ws.network);
     p.mainNetworks = main.networks;
     p.subStartWord = main.endWord + 1;
-    const ProgramCount sub = CountNetworks(p.subStartWord);
+    const ProgramCount sub = CountNetworks(image, p.subStartWord, ws.network);
     p.subNetworks = sub.networks;
     p.progEndWord = sub.endWord;
     valid = p.progEndWord < kImageWords;
   }
   if (!valid) {
-    RecordFinding(FindingKind::ProgramError, 0, kHeaderFinding, kNoPlace);
+    RecordFinding(ws.check, FindingKind::ProgramError, 0, kHeaderFinding, kNoPlace);
     return 1;
   }
   return 0;

@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
+#include "frame/Buffers.h"
+
 namespace quillcore {
+
+struct Workspace;
 
 // V4.0 layout: header in bytes 0-511, signature at 508.
 inline constexpr int kV4Signature = 508;
@@ -79,27 +83,25 @@ struct ProgramInfo {
   int32_t subNetworks;
 };
 
-extern ProgramInfo gProgramInfo;
-
 // Checks the header of the working image: 0 valid, 1 invalid (header finding 1
-// recorded). Sets the layout fields of the engine parameters.
-int CheckImageHeader();
+// recorded). Fills ws.program and sets the layout fields of the engine parameters.
+int CheckImageHeader(Workspace& ws);
 
 // Writes the header of layout type 0-3 into the working image.
-void BuildImageHeader(int type);
+void BuildImageHeader(Workspace& ws, int type);
 
-// Sums over the working image, by the layout in gProgramInfo.
+// Sums over an image, by the layout of the engine parameters.
 // The V4.0 program sum covers the words from the program start up to, not
 // including, the program end: the program end is the position after the last
 // network, where the closing 0xFFFF stands, so that word is no program word.
-uint16_t ProgramSum();
-uint16_t VectorSum();
-uint16_t RorSum();
-// Computes the program sum and stores it in the working image.
-void StoreProgramSum();
+uint16_t ProgramSum(const CodeImage& image);
+uint16_t VectorSum(const CodeImage& image);
+uint16_t RorSum(const CodeImage& image);
+// Computes the program sum and stores it in the image.
+void StoreProgramSum(CodeImage& image);
 
 // Rewrites the required OS, flags, syntax and tag bytes and the program sum for
 // the conversions, each recorded in the image-correction list.
-void RewriteHeaderBytes(uint16_t neededOS);
+void RewriteHeaderBytes(Workspace& ws, uint16_t neededOS);
 
 }  // namespace quillcore

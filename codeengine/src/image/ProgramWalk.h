@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "frame/Buffers.h"
+
 namespace quillcore {
 
 struct ProgramCount {
@@ -10,15 +12,12 @@ struct ProgramCount {
   int32_t endWord;  // position of the 0xFFFF that closes the run of networks
 };
 
-// Counts the networks from startWord up to the next 0xFFFF.
-ProgramCount CountNetworks(int32_t startWord);
+// Counts the networks from startWord up to the next 0xFFFF (scratch receives the
+// records of each network in turn).
+ProgramCount CountNetworks(const CodeImage& image, int32_t startWord, DecodedNetwork& scratch);
 
 // The program from startWord (the main program and, after its end mark, the
 // subprograms) holds LBL, JMP, CALL or a text definition.
-bool ProgramHasFlowInstructions(int32_t startWord);
-
-// Sets or clears the default of high-byte bit 3 of the nine codes whose coding
-// changed (the old layout's flags byte names it).
-void ApplyBit3Default(bool bit3);
+bool ProgramHasFlowInstructions(const CodeImage& image, int32_t startWord);
 
 }  // namespace quillcore

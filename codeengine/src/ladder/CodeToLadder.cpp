@@ -4,23 +4,20 @@
 #include <cstring>
 
 #include "decode/ScanNetwork.h"
-#include "frame/Buffers.h"
 #include "frame/EngineParams.h"
+#include "frame/TranslationErrors.h"
 #include "ladder/NodeGrid.h"
 #include "ladder/Placement.h"
 #include "ladder/Validate.h"
+#include "frame/Workspace.h"
 
 namespace quillcore {
 
 namespace {
 
-constexpr int kErrClass = 1;
-constexpr int kErrRows = 21;
-constexpr int kErrLength = 36;
-
 // One row carrying the error: row 0 keeps its flags, loses its elements and links.
-int FailRows(int error, int index) {
-  NetNodeRow& row = gRows[0];
+int FailRows(RowBuffer& rows, int error, int index) {
+  NetNodeRow& row = rows[0];
   for (NodeCell& c : row.cells) {
     c.kind = 0;
     c.flags &= uint8_t(~cfBox);
@@ -32,8 +29,8 @@ int FailRows(int error, int index) {
 }
 
 bool RowUsed(const NetNodeRow& row) {
-  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&row);
-  return std::any_of(bytes, bytes + sizeof row, [](uint8_t b) { return b != 0; });
+  static const NetNodeRow kZero{};
+  return std::memcmp(&row, &kZero, sizeof row) != 0;
 }
 
 }  // namespace
@@ -58,7 +55,7 @@ int Placer::PlaceInstruction(const DecodedInstr& d) {
       return 0;
     case icOrLd:
       if (d.operands[1] != 0 && d.operands[1] > cur_.col) {
-        if (d.operands[1] >= kColumns) return 29;
+        if (d.operands[1] >= kColumns) return teJoinColumn;
         ExtendBranch(cur_.row, cur_.col, d.operands[1]);
         cur_.col = d.operands[1];
       }
@@ -66,54 +63,55 @@ int Placer::PlaceInstruction(const DecodedInstr& d) {
       return Join();
     case icLayout: return PlaceLayout(d);
     case icFunction: return PlaceBox(d);
-    default: return kErrClass;
+    default: return teNoOrg;
   }
 }
 
 int Placer::Run(int& failIndex) {
-  for (index_ = 0; index_ < gDecodedCount; ++index_) {
+  for (index_ = 0; index_ < net_.count; ++index_) {
     failIndex = index_;
-    if (int e = PlaceInstruction(gDecoded[index_])) return e;
-    if (outOfGrid_) return kErrRows;
+    if (int e = PlaceInstruction(net_.records[index_])) return e;
+    if (outOfGrid_) return teRows;
   }
   return 0;
 }
 
-int CodeTranNet(int32_t start, int32_t& end, int32_t& handled) {
-  std::memset(gRows, 0, sizeof gRows);
-  std::fill(&gCellAddr[0][0], &gCellAddr[0][0] + kMaxRows * kColumns, -1);
-  gRows[0].rowFlags = rfFirst;
+int CodeTranNet(Workspace& ws, int32_t start, int32_t& end, int32_t& handled) {
+  RowBuffer& rows = ws.rows;
+  const DecodedNetwork& net = ws.network;
+  std::memset(rows.data(), 0, sizeof rows);
+  std::fill(&ws.cells[0][0], &ws.cells[0][0] + kMaxRows * kColumns, -1);
+  rows[0].rowFlags = rfFirst;
   handled = 0;
   end = start;
-  if (ScanNetwork(start, end) < 0 || gDecodedCount == 0) {
-    gRows[0].rowFlags = 0;
+  if (ScanNetwork(ws.image, start, end, ws.network) < 0 || net.count == 0) {
+    rows[0].rowFlags = 0;
     return 0;
   }
-  handled = gDecodedCount;
+  handled = net.count;
 
-  const int32_t limit = gEngineParams.osVersion < 0x400 ? 128 : 256;
+  const int32_t limit = OsFrom400() ? 256 : 128;
   if (end - start > limit) {
-    handled = gDecodedCount - 1;
-    return FailRows(kErrLength, handled);
+    handled = net.count - 1;
+    return FailRows(rows, teNetworkLength, handled);
   }
   int failIndex = 0;
-  if (int e = ValidateNetSeq(failIndex)) {
-    gCellAddr[0][0] = gPositions[failIndex];
+  PairingList pairing;
+  if (int e = ValidateNetSeq(net, pairing, failIndex)) {
+    ws.cells[0][0] = net.positions[failIndex];
     handled = failIndex;
-    return FailRows(e, failIndex);
+    return FailRows(rows, e, failIndex);
   }
-  static Placer placer;
-  placer = Placer{};
+  Placer placer(net, pairing, rows, ws.cells);
   if (int e = placer.Run(failIndex)) {
     handled = failIndex;
-    return FailRows(e, failIndex);
+    return FailRows(rows, e, failIndex);
   }
-  int last = 0;
-  for (int r = 0; r < kNetRows; ++r)
-    if (RowUsed(gRows[r])) last = r;
-  gRows[last].rowFlags |= rfLast;
+  int last = kNetRows - 1;
+  while (last > 0 && !RowUsed(rows[last])) --last;
+  rows[last].rowFlags |= rfLast;
   if (placer.Wide())
-    for (int r = 0; r <= last; ++r) gRows[r].rowFlags |= rfWide;
+    for (int r = 0; r <= last; ++r) rows[r].rowFlags |= rfWide;
   return last + 1;
 }
 

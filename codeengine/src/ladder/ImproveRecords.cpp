@@ -1,6 +1,7 @@
 // The improvement passes over the records of a compiled network.
-#include "ladder/LadderToCode.h"
+#include "ladder/Walker.h"
 
+#include "instr/Predicates.h"
 #include "tables/Tables.h"
 
 namespace quillcore {
@@ -28,20 +29,14 @@ bool IsTrRecord(const DecodedInstr& d) { return IsLdTr(d) || IsOutTr(d); }
 bool IsLayout(const DecodedInstr& d) { return d.cls == icLayout; }
 bool IsCoil(const DecodedInstr& d) { return d.cls == icOut && d.kind != ekTr; }
 bool IsBoxRecord(const DecodedInstr& d) { return d.cls == icFunction; }
-bool IsCompare(const DecodedInstr& d) {
-  return d.cls == icFunction && !(d.flags & dfSpecial) && d.kind >= 170 && d.kind <= 175;
-}
-bool IsFrom(const DecodedInstr& d) {
-  return d.cls == icFunction && (d.flags & dfSpecial) && d.kind == 12;
-}
+bool IsFrom(const DecodedInstr& d) { return IsSpecialKind(d, skFrom); }
 bool IsPlainLd(const DecodedInstr& d) { return d.cls == icLd && d.kind != ekTr && d.kind != ekFo; }
 bool IsBlockHead(const DecodedInstr& d) {
-  return IsPlainLd(d) || d.cls == icOrLd || (IsCompare(d) && d.compareCode >= 27 && d.compareCode <= 32);
+  return IsPlainLd(d) || d.cls == icOrLd || (IsCompareBox(d) && CompareForm(d) == icLd);
 }
 
-// Compare codes: 21-26 ORG, 27-32 LD, 33-38 AND, 39-44 OR forms.
 void ToLdForm(DecodedInstr& d) {
-  if (IsCompare(d)) d.compareCode = uint8_t(27 + (d.compareCode - 21) % 6);
+  if (IsCompareBox(d)) d.compareCode = CompareCodeOf(icLd, d.kind);
   else if (d.cls == icAnd || d.cls == icOrg) d.cls = icLd;
 }
 
@@ -57,7 +52,7 @@ void DropShorts(WalkList& l, bool wide) {
     const DecodedInstr* prev = p >= 0 ? &l.records[p].instr : nullptr;
     if (prev != nullptr && IsFrom(*prev)) continue;
     if (prev != nullptr && IsTrRecord(*prev) && IsTrRecord(next)) continue;
-    if ((IsCoil(next) || (IsBoxRecord(next) && !IsCompare(next)))) {
+    if ((IsCoil(next) || (IsBoxRecord(next) && !IsCompareBox(next)))) {
       const bool multiInput =
           IsBoxRecord(next) && GetBoxShape(next.flags & dfSpecial, next.kind).inputs > 1;
       if (wide && !keptWide && !multiInput) {
@@ -89,7 +84,7 @@ int ClosingOrLd(const WalkList& l, int from) {
     else if (d.cls == icOrLd) {
       if (depth == 0) return i;
       --depth;
-    } else if (IsCoil(d) || IsOutTr(d) || (IsBoxRecord(d) && !IsCompare(d))) {
+    } else if (IsCoil(d) || IsOutTr(d) || (IsBoxRecord(d) && !IsCompareBox(d))) {
       return -1;
     }
   }
@@ -169,13 +164,12 @@ void UseOr(WalkList& l) {
   for (int i = 0; i < l.count; ++i) {
     if (!Live(l, i)) continue;
     WalkRecord& r = l.records[i];
-    const bool ld = IsPlainLd(r.instr) || (IsCompare(r.instr) && r.instr.compareCode >= 27 &&
-                                           r.instr.compareCode <= 32);
+    const bool ld = IsPlainLd(r.instr) || (IsCompareBox(r.instr) && CompareForm(r.instr) == icLd);
     if (!ld || r.boxInput) continue;
     const int n = NextLive(l, i);
     if (n < 0 || l.records[n].instr.cls != icOrLd) continue;
     if (l.records[n].instr.operands[0] != r.branchRow || r.branchRow != r.startRow + 1) continue;
-    if (IsCompare(r.instr)) r.instr.compareCode = uint8_t(r.instr.compareCode + 12);
+    if (IsCompareBox(r.instr)) r.instr.compareCode = CompareCodeOf(icOr, r.instr.kind);
     else r.instr.cls = icOr;
     l.records[n].dropped = true;
   }
@@ -199,12 +193,12 @@ void RenumberTrs(WalkList& l) {
 void NumberStepTrs(WalkList& l) {
   int map[64];
   for (int& m : map) m = -1;
-  int next = 36;
+  int next = kStepLineTr;
   for (int i = 0; i < l.count; ++i) {
     if (!Live(l, i) || !l.records[i].stepTr) continue;
     DecodedInstr& d = l.records[i].instr;
     if (d.operands[0] >= 64) continue;
-    if (IsOutTr(d) && map[d.operands[0]] < 0 && next >= 35) map[d.operands[0]] = next--;
+    if (IsOutTr(d) && map[d.operands[0]] < 0 && next >= kStepLineTr2) map[d.operands[0]] = next--;
     if (map[d.operands[0]] >= 0) d.operands[0] = uint16_t(map[d.operands[0]]);
   }
 }

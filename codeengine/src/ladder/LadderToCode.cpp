@@ -1,5 +1,5 @@
-// Ladder to code: the driver over the networks of a row buffer, the drawing checks,
-// and the walk that turns a network's cells into instruction records.
+// Ladder to code: the driver over the networks of a row buffer and the compile of
+// one network (drawing checks, walk, improvement passes, nesting check, encoding).
 #include "ladder/LadderToCode.h"
 
 #include <algorithm>
@@ -8,34 +8,27 @@
 #include "compile/Compiler.h"
 #include "frame/Buffers.h"
 #include "frame/EngineParams.h"
+#include "frame/TranslationErrors.h"
 #include "ladder/DrawingChecks.h"
+#include "frame/Workspace.h"
 #include "ladder/NodeGrid.h"
+#include "ladder/Walker.h"
 #include "tables/Tables.h"
 
 namespace quillcore {
 
 namespace {
 
-enum Err : int { eLinks = 110, eNesting = 307, eSpan = 331 };
-
-constexpr int kMaxTrPoints = 37;
 constexpr int kMaxNesting = 15;
-
-
-bool IsStepBoxCell(const NodeCell& c) { return IsStepNode(c); }
-
-bool IsCompareCell(const NodeCell& c) {
-  return IsBox(c) && !(c.flags & cfSpecial) && c.kind >= 170 && c.kind <= 175;
-}
 
 // The rows of the network that starts at `first`: down to the first row that nothing
 // continues from.
-int LastRowOf(int first, int endRow) {
+int LastRowOf(const RowBuffer& rows, int first, int endRow) {
   int r = first;
   while (r + 1 < endRow) {
     bool continues = false;
     for (int c = 0; c < kColumns && !continues; ++c) {
-      const NodeCell& cell = gRows[r].cells[c];
+      const NodeCell& cell = rows[r].cells[c];
       if (c >= 1 && (cell.links & (lkDown | lkStepDown | lkBoxDown))) continues = true;
       if (IsBox(cell) && (cell.flags & cfMore)) continues = true;
     }
@@ -45,456 +38,6 @@ int LastRowOf(int first, int endRow) {
   return r;
 }
 
-// Operand slot of operand k of a general box: row, slot A or B.
-struct Slot {
-  int row;
-  bool slotA;
-};
-Slot OperandSlot(int k) { return {k == 0 ? 0 : (k + 1) / 2, k == 0 || k % 2 == 0}; }
-
-int16_t SlotValue(const NodeCell& c, bool slotA) { return slotA ? c.slotA : c.slotB; }
-
-class Walker {
- public:
-  Walker(int top, int bottom, WalkList& list) : top_(top), bottom_(bottom), list_(list) {}
-  // 0, or the error of a drawing whose paths the walk cannot follow.
-  int Run();
-  bool Wide() const { return width_ == kColumns; }
-
- private:
-  const NodeCell& Cell(int r, int c) const {
-    static const NodeCell none{};
-    if (r < top_ || r > bottom_ || c < 0 || c >= kColumns) return none;
-    return gRows[r].cells[c];
-  }
-  bool BranchEnd(int r, int c) const;
-  bool SplitPoint(int r, int c) const;
-  DecodedInstr& Add(uint8_t cls, uint8_t kind);
-  void EmitCell(const NodeCell& cell, int r, int c);
-  int EmitBox(int r, int c);
-  void EmitOutputs(int boxTop, int boxLeft, int width, int outputs);
-  // Opens the next branch below: the one that ends where the scan stands (joinBelow),
-  // or else the first branch not walked yet.
-  bool StartNextBranch(bool joinBelow);
-  bool UnwalkedStart(int r, int c) const;
-  // The row where the decoder opens a branch towards column c when its cursor stands at
-  // (r, fromCol): one below what the cells right of c let down from r.
-  int DecoderBranchRow(int r, int fromCol, int c) const;
-  // A row below the STP whose chain hangs from the step line where it passes column 1.
-  bool StepLineBranch(int r) const;
-
-  int top_, bottom_;
-  WalkList& list_;
-  int width_ = kNarrowColumns;
-  int row_ = 0, col_ = 0;
-  uint8_t cls_ = icOrg;
-  int trCount_ = 0;
-  int trRow_[kMaxTrPoints] = {}, trCol_[kMaxTrPoints] = {};
-  bool boxInputBranch_ = false;
-  bool walked_[kMaxRows][kColumns] = {};
-  int branchStartRow_ = 0;
-  bool stuck_ = false;
-  // The last function or special box emitted: its rows and the row the walk reached it
-  // at; a chain that starts on the rail beside it is placed by a layout record.
-  int boxTop_ = -1, boxBottom_ = -1, boxReach_ = -1, boxCol_ = -1;
-  bool fromBoxEnd_ = false;
-  // A box input fed by a chain from a lower row: the chain's row, the column of the
-  // line that carries it up, and the input row; routeCol_ < 0 when none is pending.
-  int routeFrom_ = -1, routeCol_ = -1, routeTo_ = -1;
-};
-
-// Row r's path ends at column c by joining the row above.
-bool Walker::BranchEnd(int r, int c) const {
-  if (r <= top_ || c < 1) return false;
-  const NodeCell& cell = Cell(r, c);
-  if (IsBox(cell)) return BoxColumn(cell) == 0 && BoxRow(cell) > 0 && (cell.flags & cfPort);
-  return (cell.links & lkUp) && IsOccupied(Cell(r, c - 1));
-}
-
-// A branch leaves the vertical line at column c (whose top is row r) to the right.
-bool Walker::SplitPoint(int r, int c) const {
-  for (int q = r + 1; q <= bottom_ && (Cell(q, c).links & lkUp); ++q)
-    if (IsOccupied(Cell(q, c)) && !IsBox(Cell(q, c))) return true;
-  return false;
-}
-
-DecodedInstr& Walker::Add(uint8_t cls, uint8_t kind) {
-  WalkRecord& w = list_.records[list_.count < kMaxWalkRecords ? list_.count++ : kMaxWalkRecords - 1];
-  w = WalkRecord{};
-  w.row = int8_t(row_ - top_);
-  w.instr.cls = cls;
-  w.instr.kind = kind;
-  w.instr.wordCount = 1;
-  return w.instr;
-}
-
-void Walker::EmitCell(const NodeCell& cell, int r, int c) {
-  const uint8_t k = cell.kind;
-  if (k == nkEmpty || k == nkLine) {
-    if (k == nkEmpty && c == width_ - 1) return;
-    if (k == nkLine && c == 1 && (cell.links & lkStepUp) && !(cell.links & lkStepDown)) return;
-    const uint8_t kind = k == nkEmpty ? ekOpen : ekShort;
-    if (cls_ == icAnd && list_.count > 0) {
-      DecodedInstr& prev = list_.records[list_.count - 1].instr;
-      if (prev.kind == kind && prev.cls != icOut && prev.cls != icFunction && prev.cls <= icOr &&
-          prev.operands[0] < 20) {
-        ++prev.operands[0];
-        return;
-      }
-    }
-    Add(cls_, kind);
-  } else if (IsCoilKind(k)) {
-    const uint8_t kind = (k == nkCoil || k == nkCoilL) ? uint8_t(ekOut)
-                       : (k == nkCoilNot || k == nkCoilNotL) ? uint8_t(ekOutNot)
-                       : k;
-    Add(icOut, kind).operands[0] = uint16_t(cell.slotA);
-  } else {
-    const uint8_t kind = (k >= nkContact && k <= nkContactDown) ? uint8_t(k - 2) : k;
-    DecodedInstr& d = Add(cls_, kind);
-    if (k >= nkContact && k <= nkContactDown) d.operands[0] = uint16_t(cell.slotA);
-  }
-  WalkRecord& w = list_.records[list_.count - 1];
-  if (w.instr.cls == icLd) {
-    w.boxInput = boxInputBranch_;
-    w.branchRow = int8_t(r - top_);
-    w.startRow = int8_t(branchStartRow_);
-  }
-  cls_ = icAnd;
-}
-
-void Walker::EmitOutputs(int boxTop, int boxLeft, int width, int outputs) {
-  for (int i = 0; i < outputs; ++i) {
-    const NodeCell& right = Cell(boxTop + i, boxLeft + width);
-    if (IsBox(right) || !IsCoilKind(right.kind)) continue;
-    Add(icLd, ekFo).operands[0] = uint16_t(i);
-    const uint8_t saved = cls_;
-    EmitCell(right, boxTop + i, boxLeft + width);
-    cls_ = saved;
-  }
-}
-
-// Emits the box whose first column is at (r, c), reached at its last input row.
-int Walker::EmitBox(int r, int c) {
-  const NodeCell& cell = Cell(r, c);
-  const bool special = (cell.flags & cfSpecial) != 0;
-  const BoxShape shape = GetBoxShape(special, cell.kind);
-  const int topRow = r - BoxRow(cell);
-  boxTop_ = topRow;
-  boxBottom_ = topRow + std::max(shape.rows, 1) - 1;
-  boxReach_ = r;
-  boxCol_ = c;
-  DecodedInstr& d = Add(icFunction, cell.kind);
-  if (!special && cell.kind == 199) gRows[r].textFlags |= TextDefinitionFlags(gRows[r]);
-  if (special) d.flags |= dfSpecial;
-  if (cell.flags & cfDouble) d.flags |= dfDouble;
-  if (cell.flags & cfPulse) d.flags |= dfPulse;
-  const NodeCell& mid = Cell(topRow, c + 1);
-  if (special) {
-    d.operands[0] = uint16_t(mid.slotA);
-    d.operands[1] = uint16_t(mid.slotB);
-    if (cell.kind <= 4 && (mid.attrs & saAConst)) d.constFlags |= 1;
-    if ((cell.kind == 5 || cell.kind == 6) && (mid.attrs & saAWide)) d.constFlags |= 1;
-    if (cell.kind == 4) d.highWords[0] = uint16_t(Cell(topRow, c).slotA);
-  } else if (cell.kind == 65 || cell.kind == 66 || cell.kind == 67) {
-    for (int i = 0; i < 3; ++i) {
-      const uint16_t v = uint16_t(Cell(topRow, c + i).slotA);
-      d.operands[2 * i] = v >> 8;
-      d.operands[2 * i + 1] = v & 0xFF;
-    }
-    d.operands[6] = uint16_t(Cell(topRow, c).slotB);
-  } else {
-    const bool d32 = (cell.flags & cfDouble) != 0;
-    const int count = std::min(GetOperandCount(false, cell.kind), kOperands);
-    const OrderRow* order = GetOrderRow(false, cell.kind);
-    for (int k = 0; k < count; ++k) {
-      const Slot s = OperandSlot(k);
-      const NodeCell& oc = Cell(topRow + s.row, c + 1);
-      d.operands[k] = uint16_t(SlotValue(oc, s.slotA));
-      const uint8_t attrs = s.slotA ? uint8_t(oc.attrs >> 1) : oc.attrs;
-      const bool constant = (cell.kind == 114 && k == 0) ? (attrs & saBWide) : (attrs & saBConst);
-      if (constant) d.constFlags |= uint16_t(1u << k);
-      if (attrs & saBOmitted) d.omitFlags |= uint16_t(1u << k);
-      const int code = (order != nullptr && k < 6 && (*order)[size_t(k)] >= 0) ? (*order)[size_t(k)] : k;
-      if (k < kHighWords && IsTwoWordOperand(false, d32, cell.kind, code))
-        d.highWords[k] = uint16_t(SlotValue(Cell(topRow + s.row, c), s.slotA));
-    }
-  }
-  EmitOutputs(topRow, c, 3, special && cell.kind > 6 ? 0 : shape.outputs);
-  cls_ = icAnd;
-  return 0;
-}
-
-int Walker::DecoderBranchRow(int r, int fromCol, int c) const {
-  for (int q = std::min(fromCol, width_ - 1); q > c; --q) {
-    for (;;) {
-      const NodeCell& cell = Cell(r, q);
-      const bool boxGoesOn = IsBox(cell) && BoxColumn(cell) > 0 && (cell.links & lkBoxDown || cell.flags & cfMore);
-      if (r >= bottom_ || !((cell.links & (lkDown | lkStepDown)) || boxGoesOn)) break;
-      ++r;
-    }
-  }
-  return r + 1;
-}
-
-bool Walker::StepLineBranch(int r) const {
-  const NodeCell& line = Cell(r, 1);
-  return r > top_ && !IsBox(line) && line.kind == nkEmpty && (line.links & lkStepUp) &&
-         (line.links & lkStepDown) && IsOccupied(Cell(r, 2));
-}
-
-bool Walker::UnwalkedStart(int r, int c) const {
-  const NodeCell& cell = Cell(r, c);
-  if (walked_[r][c]) return false;
-  if (cell.links & lkStepUp) return true;
-  if (c == 0) return IsOccupied(cell);
-  return (cell.links & lkUp) && IsOccupied(cell) && !IsBox(cell);
-}
-
-bool Walker::StartNextBranch(bool joinBelow) {
-  const int from = row_;
-  int c = -1;
-  if (joinBelow) {
-    ++row_;
-    c = std::min(col_, width_) - 1;
-    // A box input whose chain comes up from a lower row: follow the line down to it.
-    const NodeCell& beside = Cell(row_, c);
-    if (c > 0 && routeCol_ < 0 && IsBox(Cell(row_, c + 1)) && !IsBox(beside) && beside.kind == nkLine &&
-        (beside.links & lkDown) && !(beside.links & lkUp)) {
-      routeTo_ = row_;
-      routeCol_ = c;
-      while (row_ < bottom_ && (Cell(row_, c).links & lkDown)) ++row_;
-      routeFrom_ = row_;
-      --c;
-    }
-    // A vertical line that only passes an empty cell does not start a branch.
-    while (c > 0 && !(Cell(row_, c).links & lkStepUp) &&
-           !((Cell(row_, c).links & lkUp) && IsOccupied(Cell(row_, c))))
-      --c;
-    if (c < 0) c = 0;
-    // A branch met a second time is a drawing the walk cannot follow.
-    if (walked_[row_][c]) {
-      stuck_ = true;
-      return false;
-    }
-  } else {
-    // After a box's last row, chains beside the box below its inputs come first.
-    if (fromBoxEnd_ && boxBottom_ == row_)
-      for (int r = boxReach_ + 1; r <= boxBottom_ && c < 0; ++r)
-        for (int q = width_ - 1; q >= 0 && c < 0; --q)
-          if (UnwalkedStart(r, q) && !(Cell(r, q).links & lkStepUp)) {
-            row_ = r;
-            c = q;
-          }
-    fromBoxEnd_ = false;
-    for (int r = row_ + 1; r <= bottom_ && c < 0; ++r) {
-      for (int q = width_ - 1; q >= 0; --q) {
-        if (UnwalkedStart(r, q)) {
-          row_ = r;
-          c = q;
-          break;
-        }
-      }
-    }
-    if (c < 0) return false;
-  }
-  if (row_ > bottom_) return false;
-  boxInputBranch_ = false;
-  branchStartRow_ = row_ - 1 - top_;
-  if (c == 1 && StepLineBranch(row_)) {
-    // The chain hangs from the TR point the STP row left on the step line.
-    int index = -1;
-    for (int t = trCount_ - 1; t >= 0 && index < 0; --t)
-      if (trCol_[t] == 1) index = t;
-    if (index < 0) index = 0;
-    Add(icLd, ekTr).operands[0] = uint16_t(index);
-    list_.records[list_.count - 1].stepTr = true;
-    cls_ = icAnd;
-    c = 2;
-  } else if (Cell(row_, c).links & lkStepUp) {
-    DecodedInstr& d = Add(icFunction, 12);
-    d.flags |= dfSpecial;
-    d.operands[0] = uint16_t(Cell(top_, c).slotA);
-    cls_ = icAnd;
-  } else if (c == 0 && row_ > boxReach_ && row_ <= boxBottom_) {
-    // A new chain beside the box: the layout record moves the decoder's cursor there.
-    Add(icLayout, ekLayout).operands[0] = uint16_t(boxBottom_ - row_ + 1);
-    cls_ = icOrg;
-  } else if (c == 0) {
-    cls_ = icLd;
-    // A branch that ends in a box input opens an extra input block.
-    for (int q = c; q < width_; ++q) {
-      const NodeCell& cell = Cell(row_, q);
-      if (IsBox(cell)) {
-        boxInputBranch_ = BranchEnd(row_, q);
-        break;
-      }
-      if (cell.links & lkUp && q > 0) break;
-    }
-    if (routeCol_ >= 0 && row_ == routeFrom_) boxInputBranch_ = true;
-  } else {
-    int index = -1;
-    for (int t = trCount_ - 1; t >= 0; --t)
-      if (trCol_[t] == c) {
-        index = t;
-        break;
-      }
-    if (index < 0) index = 0;
-    int natural = DecoderBranchRow(from, col_, c);
-    // A branch beside a box below its inputs: the decoder would open it below the box,
-    // so a layout record first takes its cursor back to the row the box was reached at.
-    if (row_ < natural && row_ > boxReach_ && row_ <= boxBottom_ && boxCol_ > c) {
-      Add(icLayout, ekLayout).operands[0] = uint16_t(boxBottom_ - boxReach_ + 1);
-      natural = DecoderBranchRow(boxReach_, boxCol_, c);
-    }
-    WalkRecord& w = list_.records[list_.count < kMaxWalkRecords ? list_.count : kMaxWalkRecords - 1];
-    Add(icLd, ekTr).operands[0] = uint16_t(index);
-    w.startRow = int8_t(branchStartRow_);
-    w.branchRow = int8_t(row_ - top_);
-    trRow_[index] = row_;
-    cls_ = icAnd;
-    // A branch drawn lower than the decoder would open it: the line runs on down.
-    if (row_ > natural) Add(icLayout, ekLayoutEnd).operands[0] = uint16_t(row_ - natural);
-  }
-  col_ = c;
-  return true;
-}
-
-int Walker::Run() {
-  width_ = (gRows[top_].rowFlags & rfWide) ? kColumns : kNarrowColumns;
-  for (int r = top_; r <= bottom_; ++r) gRows[r].textFlags &= 0x0F;
-  list_.count = 0;
-  row_ = top_;
-  col_ = 0;
-  cls_ = icOrg;
-  // A routed input chain that reached its line goes on at the box input it feeds.
-  const auto routeUp = [this] {
-    if (routeCol_ < 0 || row_ != routeFrom_ || col_ != routeCol_) return;
-    row_ = routeTo_;
-    col_ = routeCol_ + 1;
-    routeCol_ = -1;
-  };
-  for (int guard = 0; guard < 4096; ++guard) {
-    routeUp();
-    // Step 1: the cell at the cursor.
-    if (col_ < width_) {
-      const NodeCell& cell = Cell(row_, col_);
-      walked_[row_][col_] = true;
-      if (!IsBox(cell)) {
-        EmitCell(cell, row_, col_);
-        ++col_;
-      } else if (IsCompareCell(cell) && BoxColumn(cell) == 0) {
-        DecodedInstr& d = Add(icFunction, cell.kind);
-        const uint8_t base = cls_ == icOrg ? 21 : cls_ == icLd ? 27 : 33;
-        d.compareCode = uint8_t(base + cell.kind - 170);
-        d.flags |= dfCompare;
-        if (cell.flags & cfDouble) d.flags |= dfDouble;
-        const NodeCell& mid = Cell(row_, col_ + 1);
-        d.operands[0] = uint16_t(mid.slotA);
-        d.operands[1] = uint16_t(mid.slotB);
-        if (mid.attrs & saAConst) d.constFlags |= 1;
-        if (mid.attrs & saBConst) d.constFlags |= 2;
-        if (cell.flags & cfDouble) {
-          d.highWords[0] = uint16_t(Cell(row_, col_).slotA);
-          d.highWords[1] = uint16_t(Cell(row_, col_).slotB);
-        }
-        list_.records[list_.count - 1].branchRow = int8_t(row_ - top_);
-        list_.records[list_.count - 1].boxInput = boxInputBranch_;
-        cls_ = icAnd;
-        col_ += 3;
-      }
-    }
-    routeUp();
-    // Step 2: a branch ending here joins the row above.
-    // (A branch may also join in the coil column, where the decoder draws an OR whose upper
-    // path reached it; the coil itself then stands in the upper row.)
-    if (col_ >= 1 && col_ <= width_ - 1 && BranchEnd(row_, col_) && !IsBox(Cell(row_, col_)) &&
-        !IsCoilKind(Cell(row_, col_).kind)) {
-      DecodedInstr& d = Add(icOrLd, 0);
-      d.operands[0] = uint16_t(row_ - top_);
-      d.operands[1] = uint16_t(col_);
-    }
-    // Step 3: scan down the column.
-    for (;;) {
-      const NodeCell& cell = Cell(row_, col_);
-      if (col_ < width_ && IsBox(cell) && !IsCompareCell(cell)) {
-        if (IsStepBoxCell(cell)) {
-          // FROM stacks are joined on their second column, TO stacks on their first.
-          const int link = cell.kind == 12 ? col_ + 1 : col_;
-          if (!(Cell(row_, link).links & lkBoxUp)) {
-            for (int r = row_;; ++r) {
-              const NodeCell& box = Cell(r, col_);
-              walked_[r][col_] = true;
-              DecodedInstr& d = Add(icFunction, box.kind);
-              d.flags |= dfSpecial;
-              d.operands[0] = uint16_t(Cell(r, col_ + 1).slotA);
-              if (box.kind == 8 || box.kind == 9)
-                d.kind = (d.operands[0] >= 1064 && d.operands[0] <= 1083) ? 8 : 9;
-              if (!(Cell(r, link).links & lkBoxDown)) break;
-            }
-            // Chains that hang from the step line below the STP branch from a TR point.
-            bool stepBranch = false;
-            for (int r = row_ + 1; r <= bottom_; ++r) stepBranch = stepBranch || StepLineBranch(r);
-            if ((cell.kind == 8 || cell.kind == 9) && stepBranch && trCount_ < kMaxTrPoints) {
-              trRow_[trCount_] = row_;
-              trCol_[trCount_] = 1;
-              Add(icOut, ekTr).operands[0] = uint16_t(trCount_++);
-              list_.records[list_.count - 1].stepTr = true;
-            }
-          }
-          cls_ = icAnd;
-          // A TO stack ends its row; the other step boxes go on to the right.
-          col_ = cell.kind == 11 ? width_ : col_ + 2;
-          // A branch may leave right after the box, as after any element.
-          if (col_ < width_ && SplitPoint(row_, col_) && trCount_ < kMaxTrPoints) {
-            trRow_[trCount_] = row_;
-            trCol_[trCount_] = col_;
-            Add(icOut, ekTr).operands[0] = uint16_t(trCount_++);
-          }
-          break;
-        }
-        const bool special = (cell.flags & cfSpecial) != 0;
-        const BoxShape shape = GetBoxShape(special, cell.kind);
-        const int boxRow = BoxRow(cell);
-        const bool lastInput = boxRow >= std::max(shape.inputs, 1) - 1;
-        if (lastInput && boxRow == std::max(shape.inputs, 1) - 1) EmitBox(row_, col_);
-        if (cell.flags & cfLastRow) {
-          fromBoxEnd_ = true;
-          col_ = width_;
-          continue;
-        }
-        if (BranchEnd(row_ + 1, col_)) {
-          if (!StartNextBranch(true)) return stuck_ ? eLinks : 0;
-          break;
-        }
-        ++row_;
-        continue;
-      }
-      if (col_ < width_ && (cell.links & lkDown)) {
-        if (BranchEnd(row_ + 1, col_)) {
-          if (!StartNextBranch(true)) return stuck_ ? eLinks : 0;
-          break;
-        }
-        ++row_;
-        continue;
-      }
-      if (col_ >= width_) {
-        if (!StartNextBranch(false)) return 0;
-        break;
-      }
-      // Climb to the top of the join and go on along that row.
-      while (row_ > top_ && (Cell(row_, col_).links & lkUp)) --row_;
-      if (col_ >= 1 && SplitPoint(row_, col_) && trCount_ < kMaxTrPoints) {
-        trRow_[trCount_] = row_;
-        trCol_[trCount_] = col_;
-        Add(icOut, ekTr).operands[0] = uint16_t(trCount_++);
-      }
-      cls_ = icAnd;
-      break;
-    }
-  }
-  return eLinks;
-}
-
 int CheckNesting(const WalkList& l) {
   int depth = 0;
   for (int i = 0; i < l.count; ++i) {
@@ -502,7 +45,7 @@ int CheckNesting(const WalkList& l) {
     if (w.dropped) continue;
     const DecodedInstr& d = w.instr;
     if (d.cls == icLd && d.kind != ekFo && !(d.flags & dfLdBeforeOut)) {
-      if (++depth > kMaxNesting) return eNesting;
+      if (++depth > kMaxNesting) return teNesting;
     } else if (d.cls == icOrLd) {
       --depth;
     } else if (d.cls == icFunction || (d.cls == icOut && d.kind != ekTr)) {
@@ -512,33 +55,34 @@ int CheckNesting(const WalkList& l) {
   return 0;
 }
 
-WalkList gWalk;
-DecodedInstr gRecords[kMaxWalkRecords];
-
-int CompileNetwork(int top, int bottom, int32_t& words) {
-  if (int e = CheckDrawing(top, bottom)) return e;
-  if (int e = CheckSteps(top, bottom)) return e;
-  Walker walker(top, bottom, gWalk);
-  if (int e = walker.Run()) return e;
-  ImproveRecords(gWalk, walker.Wide());
-  if (int e = CheckNesting(gWalk)) return e;
+// Compiles rows top..bottom into ws.emitted from word `words` on; words receives the
+// word count after them. 0 or an error code.
+int CompileNetwork(Workspace& ws, int top, int bottom, int32_t& words) {
+  RowBuffer& rows = ws.rows;
+  if (int e = CheckDrawing(rows, top, bottom)) return e;
+  if (int e = CheckSteps(rows, top, bottom)) return e;
+  WalkList walk;
+  if (int e = WalkNetwork(rows, top, bottom, walk)) return e;
+  ImproveRecords(walk, (rows[top].rowFlags & rfWide) != 0);
+  if (int e = CheckNesting(walk)) return e;
   // Records go to the compiler in runs that end at a text definition, each of which
   // writes the text of its own row.
+  DecodedInstr records[kMaxWalkRecords];
   int n = 0;
   const auto flush = [&](int row) {
-    const NetNodeRow& r = gRows[top + std::clamp(row, 0, bottom - top)];
+    const NetNodeRow& r = rows[top + std::clamp(row, 0, bottom - top)];
     const TextWords text{r.text, std::clamp(r.textWords, 0, kTextWordsMax)};
     int32_t end = words;
-    const int e = EmitInstructions(gRecords, n, words, &end, text);
+    const int e = EmitInstructions(records, n, words, &end, ws.emitted, text);
     words = end;
     n = 0;
     return e;
   };
-  for (int i = 0; i < gWalk.count; ++i) {
-    const WalkRecord& w = gWalk.records[i];
+  for (int i = 0; i < walk.count; ++i) {
+    const WalkRecord& w = walk.records[i];
     if (w.dropped) continue;
-    gRecords[n++] = w.instr;
-    if (w.instr.cls == icFunction && !(w.instr.flags & dfSpecial) && w.instr.kind == 199)
+    records[n++] = w.instr;
+    if (IsFunction(w.instr, fnTextDef))
       if (int e = flush(w.row)) return e;
   }
   if (n > 0)
@@ -548,32 +92,33 @@ int CompileNetwork(int top, int bottom, int32_t& words) {
 
 }  // namespace
 
-int NodeTranNets(int firstRow, int endRow) {
-  std::fill(std::begin(gEmitted), std::end(gEmitted), uint16_t(0xFFFF));
-  gEmittedCount = 0;
-  int32_t number = gRows[firstRow].netNumber;
-  int32_t address = gRows[firstRow].startWord;
+int NodeTranNets(Workspace& ws, int firstRow, int endRow) {
+  RowBuffer& rows = ws.rows;
+  std::memset(ws.emitted.bytes, 0xFF, sizeof ws.emitted.bytes);
+  ws.emitted.words = 0;
+  int32_t number = rows[firstRow].netNumber;
+  int32_t address = rows[firstRow].startWord;
   int32_t words = 0;
   for (int top = firstRow; top < endRow;) {
-    if (int e = NormalizeStepLine(top, endRow)) return e;
-    const int bottom = LastRowOf(top, endRow);
-    if (bottom - top > 15) return eSpan;
+    if (int e = NormalizeStepLine(rows, top, endRow)) return e;
+    const int bottom = LastRowOf(rows, top, endRow);
+    if (bottom - top > 15) return teSpan;
     const int32_t before = words;
-    if (int e = CompileNetwork(top, bottom, words)) return e;
+    if (int e = CompileNetwork(ws, top, bottom, words)) return e;
     for (int r = top; r <= bottom; ++r) {
-      NetNodeRow& row = gRows[r];
+      NetNodeRow& row = rows[r];
       row.netNumber = number;
       row.startWord = address;
       row.rowFlags = uint8_t((row.rowFlags & ~(rfError | rfFirst | rfLast)) | rfCompiled);
     }
-    gRows[top].rowFlags |= rfFirst;
-    gRows[bottom].rowFlags |= rfLast;
+    rows[top].rowFlags |= rfFirst;
+    rows[bottom].rowFlags |= rfLast;
     ++number;
     address += words - before;
     top = bottom + 1;
   }
-  gEmittedCount = words;
-  if (words > (gEngineParams.osVersion < 0x400 ? 64 : 128)) return OverlongNetworkError();
+  ws.emitted.words = words;
+  if (words > (OsFrom400() ? 128 : 64)) return OverlongNetworkError();
   return 0;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "frame/Buffers.h"
 
 namespace quillcore {
 
@@ -13,18 +12,18 @@ constexpr size_t kErrorInCell = kRowErrorOffset - offsetof(NetNodeRow, left);
 constexpr size_t kIndexInCell = kRowErrorIndexOffset - offsetof(NetNodeRow, left);
 static_assert(kIndexInCell + 4 == sizeof(NodeCell));
 
-bool RowHasUpLink(int row) {
+bool RowHasUpLink(const RowBuffer& rows, int row) {
   for (int c = 1; c < kColumns; ++c) {
-    const NodeCell& cell = gRows[row].cells[c];
+    const NodeCell& cell = rows[row].cells[c];
     if (cell.links & (lkUp | lkStepUp | lkBoxUp)) return true;
     if (IsBox(cell) && BoxRow(cell) != 0) return true;
   }
   return false;
 }
 
-bool RowHasDownLink(int row) {
+bool RowHasDownLink(const RowBuffer& rows, int row) {
   for (int c = 1; c < kColumns; ++c) {
-    const NodeCell& cell = gRows[row].cells[c];
+    const NodeCell& cell = rows[row].cells[c];
     if (cell.links & (lkDown | lkStepDown | lkBoxDown)) return true;
     if (IsBox(cell) && (cell.flags & cfMore)) return true;
   }
@@ -39,15 +38,11 @@ int CellFails(int mode, const NetNodeRow& row, const NodeCell& c) {
       case 0: case 2: case 3: case 5: return 1;
       case 6: return BoxRow(c) != 0;
       case 7:
-        if (special) return c.kind == 10;
-        switch (c.kind) {
-          case 1: case 3: case 65: case 68: case 69: case 70: case 71: case 199: return 1;
-          default: return 0;
-        }
+        if (special) return c.kind == skStpEnd;
+        return IsRowStartBox(c.kind);
       case 8:
-        if (special) return 0;
-        if (c.kind == 0 || c.kind == 2 || c.kind == 66) return 1;
-        return c.kind == 67 ? 2 : 0;
+        if (special || !IsBranchBox(c.kind)) return 0;
+        return c.kind == fnCall ? 2 : 1;
       default: return 0;
     }
   }
@@ -63,50 +58,44 @@ int CellFails(int mode, const NetNodeRow& row, const NodeCell& c) {
 
 }  // namespace
 
-bool GetNetRowSpan(int& first, int& last) {
+bool GetNetRowSpan(const RowBuffer& rows, int& first, int& last) {
   if (first < 0) first = 0;
   if (last >= kMaxRows) last = kMaxRows - 1;
-  while (first > 0 && RowHasUpLink(first)) --first;
-  while (last < kMaxRows - 1 && RowHasDownLink(last)) ++last;
+  while (first > 0 && RowHasUpLink(rows, first)) --first;
+  while (last < kMaxRows - 1 && RowHasDownLink(rows, last)) ++last;
   return last - first > 15;
 }
 
-int ChkCellRegion(int mode, int firstRow, int firstColumn, int lastRow, int lastColumn) {
+int ChkCellRegion(const RowBuffer& rows, int mode, int firstRow, int firstColumn, int lastRow, int lastColumn) {
   for (int r = firstRow; r <= lastRow; ++r) {
     if (r < 0 || r >= kMaxRows) return 1;
     for (int c = firstColumn; c <= lastColumn; ++c) {
       if (c < 0 || c >= kColumns) return 1;
-      if (int f = CellFails(mode, gRows[r], gRows[r].cells[c])) return f;
+      if (int f = CellFails(mode, rows[r], rows[r].cells[c])) return f;
     }
   }
   return 0;
 }
 
-bool ChkOutputSlot(int row, int& column, bool wideTest) {
+bool ChkOutputSlot(const RowBuffer& rows, int row, int& column, bool wideTest) {
   if (row < 0 || row >= kMaxRows) return false;
-  const uint8_t low = gRows[row].textFlags & 0x0F;
+  const uint8_t low = rows[row].textFlags & 0x0F;
   if (wideTest) {
     if (column != 19 && column != 8) return false;
     if (low != 0 && low != 0x0B) return false;
   } else {
     if (column != 1 || low != 0) return false;
   }
-  const NodeCell& left = gRows[row].cells[column - 1];
+  const NodeCell& left = rows[row].cells[column - 1];
   if (IsBox(left) || left.kind != nkEmpty) return false;
   --column;
   return true;
 }
 
-bool IsStepNode(const NodeCell& c) {
-  return (c.flags & cfBox) && (c.flags & cfSpecial) && c.kind >= 8 && c.kind <= 12;
-}
-
-bool IsCmpFunction(bool special, int number) { return !special && number >= 170 && number <= 175; }
-
-void GetLabelNodeText(int row, int middleColumn, char* out, bool pad) {
+void GetLabelNodeText(const RowBuffer& rows, int row, int middleColumn, char* out, bool pad) {
   int n = 0;
   for (int c = middleColumn - 1; c <= middleColumn + 1; ++c) {
-    const uint16_t v = uint16_t(gRows[row].cells[c].slotA);
+    const uint16_t v = uint16_t(rows[row].cells[c].slotA);
     out[n++] = char(v >> 8);
     out[n++] = char(v & 0xFF);
   }

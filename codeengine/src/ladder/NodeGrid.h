@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "frame/Buffers.h"
+#include "instr/Predicates.h"
 #include "quillcore/NodeRow.h"
 
 namespace quillcore {
@@ -23,17 +25,25 @@ inline bool IsCoilKind(uint8_t kind) {
   return (kind >= nkCoil && kind <= nkCoilNotL) || kind == nkCoilSet || kind == nkCoilReset;
 }
 inline bool IsPlainCoil(const NodeCell& c) { return !IsBox(c) && IsCoilKind(c.kind); }
+// A box cell of a special instruction with a kind in [from, to].
+inline bool IsSpecialBox(const NodeCell& c, int from, int to) {
+  return IsBox(c) && (c.flags & cfSpecial) && InRange(c.kind, from, to);
+}
+// A box cell of a function instruction.
+inline bool IsFunctionBox(const NodeCell& c) { return IsBox(c) && !(c.flags & cfSpecial); }
+inline bool IsCompareCell(const NodeCell& c) { return IsFunctionBox(c) && IsCompareNumber(c.kind); }
+// A cell of an STP, STPEND, TO or FROM box.
+inline bool IsStepNode(const NodeCell& c) { return IsSpecialBox(c, skStp, skFrom); }
 
 // Widens [first, last] to the whole network around it; true when it spans more than 16 rows.
-bool GetNetRowSpan(int& first, int& last);
+bool GetNetRowSpan(const RowBuffer& rows, int& first, int& last);
 // 0 when every cell of the rectangle passes the mode's test, else 1 (2 for a call box in mode 8).
-int ChkCellRegion(int mode, int firstRow, int firstColumn, int lastRow, int lastColumn);
+int ChkCellRegion(const RowBuffer& rows, int mode, int firstRow, int firstColumn, int lastRow, int lastColumn);
 // The output slot test of the edits; decrements column and returns true when it passes.
-bool ChkOutputSlot(int row, int& column, bool wideTest);
-bool IsStepNode(const NodeCell& c);
-bool IsCmpFunction(bool special, int number);
+bool ChkOutputSlot(const RowBuffer& rows, int row, int& column, bool wideTest);
+inline bool IsCmpFunction(bool special, int number) { return !special && IsCompareNumber(number); }
 // The six label characters of a label, jump or call box from its middle cell's row.
-void GetLabelNodeText(int row, int middleColumn, char* out, bool pad);
+void GetLabelNodeText(const RowBuffer& rows, int row, int middleColumn, char* out, bool pad);
 
 // The text flags of a row holding a text definition, by the start of its text.
 uint8_t TextDefinitionFlags(const NetNodeRow& row);

@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "decode/Decoder.h"
 #include "frame/Buffers.h"
 #include "frame/EngineParams.h"
+#include "frame/TranslationErrors.h"
+#include "instr/Predicates.h"
 #include "ladder/NodeGrid.h"
 #include "ladder/Placement.h"
 #include "tables/Tables.h"
@@ -12,17 +13,6 @@
 namespace quillcore {
 
 namespace {
-
-enum Err : int {
-  eRows = 21, eContactColumn = 22, eBoxColumn = 23, eInputPath = 26, eBoxEdge = 27,
-  eJoinColumn = 29, eCross = 31, eUnpaired = 15, eOccupied = 313,
-};
-
-bool IsSpecial(const DecodedInstr& d) { return (d.flags & dfSpecial) != 0; }
-
-bool IsSpecialKind(const DecodedInstr& d, int kind) {
-  return d.cls == icFunction && IsSpecial(d) && d.kind == kind;
-}
 
 // Code position of the operand shown at display position j.
 int CodeIndex(int number, int j) {
@@ -49,9 +39,9 @@ void PutSlot(NodeCell& cell, bool slotA, uint16_t value) {
 }  // namespace
 
 int Placer::WriteBox(const DecodedInstr& d, int top, int left, int rows, int width) {
-  if (top < 0 || top + rows > kMaxRows - 1) return eRows;
-  if (left < 0 || left + width > kColumns) return eBoxColumn;
-  if (ChkCellRegion(3, top, left, top + rows - 1, left + width - 1) != 0) return eOccupied;
+  if (top < 0 || top + rows > kMaxRows - 1) return teRows;
+  if (left < 0 || left + width > kColumns) return teBoxColumn;
+  if (ChkCellRegion(rows_, 3, top, left, top + rows - 1, left + width - 1) != 0) return teOccupied;
   const bool special = IsSpecial(d);
   const BoxShape shape = GetBoxShape(special, d.kind);
   const bool endMark = HasEndMark(special, d.kind);
@@ -72,8 +62,8 @@ int Placer::WriteBox(const DecodedInstr& d, int top, int left, int rows, int wid
       cell.boxPos = uint8_t(r | (c << 4));
       cell.kind = d.kind;
     }
-    gRows[top + r].rowFlags |= rfBox;
-    if (last && endMark) gRows[top + r].rowFlags |= rfBoxEnd;
+    rows_[top + r].rowFlags |= rfBox;
+    if (last && endMark) rows_[top + r].rowFlags |= rfBoxEnd;
   }
   SetAddress(top, left + 1);
   return 0;
@@ -109,14 +99,14 @@ void Placer::WriteOperands(const DecodedInstr& d, int top, int left) {
 }
 
 int Placer::LineToBoxColumn(bool edgeTest) {
-  if (cur_.col > 18) return eBoxColumn;
+  if (cur_.col > 18) return teBoxColumn;
   WidenCheck(4);
   HLine(cur_.row, cur_.col, BoxStartColumn());
   cur_.col = BoxStartColumn();
   const NodeCell& cell = At(cur_);
-  if (cell.links & lkDown) return eBoxEdge;
-  if (edgeTest && (cell.links & lkUp) && cur_.row > 0) return eBoxEdge;
-  if (!edgeTest && IsBox(cell) && (cell.flags & cfMore) && cur_.row > 0) return eBoxEdge;
+  if (cell.links & lkDown) return teBoxEdge;
+  if (edgeTest && (cell.links & lkUp) && cur_.row > 0) return teBoxEdge;
+  if (!edgeTest && IsBox(cell) && (cell.flags & cfMore) && cur_.row > 0) return teBoxEdge;
   return 0;
 }
 
@@ -130,14 +120,14 @@ int Placer::RouteInputs(bool skipFirstStep, int inputs, int outputs, bool forBox
       Widen();
       col = inputColumn_ + 11;
     }
-    if (col >= kColumns) return eBoxColumn;
+    if (col >= kColumns) return teBoxColumn;
     HLine(cur_.row, cur_.col, col);
     for (int r = inputRow_; r < cur_.row; ++r) {
       const NodeCell& cell = At(r, col);
       const NodeCell& left = At(r, col - 1);
       if ((r > inputRow_ && (cell.links & lkUp)) || IsBox(left) || IsPlainElement(left) ||
           Gap(r, col - 1))
-        return eInputPath;
+        return teInputPath;
     }
     if (int e = VLine(col, inputRow_, cur_.row)) return e;
     cur_ = {inputRow_, col};
@@ -149,7 +139,7 @@ int Placer::RouteInputs(bool skipFirstStep, int inputs, int outputs, bool forBox
 }
 
 int Placer::RouteBoxInput(PairEntry p) {
-  const bool first = p.code == 32;
+  const bool first = p.code == pcBoxInputFirst;
   if (int e = RouteInputs(first, 2, 0, false)) return e;
   inputRow_ = cur_.row + 1;
   inputColumn_ = p.column;
@@ -160,10 +150,10 @@ int Placer::PlaceFunctionBox(const DecodedInstr& d) {
   const BoxShape shape = GetBoxShape(false, d.kind);
   if (int e = RouteInputs(false, shape.inputs, shape.outputs, true)) return e;
   const int top = cur_.row - (std::max(shape.inputs, 1) - 1);
-  if (top < 0) return eInputPath;
-  if (top + shape.rows > kMaxRows - 1) return eRows;
+  if (top < 0) return teInputPath;
+  if (top + shape.rows > kMaxRows - 1) return teRows;
   if (int e = WriteBox(d, top, cur_.col, shape.rows, 3)) return e;
-  if (d.kind == 60) {
+  if (d.kind == fnToAsc) {
     // Six character words in slot A then slot B of row 0; operand 1 below.
     for (int i = 0; i < kHighWords; ++i) {
       NodeCell& cell = At(top, cur_.col + i % 3);
@@ -189,14 +179,14 @@ int Placer::PlaceCompareBox(const DecodedInstr& d) {
   } else if (form == icLd) {
     if (int e = OpenBlockFromPair(NextPair())) return e;
     blockStart_[depth_] = cur_;
-    if (cur_.col > 18) return eContactColumn;
+    if (cur_.col > 18) return teContactColumn;
   } else if (form == icAnd) {
     if (outAnchor_.col != 0)
       if (int e = BranchFromOutputAnchor()) return e;
-    if (cur_.col > 18) return eContactColumn;
+    if (cur_.col > 18) return teContactColumn;
   } else {
     if (int e = OpenParallelBranch()) return e;
-    if (cur_.col > 18) return eContactColumn;
+    if (cur_.col > 18) return teContactColumn;
   }
   if (int e = WriteBox(d, cur_.row, cur_.col, 1, 3)) return e;
   const int kinds[2] = {GetOperandKind(false, d.kind, 0), GetOperandKind(false, d.kind, 1)};
@@ -223,11 +213,11 @@ int Placer::PlaceOutputBox(const DecodedInstr& d, bool labelStyle) {
   if (outAnchor_.col != 0)
     if (int e = BranchFromOutputAnchor()) return e;
   outAnchor_ = cur_;
-  if (cur_.col > 18) return eBoxColumn;
+  if (cur_.col > 18) return teBoxColumn;
   WidenCheck(4);
   HLine(cur_.row, cur_.col, BoxStartColumn());
   cur_.col = BoxStartColumn();
-  if (At(cur_).links & lkDown) return eBoxEdge;
+  if (At(cur_).links & lkDown) return teBoxEdge;
   if (int e = WriteBox(d, cur_.row, cur_.col, 1, 3)) return e;
   if (labelStyle) {
     for (int c = 0; c < 3; ++c)
@@ -243,16 +233,16 @@ int Placer::PlaceOutputBox(const DecodedInstr& d, bool labelStyle) {
 
 // Boxes that stand at the left of their row: MCE, SKPE, RTS, RTI, FOR, NEXT, LBL, TXTDF.
 int Placer::PlaceLeftBox(const DecodedInstr& d) {
-  if (d.kind == 65 || d.kind == 199) cur_.col = 0;
+  if (d.kind == fnLbl || d.kind == fnTextDef) cur_.col = 0;
   if (int e = WriteBox(d, cur_.row, cur_.col, 1, 3)) return e;
-  NetNodeRow& row = gRows[cur_.row];
-  if (d.kind == 65) {
+  NetNodeRow& row = rows_[cur_.row];
+  if (d.kind == fnLbl) {
     for (int c = 0; c < 3; ++c)
       At(cur_.row, c).slotA = int16_t((d.operands[2 * c] << 8) | d.operands[2 * c + 1]);
     At(cur_.row, 1).attrs |= saAPresent;
-  } else if (d.kind == 199) {
-    row.textWords = gDecodedTextWords;
-    std::memcpy(row.text, gDecodedText, size_t(2 * gDecodedTextWords));
+  } else if (d.kind == fnTextDef) {
+    row.textWords = net_.text.words;
+    std::memcpy(row.text, net_.text.bytes, size_t(2 * net_.text.words));
     row.textFlags |= TextDefinitionFlags(row);
   } else {
     WriteOperands(d, cur_.row, cur_.col);
@@ -272,11 +262,11 @@ int Placer::PlaceSpecialOutput(const DecodedInstr& d) {
   if (int e = WriteBox(d, cur_.row, cur_.col, 1, 3)) return e;
   NodeCell& cell = At(cur_.row, cur_.col + 1);
   const bool constFlag = d.constFlags & 1;
-  if (d.kind <= 2) {
+  if (IsTimerKind(d.kind)) {
     cell.slotB = int16_t(d.operands[1]);
     cell.slotA = int16_t(d.operands[0]);
     cell.attrs |= SlotAttrs(true, true, false, true, constFlag) | SlotAttrs(false, true, false, true, false);
-  } else if (d.kind == 5 || d.kind == 6) {
+  } else if (d.kind == skSet || d.kind == skRst) {
     cell.slotA = int16_t(d.operands[0]);
     cell.attrs |= SlotAttrs(true, true, false, constFlag, false);
     if (!constFlag) cell.boxPos |= 0x80;
@@ -288,15 +278,15 @@ int Placer::PlaceSpecialOutput(const DecodedInstr& d) {
 int Placer::PlaceCounter(const DecodedInstr& d) {
   if (int e = RouteInputs(false, 2, 1, true)) return e;
   const int top = cur_.row - 1;
-  if (top < 0) return eInputPath;
-  if (top > 14) return eRows;
+  if (top < 0) return teInputPath;
+  if (top > 14) return teRows;
   if (int e = WriteBox(d, top, cur_.col, 2, 3)) return e;
   NodeCell& cell = At(top, cur_.col + 1);
   cell.slotB = int16_t(d.operands[1]);
   cell.slotA = int16_t(d.operands[0]);
   cell.attrs |= SlotAttrs(true, true, false, true, d.constFlags & 1) |
                 SlotAttrs(false, true, false, true, false);
-  if (d.kind == 4) {
+  if (d.kind == skCounter32) {
     NodeCell& high = At(top, cur_.col);
     high.slotA = int16_t(d.highWords[0]);
     high.attrs |= saAWide;
@@ -308,13 +298,13 @@ int Placer::PlaceCounter(const DecodedInstr& d) {
 
 void Placer::WriteStepBox(const DecodedInstr& d, int row, int left) {
   NodeCell& second = At(row, left + 1);
-  if (d.kind != 10) {
+  if (d.kind != skStpEnd) {
     second.slotA = int16_t(d.operands[0]);
     second.attrs |= saAPresent;
   }
-  if (d.kind == 11) second.flags &= uint8_t(~cfPort);
+  if (d.kind == skTo) second.flags &= uint8_t(~cfPort);
   else second.flags |= cfPort;
-  if (d.kind != 10) second.boxPos |= 0x80;
+  if (d.kind != skStpEnd) second.boxPos |= 0x80;
 }
 
 int Placer::PlaceTo(const DecodedInstr& d) {
@@ -336,7 +326,7 @@ int Placer::StackStepBoxes(int kind, int linkColumn) {
       At(row - 1, cur_.col + linkColumn).links |= lkBoxDown;
       At(row, cur_.col + linkColumn).links |= lkBoxUp;
     }
-    if (index_ + 1 >= gDecodedCount || !IsSpecialKind(gDecoded[index_ + 1], kind)) return 0;
+    if (index_ + 1 >= net_.count || !IsSpecialKind(net_.records[index_ + 1], kind)) return 0;
     ++index_;
     ++row;
   }
@@ -345,20 +335,20 @@ int Placer::StackStepBoxes(int kind, int linkColumn) {
 int Placer::PlaceStepMerge(const DecodedInstr& d) {
   ++cur_.col;
   const int col = cur_.col;
-  if (col >= kColumns) return eJoinColumn;
+  if (col >= kColumns) return teJoinColumn;
   for (int r = cur_.row; r >= 1; --r) {
     if (IsPlainElement(At(r, col)) || IsBox(At(r, col)) || IsPlainElement(At(r, col - 1)) ||
         Gap(r, col) || Gap(r, col - 1))
-      return eCross;
+      return teCrossing;
     At(r, col).links |= lkStepUp;
     At(r - 1, col).links |= lkStepDown;
   }
-  if (index_ + 1 < gDecodedCount) {
-    const DecodedInstr& next = gDecoded[index_ + 1];
+  if (index_ + 1 < net_.count) {
+    const DecodedInstr& next = net_.records[index_ + 1];
     if (next.cls == icLayout && next.kind == ekLayoutEnd) {
       ++index_;
       for (int i = 0; i < next.operands[0]; ++i) {
-        if (cur_.row + 1 >= kMaxRows - 1) return eRows;
+        if (cur_.row + 1 >= kMaxRows - 1) return teRows;
         At(cur_.row, col).links |= lkStepDown;
         ++cur_.row;
         At(cur_.row, col).links |= lkStepUp;
@@ -366,7 +356,7 @@ int Placer::PlaceStepMerge(const DecodedInstr& d) {
     }
   }
   NodeCell& cell = At(cur_);
-  if (IsBox(cell) || IsPlainElement(cell)) return eOccupied;
+  if (IsBox(cell) || IsPlainElement(cell)) return teOccupied;
   cell.kind = nkLine;
   cell.slotA = int16_t(d.operands[0]);
   cell.attrs |= saAPresent;
@@ -376,19 +366,19 @@ int Placer::PlaceStepMerge(const DecodedInstr& d) {
 }
 
 int Placer::PlaceFrom(const DecodedInstr& d) {
-  const bool prevFrom = index_ > 0 && IsSpecialKind(gDecoded[index_ - 1], 12);
+  const bool prevFrom = index_ > 0 && IsSpecialKind(net_.records[index_ - 1], skFrom);
   // A FROM begins a new chain: what follows it does not branch from an earlier output.
   outAnchor_.col = 0;
   if (!stpSeen_ && !prevFrom && index_ > 0) {
     const PairEntry p = NextPair();
     if ((p.code >= 1 && p.code <= 15) || p.code == pcOrLdNoRow) {
-      if (p.code == pcOrLdNoRow && cur_.col > (wide_ ? 21 : 10)) return eJoinColumn;
+      if (p.code == pcOrLdNoRow && cur_.col > (wide_ ? 21 : 10)) return teJoinColumn;
       if (int e = OpenBlockFromPair(p)) return e;
     } else {
-      return eUnpaired;
+      return teUnpairedLd;
     }
     blockStart_[depth_] = cur_;
-    if (cur_.col > 20) return eContactColumn;
+    if (cur_.col > 20) return teContactColumn;
   } else if (cur_.col != 0) {
     target_ = {cur_.row, 0};
     if (int e = OpenBranch()) return e;
@@ -407,11 +397,12 @@ int Placer::PlaceFrom(const DecodedInstr& d) {
 int Placer::PlaceBox(const DecodedInstr& d) {
   if (IsSpecial(d)) {
     switch (d.kind) {
-      case 0: case 1: case 2: case 5: case 6: case 7: return PlaceSpecialOutput(d);
-      case 3: case 4: return PlaceCounter(d);
-      case 8: case 9: case 10:
+      case skTimer001: case skTimer01: case skTimer1: case skSet: case skRst: case skEnd:
+        return PlaceSpecialOutput(d);
+      case skCounter16: case skCounter32: return PlaceCounter(d);
+      case skStp: case skStpOther: case skStpEnd:
         cur_.col = 0;
-        if (d.kind != 10) {
+        if (d.kind != skStpEnd) {
           blockStart_[depth_] = cur_;
           stpSeen_ = true;
           stepNumber_ = d.operands[0];
@@ -420,17 +411,13 @@ int Placer::PlaceBox(const DecodedInstr& d) {
         WriteStepBox(d, cur_.row, 0);
         cur_.col = 2;
         return 0;
-      case 11: return PlaceTo(d);
-      case 12: return PlaceFrom(d);
+      case skTo: return PlaceTo(d);
+      case skFrom: return PlaceFrom(d);
       default: return 0;
     }
   }
-  switch (d.kind) {
-    case 0: case 2: return PlaceOutputBox(d, false);
-    case 66: case 67: return PlaceOutputBox(d, true);
-    case 1: case 3: case 65: case 68: case 69: case 70: case 71: case 199: return PlaceLeftBox(d);
-    default: break;
-  }
+  if (IsBranchBox(d.kind)) return PlaceOutputBox(d, IsJumpOrCall(d.kind));
+  if (IsRowStartBox(d.kind)) return PlaceLeftBox(d);
   if (IsCompareBox(d)) return PlaceCompareBox(d);
   return PlaceFunctionBox(d);
 }

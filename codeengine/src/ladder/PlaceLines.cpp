@@ -3,17 +3,14 @@
 #include <algorithm>
 
 #include "frame/Buffers.h"
+#include "frame/TranslationErrors.h"
+#include "instr/Numbers.h"
 #include "ladder/NodeGrid.h"
 #include "ladder/Placement.h"
 
 namespace quillcore {
 
 namespace {
-
-enum Err : int {
-  eRows = 21, eContactColumn = 22, eTrBlock = 19, eJoinAtTr = 28, eJoinColumn = 29,
-  eTrBackwards = 30, eCross = 31, eUnpaired = 15, eTrPair = 16, eOccupied = 313,
-};
 
 constexpr uint8_t kNodeKindOf[20] = {
     nkEmpty, nkContact, nkContactNot, nkContactUp, nkContactDown, nkCoil, nkCoilNot, nkEmpty,
@@ -39,29 +36,28 @@ NodeCell& Placer::At(int row, int col) {
     scratch_ = NodeCell{};
     return scratch_;
   }
-  return gRows[row].cells[col];
+  return rows_[row].cells[col];
 }
 
 uint8_t& Placer::Junction(int row, int col, int byte) {
-  static uint8_t spare;
   if (row < 0 || row >= kMaxRows || col < 0 || col >= kJunctionColumns) {
-    spare = 0;
-    return spare;
+    spareJunction_ = 0;
+    return spareJunction_;
   }
   return junction_[row][col][byte];
 }
 
-const DecodedInstr& Placer::Current() const { return gDecoded[index_]; }
+const DecodedInstr& Placer::Current() const { return net_.records[index_]; }
 
-int Placer::Offset() const { return gPositions[index_]; }
+int Placer::Offset() const { return net_.positions[index_]; }
 
 void Placer::SetAddress(int row, int col) {
-  if (row >= 0 && row < kMaxRows && col >= 0 && col < kColumns) gCellAddr[row][col] = Offset();
+  if (row >= 0 && row < kMaxRows && col >= 0 && col < kColumns) cells_[row][col] = Offset();
 }
 
 int Placer::PlaceElement(const DecodedInstr& d) {
-  if (cur_.col >= kColumns) return eContactColumn;
-  if (ChkCellRegion(3, cur_.row, cur_.col, cur_.row, cur_.col) != 0) return eOccupied;
+  if (cur_.col >= kColumns) return teContactColumn;
+  if (ChkCellRegion(rows_, 3, cur_.row, cur_.col, cur_.row, cur_.col) != 0) return teOccupied;
   NodeCell& c = At(cur_);
   c.flags = 0;
   c.kind = d.kind < 20 ? kNodeKindOf[d.kind] : uint8_t(nkEmpty);
@@ -74,9 +70,9 @@ int Placer::PlaceElement(const DecodedInstr& d) {
   const int extra = d.operands[0];
   if (d.kind == ekShort || d.kind == ekOpen) {
     for (int i = 0; i < extra; ++i, ++cur_.col) {
-      if (cur_.col >= kColumns) return eContactColumn;
+      if (cur_.col >= kColumns) return teContactColumn;
       if (d.kind == ekShort) {
-        if (ChkCellRegion(3, cur_.row, cur_.col, cur_.row, cur_.col) != 0) return eOccupied;
+        if (ChkCellRegion(rows_, 3, cur_.row, cur_.col, cur_.row, cur_.col) != 0) return teOccupied;
         At(cur_).kind = nkLine;
       } else {
         Junction(cur_.row, cur_.col, 0) |= kGapMark;
@@ -95,13 +91,13 @@ void Placer::HLine(int row, int fromCol, int toCol) {
 
 int Placer::VLine(int col, int fromRow, int toRow) {
   if (col == 0) return 0;
-  if (col >= kColumns) return eCross;
+  if (col >= kColumns) return teCrossing;
   for (int r = fromRow; r < toRow; ++r) {
-    if (r + 1 >= kMaxRows) return eRows;
+    if (r + 1 >= kMaxRows) return teRows;
     NodeCell& up = At(r, col);
     NodeCell& low = At(r + 1, col);
     if (!((up.links & lkDown) && (low.links & lkUp))) {
-      if (IsBox(low) || IsPlainElement(low) || Gap(r + 1, col)) return eCross;
+      if (IsBox(low) || IsPlainElement(low) || Gap(r + 1, col)) return teCrossing;
       up.links |= lkDown;
       low.links |= lkUp;
     }
@@ -119,7 +115,7 @@ int Placer::OpenBranch() {
     if (c == Last() + 1) continue;
     while (row < kMaxRows - 1 && BlocksDownWalk(At(row, c))) ++row;
   }
-  if (row > 14) return eRows;
+  if (row > 14) return teRows;
   const int newRow = row + 1;
   if (int e = VLine(target_.col, target_.row, newRow)) return e;
   cur_ = {newRow, target_.col};
@@ -142,7 +138,7 @@ void Placer::MoveDownPastLinks() {
 }
 
 int Placer::Push() {
-  if (sp_ >= kMaxDepth) return eRows;
+  if (sp_ >= kMaxDepth) return teRows;
   stack_[sp_++] = cur_;
   return 0;
 }
@@ -175,18 +171,18 @@ int Placer::OpenParallelBranch() {
 }
 
 int Placer::Join() {
-  if (sp_ == 0) return eJoinColumn;
+  if (sp_ == 0) return teJoinColumn;
   const GridPos saved = stack_[--sp_];
   const int joinCol = std::max(saved.col, cur_.col);
-  if (joinCol >= kColumns) return eJoinColumn;
+  if (joinCol >= kColumns) return teJoinColumn;
   if (saved.col <= cur_.col) {
-    if (Junction(saved.row, cur_.col, 0) & kTrMark) return eJoinAtTr;
+    if (Junction(saved.row, cur_.col, 0) & kTrMark) return teJoinAtTr;
     if (int e = VLine(cur_.col, saved.row, cur_.row)) return e;
     ExtendBranch(saved.row, saved.col, joinCol);
   } else {
     ExtendBranch(cur_.row, cur_.col, joinCol);
     cur_.col = joinCol;
-    if (Junction(saved.row, joinCol, 0) & kTrMark) return eJoinAtTr;
+    if (Junction(saved.row, joinCol, 0) & kTrMark) return teJoinAtTr;
     if (int e = VLine(joinCol, saved.row, cur_.row)) return e;
   }
   while (cur_.row > 0 && (At(cur_).links & lkUp)) --cur_.row;
@@ -211,7 +207,7 @@ void Placer::Widen() {
       NodeCell& copy = At(r, c + kShift);
       copy = cell;
       copy.links &= uint8_t(~(lkUp | lkDown));
-      gCellAddr[r][c + kShift] = gCellAddr[r][c];
+      cells_[r][c + kShift] = cells_[r][c];
       Junction(r, c + kShift, 0) = Junction(r, c, 0);
       Junction(r, c + kShift, 1) = Junction(r, c, 1);
       const NodeCell& left = At(r, c - 1);
@@ -222,7 +218,7 @@ void Placer::Widen() {
         break;
       }
       At(r, c) = NodeCell{};
-      gCellAddr[r][c] = -1;
+      cells_[r][c] = -1;
     }
     NodeCell& s = At(r, stop);
     const NodeCell& left = At(r, stop - 1);
@@ -236,7 +232,7 @@ void Placer::Widen() {
     for (int c = stop; c < stop + kShift; ++c) {
       At(r, c) = NodeCell{};
       At(r, c).kind = leaveEmpty ? nkEmpty : nkLine;
-      gCellAddr[r][c] = -1;
+      cells_[r][c] = -1;
     }
     At(r, stop).links = links;
     Junction(r, stop, 0) = 0;
@@ -245,8 +241,8 @@ void Placer::Widen() {
 }
 
 PairEntry Placer::NextPair() {
-  if (pairRead_ >= gPairing.count) return {pcUnpaired, 0};
-  return gPairing.entries[pairRead_++];
+  if (pairRead_ >= pairing_.count) return {pcUnpaired, 0};
+  return pairing_.entries[pairRead_++];
 }
 
 int Placer::OpenBlockFromPair(PairEntry p) {
@@ -259,7 +255,7 @@ int Placer::OpenBlockFromPair(PairEntry p) {
   }
   switch (p.code) {
     case pcOrLdNoRow:
-      if (cur_.col > 21) return eJoinColumn;
+      if (cur_.col > 21) return teJoinColumn;
       if (outAnchor_.col != 0) {
         const GridPos anchor = outAnchor_;
         if (int e = BranchFromOutputAnchor()) return e;
@@ -274,14 +270,14 @@ int Placer::OpenBlockFromPair(PairEntry p) {
     case pcAndLd:
       if (outAnchor_.col != 0)
         if (int e = BranchFromOutputAnchor()) return e;
-      if (depth_ + 1 >= kMaxDepth) return eRows;
+      if (depth_ + 1 >= kMaxDepth) return teRows;
       ++depth_;
       return 0;
-    case 32: case 33: case 34:
+    case pcBoxInputFirst: case pcBoxInputFirst + 1: case pcBoxInputLast:
       if (int e = RouteBoxInput(p)) return e;
       target_ = blockStart_[depth_];
       return OpenBranch();
-    default: return eUnpaired;
+    default: return teUnpairedLd;
   }
 }
 
@@ -296,20 +292,20 @@ int Placer::PlaceContact(const DecodedInstr& d) {
     case icLd:
       if (int e = OpenBlockFromPair(NextPair())) return e;
       blockStart_[depth_] = cur_;
-      if (cur_.col > 20) return eContactColumn;
+      if (cur_.col > 20) return teContactColumn;
       if (int e = PlaceElement(d)) return e;
       WidenCheck(1);
       return 0;
     case icAnd:
       if (outAnchor_.col != 0)
         if (int e = BranchFromOutputAnchor()) return e;
-      if (cur_.col > 20) return eContactColumn;
+      if (cur_.col > 20) return teContactColumn;
       if (int e = PlaceElement(d)) return e;
       WidenCheck(1);
       return 0;
     default: {  // OR
       if (int e = OpenParallelBranch()) return e;
-      if (cur_.col > 20) return eContactColumn;
+      if (cur_.col > 20) return teContactColumn;
       if (int e = PlaceElement(d)) return e;
       return Join();
     }
@@ -318,29 +314,29 @@ int Placer::PlaceContact(const DecodedInstr& d) {
 
 int Placer::PlaceLdTr(const DecodedInstr& d) {
   const int n = d.operands[0];
-  if (n >= kTrCount) return eTrPair;
-  if (blockStart_[depth_].col != 0) return eTrBlock;
-  if (cur_.col < tr_[n].col) return eTrBackwards;
+  if (n >= kTrCount) return teTrPairing;
+  if (blockStart_[depth_].col != 0) return teBlockOpen;
+  if (cur_.col < tr_[n].col) return teTrBackwards;
   const PairEntry p = NextPair();
   if ((p.code >= 1 && p.code <= 15) || p.code == pcOrLdNoRow) {
     if (int e = Push()) return e;
     if (p.code != pcOrLdNoRow) cur_.row = p.code - 1;
-  } else if (p.code >= 32 && p.code <= 34) {
+  } else if (p.code >= pcBoxInputFirst && p.code <= pcBoxInputLast) {
     if (int e = RouteBoxInput(p)) return e;
   } else if (p.code != pcUnpaired) {
-    return eTrPair;
+    return teTrPairing;
   }
   target_ = tr_[n];
   outAnchor_.col = 0;
   const NodeCell& first = At(0, 1);
-  if ((n == 35 || n == 36) && IsStepNode(first)) {
+  if ((n == kStepLineTr2 || n == kStepLineTr) && IsStepNode(first)) {
     // Below a step box the rail carries the branch: no vertical line, only the marks.
     int row = cur_.row;
     for (int c = std::min(cur_.col, kColumns - 1); c >= target_.col + 1; --c) {
       if (c == Last() + 1) continue;
       while (row < kMaxRows - 1 && BlocksDownWalk(At(row, c))) ++row;
     }
-    if (row > 14) return eRows;
+    if (row > 14) return teRows;
     for (int r = target_.row + 1; r <= row + 1; ++r) Junction(r, target_.col, 1) |= kTrBelow;
     cur_ = {row + 1, target_.col};
   } else {
@@ -354,8 +350,8 @@ int Placer::PlaceLdTr(const DecodedInstr& d) {
 
 int Placer::PlaceOutTr(const DecodedInstr& d) {
   const int n = d.operands[0];
-  if (n >= kTrCount) return eTrPair;
-  if (blockStart_[depth_].col != 0) return eTrBlock;
+  if (n >= kTrCount) return teTrPairing;
+  if (blockStart_[depth_].col != 0) return teBlockOpen;
   tr_[n] = cur_;
   int r = cur_.row;
   Junction(r, cur_.col, 0) |= kTrMark;
@@ -398,7 +394,7 @@ int Placer::PlaceLayout(const DecodedInstr& d) {
         ++rows;
       cur_.row = boxAnchor_.row + rows - n;
     }
-    if (cur_.row < 0 || cur_.row >= kMaxRows) return eRows;
+    if (cur_.row < 0 || cur_.row >= kMaxRows) return teRows;
     return 0;
   }
   if (outAnchor_.col != 0)

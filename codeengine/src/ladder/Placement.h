@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "decode/DecodedInstr.h"
+#include "instr/DecodedInstr.h"
+#include "instr/Numbers.h"
 #include "ladder/Validate.h"
 #include "quillcore/NodeRow.h"
 
@@ -17,14 +18,18 @@ struct GridPos {
 
 class Placer {
  public:
-  // Places gDecoded[0 .. gDecodedCount) into gRows; 0 or a translation error number,
-  // with the index of the instruction being placed in failIndex.
+  // Places the records of network into rows and cells by the pairing list the
+  // validation built.
+  Placer(const DecodedNetwork& network, const PairingList& pairing, RowBuffer& rows, CellAddrTable& cells)
+      : net_(network), pairing_(pairing), rows_(rows), cells_(cells) {}
+  // 0 or a translation error number, with the index of the instruction being placed
+  // in failIndex.
   int Run(int& failIndex);
   bool Wide() const { return wide_; }
 
  private:
   static constexpr int kMaxDepth = 16;
-  static constexpr int kTrCount = 37;
+  static constexpr int kTrCount = kTrTableSize;
   static constexpr int kJunctionColumns = 23;
   // Junction map bits.
   static constexpr uint8_t kTrMark = 0x40;    // byte 0: belongs to an OUT TR
@@ -87,6 +92,10 @@ class Placer {
   void WriteStepBox(const DecodedInstr& d, int row, int left);
   int LineToBoxColumn(bool edgeTest);
 
+  const DecodedNetwork& net_;
+  const PairingList& pairing_;
+  RowBuffer& rows_;
+  CellAddrTable& cells_;
   GridPos cur_;
   GridPos target_;
   bool wide_ = false;
@@ -107,7 +116,8 @@ class Placer {
   int stepNumber_ = -1;
   int index_ = 0;
   bool outOfGrid_ = false;
-  NodeCell scratch_{};
+  NodeCell scratch_{};        // what a cell access outside the grid reaches
+  uint8_t spareJunction_ = 0;  // the same for the junction map
 };
 
 }  // namespace quillcore

@@ -1,26 +1,21 @@
 #include "ladder/Validate.h"
 
 #include "frame/EngineParams.h"
+#include "frame/TranslationErrors.h"
+#include "instr/Predicates.h"
 #include "tables/Tables.h"
 
 namespace quillcore {
 
-PairingList gPairing;
-
 namespace {
 
 constexpr int kMaxOpenBlocks = 16;
-constexpr int kTrCount = 37;
+constexpr int kTrCount = kTrTableSize;
 constexpr int kFoCount = 5;
 
-enum Err : int {
-  eNotStarted = 1, eAfterFun = 2, eAfterOut = 3, eAfterOutTr = 4, eAfterLdTr = 5, eFoNoBox = 6,
-  eFoRange = 7, eFoTwice = 8, eFoOutTwice = 9, eOutAfterFun = 10, eAfterMc = 11, eTrTwice = 12,
-  eTrUnset = 13, eTooManyBlocks = 14, eOrLd = 17, eAndLd = 18, eOpenLd = 19, eBoxInputs = 20,
-  eStepOut = 50, eToPlace = 54,
-};
-
 struct State {
+  const DecodedNetwork& network;
+  PairingList& pairing;
   bool started = false, stepMode = false;
   bool afterStp = false, afterFrom = false, afterTo = false;
   bool afterFun = false, afterOutTmr = false, afterLdFo = false, afterOut = false;
@@ -37,53 +32,51 @@ struct State {
   }
 };
 
-bool IsSpecial(const DecodedInstr& d) { return (d.flags & dfSpecial) != 0; }
-
-void Append(uint8_t code, uint8_t column) {
-  gPairing.entries[gPairing.count++] = {code, column};
+void Append(PairingList& pairing, uint8_t code, uint8_t column) {
+  pairing.entries[pairing.count++] = {code, column};
 }
 
 // Index of the latest unpaired entry before position `before`, -1 when none.
-int LatestUnpaired(int before) {
+int LatestUnpaired(const PairingList& pairing, int before) {
   for (int i = before - 1; i >= 0; --i)
-    if (gPairing.entries[i].code == pcUnpaired) return i;
+    if (pairing.entries[i].code == pcUnpaired) return i;
   return -1;
 }
 
 // The checks shared by OR, ORLD, ANDLD and OUT TR.
 int CheckJoin(const State& s) {
-  if (s.NotStarted()) return eNotStarted;
-  if (s.afterFun) return eAfterFun;
-  if (s.afterOutTmr || s.afterOut) return eAfterOut;
-  if (s.afterOutTr) return eAfterOutTr;
-  if (s.afterLdTr) return eAfterLdTr;
+  if (s.NotStarted()) return teNoOrg;
+  if (s.afterFun) return teAfterFunction;
+  if (s.afterOutTmr || s.afterOut) return teAfterOutput;
+  if (s.afterOutTr) return teAfterOutTr;
+  if (s.afterLdTr) return teAfterLdTr;
   return 0;
 }
 
 int ValidateLd(State& s) {
-  if (s.NotStarted()) return eNotStarted;
-  if (s.afterFun) return eAfterFun;
-  if (s.openBlocks + 1 > kMaxOpenBlocks) return eTooManyBlocks;
+  if (s.NotStarted()) return teNoOrg;
+  if (s.afterFun) return teAfterFunction;
+  if (s.openBlocks + 1 > kMaxOpenBlocks) return teTooManyBlocks;
   ++s.openBlocks;
   ++s.openLds;
-  Append(pcUnpaired, 0);
+  Append(s.pairing, pcUnpaired, 0);
   s.afterOutTmr = s.afterOut = s.afterOutTr = s.afterLdTr = false;
   return 0;
 }
 
 int ValidateAnd(State& s) {
-  if (s.NotStarted()) return eNotStarted;
-  if (s.afterFun) return eAfterFun;
+  if (s.NotStarted()) return teNoOrg;
+  if (s.afterFun) return teAfterFunction;
   s.afterOutTmr = s.afterOut = s.afterOutTr = s.afterLdTr = false;
   return 0;
 }
 
 int ValidateOr(const State& s) {
-  if (s.NotStarted()) return eNotStarted;
-  if (s.afterFun) return eAfterFun;
-  if (s.afterOut || s.afterOutTmr) return eAfterOut;
-  if (s.afterOutTr) return eAfterOutTr;
-  if (s.afterLdTr) return eAfterLdTr;
+  if (s.NotStarted()) return teNoOrg;
+  if (s.afterFun) return teAfterFunction;
+  if (s.afterOut || s.afterOutTmr) return teAfterOutput;
+  if (s.afterOutTr) return teAfterOutTr;
+  if (s.afterLdTr) return teAfterLdTr;
   return 0;
 }
 
@@ -98,17 +91,17 @@ int ValidateContactClass(State& s, uint8_t cls) {
 }
 
 int ValidateOutput(State& s) {
-  if (s.afterMc) return eAfterMc;
-  if (s.NotStarted()) return eNotStarted;
-  if (s.StepWithoutStp()) return eStepOut;
+  if (s.afterMc) return teAfterBranchBox;
+  if (s.NotStarted()) return teNoOrg;
+  if (s.StepWithoutStp()) return teStepOutput;
   return 0;
 }
 
 int ValidateCoil(State& s) {
   if (int e = ValidateOutput(s)) return e;
-  if (s.openLds != 0) return eOpenLd;
-  if (s.afterFun && !s.afterLdFo) return eOutAfterFun;
-  if (s.afterFun && s.afterLdFo && s.afterOut) return eFoOutTwice;
+  if (s.openLds != 0) return teBlockOpen;
+  if (s.afterFun && !s.afterLdFo) return teOutWithoutFo;
+  if (s.afterFun && s.afterLdFo && s.afterOut) return teFoTwoOutputs;
   if (s.afterOutTmr && !s.afterLdFo) s.afterOutTmr = false;
   s.afterOut = true;
   s.afterOutTr = s.afterLdTr = false;
@@ -121,10 +114,10 @@ int ValidateBox(State& s, const DecodedInstr& d, int index) {
   const int k = d.kind;
   if (special) {
     switch (k) {
-      case 0: case 1: case 2: case 5: case 6:
+      case skTimer001: case skTimer01: case skTimer1: case skSet: case skRst:
         if (int e = ValidateOutput(s)) return e;
-        if (s.afterFun) return eAfterFun;
-        if (s.openLds != 0) return eOpenLd;
+        if (s.afterFun) return teAfterFunction;
+        if (s.openLds != 0) return teBlockOpen;
         s.afterFun = false;
         s.afterOutTmr = true;
         s.afterOutTr = s.afterLdTr = false;
@@ -132,36 +125,35 @@ int ValidateBox(State& s, const DecodedInstr& d, int index) {
         s.ClearFo();
         s.lastOutputs = GetBoxShape(true, k).outputs;
         return 0;
-      case 8: case 9:
+      case skStp: case skStpOther:
         s.stepMode = true;
         s.started = false;
         s.afterStp = true;
         s.afterFrom = false;
         return 0;
-      case 11: {
-        if (s.openLds != 0) return eOpenLd;
+      case skTo: {
+        if (s.openLds != 0) return teBlockOpen;
         if (!s.started) {
-          if (!s.afterFrom && !s.afterTo) return eNotStarted;
-          const DecodedInstr* prev = index > 0 ? &gDecoded[index - 1] : nullptr;
+          if (!s.afterFrom && !s.afterTo) return teNoOrg;
+          const DecodedInstr* prev = index > 0 ? &s.network.records[index - 1] : nullptr;
           const bool placed = prev != nullptr &&
               (prev->cls == icOrg || prev->cls == icAnd || prev->cls == icOr ||
                prev->cls == icAndLd || prev->cls == icOrLd || IsCompareBox(*prev) ||
-               (prev->cls == icFunction && IsSpecial(*prev) && prev->kind == 11));
-          if (!placed) return eToPlace;
+               IsSpecialKind(*prev, skTo));
+          if (!placed) return teToPlace;
         }
         s.openBlocks = 0;
         s.afterTo = true;
         s.afterStp = s.afterFrom = false;
         return 0;
       }
-      case 12: {
-        const bool prevFrom = index > 0 && gDecoded[index - 1].cls == icFunction &&
-                              IsSpecial(gDecoded[index - 1]) && gDecoded[index - 1].kind == 12;
+      case skFrom: {
+        const bool prevFrom = index > 0 && IsSpecialKind(s.network.records[index - 1], skFrom);
         if (!(s.afterStp || index == 0 || prevFrom)) {
-          if (s.openBlocks + 1 > kMaxOpenBlocks) return eTooManyBlocks;
+          if (s.openBlocks + 1 > kMaxOpenBlocks) return teTooManyBlocks;
           ++s.openBlocks;
           ++s.openLds;
-          Append(pcUnpaired, 0);
+          Append(s.pairing, pcUnpaired, 0);
         }
         s.stepMode = true;
         s.started = false;
@@ -170,51 +162,45 @@ int ValidateBox(State& s, const DecodedInstr& d, int index) {
         s.afterFrom = true;
         return 0;
       }
-      case 3: case 4: break;  // counters: boxes with two inputs, below
+      case skCounter16: case skCounter32: break;  // counters: boxes with two inputs, below
       default: return 0;      // END, STPEND and kinds above 12
     }
   } else {
-    switch (k) {
-      case 0: case 2: case 66:
-        if (!s.started) return eNotStarted;
-        if (s.openLds != 0) return eOpenLd;
-        s.afterMc = true;
-        s.openBlocks = 0;
-        return 0;
-      case 67:
-        if (!s.started && !s.afterStp) return eNotStarted;
-        if (s.openLds != 0) return eOpenLd;
-        s.afterMc = true;
-        s.openBlocks = 0;
-        return 0;
-      case 1: case 3: case 65: case 68: case 69: case 70: case 71: case 199:
-        s.started = false;
-        return 0;
-      default: break;
+    if (IsBranchBox(k)) {
+      // CALL may also stand straight after an STP.
+      if (!s.started && !(k == fnCall && s.afterStp)) return teNoOrg;
+      if (s.openLds != 0) return teBlockOpen;
+      s.afterMc = true;
+      s.openBlocks = 0;
+      return 0;
+    }
+    if (IsRowStartBox(k)) {
+      s.started = false;
+      return 0;
     }
     if (IsCompareBox(d)) return ValidateContactClass(s, CompareForm(d));
   }
 
   // Counters and function boxes.
   if (int e = ValidateOutput(s)) return e;
-  if (s.afterFun) return eAfterFun;
+  if (s.afterFun) return teAfterFunction;
   const BoxShape shape = GetBoxShape(special, k);
   const int extra = special ? 1 : shape.inputs - 1;
   if (extra > 0) {
-    if (s.openBlocks < extra) return eBoxInputs;
+    if (s.openBlocks < extra) return teBoxInputs;
     int found[4];
-    int at = gPairing.count;
+    int at = s.pairing.count;
     for (int j = 0; j < extra; ++j) {
-      at = LatestUnpaired(at);
-      if (at < 0 || j >= 4) return eBoxInputs;
+      at = LatestUnpaired(s.pairing, at);
+      if (at < 0 || j >= 4) return teBoxInputs;
       found[j] = at;
     }
     for (int j = 0; j < extra; ++j)
-      gPairing.entries[found[j]] = {uint8_t(31 + extra - j), uint8_t(6 - j)};
+      s.pairing.entries[found[j]] = {uint8_t(31 + extra - j), uint8_t(6 - j)};
     s.afterFun = true;
     s.afterOutTmr = false;
   } else {
-    if (s.openLds != 0) return eOpenLd;
+    if (s.openLds != 0) return teBlockOpen;
     if (shape.outputs > 0 && !gEngineParams.newCoding) {
       s.afterFun = true;
       s.afterOutTmr = false;
@@ -235,21 +221,21 @@ int ValidateOne(State& s, const DecodedInstr& d, int index) {
     case icOrg: s.started = true; return 0;
     case icLd:
       if (d.kind == ekTr) {
-        if (s.NotStarted()) return eNotStarted;
-        if (d.operands[0] >= kTrCount || !s.tr[d.operands[0]]) return eTrUnset;
-        if (s.openBlocks + 1 > kMaxOpenBlocks) return eTooManyBlocks;
+        if (s.NotStarted()) return teNoOrg;
+        if (d.operands[0] >= kTrCount || !s.tr[d.operands[0]]) return teTrUnset;
+        if (s.openBlocks + 1 > kMaxOpenBlocks) return teTooManyBlocks;
         ++s.openBlocks;
-        Append(pcUnpaired, 0);
+        Append(s.pairing, pcUnpaired, 0);
         s.afterFun = s.afterOutTmr = s.afterLdFo = s.afterOut = false;
         s.afterLdTr = true;
         return 0;
       }
       if (IsLdFo(d)) {
-        if (s.NotStarted()) return eNotStarted;
-        if (!s.afterFun && !s.afterOutTmr) return eFoNoBox;
+        if (s.NotStarted()) return teNoOrg;
+        if (!s.afterFun && !s.afterOutTmr) return teFoWithoutBox;
         const int n = FoNumber(d);
-        if (n >= s.lastOutputs || n >= kFoCount) return eFoRange;
-        if (s.fo[n]) return eFoTwice;
+        if (n >= s.lastOutputs || n >= kFoCount) return teFoRange;
+        if (s.fo[n]) return teFoTwice;
         s.fo[n] = true;
         s.afterOut = false;
         s.afterLdFo = true;
@@ -261,26 +247,26 @@ int ValidateOne(State& s, const DecodedInstr& d, int index) {
     case icOrLd: {
       if (int e = CheckJoin(s)) return e;
       if (s.openLds > 0) --s.openLds;
-      if (--s.openBlocks < 0) return eOrLd;
-      const int at = LatestUnpaired(gPairing.count);
-      if (at < 0) return eOrLd;
+      if (--s.openBlocks < 0) return teOrLdUnpaired;
+      const int at = LatestUnpaired(s.pairing, s.pairing.count);
+      if (at < 0) return teOrLdUnpaired;
       const uint16_t row = d.operands[0];
       const uint8_t code = row != 0 ? uint8_t(row) : uint8_t(pcOrLdNoRow);
-      gPairing.entries[at] = {code, uint8_t(d.operands[1])};
+      s.pairing.entries[at] = {code, uint8_t(d.operands[1])};
       return 0;
     }
     case icAndLd: {
       if (int e = CheckJoin(s)) return e;
-      if (--s.openBlocks < 0 || --s.openLds < 0) return eAndLd;
-      const int at = LatestUnpaired(gPairing.count);
-      if (at < 0) return eAndLd;
-      gPairing.entries[at] = {pcAndLd, 0};
+      if (--s.openBlocks < 0 || --s.openLds < 0) return teAndLdUnpaired;
+      const int at = LatestUnpaired(s.pairing, s.pairing.count);
+      if (at < 0) return teAndLdUnpaired;
+      s.pairing.entries[at] = {pcAndLd, 0};
       return 0;
     }
     case icOut:
       if (d.kind == ekTr) {
         if (int e = CheckJoin(s)) return e;
-        if (d.operands[0] >= kTrCount || s.tr[d.operands[0]]) return eTrTwice;
+        if (d.operands[0] >= kTrCount || s.tr[d.operands[0]]) return teTrTwice;
         s.tr[d.operands[0]] = true;
         s.afterOutTr = true;
         return 0;
@@ -290,7 +276,7 @@ int ValidateOne(State& s, const DecodedInstr& d, int index) {
       if (d.kind == ekLayout) s.afterFun = s.afterOutTmr = s.afterOut = false;
       return 0;
     case icFunction: return ValidateBox(s, d, index);
-    default: return eNotStarted;
+    default: return teNoOrg;
   }
 }
 
@@ -302,23 +288,12 @@ bool IsLdFo(const DecodedInstr& d) {
 
 int FoNumber(const DecodedInstr& d) { return d.kind == ekFo ? d.operands[0] : 3; }
 
-bool IsCompareBox(const DecodedInstr& d) {
-  return d.cls == icFunction && !(d.flags & dfSpecial) && d.kind >= 170 && d.kind <= 175;
-}
-
-uint8_t CompareForm(const DecodedInstr& d) {
-  if (d.compareCode <= 26) return icOrg;
-  if (d.compareCode <= 32) return icLd;
-  if (d.compareCode <= 38) return icAnd;
-  return icOr;
-}
-
-int ValidateNetSeq(int& failIndex) {
-  gPairing.count = 0;
-  State s;
-  for (int i = 0; i < gDecodedCount; ++i) {
+int ValidateNetSeq(const DecodedNetwork& network, PairingList& pairing, int& failIndex) {
+  pairing.count = 0;
+  State s{network, pairing};
+  for (int i = 0; i < network.count; ++i) {
     failIndex = i;
-    if (int e = ValidateOne(s, gDecoded[i], i)) return e;
+    if (int e = ValidateOne(s, network.records[i], i)) return e;
   }
   failIndex = 0;
   return 0;

@@ -26,17 +26,13 @@ struct PairingList {
   PairEntry entries[kDecodedSlots];
   int count;
 };
-extern PairingList gPairing;
 
-// Validates the decoded list (gDecoded, gDecodedCount). Returns 0 or a translation error
-// number; failIndex receives the index of the instruction the pass stopped at.
-int ValidateNetSeq(int& failIndex);
+// Validates a decoded network and builds its pairing list. Returns 0 or a translation
+// error number; failIndex receives the index of the instruction the pass stopped at.
+int ValidateNetSeq(const DecodedNetwork& network, PairingList& pairing, int& failIndex);
 
 // Helpers on decoded records shared with the placement.
 bool IsLdFo(const DecodedInstr& d);
 int FoNumber(const DecodedInstr& d);
-// The class a compare box acts as by its compare code (ORG, LD, AND or OR).
-uint8_t CompareForm(const DecodedInstr& d);
-bool IsCompareBox(const DecodedInstr& d);
 
 }  // namespace quillcore

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/EngineParams.h"
+#include "instr/Numbers.h"
 #include "tables/BlockLengthData.h"
 #include "tables/OperandNameData.h"
 #include "tables/Tables.h"
@@ -13,8 +14,8 @@ namespace {
 
 bool OsMatches(OsRange os) {
   switch (os) {
-    case OsRange::Below400: return gEngineParams.osVersion < 0x400;
-    case OsRange::From400: return gEngineParams.osVersion >= 0x400;
+    case OsRange::Below400: return !OsFrom400();
+    case OsRange::From400: return OsFrom400();
     default: return true;
   }
 }
@@ -50,13 +51,13 @@ int LinearizeLength(const DecodedInstr& d, int index) {
 // Turns a count of bits or characters into words for the instructions that count those.
 int ToWords(const DecodedInstr& d, int index, int value) {
   switch (d.kind) {
-    case 57: return index == 3 ? ((1 << std::min(value, 16)) + 15) / 16 : value;
-    case 58: return index == 0 ? (value + d.operands[1] + 15) / 16 : value;
-    case 59: return index == 2 ? (value + 1) / 2 : value;
-    case 63: return index == 2 ? (value + 3) / 4 : value;
-    case 64: return index == 0 ? (value + 3) / 4 : value;
-    case 80: return index == 3 ? (8 * value + 15) / 16 : value;
-    case 84: return index == 0 && gEngineParams.osVersion < 0x400 ? 4 : value;
+    case fnDecode: return index == 3 ? ((1 << std::min(value, 16)) + 15) / 16 : value;
+    case fnEncode: return index == 0 ? (value + d.operands[1] + 15) / 16 : value;
+    case fnTo7Seg: return index == 2 ? (value + 1) / 2 : value;
+    case fnHex: return index == 2 ? (value + 3) / 4 : value;
+    case fnAscii: return index == 0 ? (value + 3) / 4 : value;
+    case fnMuxi: return index == 3 ? (8 * value + 15) / 16 : value;
+    case fnSevenSegOut: return index == 0 && !OsFrom400() ? 4 : value;
     default: return value;
   }
 }
@@ -66,7 +67,7 @@ int ToWords(const DecodedInstr& d, int index, int value) {
 BlockRule GetBlockRule(bool special, bool d32, int number, int index) {
   BlockRule rule;
   if (special) {
-    if (number == 4) rule.fixed = 2;
+    if (number == skCounter32) rule.fixed = 2;
     return rule;
   }
   for (const FixedLength& f : kFixedLengths) {
@@ -96,8 +97,8 @@ BlockRule GetBlockRule(bool special, bool d32, int number, int index) {
 int OperandBlockLength(const DecodedInstr& d, int index) {
   const bool special = (d.flags & dfSpecial) != 0;
   const bool d32 = (d.flags & dfDouble) != 0;
-  if (!special && d.kind == 33 && index >= 1 && index <= 3) return LinearizeLength(d, index);
-  if (!special && d.kind == 60 && index == 1) {
+  if (!special && d.kind == fnLcnv && index >= 1 && index <= 3) return LinearizeLength(d, index);
+  if (!special && d.kind == fnToAsc && index == 1) {
     int n = 1;
     for (int i = 1; i < kHighWords; ++i) n += d.highWords[i] != 0;
     return n;
@@ -129,9 +130,10 @@ int GetFunPaLen(bool isFunction, bool isSpecial, bool isD32, int number, int par
     auto in = [number](std::initializer_list<int> list) {
       return std::find(list.begin(), list.end(), number) != list.end();
     };
-    if ((paramIndex == 1 && in({96, 97, 141, 150, 151})) ||
-        (paramIndex == 2 && (in({83, 94, 96, 97, 140, 147, 150, 151}) || (number == 14 && !isD32))) ||
-        (paramIndex == 4 && number == 30))
+    if ((paramIndex == 1 && in({fnLink2, fnLink, fnMpara, fnMbus, fnClink})) ||
+        (paramIndex == 2 && (in({fnSpd, fnAscwr, fnLink2, fnLink, fnHspso, fnMhspo, fnMbus, fnClink}) ||
+                             (number == fnDiv && !isD32))) ||
+        (paramIndex == 4 && number == fnPid))
       length = 1;
   }
   return length;

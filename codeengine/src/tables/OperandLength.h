@@ -1,7 +1,7 @@
 #pragma once
 // Operand block lengths: how many consecutive registers or words an operand covers.
 
-#include "decode/DecodedInstr.h"
+#include "instr/DecodedInstr.h"
 
 namespace quillcore {
 

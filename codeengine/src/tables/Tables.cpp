@@ -1,11 +1,14 @@
 #include "tables/Tables.h"
 
 #include "frame/EngineParams.h"
+#include "instr/Bits.h"
+#include "instr/Predicates.h"
 #include "tables/AttributeData.h"
 #include "tables/FunctionData.h"
 #include "tables/OperandKindData.h"
 #include "tables/OperandNameData.h"
 #include "tables/KindRowData.h"
+#include "tables/LayoutData.h"
 
 namespace quillcore {
 
@@ -13,10 +16,6 @@ InstructionTables gTables = {kStoredAttr,     kStoredFunctions, kStoredSpecials,
                              kStoredKinds,    kStoredNameRows,  kStoredOrderRows};
 
 namespace {
-
-bool OsFrom400() { return gEngineParams.osVersion >= 0x400; }
-
-bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 template <size_t N>
 int Entry(const std::array<int16_t, N>& row, int index) {
@@ -116,10 +115,10 @@ int GetOperandKind(bool special, int number, int index) {
     return s->kind;
   }
   switch (number) {
-    case 72: return Entry(kKinds72, index);
-    case 73: return Entry(kKinds73, index);
-    case 86:
-      return gTables.functions[86].operands == kKinds86New.size() ? Entry(kKinds86New, index)
+    case fnTp4: return Entry(kKinds72, index);
+    case fnTstc: return Entry(kKinds73, index);
+    case fnTpctl:
+      return gTables.functions[fnTpctl].operands == kKinds86New.size() ? Entry(kKinds86New, index)
                                                                  : Entry(kKinds86Old, index);
     default: break;
   }
@@ -129,10 +128,10 @@ int GetOperandKind(bool special, int number, int index) {
 
 int GetOperandName(int number, int position) {
   switch (number) {
-    case 72: return NameEntry(kNames72, position);
-    case 73: return NameEntry(kNames73, position);
-    case 86:
-      return gTables.functions[86].operands == kNames86New.size() ? NameEntry(kNames86New, position)
+    case fnTp4: return NameEntry(kNames72, position);
+    case fnTstc: return NameEntry(kNames73, position);
+    case fnTpctl:
+      return gTables.functions[fnTpctl].operands == kNames86New.size() ? NameEntry(kNames86New, position)
                                                                  : NameEntry(kNames86Old, position);
     default: break;
   }
@@ -148,22 +147,14 @@ const OrderRow* GetOrderRow(bool special, int number) {
   return &gTables.orders[f->orderRow];
 }
 
+uint8_t RowWords16(bool special, int number) {
+  return RowField(special, number, uint8_t(0), [](const auto& r) { return r.words16; });
+}
+
 bool IsTwoWordOperand(bool special, bool d32, int number, int index) {
-  if (special) {
-    if (!d32) return number == 4;
-    return InRange(index, 0, 2) && (RowFlags3(true, number) & (f3TwoWords0 << index)) != 0;
-  }
-  if (d32) return InRange(index, 0, 2) && (RowFlags3(false, number) & (f3TwoWords0 << index)) != 0;
-  switch (index) {
-    case 0:
-      return number == 62 || number == 200 || InRange(number, 202, 206) || number == 208 ||
-             InRange(number, 214, 220) || (number == 84 && !OsFrom400()) ||
-             (number == 93 && OsFrom400());
-    case 1:
-      return InRange(number, 202, 207) || number == 217 || (number == 84 && OsFrom400());
-    case 2: return number == 207;
-    default: return false;
-  }
+  if (!InRange(index, 0, 2)) return false;
+  if (d32) return (RowFlags3(special, number) & (f3TwoWords0 << index)) != 0;
+  return (RowWords16(special, number) & (w16TwoWords0 << index)) != 0;
 }
 
 bool IsDoubleOperand(bool special, bool d32, int number, int index) {
@@ -172,18 +163,7 @@ bool IsDoubleOperand(bool special, bool d32, int number, int index) {
     if (index == 4) return (RowFlags3(special, number) & f3Double4) != 0;
     return false;
   }
-  if (special) return false;
-  switch (index) {
-    case 0:
-      return number == 62 || InRange(number, 201, 208) || InRange(number, 212, 220) ||
-             (number == 84 && !OsFrom400()) || (number == 93 && OsFrom400());
-    case 1:
-      return number == 200 || InRange(number, 202, 211) || InRange(number, 214, 220) ||
-             (number == 84 && OsFrom400());
-    case 2:
-      return InRange(number, 202, 205) || number == 207 || number == 217;
-    default: return false;
-  }
+  return InRange(index, 0, 2) && (RowWords16(special, number) & (w16Pair0 << index)) != 0;
 }
 
 bool IsIndexable(bool special, int number, int index) {
@@ -194,19 +174,15 @@ bool IsIndexable(bool special, int number, int index) {
 }
 
 bool IsFloatOperand(bool special, int number, int index) {
-  if (special) return false;
-  switch (index) {
-    case 0: return InRange(number, 201, 220);
-    case 1:
-      return number == 200 || InRange(number, 202, 211) || InRange(number, 214, 220);
-    case 2: return InRange(number, 202, 205) || number == 207 || number == 217;
-    default: return false;
-  }
+  if (special || !InRange(index, 0, 2)) return false;
+  const FunctionRow* f = FindFunction(number);
+  return f != nullptr && (f->floats & (flFloat0 << index)) != 0;
 }
 
 bool IsModeOperandFunction(int number) {
   switch (number) {
-    case 94: case 96: case 97: case 140: case 141: case 147: case 150: case 151: return true;
+    case fnAscwr: case fnLink2: case fnLink: case fnHspso: case fnMpara: case fnMhspo: case fnMbus: case fnClink:
+      return true;
     default: return false;
   }
 }
@@ -216,24 +192,56 @@ bool IsRegisterKind(int kind) {
          InRange(kind, 61, 80) || kind == 147;
 }
 
-void ScratchEntryFloat(int number) {
-  AttrRow& row = gTables.attr[kScratchCode];
+AttrRow ScratchEntryFloat(int number) {
+  AttrRow row = kStoredAttr[kExtensionCode];
   row.flagsA = 0x48;
-  row.flagsB = uint8_t((row.flagsB | 0x01) & ~0x0E);
-  if (number == 201 || number == 212 || number == 213) row.flagsB |= 0x02;
-  if (InRange(number, 202, 207) || number == 217) row.flagsB &= 0xF0;
+  row.flagsB = uint8_t((row.flagsB | bNoConst1) & ~(bNoConst0 | bNoConst1Dec | bIndexWord));
+  if (number == fnFloatToInt || number == fnFneg || number == fnFabs) row.flagsB |= bNoConst0;
+  if (InRange(number, fnFadd, fnFzcp) || number == fnFpow) row.flagsB &= 0xF0;
+  return row;
 }
 
-void ScratchEntryCompare(bool d32) {
-  AttrRow& row = gTables.attr[kScratchCode];
+AttrRow ScratchEntryCompare(bool d32) {
+  AttrRow row = kStoredAttr[kExtensionCode];
   row.flagsA = d32 ? 0xCA : 0xC8;
   row.flagsB &= 0xF0;
+  return row;
 }
 
-void ResetScratchEntry() {
-  AttrRow& row = gTables.attr[kScratchCode];
+AttrRow ResetScratchEntry() {
+  AttrRow row = kStoredAttr[kExtensionCode];
   row.flagsA = 0;
   row.flagsB &= 0xF0;
+  return row;
+}
+
+AttrRow AttrOf(uint8_t code, int number, bool d32) {
+  if (code != kExtensionCode) return gTables.attr[code];
+  if (IsFloatNumber(number)) return ScratchEntryFloat(number);
+  if (IsCompareNumber(number)) return ScratchEntryCompare(d32);
+  return ResetScratchEntry();
+}
+
+namespace {
+
+// For each function number, the index of its first layout row (kNone8: none).
+constexpr auto kLayoutIndex = [] {
+  std::array<uint8_t, kFunctionCount> index{};
+  for (uint8_t& i : index) i = kNone8;
+  for (size_t r = kLayoutRows.size(); r-- > 0;) index[kLayoutRows[r].function] = uint8_t(r);
+  return index;
+}();
+
+constexpr LayoutRow kPlainLayout{0, OperandLayout::Plain, ClosingWord::None, HeadRule::None, 0, 1, 0, kAnyOs};
+
+}  // namespace
+
+const LayoutRow& GetLayoutRow(int number) {
+  if (!InRange(number, 0, kFunctionCount - 1)) return kPlainLayout;
+  const uint16_t os = gEngineParams.osVersion;
+  for (size_t r = kLayoutIndex[size_t(number)]; r < kLayoutRows.size() && kLayoutRows[r].function == number; ++r)
+    if (os >= kLayoutRows[r].osFrom && os <= kLayoutRows[r].osTo) return kLayoutRows[r];
+  return kPlainLayout;
 }
 
 bool IsSmallConstant(int kind, uint16_t value) {
@@ -257,7 +265,7 @@ OperandInfo GetOperandInfo(const DecodedInstr& d, int n) {
                   (info.kind >= 0 && info.kind <= 40 && IsSmallConstant(info.kind, d.operands[n]));
   info.twoWords = IsTwoWordOperand(special, d32, d.kind, n);
   const int k = info.kind;
-  if (!special && d.kind == 147 && n == 0)
+  if (!special && d.kind == fnMhspo && n == 0)
     info.cls = (d.constFlags & 1) ? OperandRole::Register : OperandRole::Bit;
   else if (k < 0)
     info.cls = OperandRole::None;
@@ -275,11 +283,11 @@ OperandInfo GetOperandInfo(const DecodedInstr& d, int n) {
 bool HasOmittedOperands(const DecodedInstr& d) {
   const uint16_t om = d.omitFlags;
   if ((d.flags & dfSpecial) == 0) {
-    if (d.kind == 81) {
+    if (d.kind == fnPlso) {
       const bool b3 = om & 0x08, b4 = om & 0x10;
       return (om & 0x06) != 0 || (d.operands[0] != 0 ? (b3 || b4) : (b3 && b4));
     }
-    if (d.kind == 86) return !OsFrom400() && (om & 0x03FE) != 0;
+    if (d.kind == fnTpctl) return !OsFrom400() && (om & 0x03FE) != 0;
   }
   return om != 0;
 }

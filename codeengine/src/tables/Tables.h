@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-#include "decode/DecodedInstr.h"
+#include "instr/DecodedInstr.h"
+#include "instr/Numbers.h"
 #include "tables/TableTypes.h"
 
 namespace quillcore {
@@ -24,9 +25,6 @@ struct InstructionTables {
 
 // The tables as last patched; the stored values until the first patch.
 extern InstructionTables gTables;
-
-inline constexpr uint8_t kScratchCode = 0x7F;   // extension code byte; its row is rewritten per use
-inline constexpr uint8_t kOmitPrefixCode = 0xD7;
 
 struct BoxShape {
   int rows;
@@ -70,11 +68,17 @@ bool IsRegisterKind(int kind);
 // Length in words of one operand (the GetFunPaLen export).
 int GetFunPaLen(bool isFunction, bool isSpecial, bool isD32, int number, int paramIndex, int mode);
 
-// The scratch row of the extension code byte, rewritten before a floating-point,
-// compare or other extension instruction is read or written.
-void ScratchEntryFloat(int number);
-void ScratchEntryCompare(bool d32);
-void ResetScratchEntry();
+// The attribute row of the extension code byte as a floating-point, compare or other
+// extension instruction (the text definition among them) reads and writes it.
+AttrRow ScratchEntryFloat(int number);
+AttrRow ScratchEntryCompare(bool d32);
+AttrRow ResetScratchEntry();
+// The attribute row an instruction of code byte `code` uses: the table's row, or for
+// the extension code the row of the instruction behind it.
+AttrRow AttrOf(uint8_t code, int number, bool d32);
+
+// How the operands of function `number` stand in its code words on the engine's OS.
+const LayoutRow& GetLayoutRow(int number);
 
 // What an operand names, by OperandKind.
 enum class OperandRole : uint8_t { None, Register, Constant, Bit };

@@ -3,16 +3,13 @@
 
 #include <cstring>
 
-#include "frame/Buffers.h"
 #include "frame/EngineParams.h"
+#include "frame/Workspace.h"
 #include "frame/WordBE.h"
 #include "image/ImageHeader.h"
 #include "vocab/Vocabulary.h"
 
 namespace quillcore {
-
-uint16_t gRequiredOS;
-uint16_t gInstructionOS;
 
 namespace {
 
@@ -27,67 +24,64 @@ const Facts& FactsOfImage() { return gEngineParams.ladVersion == 3 ? kV4Facts : 
 constexpr int kBlockBytes = 128;
 constexpr uint8_t kSignature[4] = {0x55, 0xAA, 0x00, 0xFF};
 
-struct SavedBlock {
-  uint8_t bytes[kBlockBytes];
-  int offset;
-};
-SavedBlock gSavedBlock;
 
 }  // namespace
 
 int VectorTableBase() { return FactsOfImage().vectorBase; }
 int VectorSearchEnd() { return FactsOfImage().vectorEnd; }
 
-int ImageGeneration() {
+int ImageGeneration(const CodeImage& image) {
   if (gEngineParams.ladVersion == 3) return 1024;
-  const uint8_t g = gWorkImage[kOldFacts.generationByte];
+  const uint8_t g = image.bytes[kOldFacts.generationByte];
   return (g == 'S' || g == 'T' || g == 'U' || g == 'V') ? 768 : 512;
 }
 
 int InputConfigHighOffset() { return gEngineParams.osVersion >= 0x400 ? 412 : 26524; }
 int InputConfigLowOffset() { return gEngineParams.osVersion >= 0x400 ? 464 : 26576; }
 
-void SaveConfigBlock() {
-  gSavedBlock.offset = FactsOfImage().configBlock;
-  std::memcpy(gSavedBlock.bytes, gRefImage + gSavedBlock.offset, kBlockBytes);
+void SaveConfigBlock(Workspace& ws) {
+  ImageFactsState& f = ws.facts;
+  f.configOffset = FactsOfImage().configBlock;
+  std::memcpy(f.configBlock, ws.refImage.bytes + f.configOffset, kBlockBytes);
 }
 
-bool RestoreConfigBlock() {
-  if (std::memcmp(gSavedBlock.bytes + kBlockBytes - 4, kSignature, 4) != 0) return false;
-  std::memcpy(gRefImage + gSavedBlock.offset, gSavedBlock.bytes, kBlockBytes);
+bool RestoreConfigBlock(Workspace& ws) {
+  const ImageFactsState& f = ws.facts;
+  if (std::memcmp(f.configBlock + kBlockBytes - 4, kSignature, 4) != 0) return false;
+  std::memcpy(ws.refImage.bytes + f.configOffset, f.configBlock, kBlockBytes);
   return true;
 }
 
-bool IsTimerSlot(int slot) {
-  if (slot < 0 || slot > 3 || !RestoreConfigBlock()) return false;
-  const uint8_t mode = gRefImage[FactsOfImage().hscModeByte];
+bool IsTimerSlot(Workspace& ws, int slot) {
+  if (slot < 0 || slot > 3 || !RestoreConfigBlock(ws)) return false;
+  const uint8_t mode = ws.refImage.bytes[FactsOfImage().hscModeByte];
   return mode != 0xFF && ((mode >> slot) & 1) == 0;
 }
 
-bool InterruptInputEnabled(int index) {
+bool InterruptInputEnabled(const CodeImage& image, int index) {
   if (index < 2 || index > 33) return false;
   const bool falling = index % 2 == 0;  // a "-I" name
   const bool low = index >= 18;
   const int offset = (low ? InputConfigLowOffset() : InputConfigHighOffset()) + ((index - (low ? 18 : 2)) / 2);
-  const uint8_t b = gWorkImage[offset];
+  const uint8_t b = image.bytes[offset];
   if (b == 0x82 || b == (falling ? 0x81 : 0x80)) return true;
   return low && (b & 0x87) == (falling ? 6 : 5);
 }
 
-void RaiseRequiredOS(uint16_t v) {
-  if (v > gRequiredOS) gRequiredOS = v;
-  if (!gEngineParams.newCoding && gRequiredOS >= 0x300) gRequiredOS = 0x290;
+void RaiseRequiredOS(ImageFactsState& facts, uint16_t v) {
+  if (v > facts.requiredOS) facts.requiredOS = v;
+  if (!gEngineParams.newCoding && facts.requiredOS >= 0x300) facts.requiredOS = 0x290;
 }
 
-void RaiseInstructionOS(uint16_t v) {
-  if (v > gInstructionOS) gInstructionOS = v;
+void RaiseInstructionOS(ImageFactsState& facts, uint16_t v) {
+  if (v > facts.instructionOS) facts.instructionOS = v;
 }
 
-bool FindVectorWord(uint16_t value, int* slot) {
+bool FindVectorWord(const CodeImage& image, uint16_t value, int* slot) {
   const Facts& f = FactsOfImage();
-  const int limit = ReadLE16(gWorkImage, f.vectorLimitWord);
+  const int limit = ReadLE16(image.bytes, f.vectorLimitWord);
   for (int a = f.vectorEnd - 2; a >= limit && a >= 0; a -= 2) {
-    if (ReadWordBE(gWorkImage + a) == value) {
+    if (ReadWordBE(image.bytes + a) == value) {
       *slot = a;
       return true;
     }

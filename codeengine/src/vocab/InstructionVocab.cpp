@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "decode/Decoder.h"
-#include "frame/Buffers.h"
 #include "frame/EngineParams.h"
+#include "frame/Workspace.h"
 #include "image/ImageHeader.h"
+#include "instr/Numbers.h"
 #include "tables/Tables.h"
 #include "vocab/Vocabulary.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 // clang-format off
 struct Alias { const char* name; uint8_t number; };
-constexpr Alias kAliases[] = {{"ADD", 11}, {"SUB", 12}, {"MUL", 13}, {"DIV", 14}};
+constexpr Alias kAliases[] = {{"ADD", fnAdd}, {"SUB", fnSub}, {"MUL", fnMul}, {"DIV", fnDiv}};
 
 // Replacement lowest OS versions of numbered functions in two OS families.
 struct OsRule { uint8_t from, to; uint16_t os; };
@@ -94,14 +95,15 @@ bool FunctionOfText(std::string& text, int* number) {
   return false;
 }
 
-bool InstructionOffOS(bool isFunction, bool isSpecial, int code, bool raise) {
+bool InstructionOffOS(ImageFactsState& facts, bool isFunction, bool isSpecial, int code, bool raise) {
   const bool numbered = isFunction && !isSpecial;
   uint16_t lowest = isFunction ? GetMinOS(isSpecial, code) : GetElementMinOS(code);
   const uint16_t highest = isFunction ? GetMaxOS(isSpecial, code) : GetElementMaxOS(code);
-  if (raise) RaiseInstructionOS(lowest);
+  if (raise) RaiseInstructionOS(facts, lowest);
   const uint16_t os = gEngineParams.osVersion;
   const bool family500 = os >= 0x500 && os <= 0x54F;
-  if (numbered && family500 && (code == 84 || code == 94 || code == 147 || code == 150 || code == 151))
+  if (numbered && family500 &&
+      (code == fnSevenSegOut || code == fnAscwr || code == fnMhspo || code == fnMbus || code == fnClink))
     return true;
   if (!gEngineParams.strictOS) return false;
   if (numbered && family500) lowest = RuleOS(kRules500, code, lowest);
@@ -109,12 +111,13 @@ bool InstructionOffOS(bool isFunction, bool isSpecial, int code, bool raise) {
   return os < lowest || os >= highest;
 }
 
-bool DecodeAt(int32_t byteAddress, DecodedInstr* out) {
+bool DecodeAt(const Workspace& ws, int32_t byteAddress, DecodedInstr* out) {
   if (byteAddress < 0) return true;
   const int32_t pos = byteAddress / 2;
-  if (pos < gProgramInfo.progStartWord || pos >= gProgramInfo.progEndWord) return true;
-  if (DecodeInstr(pos) != 0) return true;
-  *out = gCurrent;
+  if (pos < ws.program.progStartWord || pos >= ws.program.progEndWord) return true;
+  const std::optional<DecodedInstr> d = DecodeInstr(ws.image, pos);
+  if (!d) return true;
+  *out = *d;
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "operand/OperandText.h"
+#include "frame/Workspace.h"
 #include "vocab/Vocabulary.h"
 
 namespace quillcore {
@@ -96,10 +97,10 @@ std::string HscSlotName(int slot, bool timer) {
 
 }  // namespace
 
-int VectorOfName(std::string_view name, bool strict) {
+int VectorOfName(const CodeImage& image, std::string_view name, bool strict) {
   const int base = VectorTableBase();
   if (const SlotName* s = FindIn(kFirstList, name)) return base + s->offset;
-  if (ImageGeneration() == 512)
+  if (ImageGeneration(image) == 512)
     if (const SlotName* s = FindIn(kFirstListOld, name)) return base + s->offset;
   if (strict && !CurrentOperandEnv().V3()) return 0;
   return VectorOfNameExt(name);
@@ -112,11 +113,11 @@ int VectorOfNameExt(std::string_view name) {
   return 0;
 }
 
-bool IsReservedIntName(std::string_view name) {
+bool IsReservedIntName(Workspace& ws, std::string_view name) {
   const SlotName* third = FindIn(kThirdList, name);
   const bool timerName = third && third->offset >= 32 && third->offset <= 46;  // 1MSI-100MSI
   if (timerName && CurrentOperandEnv().V3()) return true;
-  if (ImageGeneration() == 1024) {
+  if (ImageGeneration(ws.image) == 1024) {
     static constexpr const char* kV4Reserved[] = {"HSC0I", "HSC1I", "HSC2I", "HSC3I", "HSC4I", "HSC5I",
                                                    "HSC6I", "HSC7I", "HST0I", "HST1I", "HST2I", "HST3I",
                                                    "HSTAI", "PSO0I", "PSO1I", "PSO2I", "PSO3I"};
@@ -124,34 +125,34 @@ bool IsReservedIntName(std::string_view name) {
       if (SameName6(name, r)) return true;
     return third && !timerName;  // X0+I-X15+I, X0-I-X15-I
   }
-  if (SameName6(name, "HSC2I")) return !IsTimerSlot(2);
-  if (SameName6(name, "HSC3I")) return !IsTimerSlot(3);
+  if (SameName6(name, "HSC2I")) return !IsTimerSlot(ws, 2);
+  if (SameName6(name, "HSC3I")) return !IsTimerSlot(ws, 3);
   return false;
 }
 
-void NeedsV3Vector(int slot, std::string_view name) {
+void NeedsV3Vector(ImageFactsState& facts, int slot, std::string_view name) {
   const int rel = slot - VectorTableBase();
   const bool smallTimer = SameName6(name, "1MS") || SameName6(name, "2MS") || SameName6(name, "3MS") ||
                           SameName6(name, "4MS") || SameName6(name, "5MS") || SameName6(name, "INT8") ||
                           SameName6(name, "INT9");
-  if (InThirdList(name) || rel >= 52 || (rel >= 32 && smallTimer)) RaiseRequiredOS(0x300);
+  if (InThirdList(name) || rel >= 52 || (rel >= 32 && smallTimer)) RaiseRequiredOS(facts, 0x300);
 }
 
-std::string HscNameToTimer(std::string_view name) {
+std::string HscNameToTimer(Workspace& ws, std::string_view name) {
   std::string out(name);
   if (out.size() >= 5 && out[0] == 'H' && out[1] == 'S' && (out[2] == 'C' || out[2] == 'T') &&
       out[3] >= '0' && out[3] <= '3' && out[4] == 'I')
-    out[2] = IsTimerSlot(out[3] - '0') ? 'T' : 'C';
+    out[2] = IsTimerSlot(ws, out[3] - '0') ? 'T' : 'C';
   return out;
 }
 
-int SymbolicOperandValue(int kind, std::string_view text) {
+int SymbolicOperandValue(Workspace& ws, int kind, std::string_view text) {
   if (text.empty()) return -1;
   if (kind == 141 || kind == 144) {
     // A leading part of a name takes the first name that begins with it.
     const int slots = kind == 141 ? 5 : 4;
     for (int slot = 0; slot < slots; ++slot)
-      for (bool timer : {IsTimerSlot(slot), !IsTimerSlot(slot)}) {
+      for (bool timer : {IsTimerSlot(ws, slot), !IsTimerSlot(ws, slot)}) {
         const std::string n = HscSlotName(slot, timer);
         if (text.size() <= n.size() && n.compare(0, text.size(), text) == 0) return slot;
       }
@@ -174,17 +175,17 @@ int SymbolicOperandValue(int kind, std::string_view text) {
   return -1;
 }
 
-std::string SymbolicOperandName(int kind, int value) {
+std::string SymbolicOperandName(Workspace& ws, int kind, int value) {
   if (kind == 141 || kind == 144) {
     if (value < 0 || value > (kind == 141 ? 4 : 3)) return {};
-    return HscSlotName(value, value < 4 && IsTimerSlot(value));
+    return HscSlotName(value, value < 4 && IsTimerSlot(ws, value));
   }
   if (kind == 142) return value == 0 ? "CV" : value == 1 ? "PV" : "";
   if (kind != 143) return {};
   if (value >= 2 && value <= 33) return SourceName(1, value);
   const char* extra = SourceExtra(value);
   if (!extra) return {};
-  return HscNameToTimer(extra);
+  return HscNameToTimer(ws, extra);
 }
 
 }  // namespace quillcore

@@ -1,0 +1,33 @@
+#pragma once
+// Everything one export works on, in one place: the images, the node rows, the
+// decoded and emitted instructions and the state of the program checks. The
+// exports own the one workspace (EngineWorkspace) and hand it to the workers;
+// workers take what they need of it as parameters and keep no state of their own.
+//
+// Between calls the engine keeps only its parameters (EngineParams.h), the
+// instruction tables as last patched (tables/Tables.h) and what the last call
+// left here.
+
+#include "check/Findings.h"
+#include "frame/Buffers.h"
+#include "image/ImageHeader.h"
+#include "vocab/Vocabulary.h"
+
+namespace quillcore {
+
+struct Workspace {
+  CodeImage image;     // the working image
+  CodeImage refImage;  // the caller's image as given, while a check or conversion changes `image`
+  RowBuffer rows;      // the node rows going in and out
+  CellAddrTable cells; // code byte address of the element in each cell, -1 for none
+  DecodedNetwork network;  // the network decoded last
+  EmittedCode emitted;     // the code compiled last
+  CheckState check;        // findings of the program checks
+  ProgramInfo program;     // what the header check read
+  ImageFactsState facts;   // configuration block copy, required OS versions
+};
+
+// The workspace of the exports. Workers never call this: they are given it.
+Workspace& EngineWorkspace();
+
+}  // namespace quillcore

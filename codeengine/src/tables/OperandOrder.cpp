@@ -1,0 +1,28 @@
+#include "tables/OperandOrder.h"
+
+#include <algorithm>
+
+#include "instr/Bits.h"
+#include "tables/Tables.h"
+
+namespace quillcore {
+
+void ReorderOperands(DecodedInstr& d, OrderDirection direction) {
+  if (d.cls != icFunction || (d.flags & dfSpecial)) return;
+  const OrderRow* row = GetOrderRow(false, d.kind);
+  if (row == nullptr) return;
+  const int m = std::min(GetOperandCount(false, d.kind), 6);
+  const DecodedInstr src = d;
+  for (int j = 0; j < m; ++j) {
+    const int c = (*row)[size_t(j)];
+    if (c < 0 || c >= kHighWords) continue;
+    const int to = direction == OrderDirection::ToDisplay ? j : c;
+    const int from = direction == OrderDirection::ToDisplay ? c : j;
+    d.operands[to] = src.operands[from];
+    d.highWords[to] = src.highWords[from];
+    SetBit(d.constFlags, to, Bit(src.constFlags, from));
+    SetBit(d.omitFlags, to, Bit(src.omitFlags, from));
+  }
+}
+
+}  // namespace quillcore
