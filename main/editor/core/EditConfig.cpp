@@ -53,7 +53,8 @@ void TTvEditConfig::CalcMetrics(TTvMeasureCanvas* canvas) {
   CommentHeight = std::max(CommentHeight, kMinTextHeight);
 
   CellWidth = (TextWidth > CommentWidth ? TextWidth : CommentWidth) + kCellPadding;
-  CellHeight = (ViewDeviceQ || ViewRegData) ? TextHeight + CommentHeight + kCellPadding : TextHeight + kCellPadding;
+  CellHeight =
+      (ViewDeviceQ || ViewRegData) ? TextHeight + CommentHeight + kCellPadding : TextHeight + kCellPadding;
   LeftMargin = CellWidth * 2 / 3;
   MarkSize = TextHeight / 8;
   LineUnit = 1.0f;

@@ -5,16 +5,16 @@
 #include <cstdint>
 
 // String-table texts.
-inline constexpr int kTextUnitComment = 4046;      // "程序单元批注"
-inline constexpr int kTextInsertMode = 4176;       // "插入"
-inline constexpr int kTextOverwriteMode = 4177;    // "覆盖"
-inline constexpr int kTextNetComment = 4178;       // "解题网络批注"
-inline constexpr int kTextCompileCaption = 4179;   // "网络编译"
-inline constexpr int kTextCompileError = 4180;     // "编译发生错误!"
-inline constexpr int kTextProgramFull = 4189;      // "程序容量不足!"
-inline constexpr int kTextRunEditTooLong = 4244;   // "超过128个字组"
-inline constexpr int kTextRunEditCaption = 4245;   // "运转中编辑"
-inline constexpr int kTextOutsideRunEdit = 4246;   // "光标脱离编辑设定范围,..."
+inline constexpr int kTextUnitComment = 4046;     // "程序单元批注"
+inline constexpr int kTextInsertMode = 4176;      // "插入"
+inline constexpr int kTextOverwriteMode = 4177;   // "覆盖"
+inline constexpr int kTextNetComment = 4178;      // "解题网络批注"
+inline constexpr int kTextCompileCaption = 4179;  // "网络编译"
+inline constexpr int kTextCompileError = 4180;    // "编译发生错误!"
+inline constexpr int kTextProgramFull = 4189;     // "程序容量不足!"
+inline constexpr int kTextRunEditTooLong = 4244;  // "超过128个字组"
+inline constexpr int kTextRunEditCaption = 4245;  // "运转中编辑"
+inline constexpr int kTextOutsideRunEdit = 4246;  // "光标脱离编辑设定范围,..."
 
 // Win32 virtual-key codes of the cursor keys.
 inline constexpr uint16_t VK_PRIOR = 0x21;

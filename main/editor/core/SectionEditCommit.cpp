@@ -141,7 +141,8 @@ bool TTvSectionEdit::Commit(bool addedAbove, bool forAdd) {
     made[to]->SetComment(keptComment);
   }
   CurrentNet = made.empty() ? nullptr : made.front().get();
-  nets.insert(nets.begin() + FirstNet, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+  nets.insert(nets.begin() + FirstNet, std::make_move_iterator(made.begin()),
+              std::make_move_iterator(made.end()));
   return true;
 }
 
@@ -195,7 +196,8 @@ bool TTvSectionEdit::BeginEdit() {
   // The run of placeholders directly before the cursor's network (at most 16
   // back), with the cursor's network when it is one too, becomes networks.
   int first = NetIndex;
-  while (first > std::max(0, NetIndex - kTrailingPlaceholders) && nets[size_t(first - 1)]->Length == 0) --first;
+  while (first > std::max(0, NetIndex - kTrailingPlaceholders) && nets[size_t(first - 1)]->Length == 0)
+    --first;
   const int end = nets[size_t(NetIndex)]->Length == 0 ? NetIndex + 1 : NetIndex;
   if (first < NetIndex) {
     // A run longer than the buffer (an undo can leave 17) goes in parts.

@@ -173,12 +173,16 @@ void TTvSectionEdit::MoveCursor(uint16_t shift, uint16_t key) {
   const quillcore::NodeCell* cell = onCell ? &CurrentNet->Rows[size_t(Row)].cells[Column] : nullptr;
   const bool onBox = cell != nullptr && IsInstructionCell(*cell);
   // A comment is passed as a whole.
-  const int commentLines = !onComment                      ? 0
+  const int commentLines = !onComment                     ? 0
                            : CursorPlace == cpUnitComment ? UnitCommentLines()
                                                           : NetCommentLines(*CurrentNet);
   switch (key) {
-    case VK_PRIOR: y = std::max(y - PageLines, 0); break;
-    case VK_NEXT: y += std::max(PageLines, commentLines); break;
+    case VK_PRIOR:
+      y = std::max(y - PageLines, 0);
+      break;
+    case VK_NEXT:
+      y += std::max(PageLines, commentLines);
+      break;
     case VK_END:  // on a comment without a modifier the column stays
       if (none && onCell) x = last;
       if (ctrl) y = TotalLines - 1;
@@ -187,16 +191,23 @@ void TTvSectionEdit::MoveCursor(uint16_t shift, uint16_t key) {
       if (none) x = 0;
       if (ctrl) y = 0;
       break;
-    case VK_UP: y = std::max(y - 1, 0); break;
+    case VK_UP:
+      y = std::max(y - 1, 0);
+      break;
     case VK_LEFT:
       if (onCell) x = x > 0 ? x - 1 : last;
       break;
     case VK_RIGHT:
-      if (onBox) x += IsTwoColumnBox(*cell) ? 2 : 3;
-      else if (onCell) x = x < last ? x + 1 : 0;
+      if (onBox)
+        x += IsTwoColumnBox(*cell) ? 2 : 3;
+      else if (onCell)
+        x = x < last ? x + 1 : 0;
       break;
-    case VK_DOWN: y += onComment ? commentLines : onBox ? BoxHeightOf(*cell) : 1; break;
-    default: break;
+    case VK_DOWN:
+      y += onComment ? commentLines : onBox ? BoxHeightOf(*cell) : 1;
+      break;
+    default:
+      break;
   }
   SetCursor(x, y);
 }

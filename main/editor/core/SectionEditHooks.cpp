@@ -32,8 +32,10 @@ void TTvSectionEdit::JoinRunEditBlockUpTo(int index) {
   for (int i = RunEditBlockFirst(); i < index && i < int(Section->Nets.size()); ++i) {
     TTvNet& net = *Section->Nets[size_t(i)];
     if (net.Length == 0) continue;
-    if (net.EditFlags[efSaved] && !InRunEditBlock(net)) net.EditFlags[efInBlock] = 1;
-    else if (InRunEditBlock(net)) net.EditFlags[efChanged] = 1;
+    if (net.EditFlags[efSaved] && !InRunEditBlock(net))
+      net.EditFlags[efInBlock] = 1;
+    else if (InRunEditBlock(net))
+      net.EditFlags[efChanged] = 1;
   }
 }
 

@@ -1,10 +1,11 @@
 // Cell metrics from the fonts as a measuring canvas reports them, and when the
 // display configuration recomputes them.
+#include "editor/core/EditConfig.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "editor/core/EditConfig.h"
 #include "editor/core/TTvSectionEdit.h"
 
 namespace {
@@ -48,7 +49,8 @@ TEST(EditConfig, SmallFontsGiveTheMinimumCells) {
     bool device, regData;
     int height;
   };
-  for (const Case& c : {Case{true, false, 48}, Case{false, true, 48}, Case{true, true, 48}, Case{false, false, 28}}) {
+  for (const Case& c :
+       {Case{true, false, 48}, Case{false, true, 48}, Case{true, true, 48}, Case{false, false, 28}}) {
     config.SetViewDeviceComment(c.device);
     config.SetViewRegData(c.regData);
     EXPECT_EQ(config.CellHeight, c.height) << c.device << c.regData;

@@ -74,10 +74,10 @@ TEST_F(CursorTest, CountsTheLinesOfWhatIsShown) {
     int lines;
   };
   const Case cases[] = {
-      {false, false, false, 5 + placeholders},          // one row per shown network
-      {true, false, false, 5 + 5 + placeholders},       // the unit comment's 5 lines
-      {true, false, true, 3 + 5 + placeholders},        // halved, rounded up
-      {true, true, false, 5 + 2 + 5 + placeholders},    // the network comment's 2 lines
+      {false, false, false, 5 + placeholders},        // one row per shown network
+      {true, false, false, 5 + 5 + placeholders},     // the unit comment's 5 lines
+      {true, false, true, 3 + 5 + placeholders},      // halved, rounded up
+      {true, true, false, 5 + 2 + 5 + placeholders},  // the network comment's 2 lines
       {true, true, true, 3 + 1 + 5 + placeholders},
   };
   for (const Case& c : cases) {
@@ -103,6 +103,7 @@ struct Move {
 
 // Lines with the unit comment shown (5 lines): series 5, timer 6, comment
 // network 7, wide 8, commented network 9, placeholders 10-25.
+// clang-format off
 const Move kMoves[] = {
     {"a unit comment line goes to its first line", true, false, false, 10, 3, 4, 0, 0, 3, 0, cpUnitComment, 0, 0},
     {"a 5-line unit comment takes 3 with element comments", true, false, true, 10, 2, 3, 0, 0, 2, 3, cpCell, kSeries, 0},
@@ -135,6 +136,7 @@ const Move kMoves[] = {
     {"a network comment line goes to its first line", true, true, false, 10, 3, 10, 0, 0, 3, 9, cpNetComment, kWithComment, 0},
     {"Down from a network comment passes it", true, true, false, 10, 3, 9, 0, VK_DOWN, 3, 11, cpCell, kWithComment, 0},
 };
+// clang-format on
 
 TEST_F(CursorTest, MovesAsTheCaseTableSays) {
   for (const Move& m : kMoves) {
@@ -183,13 +185,13 @@ TEST_F(CursorTest, NetworksAtLines) {
     bool onComment;
   };
   const Case cases[] = {
-      {0, 0, false, 0, 0, true},                   // unit comment
+      {0, 0, false, 0, 0, true},  // unit comment
       {5, kSeries, true, 0, 5, false},
-      {8, kWide, true, 0, 8, false},               // the locked network takes no line
-      {9, kWithComment, true, -1, 11, true},       // its comment
+      {8, kWide, true, 0, 8, false},          // the locked network takes no line
+      {9, kWithComment, true, -1, 11, true},  // its comment
       {11, kWithComment, true, 0, 11, false},
       {27, kFirstPlaceholder + 15, true, 0, 27, false},
-      {28, -1, false, 0, 0, false},                // beyond the last network
+      {28, -1, false, 0, 0, false},  // beyond the last network
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

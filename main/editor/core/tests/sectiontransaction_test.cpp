@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "editor/core/TTvSectionEdit.h"
+#include "model/ImageBytes.h"
 #include "platform/Gbk.h"
+#include "quillcore/Quillcore18.h"
 #include "support/EditorPrograms.h"
 #include "support/EditorTestHost.h"
 #include "tvutil/MsgBox.h"
@@ -67,6 +69,24 @@ class TransactionTest : public testing::Test {
   std::unique_ptr<TTvSectionEdit> edit;
 };
 
+// A refused edit: the unit's networks and the image stay byte for byte.
+struct Snapshot {
+  std::vector<std::vector<uint8_t>> codes;
+  std::vector<uint16_t> starts;
+  std::vector<uint8_t> image;
+  bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(const TTvPLC& plc) {
+  Snapshot s;
+  for (const auto& net : plc.MainSections.Objects(0)->Nets) {
+    s.codes.push_back(CodeOf(*net));
+    s.starts.push_back(net->Start);
+  }
+  s.image.assign(plc.ProjectMem->Image, plc.ProjectMem->Image + TPLCMem::kImageSize);
+  return s;
+}
+
 TEST_F(TransactionTest, DrawingIntoTheThirdPlaceholderFirstCommitsTheTwoBeforeIt) {
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {}));
   ASSERT_EQ(plc->MainSections.Strings(0), Utf8ToGbk("主单元一"));
@@ -92,8 +112,8 @@ TEST_F(TransactionTest, DrawingIntoTheThirdPlaceholderFirstCommitsTheTwoBeforeIt
   EXPECT_EQ(edit->CurrentNet, unit.Nets[2].get());
   EXPECT_EQ(unit.Nets.size(), 19u);
   EXPECT_EQ(TrailingPlaceholders(unit), 16);
-  EXPECT_EQ(ImageBytes(512, 12), (std::vector<uint8_t>{0x5F, 0xEB, 0x5F, 0xEB, 0x40, 0x00, 0x80, 0x01, 0xC1,
-                                                       0x00, 0xFF, 0xFF}));
+  EXPECT_EQ(ImageBytes(512, 12),
+            (std::vector<uint8_t>{0x5F, 0xEB, 0x5F, 0xEB, 0x40, 0x00, 0x80, 0x01, 0xC1, 0x00, 0xFF, 0xFF}));
   EXPECT_EQ(plc->ProjectMem->ProgramEnd, 524);
   EXPECT_EQ(host.modified, (std::vector<char>{'2', '2'})) << "the placeholders, then the drawing";
   EXPECT_TRUE(host.boxes.empty());
@@ -133,6 +153,38 @@ TEST_F(TransactionTest, SeventeenPlaceholdersBeforeTheCursorBecomeNetworksInPart
   EXPECT_EQ(unit.Nets.size(), 34u);
 }
 
+TEST_F(TransactionTest, OnlyThePlaceholdersRightBeforeTheCursorBecomeNetworks) {
+  // Placeholders in the middle of a unit, as an undo can leave them; the
+  // edit changes no cell, so every coded network must keep its code.
+  struct Case {
+    const char* name;
+    std::vector<bool> coded;  // the unit's first networks, before the trailing placeholders
+    int cursor;
+    std::vector<std::vector<uint8_t>> want;
+  };
+  const std::vector<uint8_t> x0y0 = {0x40, 0x00, 0xC1, 0x00}, none;
+  const Case cases[] = {
+      {"cursor on a network after a placeholder", {false, true}, 1, {kEmptyNet, x0y0}},
+      {"cursor on a placeholder after a network", {false, true, false}, 2, {none, x0y0, kEmptyNet}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(BuildProgram(*plc, 0x400, {}));
+    TTvSection& unit = *plc->MainSections.Objects(0);
+    unit.Nets.resize(c.coded.size());
+    for (size_t i = 0; i < c.coded.size(); ++i) {
+      unit.Nets[i] = std::make_unique<TTvNet>();
+      const std::vector<uint8_t> code = x0y0;
+      ASSERT_TRUE(unit.Nets[i]->SetCode(c.coded[i] ? code.data() : nullptr, 0, c.coded[i] ? 4 : 0));
+    }
+    ASSERT_TRUE(unit.AddEmptyNets(16));
+    plc->SectionsToImage();
+    Open(c.cursor);
+    ASSERT_TRUE(edit->Transact([](TLabelShift&) { return true; }));
+    for (size_t i = 0; i < c.want.size(); ++i) EXPECT_EQ(CodeOf(*unit.Nets[i]), c.want[i]) << i;
+  }
+}
+
 TEST_F(TransactionTest, ABufferSplitInTwoGivesConsecutiveNetworksAndLabelsBehindMove) {
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {{0x4000, 0xC100}, {0x4002, 0xC102}}));
   TTvSection& unit = *plc->MainSections.Objects(0);
@@ -167,6 +219,50 @@ TEST_F(TransactionTest, ABufferSplitInTwoGivesConsecutiveNetworksAndLabelsBehind
   EXPECT_EQ(m.Word(startSlot), 512);
 }
 
+TEST_F(TransactionTest, AnEmptyNetworkAddedAboveOrBelowLeavesTheCommentWithTheNetworkThatWasThere) {
+  for (bool above : {true, false}) {
+    SCOPED_TRACE(above ? "above" : "below");
+    ASSERT_TRUE(BuildProgram(*plc, 0x400, {{0x4000, 0xC100}}));
+    TTvSection& unit = *plc->MainSections.Objects(0);
+    unit.Nets[0]->SetComment("kept");
+    Open(0);
+    ASSERT_TRUE(edit->BeginEdit());
+    ASSERT_TRUE(edit->LoadNet(0, 0));
+    NetNodeRow* rows = edit->RowBuf;
+    rows[1] = rows[0];
+    std::memset(&rows[above ? 0 : 1], 0, sizeof(NetNodeRow));
+    edit->RowCount = 2;
+    ASSERT_EQ(NodeTranCode(rows, edit->RowCount, CodeWords(edit->CodeBuf), &edit->NewLen), 0);
+    ASSERT_TRUE(edit->CommitNetsForAdd(above));
+    const size_t original = above ? 1 : 0;
+    EXPECT_EQ(CodeOf(*unit.Nets[original]), (std::vector<uint8_t>{0x40, 0x00, 0xC1, 0x00}));
+    EXPECT_EQ(CodeOf(*unit.Nets[1 - original]), kEmptyNet);
+    EXPECT_EQ(unit.Nets[original]->Comment, "kept");
+    EXPECT_EQ(unit.Nets[1 - original]->Comment, "");
+    EXPECT_EQ(unit.Nets[1 - original]->FindMark, -1);
+  }
+}
+
+TEST_F(TransactionTest, ANetworkTheEngineRefusesAloneCostsNoOtherNetwork) {
+  ASSERT_TRUE(BuildProgram(*plc, 0x400, {{0x4000, 0xC100}, {0x4002, 0xC102}}));
+  Open(0);
+  const Snapshot before = Take(*plc);
+  ASSERT_TRUE(edit->BeginEdit());
+  ASSERT_TRUE(edit->LoadNet(0, 0));
+  // Two networks as the engine would mark them, the second with a link down
+  // out of its last row.
+  NetNodeRow* rows = edit->RowBuf;
+  DrawSeries(rows[1], {kX1}, kY1);
+  rows[1].cells[1].links |= quillcore::lkDown;
+  rows[1].rowFlags = quillcore::rfFirst | quillcore::rfLast;
+  edit->RowCount = 2;
+  edit->NewLen = 4;
+  EXPECT_FALSE(edit->CommitNets());
+  EXPECT_EQ(host.boxes,
+            (std::vector<EditorTestHost::Box>{{kTextCompileError, kTextCompileCaption, MB_ICONSTOP}}));
+  EXPECT_TRUE(Take(*plc) == before);
+}
+
 TEST_F(TransactionTest, EndEditClearsTheSyntaxFlagUnlessARunningControllerIsEdited) {
   struct Case {
     const char* name;
@@ -193,24 +289,6 @@ TEST_F(TransactionTest, EndEditClearsTheSyntaxFlagUnlessARunningControllerIsEdit
   }
 }
 
-// A refused edit: the unit's networks and the image stay byte for byte.
-struct Snapshot {
-  std::vector<std::vector<uint8_t>> codes;
-  std::vector<uint16_t> starts;
-  std::vector<uint8_t> image;
-  bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot Take(const TTvPLC& plc) {
-  Snapshot s;
-  for (const auto& net : plc.MainSections.Objects(0)->Nets) {
-    s.codes.push_back(CodeOf(*net));
-    s.starts.push_back(net->Start);
-  }
-  s.image.assign(plc.ProjectMem->Image, plc.ProjectMem->Image + TPLCMem::kImageSize);
-  return s;
-}
-
 TEST_F(TransactionTest, RefusedEditsLeaveUnitAndImageAsTheyWere) {
   struct Case {
     const char* name;
@@ -226,7 +304,10 @@ TEST_F(TransactionTest, RefusedEditsLeaveUnitAndImageAsTheyWere) {
        },
        kTextCompileError},
       {"growth beyond the free words", 2,
-       [](NetNodeRow* rows, uint16_t&) { DrawSeries(rows[0], {kX0, kX1}, kY0); }, kTextProgramFull},
+       [](NetNodeRow* rows, uint16_t&) {
+         DrawSeries(rows[0], {kX0, kX1}, kY0);
+       },
+       kTextProgramFull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,7 +323,8 @@ TEST_F(TransactionTest, RefusedEditsLeaveUnitAndImageAsTheyWere) {
       c.draw(edit->RowBuf, edit->RowCount);
       return true;
     }));
-    EXPECT_EQ(host.boxes, (std::vector<EditorTestHost::Box>{{c.text, kTextCompileCaption, MB_ICONEXCLAMATION}}));
+    EXPECT_EQ(host.boxes,
+              (std::vector<EditorTestHost::Box>{{c.text, kTextCompileCaption, MB_ICONEXCLAMATION}}));
     EXPECT_TRUE(Take(*plc) == before);
     EXPECT_TRUE(host.modified.empty());
   }

@@ -54,10 +54,17 @@ inline bool BuildFullProgram(TTvPLC& plc, int freeWords) {
   const int words = plc.ProjectMem->GetProgramCapacity() - 1 - freeWords;
   std::vector<Words> nets(size_t(words / 4), SeriesNet(3));
   switch (words % 4) {
-    case 1: nets.back() = SeriesNet(4); break;
-    case 2: nets.back() = SeriesNet(5); break;
-    case 3: nets.push_back(SeriesNet(2)); break;
-    default: break;
+    case 1:
+      nets.back() = SeriesNet(4);
+      break;
+    case 2:
+      nets.back() = SeriesNet(5);
+      break;
+    case 3:
+      nets.push_back(SeriesNet(2));
+      break;
+    default:
+      break;
   }
   return BuildProgram(plc, 0x400, nets);
 }

@@ -9,7 +9,10 @@
 
 namespace editor_test {
 
-class EditorTestHost final : public EditorNotices, public EditorFrame, public ModelStatusBar, public ModelLink {
+class EditorTestHost final : public EditorNotices,
+                             public EditorFrame,
+                             public ModelStatusBar,
+                             public ModelLink {
  public:
   struct Box {
     int text, caption, flags;
