@@ -170,7 +170,8 @@ void TTvSectionEdit::MoveCursor(uint16_t shift, uint16_t key) {
   if (!onCell && !onComment) return SetCursor(x, y);
 
   const int last = onCell ? LastColumnOf(*CurrentNet) : quillcore::kColumns - 1;
-  const quillcore::NodeCell* cell = onCell ? &CurrentNet->Rows[size_t(Row)].cells[Column] : nullptr;
+  const quillcore::NodeCell* cell =
+      onCell ? &CurrentNet->Rows[size_t(Row)].cells[std::clamp(Column, 0, quillcore::kColumns - 1)] : nullptr;
   const bool onBox = cell != nullptr && IsInstructionCell(*cell);
   // A comment is passed as a whole.
   const int commentLines = !onComment                     ? 0
