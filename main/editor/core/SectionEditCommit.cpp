@@ -1,0 +1,226 @@
+// The edit transaction: loading networks into the row buffer, encoding them,
+// committing the networks found back into the unit and keeping its tail of
+// placeholders.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "editor/core/TTvSectionEdit.h"
+#include "model/ImageBytes.h"
+#include "quillcore/Quillcore18.h"
+#include "tvutil/MsgBox.h"
+
+using quillcore::NetNodeRow;
+
+namespace {
+
+constexpr char kProgramArea = '2';  // change area: configuration and program
+
+// The networks RowBuf holds after the engine marked them: each the rows from a
+// first-row flag to the next last-row flag.
+struct RowRange {
+  int first, count;
+};
+
+std::vector<RowRange> NetsInRows(const NetNodeRow* rows, int rowCount) {
+  std::vector<RowRange> nets;
+  int first = -1;
+  for (int r = 0; r < rowCount; ++r) {
+    if (rows[r].rowFlags & quillcore::rfFirst) first = r;
+    if ((rows[r].rowFlags & quillcore::rfLast) && first >= 0) {
+      nets.push_back({first, r - first + 1});
+      first = -1;
+    }
+  }
+  return nets;
+}
+
+// A new network holding a copy of the rows and the code the engine makes of
+// them; null when they cannot be encoded.
+std::unique_ptr<TTvNet> EncodeNet(const NetNodeRow* rows, int count) {
+  auto net = std::make_unique<TTvNet>();
+  net->Rows.assign(rows, rows + count);
+  net->RowCount = uint16_t(count);
+  alignas(2) uint8_t code[TTvNet::kMaxCode];
+  std::memset(code, 0xFF, sizeof code);
+  int32_t words = 0;
+  if (NodeTranCode(net->Rows.data(), count, CodeWords(code), &words) != 0) return nullptr;
+  if (words < 0 || 2 * words > TTvNet::kMaxCode) return nullptr;
+  std::memcpy(net->Code, code, sizeof code);
+  net->Length = uint16_t(2 * words);
+  return net;
+}
+
+}  // namespace
+
+int TTvSectionEdit::Warn(int textId, int captionId) const {
+  return host_.notices->ShowMsgBox(textId, captionId, MB_ICONEXCLAMATION);
+}
+
+int TTvSectionEdit::Fail(int textId, int captionId) const {
+  return host_.notices->ShowMsgBox(textId, captionId, MB_ICONSTOP);
+}
+
+bool TTvSectionEdit::Connected() const { return plc_.Host().link->Connected(); }
+
+bool TTvSectionEdit::LoadNet(int index, int atRow) {
+  HasLabel = 0;
+  if (Section == nullptr || index < 0 || index >= int(Section->Nets.size())) return false;
+  const TTvNet& net = *Section->Nets[size_t(index)];
+  const int rows = std::min<int>(net.RowCount, int(net.Rows.size()));
+  if (atRow == 0) {
+    if (rows > kRowBufRows) return false;
+    std::memset(CodeBuf, 0xFF, sizeof CodeBuf);
+    std::memset(RowBuf, 0, sizeof RowBuf);
+    NewLen = 0;
+    std::memset(LabelText, 0, sizeof LabelText);
+    char label[sizeof LabelText] = {};
+    HasLabel = GetNetMcLabStr(CodeWords(net.Code), net.Length / 2, label) ? 1 : 0;
+    if (HasLabel) std::memcpy(LabelText, label, sizeof LabelText - 1);
+    std::copy(net.Rows.begin(), net.Rows.begin() + rows, RowBuf);
+    RowCount = uint16_t(rows);
+    StartAddr = net.Start;
+    OldLen = net.Length;
+    FirstNet = uint16_t(index);
+    LoadedNets = 1;
+    LoadProgEnd = plc_.ProjectMem->ProgramEnd;
+    SavedNetFields = {net.FindMark, net.CheckMark, net.TreeIndex, net.Locked, net.BlockPassword};
+    return true;
+  }
+  if (atRow < 0 || atRow + rows > kRowBufRows) return false;
+  std::copy(net.Rows.begin(), net.Rows.begin() + rows, RowBuf + atRow);
+  RowCount = uint16_t(atRow + rows);
+  OldLen += net.Length;
+  ++LoadedNets;
+  return true;
+}
+
+bool TTvSectionEdit::CommitNets() { return Commit(false, false); }
+
+bool TTvSectionEdit::CommitNetsForAdd(bool addedAbove) { return Commit(addedAbove, true); }
+
+bool TTvSectionEdit::Commit(bool addedAbove, bool forAdd) {
+  if (Section == nullptr) return false;
+  auto& nets = Section->Nets;
+  if (FirstNet >= nets.size()) return false;
+  if (RunEditBlockOpen() && RunEditBlockWords() + NewLen >= 128) {
+    Warn(kTextRunEditTooLong, kTextRunEditCaption);
+    return false;
+  }
+  const int growth = NewLen - OldLen / 2;
+  if (NewLen > OldLen / 2 && plc_.ProjectMem->GetProgramFree() < growth) {
+    Warn(kTextProgramFull, kTextCompileCaption);
+    return false;
+  }
+
+  // Every network is encoded before anything of the unit is touched, so a
+  // network the engine refuses costs no other network.
+  std::vector<std::unique_ptr<TTvNet>> made;
+  uint32_t address = nets[FirstNet]->Start;
+  for (const RowRange& range : NetsInRows(RowBuf, std::min<int>(RowCount, kRowBufRows))) {
+    std::unique_ptr<TTvNet> net = EncodeNet(RowBuf + range.first, range.count);
+    if (net == nullptr) {
+      Fail(kTextCompileError, kTextCompileCaption);
+      return false;
+    }
+    if (RunEditBlockOpen()) net->EditFlags[efInBlock] = net->EditFlags[efChanged] = 1;
+    if (net->Length > 0) {
+      net->Start = uint16_t(address);
+      address += net->Length;
+    }
+    made.push_back(std::move(net));
+  }
+  NewLen *= 2;
+
+  const size_t removed = std::min<size_t>(LoadedNets, nets.size() - FirstNet);
+  const AnsiString keptComment = nets[FirstNet]->Comment;
+  nets.erase(nets.begin() + FirstNet, nets.begin() + FirstNet + removed);
+  if (!keptComment.empty() && !made.empty()) {
+    const size_t to = forAdd && addedAbove ? std::min<size_t>(1, made.size() - 1) : 0;
+    made[to]->SetComment(keptComment);
+  }
+  CurrentNet = made.empty() ? nullptr : made.front().get();
+  nets.insert(nets.begin() + FirstNet, std::make_move_iterator(made.begin()),
+              std::make_move_iterator(made.end()));
+  return true;
+}
+
+bool TTvSectionEdit::EndEdit() {
+  if (RunEditBlockOpen()) return true;
+  if (Section == nullptr) return false;
+  const auto& nets = Section->Nets;
+  const size_t tail = std::min<size_t>(kTrailingPlaceholders, nets.size());
+  const int placeholders =
+      int(std::count_if(nets.end() - tail, nets.end(), [](const auto& net) { return net->Length == 0; }));
+  if (!Section->AddEmptyNets(kTrailingPlaceholders - placeholders)) return false;
+
+  TPLCMem& m = *plc_.ProjectMem;
+  if (!m.IsNewLayout() || !Connected() || !host_.frame->IsRun()) m.Image[m.GetSyntaxFlagOffset()] = 0;
+  host_.frame->SetModified(true, kProgramArea);
+  return true;
+}
+
+bool TTvSectionEdit::FinishChange(const TLabelShift& shift) {
+  plc_.ShiftLabels(StartAddr, NewLen - OldLen, shift.LeaveOut, shift.AtStart);
+  plc_.SectionsToImage();
+  if (Connected() && !SendRunEditChange()) return false;
+  return true;
+}
+
+bool TTvSectionEdit::CommitPlaceholders(int first, int count) {
+  std::memset(CodeBuf, 0xFF, sizeof CodeBuf);
+  std::memset(RowBuf, 0, sizeof RowBuf);
+  RowCount = uint16_t(count);
+  StartAddr = Section->Nets[size_t(first)]->Start;
+  OldLen = 0;
+  FirstNet = uint16_t(first);
+  LoadedNets = uint16_t(count);
+  LoadProgEnd = plc_.ProjectMem->ProgramEnd;
+  if (NodeTranCode(RowBuf, RowCount, CodeWords(CodeBuf), &NewLen) != 0) {
+    Warn(kTextCompileError, kTextCompileCaption);
+    return false;
+  }
+  return CommitNets() && EndEdit();
+}
+
+bool TTvSectionEdit::BeginEdit() {
+  if (!plc_.RunEditEntered) TakeUndoSnapshot();
+  if (Section == nullptr || NetIndex < 0 || NetIndex >= int(Section->Nets.size())) return false;
+  const auto& nets = Section->Nets;
+  if (RunEditBlockOpen() && !RunEditAddingBelow() && !JoinsRunEditBlock(*nets[size_t(NetIndex)])) {
+    Warn(kTextOutsideRunEdit, kTextRunEditCaption);
+    return false;
+  }
+
+  // The run of placeholders directly before the cursor's network (at most 16
+  // back), with the cursor's network when it is one too, becomes networks.
+  int first = NetIndex;
+  while (first > std::max(0, NetIndex - kTrailingPlaceholders) && nets[size_t(first - 1)]->Length == 0)
+    --first;
+  const int end = nets[size_t(NetIndex)]->Length == 0 ? NetIndex + 1 : NetIndex;
+  if (first < NetIndex) {
+    // A run longer than the buffer (an undo can leave 17) goes in parts.
+    for (int at = first; at < end; at += kRowBufRows) {
+      if (!CommitPlaceholders(at, std::min(kRowBufRows, end - at))) return false;
+      if (!RunEditBlockOpen() && !FinishChange({"", true})) return false;
+    }
+    if (!RunEditBlockOpen()) return true;
+  }
+  if (RunEditBlockOpen()) JoinRunEditBlockUpTo(NetIndex);
+  return true;
+}
+
+bool TTvSectionEdit::Transact(const std::function<bool(TLabelShift&)>& change) {
+  if (!BeginEdit()) return false;
+  if (!LoadNet(NetIndex, 0)) return false;
+  TLabelShift shift;
+  if (!change(shift)) return false;
+  if (NodeTranCode(RowBuf, RowCount, CodeWords(CodeBuf), &NewLen) != 0) {
+    Warn(kTextCompileError, kTextCompileCaption);
+    return false;
+  }
+  if (!CommitNets()) return false;
+  if (!EndEdit()) return false;
+  return FinishChange(shift);
+}
