@@ -1,14 +1,9 @@
-// Labels, vectors, element comments and protection marks as the rebuild of the
-// program model uses them. Loading comments and vectors from the image and the
-// protection marks come with the comment, vector and directive support; until
-// then the image keeps them untouched and the model starts without records.
+// Labels and vectors as the rebuild of the program model uses them. Loading
+// vectors from the image comes with the label support; until then the model
+// starts without records.
 #include "model/TTvPLC.h"
 
-bool TTvPLC::LoadDocsFromImage() { return true; }
-
 bool TTvPLC::LoadVectorsFromImage() { return true; }
-
-void TTvPLC::UpdateProtectMarks() {}
 
 void TTvPLC::AddLabelUse(const AnsiString& name, uint16_t slot) {
   auto it = Labels.find(name);

@@ -1,0 +1,38 @@
+#pragma once
+// What the program model reads of the expansion-module database: the module
+// groups in database order with their category and modules, and the OEM name
+// lists. The main window fills one from the database it loaded; tests fill one
+// by hand.
+#include <cstdint>
+#include <vector>
+
+#include "platform/AnsiString.h"
+
+struct CatalogModule {
+  AnsiString Name;
+  uint16_t MinOS = 0, MaxOS = 0;  // OS version words
+  uint16_t AI = 0, AO = 0;        // input and output register words
+  uint16_t DI = 0, DO = 0;        // digital inputs and outputs
+  uint8_t AuxChMap = 0;           // the code a controller reports for the module
+  uint16_t AuxAI = 0, AuxAO = 0;  // input and output D register words
+  int32_t V5DC = 0, V24DC = 0, V24DCI = 0, DV5DC = 0, DV24DC = 0, DV24DCI = 0;
+  bool DV24SUM = false, Tout = false;
+  bool UnExp = false, UnExpB = false;
+};
+
+struct CatalogGroup {
+  AnsiString Type;  // category: "PLC", "I/O", "I/OB", "I/OP", "POW", "COM", ...
+  std::vector<CatalogModule> Modules;
+};
+
+struct CatalogNamePair {
+  AnsiString From, To;
+};
+
+struct ModuleCatalog {
+  std::vector<CatalogGroup> Groups;
+  // OEM renames: original model name -> OEM name (looked up without regard to case).
+  std::vector<CatalogNamePair> OemModelNames;
+  // OEM controller models in order: model name -> the OEM name of the controller.
+  std::vector<CatalogNamePair> OemPLCModels;
+};
