@@ -4,6 +4,8 @@
 // lists. The main window fills one from the database it loaded; tests fill one
 // by hand.
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "platform/AnsiString.h"
@@ -36,3 +38,17 @@ struct ModuleCatalog {
   // OEM controller models in order: model name -> the OEM name of the controller.
   std::vector<CatalogNamePair> OemPLCModels;
 };
+
+// The first module of exactly that name in a group of one of the categories, or
+// in any group when none is given; null when there is none.
+inline const CatalogModule* FindCatalogModule(const ModuleCatalog& catalog, const AnsiString& name,
+                                              std::initializer_list<std::string_view> categories = {}) {
+  for (const CatalogGroup& group : catalog.Groups) {
+    bool wanted = categories.size() == 0;
+    for (std::string_view c : categories) wanted = wanted || group.Type == c;
+    if (!wanted) continue;
+    for (const CatalogModule& module : group.Modules)
+      if (module.Name == name) return &module;
+  }
+  return nullptr;
+}

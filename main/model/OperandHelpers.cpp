@@ -174,6 +174,7 @@ bool OperandWordToStr(char* out, bool isConstant, bool isUnsigned, uint16_t word
     std::snprintf(out, 16, "%d", isUnsigned ? int(word) : int(int16_t(word)));
     return true;
   }
+  if (word == 0xFFFF) return false;  // no register, never an indexed one
   const unsigned top = word >> 14;
   if (top < 2) return RRefToStr(out, word);
   if (!RRefToStr(out, uint16_t(word & 0x3FFF))) return false;

@@ -13,7 +13,7 @@
 // A constant as "%d" (unsigned or signed 16-bit), otherwise a register word:
 // top bits 00 or 01 as the register itself, 10 indexed by V, 11 by Z (the
 // register of the low 14 bits followed by "V" or "Z"). False for a word that
-// names no register.
+// names no register, 0xFFFF (none) among them.
 bool OperandWordToStr(char* out, bool isConstant, bool isUnsigned, uint16_t word);
 
 // "X0000" ... "M2001" for the bit addresses 0-1023 and 1064-4065; false otherwise.

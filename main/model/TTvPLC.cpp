@@ -29,7 +29,9 @@ TTvPLC::TTvPLC()
       DocFlagTable(kElementIndexCells, 0),
       ElementUseTable{std::vector<uint32_t>(kElementIndexCells, 0),
                       std::vector<uint32_t>(kElementIndexCells, 0)},
-      host_(CompleteHost({})) {}
+      host_(CompleteHost({})) {
+  ClearRunEditChange();
+}
 
 bool TTvPLC::ResetProgramState(uint8_t modelClass, uint16_t osVersion) {
   ProjectMem->Init(modelClass, osVersion);

@@ -18,6 +18,19 @@
 #include "model/TvVectorInf.h"
 #include "platform/AnsiString.h"
 
+// The pending change that the next online-edit request sends: the changed
+// vector slots, a data block, the MPARA table words (0 = unchanged) and the
+// text-definition flag.
+struct TRunEditChange {
+  uint16_t Slot[2] = {0, 0};  // 0 = no change recorded
+  uint16_t Value[2] = {0, 0};
+  uint16_t DataAddress = 0, DataAux = 0;
+  uint8_t DataCount = 0;  // at most 32
+  uint8_t Data[32];
+  uint16_t MPara[4] = {0, 0, 0, 0};
+  uint8_t TxtDef = 0;
+};
+
 class TTvPLC {
  public:
   // One cell per element address the model's address map produces (F registers
@@ -49,6 +62,12 @@ class TTvPLC {
   bool RunEditEntered = false;
   bool RunEditPending = false;
   bool RunEditWriting = false;
+  TRunEditChange RunEditChange;
+  // The last label or slot change made while a RUN-mode edit is open: 1 define,
+  // 2 undefine, 3 use, 4 release, 5 allocate a slot, 6 free a slot.
+  uint8_t RunEditChangeKind = 0;
+  // Slot values taken from another image for the RUN-mode edit (at most 15).
+  std::vector<std::pair<uint16_t, uint16_t>> RunEditSlotChanges;
 
   // The main window and the link attach here; parts left null stay detached.
   void SetHost(const ModelHost& host) { host_ = CompleteHost(host); }
@@ -87,13 +106,50 @@ class TTvPLC {
   TTvSection* FindSection(const AnsiString& name) const;
   TTvSection* FindSectionByAddress(uint16_t offset) const;
 
-  // --- engine parameters and checks ---
+  // --- engine parameters, model texts and checks ---
   uint16_t GetLadOSVersion() const;
   uint8_t GetLadFlags() const;
+  // "Vks-MC(v4.60)": series, kind and version of a model class (16, 64) and CPU
+  // type code; false for another class.
+  bool FormatVersionText(AnsiString& text, uint8_t modelClass, uint16_t cpuType) const;
+  // "Vke-40MA(v3.x)": with the point count the controller reports in R4167.
+  bool FormatModelPoints(AnsiString& text, uint8_t modelClass, uint16_t cpuType);
+  // The full model name of a main unit by its I/O size code, optionally numbered
+  // "0." with its I/O ranges, optionally with its version.
+  bool FormatModelName(AnsiString& text, char unitCode, bool withPrefix, bool withVersion, uint16_t cpuType,
+                       uint8_t modelClass) const;
+  void ApplyOemModelName(AnsiString& text) const;
+  void SetOemModelTag(AnsiString& text) const;
+  // The series of the program's contents and of the project's controller agree
+  // (always for the old layout); mode 1 and 2 show messages 1165 / 1166 when not.
+  bool CheckProgramSeries(int mode);
+  // The connected controller has communication port 0-4.
+  bool HasCommPort(int port) const;
   // True when the image lacks its signature; an old image with one gets its
   // system head and the mark below its vector head repaired.
   bool IsImageInvalid();
   bool IsRunEditOpen() const { return RunEditEntered && RunEditPending && !RunEditWriting; }
+  bool IsRunEditMode() const;
+  // 0-3: how far passwords protect the program (3 main program, 2 subroutines).
+  int GetPasswordLevel() const;
+  bool CanAutoSave();
+  // The low byte of the engine's header check: 0 = a valid image header.
+  uint8_t CheckHeadSyntax() const;
+  // Link-table text of an operand for the connected controller.
+  bool TypeToLinkStr(char* text, unsigned char type, uint32_t number) const;
+  // Stray bytes in the image's unused areas; information 4378 when there are.
+  bool IsFreeAreaDirty();
+  // The lowest controller OS a module needs (0 when unknown), and the highest of
+  // those over the project's modules.
+  uint16_t GetModuleMinOS(const AnsiString& name) const;
+  uint16_t GetModulesMinOS() const;
+  // The data table a function box at (row, column) works on: its references and
+  // table type (a data-table type code); with report, warning 4236 for a
+  // high-speed CLINK on a port other than 2.
+  bool GetNodeTable(bool report, const TTvNet& net, AnsiString& second, AnsiString& first, uint32_t& type,
+                    int column, int row);
+  static bool IsCompareFunc(uint8_t flag, uint8_t function);
+  AnsiString GetCryptKeyPart3(int kind) const;
 
   // Renaming units: true for the same name in other letter case, else only when
   // the old name is a unit's and no unit holds the new one.
@@ -154,16 +210,56 @@ class TTvPLC {
   // One fixed piece of the key of the enciphered program-block records (kinds 1, 2).
   AnsiString GetCryptKeyPart2(int kind) const;
 
-  // --- comments, vectors and protection marks ---
+  // --- labels and vectors ---
+  // Slots are image words, low byte first, holding the byte offset of their
+  // target network; 0xFFFF is a free slot. Changes are recorded in RunEditChange.
+  bool IsLabelDefined(const AnsiString& name) const;
+  // A system vector of the model generation, else a label (false when already
+  // defined or no slot is left).
+  bool DefineLabel(const AnsiString& name, uint16_t offset);
+  bool UndefineLabel(const AnsiString& name);
+  // One more use; a new label gets a slot (written 0x0000). False when no slot is left.
+  bool UseLabel(const AnsiString& name, uint16_t& slot);
+  bool ReleaseLabel(const AnsiString& name);
+  // The record's slot; -1 and false when unknown.
+  bool GetLabelSlot(const AnsiString& name, int32_t& slot);
+  // Set a vector's value and record its slot; false when unknown or both change
+  // pairs are taken.
+  bool SetLabelValue(const AnsiString& name, uint16_t value);
+  bool UpdateLabelValue(const AnsiString& name, uint16_t value);
+  bool MoveLabelSlot(const AnsiString& name, uint16_t slot, uint16_t value);
+  // The label the network at offset defines; false outside the program.
+  bool GetLabelAtAddress(uint16_t offset, AnsiString& name) const;
+  // Collects the labels and system vectors whose slots point at labelled networks;
+  // false at a system-vector word that points at a network without a label.
   bool LoadVectorsFromImage();
   // One more use of a label; a new label record (Value 0) with that slot when unknown.
   void AddLabelUse(const AnsiString& name, uint16_t slot);
+  // Unnamed slots (of BREAK instructions).
+  bool AllocVectorSlot(uint16_t& slot);
+  bool NewSlotRecord(uint16_t& slot);
+  bool FreeVectorSlot(uint16_t slot);
+  bool DeleteSlotRecord(uint16_t slot);
   void AddSlotRecord(uint16_t slot, uint16_t value);
+  void SetSlotValue(uint16_t slot, uint16_t value);
   // Exact name: the system vectors first, then the labels; null when unknown.
   TvVectorInf* FindVector(const AnsiString& name);
   // Moves by delta every system vector and label (but the named one) whose value
   // lies above offset, rewriting its slot. Nothing while a RUN-mode edit is open.
   bool ShiftLabels(uint16_t offset, int32_t delta, const AnsiString& leaveOut, bool before);
+  // Copies the vector words (or the unnamed slots' values) that differ in another
+  // 64 KB image into the project image; while connected also to the controller.
+  bool SyncVectorTable(const uint8_t* other);
+  bool SyncSlotValues(const uint8_t* other, bool writeOnline, bool record);
+  // The MPARA table word of a pulse output 0-3 (new layout).
+  void SetMParaTable(int axis, uint16_t reference);
+  void ClearMParaTable(int axis);
+  void ClearRunEditChange();
+  // The name when no defined label or held system vector has it, else the first
+  // free variant with a number, within 6 characters; "LBL_?" when none is free.
+  AnsiString MakeUniqueLabel(const AnsiString& name) const;
+
+  // --- comments and protection marks ---
   // Image byte 19 (new layout): which kinds of directive network are absent.
   void UpdateProtectMarks();
 
@@ -177,6 +273,13 @@ class TTvPLC {
   bool WalkFirstBlock(uint16_t offset, bool locked, const char* keyword) const;
   const SectionList& ListOfOffset(uint16_t offset) const;
   int ApplySectDirectivesOf(SectionList& list, uint16_t firstStart, bool main);
+  void NoteChangeKind(uint8_t kind);
+  void RecordSlotChange(uint16_t slot, uint16_t value);
+  // A free slot of the vector area, else a new one below its head; false when
+  // the area may not grow.
+  bool TakeNewSlot(uint16_t& slot);
+  bool MakeSlotBelowHead(uint16_t& slot);
+  void WriteCheckWords();
 
   ModelHost host_;
 };

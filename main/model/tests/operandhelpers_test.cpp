@@ -102,6 +102,7 @@ TEST(OperandHelpers, OperandWordsPrintConstantsRegistersAndIndexedForms) {
   EXPECT_STREQ(text, "R100Z");
   ASSERT_TRUE(OperandWordToStr(text, false, false, 16584));
   EXPECT_STREQ(text, "D100") << "top bits 01 are no index";
+  EXPECT_FALSE(OperandWordToStr(text, false, false, 0xFFFF)) << "no register, not an indexed one";
 }
 
 TEST(OperandHelpers, DecimalLinkTexts) {

@@ -34,6 +34,12 @@ class ModelFixture : public testing::Test {
                   const std::vector<std::vector<uint16_t>>& subNets = {}, uint8_t modelClass = 16) {
     plc->ClearProgram();
     plc->ResetProgramState(modelClass, os);
+    LayNets(mainNets, subNets);
+  }
+
+  // Lays networks into the project image as it stands, from the ladder head.
+  void LayNets(const std::vector<std::vector<uint16_t>>& mainNets,
+               const std::vector<std::vector<uint16_t>>& subNets = {}) {
     TPLCMem& m = *plc->ProjectMem;
     starts.clear();
     uint32_t p = m.GetLadderHead();
@@ -44,6 +50,7 @@ class ModelFixture : public testing::Test {
       p += uint32_t(code.size());
     };
     for (const auto& words : mainNets) lay(words);
+    m.Image[p] = m.Image[p + 1] = 0xFF;
     p += 2;
     m.SubStart = uint16_t(p);
     for (const auto& words : subNets) lay(words);
