@@ -22,8 +22,9 @@ uint32_t FreeRunEnd(const TPLCMem& m, uint32_t p, uint32_t end) {
 bool DocAreaOf(const TPLCMem& m, DocAreaRange& area) {
   const uint32_t head = m.GetDocHead();
   const uint32_t end = m.IsNewLayout() ? uint32_t(m.GetDocEnd()) + 1 : uint32_t(m.GetVectorHead());
-  const uint32_t limit = m.IsNewLayout() ? TPLCMem::kImageSize : TPLCMem::kOldMemSize;
-  if (head + 2 > end || end > limit) return false;
+  // The old layout's system data begin where its vector area ends.
+  const uint32_t limit = m.IsNewLayout() ? TPLCMem::kImageSize : old::kSysHeadValue;
+  if (head < DocLowerBound(m) || head + 2 > end || end > limit) return false;
   area.head = head;
   area.scanEnd = end - 2;
   return true;

@@ -17,7 +17,8 @@ struct DocAreaRange {
 };
 
 // The area the image's words describe; false when they describe none (a head
-// above the end, or an end past the memory), so nothing is read or written.
+// above the end or below the lower bound, an end past the area's room), so
+// nothing is read or written.
 bool DocAreaOf(const TPLCMem& m, DocAreaRange& area);
 
 // The lowest byte the area may grow down to.

@@ -52,3 +52,24 @@ inline const CatalogModule* FindCatalogModule(const ModuleCatalog& catalog, cons
   }
   return nullptr;
 }
+
+// The element counts a module occupies: digital inputs and outputs, input and
+// output registers, input and output D registers.
+struct ModuleIOCounts {
+  uint16_t DI = 0, DO = 0, IR = 0, OR = 0, ID = 0, OD = 0;
+};
+
+// The next free element of each kind while module lines are numbered.
+struct ModuleIONumbers {
+  uint32_t X = 0, Y = 0, IR = 3840, OR = 3904, ID = 4072, OD = 4076;
+};
+
+// What the power calculator reads of a module.
+struct ModulePower {
+  bool PowerModule = false;  // "POW" or "I/OP"
+  bool OwnSupply = false;    // "I/OP"
+  uint16_t DO = 0;           // outputs and transistor flag, for modules without analogue inputs
+  bool Tout = false;
+  int32_t V5DC = 0, V24DC = 0, V24DCI = 0, DV5DC = 0, DV24DC = 0, DV24DCI = 0;
+  bool DV24SUM = false;
+};

@@ -113,6 +113,11 @@ TTvSection* TTvPLC::FindSectionByAddress(uint16_t offset) const {
 
 // --- engine parameters and checks ---
 
+void TTvPLC::SetEngineParams() const {
+  const TPLCMem& m = *ProjectMem;
+  SetLadSysPara(m.GetRORSize(), m.GetModelGeneration(), GetLadOSVersion(), GetLadFlags());
+}
+
 uint16_t TTvPLC::GetLadOSVersion() const {
   const uint16_t os = ProjectMem->OSVersion;
   const ModelLink& link = *host_.link;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/ModelHost.h"
+#include "model/ModuleCatalog.h"
 #include "model/SectionList.h"
 #include "model/TPLCMem.h"
 #include "model/TTvFileSectionNet.h"
@@ -17,6 +18,7 @@
 #include "model/TvDocInf.h"
 #include "model/TvVectorInf.h"
 #include "platform/AnsiString.h"
+#include "platform/StringList.h"
 
 // The pending change that the next online-edit request sends: the changed
 // vector slots, a data block, the MPARA table words (0 = unchanged) and the
@@ -29,6 +31,18 @@ struct TRunEditChange {
   uint8_t Data[32];
   uint16_t MPara[4] = {0, 0, 0, 0};
   uint8_t TxtDef = 0;
+};
+
+// The memory allocation dialog's counts, in this order.
+struct MemAllocInf {
+  uint16_t RetentiveM = 0, RetentiveS = 0, Timer001 = 0, Timer01 = 0;
+  uint16_t RetentiveC16 = 0, RetentiveC32 = 0, RetentiveR = 0, RORSize = 0;
+};
+
+// One line of the used-element list.
+struct UseCheckEntry {
+  uint32_t Use1 = 0, Use2 = 0;  // the element's words of the two use tables
+  char Text[8] = {};            // "%c%d": area letter and element number
 };
 
 class TTvPLC {
@@ -68,6 +82,11 @@ class TTvPLC {
   uint8_t RunEditChangeKind = 0;
   // Slot values taken from another image for the RUN-mode edit (at most 15).
   std::vector<std::pair<uint16_t, uint16_t>> RunEditSlotChanges;
+  // The reference lists that pages and editors monitor (theirs), and all their texts.
+  std::vector<const TStrings*> MonitorLists;
+  TStringList MonitorRefs;
+  // The last list BuildUseCheckList made.
+  std::vector<UseCheckEntry> UseCheckList;
 
   // The main window and the link attach here; parts left null stay detached.
   void SetHost(const ModelHost& host) { host_ = CompleteHost(host); }
@@ -107,6 +126,8 @@ class TTvPLC {
   TTvSection* FindSectionByAddress(uint16_t offset) const;
 
   // --- engine parameters, model texts and checks ---
+  // The engine's system parameters from the project image.
+  void SetEngineParams() const;
   uint16_t GetLadOSVersion() const;
   uint8_t GetLadFlags() const;
   // "Vks-MC(v4.60)": series, kind and version of a model class (16, 64) and CPU
@@ -210,6 +231,73 @@ class TTvPLC {
   // One fixed piece of the key of the enciphered program-block records (kinds 1, 2).
   AnsiString GetCryptKeyPart2(int kind) const;
 
+  // --- element values, monitoring lists and network marks ---
+  // The status column's text: enabled or disabled for bits, ON / OFF for timers
+  // and counters, the display format's name (0-5) for registers; false otherwise.
+  bool GetRefStatusText(AnsiString& text, unsigned char type, uint32_t number, int format) const;
+  // The current value: ON / OFF, or the value in a display format; a read-only
+  // register inside the allocated area is read from the project image.
+  bool GetRefValueText(AnsiString& text, unsigned char type, uint32_t number, int format) const;
+  // False when the list is (not) registered; otherwise the monitored texts are merged again.
+  bool AddMonitorList(const TStrings* list);
+  bool RemoveMonitorList(const TStrings* list);
+  bool RebuildMonitor();
+  void ClearFindMarks();
+  void ClearCheckMarks();
+  void ClearTreeMarks();
+  // The first network, main units first, that carries the mark.
+  bool FindNetByFindMark(int16_t mark, TTvSection*& section, int& index) const;
+  bool FindNetByCheckMark(int16_t mark, TTvSection*& section, int& index) const;
+  // Fills ElementUseTable with the engine's use check of the project image.
+  void RunUseCheck();
+
+  // --- I/O module lists ---
+  // Text lines are packed into text, each ended by a zero byte.
+  // The controller's modules (CPU type 1024 and up): numbered 1 gives "%d.%s : "
+  // (a board "%s : ") and the element ranges; with store the names go into the
+  // main window's lists. False without a good reply (information 4505 for a bad one).
+  bool ReadIOModulesText(AnsiString& text, uint8_t numbered, bool replace, bool store);
+  // The same lines for the project's modules; "?.%s : " for one the database does
+  // not know. False for an unknown main unit or the old layout.
+  bool GetIOModulesText(AnsiString& text) const;
+  bool FindModuleByCode(uint16_t osVersion, uint8_t code, ModuleIOCounts& counts, AnsiString& name) const;
+  bool FindModuleByName(const AnsiString& name, uint8_t& code, ModuleIOCounts& counts) const;
+  bool FindMainUnit(const AnsiString& name, int& inputs, uint16_t& maxOS, uint16_t& minOS,
+                    int& outputs) const;
+  bool GetModulePower(const AnsiString& name, ModulePower& power) const;
+  bool IsModuleUnExp(const AnsiString& name) const;
+  bool IsModuleUnExpB(const AnsiString& name) const;
+  // Appends "DI:X12~X19,DO:Y8~Y15" ... for the counts that are not 0 and moves the numbers on.
+  static void FormatModuleIO(AnsiString& text, ModuleIONumbers& numbers, const ModuleIOCounts& counts);
+  static uint16_t GetAnalogModuleCode(const AnsiString& name);
+  uint16_t FindProjectAnalogModule() const;
+
+  // --- element use list, memory allocation, ROR range ---
+  // Lists area 0-8 ("EXYTCSMRD") in view 0 used, 1 unused, 2 all, 3 suspicious;
+  // returns the view's count.
+  int BuildUseCheckList(int area, int view);
+  // "%c%d" of an element index; false for indexes in no area.
+  static bool UseIndexToRef(uint16_t index, char* text);
+  // Takes the counts into the project image and brings program and controller up
+  // to date; false only when a needed download did not complete.
+  bool ApplyMemAllocation(const MemAllocInf& counts);
+  // R<first> lies inside the allocated read-only registers and R<first + count - 1> beyond.
+  bool CrossesRORLimit(uint32_t first, uint32_t count) const;
+
+  // --- reference replacement ---
+  // Replace count consecutive references from oldRef by those from newRef. Locked
+  // blocks refuse (information 4208); places that cannot be replaced are listed for
+  // confirmation; the number replaced is reported (1126).
+  bool ReplaceRefInProgram(const AnsiString& oldRef, const AnsiString& newRef, int count);
+  bool ReplaceRefInSection(const AnsiString& name, const AnsiString& oldRef, bool selectedOnly, int count,
+                           const AnsiString& newRef);
+  int ReplaceRefInSectionNets(const AnsiString& name, const AnsiString& oldRef, bool selectedOnly, int count,
+                              const AnsiString& newRef);
+  // The operands replaced in one network; 0 when none or when it does not compile.
+  int ReplaceRefInNet(TTvNet& net, const AnsiString& oldRef, int count, const AnsiString& newRef);
+  // Moves the comments of count elements; false at the first failure.
+  bool MoveDocRange(const AnsiString& from, const AnsiString& to, int count);
+
   // --- labels and vectors ---
   // Slots are image words, low byte first, holding the byte offset of their
   // target network; 0xFFFF is a free slot. Changes are recorded in RunEditChange.
@@ -280,6 +368,11 @@ class TTvPLC {
   bool TakeNewSlot(uint16_t& slot);
   bool MakeSlotBelowHead(uint16_t& slot);
   void WriteCheckWords();
+  bool CheckReplaceInScope(const SectionList& list, const TTvSection* only, const AnsiString& oldRef,
+                           const AnsiString& newRef, int count, bool selectedOnly,
+                           std::vector<AnsiString>& lines);
+  int ReplaceInSection(TTvSection& section, const AnsiString& oldRef, bool selectedOnly, int count,
+                       const AnsiString& newRef);
 
   ModelHost host_;
 };

@@ -42,12 +42,9 @@ bool LadderHeadInside(const TPLCMem& m) {
 // Sets the engine's system parameters and loads the image into it.
 void PrepareEngine(const TTvPLC& plc) {
   const TPLCMem& m = *plc.ProjectMem;
-  auto setParams = [&] {
-    SetLadSysPara(m.GetRORSize(), m.GetModelGeneration(), plc.GetLadOSVersion(), plc.GetLadFlags());
-  };
-  setParams();
+  plc.SetEngineParams();
   SetPLCCode(CodeWords(m.Image), m.GetMemWords());
-  setParams();
+  plc.SetEngineParams();
 }
 
 // The open unit while the image is scanned, and the list it is to join.

@@ -1,11 +1,9 @@
 // Model and version texts, the series check between program and controller, the
 // controller's communication ports. The engine's OS version and flag byte are
 // in TTvPLC.cpp with the rest of the engine parameters.
-#include <cstdarg>
-
 #include "model/ModuleCatalog.h"
 #include "model/TTvPLC.h"
-#include "platform/StringTable.h"
+#include "model/TextFormat.h"
 #include "tvutil/MsgBox.h"
 
 namespace {
@@ -36,15 +34,6 @@ Series SeriesOf(uint16_t code) {
 }
 
 bool SameNoCase(const AnsiString& a, const AnsiString& b) { return SameTextGbk(a, b); }
-
-AnsiString FormatText(int id, ...) {
-  va_list args;
-  va_start(args, id);
-  const AnsiString format = LoadStr(id);
-  AnsiString text = FormatV(format.c_str(), args);
-  va_end(args);
-  return text;
-}
 
 }  // namespace
 
@@ -133,11 +122,11 @@ bool TTvPLC::CheckProgramSeries(int mode) {
   const AnsiString programSeries = host_.mainWindow->SeriesName(seriesOf(program));
   const AnsiString projectSeries = host_.mainWindow->SeriesName(seriesOf(project));
   if (mode == 1)
-    ShowBoxText(FormatText(kSeriesDiffer, programSeries.c_str(), projectSeries.c_str()), kProjectInfoCaption,
+    ShowBoxText(FormatStrId(kSeriesDiffer, programSeries.c_str(), projectSeries.c_str()), kProjectInfoCaption,
                 MB_OK);
   else if (mode == 2)
     ShowBoxText(
-        FormatText(kSeriesDifferHow, programSeries.c_str(), projectSeries.c_str(), programSeries.c_str()),
+        FormatStrId(kSeriesDifferHow, programSeries.c_str(), projectSeries.c_str(), programSeries.c_str()),
         kProjectInfoCaption, MB_OK);
   return false;
 }

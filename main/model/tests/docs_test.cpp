@@ -2,6 +2,7 @@
 // area, written, found room for, erased and read back.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "model/DocArea.h"
@@ -300,6 +301,38 @@ TEST_F(DocsTest, CorruptAreaWordsAreNeitherReadNorWritten) {
   EXPECT_TRUE(plc->LoadDocsFromImage());
   ASSERT_EQ(host.boxes.size(), 2u);
   EXPECT_EQ(host.boxes[1].text, LoadStr(4237));
+}
+
+TEST_F(DocsTest, RandomAreasAreReadAndWrittenWithinTheirBounds) {
+  std::mt19937 random(611);
+  for (int round = 0; round < 200; ++round) {
+    const uint16_t os = round % 2 ? 0x400 : 0x3F0;
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    Fresh(os);
+    TPLCMem& m = M();
+    // Random bytes in a random area, with random area words every fourth round.
+    const uint32_t end = os >= 0x400 ? 0xFFFE : 0x672E;
+    const uint32_t head = end - random() % 600;
+    for (uint32_t p = head; p < end; ++p) m.Image[p] = uint8_t(random() % 4 == 0 ? 0xFF : random());
+    m.SetDocHead(uint16_t(head));
+    if (round % 4 == 3) {
+      m.SetDocHead(uint16_t(random()));
+      m.SetWord(os >= 0x400 ? 284 : 0x67DC, uint16_t(random()));
+    }
+    const std::vector<uint8_t> before = ImageCopy();
+    plc->DocList.clear();
+    EXPECT_TRUE(plc->LoadDocsFromImage());
+    plc->SetDocText("M7", "after the load", true);
+    plc->SetDocText("X1", "", true);
+    // Nothing changes between the system block and the area's lower bound, nor in
+    // the old layout's system data.
+    const uint32_t from = os >= 0x400 ? 512 : 0, bound = DocLowerBound(m);
+    EXPECT_EQ(std::memcmp(&before[from], m.Image + from, bound - from), 0);
+    if (os < 0x400) {
+      EXPECT_EQ(std::memcmp(&before[0x6730], m.Image + 0x6730, 0x67DA - 0x6730), 0);
+      EXPECT_EQ(std::memcmp(&before[0x67DC], m.Image + 0x67DC, 0x67FB - 0x67DC), 0);
+    }
+  }
 }
 
 }  // namespace

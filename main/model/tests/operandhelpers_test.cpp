@@ -142,33 +142,15 @@ TEST(OperandHelpers, CodedLinkTexts) {
     bool doubleWord;
   };
   const Case cases[] = {
-      {"~1388", otR5000, 5000, true},
-      {">0064", otR, 100, false},
-      {">1048", 0, 0, false},
-      {">1F88", 0, 0, false},
-      {"8001E", otTW, 240, false},
-      {"8001F", 0, 0, false},
-      {"0001e", otWX, 240, false},
-      {"4001E", otWX, 240, false},
-      {"700FA", otWM, 2000, false},
-      {"6007B", otWS, 984, false},
-      {";00FF", otTV, 255, false},
-      {"<00C8", 0, 0, false},
-      {"p001C", otDWX, 224, false},
-      {"u0001", otDWY, 8, true},
-      {"w00F8", otDWM, 1984, true},
-      {"v0079", otDWS, 968, true},
-      {"|0037", otC32, 255, true},
-      {"|0038", 0, 0, false},
-      {"=0FFF", otD, 4095, false},
-      {"}0000", otD, 0, true},
-      {"?1FFF", otF, 8191, false},
-      {"\x7f"
-       "0001",
-       otF, 1, true},
-      {"A0001", 0, 0, false},
-      {"~13G8", 0, 0, false},
-      {"~138", 0, 0, false},
+      {"~1388", otR5000, 5000, true}, {">0064", otR, 100, false},  {">1048", 0, 0, false},
+      {">1F88", 0, 0, false},         {"8001E", otTW, 240, false}, {"8001F", 0, 0, false},
+      {"0001e", otWX, 240, false},    {"4001E", otWX, 240, false}, {"700FA", otWM, 2000, false},
+      {"6007B", otWS, 984, false},    {";00FF", otTV, 255, false}, {"<00C8", 0, 0, false},
+      {"p001C", otDWX, 224, false},   {"u0001", otDWY, 8, true},   {"w00F8", otDWM, 1984, true},
+      {"v0079", otDWS, 968, true},    {"|0037", otC32, 255, true}, {"|0038", 0, 0, false},
+      {"=0FFF", otD, 4095, false},    {"}0000", otD, 0, true},     {"?1FFF", otF, 8191, false},
+      {"\1770001", otF, 1, true},  // code 0x7F
+      {"A0001", 0, 0, false},         {"~13G8", 0, 0, false},      {"~138", 0, 0, false},
   };
   for (const Case& c : cases) {
     unsigned char type = 0;
