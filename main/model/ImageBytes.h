@@ -25,3 +25,5 @@ inline void WriteWordLE(uint8_t* p, uint16_t word) {
 // from it and never interprets the words in host order.
 inline const uint16_t* CodeWords(const uint8_t* bytes) { return reinterpret_cast<const uint16_t*>(bytes); }
 inline uint16_t* CodeWords(uint8_t* bytes) { return reinterpret_cast<uint16_t*>(bytes); }
+
+inline uint32_t ReadDWordLE(const uint8_t* p) { return uint32_t(ReadWordLE(p + 2)) << 16 | ReadWordLE(p); }

@@ -3,8 +3,12 @@
 // implement these small interfaces; until they are attached the model runs on
 // a detached host that shows nothing and is never connected.
 #include <cstdint>
+#include <vector>
 
 #include "platform/AnsiString.h"
+
+struct ModuleCatalog;
+class TTvSection;
 
 // The message window dock.
 class ModelMessageWindow {
@@ -26,6 +30,9 @@ class ModelNotices {
   virtual void ShowMessage(const AnsiString& text) = 0;
   // A diagnostic notice, shown only while the main window runs in debug mode.
   virtual void ShowDebugMessage(const AnsiString& text) = 0;
+  // A message box with that text and the caption of the string table's captionId;
+  // flags as MsgBox takes them (buttons and icon). Returns the button pressed.
+  virtual int ShowBox(const AnsiString& text, int captionId, int flags) = 0;
 };
 
 // The hourglass cursor of the main window.
@@ -60,6 +67,77 @@ class ModelLink {
   // After a cancelled download: hides the gauge, reports the outcome, closes the
   // link and puts the main window back to offline editing.
   virtual void AbandonDownload() = 0;
+
+  // The controller runs (the simulator's RUN flag while simulating).
+  virtual bool IsRun() const = 0;
+  // The transfer mode of the link (4 after a read whose project stays open).
+  virtual uint8_t TransferMode() const = 0;
+  // Fields of the last status reply: the access word, the I/O configuration
+  // sequence byte, the model kind and the main unit's I/O size code.
+  virtual uint16_t AccessWord() const = 0;
+  virtual uint8_t StatusSequence() const = 0;
+  virtual uint8_t StatusModelKind() const = 0;
+  virtual char StatusIOSizeCode() const = 0;
+  // The main unit's point text and I/O counts by its I/O size code ("xx", 0, 0 when unknown).
+  virtual void MainUnitIOByCode(char code, AnsiString& text, int& outputs, int& inputs) const = 0;
+  // Held while the model shows a modal warning.
+  virtual void SetMessageBoxShown(bool shown) = 0;
+  // Sends one request body and waits for its reply; true when answered.
+  virtual bool SendAndWait(const AnsiString& body, bool hourglass, bool noWait) = 0;
+  // The last reply frame, STX at position 0.
+  virtual AnsiString ReplyFrame() const = 0;
+  // Writes project-image bytes, one image word, or the system block (part flags) to the controller.
+  virtual void WriteImageBytes(uint16_t offset, uint16_t count) = 0;
+  virtual void WriteProgramWord(uint16_t offset) = 0;
+  virtual bool WriteSystemBlock(uint8_t parts) = 0;
+  // Writes count read-only registers from R<first> of the project image to the controller.
+  virtual bool WriteRORFromValues(uint16_t first, uint16_t count) = 0;
+  // Fills the project image's read-only registers beyond the allocated size with 0xFF.
+  virtual void ClearUnusedROR() = 0;
+  // Reads count registers from the reference on; false on a bad reference or no reply.
+  virtual bool ReadRegisters(const AnsiString& ref, uint16_t* words, int count) = 0;
+  // The monitoring requests start again from the first reference.
+  virtual void ResetMonitorPosition() = 0;
+};
+
+// What the program side reads of the main window.
+class ModelMainWindow {
+ public:
+  virtual ~ModelMainWindow() = default;
+  // The link state: 0 no project, 1 offline editing, above that online.
+  virtual uint8_t LinkState() const = 0;
+  // The option that element comments are also kept in the program image.
+  virtual bool CommentsInProgram() const = 0;
+  // Naming table: series name 0-4 ("VK", "Vke", "Vks", "Jq", "Jqz" by default),
+  // and whether a name is one of the board modules.
+  virtual AnsiString SeriesName(int index) const = 0;
+  virtual bool IsBoardModule(const AnsiString& name) const = 0;
+  // The OEM number and whether an OEM configuration is active.
+  virtual int OemNumber() const = 0;
+  virtual bool OemActive() const = 0;
+  virtual AnsiString ProjectModelName() const = 0;
+  // The module names of the project's list and of the controller's list.
+  virtual std::vector<AnsiString> IOModules() const = 0;
+  virtual void ClearIOModules() = 0;
+  virtual void AddIOModule(const AnsiString& name) = 0;
+  virtual void ClearPLCIOModules() = 0;
+  virtual void AddPLCIOModule(const AnsiString& name) = 0;
+  // After the use check: marks the registers of tables and refreshes its views.
+  virtual void UseCheckDone() = 0;
+};
+
+// What the program side asks of the ladder editors.
+class ModelEditors {
+ public:
+  virtual ~ModelEditors() = default;
+  // The replace-check dialog with these lines, shown modally; true on OK.
+  virtual bool ConfirmReplace(const std::vector<AnsiString>& lines) = 0;
+  // A unit was renamed: the editor tabs that show it take the new name.
+  virtual void RenameSection(const AnsiString& oldName, const AnsiString& newName) = 0;
+  // Moves the active editor, when there is one, to a network.
+  virtual void ShowNetwork(TTvSection* section, int index) = 0;
+  // The editor option that allows editing while the controller runs.
+  virtual bool RunEditOption() const = 0;
 };
 
 struct ModelHost {
@@ -68,6 +146,9 @@ struct ModelHost {
   ModelBusyCursor* busy = nullptr;
   ModelStatusBar* statusBar = nullptr;
   ModelLink* link = nullptr;
+  ModelMainWindow* mainWindow = nullptr;
+  ModelEditors* editors = nullptr;
+  const ModuleCatalog* modules = nullptr;
 };
 
 // The parts not given (null) replaced by the detached ones.

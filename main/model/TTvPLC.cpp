@@ -29,7 +29,9 @@ TTvPLC::TTvPLC()
       DocFlagTable(kElementIndexCells, 0),
       ElementUseTable{std::vector<uint32_t>(kElementIndexCells, 0),
                       std::vector<uint32_t>(kElementIndexCells, 0)},
-      host_(CompleteHost({})) {}
+      host_(CompleteHost({})) {
+  ClearRunEditChange();
+}
 
 bool TTvPLC::ResetProgramState(uint8_t modelClass, uint16_t osVersion) {
   ProjectMem->Init(modelClass, osVersion);
@@ -110,6 +112,11 @@ TTvSection* TTvPLC::FindSectionByAddress(uint16_t offset) const {
 }
 
 // --- engine parameters and checks ---
+
+void TTvPLC::SetEngineParams() const {
+  const TPLCMem& m = *ProjectMem;
+  SetLadSysPara(m.GetRORSize(), m.GetModelGeneration(), GetLadOSVersion(), GetLadFlags());
+}
 
 uint16_t TTvPLC::GetLadOSVersion() const {
   const uint16_t os = ProjectMem->OSVersion;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/ModelHost.h"
+#include "model/ModuleCatalog.h"
 #include "model/SectionList.h"
 #include "model/TPLCMem.h"
 #include "model/TTvFileSectionNet.h"
@@ -17,6 +18,32 @@
 #include "model/TvDocInf.h"
 #include "model/TvVectorInf.h"
 #include "platform/AnsiString.h"
+#include "platform/StringList.h"
+
+// The pending change that the next online-edit request sends: the changed
+// vector slots, a data block, the MPARA table words (0 = unchanged) and the
+// text-definition flag.
+struct TRunEditChange {
+  uint16_t Slot[2] = {0, 0};  // 0 = no change recorded
+  uint16_t Value[2] = {0, 0};
+  uint16_t DataAddress = 0, DataAux = 0;
+  uint8_t DataCount = 0;  // at most 32
+  uint8_t Data[32];
+  uint16_t MPara[4] = {0, 0, 0, 0};
+  uint8_t TxtDef = 0;
+};
+
+// The memory allocation dialog's counts, in this order.
+struct MemAllocInf {
+  uint16_t RetentiveM = 0, RetentiveS = 0, Timer001 = 0, Timer01 = 0;
+  uint16_t RetentiveC16 = 0, RetentiveC32 = 0, RetentiveR = 0, RORSize = 0;
+};
+
+// One line of the used-element list.
+struct UseCheckEntry {
+  uint32_t Use1 = 0, Use2 = 0;  // the element's words of the two use tables
+  char Text[8] = {};            // "%c%d": area letter and element number
+};
 
 class TTvPLC {
  public:
@@ -49,6 +76,17 @@ class TTvPLC {
   bool RunEditEntered = false;
   bool RunEditPending = false;
   bool RunEditWriting = false;
+  TRunEditChange RunEditChange;
+  // The last label or slot change made while a RUN-mode edit is open: 1 define,
+  // 2 undefine, 3 use, 4 release, 5 allocate a slot, 6 free a slot.
+  uint8_t RunEditChangeKind = 0;
+  // Slot values taken from another image for the RUN-mode edit (at most 15).
+  std::vector<std::pair<uint16_t, uint16_t>> RunEditSlotChanges;
+  // The reference lists that pages and editors monitor (theirs), and all their texts.
+  std::vector<const TStrings*> MonitorLists;
+  TStringList MonitorRefs;
+  // The last list BuildUseCheckList made.
+  std::vector<UseCheckEntry> UseCheckList;
 
   // The main window and the link attach here; parts left null stay detached.
   void SetHost(const ModelHost& host) { host_ = CompleteHost(host); }
@@ -87,30 +125,254 @@ class TTvPLC {
   TTvSection* FindSection(const AnsiString& name) const;
   TTvSection* FindSectionByAddress(uint16_t offset) const;
 
-  // --- engine parameters and checks ---
+  // --- engine parameters, model texts and checks ---
+  // The engine's system parameters from the project image.
+  void SetEngineParams() const;
   uint16_t GetLadOSVersion() const;
   uint8_t GetLadFlags() const;
+  // "Vks-MC(v4.60)": series, kind and version of a model class (16, 64) and CPU
+  // type code; false for another class.
+  bool FormatVersionText(AnsiString& text, uint8_t modelClass, uint16_t cpuType) const;
+  // "Vke-40MA(v3.x)": with the point count the controller reports in R4167.
+  bool FormatModelPoints(AnsiString& text, uint8_t modelClass, uint16_t cpuType);
+  // The full model name of a main unit by its I/O size code, optionally numbered
+  // "0." with its I/O ranges, optionally with its version.
+  bool FormatModelName(AnsiString& text, char unitCode, bool withPrefix, bool withVersion, uint16_t cpuType,
+                       uint8_t modelClass) const;
+  void ApplyOemModelName(AnsiString& text) const;
+  void SetOemModelTag(AnsiString& text) const;
+  // The series of the program's contents and of the project's controller agree
+  // (always for the old layout); mode 1 and 2 show messages 1165 / 1166 when not.
+  bool CheckProgramSeries(int mode);
+  // The connected controller has communication port 0-4.
+  bool HasCommPort(int port) const;
   // True when the image lacks its signature; an old image with one gets its
   // system head and the mark below its vector head repaired.
   bool IsImageInvalid();
   bool IsRunEditOpen() const { return RunEditEntered && RunEditPending && !RunEditWriting; }
+  bool IsRunEditMode() const;
+  // 0-3: how far passwords protect the program (3 main program, 2 subroutines).
+  int GetPasswordLevel() const;
+  bool CanAutoSave();
+  // The low byte of the engine's header check: 0 = a valid image header.
+  uint8_t CheckHeadSyntax() const;
+  // Link-table text of an operand for the connected controller.
+  bool TypeToLinkStr(char* text, unsigned char type, uint32_t number) const;
+  // Stray bytes in the image's unused areas; information 4378 when there are.
+  bool IsFreeAreaDirty();
+  // The lowest controller OS a module needs (0 when unknown), and the highest of
+  // those over the project's modules.
+  uint16_t GetModuleMinOS(const AnsiString& name) const;
+  uint16_t GetModulesMinOS() const;
+  // The data table a function box at (row, column) works on: its references and
+  // table type (a data-table type code); with report, warning 4236 for a
+  // high-speed CLINK on a port other than 2.
+  bool GetNodeTable(bool report, const TTvNet& net, AnsiString& second, AnsiString& first, uint32_t& type,
+                    int column, int row);
+  static bool IsCompareFunc(uint8_t flag, uint8_t function);
+  AnsiString GetCryptKeyPart3(int kind) const;
 
-  // --- comments, vectors and protection marks ---
+  // Renaming units: true for the same name in other letter case, else only when
+  // the old name is a unit's and no unit holds the new one.
+  bool CanRenameSection(const AnsiString& oldName, const AnsiString& newName) const;
+  // Renames the unit in the first list that holds the old name; nothing when none does.
+  void RenameSection(const AnsiString& oldName, const AnsiString& newName);
+
+  // --- element comments ---
+  // The record of an element (its text is normalised first); null when none or invalid.
+  TvDocInf* FindDoc(const AnsiString& ref);
+  // Sets the comment (cut to 16 characters); with writeImage also its entry in the
+  // image's comment area when it belongs there. False for an invalid reference or,
+  // with warning 4239, when the comment area has no room; nothing changes then.
+  bool SetDocText(const AnsiString& ref, const AnsiString& text, bool writeImage);
+  // Sets the description; the record goes when both texts are empty. False for an
+  // invalid reference.
+  bool SetDocDescription(const AnsiString& ref, const AnsiString& description);
+  bool SetDoc(const AnsiString& ref, const AnsiString& comment, const AnsiString& description);
+  // The element's cell in DocFlagTable; false for types without one.
+  bool GetDocIndex(unsigned char type, uint32_t number, uint16_t& index) const;
+  // The element's comment belongs in the image's comment area.
+  bool IsDocInProgram(const AnsiString& ref) const;
+  // Writes the entry of an element whose comment belongs in the image (true and
+  // nothing done for others); false with warning 4239 when there is no room.
+  bool WriteDocToImage(const AnsiString& ref, const AnsiString& text);
+  // Erases the element's entry; false only for an invalid reference.
+  bool DeleteDocFromImage(const AnsiString& ref);
+  // Takes every entry of the image's comment area into DocList (only while the
+  // main window keeps comments in the program); warnings 4237 / 4238 sum up what
+  // could not be taken or disagreed with the list. Always true.
   bool LoadDocsFromImage();
+
+  // --- directives and protected blocks ---
+  // Lock (or unlock) the protected blocks of the main-program or subroutine units
+  // from an offset on: every block, or only the first; false in single-block mode
+  // when a second opener follows an unclosed one, and when no closer ends a block.
+  bool LockMainBlocks(uint16_t from, bool all, bool lock);
+  bool LockSubBlocks(uint16_t from, bool all, bool lock);
+  // Locked and not the block's opener.
+  bool IsNetLocked(const TTvNet& net) const;
+  // Any network is: 0 a text network, 1 a block opener, 2 a block closer, 3 a text
+  // beginning "LADSAVE:CLOSE", 4 locked, 5 an unlocked text beginning "SECT:".
+  bool HasMarkerNet(int kind) const;
+  bool IsLadSaveClosed() const;
+  bool IsLadCopyClosed() const;
+  bool IsLadEditClosed() const;
+  // The first locked block after the offset forbids its deletion.
+  bool IsBlockDelClosed(uint16_t offset) const;
+  // The first block after the offset holds an unlocked "SECT:" network.
+  bool HasSectDirective(uint16_t offset) const;
+  // A network starts at the offset (found) and it is locked and not an opener.
+  bool IsNetInLockedBlock(uint16_t offset, bool& found) const;
+  // Stamps the project's version counter into the first "FILEVER:" network of the
+  // first main unit; true when a network changed.
+  bool UpdateFileVerNet();
+  // Turns "SECT:" directives into program units; false when there was none.
+  bool ApplySectDirectives(int& mainCount, int& subCount);
+  // One fixed piece of the key of the enciphered program-block records (kinds 1, 2).
+  AnsiString GetCryptKeyPart2(int kind) const;
+
+  // --- element values, monitoring lists and network marks ---
+  // The status column's text: enabled or disabled for bits, ON / OFF for timers
+  // and counters, the display format's name (0-5) for registers; false otherwise.
+  bool GetRefStatusText(AnsiString& text, unsigned char type, uint32_t number, int format) const;
+  // The current value: ON / OFF, or the value in a display format; a read-only
+  // register inside the allocated area is read from the project image.
+  bool GetRefValueText(AnsiString& text, unsigned char type, uint32_t number, int format) const;
+  // False when the list is (not) registered; otherwise the monitored texts are merged again.
+  bool AddMonitorList(const TStrings* list);
+  bool RemoveMonitorList(const TStrings* list);
+  bool RebuildMonitor();
+  void ClearFindMarks();
+  void ClearCheckMarks();
+  void ClearTreeMarks();
+  // The first network, main units first, that carries the mark.
+  bool FindNetByFindMark(int16_t mark, TTvSection*& section, int& index) const;
+  bool FindNetByCheckMark(int16_t mark, TTvSection*& section, int& index) const;
+  // Fills ElementUseTable with the engine's use check of the project image.
+  void RunUseCheck();
+
+  // --- I/O module lists ---
+  // Text lines are packed into text, each ended by a zero byte.
+  // The controller's modules (CPU type 1024 and up): numbered 1 gives "%d.%s : "
+  // (a board "%s : ") and the element ranges; with store the names go into the
+  // main window's lists. False without a good reply (information 4505 for a bad one).
+  bool ReadIOModulesText(AnsiString& text, uint8_t numbered, bool replace, bool store);
+  // The same lines for the project's modules; "?.%s : " for one the database does
+  // not know. False for an unknown main unit or the old layout.
+  bool GetIOModulesText(AnsiString& text) const;
+  bool FindModuleByCode(uint16_t osVersion, uint8_t code, ModuleIOCounts& counts, AnsiString& name) const;
+  bool FindModuleByName(const AnsiString& name, uint8_t& code, ModuleIOCounts& counts) const;
+  bool FindMainUnit(const AnsiString& name, int& inputs, uint16_t& maxOS, uint16_t& minOS,
+                    int& outputs) const;
+  bool GetModulePower(const AnsiString& name, ModulePower& power) const;
+  bool IsModuleUnExp(const AnsiString& name) const;
+  bool IsModuleUnExpB(const AnsiString& name) const;
+  // Appends "DI:X12~X19,DO:Y8~Y15" ... for the counts that are not 0 and moves the numbers on.
+  static void FormatModuleIO(AnsiString& text, ModuleIONumbers& numbers, const ModuleIOCounts& counts);
+  static uint16_t GetAnalogModuleCode(const AnsiString& name);
+  uint16_t FindProjectAnalogModule() const;
+
+  // --- element use list, memory allocation, ROR range ---
+  // Lists area 0-8 ("EXYTCSMRD") in view 0 used, 1 unused, 2 all, 3 suspicious;
+  // returns the view's count.
+  int BuildUseCheckList(int area, int view);
+  // "%c%d" of an element index; false for indexes in no area.
+  static bool UseIndexToRef(uint16_t index, char* text);
+  // Takes the counts into the project image and brings program and controller up
+  // to date; false only when a needed download did not complete.
+  bool ApplyMemAllocation(const MemAllocInf& counts);
+  // R<first> lies inside the allocated read-only registers and R<first + count - 1> beyond.
+  bool CrossesRORLimit(uint32_t first, uint32_t count) const;
+
+  // --- reference replacement ---
+  // Replace count consecutive references from oldRef by those from newRef. Locked
+  // blocks refuse (information 4208); places that cannot be replaced are listed for
+  // confirmation; the number replaced is reported (1126).
+  bool ReplaceRefInProgram(const AnsiString& oldRef, const AnsiString& newRef, int count);
+  bool ReplaceRefInSection(const AnsiString& name, const AnsiString& oldRef, bool selectedOnly, int count,
+                           const AnsiString& newRef);
+  int ReplaceRefInSectionNets(const AnsiString& name, const AnsiString& oldRef, bool selectedOnly, int count,
+                              const AnsiString& newRef);
+  // The operands replaced in one network; 0 when none or when it does not compile.
+  int ReplaceRefInNet(TTvNet& net, const AnsiString& oldRef, int count, const AnsiString& newRef);
+  // Moves the comments of count elements; false at the first failure.
+  bool MoveDocRange(const AnsiString& from, const AnsiString& to, int count);
+
+  // --- labels and vectors ---
+  // Slots are image words, low byte first, holding the byte offset of their
+  // target network; 0xFFFF is a free slot. Changes are recorded in RunEditChange.
+  bool IsLabelDefined(const AnsiString& name) const;
+  // A system vector of the model generation, else a label (false when already
+  // defined or no slot is left).
+  bool DefineLabel(const AnsiString& name, uint16_t offset);
+  bool UndefineLabel(const AnsiString& name);
+  // One more use; a new label gets a slot (written 0x0000). False when no slot is left.
+  bool UseLabel(const AnsiString& name, uint16_t& slot);
+  bool ReleaseLabel(const AnsiString& name);
+  // The record's slot; -1 and false when unknown.
+  bool GetLabelSlot(const AnsiString& name, int32_t& slot);
+  // Set a vector's value and record its slot; false when unknown or both change
+  // pairs are taken.
+  bool SetLabelValue(const AnsiString& name, uint16_t value);
+  bool UpdateLabelValue(const AnsiString& name, uint16_t value);
+  bool MoveLabelSlot(const AnsiString& name, uint16_t slot, uint16_t value);
+  // The label the network at offset defines; false outside the program.
+  bool GetLabelAtAddress(uint16_t offset, AnsiString& name) const;
+  // Collects the labels and system vectors whose slots point at labelled networks;
+  // false at a system-vector word that points at a network without a label.
   bool LoadVectorsFromImage();
   // One more use of a label; a new label record (Value 0) with that slot when unknown.
   void AddLabelUse(const AnsiString& name, uint16_t slot);
+  // Unnamed slots (of BREAK instructions).
+  bool AllocVectorSlot(uint16_t& slot);
+  bool NewSlotRecord(uint16_t& slot);
+  bool FreeVectorSlot(uint16_t slot);
+  bool DeleteSlotRecord(uint16_t slot);
   void AddSlotRecord(uint16_t slot, uint16_t value);
+  void SetSlotValue(uint16_t slot, uint16_t value);
   // Exact name: the system vectors first, then the labels; null when unknown.
   TvVectorInf* FindVector(const AnsiString& name);
   // Moves by delta every system vector and label (but the named one) whose value
   // lies above offset, rewriting its slot. Nothing while a RUN-mode edit is open.
   bool ShiftLabels(uint16_t offset, int32_t delta, const AnsiString& leaveOut, bool before);
+  // Copies the vector words (or the unnamed slots' values) that differ in another
+  // 64 KB image into the project image; while connected also to the controller.
+  bool SyncVectorTable(const uint8_t* other);
+  bool SyncSlotValues(const uint8_t* other, bool writeOnline, bool record);
+  // The MPARA table word of a pulse output 0-3 (new layout).
+  void SetMParaTable(int axis, uint16_t reference);
+  void ClearMParaTable(int axis);
+  void ClearRunEditChange();
+  // The name when no defined label or held system vector has it, else the first
+  // free variant with a number, within 6 characters; "LBL_?" when none is free.
+  AnsiString MakeUniqueLabel(const AnsiString& name) const;
+
+  // --- comments and protection marks ---
+  // Image byte 19 (new layout): which kinds of directive network are absent.
   void UpdateProtectMarks();
 
  private:
   void ReportUndrawable(const std::vector<const TTvNet*>& nets);
   void WriteSlot(uint16_t slot, uint16_t value);
+  // A modal box from the string table; the link knows that it is shown.
+  int ShowBox(int textId, int captionId, int flags);
+  int ShowBoxText(const AnsiString& text, int captionId, int flags);
+  bool LockBlocks(SectionList& list, uint16_t from, bool all, bool lock);
+  bool WalkFirstBlock(uint16_t offset, bool locked, const char* keyword) const;
+  const SectionList& ListOfOffset(uint16_t offset) const;
+  int ApplySectDirectivesOf(SectionList& list, uint16_t firstStart, bool main);
+  void NoteChangeKind(uint8_t kind);
+  void RecordSlotChange(uint16_t slot, uint16_t value);
+  // A free slot of the vector area, else a new one below its head; false when
+  // the area may not grow.
+  bool TakeNewSlot(uint16_t& slot);
+  bool MakeSlotBelowHead(uint16_t& slot);
+  void WriteCheckWords();
+  bool CheckReplaceInScope(const SectionList& list, const TTvSection* only, const AnsiString& oldRef,
+                           const AnsiString& newRef, int count, bool selectedOnly,
+                           std::vector<AnsiString>& lines);
+  int ReplaceInSection(TTvSection& section, const AnsiString& oldRef, bool selectedOnly, int count,
+                       const AnsiString& newRef);
 
   ModelHost host_;
 };

@@ -8,6 +8,7 @@
 
 #include "model/ImageBytes.h"
 #include "model/ImageLayout.h"
+#include "model/NetLength.h"
 #include "model/TTvPLC.h"
 #include "platform/StringTable.h"
 #include "quillcore/Quillcore18.h"
@@ -19,17 +20,6 @@ namespace {
 constexpr int kMainUnitName = 4306;  // "主单元一"
 constexpr int kSubUnitName = 4307;   // "副单元一"
 constexpr uint16_t kSubMneBase = 0x8000;
-
-// The engine reads up to 128 words at a network start; near the image's end the
-// missing words read as end marks.
-int32_t NetLenAt(const TPLCMem& m, uint32_t p) {
-  constexpr uint32_t kHead = 256;
-  if (p + kHead <= TPLCMem::kImageSize) return GetNetLen(CodeWords(m.Image + p));
-  alignas(2) uint8_t head[kHead];
-  std::memset(head, 0xFF, sizeof head);
-  if (p < TPLCMem::kImageSize) std::memcpy(head, m.Image + p, TPLCMem::kImageSize - p);
-  return GetNetLen(CodeWords(head));
-}
 
 // Where the scan of the program ends: below the vector area (new layout), at the
 // comment head (old layout).
@@ -52,12 +42,9 @@ bool LadderHeadInside(const TPLCMem& m) {
 // Sets the engine's system parameters and loads the image into it.
 void PrepareEngine(const TTvPLC& plc) {
   const TPLCMem& m = *plc.ProjectMem;
-  auto setParams = [&] {
-    SetLadSysPara(m.GetRORSize(), m.GetModelGeneration(), plc.GetLadOSVersion(), plc.GetLadFlags());
-  };
-  setParams();
+  plc.SetEngineParams();
   SetPLCCode(CodeWords(m.Image), m.GetMemWords());
-  setParams();
+  plc.SetEngineParams();
 }
 
 // The open unit while the image is scanned, and the list it is to join.
@@ -126,6 +113,7 @@ void CollectVectorUses(TTvPLC& plc, const TTvNet& net, int32_t words) {
   const uint32_t at = 2 * uint32_t(uint16_t(positions[0])) + 2;
   if (at + 2 > uint32_t(net.Length)) return;
   const uint16_t breakSlot = ReadWordBE(net.Code + at);
+  if (breakSlot == 0xFFFF) return;  // no slot
   plc.AddSlotRecord(breakSlot, plc.ProjectMem->Word(breakSlot));
 }
 

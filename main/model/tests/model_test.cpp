@@ -13,6 +13,7 @@
 #include "platform/StringTable.h"
 #include "quillcore/Quillcore18.h"
 #include "support/EngineProbe.h"
+#include "support/ModelFixture.h"
 #include "support/ProgramImages.h"
 #include "support/RecordingHost.h"
 
@@ -21,38 +22,9 @@ namespace {
 using model_test::CodeBytes;
 using model_test::RecordingHost;
 
-class ModelTest : public testing::Test {
+class ModelTest : public model_test::ModelFixture {
  protected:
-  void SetUp() override {
-    plc = std::make_unique<TTvPLC>();
-    plc->SetHost(host.Host());
-  }
-
-  // A fresh project image of that model with networks of the given code laid in
-  // as the main program, then both end marks.
-  void NewProject(uint16_t os, const std::vector<std::vector<uint16_t>>& mainNets = {}) {
-    plc->ClearProgram();
-    plc->ResetProgramState(16, os);
-    TPLCMem& m = *plc->ProjectMem;
-    uint32_t p = m.GetLadderHead();
-    for (const auto& words : mainNets) {
-      const std::vector<uint8_t> code = CodeBytes(words);
-      starts.push_back(uint16_t(p));
-      std::memcpy(m.Image + p, code.data(), code.size());
-      p += uint32_t(code.size());
-    }
-    m.SubStart = uint16_t(p + 2);
-    m.ProgramEnd = uint16_t(p + 2);
-    m.UpdateChecksums(false);
-  }
-
-  TTvSection* Main(int i) const { return plc->MainSections.Objects(i); }
-  TTvSection* Sub(int i) const { return plc->SubSections.Objects(i); }
   static AnsiString Gbk(const char* utf8) { return Utf8ToGbk(utf8); }
-
-  RecordingHost host;
-  std::unique_ptr<TTvPLC> plc;
-  std::vector<uint16_t> starts;
 };
 
 int CodedNets(const TTvSection& s) {

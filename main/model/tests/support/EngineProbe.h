@@ -3,8 +3,8 @@
 // model calls are still stubs that refuse every request; the tests that depend
 // on their real answers skip while the stub is in place.
 #include "model/ImageBytes.h"
+#include "model/tests/support/ProgramImages.h"
 #include "quillcore/Quillcore18.h"
-#include "support/ProgramImages.h"
 
 namespace model_test {
 
@@ -37,6 +37,25 @@ inline bool TimerRecodingBuilt() {
     if (GetChgTMRCode(CodeWords(code.data()), 4, first, 0)) return true;
   }
   return false;
+}
+
+inline bool UsedCheckBuilt() {
+  TPLCMem m;
+  m.Init(16, 0x400);
+  std::vector<uint8_t> first(65056), second(65056);
+  return GetUsedChk(CodeWords(m.Image), m.GetMemWords(), first.data(), second.data());
+}
+
+// Replaces X0 by X10 in the drawing of "ORG X0, OUT Y0".
+inline bool ReplaceBuilt() {
+  std::vector<uint8_t> code = CodeBytes({0x4000, 0xC100});
+  code.resize(256, 0xFF);
+  std::vector<quillcore::NetNodeRow> rows(quillcore::kMaxRows);
+  int32_t rowCount = 0;
+  if (CodeTranNode(CodeWords(code.data()), 2, rows.data(), &rowCount) != 0) return false;
+  char report[2048] = {};
+  return CheckReplaceRef(rows.data(), rowCount, "X0", "X10", 1, report) == 0 &&
+         NetReplaceRef(rows.data(), rowCount, "X0", "X10", 1) == 1;
 }
 
 }  // namespace model_test

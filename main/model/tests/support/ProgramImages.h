@@ -22,6 +22,13 @@ inline std::vector<uint8_t> CodeBytes(const std::vector<uint16_t>& words) {
   return bytes;
 }
 
+// Bytes of code, high byte first, as words.
+inline std::vector<uint16_t> WordsOf(const std::vector<uint8_t>& bytes) {
+  std::vector<uint16_t> words(bytes.size() / 2);
+  for (size_t i = 0; i < words.size(); ++i) words[i] = ReadWordBE(&bytes[2 * i]);
+  return words;
+}
+
 // The network the engine compiles from the drawing of seed code; empty when the
 // seed does not draw or the drawing does not compile.
 inline std::vector<uint8_t> CompileNet(const std::vector<uint16_t>& seed) {

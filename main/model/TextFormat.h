@@ -1,0 +1,5 @@
+#pragma once
+// A string-table text used as a printf format.
+#include "platform/AnsiString.h"
+
+AnsiString FormatStrId(int id, ...);

@@ -1,0 +1,133 @@
+// Element states as texts, the monitored reference lists and the network marks.
+#include <gtest/gtest.h>
+
+#include "model/OperandHelpers.h"
+#include "platform/StringTable.h"
+#include "support/ModelFixture.h"
+#include "tvutil/HexText.h"
+#include "tvutil/OperandRef.h"
+
+namespace {
+
+using model_test::ModelFixture;
+
+class ValuesTest : public ModelFixture {
+ protected:
+  uint16_t& Cell(unsigned char type, uint32_t number) {
+    uint16_t addr = 0;
+    EXPECT_TRUE(TypeToElementAddr(addr, type, number));
+    return plc->ElementStatusTable[addr];
+  }
+  AnsiString Status(unsigned char type, uint32_t number, int format = 0) {
+    AnsiString text = "untouched";
+    if (!plc->GetRefStatusText(text, type, number, format)) return "false";
+    return text;
+  }
+  AnsiString Value(unsigned char type, uint32_t number, int format = 0) {
+    AnsiString text = "untouched";
+    if (!plc->GetRefValueText(text, type, number, format)) return "false";
+    return text;
+  }
+};
+
+TEST_F(ValuesTest, StatusColumn) {
+  Cell(otX, 3) = 0x10;
+  Cell(otTC, 5) = 1;
+  Cell(otCC, 210) = 1;
+  EXPECT_EQ(Status(otX, 3), LoadStr(4041));
+  EXPECT_EQ(Status(otM2, 1950), LoadStr(4042));
+  EXPECT_EQ(Status(otTV, 5), LoadStr(4198)) << "a timer value shows its contact";
+  EXPECT_EQ(Status(otTC, 6), LoadStr(4199));
+  EXPECT_EQ(Status(otC32, 210), LoadStr(4198));
+  const int names[] = {4037, 4038, 4039, 4040, 4060, 4065};
+  for (int format = 0; format < 6; ++format) EXPECT_EQ(Status(otDR, 5000, format), LoadStr(names[format]));
+  EXPECT_EQ(Status(otD, 5, 6), "false") << "no such format: nothing written";
+  EXPECT_EQ(Status(otD, 5, -1), "false");
+  EXPECT_EQ(Status(otConst, 5), "false");
+  EXPECT_EQ(Status(otTW, 8), "false");
+}
+
+TEST_F(ValuesTest, ValuesOfBitsWordsAndGroups) {
+  Cell(otY, 7) = 1;
+  Cell(otTV, 4) = 1234;
+  Cell(otCV, 9) = 0xFFFF;
+  Cell(otR, 100) = 42;
+  Cell(otX, 8) = 1;
+  Cell(otX, 10) = 1;
+  EXPECT_EQ(Value(otY, 7), "ON");
+  EXPECT_EQ(Value(otY, 6), "OFF");
+  EXPECT_EQ(Value(otTC, 4), "1234") << "a timer contact shows its value";
+  EXPECT_EQ(Value(otCC, 9, 4), "65535");
+  EXPECT_EQ(Value(otR, 100), "42");
+  char want[64] = {};
+  WordToFmtStr(want, 0x0005, 2);
+  EXPECT_EQ(Value(otWX, 8, 2), want) << "16 inputs from X8 packed";
+  // A 32-bit counter: low word first.
+  Cell(otC32, 201) = 0x0001;
+  plc->ElementStatusTable[15296 + 2 * 201 + 1] = 0x0002;
+  EXPECT_EQ(Value(otC32, 201), Value(otCC, 201)) << "a counter contact from C200 shows its 32-bit value";
+  DWordToFmtStr(want, 0x00020001, 0);
+  EXPECT_EQ(Value(otC32, 201), want);
+  EXPECT_EQ(Value(otConst, 1), "false");
+  EXPECT_EQ(Value(otTW, 0), "false");
+}
+
+TEST_F(ValuesTest, ReadOnlyRegistersComeFromTheImageAsFarAsItHoldsThem) {
+  NewProject(0x400);
+  TPLCMem& m = *plc->ProjectMem;
+  const uint16_t head = m.GetRORHead();
+  m.SetWord(head, 0x1111);
+  m.SetWord(head + 2, 0x2222);
+  Cell(otDR, 5000) = 0xAAAA;
+  plc->ElementStatusTable[4096 + 5001] = 0xBBBB;
+  char want[64] = {};
+  m.SetRORSize(1);
+  DWordToFmtStr(want, 0xBBBB1111, 2);
+  EXPECT_EQ(Value(otDR, 5000, 2), want) << "low word from the image, high word from the status table";
+  m.SetRORSize(2);
+  DWordToFmtStr(want, 0x22221111, 2);
+  EXPECT_EQ(Value(otDR, 5000, 2), want);
+  m.SetRORSize(0);
+  DWordToFmtStr(want, 0xBBBBAAAA, 2);
+  EXPECT_EQ(Value(otDR, 5000, 2), want);
+}
+
+TEST_F(ValuesTest, MonitoredListsAreMerged) {
+  TStringList page, editor;
+  page.Add("X0");
+  page.Add("R100");
+  editor.Add("M5");
+  EXPECT_TRUE(plc->AddMonitorList(&page));
+  EXPECT_FALSE(plc->AddMonitorList(&page)) << "one registration";
+  EXPECT_TRUE(plc->AddMonitorList(&editor));
+  ASSERT_EQ(plc->MonitorRefs.Count(), 3);
+  EXPECT_EQ(plc->MonitorRefs[2], "M5");
+  EXPECT_EQ(host.linkCalls, (std::vector<std::string>{"monitor", "monitor"})) << "monitoring starts over";
+  EXPECT_TRUE(plc->RemoveMonitorList(&page));
+  ASSERT_EQ(plc->MonitorRefs.Count(), 1);
+  EXPECT_EQ(plc->MonitorRefs[0], "M5");
+  EXPECT_FALSE(plc->RemoveMonitorList(&page));
+}
+
+TEST_F(ValuesTest, NetworksAreFoundByTheirMarks) {
+  BuildProject(0x400, {{0x4000, 0xC100}, {0x4001, 0xC101}}, {{0x4002, 0xC102}});
+  Sub(0)->Nets[0]->FindMark = 7;
+  Main(0)->Nets[1]->CheckMark = 3;
+  TTvSection* section = nullptr;
+  int index = -1;
+  ASSERT_TRUE(plc->FindNetByFindMark(7, section, index));
+  EXPECT_EQ(section, Sub(0));
+  EXPECT_EQ(index, 0);
+  ASSERT_TRUE(plc->FindNetByCheckMark(3, section, index));
+  EXPECT_EQ(section, Main(0));
+  EXPECT_EQ(index, 1);
+  plc->ClearFindMarks();
+  plc->ClearCheckMarks();
+  for (int16_t mark : {0, 3, 7}) {
+    EXPECT_FALSE(plc->FindNetByFindMark(mark, section, index)) << mark;
+    EXPECT_FALSE(plc->FindNetByCheckMark(mark, section, index)) << mark;
+  }
+  EXPECT_TRUE(plc->FindNetByFindMark(-1, section, index)) << "cleared marks are -1";
+}
+
+}  // namespace
