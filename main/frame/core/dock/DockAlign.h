@@ -9,7 +9,8 @@ struct DockZoneRect {
 };
 
 // Alignment codes of the zones (the values of the forms' alignment type).
-enum : int { kDockNone = 0, kDockTop = 1, kDockBottom = 2, kDockLeft = 3, kDockRight = 4, kDockClient = 5 };
+inline constexpr int kDockNone = 0, kDockTop = 1, kDockBottom = 2, kDockLeft = 3, kDockRight = 4,
+                     kDockClient = 5;
 
 // The zone of client point (x, y) in a client of width x height: the left
 // and right fifths (full height), then the top and bottom fifths and the

@@ -1,8 +1,8 @@
 // The drop zones of a page: which zone a client point falls in and the part
 // of the page a dropped page takes there.
-#include <gtest/gtest.h>
-
 #include "frame/core/dock/DockAlign.h"
+
+#include <gtest/gtest.h>
 
 void PrintTo(const DockZoneRect& r, std::ostream* os) {
   *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
