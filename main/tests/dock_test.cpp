@@ -201,8 +201,15 @@ TEST_F(Dock, DropOnEdgeJoinsSideBySide) {
     // Both keep their caption strips (to drag them out again).
     EXPECT_TRUE(x->CaptionStrip()->isVisible());
     EXPECT_TRUE(y->CaptionStrip()->isVisible());
-    delete host;
+    // Dragged out again, the dropped page takes the host with it: the other
+    // floats at its own size and the host goes.
+    QPointer<TConjoinDockHost> gone = host;
+    ASSERT_TRUE(ManualFloat(y));
+    Settle();
+    EXPECT_FALSE(gone);
     EXPECT_TRUE(x->Floating() && y->Floating());
+    EXPECT_EQ(x->size(), whereX.size());
+    EXPECT_EQ(y->geometry(), QRect(300, 250, 160, 120));
   }
 }
 

@@ -10,7 +10,6 @@
 
 TConjoinDockHost::TConjoinDockHost() : TDockWindow(nullptr), area_(new TDockArea(Qt::Horizontal, Body())) {
   setObjectName("ConjoinDockHost");
-  setAttribute(Qt::WA_QuitOnClose, false);
   auto* layout = new QVBoxLayout(Body());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(area_);

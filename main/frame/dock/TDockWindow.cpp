@@ -18,6 +18,9 @@ TDockWindow::TDockWindow(QWidget* parent)
       caption_(new TDockCaption(this)),
       body_(new QWidget(this)),
       layout_(new QVBoxLayout(this)) {
+  // Floating pages and hosts are tool windows of the main window: they
+  // don't keep the program running once it is closed.
+  setAttribute(Qt::WA_QuitOnClose, false);
   body_->setObjectName("DockBody");
   layout_->setSpacing(0);
   layout_->addWidget(caption_);

@@ -14,7 +14,6 @@
 
 TTabDockHost::TTabDockHost() : TDockWindow(nullptr), pageControl_(new QTabWidget(Body())) {
   setObjectName("TabDockHost");
-  setAttribute(Qt::WA_QuitOnClose, false);
   pageControl_->setObjectName("PageControl");
   pageControl_->setTabPosition(QTabWidget::South);
   pageControl_->setDocumentMode(true);
