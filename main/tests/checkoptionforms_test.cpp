@@ -8,6 +8,7 @@
 
 #include "editor/dialogs/TFormCheck.h"
 #include "editor/dialogs/TFormOption.h"
+#include "support/TextFits.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -103,6 +104,16 @@ TEST(CheckCountersForm, ShowsTheNumbersAsPassedWithOkOnly) {
   EXPECT_FALSE(f.TvBtnPanel->CancelButton()->isVisible());
   f.TvBtnPanel->OkButton()->click();
   EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+TEST(CheckOptionForms, NoTextIsCut) {
+  TFormOption options;
+  options.show();
+  EXPECT_EQ(ClippedTexts(options), std::vector<std::string>{});
+  TFormCheck counters;
+  counters.PanelError->setText("100");
+  counters.show();
+  EXPECT_EQ(ClippedTexts(counters), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "editor/dialogs/TFormPassword.h"
 #include "editor/dialogs/TFormPwd.h"
+#include "support/TextFits.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBoxHook.h"
 #include "tvwin/BtnPanel.h"
@@ -230,6 +231,20 @@ TEST_F(PasswordDialogs, AShownConfirmationMustMatch) {
   Open(f);
   f.TvBtnPanel->CancelButton()->click();
   EXPECT_EQ(f.result(), QDialog::Rejected);
+}
+
+TEST_F(PasswordDialogs, NoTextIsCut) {
+  TFormPassword one;
+  one.setWindowTitle(Text(4406));
+  Open(one);
+  EXPECT_EQ(ClippedTexts(one), std::vector<std::string>{});
+  one.Label2->hide();
+  one.Edit2->hide();
+  EXPECT_EQ(ClippedTexts(one), std::vector<std::string>{});
+  TFormPwd change;
+  change.SubOption = true;
+  Open(change);
+  EXPECT_EQ(ClippedTexts(change), std::vector<std::string>{});
 }
 
 }  // namespace

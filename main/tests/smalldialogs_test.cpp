@@ -16,6 +16,7 @@
 #include "editor/dialogs/TFormListBox.h"
 #include "editor/dialogs/TFormListItem.h"
 #include "editor/dialogs/TFormMemoEdit.h"
+#include "support/TextFits.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -169,6 +170,19 @@ TEST(MemoEdit, EnterBreaksTheLineAndOkTakesTheWholeText) {
             QDialog::Accepted);
   EXPECT_EQ(f.Memo->toPlainText(), "line 1\nline 2");
   EXPECT_EQ(Exec(f, [&] { QTest::keyClick(f.Memo, Qt::Key_Escape); }), QDialog::Rejected);
+}
+
+TEST(SmallDialogs, NoTextIsCut) {
+  TFormInputName name;
+  name.LabelName->setText(QString::fromUtf8("请输入新的状态页名称 (最多 16 个字符):"));
+  name.show();
+  EXPECT_EQ(ClippedTexts(name), std::vector<std::string>{});
+  TFormListItem item;
+  item.show();
+  EXPECT_EQ(ClippedTexts(item), std::vector<std::string>{});
+  TFormMemoEdit memo;
+  memo.show();
+  EXPECT_EQ(ClippedTexts(memo), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ TFormListBox::TFormListBox(QWidget* owner) : QDialog(owner, Qt::Popup) {
   resize(160, 120);
   ListBox = new QListWidget(this);
   ListBox->setObjectName("ListBox");
+  // Borderless: the list's own line is the pop-up's edge.
+  ListBox->setFrameStyle(QFrame::Box | QFrame::Plain);
   auto* all = new QVBoxLayout(this);
   all->setContentsMargins(0, 0, 0, 0);
   all->addWidget(ListBox);
