@@ -114,6 +114,15 @@ TEST(ListBoxPopup, AClickOutsideCancels) {
   EXPECT_FALSE(f.isVisible());
 }
 
+TEST(ListBoxPopup, LosingTheFocusToAnotherApplicationCancels) {
+  TFormListBox f;
+  Fill(f.ListBox);
+  EXPECT_EQ(Exec(f, [&] { emit qApp->applicationStateChanged(Qt::ApplicationInactive); }), QDialog::Rejected);
+  // Coming back to the program while no list is open changes nothing.
+  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_EQ(Exec(f, [&] { QTest::keyClick(f.ListBox, Qt::Key_Return); }), QDialog::Accepted);
+}
+
 TEST(InputName, StartsWithItsTextSelectedSoTypingReplacesIt) {
   TFormInputName f;
   f.setWindowTitle("New");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -39,6 +40,11 @@ TFormListBox::TFormListBox(QWidget* owner) : QDialog(owner, Qt::Popup) {
   all->addWidget(ListBox);
   ListBox->installEventFilter(this);
   connect(ListBox, &QListWidget::itemClicked, this, [this] { accept(); });
+  // A click outside closes the pop-up by itself; switching to another
+  // application takes the focus as well.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive && isVisible()) reject();
+  });
 }
 
 int TFormListBox::ItemIndex() const { return SelectedItemIndex(*ListBox); }
