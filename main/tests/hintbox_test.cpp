@@ -147,6 +147,13 @@ TEST(HintBox, AStyleLastsIntoTheNextLinesUntilClosed) {
   EXPECT_EQ(Render({"<I><X>", "text"}), Render({"<I>text"}));
 }
 
+TEST(HintBox, LinesAreGbkText) {
+  const QImage zhong = Render({"\xD6\xD0"});  // "中"
+  EXPECT_NE(zhong, Render({"?"}));
+  EXPECT_NE(zhong, Render({"??"}));
+  EXPECT_EQ(zhong, Render({"\xD6\xD0"}, false));
+}
+
 TEST(HintBox, UnknownTagsAreDrawnAsText) { EXPECT_EQ(Render({"<X>y"}), Render({"<X>y"}, false)); }
 
 TEST(HintBox, MarkupModeStartsPlainWhateverTheFontsStyle) {

@@ -36,8 +36,11 @@ class PasswordValidator : public QValidator {
 }  // namespace
 
 void MakePasswordEdit(QLineEdit* edit, bool filtered) {
+  // A widget doesn't own its style, and a style that is the edit's own child
+  // would go before the edit is done with it: the form owns it, and it
+  // comes after the edit among the form's children.
   auto* style = new XEchoStyle();
-  style->setParent(edit);
+  style->setParent(edit->parentWidget() ? static_cast<QObject*>(edit->parentWidget()) : edit);
   edit->setStyle(style);
   edit->setEchoMode(QLineEdit::Password);
   edit->setValidator(new PasswordValidator(filtered, edit));

@@ -4,4 +4,5 @@
 // any other key (or pasted text holding one) is refused.
 class QLineEdit;
 
+// Call it after the edit has its parent (the form).
 void MakePasswordEdit(QLineEdit* edit, bool filtered);
