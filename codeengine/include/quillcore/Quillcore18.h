@@ -68,9 +68,12 @@ int32_t GetLadInsCont(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t c
 // NOT BUILT YET (cell deletion): returns 1 (refused), rows untouched.
 int32_t GetLadDelCont(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column)
     __asm__("_GetLadDelCont");
-// NOT BUILT YET (numbered listing entries of a network): returns 0.
+// Number of listing entries (instructions other than layout records) of the network at code.
 int32_t GetNetNMneLen(const uint16_t* code, int32_t words) __asm__("_GetNetNMneLen");
-// NOT BUILT YET (mnemonic listing of a network): returns 0 and writes an empty text.
+// Writes the mnemonic listing of the network at code into out: 28 characters a line (entry
+// number and 'M', or 'S' with 0x8000 taken off a netNumber above 0x7FFF, on each entry's
+// first line; 18 text columns; CR LF) and a zero byte. Returns the characters before the zero
+// byte; out must hold 28 per line and one more.
 int32_t GetNetNMne(const uint16_t* code, int32_t words, int32_t netNumber, char* out)
     __asm__("_GetNetNMne");
 // NOT BUILT YET (edit limits): returns 1 (refused) with an empty message; rows untouched.
