@@ -23,7 +23,6 @@ namespace quillcore {
 
 namespace {
 
-constexpr int kFRegisterKind = 56;
 constexpr int kR4164 = 4164;  // V
 constexpr int kR4165 = 4165;  // Z
 constexpr int kTimerContacts = 512;
