@@ -1,7 +1,12 @@
 // Whole-program check exports: syntax, step ladder, used registers, version and online-edit checks.
-// Not built yet: no check passes, none reports findings, nothing is corrected.
+// Those not built yet pass no check, report no findings and correct nothing.
+#include <cstring>
+
 #include "exports/stubs.h"
+#include "frame/CopyIn.h"
 #include "frame/EngineParams.h"
+#include "frame/Workspace.h"
+#include "usemap/UseMaps.h"
 #include "quillcore/Quillcore18.h"
 
 using namespace quillcore;
@@ -22,7 +27,15 @@ bool GetLadSyntaxDta(const uint16_t*, int32_t, int32_t* errors, int32_t* warning
   return false;
 }
 bool MovCodeForSyntax(const uint16_t*, int32_t) { return false; }
-bool GetUsedChk(const uint16_t*, int32_t, uint8_t*, uint8_t*) { return false; }
+bool GetUsedChk(const uint16_t* image, int32_t words, uint8_t* used, uint8_t* used2) {
+  Workspace& ws = EngineWorkspace();
+  LoadImage(ws.image, image, words);
+  ResetCheckState(ws.check);
+  BuildUseMaps(ws);
+  if (used != nullptr) std::memcpy(used, ws.useMaps.first, kUseCopyBytes);
+  if (used2 != nullptr) std::memcpy(used2, ws.useMaps.second, kUseCopyBytes);
+  return true;
+}
 bool GetLBLVectAddrChk(uint16_t*, int32_t) { return false; }
 bool TranLadderVer(const uint16_t*, int32_t, uint32_t, int32_t* errors, int32_t* codes, int32_t*, char* texts) {
   NoFindings(errors, nullptr, codes, texts);

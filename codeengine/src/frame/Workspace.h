@@ -11,6 +11,8 @@
 #include "check/Findings.h"
 #include "frame/Buffers.h"
 #include "image/ImageHeader.h"
+#include "search/SearchState.h"
+#include "usemap/UseMaps.h"
 #include "vocab/Vocabulary.h"
 
 namespace quillcore {
@@ -25,6 +27,8 @@ struct Workspace {
   CheckState check;        // findings of the program checks
   ProgramInfo program;     // what the header check read
   ImageFactsState facts;   // configuration block copy, required OS versions
+  SearchState search;      // the search mask and the pattern of the last search text
+  UseMaps useMaps;         // how the program of the last used-element check uses each element
 };
 
 // The workspace of the exports. Workers never call this: they are given it.
