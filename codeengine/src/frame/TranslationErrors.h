@@ -73,6 +73,11 @@ enum TranslationError : int {
   teStepBoxAbove = 346,    // a step box above the end of the step line
   teLooseStepBox = 347,    // step boxes in a network without STP or FROM
   teCodeLength400 = 350,   // more than 128 code words (from OS 0x400)
+
+  // The compile's own check of what it wrote: rows are refused rather than changed.
+  teUndecodable = 351,     // the code compiled from the rows would not decode
+  teRedrawnOtherwise = 352,  // it would decode to other cells, operands, links or texts
+  teRowFields = 353,       // a row's network number, start word or text length out of range
 };
 
 }  // namespace quillcore

@@ -15,6 +15,14 @@
 
 namespace quillcore {
 
+// A decode's own buffers: where the compile draws the code it wrote, to compare.
+struct DecodeScratch {
+  CodeImage image;
+  DecodedNetwork network;
+  RowBuffer rows;
+  CellAddrTable cells;
+};
+
 struct Workspace {
   CodeImage image;     // the working image
   CodeImage refImage;  // the caller's image as given, while a check or conversion changes `image`
@@ -25,6 +33,7 @@ struct Workspace {
   CheckState check;        // findings of the program checks
   ProgramInfo program;     // what the header check read
   ImageFactsState facts;   // configuration block copy, required OS versions
+  DecodeScratch redraw;    // the compile's check of its own code
 };
 
 // The workspace of the exports. Workers never call this: they are given it.

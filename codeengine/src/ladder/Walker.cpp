@@ -167,6 +167,17 @@ int Walker::EmitBox(int r, int c) {
     if (cell.kind <= skCounter32 && (mid.attrs & saAConst)) d.constFlags |= 1;
     if ((cell.kind == skSet || cell.kind == skRst) && (mid.attrs & saAWide)) d.constFlags |= 1;
     if (cell.kind == skCounter32) d.highWords[0] = uint16_t(Cell(topRow, c).slotA);
+  } else if (cell.kind == fnToAsc) {
+    // Six characters words in slot A, then slot B, of the first row's cells; operand 1
+    // in the middle cell below.
+    for (int i = 0; i < kHighWords; ++i) {
+      const NodeCell& text = Cell(topRow, c + i % 3);
+      d.highWords[i] = uint16_t(i < 3 ? text.slotA : text.slotB);
+    }
+    const NodeCell& op = Cell(topRow + 1, c + 1);
+    d.operands[1] = uint16_t(op.slotB);
+    if (op.attrs & saBConst) d.constFlags |= 0x02;
+    if (op.attrs & saBOmitted) d.omitFlags |= 0x02;
   } else if (cell.kind == fnLbl || IsJumpOrCall(cell.kind)) {
     for (int i = 0; i < 3; ++i) {
       const uint16_t v = uint16_t(Cell(topRow, c + i).slotA);
