@@ -19,6 +19,7 @@ namespace {
 
 using test::Code;
 using test::WordAt;
+using test::Hex;
 
 struct Drawing {
   NetNodeRow rows[kMaxRows] = {};
@@ -45,16 +46,6 @@ Compiled Encode(Drawing& d) {
   c.error = NodeTranCode(d.rows, d.count, code.data(), &words);
   for (int i = 0; i < words; ++i) c.words.push_back(WordAt(code, size_t(i)));
   return c;
-}
-
-std::string Hex(const std::vector<uint16_t>& words) {
-  std::string s;
-  char buf[8];
-  for (uint16_t w : words) {
-    std::snprintf(buf, sizeof buf, "%04X ", w);
-    s += buf;
-  }
-  return s;
 }
 
 // The cells, their operands and links, and the texts of two drawings agree.
