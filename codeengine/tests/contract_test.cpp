@@ -96,6 +96,23 @@ TEST(Contract, TrContactOutsideLdIsNotDrawn) {
   EXPECT_EQ(RowErrorIndex(d.rows[0]), 6);
 }
 
+// An instruction cut off by the end of the code handed in reads the end-of-code fill as
+// operands: the network is not drawn, rather than compiled with 0xFFFF words that were
+// never there.
+TEST(Contract, CutOffInstructionIsNotDrawn) {
+  SetLadSysPara(0, 4, 0x400, 0);
+  const std::vector<uint16_t> mov = {0x4000, 0xF4AC, 0x0005};  // MOV's second operand missing
+  std::vector<uint16_t> code = Code(mov);
+  NetNodeRow rows[kMaxRows] = {};
+  int32_t count = -1;
+  EXPECT_EQ(CodeTranNode(code.data(), int32_t(code.size()), rows, &count), teIncomplete);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(RowErrorIndex(rows[0]), 1);
+  // Handed in whole, the same words decode.
+  code = Code({0x4000, 0xF4AC, 0x0005, 0x0A00});
+  EXPECT_EQ(CodeTranNode(code.data(), int32_t(code.size()), rows, &count), teNone);
+}
+
 TEST(Contract, DecodedNetworksCompileBackOrAreRefused) {
   for (const ContractCase& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -34,6 +34,7 @@ enum TranslationError : int {
   teRows = 21,             // the drawing needs more than 16 rows
   teContactColumn = 22,    // a contact would stand in the coil column
   teBoxColumn = 23,        // a box or output box would start right of column 18
+  teIncomplete = 24,       // an instruction runs past the end of the code handed in
   teInputPath = 26,        // an input path of a multi-input box touches another path
   teBoxEdge = 27,          // a vertical line touches the edge of a box or output
   teJoinAtTr = 28,         // an OR or ORLD joins at an OUT TR point

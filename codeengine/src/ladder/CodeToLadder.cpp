@@ -100,6 +100,13 @@ int CodeTranNet(const DecodeTarget& target, int32_t start, int32_t& end, int32_t
     handled = net.count - 1;
     return FailRows(rows, teNetworkLength, handled);
   }
+  // The last instruction read words the caller did not hand in (they read as the end
+  // of the code): it is cut off, and no drawing could say what it was.
+  if (end > target.image.end) {
+    handled = net.count - 1;
+    cells[0][0] = net.positions[handled];
+    return FailRows(rows, teIncomplete, handled);
+  }
   int failIndex = 0;
   PairingList pairing;
   if (int e = ValidateNetSeq(net, pairing, failIndex)) {
