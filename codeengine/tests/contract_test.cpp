@@ -79,6 +79,8 @@ const ContractCase kCases[] = {
   {"Tpsns",         3, 0x330, {0x4000, 0xF472, 0x0A00, 0x0A02, 0x0A04, 0x0A06}, true},
   // ->ASC (60): "ABCDEFGHIJKL" and R0.
   {"ToAscText",     4, 0x400, {0x4000, 0xF4F0, 0x0000, 0x4142, 0x4344, 0x4546, 0x4748, 0x494A, 0x4B4C, 0x0A00}, true},
+  // STPEND ends its row and its network: nothing is written after it.
+  {"StpEnd",        4, 0x400, {0xFC85}, true},
   // An STP of operand 0 (no step) is not written as another instruction.
   {"StpNotAStep",   4, 0x400, {0xFC84, 0x0000, 0xC100}, false},
   // A TR branch whose first element is an empty run.

@@ -422,8 +422,9 @@ int Walker::Run() {
             }
           }
           cls_ = icAnd;
-          // A TO stack ends its row; the other step boxes go on to the right.
-          col_ = cell.kind == skTo ? width_ : col_ + 2;
+          // A TO stack and STPEND end their row (STPEND ends its network); the other
+          // step boxes go on to the right.
+          col_ = (cell.kind == skTo || cell.kind == skStpEnd) ? width_ : col_ + 2;
           // A branch may leave right after the box, as after any element.
           if (col_ < width_ && SplitPoint(row_, col_) && trCount_ < kMaxTrPoints) {
             trCol_[trCount_] = col_;
