@@ -134,6 +134,31 @@ TEST(Contract, DecodedNetworksCompileBackOrAreRefused) {
   }
 }
 
+// The word after a BREAK (its vector slot) and after a JMP or CALL (its target) is no
+// operand of the box: it stays in the box's first cell, where a caller may set it, and
+// a compile writes it back unchanged.
+TEST(Contract, SlotWordsOfBreakJumpAndCallSurviveACompile) {
+  SetLadSysPara(0, 4, 0x400, 0);
+  const std::vector<uint16_t> kNetworks[] = {
+      {0x4000, 0xF076, 0x1234},                                  // BREAK, slot 0x1234
+      {0x4000, 0xF78C, 0xA812, 0x20A2, 0x2324, 0x2526},          // JMP
+      {0x4000, 0xF78D, 0x0010, 0x20A2, 0x2324, 0x2526},          // CALL
+  };
+  for (const std::vector<uint16_t>& words : kNetworks) {
+    SCOPED_TRACE(Hex(words));
+    Drawing d = Decode(words);
+    ASSERT_EQ(d.error, 0);
+    EXPECT_EQ(uint16_t(d.rows[0].cells[7].slotB), words[2]);
+    const Compiled same = Encode(d);
+    ASSERT_EQ(same.error, 0);
+    EXPECT_EQ(Hex(same.words), Hex(words));
+  }
+  // A number the caller puts into the first cell of the BREAK box is what gets written.
+  Drawing d = Decode(kNetworks[0]);
+  d.rows[0].cells[7].slotB = int16_t(0xA7FE);
+  EXPECT_EQ(Hex(Encode(d).words), Hex({0x4000, 0xF076, 0xA7FE}));
+}
+
 // Rows whose code the decoder would refuse are refused by the compile: a (+1) box moved
 // to column 0 with nothing before it would be written without an ORG, which draws no
 // network.

@@ -185,6 +185,8 @@ int Walker::EmitBox(int r, int c) {
       d.operands[2 * i + 1] = v & 0xFF;
     }
     d.operands[6] = uint16_t(Cell(topRow, c).slotB);
+  } else if (cell.kind == fnBreak) {
+    d.operands[6] = uint16_t(Cell(topRow, c).slotB);
   } else {
     const bool d32 = (cell.flags & cfDouble) != 0;
     const int count = std::min(GetOperandCount(false, cell.kind), kOperands);
