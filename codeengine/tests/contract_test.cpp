@@ -13,26 +13,17 @@
 #include "ladder/NodeGrid.h"
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
+#include "support/Drawing.h"
 
 namespace quillcore {
 namespace {
 
 using test::Code;
+using test::Decode;
+using test::Drawing;
+using test::SameDrawing;
 using test::WordAt;
 using test::Hex;
-
-struct Drawing {
-  NetNodeRow rows[kMaxRows] = {};
-  int32_t count = 0;
-  int32_t error = -1;
-};
-
-Drawing Decode(const std::vector<uint16_t>& words) {
-  Drawing d;
-  std::vector<uint16_t> code = Code(words);
-  d.error = CodeTranNode(code.data(), int32_t(code.size()), d.rows, &d.count);
-  return d;
-}
 
 struct Compiled {
   int32_t error = -1;
@@ -46,20 +37,6 @@ Compiled Encode(Drawing& d) {
   c.error = NodeTranCode(d.rows, d.count, code.data(), &words);
   for (int i = 0; i < words; ++i) c.words.push_back(WordAt(code, size_t(i)));
   return c;
-}
-
-// The cells, their operands and links, and the texts of two drawings agree.
-testing::AssertionResult SameDrawing(const Drawing& a, const Drawing& b) {
-  if (a.count != b.count) return testing::AssertionFailure() << a.count << " rows vs " << b.count;
-  for (int r = 0; r < a.count; ++r) {
-    for (int c = 0; c < kColumns; ++c)
-      if (std::memcmp(&a.rows[r].cells[c], &b.rows[r].cells[c], sizeof(NodeCell)) != 0)
-        return testing::AssertionFailure() << "row " << r << " column " << c << " differs";
-    if (a.rows[r].textWords != b.rows[r].textWords ||
-        std::memcmp(a.rows[r].text, b.rows[r].text, sizeof a.rows[r].text) != 0)
-      return testing::AssertionFailure() << "text of row " << r << " differs";
-  }
-  return testing::AssertionSuccess();
 }
 
 // Decoded, compiled and decoded again: the same drawing, or a refusal.

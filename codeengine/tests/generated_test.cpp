@@ -13,11 +13,15 @@
 #include "ladder/NodeGrid.h"
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
+#include "support/Drawing.h"
 
 namespace quillcore {
 namespace {
 
 using test::Code;
+using test::Decode;
+using test::Drawing;
+using test::SameDrawing;
 using test::Hex;
 using test::WordAt;
 
@@ -44,29 +48,6 @@ std::vector<uint16_t> RandomNetwork(std::mt19937& rng) {
   }
   if (rng() % 2 == 0) words[0] = uint16_t(0x4000 | rng() % 256);
   return words;
-}
-
-struct Drawing {
-  NetNodeRow rows[kMaxRows] = {};
-  int32_t count = 0;
-  int32_t error = -1;
-};
-
-Drawing Decode(const std::vector<uint16_t>& words) {
-  Drawing d;
-  const std::vector<uint16_t> code = Code(words, 1);  // no words: the end mark alone
-  d.error = CodeTranNode(code.data(), int32_t(code.size()), d.rows, &d.count);
-  return d;
-}
-
-bool SameDrawing(const Drawing& a, const Drawing& b) {
-  if (a.count != b.count) return false;
-  for (int r = 0; r < a.count; ++r)
-    if (std::memcmp(a.rows[r].cells, b.rows[r].cells, sizeof a.rows[r].cells) != 0 ||
-        a.rows[r].textWords != b.rows[r].textWords ||
-        std::memcmp(a.rows[r].text, b.rows[r].text, sizeof a.rows[r].text) != 0)
-      return false;
-  return true;
 }
 
 // The length of the network at word `at` of compiled values, as GetNetLen reads it.
