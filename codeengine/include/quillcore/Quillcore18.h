@@ -85,16 +85,20 @@ int32_t GetEditLimitCR(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t 
 int32_t GetFunParaCR(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column,
                      uint8_t paramIndex, const char* text, char* message, int32_t rorLength)
     __asm__("_GetFunParaCR");
-// NOT BUILT YET (label of a network's rows): returns false, label empty.
+// The label (six characters and a zero byte) of the first LBL box in the rows; false when
+// there is none (label empty).
 bool GetNetNdLabStr(const NetNodeRow* rows, int32_t rowCount, char* label)
     __asm__("_GetNetNdLabStr");
-// NOT BUILT YET (label of a network's code): returns false, label empty.
+// The label of the first LBL in the code (which must hold 128 words), searched up to word
+// `words`; false when there is none (label empty).
 bool GetNetMcLabStr(const uint16_t* code, int32_t words, char* label) __asm__("_GetNetMcLabStr");
-// NOT BUILT YET (jump or call target of a network's rows): returns false, label empty.
-bool GetNetNdCJLabStr(const NetNodeRow* rows, int32_t rowCount, char* label, int16_t* kind)
+// The label and *target word of the first JMP or CALL box in the rows; false when there is
+// none (label empty, *target = 0).
+bool GetNetNdCJLabStr(const NetNodeRow* rows, int32_t rowCount, char* label, int16_t* target)
     __asm__("_GetNetNdCJLabStr");
-// NOT BUILT YET (jump or call target of a network's code): returns false, label empty.
-bool GetNetMcCJLabStr(const uint16_t* code, int32_t words, char* label, int16_t* kind)
+// The label and *target word of the first JMP or CALL in the code (128 words held); false
+// when there is none (label empty, *target = 0).
+bool GetNetMcCJLabStr(const uint16_t* code, int32_t words, char* label, int16_t* target)
     __asm__("_GetNetMcCJLabStr");
 // Sets the engine parameters from the read-only register count, model code, OS word and flag
 // byte, and re-patches the instruction tables; they hold for the following calls.
@@ -162,12 +166,14 @@ int32_t CheckReplaceRef(const NetNodeRow* rows, int32_t rowCount, const char* ol
 // it gives a refused pair.
 int32_t NetReplaceRef(NetNodeRow* rows, int32_t rowCount, const char* oldRef, const char* newRef,
                       int32_t length) __asm__("_NetReplaceRef");
-// NOT BUILT YET (BREAK count): returns 0.
+// Number of BREAK instructions from word 0 below word `words` (taken unsigned).
 int32_t GetBreakCnt(const uint16_t* image, int16_t words) __asm__("_GetBreakCnt");
-// NOT BUILT YET (BREAK addresses): returns 0.
+// As GetBreakCnt, and the word address of each BREAK in addresses, which must hold as many
+// entries as GetBreakCnt gives for the same image.
 int32_t GetBreakAddress(const uint16_t* image, int16_t words, int16_t* addresses)
     __asm__("_GetBreakAddress");
-// NOT BUILT YET (MPARA counts): returns 0, counts zero.
+// Number of MPARA instructions below word `words` (taken unsigned); counts[0..3] those of pulse
+// outputs 0-3 (an MPARA of another output counts in the total only).
 int32_t GetMPARACntPSONo(const uint16_t* image, int16_t words, int16_t* counts)
     __asm__("_GetMPARACntPSONo");
 // NOT BUILT YET (version conversion check): returns false with no findings (*errors = 0,
