@@ -54,10 +54,6 @@ TEST(Exports, UnbuiltExportsRefuse) {
   dirty();
   EXPECT_FALSE(GetLBLVectAddrChk(image.data(), 32768));
   EXPECT_FALSE(GetLadIsMAMBType(image.data(), 32768));
-  EXPECT_EQ(NetReplaceRef(rows, 1, "X0", "X1", 1), 0);
-  EXPECT_EQ(CheckReplaceRef(rows, 1, "X0", "X1", 1, text), 1);
-  EXPECT_EQ(text[0], '\0');
-  dirty();
   EXPECT_EQ(GetRunEditSyntax(0, image.data(), 32768, nullptr, 0, 0, 0, rows, 1, 0, 0, text), 0);
   EXPECT_EQ(text[0], '\0');
   dirty();

@@ -7,6 +7,7 @@
 
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
+#include "support/Networks.h"
 
 namespace quillcore {
 namespace {
@@ -40,14 +41,11 @@ Found FromCode(const std::vector<uint16_t>& words, bool target, int32_t count = 
 
 Found FromRows(const std::vector<uint16_t>& words, bool target) {
   SetLadSysPara(0, 0x04, 0x400, 0);
-  std::vector<uint16_t> code = Code(words);
-  NetNodeRow rows[kMaxRows] = {};
-  int32_t rowCount = 0;
-  EXPECT_EQ(CodeTranNode(code.data(), int32_t(code.size()), rows, &rowCount), 0);
+  test::Network n = test::Draw(words);
   char label[7];
   std::memset(label, '#', sizeof label);
   int16_t t = -1;
-  const bool f = target ? GetNetNdCJLabStr(rows, rowCount, label, &t) : GetNetNdLabStr(rows, rowCount, label);
+  const bool f = target ? GetNetNdCJLabStr(n.rows, n.rowCount, label, &t) : GetNetNdLabStr(n.rows, n.rowCount, label);
   return {f, std::string(label, strnlen(label, 7)), t};
 }
 

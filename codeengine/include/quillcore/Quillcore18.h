@@ -146,7 +146,9 @@ bool GetSchNetNode(const uint16_t* code, int32_t words, int32_t fromRow, int32_t
 // NOT BUILT YET (operand hint text): returns false, out empty.
 bool GetPanoHintMsg(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int32_t code,
                     uint8_t paramIndex, char* out) __asm__("_GetPanoHintMsg");
-// NOT BUILT YET (timer re-coding): returns false (nothing changed), code untouched.
+// Gives each timer of the code (below word `words`) the time base of its range: T0 up to
+// T(start - 1) 0.01 s, the next `count` 0.1 s, the rest 1 s. True, with the code written back,
+// when a timer changed; false (code untouched) when none did or start + count passes 256.
 bool GetChgTMRCode(uint16_t* code, int32_t words, int32_t start, int32_t count)
     __asm__("_GetChgTMRCode");
 // NOT BUILT YET (operand display text): returns false, out empty.
@@ -158,12 +160,15 @@ bool GetParaStrToDispAR(const NetNodeRow* rows, int32_t row, int32_t column, uin
 // Loads an image for the checks that follow and keeps its configuration block; true when the
 // header is invalid (image not analysed), false when loaded.
 bool SetPLCCode(const uint16_t* image, int32_t words) __asm__("_SetPLCCode");
-// NOT BUILT YET (reference replacement check): returns 1 (one refusal line) with an empty report.
+// Checks the replacement of `length` references from oldRef by those from newRef in the rows
+// (rows not written): one report line (22-column head with both texts, the reason, CR LF) for
+// each occurrence that cannot be replaced, or one line for a refused pair. Returns the lines.
 int32_t CheckReplaceRef(const NetNodeRow* rows, int32_t rowCount, const char* oldRef,
                         const char* newRef, int32_t length, char* report)
     __asm__("_CheckReplaceRef");
-// NOT BUILT YET (reference replacement): returns 0 (nothing replaced, rows untouched), the value
-// it gives a refused pair.
+// Replaces what CheckReplaceRef accepts, skips the rest and writes the rows back; returns the
+// number replaced (0 with the rows untouched for a refused pair). A replaced timer takes the
+// time base of its new number by the timer ranges of the image loaded last (SetPLCCode).
 int32_t NetReplaceRef(NetNodeRow* rows, int32_t rowCount, const char* oldRef, const char* newRef,
                       int32_t length) __asm__("_NetReplaceRef");
 // Number of BREAK instructions from word 0 below word `words` (taken unsigned).

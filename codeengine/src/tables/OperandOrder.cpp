@@ -25,4 +25,10 @@ void ReorderOperands(DecodedInstr& d, OrderDirection direction) {
   }
 }
 
+int CodePositionOf(bool special, int number, int position) {
+  const OrderRow* row = GetOrderRow(special, number);
+  if (row == nullptr || position < 0 || position >= int(row->size()) || (*row)[size_t(position)] < 0) return position;
+  return (*row)[size_t(position)];
+}
+
 }  // namespace quillcore

@@ -13,4 +13,9 @@ enum class OrderDirection { ToDisplay, ToCode };
 // Special instructions and functions without an order row stay as they are.
 void ReorderOperands(DecodedInstr& d, OrderDirection direction);
 
+// Code position of the operand shown at display position `position` (the position
+// itself for special instructions and functions without an order row); operand
+// kinds and widths are looked up by it.
+int CodePositionOf(bool special, int number, int position);
+
 }  // namespace quillcore
