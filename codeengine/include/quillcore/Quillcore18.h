@@ -143,7 +143,9 @@ bool GetSchNetNode(const uint16_t* code, int32_t words, int32_t fromRow, int32_t
                    int32_t fromIndex, const char* pattern, uint32_t mask, uint8_t backward,
                    int32_t* row, int32_t* column, int32_t* index, char* text, char* text2)
     __asm__("_GetSchNetNode");
-// NOT BUILT YET (operand hint text): returns false, out empty.
+// The hint of an operand edit field (at most 300 bytes and the zero; pieces separated by CR LF):
+// a box operand (isFunction) by special flag, code and paramIndex, or an element of NodeKind
+// `code`. Always true; an element or operand without a kind gets an empty text.
 bool GetPanoHintMsg(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int32_t code,
                     uint8_t paramIndex, char* out) __asm__("_GetPanoHintMsg");
 // Gives each timer of the code (below word `words`) the time base of its range: T0 up to
@@ -151,10 +153,14 @@ bool GetPanoHintMsg(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int32_
 // when a timer changed; false (code untouched) when none did or start + count passes 256.
 bool GetChgTMRCode(uint16_t* code, int32_t words, int32_t start, int32_t count)
     __asm__("_GetChgTMRCode");
-// NOT BUILT YET (operand display text): returns false, out empty.
+// The text shown for operand paramIndex of the element or box at (row, column) (at most 256
+// characters and the zero; the caller's buffer holds 257 bytes); false with an empty text when
+// the cell shows no such operand or the first row holds a failed decode. Reads the caller's
+// rows up to the row that holds the operand.
 bool GetParaStrToDisp(const NetNodeRow* rows, int32_t row, int32_t column, uint8_t paramIndex,
                       char* out) __asm__("_GetParaStrToDisp");
-// NOT BUILT YET: as GetParaStrToDisp, *attribute = 0.
+// As GetParaStrToDisp; *attribute = a box operand's 32-bit value (extra word << 16 | word), a
+// contact's or coil's reference low byte, 0 when there is no text.
 bool GetParaStrToDispAR(const NetNodeRow* rows, int32_t row, int32_t column, uint8_t paramIndex,
                         char* out, int32_t* attribute) __asm__("_GetParaStrToDispAR");
 // Loads an image for the checks that follow and keeps its configuration block; true when the
@@ -199,7 +205,8 @@ bool CheckFunParaEx(const char* text, uint8_t isSpecial, uint8_t isD32, int32_t 
 int32_t CheckFunParaCREx(const char* text, uint8_t isSpecial, uint8_t isD32, int32_t code,
                          uint8_t paramIndex, int32_t ignored, int32_t rorLength, uint8_t model,
                          uint16_t os, uint8_t flags) __asm__("_CheckFunParaCREx");
-// NOT BUILT YET: sets the parameters, then as GetPanoHintMsg.
+// Sets the parameters as SetLadSysPara does (the read-only count kept; they stay set), then as
+// GetPanoHintMsg.
 bool GetPanoHintMsgEx(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int32_t code,
                       uint8_t paramIndex, char* out, uint8_t model, uint16_t os, uint8_t flags)
     __asm__("_GetPanoHintMsgEx");
