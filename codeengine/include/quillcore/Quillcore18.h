@@ -252,7 +252,12 @@ uint8_t ChkFunPaFloatMsg(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, i
 // (copies back at most 512 bytes); true for an invalid header.
 bool CorrectLadCode(uint8_t model, uint16_t os, uint8_t flags, uint16_t* image, int32_t words)
     __asm__("_CorrectLadCode");
-// NOT BUILT YET (cross reference): returns 0, as for an invalid header; nothing written.
+// The cross-reference table of the image's program as a stream of text lines, each its characters
+// and a zero byte (options bit 0: listing numbers instead of network numbers; bit 1: instructions
+// only). The lines from position *outLength on go to out while they fit in maxLength bytes;
+// *outLength receives where the next call resumes. 1 when the stream ended in this call (or is
+// empty), 0 when out is full; 0 also for an invalid header (nothing written). Unit lists may be
+// null; a reference no unit holds is numbered from its program part's start.
 uint8_t GetCrossRefViewT(const uint16_t* image, int32_t words, uint8_t options,
                          int32_t linesPerPage, int32_t maxLength, const UnitList* mainUnits,
                          const UnitList* subUnits, char* out, int32_t* outLength)

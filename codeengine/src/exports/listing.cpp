@@ -12,9 +12,5 @@ int32_t GetNetNMne(const uint16_t*, int32_t, int32_t, char* out) {
   EmptyText(out);
   return 0;
 }
-uint8_t GetCrossRefViewT(const uint16_t*, int32_t, uint8_t, int32_t, int32_t, const UnitList*, const UnitList*,
-                         char*, int32_t*) {
-  return 0;
-}
 
 }  // extern "C"
