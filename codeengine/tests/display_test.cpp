@@ -139,6 +139,7 @@ TEST_F(Display, ReadsTheCallersRowsOnlyUpToTheOperandsRow) {
   auto one = std::make_unique<NetNodeRow[]>(1);
   std::memcpy(one.get(), n.rows, sizeof(NetNodeRow));
   EXPECT_EQ(Show(one.get(), 0, first + 1, 0).text, "R1");
+  EXPECT_FALSE(Show(one.get(), 0, first + 1, 255).ok) << "no operand 255, and no row read for it";
 }
 
 TEST(FloatText, FollowsTheUserSeparatorWhateverTheHostLocale) {

@@ -134,7 +134,10 @@ Shown BoxOperand(Workspace& ws, int row, int column, int paramIndex, char* field
 
 int DisplayLastRow(const NodeCell& cell, int row, int paramIndex) {
   if (!IsBox(cell) || BoxRow(cell) != 0) return row;
-  return std::min(OperandSlot(cell, row, paramIndex).row, kMaxRows - 1);
+  // An operand the box does not have is not looked for below it.
+  if (paramIndex >= GetOperandCount((cell.flags & cfSpecial) != 0, cell.kind)) return row;
+  const int last = OperandSlot(cell, row, paramIndex).row;
+  return last < kMaxRows ? last : row;
 }
 
 OperandDisplay DisplayOperand(Workspace& ws, int row, int column, int paramIndex) {
