@@ -103,6 +103,7 @@ TEST_F(Display, BoxOperands) {
        "-INF", int32_t(0xFFC00001)},
       {"a count kept less one", {0x4000, 0xFCE2, R(0), 3, R(10)}, 0, 0, "4", 3},
       {"timer preset", {0x4000, 0xFD81, 100, 912 + 10}, 0, 0, "100", 100},
+      {"text definition without its trailing blanks", {0xFC7F, 0x032D, 0x4142, 0x4320, 0x4420}, 0, 0, "ABC D", 0},
       // A label's attribute is its first four characters, as the raw value of any box operand.
       {"label", {0xEF00 | 'L', Chars('O', 'O'), Chars('P', '1'), 0}, 0, 0, "LOOP1", 0x4C4F4F50},
   };
