@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,23 @@ TEST(Labels, FromCodeAndFromRowsAlike) {
 
 TEST(Labels, CodeSearchStopsAtTheWordCount) {
   SetLadSysPara(0, 0x04, 0x400, 0);
-  EXPECT_TRUE(FromCode(kJumpNet, true, 2).found) << "the JMP starts below word 2";
+  EXPECT_TRUE(FromCode(kJumpNet, true, 6).found);
   EXPECT_FALSE(FromCode(kJumpNet, true, 1).found) << "the JMP starts at word 1";
   EXPECT_FALSE(FromCode(kJumpNet, true, 0).found);
+}
+
+TEST(Labels, ReadsNoMoreOfTheCodeThanItsWordCount) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  // Exactly the network's words, as the program model holds them: an address sanitizer
+  // sees any read beyond them.
+  const std::vector<uint16_t> words = Code(kJumpNet);
+  auto code = std::make_unique<uint16_t[]>(words.size());
+  std::memcpy(code.get(), words.data(), words.size() * 2);
+  char label[7];
+  int16_t target = 0;
+  EXPECT_TRUE(GetNetMcCJLabStr(code.get(), int32_t(words.size()), label, &target));
+  EXPECT_EQ(target, 0x0123);
+  EXPECT_FALSE(GetNetMcLabStr(code.get(), int32_t(words.size()), label));
 }
 
 // `breaks` BREAK instructions at the given word addresses, AND X1 elsewhere, then the end mark.

@@ -89,15 +89,15 @@ int32_t GetFunParaCR(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t co
 // there is none (label empty).
 bool GetNetNdLabStr(const NetNodeRow* rows, int32_t rowCount, char* label)
     __asm__("_GetNetNdLabStr");
-// The label of the first LBL in the code (which must hold 128 words), searched up to word
-// `words`; false when there is none (label empty).
+// The label of the first LBL in the code, searched in its first `words` words (at most 128);
+// false when there is none (label empty).
 bool GetNetMcLabStr(const uint16_t* code, int32_t words, char* label) __asm__("_GetNetMcLabStr");
 // The label and *target word of the first JMP or CALL box in the rows; false when there is
 // none (label empty, *target = 0).
 bool GetNetNdCJLabStr(const NetNodeRow* rows, int32_t rowCount, char* label, int16_t* target)
     __asm__("_GetNetNdCJLabStr");
-// The label and *target word of the first JMP or CALL in the code (128 words held); false
-// when there is none (label empty, *target = 0).
+// The label and *target word of the first JMP or CALL in the first `words` words of the code
+// (at most 128); false when there is none (label empty, *target = 0).
 bool GetNetMcCJLabStr(const uint16_t* code, int32_t words, char* label, int16_t* target)
     __asm__("_GetNetMcCJLabStr");
 // Sets the engine parameters from the read-only register count, model code, OS word and flag

@@ -11,10 +11,11 @@ using namespace quillcore;
 
 namespace {
 
-// The caller's code must hold 128 words: that much is copied, whatever words says.
+// At most 128 words are searched, and no more than the caller holds are read: callers
+// hand over a network's own words.
 LabelFound CodeLabel(const uint16_t* code, int32_t words, LabelKind kind) {
   Workspace& ws = EngineWorkspace();
-  LoadNetworkHead(ws.image, code, kImageWords);
+  LoadNetworkHead(ws.image, code, words);
   return FindCodeLabel(ws.image, kind, 0, words);
 }
 
