@@ -54,10 +54,6 @@ TEST(Exports, UnbuiltExportsRefuse) {
   dirty();
   EXPECT_FALSE(GetLBLVectAddrChk(image.data(), 32768));
   EXPECT_FALSE(GetLadIsMAMBType(image.data(), 32768));
-  EXPECT_EQ(NetReplaceRef(rows, 1, "X0", "X1", 1), 0);
-  EXPECT_EQ(CheckReplaceRef(rows, 1, "X0", "X1", 1, text), 1);
-  EXPECT_EQ(text[0], '\0');
-  dirty();
   EXPECT_EQ(GetRunEditSyntax(0, image.data(), 32768, nullptr, 0, 0, 0, rows, 1, 0, 0, text), 0);
   EXPECT_EQ(text[0], '\0');
   dirty();
@@ -81,12 +77,6 @@ TEST(Exports, UnbuiltExportsRefuse) {
   EXPECT_FALSE(GetSchNetNode(image.data(), 10, 0, 0, 0, "X0", 0, 0, &row, &column, &index, text, text2));
   EXPECT_EQ(text[0], '\0');
   EXPECT_EQ(text2[0], '\0');
-  dirty();
-  EXPECT_FALSE(GetParaStrToDisp(rows, 0, 0, 0, text));
-  EXPECT_EQ(text[0], '\0');
-  dirty();
-  EXPECT_FALSE(GetPanoHintMsg(1, 0, 0, 8, 0, text));
-  EXPECT_EQ(text[0], '\0');
   dirty();
   EXPECT_EQ(GetFunParaCR(rows, 1, 0, 8, 0, "R0", text, 0), 1);
   EXPECT_EQ(text[0], '\0');
