@@ -60,12 +60,13 @@ CodeWords Padded(const CodeWords& code, size_t from, size_t count) {
   return out;
 }
 
-// 0xFFFF ends the code: a program holding it would end there when read back.
-constexpr const char* kEndMarkEmitted = "the compiler emitted the end-of-code word 0xFFFF";
-
-ptrdiff_t EndMarkAt(const CodeWords& code) {
-  const auto at = std::find(code.begin(), code.end(), uint16_t(0xFFFF));
-  return at == code.end() ? -1 : at - code.begin();
+// Why the decoder ends compiled code after `length` of its words: 0xFFFF where
+// an instruction starts ends the code (a program holding it would end there
+// when read back); otherwise the decoder starts another network there.
+std::string EarlyEndKind(const CodeWords& code, int32_t length, const char* otherwise) {
+  if (length >= 0 && size_t(length) < code.size() && code[size_t(length)] == 0xFFFF)
+    return "the compiler emitted the end-of-code word 0xFFFF where an instruction starts";
+  return otherwise;
 }
 
 int32_t NetworkLength(const CodeWords& code) { return GetNetLen(Padded(code, 0, code.size()).data()); }
@@ -166,6 +167,9 @@ void CheckDecodedNetwork(const CodeWords& code) {
   const Drawing drawn = Decode(code);
   CheckAddressTable(code, drawn);
   if (drawn.error != 0 || drawn.count <= 0) return;
+  // Callers hand over whole networks; a last instruction whose operand words
+  // lie past the words given was read from the engine's 0xFF fill.
+  if (size_t(NetworkLength(code)) > code.size()) return;
 
   Drawing edited = drawn;
   CodeWords out(kCodeRoom, kUntouched);
@@ -187,21 +191,19 @@ void CheckDecodedNetwork(const CodeWords& code) {
                 size_t(std::clamp(words, 0, kMaxCompiledWords)));
 
   const CodeWords compiled(out.begin(), out.begin() + words);
-  if (const ptrdiff_t at = EndMarkAt(compiled); at >= 0)
-    FailNetwork(kEndMarkEmitted, "at word " + std::to_string(at), code, &out, size_t(words));
   const Drawing again = Decode(compiled);
   if (again.error != 0)
     FailNetwork("the compiler emitted code its own decoder refuses with " + std::to_string(again.error), "",
                 code, &out, size_t(words));
+  const int32_t length = NetworkLength(compiled);
+  if (length != words)
+    FailNetwork(EarlyEndKind(compiled, length, "the decoder ends the compiled network early"),
+                "the compiled network is " + std::to_string(words) + " words, the decoder ends it after " +
+                    std::to_string(length),
+                code, &out, size_t(words));
   const Difference difference = DrawingDifference(drawn, again);
   if (!difference.kind.empty())
     FailNetwork("the compiled network decodes to another drawing, " + difference.kind, difference.details,
-                code, &out, size_t(words));
-  const int32_t length = NetworkLength(compiled);
-  if (length != words)
-    FailNetwork("the decoder ends the compiled network early",
-                "the compiled network is " + std::to_string(words) + " words, the decoder ends it after " +
-                    std::to_string(length),
                 code, &out, size_t(words));
 }
 
@@ -235,9 +237,6 @@ void CheckCompiledRows(NetNodeRow* rows, int32_t count) {
   }
 
   const CodeWords compiled(out.begin(), out.begin() + words);
-  if (const ptrdiff_t at = EndMarkAt(compiled); at >= 0)
-    Fail(kEndMarkEmitted, "at word " + std::to_string(at) + "\n  " + gParams +
-                              "\n  compiled: " + WordsText(compiled, size_t(words)));
 
   // Where the compiler says each network starts, relative to the first.
   std::vector<int64_t> starts;
@@ -250,7 +249,7 @@ void CheckCompiledRows(NetNodeRow* rows, int32_t count) {
     const int64_t expected = k + 1 < starts.size() ? starts[k + 1] - starts[k]
                                                    : (k < starts.size() ? int64_t(words) - int64_t(at) : -1);
     if (length <= 0 || length != expected)
-      Fail("the decoder splits the compiled code into other networks",
+      Fail(EarlyEndKind(rest, length, "the decoder splits the compiled code into other networks"),
            "network " + std::to_string(k) + ": the compiler wrote " + std::to_string(expected) +
                " words, the decoder reads " + std::to_string(length) + "\n  " + gParams +
                "\n  compiled: " + WordsText(compiled, size_t(words)));

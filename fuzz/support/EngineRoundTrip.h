@@ -44,9 +44,10 @@ Difference DrawingDifference(const Drawing& a, const Drawing& b);
 // "4000 F473 0A00 ...".
 std::string WordsText(const CodeWords& code, size_t count);
 
-// Decodes the network at word 0 of code and, when the decoder accepts it,
-// checks the contract above and that CodeTranXYAddrTab agrees with the
-// decode. Aborts with a description of the first broken rule.
+// Decodes the network at word 0 of code and checks that CodeTranXYAddrTab
+// agrees with the decode; when the decoder accepts the network and it lies
+// whole within code, checks the contract above. Fails with a description of
+// the first broken rule.
 void CheckDecodedNetwork(const CodeWords& code);
 
 // Compiles rows[0..count) and checks that a refusal writes nothing, that a
