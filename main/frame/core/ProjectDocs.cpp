@@ -43,6 +43,13 @@ bool DocIndex(const AnsiString& ref, uint16_t& index) {
 
 namespace project_docs {
 
+const TvDocInf* FindDoc(const TTvPLC& plc, const AnsiString& ref) {
+  AnsiString key;
+  if (!Normalize(ref, key)) return nullptr;
+  auto it = plc.DocList.find(key);
+  return it == plc.DocList.end() ? nullptr : &it->second;
+}
+
 bool IsDocInProgram(const TTvPLC& plc, const AnsiString& ref) {
   uint16_t index = 0;
   return DocIndex(ref, index) && (plc.DocFlagTable[index] & 1) == 0;

@@ -7,9 +7,13 @@
 #include "platform/AnsiString.h"
 
 class TTvPLC;
+struct TvDocInf;
 
 namespace project_docs {
 
+// The comment record of an element (its reference normalised first); null
+// when it has none or the reference is invalid.
+const TvDocInf* FindDoc(const TTvPLC& plc, const AnsiString& ref);
 // True when the element's comment is kept in the program (its mark's bit 0
 // clear); false for a reference that has no element cell.
 bool IsDocInProgram(const TTvPLC& plc, const AnsiString& ref);

@@ -43,6 +43,10 @@ struct TProjectStores {
 // bytes. The program's type marks and sums in the image are refreshed first.
 std::optional<std::vector<uint8_t>> BuildProjectFile(const TNamingTable& naming, const TProjectStores& stores);
 
+// Writes that file atomically: false, with the previous file whole and no
+// temporary left, when a record is too long or the file can't be written.
+bool WriteProjectFileAtomic(const AnsiString& path, const TNamingTable& naming, const TProjectStores& stores);
+
 // --- reading ---
 
 // The header fields the loader looks at.

@@ -7,6 +7,7 @@
 #include "frame/core/ProjectDocs.h"
 #include "frame/core/ProjectFile.h"
 #include "model/TTvPLC.h"
+#include "platform/AtomicFile.h"
 #include "tables/core/TableRecords.h"
 
 namespace {
@@ -117,4 +118,9 @@ std::optional<std::vector<uint8_t>> BuildProjectFile(const TNamingTable& naming,
   for (const TTagRecord& r : MakeConfigRecords(ConfigRecordBytes(m))) file.Add(r);
   for (const TTagRecord& r : s.KeptRecords) file.Add(r);
   return file.Finish();
+}
+
+bool WriteProjectFileAtomic(const AnsiString& path, const TNamingTable& naming, const TProjectStores& stores) {
+  std::optional<std::vector<uint8_t>> bytes = BuildProjectFile(naming, stores);
+  return bytes && WriteFileAtomic(path, bytes->data(), bytes->size());
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBoxHook.h"
 
@@ -66,14 +67,16 @@ TMsgBoxAnswer SetMsgBoxAnswer(TMsgBoxAnswer answer) {
   return old;
 }
 
-int MsgBox(int textId, int captionId, int flags) {
+namespace {
+
+int ShowBox(const QString& text, int captionId, int flags) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
   size_t type = size_t(flags & 0x0F);
   const ButtonSet& set = kButtonSets[type < std::size(kButtonSets) ? type : 0];
   size_t icon = size_t((flags >> 4) & 0x0F);
 
   QMessageBox box(icon < std::size(kIcons) ? kIcons[icon] : QMessageBox::NoIcon, Text(captionId),
-                  Text(textId), QMessageBox::NoButton, QApplication::activeWindow());
+                  text, QMessageBox::NoButton, QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   for (int i = 0; i < set.count; ++i) box.addButton(set.rows[size_t(i)].button);
   int def = (flags >> 8) & 0x0F;
@@ -87,6 +90,16 @@ int MsgBox(int textId, int captionId, int flags) {
     pressed = box.standardButton(box.clickedButton());
   }
   return ResultOf(set, pressed);
+}
+
+}  // namespace
+
+int MsgBox(int textId, int captionId, int flags) { return ShowBox(Text(textId), captionId, flags); }
+
+int MsgBoxStr(const AnsiString& text, int captionId, int flags) {
+  QString s = FromGbk(text);
+  s.replace("\r\n", "\n");
+  return ShowBox(s, captionId, flags);
 }
 
 int ErrorBox(int textId, int captionId) { return MsgBox(textId, captionId, MB_OK | MB_ICONSTOP); }

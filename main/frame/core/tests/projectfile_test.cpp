@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "frame/core/ByteCursor.h"
 #include "frame/core/ImageRecords.h"
 #include "support/ProjectStoresFixture.h"
+#include "support/TempDir.h"
 #include "tables/core/TableRecords.h"
 #include "tvutil/LadderMask.h"
 
@@ -552,6 +559,36 @@ TEST_F(ProjectFile, ReadBackCheck) {
     Bytes f = Cat({Header(), c.body});
     EXPECT_EQ(CheckProjectImage(f.data(), f.size(), image), c.want) << c.name;
   }
+}
+
+TEST_F(ProjectFile, AFailedWriteLeavesTheOldFileWhole) {
+  TempDir dir;
+  const std::string path = dir.File("plant.qxl");
+  NewProject(holder_, "Old", "Vks-20MA", 16, 0x400);
+  ASSERT_TRUE(WriteProjectFileAtomic(path, naming_, holder_.Stores()));
+  const Bytes old = ReadBytes(path);
+  FullProject(holder_);
+  // A child process whose files may not grow past 20,000 bytes: the write
+  // fails however privileged the process is.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{20000, 20000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(WriteProjectFileAtomic(path, naming_, holder_.Stores()) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write reported success";
+  EXPECT_EQ(ReadBytes(path), old);
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u) << "a temporary was left behind";
+  // Without the limit the same project is written.
+  ASSERT_TRUE(WriteProjectFileAtomic(path, naming_, holder_.Stores()));
+  EXPECT_GT(ReadBytes(path).size(), 20000u);
 }
 
 TEST(ProposeFileName, CountsTheVersionOnWithinItsDigits) {

@@ -94,12 +94,13 @@ inline void FullProject(ProjectStoresHolder& h, const FullProjectShape& shape = 
     comments.Add(int16_t(laid.mainStarts[size_t(i)]), Format("network %d", i), Format("network %d", i));
   plc.ImageToSections(&names, &comments);
 
+  // Comments of M elements are kept in the program, those of R elements in
+  // the project only.
   for (int i = 0; i < shape.docs; ++i) {
-    const AnsiString ref = i % 2 ? Format("M%d", i) : Format("R%d", i);
+    const AnsiString ref = i % 2 ? Format("M%d", i / 2) : Format("R%d", i / 2);
     plc.DocList[ref] = TvDocInf{Format("c%d", i), i % 3 ? Format("description %d", i) : AnsiString()};
+    if (i % 2 == 0) plc.DocFlagTable[size_t(4096 + i / 2)] |= 1;
   }
-  // Comments of R elements stay in the project only.
-  for (int i = 0; i < shape.docs; i += 2) plc.DocFlagTable[size_t(4096 + i)] |= 1;
 
   h.ViewComment = true;
   TTvStatusPage* page = h.Pages.AddPage("Watch");
