@@ -298,6 +298,8 @@ void TQuillon::CreateFormData() {
   OpenDialogJSB = FileDialog(this, "OpenDialogJSB");
   SaveDialogJSB = FileDialog(this, "SaveDialogJSB");
   SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+  OpenDialog->setWindowTitle(QString::fromUtf8("开启专案"));
+  SaveDialog->setWindowTitle(QString::fromUtf8("另存专案"));
   // The save commands ask about an existing file themselves.
   SaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
   OpenDialog->setFileMode(QFileDialog::ExistingFile);

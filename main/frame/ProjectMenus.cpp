@@ -1,5 +1,7 @@
 // The project's lists in the menus (units, tables, status pages, recent
 // files) and in the project tree, kept in step with the model.
+#include <algorithm>
+
 #include <QAction>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -185,7 +187,9 @@ void TQuillon::ActionViewProjectExecute() {
   FormDockProjView->show();
   if (PanelLeft->isHidden()) {
     PanelLeft->show();
+    // A quarter of the width, but room for the branch captions.
     const int width = SplitterLeft->width();
-    SplitterLeft->setSizes({width / 4, width - width / 4});
+    const int left = std::max(width / 4, std::min(FormDockProjView->sizeHint().width(), width / 2));
+    SplitterLeft->setSizes({left, width - left});
   }
 }

@@ -1,6 +1,7 @@
 #include "frame/TFormDockProjView.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -104,6 +105,7 @@ constexpr OpenCommand kOpenCommands[] = {
 };
 // clang-format on
 
+constexpr int kPictures = 83;
 constexpr int kStatusPageImage = 49;
 constexpr int kUnitImage = 45;
 
@@ -134,9 +136,13 @@ void RenameSection(TTvPLC& plc, const AnsiString& oldName, const AnsiString& new
 TFormDockProjView::TFormDockProjView(QWidget* parent) : QWidget(parent) {
   setObjectName("FormDockProjView");
   setWindowTitle(QString::fromUtf8("专案管理"));
+  for (int i = 0; i < kPictures; ++i) ImageList.push_back(TreePicture(i));
   TreeView = new QTreeWidget(this);
   TreeView->setObjectName("TreeView");
   TreeView->setHeaderHidden(true);
+  // Long captions scroll rather than being cut short.
+  TreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TreeView->header()->setStretchLastSection(false);
   TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
   TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   auto* layout = new QVBoxLayout(this);
@@ -182,11 +188,13 @@ TFormDockProjView::~TFormDockProjView() {
   if (FormDockProjView == this) FormDockProjView = nullptr;
 }
 
+QSize TFormDockProjView::sizeHint() const { return {fontMetrics().horizontalAdvance(QString(18, QChar(0x5B57))), 300}; }
+
 int TFormDockProjView::ImageOf(const QTreeWidgetItem* node) { return node ? node->data(0, kImageRole).toInt() : -1; }
 
-void TFormDockProjView::SetImage(QTreeWidgetItem* node, int image) {
+void TFormDockProjView::SetImage(QTreeWidgetItem* node, int image) const {
   node->setData(0, kImageRole, image);
-  node->setIcon(0, TreePicture(image));
+  node->setIcon(0, size_t(image) < ImageList.size() ? ImageList[size_t(image)] : QIcon());
 }
 
 int TFormDockProjView::FixedIndexOf(const QTreeWidgetItem* node) {
@@ -202,13 +210,15 @@ void* TFormDockProjView::ObjectOf(const QTreeWidgetItem* node) {
   return node ? reinterpret_cast<void*>(node->data(0, kObjectRole).value<quintptr>()) : nullptr;
 }
 
+int TFormDockProjView::LabelImage(const AnsiString& label) { return SystemVectorDB.IsSystemVector(label) ? 48 : 46; }
+
 int TFormDockProjView::Level(const QTreeWidgetItem* node) {
   int level = 0;
   for (; node && node->parent(); node = node->parent()) ++level;
   return level;
 }
 
-QTreeWidgetItem* TFormDockProjView::MakeNode(const AnsiString& caption, int image) {
+QTreeWidgetItem* TFormDockProjView::MakeNode(const AnsiString& caption, int image) const {
   auto* node = new QTreeWidgetItem;
   node->setText(0, FromGbk(caption));
   node->setData(0, kNameRole, QByteArray::fromStdString(caption));
@@ -280,7 +290,7 @@ void TFormDockProjView::AddUnitNodes(QTreeWidgetItem* area, bool mainArea, uint1
       char label[8] = {};
       QTreeWidgetItem* node = nullptr;
       if (net->Length > 0 && GetNetMcLabStr(CodeWords(net->Code), net->Length / 2, label)) {
-        node = AddNode(unitNode, label, SystemVectorDB.IsSystemVector(label) ? 48 : 46);
+        node = AddNode(unitNode, label, LabelImage(label));
       } else if (net->IsStepNet() || net->IsStepNetAlt()) {
         AnsiString caption = "STP";
         if (mainArea) {
@@ -403,7 +413,7 @@ void TFormDockProjView::PopupMenuPopup() {
   for (size_t i = 0; i < std::size(kForwardActions); ++i) {
     QAction* a = ForwardActions[qsizetype(i)];
     for (int node : kForwardActions[i].nodes)
-      if (node == fixed) a->setVisible(true);
+      if (fixed >= 0 && node == fixed) a->setVisible(true);
     QAction* target = MainAction(kForwardActions[i].mainAction);
     a->setEnabled(target && target->isEnabled());
   }

@@ -8,6 +8,9 @@
 //
 // Every node carries its picture number (also its kind) and, for units,
 // tables and pages, the name of its entry, which commands look it up by.
+#include <vector>
+
+#include <QIcon>
 #include <QWidget>
 
 #include "platform/AnsiString.h"
@@ -26,19 +29,23 @@ class TFormDockProjView : public QWidget {
   ~TFormDockProjView() override;
 
   QTreeWidget* TreeView = nullptr;
+  std::vector<QIcon> ImageList;  // the node pictures by number
   QMenu* PopupMenu = nullptr;
   QAction* ActionRename = nullptr;
   QList<QAction*> ForwardActions;  // in the order of their table
 
   // --- data of a node ---
   static int ImageOf(const QTreeWidgetItem* node);
-  static void SetImage(QTreeWidgetItem* node, int image);
+  // Sets the node's picture number and its picture from ImageList.
+  void SetImage(QTreeWidgetItem* node, int image) const;
   // The fixed index of a fixed node, -1 for others.
   static int FixedIndexOf(const QTreeWidgetItem* node);
   // The name of the node's entry (unit, table, page), GBK bytes.
   static AnsiString EntryName(const QTreeWidgetItem* node);
   // The unit or network a node stands for, null for others.
   static void* ObjectOf(const QTreeWidgetItem* node);
+  // The picture of a label node: 48 for a system vector's name, else 46.
+  static int LabelImage(const AnsiString& label);
   // Depth below the root (the root is 0).
   static int Level(const QTreeWidgetItem* node);
 
@@ -76,9 +83,10 @@ class TFormDockProjView : public QWidget {
   void ActionRenameExecute();
   void ActionRenameUpdate() {}
   bool ReadOnly() const { return readOnly_; }
+  QSize sizeHint() const override;
 
  private:
-  static QTreeWidgetItem* MakeNode(const AnsiString& caption, int image);
+  QTreeWidgetItem* MakeNode(const AnsiString& caption, int image) const;
   // A new node under parent (the root for none).
   QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const AnsiString& caption, int image);
   void AddUnitNodes(QTreeWidgetItem* area, bool mainArea, uint16_t& stepCounter);

@@ -67,6 +67,7 @@ TFormProject::TFormProject(QWidget* owner) : QDialog(owner) {
   TvBtnPanel->SetOkCaption(ToGbk(Text("确定")));
   TvBtnPanel->SetCancelCaption(ToGbk(Text("取消")));
   TvBtnPanel->OnOkClick = [this](QObject* sender) { TvBtnPanelOkClick(sender); };
+  TvBtnPanel->setFixedHeight(TvBtnPanel->height());
 
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(Text("专案名称:"), this), 0, 0);
@@ -83,7 +84,7 @@ TFormProject::TFormProject(QWidget* owner) : QDialog(owner) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(TvBtnPanel);
-  resize(420, 360);
+  resize(420, 400);
   connect(ComboBoxModel, &QComboBox::currentIndexChanged, this, &TFormProject::ComboBoxModelChange);
   connect(EditModelType, &QPushButton::clicked, this, &TFormProject::EditModelTypeClick);
   FormCreate();

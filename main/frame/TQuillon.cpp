@@ -197,7 +197,10 @@ void TQuillon::ShutDown() {}
 
 void TQuillon::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  // Run after the activation has been handled: what FormActivate opens may
+  // show modal boxes, which need the window system's events.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    QMetaObject::invokeMethod(this, &TQuillon::FormActivate, Qt::QueuedConnection);
 }
 
 void TQuillon::closeEvent(QCloseEvent* event) {

@@ -12,6 +12,7 @@
 #include "model/TTvPLC.h"
 #include "tables/core/TableRecords.h"
 #include "support/ProjectFormFixture.h"
+#include "support/QtPrint.h"
 #include "tvutil/RecentList.h"
 
 namespace {
@@ -338,6 +339,22 @@ TEST_F(ProjectCommands, LoaderRefusesForeignAndDamagedFiles) {
     EXPECT_TRUE(Closed()) << c.name;
     EXPECT_EQ(Form->windowTitle(), "Quillon") << c.name;
   }
+}
+
+TEST_F(ProjectCommands, MissingAutoSaveCopyAtStartOpensNothing) {
+  Reg.SaveString("", "TempFile", Local(TempPath("Temp4.qxm")));
+  TQuillon other;
+  ASSERT_TRUE(other.ProjectToOpen.Flag);
+  other.FormActivate();
+  EXPECT_EQ(Boxes, QStringList{Text("档案不存在!")});
+  EXPECT_EQ(other.LinkState, 0);
+  EXPECT_FALSE(other.ProjectToOpen.Flag);
+}
+
+TEST_F(ProjectCommands, OpenDialogOffersBothSpellingsOfTheExtensions) {
+  EXPECT_EQ(Form->OpenDialog->nameFilters(),
+            (QStringList{"Quillon File [*.qxl,*.zrd] (*.qxl *.QXL *.zrd *.ZRD)", "All file [*.*] (*.*)"}));
+  EXPECT_EQ(Form->OpenDialog->defaultSuffix(), "qxl");
 }
 
 TEST_F(ProjectCommands, UnknownRecordIsAskedAboutAndKept) {
