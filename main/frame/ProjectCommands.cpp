@@ -127,7 +127,7 @@ void TQuillon::RecentFileExecute(QAction* item) {
 }
 
 void TQuillon::ActionSaveExecute() {
-  if (!SaveChecksPass()) return;
+  if (LinkState == 0 || !SaveChecksPass()) return;
   TPLCMem& m = *PLC->ProjectMem;
   if (m.PasswordError) {
     ShowPlainMessage(kPasswordError);
@@ -149,7 +149,7 @@ bool TQuillon::SaveProject() {
 }
 
 void TQuillon::ActionSaveAsToFileExecute() {
-  if (!SaveChecksPass()) return;
+  if (LinkState == 0 || !SaveChecksPass()) return;
   if (PLC->ProjectMem->PasswordError) {
     ShowPlainMessage(kPasswordError);
   } else if (HeadSyntaxError()) {

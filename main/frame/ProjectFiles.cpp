@@ -140,6 +140,8 @@ bool TQuillon::LoadProject(const AnsiString& path) {
       AnsiString text = Format(LoadStr(1094).c_str(), ModelName.c_str(), version / 100, version % 100);
       if (MsgBoxStr(text, kOpenCaptionHeader, MB_YESNO | MB_ICONINFORMATION) == IDNO) return fail();
     }
+    // Tables read from the file are sized by the project's ROR size, as in its own list.
+    contents.Tables.RORSize = Tables.RORSize;
     if (!ParseProjectRecords(bytes.data(), bytes.size(), contents)) {
       WarningBox(kBadFormat, kOpenCaption);
       return fail();

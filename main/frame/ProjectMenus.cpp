@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QSplitter>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QMenu>
 
@@ -192,4 +193,12 @@ void TQuillon::ActionViewProjectExecute() {
     const int left = std::max(width / 4, std::min(FormDockProjView->sizeHint().width(), width / 2));
     SplitterLeft->setSizes({left, width - left});
   }
+}
+
+void TQuillon::PressLadderToolButton(int code) {
+  for (QAction* a : ToolBarLadder->actions())
+    if (a->property("Tag").toInt() == code && a->isCheckable()) {
+      a->setChecked(true);
+      return;
+    }
 }

@@ -106,6 +106,7 @@ bool TQuillon::SetupUI() {
   QString folder = QString::fromStdString(ProgramDir());
   MMTech->setVisible(QFile::exists(folder + "/Tech.htm") || QFile::exists(folder + "/Tech.txt"));
 
+  UpdateProjectActions();
   PlcLinkTimeOut = LinkTimeOut;
   PlcLinkRetry = LinkRetry;
   TimerClock->setInterval(LinkTimeOut * 1000);

@@ -218,6 +218,10 @@ class TQuillon : public QMainWindow {
   void ListProjectIO();
   void ListPLCIO();
   void ActionViewProjectExecute();
+  // Presses the first button of the ladder tool bar whose "Tag" is code.
+  void PressLadderToolButton(int code);
+  // The ladder editor's notice that editor windows came or went.
+  bool EditorsChanged() { return true; }
 
   // --- Steps of other parts of the main window ---
   void GoOnlineWithProject();

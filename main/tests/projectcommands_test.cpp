@@ -92,6 +92,11 @@ class ProjectCommands : public ProjectFormTest {
 };
 
 TEST_F(ProjectCommands, NewProjectIsSavedAndReopened) {
+  // Without a project only new, open and exit are offered.
+  EXPECT_FALSE(Form->ActionSave->isEnabled());
+  EXPECT_FALSE(Form->ActionClose->isEnabled());
+  EXPECT_TRUE(Form->ActionNew->isEnabled());
+  EXPECT_TRUE(Form->ActionOpenFromFile->isEnabled());
   NewProject("P1");
   EXPECT_EQ(Dialogs, QStringList{"FormProject"});
   EXPECT_EQ(Form->LinkState, 1);
@@ -99,6 +104,8 @@ TEST_F(ProjectCommands, NewProjectIsSavedAndReopened) {
   EXPECT_EQ(Form->ProjectName, "P1");
   EXPECT_EQ(Form->ModelName, "Vks-20MA");
   EXPECT_EQ(Form->NewProjectCount, 2);
+  EXPECT_TRUE(Form->ActionSave->isEnabled());
+  EXPECT_TRUE(Form->ActionClose->isEnabled());
   EXPECT_EQ(PLC->ProjectMem->OSVersion, 0x400);
   EXPECT_EQ(PLC->ProjectMem->ModelClass, 16);
   EXPECT_EQ(Form->windowTitle(), "Quillon");

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -589,6 +590,31 @@ TEST_F(ProjectFile, AFailedWriteLeavesTheOldFileWhole) {
   // Without the limit the same project is written.
   ASSERT_TRUE(WriteProjectFileAtomic(path, naming_, holder_.Stores()));
   EXPECT_GT(ReadBytes(path).size(), 20000u);
+}
+
+TEST_F(ProjectFile, RandomlyDamagedFilesAreReadInsideTheirBytes) {
+  FullProject(holder_, {30, 6, 3, 10, 20, 9});
+  std::optional<Bytes> file = Build();
+  ASSERT_TRUE(file);
+  std::mt19937 rng(3519);
+  auto pick = [&rng](size_t from, size_t to) { return std::uniform_int_distribution<size_t>(from, to)(rng); };
+  int parsed = 0;
+  for (int round = 0; round < 300; ++round) {
+    Bytes damaged = *file;
+    for (size_t n = pick(1, 6); n > 0; --n) damaged[pick(kTagFileHeaderSize, damaged.size() - 1)] = uint8_t(pick(0, 255));
+    if (round % 3 == 0) damaged.resize(pick(0, damaged.size()));
+    TProjectFileContents contents;
+    CheckProjectImage(damaged.data(), damaged.size(), PLC->ProjectMem->Image);
+    if (!ParseProjectRecords(damaged.data(), damaged.size(), contents)) continue;
+    ++parsed;
+    ProjectStoresHolder into;
+    into.Clear();
+    if (std::optional<TProjectHeader> h = ReadProjectHeader(damaged.data(), damaged.size()))
+      StartProjectLoad(*h, "x.qxl", naming_, into.Stores());
+    ApplyProjectContents(contents, into.Stores());
+    PLC->ImageToSections(&contents.Sections, &contents.NetComments);
+  }
+  EXPECT_GT(parsed, 0);
 }
 
 TEST(ProposeFileName, CountsTheVersionOnWithinItsDigits) {
