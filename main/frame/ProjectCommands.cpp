@@ -34,6 +34,15 @@ QString QPath(const AnsiString& path) { return QString::fromLocal8Bit(path.c_str
 AnsiString LocalPath(const QString& path) { return path.toLocal8Bit().toStdString(); }
 AnsiString PathText(const AnsiString& path) { return ToGbk(QPath(path)); }
 
+// A message naming a file beside the program: the folder is ours, so "/"
+// goes before the file's name.
+AnsiString BesideProgramText(int textId) {
+  AnsiString text = LoadStr(textId);
+  for (size_t at = text.find("%s\\Temp"); at != AnsiString::npos; at = text.find("%s\\Temp", at))
+    text[at + 2] = '/';
+  return text;
+}
+
 // The engine's check of the image header: 0 when it passes.
 uint8_t HeadSyntaxError() {
   const TPLCMem& m = *PLC->ProjectMem;
@@ -137,7 +146,7 @@ void TQuillon::ActionSaveExecute() {
   } else if (!IsKnownModel()) {
     MsgBoxStr(Format(LoadStr(1093).c_str(), ModelName.c_str()), kSaveCaption, MB_OK | MB_ICONSTOP);
   } else if (HeadSyntaxError()) {
-    MsgBoxStr(Format(LoadStr(1104).c_str(), PathText(ProgramFolder()).c_str(), AutoSaveIndex), kSaveCaption,
+    MsgBoxStr(Format(BesideProgramText(1104).c_str(), PathText(ProgramFolder()).c_str(), AutoSaveIndex), kSaveCaption,
               MB_OK | MB_ICONSTOP);
   } else {
     SaveProject();
@@ -194,13 +203,13 @@ bool TQuillon::SaveProjectTo(const AnsiString& target) {
   }
   const AnsiString folder = PathText(ProgramFolder());
   if (!WriteProjectFile(ProgramFolder() + "/TempS.qxm", true) &&
-      MsgBoxStr(Format(LoadStr(1103).c_str(), folder.c_str(), AutoSaveIndex), kSaveCaption,
+      MsgBoxStr(Format(BesideProgramText(1103).c_str(), folder.c_str(), AutoSaveIndex), kSaveCaption,
                 MB_YESNO | MB_ICONINFORMATION) == IDNO)
     return false;
   AnsiString path = target;
   if (QFileInfo(QPath(path)).suffix().toUpper() != "QXM") path = WithExtension(path, Naming.ProjectExt.Get());
   if (!WriteProjectFile(path, true)) {
-    MsgBoxStr(Format(LoadStr(1101).c_str(), PathText(path).c_str(), folder.c_str()), kSaveCaption,
+    MsgBoxStr(Format(BesideProgramText(1101).c_str(), PathText(path).c_str(), folder.c_str()), kSaveCaption,
               MB_OK | MB_ICONSTOP);
     return false;
   }
@@ -227,7 +236,7 @@ bool TQuillon::CloseProject() {
                   MB_OK | MB_ICONSTOP);
         saved = SaveProjectAs(true, false);
       } else if (HeadSyntaxError()) {
-        MsgBoxStr(Format(LoadStr(1104).c_str(), PathText(ProgramFolder()).c_str(), AutoSaveIndex), kSaveCaption,
+        MsgBoxStr(Format(BesideProgramText(1104).c_str(), PathText(ProgramFolder()).c_str(), AutoSaveIndex), kSaveCaption,
                   MB_OK | MB_ICONSTOP);
         saved = SaveProjectAs(false, false);
       } else {
@@ -277,7 +286,7 @@ void TQuillon::TimerAutoSaveTimer() {
   if (ProgramBlockPending) return;
   const AnsiString path = Format("%s/Temp%d.qxm", ProgramFolder().c_str(), AutoSaveIndex);
   if (HeadSyntaxError()) {
-    MsgBoxStr(Format(LoadStr(1105).c_str(), PathText(ProgramFolder()).c_str(), AutoSaveIndex), kSaveCaption, MB_OK);
+    MsgBoxStr(Format(BesideProgramText(1105).c_str(), PathText(ProgramFolder()).c_str(), AutoSaveIndex), kSaveCaption, MB_OK);
     return;
   }
   if (DebugMode) SetStatusPanelText(11, Format("S%d", ++AutoSaveCount));
