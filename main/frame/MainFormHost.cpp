@@ -4,11 +4,16 @@
 
 #include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
+#include "tvutil/MsgBox.h"
 
 void MainFormHost::ShowMessage(const AnsiString& text) { ShowPlainMessage(text); }
 
 void MainFormHost::ShowDebugMessage(const AnsiString& text) {
   if (form_.DebugMode) ShowPlainMessage(text);
+}
+
+int MainFormHost::ShowBox(const AnsiString& text, int captionId, int flags) {
+  return MsgBoxStr(text, captionId, flags);
 }
 
 void MainFormHost::SetBusy(bool busy) {

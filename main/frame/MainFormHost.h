@@ -11,6 +11,7 @@ class MainFormHost : public ModelNotices, public ModelBusyCursor, public ModelSt
 
   void ShowMessage(const AnsiString& text) override;
   void ShowDebugMessage(const AnsiString& text) override;
+  int ShowBox(const AnsiString& text, int captionId, int flags) override;
   void SetBusy(bool busy) override;
   void SetPanelText(int panel, const AnsiString& text) override;
 
