@@ -36,6 +36,7 @@ class EditorTestHost final : public EditorNotices,
   bool debugMode = false;
   bool connected = false;
   bool running = false;
+  bool simulating = false;
 
   int ShowMsgBox(int text, int caption, int flags) override {
     boxes.push_back({text, caption, flags});
@@ -50,12 +51,31 @@ class EditorTestHost final : public EditorNotices,
   void SetPanelText(int panel, const AnsiString& text) override { panels[panel] = text; }
 
   bool Connected() const override { return connected; }
-  bool Simulating() const override { return false; }
+  bool Simulating() const override { return simulating; }
   uint16_t CPUType() const override { return 0x400; }
   uint8_t StatusByte(int index) const override { return index == 0 && running ? 1 : 0; }
   void ResetForProject() override {}
   bool DownloadProgram() override { return false; }
   void AbandonDownload() override {}
+  uint8_t TransferMode() const override { return 0; }
+  uint16_t AccessWord() const override { return 0; }
+  uint8_t StatusSequence() const override { return 0; }
+  uint8_t StatusModelKind() const override { return 0; }
+  char StatusIOSizeCode() const override { return 0; }
+  void MainUnitIOByCode(char, AnsiString& text, int& outputs, int& inputs) const override {
+    text = "xx";
+    outputs = inputs = 0;
+  }
+  void SetMessageBoxShown(bool) override {}
+  bool SendAndWait(const AnsiString&, bool, bool) override { return false; }
+  AnsiString ReplyFrame() const override { return {}; }
+  void WriteImageBytes(uint16_t, uint16_t) override {}
+  void WriteProgramWord(uint16_t) override {}
+  bool WriteSystemBlock(uint8_t) override { return false; }
+  bool WriteRORFromValues(uint16_t, uint16_t) override { return false; }
+  void ClearUnusedROR() override {}
+  bool ReadRegisters(const AnsiString&, uint16_t*, int) override { return false; }
+  void ResetMonitorPosition() override {}
 };
 
 }  // namespace editor_test
