@@ -41,9 +41,7 @@ TEST_F(DrawingTest, RailsAreRedInRunAndCloserForTheMainProgram) {
 }
 
 TEST_F(DrawingTest, TheLastColumnCarriesTheRightRailAndOnlyDotsFollow) {
-  editor_test::Words wide = SeriesNet(10);
-  wide.insert(wide.begin() + 1, 0x8009);  // eleven contacts: 22 columns
-  Build({SeriesNet(2), wide});
+  Build({SeriesNet(2), editor_test::WideNet()});
   ASSERT_TRUE(IsWideNet(Net(1)));
   const QImage& image = Paint(Open({950, 300}));
   const QColor dot = QColor(0, 0, 255);

@@ -15,12 +15,6 @@ namespace {
 
 using namespace editor_test;
 
-AnsiString Lines(int n) {
-  AnsiString s;
-  for (int i = 0; i < n; ++i) s += (i ? "\r\n" : "") + std::string("line");
-  return s;
-}
-
 class LinesTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -62,8 +56,8 @@ TEST_F(LinesTest, HiddenNetworksOfALockedBlockTakeNoLinesButKeepTheirNumbers) {
 }
 
 TEST_F(LinesTest, CommentBlocksTakeTheirShownLines) {
-  unit->SetComment(Lines(9));
-  unit->Nets[1]->SetComment(Lines(3));
+  unit->SetComment(TextLines(9));
+  unit->Nets[1]->SetComment(TextLines(3));
   config.SetViewSectionComment(true);
   config.SetViewNetComment(true);
   const int unitRows = unit->CommentRows, netRows = unit->Nets[1]->CommentRows;
