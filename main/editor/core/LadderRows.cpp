@@ -1,5 +1,7 @@
 #include "editor/core/LadderRows.h"
 
+#include <cstring>
+
 #include "tvplcdb/FunDB.h"
 
 using quillcore::NetNodeRow;
@@ -30,6 +32,14 @@ bool IsBlockDirectiveNet(const TTvNet& net) {
 }
 
 bool IsNetDisplayLocked(const TTvNet& net) { return net.Locked && !IsBlockDirectiveNet(net); }
+
+int TranslationErrorOf(const TTvNet& net) {
+  if (!net.DecodeError || net.Rows.empty()) return 0;
+  int32_t error = 0;
+  std::memcpy(&error, reinterpret_cast<const uint8_t*>(&net.Rows.front()) + quillcore::kRowErrorOffset,
+              sizeof error);
+  return error;
+}
 
 int BoxHeightOf(const quillcore::NodeCell& cell) {
   const bool basic = cell.flags & quillcore::cfSpecial;

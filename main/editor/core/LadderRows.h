@@ -15,9 +15,13 @@ bool IsBlockDirectiveNet(const TTvNet& net);
 // The network lies inside a locked block and is not its opener: it is not
 // displayed, takes no display lines and refuses edits.
 bool IsNetDisplayLocked(const TTvNet& net);
+// The translation error number of the network's code, 0 when it decoded.
+int TranslationErrorOf(const TTvNet& net);
 
 // A cell of a function box (an instruction cell).
 inline bool IsInstructionCell(const quillcore::NodeCell& cell) { return cell.flags & quillcore::cfBox; }
+// The origin (top-left cell) of its box.
+inline bool IsBoxOrigin(const quillcore::NodeCell& cell) { return (cell.boxPos & 0x3F) == 0; }
 // Row and column of a box cell inside its box (0, 0 at the box's origin).
 inline int BoxRowOf(const quillcore::NodeCell& cell) { return cell.boxPos & 0x0F; }
 inline int BoxColumnOf(const quillcore::NodeCell& cell) { return (cell.boxPos >> 4) & 0x03; }

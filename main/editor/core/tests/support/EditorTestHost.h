@@ -1,7 +1,9 @@
 #pragma once
 // A host for the section editing engine and the program model that records what
-// they show and ask, with a link and a controller whose state the test sets.
+// they show and ask, with a link, a controller and a simulator whose state the
+// test sets.
 #include <map>
+#include <set>
 #include <vector>
 
 #include "editor/core/EditorHost.h"
@@ -11,6 +13,7 @@ namespace editor_test {
 
 class EditorTestHost final : public EditorNotices,
                              public EditorFrame,
+                             public EditorSimulator,
                              public ModelStatusBar,
                              public DetachedLink {
  public:
@@ -19,7 +22,7 @@ class EditorTestHost final : public EditorNotices,
     bool operator==(const Box&) const = default;
   };
 
-  EditorHost Editor() { return {this, this}; }
+  EditorHost Editor() { return {this, this, this}; }
   // The model's host: status bar and link recorded here, the rest detached.
   ModelHost Model() {
     ModelHost h;
@@ -32,10 +35,19 @@ class EditorTestHost final : public EditorNotices,
   std::map<int, AnsiString> panels;
   std::vector<char> modified;  // change areas, in order
   int mnemonicHandovers = 0;
+  int monitorRebuilds = 0;  // the model merged the monitored lists again
   bool lastDirective = false;
   bool debugMode = false;
   bool connected = false;
   bool running = false;
+  bool simulating = false;
+  bool redrawSuspended = false;
+  // The simulator: instruction codes it lacks, where it stopped, breakpoints.
+  std::set<uint8_t> unsupported;
+  const TTvNet* stopNet = nullptr;
+  int stopColumn = -1, stopRow = -1;
+  const TTvNet* breakHitNet = nullptr;
+  std::set<const TTvNet*> breakpoints, activeBreakpoints;
 
   int ShowMsgBox(int text, int caption, int flags) override {
     boxes.push_back({text, caption, flags});
@@ -46,13 +58,26 @@ class EditorTestHost final : public EditorNotices,
   bool IsRun() const override { return connected && running; }
   void NoteBlockDirective(bool directive, bool) override { lastDirective = directive; }
   void ShowMnemonicsOf(TTvSectionEdit*) override { ++mnemonicHandovers; }
+  bool RedrawSuspended() const override { return redrawSuspended; }
+
+  bool IsSimuFunctionSupported(uint8_t code) const override { return unsupported.count(code) == 0; }
+  bool IsStepStopIn(const TTvNet& net) const override { return stopNet == &net; }
+  bool StopPosition(int& column, int& row) const override {
+    column = stopColumn;
+    row = stopRow;
+    return stopNet != nullptr && stopColumn >= 0;
+  }
+  bool IsBreakHitIn(const TTvNet& net) const override { return breakHitNet == &net; }
+  bool FindDisabledBreakPoint(const TTvNet& net) const override { return breakpoints.count(&net) != 0; }
+  bool FindBreakPoint(const TTvNet& net) const override { return activeBreakpoints.count(&net) != 0; }
 
   void SetPanelText(int panel, const AnsiString& text) override { panels[panel] = text; }
 
   bool Connected() const override { return connected; }
-  bool Simulating() const override { return false; }
+  bool Simulating() const override { return simulating; }
   uint16_t CPUType() const override { return 0x400; }
   uint8_t StatusByte(int index) const override { return index == 0 && running ? 1 : 0; }
+  void ResetMonitorPosition() override { ++monitorRebuilds; }
 };
 
 }  // namespace editor_test
