@@ -131,7 +131,7 @@ TEST(Decode, JumpKeepsItsTargetAndLabel) {
 
 TEST(Decode, DisplayOrderFollowsTheOrderRow) {
   SetLadSysPara(0, 0x04, 0x400, 0);
-  // SUM (24): code order S, N, D; shown N, S, D
+  // SUM (24): code order N, S, D; shown S, N, D
   Load({0xFCC0, 0x0011, 0x0022, 0x0033});
   const std::optional<DecodedInstr> d = Decode(0);
   ASSERT_TRUE(d);
@@ -142,6 +142,50 @@ TEST(Decode, DisplayOrderFollowsTheOrderRow) {
   ReorderOperands(back, OrderDirection::ToCode);
   EXPECT_EQ(back.operands[0], 0x11);
   EXPECT_EQ(back.operands[1], 0x22);
+}
+
+std::vector<uint16_t> Compile(const DecodedInstr& d);
+
+// The instruction of `words` on OS os, of the given kind and as long as the words.
+std::optional<DecodedInstr> DecodeWhole(uint16_t os, const std::vector<uint16_t>& words, int kind) {
+  SetLadSysPara(0, 0x04, os, 0);
+  Load(words);
+  std::optional<DecodedInstr> d = Decode(0);
+  if (d) {
+    EXPECT_EQ(d->kind, kind);
+    EXPECT_EQ(d->wordCount, int(words.size()));
+  }
+  return d;
+}
+
+// A zone compare holds its two limits (two words each when they are 32-bit) before the
+// register it tests, and shows the register first.
+TEST(Decode, ZoneComparesHoldTheLimitsBeforeTheTestedRegister) {
+  struct Case {
+    const char* name;
+    uint16_t os;
+    std::vector<uint16_t> words;  // both limits constant
+    int kind;
+  };
+  const Case cases[] = {
+      {"ZNCMP", 0x400, {0xF7DA, 0x0002, 0x0004, 0x0A0A}, 37},
+      {"ZNCMP 32-bit", 0x400, {0xF7DB, 0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0A0A}, 37},
+      {"FZCP", 0x420, {0xF77F, 0x0007, 0x0001, 0x0002, 0x0003, 0x0004, 0x0A0A}, 207},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<DecodedInstr> d = DecodeWhole(c.os, c.words, c.kind);
+    ASSERT_TRUE(d);
+    const bool wide = c.words.size() == 7;
+    EXPECT_EQ(d->operands[0], 0x0A0A) << "S is shown first";
+    EXPECT_EQ(d->highWords[0], 0);
+    EXPECT_EQ(d->operands[1], 0x0002) << "Su";
+    EXPECT_EQ(d->highWords[1], wide ? 0x0001 : 0);
+    EXPECT_EQ(d->operands[2], 0x0004) << "Sl";
+    EXPECT_EQ(d->highWords[2], wide ? 0x0003 : 0);
+    EXPECT_EQ(d->constFlags, 0x0006) << "the limits are the constants";
+    EXPECT_EQ(Compile(*d), c.words);
+  }
 }
 
 // The 32-bit PLSO (81) holds operand 0's word back before its index word; the
@@ -202,12 +246,8 @@ const LayoutCase kLayoutCases[] = {
 TEST(Decode, OperandLayoutsOfTheSettingInstructions) {
   for (const LayoutCase& c : kLayoutCases) {
     SCOPED_TRACE(c.name);
-    SetLadSysPara(0, 0x04, c.os, 0);
-    Load(c.words);
-    const std::optional<DecodedInstr> d = Decode(0);
+    const std::optional<DecodedInstr> d = DecodeWhole(c.os, c.words, c.kind);
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->kind, c.kind);
-    EXPECT_EQ(d->wordCount, int(c.words.size()));
     DecodedInstr code = *d;
     ReorderOperands(code, OrderDirection::ToCode);
     for (size_t i = 0; i < c.operands.size(); ++i) EXPECT_EQ(code.operands[i], c.operands[i]) << i;
