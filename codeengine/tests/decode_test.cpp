@@ -158,32 +158,46 @@ std::optional<DecodedInstr> DecodeWhole(uint16_t os, const std::vector<uint16_t>
   return d;
 }
 
-// A zone compare holds its two limits (two words each when they are 32-bit) before the
-// register it tests, and shows the register first.
-TEST(Decode, ZoneComparesHoldTheLimitsBeforeTheTestedRegister) {
-  struct Case {
-    const char* name;
-    uint16_t os;
-    std::vector<uint16_t> words;  // both limits constant
-    int kind;
-  };
-  const Case cases[] = {
-      {"ZNCMP", 0x400, {0xF7DA, 0x0002, 0x0004, 0x0A0A}, 37},
-      {"ZNCMP 32-bit", 0x400, {0xF7DB, 0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0A0A}, 37},
-      {"FZCP", 0x420, {0xF77F, 0x0007, 0x0001, 0x0002, 0x0003, 0x0004, 0x0A0A}, 207},
-  };
-  for (const Case& c : cases) {
+// Instructions whose two-word operands are not shown where their words stand: the words
+// as the controller reads them, and the operands (word, high word) as the box shows them.
+struct MovedCase {
+  const char* name;
+  uint16_t os;
+  std::vector<uint16_t> words;
+  int kind;
+  std::vector<std::pair<uint16_t, uint16_t>> shown;
+  uint16_t constFlags;
+};
+
+// clang-format off
+const MovedCase kMovedCases[] = {
+  // zone compares: the limits Su and Sl first, then the tested register S; shown S, Su, Sl
+  {"ZNCMP",        0x400, {0xF7DA, 0x0002, 0x0004, 0x0A0A}, 37, {{0x0A0A, 0}, {2, 0}, {4, 0}}, 0x0006},
+  {"ZNCMP 32-bit", 0x400, {0xF7DB, 0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0A0A}, 37,
+                   {{0x0A0A, 0}, {2, 1}, {4, 3}}, 0x0006},
+  {"FZCP",         0x420, {0xF77F, 0x0007, 0x0001, 0x0002, 0x0003, 0x0004, 0x0A0A}, 207,
+                   {{0x0A0A, 0}, {2, 1}, {4, 3}}, 0x0006},
+  // the preset first, then the value register; shown CV, PV
+  {"UDCTR 32-bit", 0x400, {0xF301, 0x0001, 0x0002, 0x0A0A}, 7, {{0x0A0A, 0}, {2, 1}}, 0x0002},
+  {"T.01S 32-bit", 0x400, {0xFF41, 0x0001, 0x0002, 0x0A0A}, 87, {{0x0A0A, 0}, {2, 1}}, 0x0002},
+  // a packed word of D (CV or PV) and the counter, then the 32-bit set value; shown S, CN, D
+  {"HSCTW",        0x400, {0xF7E7, 0x0102, 0x0001, 0x0002}, 93, {{2, 1}, {2, 0}, {1, 0}}, 0x0001},
+  // the 32-bit value S first, then the mode; shown MD, S, Ns, Nl, D, Nd
+  {"TDSP",         0x400, {0xFD0F, 0x0001, 0x0002, 3, 4, 5, 0x0A28, 6}, 84,
+                   {{3, 0}, {2, 1}, {4, 0}, {5, 0}, {0x0A28, 0}, {6, 0}}, 0x0002},
+};
+// clang-format on
+
+TEST(Decode, TwoWordOperandsMoveWithTheOrderRow) {
+  for (const MovedCase& c : kMovedCases) {
     SCOPED_TRACE(c.name);
     const std::optional<DecodedInstr> d = DecodeWhole(c.os, c.words, c.kind);
     ASSERT_TRUE(d);
-    const bool wide = c.words.size() == 7;
-    EXPECT_EQ(d->operands[0], 0x0A0A) << "S is shown first";
-    EXPECT_EQ(d->highWords[0], 0);
-    EXPECT_EQ(d->operands[1], 0x0002) << "Su";
-    EXPECT_EQ(d->highWords[1], wide ? 0x0001 : 0);
-    EXPECT_EQ(d->operands[2], 0x0004) << "Sl";
-    EXPECT_EQ(d->highWords[2], wide ? 0x0003 : 0);
-    EXPECT_EQ(d->constFlags, 0x0006) << "the limits are the constants";
+    for (size_t j = 0; j < c.shown.size(); ++j) {
+      EXPECT_EQ(d->operands[j], c.shown[j].first) << j;
+      EXPECT_EQ(j < kHighWords ? d->highWords[j] : 0, c.shown[j].second) << j;
+    }
+    EXPECT_EQ(d->constFlags, c.constFlags);
     EXPECT_EQ(Compile(*d), c.words);
   }
 }
