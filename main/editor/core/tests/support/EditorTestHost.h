@@ -43,6 +43,7 @@ class EditorTestHost final : public EditorNotices,
   }
   void SetModified(bool, char area) override { modified.push_back(area); }
   bool DebugMode() const override { return debugMode; }
+  // The editor's frame and the model's link ask the same question.
   bool IsRun() const override { return connected && running; }
   void NoteBlockDirective(bool directive, bool) override { lastDirective = directive; }
   void ShowMnemonicsOf(TTvSectionEdit*) override { ++mnemonicHandovers; }
@@ -56,6 +57,25 @@ class EditorTestHost final : public EditorNotices,
   void ResetForProject() override {}
   bool DownloadProgram() override { return false; }
   void AbandonDownload() override {}
+  uint8_t TransferMode() const override { return 0; }
+  uint16_t AccessWord() const override { return 0; }
+  uint8_t StatusSequence() const override { return 0; }
+  uint8_t StatusModelKind() const override { return 0; }
+  char StatusIOSizeCode() const override { return 0; }
+  void MainUnitIOByCode(char, AnsiString& text, int& outputs, int& inputs) const override {
+    text = "xx";
+    outputs = inputs = 0;
+  }
+  void SetMessageBoxShown(bool) override {}
+  bool SendAndWait(const AnsiString&, bool, bool) override { return false; }
+  AnsiString ReplyFrame() const override { return {}; }
+  void WriteImageBytes(uint16_t, uint16_t) override {}
+  void WriteProgramWord(uint16_t) override {}
+  bool WriteSystemBlock(uint8_t) override { return false; }
+  bool WriteRORFromValues(uint16_t, uint16_t) override { return false; }
+  void ClearUnusedROR() override {}
+  bool ReadRegisters(const AnsiString&, uint16_t*, int) override { return false; }
+  void ResetMonitorPosition() override {}
 };
 
 }  // namespace editor_test
