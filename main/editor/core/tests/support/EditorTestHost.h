@@ -11,6 +11,7 @@ namespace editor_test {
 
 class EditorTestHost final : public EditorNotices,
                              public EditorFrame,
+                             public ModelNotices,
                              public ModelStatusBar,
                              public ModelLink {
  public:
@@ -23,6 +24,7 @@ class EditorTestHost final : public EditorNotices,
   // The model's host: status bar and link recorded here, the rest detached.
   ModelHost Model() {
     ModelHost h;
+    h.notices = this;
     h.statusBar = this;
     h.link = this;
     return h;
@@ -31,6 +33,12 @@ class EditorTestHost final : public EditorNotices,
   std::vector<Box> boxes;
   std::map<int, AnsiString> panels;
   std::vector<char> modified;  // change areas, in order
+  // Plain boxes with a text of their own, and the captions of formatted ones.
+  std::vector<AnsiString> messages;
+  std::vector<int> textBoxCaptions;
+  // The command kind seen each time the project is marked modified.
+  const uint8_t* watchedKind = nullptr;
+  std::vector<int> kindsSeen;
   int mnemonicHandovers = 0;
   bool lastDirective = false;
   bool debugMode = false;
@@ -41,12 +49,23 @@ class EditorTestHost final : public EditorNotices,
     boxes.push_back({text, caption, flags});
     return 1;
   }
-  void SetModified(bool, char area) override { modified.push_back(area); }
+  void SetModified(bool, char area) override {
+    modified.push_back(area);
+    if (watchedKind != nullptr) kindsSeen.push_back(*watchedKind);
+  }
   bool DebugMode() const override { return debugMode; }
   // The editor's frame and the model's link ask the same question.
   bool IsRun() const override { return connected && running; }
   void NoteBlockDirective(bool directive, bool) override { lastDirective = directive; }
   void ShowMnemonicsOf(TTvSectionEdit*) override { ++mnemonicHandovers; }
+
+  void ShowMessage(const AnsiString& text) override { messages.push_back(text); }
+  void ShowDebugMessage(const AnsiString&) override {}
+  int ShowBox(const AnsiString& text, int caption, int) override {
+    messages.push_back(text);
+    textBoxCaptions.push_back(caption);
+    return 1;
+  }
 
   void SetPanelText(int panel, const AnsiString& text) override { panels[panel] = text; }
 
