@@ -45,6 +45,14 @@ inline Words SeriesNet(int contacts) {
   return w;
 }
 
+// ORG X0, OR X1 .. OR X(rows-1), OUT Y0: a network of that many rows.
+inline Words ParallelNet(int rows) {
+  Words w = {0x4000};
+  for (int i = 1; i < rows; ++i) w.push_back(uint16_t(0xA000 | i));
+  w.push_back(0xC100);
+  return w;
+}
+
 // Series networks filling a fresh 0x400 image's main program so that exactly
 // freeWords program words stay free once laid out.
 inline bool BuildFullProgram(TTvPLC& plc, int freeWords) {
