@@ -16,10 +16,22 @@ class DetachedFrame final : public EditorFrame {
   bool IsRun() const override { return false; }
   void NoteBlockDirective(bool, bool) override {}
   void ShowMnemonicsOf(TTvSectionEdit*) override {}
+  bool RedrawSuspended() const override { return false; }
+};
+
+class DetachedSimulator final : public EditorSimulator {
+ public:
+  bool IsSimuFunctionSupported(uint8_t) const override { return true; }
+  bool IsStepStopIn(const TTvNet&) const override { return false; }
+  bool StopPosition(int&, int&) const override { return false; }
+  bool IsBreakHitIn(const TTvNet&) const override { return false; }
+  bool FindDisabledBreakPoint(const TTvNet&) const override { return false; }
+  bool FindBreakPoint(const TTvNet&) const override { return false; }
 };
 
 DetachedNotices gDetachedNotices;
 DetachedFrame gDetachedFrame;
+DetachedSimulator gDetachedSimulator;
 
 }  // namespace
 
@@ -27,5 +39,6 @@ EditorHost CompleteEditorHost(const EditorHost& host) {
   EditorHost h = host;
   if (h.notices == nullptr) h.notices = &gDetachedNotices;
   if (h.frame == nullptr) h.frame = &gDetachedFrame;
+  if (h.simulator == nullptr) h.simulator = &gDetachedSimulator;
   return h;
 }

@@ -1,5 +1,7 @@
 #include "editor/core/LadderRows.h"
 
+#include <cstring>
+
 #include "model/ImageBytes.h"
 #include "model/TTvPLC.h"
 #include "quillcore/Quillcore18.h"
@@ -41,6 +43,14 @@ const TFunData* BoxDataOf(const quillcore::NodeCell& cell) {
 int BoxHeight(const TFunData& data) { return data.boxSize & 0x0F; }
 
 int BoxWidth(const TFunData& data) { return (data.boxSize >> 4) & 0x03; }
+
+int TranslationErrorOf(const TTvNet& net) {
+  if (!net.DecodeError || net.Rows.empty()) return 0;
+  int32_t error = 0;
+  std::memcpy(&error, reinterpret_cast<const uint8_t*>(&net.Rows.front()) + quillcore::kRowErrorOffset,
+              sizeof error);
+  return error;
+}
 
 int BoxHeightOf(const quillcore::NodeCell& cell) {
   const TFunData* data = BoxDataOf(cell);

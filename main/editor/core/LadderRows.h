@@ -50,6 +50,8 @@ bool IsBlockDirectiveNet(const TTvNet& net);
 // The network lies inside a locked block and is not its opener: it is not
 // displayed, takes no display lines and refuses edits.
 bool IsNetDisplayLocked(const TTvNet& net);
+// The translation error number of the network's code, 0 when it decoded.
+int TranslationErrorOf(const TTvNet& net);
 
 // A cell of a function box (an instruction cell).
 inline bool IsInstructionCell(const quillcore::NodeCell& cell) { return cell.flags & quillcore::cfBox; }
@@ -65,6 +67,8 @@ inline bool IsBoxCell(const quillcore::NodeCell& cell, bool basic, uint8_t code)
 inline bool HoldsElement(const quillcore::NodeCell& cell) {
   return !IsInstructionCell(cell) && cell.kind != quillcore::nkEmpty && cell.kind != quillcore::nkLine;
 }
+// The origin (top-left cell) of its box.
+inline bool IsBoxOrigin(const quillcore::NodeCell& cell) { return (cell.boxPos & 0x3F) == 0; }
 // Row and column of a box cell inside its box (0, 0 at the box's origin).
 inline int BoxRowOf(const quillcore::NodeCell& cell) { return cell.boxPos & 0x0F; }
 inline int BoxColumnOf(const quillcore::NodeCell& cell) { return (cell.boxPos >> 4) & 0x03; }
@@ -86,7 +90,7 @@ inline bool IsCompareCell(const quillcore::NodeCell& cell) {
 
 // The origin cell of a jump or call box.
 inline bool IsJumpBoxOrigin(const quillcore::NodeCell& cell) {
-  return (IsBoxCell(cell, false, kFunJMP) || IsBoxCell(cell, false, kFunCALL)) && cell.boxPos == 0;
+  return (IsBoxCell(cell, false, kFunJMP) || IsBoxCell(cell, false, kFunCALL)) && IsBoxOrigin(cell);
 }
 // The display text of the first operand of the box at a cell (a jump's label);
 // empty when the engine gives none.

@@ -106,7 +106,7 @@ bool TTvSectionEdit::SelectCells(bool extend) {
     for (int r = std::max(sel.FirstRow, 0); r <= lastRow; ++r) {
       for (int c = std::max(sel.FirstColumn, 0); c <= lastColumn; ++c) {
         const NodeCell& cell = CurrentNet->Rows[size_t(r)].cells[c];
-        const TFunData* data = IsInstructionCell(cell) && cell.boxPos == 0 ? BoxDataOf(cell) : nullptr;
+        const TFunData* data = IsInstructionCell(cell) && IsBoxOrigin(cell) ? BoxDataOf(cell) : nullptr;
         if (data == nullptr) continue;
         sel.LastRow = std::max(sel.LastRow, r + BoxHeight(*data) - 1);
         sel.LastColumn = std::max(sel.LastColumn, c + BoxWidth(*data) - 1);
@@ -154,7 +154,7 @@ bool TTvSectionEdit::PasteCells(TTvNet& out) {
 
   // A copied box's last cell brings the whole box.
   const NodeCell& corner = clip.Rows[r2].cells[c2];
-  const TFunData* cornerBox = !plc_.CellSelection.Marking && IsInstructionCell(corner) && corner.boxPos == 0
+  const TFunData* cornerBox = !plc_.CellSelection.Marking && IsInstructionCell(corner) && IsBoxOrigin(corner)
                                   ? BoxDataOf(corner)
                                   : nullptr;
   if (cornerBox != nullptr) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBoxHook.h"
 
@@ -58,21 +59,13 @@ int ResultOf(const ButtonSet& set, QMessageBox::StandardButton pressed) {
   return set.count == 1 ? set.rows[0].result : 0;
 }
 
-}  // namespace
-
-TMsgBoxAnswer SetMsgBoxAnswer(TMsgBoxAnswer answer) {
-  TMsgBoxAnswer old = std::move(Answer());
-  Answer() = std::move(answer);
-  return old;
-}
-
-int MsgBox(int textId, int captionId, int flags) {
+int ShowBox(int textId, const QString& caption, int flags) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
   size_t type = size_t(flags & 0x0F);
   const ButtonSet& set = kButtonSets[type < std::size(kButtonSets) ? type : 0];
   size_t icon = size_t((flags >> 4) & 0x0F);
 
-  QMessageBox box(icon < std::size(kIcons) ? kIcons[icon] : QMessageBox::NoIcon, Text(captionId),
+  QMessageBox box(icon < std::size(kIcons) ? kIcons[icon] : QMessageBox::NoIcon, caption,
                   Text(textId), QMessageBox::NoButton, QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   for (int i = 0; i < set.count; ++i) box.addButton(set.rows[size_t(i)].button);
@@ -87,6 +80,20 @@ int MsgBox(int textId, int captionId, int flags) {
     pressed = box.standardButton(box.clickedButton());
   }
   return ResultOf(set, pressed);
+}
+
+}  // namespace
+
+TMsgBoxAnswer SetMsgBoxAnswer(TMsgBoxAnswer answer) {
+  TMsgBoxAnswer old = std::move(Answer());
+  Answer() = std::move(answer);
+  return old;
+}
+
+int MsgBox(int textId, int captionId, int flags) { return ShowBox(textId, Text(captionId), flags); }
+
+int MsgBoxCaption(int textId, const AnsiString& caption, int flags) {
+  return ShowBox(textId, FromGbk(caption), flags);
 }
 
 int ErrorBox(int textId, int captionId) { return MsgBox(textId, captionId, MB_OK | MB_ICONSTOP); }

@@ -127,3 +127,10 @@ TEST_F(MsgBoxTest, ThePressedButtonIsReturnedAsItsWin32Result) {
     EXPECT_EQ(MsgBox(kText, kCaption, c.flags), c.want) << c.flags << " " << c.press;
   }
 }
+
+TEST_F(MsgBoxTest, ACaptionTextTakesThePlaceOfTheCaptionId) {
+  EXPECT_EQ(MsgBoxCaption(kText, "\xC3\xDC\xC2\xEB", MB_OK | MB_ICONSTOP), IDOK);  // "密码" in GBK
+  EXPECT_EQ(seen_.text, QString::fromUtf8("开启档案"));
+  EXPECT_EQ(seen_.caption, QString::fromUtf8("密码"));
+  EXPECT_EQ(seen_.icon, QMessageBox::Critical);
+}

@@ -3,6 +3,7 @@
 // LoadStr (an id without a text gives an empty text), the box is modal over
 // the active window, and the button pressed is returned as the Win32 result.
 // Tests answer boxes through SetMsgBoxAnswer (MsgBoxHook.h).
+#include "platform/AnsiString.h"
 
 // Flags, as the Win32 MessageBox takes them: buttons (low 4 bits), icon
 // (bits 4-7), default button (bits 8-11).
@@ -36,6 +37,8 @@ inline constexpr int IDCONTINUE = 11;
 // is its only button, else 0; 0 also when there is no QApplication. An
 // unknown button type shows an OK box.
 int MsgBox(int textId, int captionId, int flags);
+// The same with a caption text (GBK) instead of a string-table caption.
+int MsgBoxCaption(int textId, const AnsiString& caption, int flags);
 int ErrorBox(int textId, int captionId);        // stop icon, OK
 int WarningBox(int textId, int captionId);      // exclamation icon, OK
 int InformationBox(int textId, int captionId);  // information icon, OK

@@ -1,7 +1,9 @@
 #pragma once
 // A host for the section editing engine and the program model that records what
-// they show and ask, with a link and a controller whose state the test sets.
+// they show and ask, with a link, a controller and a simulator whose state the
+// test sets.
 #include <map>
+#include <set>
 #include <vector>
 
 #include "editor/core/EditorHost.h"
@@ -12,6 +14,7 @@ namespace editor_test {
 class EditorTestHost final : public EditorNotices,
                              public EditorFrame,
                              public ModelNotices,
+                             public EditorSimulator,
                              public ModelStatusBar,
                              public ModelLink {
  public:
@@ -20,7 +23,7 @@ class EditorTestHost final : public EditorNotices,
     bool operator==(const Box&) const = default;
   };
 
-  EditorHost Editor() { return {this, this}; }
+  EditorHost Editor() { return {this, this, this}; }
   // The model's host: status bar and link recorded here, the rest detached.
   ModelHost Model() {
     ModelHost h;
@@ -44,6 +47,14 @@ class EditorTestHost final : public EditorNotices,
   bool debugMode = false;
   bool connected = false;
   bool running = false;
+  bool simulating = false;
+  bool redrawSuspended = false;
+  // The simulator: instruction codes it lacks, where it stopped, breakpoints.
+  std::set<uint8_t> unsupported;
+  const TTvNet* stopNet = nullptr;
+  int stopColumn = -1, stopRow = -1;
+  const TTvNet* breakHitNet = nullptr;
+  std::set<const TTvNet*> breakpoints, activeBreakpoints;
 
   int ShowMsgBox(int text, int caption, int flags) override {
     boxes.push_back({text, caption, flags});
@@ -58,6 +69,18 @@ class EditorTestHost final : public EditorNotices,
   bool IsRun() const override { return connected && running; }
   void NoteBlockDirective(bool directive, bool) override { lastDirective = directive; }
   void ShowMnemonicsOf(TTvSectionEdit*) override { ++mnemonicHandovers; }
+  bool RedrawSuspended() const override { return redrawSuspended; }
+
+  bool IsSimuFunctionSupported(uint8_t code) const override { return unsupported.count(code) == 0; }
+  bool IsStepStopIn(const TTvNet& net) const override { return stopNet == &net; }
+  bool StopPosition(int& column, int& row) const override {
+    column = stopColumn;
+    row = stopRow;
+    return stopNet != nullptr && stopColumn >= 0;
+  }
+  bool IsBreakHitIn(const TTvNet& net) const override { return breakHitNet == &net; }
+  bool FindDisabledBreakPoint(const TTvNet& net) const override { return breakpoints.count(&net) != 0; }
+  bool FindBreakPoint(const TTvNet& net) const override { return activeBreakpoints.count(&net) != 0; }
 
   void ShowMessage(const AnsiString& text) override { messages.push_back(text); }
   void ShowDebugMessage(const AnsiString&) override {}
@@ -70,7 +93,7 @@ class EditorTestHost final : public EditorNotices,
   void SetPanelText(int panel, const AnsiString& text) override { panels[panel] = text; }
 
   bool Connected() const override { return connected; }
-  bool Simulating() const override { return false; }
+  bool Simulating() const override { return simulating; }
   uint16_t CPUType() const override { return 0x400; }
   uint8_t StatusByte(int index) const override { return index == 0 && running ? 1 : 0; }
   void ResetForProject() override {}

@@ -1,0 +1,36 @@
+#pragma once
+// TFormPassword: asks for one password (letters and digits, shown as 'X',
+// upper case). The caller sets the caption and PasswordLength, hides the
+// confirmation row when it doesn't want it, shows the form modally and on OK
+// reads Edit1. With the confirmation row shown, OK refuses two texts that
+// differ (4410).
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class TTvBtnPanel;
+
+class TFormPassword : public QDialog {
+ public:
+  explicit TFormPassword(QWidget* owner = nullptr);
+
+  // Characters the edits take; 0 means no limit.
+  int PasswordLength = 8;
+
+  QLabel* Label1;
+  QLineEdit* Edit1;
+  QLabel* Label2;  // the confirmation row
+  QLineEdit* Edit2;
+  QCheckBox* CheckBox1;  // hidden
+  TTvBtnPanel* TvBtnPanel;
+
+  // Empties both edits, focuses Edit1, applies PasswordLength and its hint.
+  void FormActivate();
+  void TvBtnPanelOkClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+};
+
+extern TFormPassword* FormPassword;
