@@ -15,6 +15,7 @@ class EditorTestHost final : public EditorNotices,
                              public EditorFrame,
                              public ModelNotices,
                              public EditorSimulator,
+                             public EditorGate,
                              public ModelStatusBar,
                              public ModelLink {
  public:
@@ -23,7 +24,7 @@ class EditorTestHost final : public EditorNotices,
     bool operator==(const Box&) const = default;
   };
 
-  EditorHost Editor() { return {this, this, this}; }
+  EditorHost Editor() { return {this, this, this, this}; }
   // The model's host: status bar and link recorded here, the rest detached.
   ModelHost Model() {
     ModelHost h;
@@ -43,12 +44,15 @@ class EditorTestHost final : public EditorNotices,
   const uint8_t* watchedKind = nullptr;
   std::vector<int> kindsSeen;
   int mnemonicHandovers = 0;
+  int treeRefreshes = 0;
   bool lastDirective = false;
   bool debugMode = false;
   bool connected = false;
   bool running = false;
   bool simulating = false;
   bool redrawSuspended = false;
+  // The edit gate's answers from the main window and the link.
+  bool blockPending = false, blockDeleting = false, controllerAllows = true, runEditAllows = true;
   // The simulator: instruction codes it lacks, where it stopped, breakpoints.
   std::set<uint8_t> unsupported;
   const TTvNet* stopNet = nullptr;
@@ -70,6 +74,7 @@ class EditorTestHost final : public EditorNotices,
   void NoteBlockDirective(bool directive, bool) override { lastDirective = directive; }
   void ShowMnemonicsOf(TTvSectionEdit*) override { ++mnemonicHandovers; }
   bool RedrawSuspended() const override { return redrawSuspended; }
+  void RefreshProgramNodes() override { ++treeRefreshes; }
 
   bool IsSimuFunctionSupported(uint8_t code) const override { return unsupported.count(code) == 0; }
   bool IsStepStopIn(const TTvNet& net) const override { return stopNet == &net; }
@@ -81,6 +86,11 @@ class EditorTestHost final : public EditorNotices,
   bool IsBreakHitIn(const TTvNet& net) const override { return breakHitNet == &net; }
   bool FindDisabledBreakPoint(const TTvNet& net) const override { return breakpoints.count(&net) != 0; }
   bool FindBreakPoint(const TTvNet& net) const override { return activeBreakpoints.count(&net) != 0; }
+
+  bool BlockPending() const override { return blockPending; }
+  bool BlockDeleting() const override { return blockDeleting; }
+  bool ControllerAllowsEdit() override { return controllerAllows; }
+  bool CheckRunEdit(bool, bool) override { return runEditAllows; }
 
   void ShowMessage(const AnsiString& text) override { messages.push_back(text); }
   void ShowDebugMessage(const AnsiString&) override {}

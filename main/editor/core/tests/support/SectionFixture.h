@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/core/LadderRows.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "support/EditorPrograms.h"
 #include "support/EditorTestHost.h"
@@ -44,13 +45,14 @@ class SectionFixture : public testing::Test {
   TTvNet& Net(int index) const { return *Unit().Nets[size_t(index)]; }
 
   // Opens the first main unit with the cursor on a cell of network index
-  // (comments hidden, so a network's rows follow each other).
+  // (comments hidden, so the rows of the networks shown follow each other).
   TTvSection& Open(int index, int row = 0, int column = 0) {
     TTvSection& unit = Unit();
     edit->SetSection(&unit);
     edit->UpdateViewSize();
     int line = 0;
-    for (int i = 0; i < index; ++i) line += unit.Nets[size_t(i)]->RowCount;
+    for (int i = 0; i < index; ++i)
+      if (!IsNetDisplayLocked(*unit.Nets[size_t(i)])) line += unit.Nets[size_t(i)]->RowCount;
     edit->SetCursor(column, line + row);
     EXPECT_EQ(edit->NetIndex, index);
     EXPECT_EQ(edit->Row, row);
