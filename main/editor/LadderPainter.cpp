@@ -176,7 +176,7 @@ void TFormLadderEdit::SetCellState(TTvNet* net, int column, int row, int line) {
 }
 
 void TFormLadderEdit::DrawCell(uint16_t state) {
-  if (host_.frame->RedrawSuspended() || plc_.IsNetLocked(*CurNet)) return;
+  if (host_.frame->RedrawSuspended() || IsNetDisplayLocked(*CurNet)) return;
   if (IsCommentNet(*CurNet) && CurCol >= 1 && CurCol < quillcore::kNarrowColumns) return;
   CanvasScope scope(*this);
   TLadderCanvas& c = *canvas_;

@@ -14,7 +14,7 @@ using namespace editor_test;
 using quillcore::NodeCell;
 
 // X0 .. X10 in series and a coil Y1 in column 21 of a 22-column network.
-Words WideNet() {
+Words WideNetToY1() {
   Words w = SeriesNet(11);
   w.back() = 0xC101;
   return w;
@@ -32,7 +32,7 @@ class CellsTest : public SectionFixture {
 };
 
 TEST_F(CellsTest, ACopiedCoilPastedIntoANarrowerNetworkLandsOnItsOutputColumn) {
-  ASSERT_TRUE(BuildProgram(*plc, 0x400, {WideNet(), SeriesNet(1)}));
+  ASSERT_TRUE(BuildProgram(*plc, 0x400, {WideNetToY1(), SeriesNet(1)}));
   ASSERT_TRUE(IsWideNet(Net(0)));
   Open(0, 0, 21);
   ASSERT_TRUE(edit->CopyCells());
@@ -56,7 +56,7 @@ TEST_F(CellsTest, APasteThatDoesNotFitIsRefused) {
     int text;
   };
   const Case cases[] = {
-      {"22 columns ending in a coil into 11", {WideNet(), SeriesNet(1)}, 0, 0, 0, 0, 21, 1, 0, 0, 4218},
+      {"22 columns ending in a coil into 11", {WideNetToY1(), SeriesNet(1)}, 0, 0, 0, 0, 21, 1, 0, 0, 4218},
       {"six columns at column 8", {SeriesNet(3), SeriesNet(1)}, 0, 0, 0, 0, 5, 1, 0, 8, 4218},
       {"three rows at row 14 of 15", {ParallelNet(3), ParallelNet(15)}, 0, 0, 0, 2, 0, 1, 14, 0, 4219},
   };

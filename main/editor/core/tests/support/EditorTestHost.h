@@ -45,6 +45,7 @@ class EditorTestHost final : public EditorNotices,
   std::vector<int> kindsSeen;
   int mnemonicHandovers = 0;
   int treeRefreshes = 0;
+  int monitorRebuilds = 0;  // the model merged the monitored lists again
   bool lastDirective = false;
   bool debugMode = false;
   bool connected = false;
@@ -127,7 +128,7 @@ class EditorTestHost final : public EditorNotices,
   bool WriteRORFromValues(uint16_t, uint16_t) override { return false; }
   void ClearUnusedROR() override {}
   bool ReadRegisters(const AnsiString&, uint16_t*, int) override { return false; }
-  void ResetMonitorPosition() override {}
+  void ResetMonitorPosition() override { ++monitorRebuilds; }
 };
 
 }  // namespace editor_test
