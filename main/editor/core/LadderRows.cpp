@@ -79,3 +79,16 @@ AnsiString CodeJumpLabel(const TTvNet& net) {
   if (net.Length == 0 || !GetNetMcCJLabStr(CodeWords(net.Code), net.Length / 2, text, &kind)) return {};
   return text;
 }
+
+void WriteElementCell(quillcore::NodeCell& cell, uint8_t kind, uint16_t operand) {
+  const uint8_t links = cell.links & kAllLinks;
+  std::memset(&cell, 0, sizeof cell);
+  cell.links = links;
+  cell.kind = kind;
+  const bool hasOperand = (kind >= quillcore::nkContact && kind <= quillcore::nkCoilNotL) ||
+                          kind == quillcore::nkCoilSet || kind == quillcore::nkCoilReset;
+  if (hasOperand) {
+    cell.attrs = quillcore::saAPresent;
+    cell.slotA = int16_t(operand);
+  }
+}

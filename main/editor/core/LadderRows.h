@@ -98,6 +98,13 @@ AnsiString BoxOperandText(const quillcore::NetNodeRow* rows, int row, int column
 // The label the first jump or call of a network's code goes to; empty when none.
 AnsiString CodeJumpLabel(const TTvNet& net);
 
+// Cells written as the engine's decoder draws them, so that what is encoded
+// draws back the same; the cell's vertical links stay. An element with an
+// operand (contacts and coils) marks it present; lines and links carry none.
+void WriteElementCell(quillcore::NodeCell& cell, uint8_t kind, uint16_t operand);
+inline void WriteLineCell(quillcore::NodeCell& cell) { WriteElementCell(cell, quillcore::nkLine, 0); }
+inline void ClearCell(quillcore::NodeCell& cell) { WriteElementCell(cell, quillcore::nkEmpty, 0); }
+
 // The cell that carries a vertical link drawn at a cursor cell: a step box in
 // column 1 carries the links of columns 0 and 1 (a step link), a FROM box the
 // link at the cell right of it; otherwise the cursor cell itself.

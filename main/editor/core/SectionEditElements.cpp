@@ -20,11 +20,9 @@ bool TTvSectionEdit::PutElement(uint8_t insertMode, uint8_t kind, uint16_t opera
     int target = Column;
     if (IsOutputKind(kind)) {
       target = LastColumnFor(IsWideRows(RowBuf));
-      for (int c = Column; c < target; ++c) RowBuf[Row].cells[c].kind = quillcore::nkLine;
+      for (int c = Column; c < target; ++c) WriteLineCell(RowBuf[Row].cells[c]);
     }
-    NodeCell& cell = RowBuf[Row].cells[target];
-    cell.kind = kind;
-    cell.slotA = int16_t(operand);
+    WriteElementCell(RowBuf[Row].cells[target], kind, operand);
     shift.AtStart = OldLen == 0;
     return true;
   });
@@ -38,7 +36,7 @@ bool TTvSectionEdit::FillLine(uint8_t) {
     for (; end < last; ++end) {
       NodeCell& cell = RowBuf[Row].cells[end];
       if (IsInstructionCell(cell) || (cell.kind != quillcore::nkEmpty && cell.kind != quillcore::nkLine)) break;
-      cell.kind = quillcore::nkLine;
+      WriteLineCell(cell);
     }
     return true;
   });
@@ -76,7 +74,7 @@ bool TTvSectionEdit::PutVerticalLink(uint8_t insertMode, bool secondKind, bool i
 bool TTvSectionEdit::RemoveElement(uint8_t insertMode, bool element, bool link) {
   return Transact([&](TLabelShift&) {
     if (element) {
-      RowBuf[Row].cells[Column].kind = quillcore::nkEmpty;
+      ClearCell(RowBuf[Row].cells[Column]);
       if (insertMode) GetLadDelCont(RowBuf, RowCount, Row, Column);
     }
     if (link) {
@@ -97,7 +95,7 @@ bool TTvSectionEdit::ClearLines(uint8_t, bool all) {
     for (int c = Column; c <= last; ++c) {
       NodeCell& cell = RowBuf[Row].cells[c];
       if (IsInstructionCell(cell) || (!all && cell.kind != quillcore::nkLine)) break;
-      cell.kind = quillcore::nkEmpty;
+      ClearCell(cell);
     }
     return true;
   });
@@ -109,7 +107,7 @@ bool TTvSectionEdit::LeadToFunction(uint8_t, bool basic, uint8_t code) {
   int target = Column;
   const bool done = Transact([&](TLabelShift& shift) {
     target = BoxColumnFor(*data, basic, code, IsWideRows(RowBuf), Column);
-    for (int c = Column; c < target; ++c) RowBuf[Row].cells[c].kind = quillcore::nkLine;
+    for (int c = Column; c < target; ++c) WriteLineCell(RowBuf[Row].cells[c]);
     shift.AtStart = OldLen == 0;
     return true;
   });

@@ -28,10 +28,8 @@ class ElementsTest : public SectionFixture {
   void Draw(const std::vector<int>& kinds, const std::vector<int16_t>& operands) {
     ASSERT_TRUE(edit->Transact([&](TLabelShift&) {
       std::memset(edit->RowBuf[0].cells, 0, sizeof edit->RowBuf[0].cells);
-      for (size_t c = 0; c < kinds.size(); ++c) {
-        edit->RowBuf[0].cells[c].kind = uint8_t(kinds[c]);
-        edit->RowBuf[0].cells[c].slotA = operands[c];
-      }
+      for (size_t c = 0; c < kinds.size(); ++c)
+        WriteElementCell(edit->RowBuf[0].cells[c], uint8_t(kinds[c]), uint16_t(operands[c]));
       return true;
     }));
   }
