@@ -85,10 +85,8 @@ void WriteElementCell(quillcore::NodeCell& cell, uint8_t kind, uint16_t operand)
   std::memset(&cell, 0, sizeof cell);
   cell.links = links;
   cell.kind = kind;
+  cell.slotA = int16_t(operand);
   const bool hasOperand = (kind >= quillcore::nkContact && kind <= quillcore::nkCoilNotL) ||
                           kind == quillcore::nkCoilSet || kind == quillcore::nkCoilReset;
-  if (hasOperand) {
-    cell.attrs = quillcore::saAPresent;
-    cell.slotA = int16_t(operand);
-  }
+  if (hasOperand) cell.attrs = quillcore::saAPresent;
 }

@@ -99,8 +99,8 @@ AnsiString BoxOperandText(const quillcore::NetNodeRow* rows, int row, int column
 AnsiString CodeJumpLabel(const TTvNet& net);
 
 // Cells written as the engine's decoder draws them, so that what is encoded
-// draws back the same; the cell's vertical links stay. An element with an
-// operand (contacts and coils) marks it present; lines and links carry none.
+// draws back the same; the cell's vertical links stay. Contacts and coils
+// mark their operand present; a link's operand word is 4095, a line's 0.
 void WriteElementCell(quillcore::NodeCell& cell, uint8_t kind, uint16_t operand);
 inline void WriteLineCell(quillcore::NodeCell& cell) { WriteElementCell(cell, quillcore::nkLine, 0); }
 inline void ClearCell(quillcore::NodeCell& cell) { WriteElementCell(cell, quillcore::nkEmpty, 0); }

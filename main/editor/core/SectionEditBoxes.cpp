@@ -104,7 +104,8 @@ bool TTvSectionEdit::PlaceBox(const TBoxPlacement& p) {
           cell.boxPos = uint8_t(r | k << 4 | (width == 2 ? 0x40 : 0));
           cell.flags = quillcore::cfBox | (p.basic ? quillcore::cfSpecial : 0);
           if (!p.timerCounter) cell.flags |= (p.d32 ? quillcore::cfDouble : 0) | (p.pulse ? quillcore::cfPulse : 0);
-          cell.flags |= r == height - 1 ? quillcore::cfLastRow : quillcore::cfMore;
+          // The last row carries the end mark as well, as the decoder draws a box.
+          cell.flags |= r == height - 1 ? quillcore::cfLastRow | quillcore::cfEndMark : quillcore::cfMore;
           if ((k == 0 && r < data->inputCount) || (k == width - 1 && r < data->outputCount))
             cell.flags |= quillcore::cfPort;
           cell.kind = p.code;

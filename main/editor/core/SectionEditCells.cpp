@@ -61,6 +61,22 @@ bool EncodeRows(TTvNet& net) {
 
 }  // namespace
 
+void ClearCellRect(std::vector<NetNodeRow>& rows, int firstRow, int lastRow, int firstColumn, int lastColumn) {
+  firstRow = std::max(firstRow, 0);
+  lastRow = std::min(lastRow, int(rows.size()) - 1);
+  firstColumn = std::max(firstColumn, 0);
+  lastColumn = std::min(lastColumn, quillcore::kColumns - 1);
+  for (int r = firstRow; r <= lastRow; ++r) {
+    for (int c = firstColumn; c <= lastColumn; ++c) {
+      NodeCell& cell = rows[size_t(r)].cells[c];
+      const uint8_t links = c == 0 ? cell.links & kAllLinks : 0;
+      std::memset(&cell, 0, sizeof cell);
+      cell.links = links;
+      if (c > 0) MatchEdgeLinks(rows, r, c, r == firstRow, r == lastRow);
+    }
+  }
+}
+
 void TTvSectionEdit::SetNetSelectMode(bool on) {
   if (bool(NetSelectMode) == on) return;
   NetSelectMode = on;
@@ -253,17 +269,7 @@ bool TTvSectionEdit::ClearCells(TTvNet& out) {
   const TTvNet& source = *CurrentNet;
   const int rows = std::min<int>(source.RowCount, int(source.Rows.size()));
   CopyNetInto(out, source, rows);
-  const int firstRow = std::max(sel.FirstRow, 0), lastRow = std::min(sel.LastRow, rows - 1);
-  const int firstColumn = std::max(sel.FirstColumn, 0), lastColumn = std::min(sel.LastColumn, quillcore::kColumns - 1);
-  for (int r = firstRow; r <= lastRow; ++r) {
-    for (int c = firstColumn; c <= lastColumn; ++c) {
-      NodeCell& cell = out.Rows[size_t(r)].cells[c];
-      const uint8_t links = c == 0 ? cell.links & kAllLinks : 0;
-      std::memset(&cell, 0, sizeof cell);
-      cell.links = links;
-      if (c > 0) MatchEdgeLinks(out.Rows, r, c, r == firstRow, r == lastRow);
-    }
-  }
+  ClearCellRect(out.Rows, sel.FirstRow, sel.LastRow, sel.FirstColumn, sel.LastColumn);
   if (!EncodeNewNet(out)) return false;
   sel.Marking = sel.PrevMarking = 0;
   return true;

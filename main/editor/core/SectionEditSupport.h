@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the section editor's operations share.
 #include <cstdint>
+#include <vector>
 
 #include "editor/core/LadderRows.h"
 #include "tvplcdb/FunDB.h"
@@ -29,3 +30,11 @@ inline int BoxColumnFor(const TFunData& data, bool basic, uint8_t code, bool wid
   if (data.flags & ffColumn0) return 0;
   return FunctionColumnFor(wide);
 }
+
+// Clears the cells of a rectangle of rows (clamped to them). Column 0 keeps
+// its own links; on the rectangle's top and bottom edges the links follow the
+// cells outside (an up link where the cell above sends one down, a down link
+// where the cell below takes one up); row 0 has no up links and the last row
+// no down links.
+void ClearCellRect(std::vector<quillcore::NetNodeRow>& rows, int firstRow, int lastRow, int firstColumn,
+                   int lastColumn);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "editor/core/LadderRows.h"
+#include "editor/core/SectionEditSupport.h"
+#include "support/EngineEdits.h"
 #include "support/SectionFixture.h"
 #include "tvutil/MsgBox.h"
 
@@ -111,18 +113,41 @@ TEST_F(CellsTest, AMarkTakesTheWholeBoxWhoseOriginItHolds) {
   EXPECT_EQ(plc->CellSelection.LastRow, 0);
 }
 
-TEST_F(CellsTest, ClearingCellsKeepsTheLinksOfTheirNeighbours) {
-  // X0 to Y0, with a branch down at column 1 to Y1.
-  ASSERT_TRUE(BuildProgram(*plc, 0x400, {{0x4000, 0xC100, 0xC101}}));
-  Mark(0, 1, 1, 1, 3);
+TEST_F(CellsTest, ClearingMarkedCellsBuildsANetworkAndLeavesTheUnit) {
+  ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(2)}));
+  Mark(0, 0, 1, 0, 10);
   TTvNet cleared;
   ASSERT_TRUE(edit->ClearCells(cleared));
-  EXPECT_EQ(cleared.Rows[1].cells[1].kind, quillcore::nkEmpty);
-  EXPECT_EQ(cleared.Rows[1].cells[1].links & kUpLinks, quillcore::lkUp) << "the link from above stays";
-  EXPECT_EQ(cleared.Rows[0].cells[1].links & kDownLinks, quillcore::lkDown);
-  EXPECT_EQ(plc->CellSelection.Marking, 0);
+  EXPECT_EQ(cleared.Rows[0].cells[0].slotA, kX0);
+  for (int c = 1; c <= 10; ++c) EXPECT_EQ(cleared.Rows[0].cells[c].kind, quillcore::nkEmpty) << c;
   EXPECT_EQ(cleared.Start, 512);
-  EXPECT_EQ(CodeOf(Net(0)), Bytes({0x4000, 0xC100, 0xC101})) << "the unit itself is not changed";
+  EXPECT_EQ(plc->CellSelection.Marking, 0);
+  EXPECT_EQ(CodeOf(Net(0)), Bytes(SeriesNet(2))) << "the unit itself is not changed";
+}
+
+TEST(ClearCellRect, LinksAtTheEdgesFollowTheCellsOutside) {
+  struct Case {
+    const char* name;
+    int firstRow, lastRow, firstColumn, lastColumn;
+    uint8_t want[3];  // links of column 1 in rows 0-2 afterwards
+  };
+  // X0, X1 and X2 in parallel: column 1 links rows 0-1 and 1-2.
+  const uint8_t down = quillcore::lkDown, up = quillcore::lkUp;
+  const Case cases[] = {
+      {"a middle branch: both links stay", 1, 1, 0, 1, {down, uint8_t(up | down), up}},
+      {"the last two branches: the link from above stays", 1, 2, 1, 1, {down, up, 0}},
+      {"everything: nothing dangles", 0, 2, 1, 1, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t count = 0;
+    std::vector<quillcore::NetNodeRow> rows = DrawnRows(ParallelNet(3), count);
+    ASSERT_EQ(count, 3);
+    rows.resize(3);
+    ClearCellRect(rows, c.firstRow, c.lastRow, c.firstColumn, c.lastColumn);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(rows[size_t(r)].cells[1].links & kAllLinks, c.want[r]) << r;
+    EXPECT_EQ(rows[1].cells[0].kind, c.firstColumn == 0 ? quillcore::nkEmpty : quillcore::nkContact);
+  }
 }
 
 TEST_F(CellsTest, SelectingOnACommentSwitchesTheMarkingOff) {

@@ -111,13 +111,16 @@ TEST_F(ElementsTest, ALinkDownFromTheLastRowJoinsTheNextNetwork) {
   EXPECT_EQ(plc->ProjectMem->ProgramEnd, 512 + Net(0).Length + 2);
 }
 
-TEST_F(ElementsTest, RemovingALinkClearsBothHalves) {
-  ASSERT_TRUE(BuildProgram(*plc, 0x400, {{0x4000, 0xC100, 0xC101}}));
-  ASSERT_EQ(Net(0).Rows[0].cells[1].links, quillcore::lkDown);
+TEST_F(ElementsTest, RemovingALinkClearsBothHalvesAndSplitsTheNetwork) {
+  ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(1), {0x4001, 0xC101}}));
+  Open(0, 0, 1);
+  ASSERT_TRUE(edit->PutVerticalLink(0, false, false));
+  ASSERT_EQ(Net(0).RowCount, 2);
   Open(0, 0, 1);
   ASSERT_TRUE(edit->RemoveElement(0, false, true));
-  for (const auto& net : Unit().Nets)
-    for (const NetNodeRow& row : net->Rows) EXPECT_EQ(row.cells[1].links & kAllLinks, 0);
+  EXPECT_EQ(CodeOf(Net(0)), Bytes(SeriesNet(1)));
+  EXPECT_EQ(CodeOf(Net(1)), Bytes({0x4001, 0xC101}));
+  for (int i : {0, 1}) EXPECT_EQ(Net(i).Rows[0].cells[1].links & kAllLinks, 0) << i;
 }
 
 TEST_F(ElementsTest, ClearLinesStopsAtAContactUnlessAllAndAlwaysAtABox) {

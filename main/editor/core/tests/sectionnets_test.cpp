@@ -83,11 +83,9 @@ TEST_F(NetsTest, DeletingALabelNetworkUndefinesItsLabel) {
 
 TEST_F(NetsTest, DeletingABreakNetworkFreesItsSlot) {
   if (!model_test::BreakListBuilt()) GTEST_SKIP() << "GetBreakAddress is not built in the code engine yet";
-  ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(1)}));
-  uint16_t slot = 0;
-  ASSERT_TRUE(plc->AllocVectorSlot(slot));
+  const uint16_t slot = 0xA7FA;  // a word of the vector area
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {{0x4002, 0xF476, slot}, SeriesNet(1)}));
-  plc->AddSlotRecord(slot, 0);
+  ASSERT_EQ(plc->SlotRecords.size(), 1u) << "the model takes the BREAK's slot from its code";
   Open(0);
   ASSERT_TRUE(edit->DeleteNet(0));
   EXPECT_TRUE(plc->SlotRecords.empty());
