@@ -185,6 +185,10 @@ bool TTvSectionEdit::FinishChange(const TLabelShift& shift) {
 }
 
 bool TTvSectionEdit::EncodeBuffer() {
+  // Where networks begin and end is the engine's to find from the drawing: the
+  // marks of the networks loaded must not hold an edit that joins or splits them.
+  for (int r = 0; r < RowCount && r < kRowBufRows; ++r)
+    RowBuf[r].rowFlags &= uint8_t(~(quillcore::rfFirst | quillcore::rfLast | quillcore::rfCompiled));
   if (NodeTranCode(RowBuf, RowCount, CodeWords(CodeBuf), &NewLen) != 0) {
     Warn(kTextCompileError, kTextCompileCaption);
     return false;

@@ -345,14 +345,16 @@ TEST_F(CommandsTest, ACoilGoesToTheOutputColumnAndTheCursorFollows) {
 }
 
 TEST_F(CommandsTest, ATogglePutsALinkAndTakesItAwayInOverwriteMode) {
-  ASSERT_TRUE(BuildProgram(*plc, 0x400, {ParallelNet(2)}));
-  Open(0, 0, 3);
+  ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(1), {0x4001, 0xC101}}));
+  Open(0, 0, 1);
   ASSERT_TRUE(commands->ToggleVerticalLink(kShiftBit));
-  EXPECT_TRUE(Cell(0, 0, 3).links & quillcore::lkDown);
+  EXPECT_TRUE(Cell(0, 0, 1).links & quillcore::lkDown);
+  EXPECT_EQ(Net(0).RowCount, 2) << "the link joined the next network";
   EXPECT_EQ(edit->Row, 1) << "Shift moves the cursor down";
-  Open(0, 0, 3);
+  Open(0, 0, 1);
   ASSERT_TRUE(commands->ToggleVerticalLink(0));
-  EXPECT_FALSE(Cell(0, 0, 3).links & kDownLinks);
+  EXPECT_FALSE(Cell(0, 0, 1).links & kDownLinks);
+  EXPECT_EQ(CodeOf(Net(1)), Bytes({0x4001, 0xC101})) << "and its removal split them again";
   EXPECT_FALSE(commands->DeleteVerticalLink()) << "nothing left to delete";
 }
 
