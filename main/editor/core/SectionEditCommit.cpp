@@ -251,5 +251,9 @@ bool TTvSectionEdit::Transact(const TEditSteps& steps) {
   }
   if (!EndEdit()) return false;
   if (steps.committed) steps.committed();
-  return FinishChange(shift);
+  const bool sent = FinishChange(shift);
+  // The networks under the cursor may be new (or gone): the cursor is read from its line again.
+  CountLines();
+  LocateCursor();
+  return sent;
 }

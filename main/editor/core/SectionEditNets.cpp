@@ -51,12 +51,11 @@ bool TTvSectionEdit::AddNet(bool above) {
     OldLen = 0;
     NewLen = 2;
   }
-  if (!SendChange()) return false;
-  if (!above) {
-    PlaceCursorAt(CursorX);
-    MoveCursor(0, VK_DOWN);
-  }
-  return true;
+  const bool sent = SendChange();
+  CountLines();
+  LocateCursor();
+  if (sent && !above) MoveCursor(0, VK_DOWN);
+  return sent;
 }
 
 bool TTvSectionEdit::SetNetWide(bool wide) {

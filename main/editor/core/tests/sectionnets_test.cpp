@@ -62,8 +62,10 @@ TEST_F(NetsTest, DeletingANetworkMovesTheRestAndTheirLabels) {
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(1), SeriesNet(2), {0x4001, 0xC101}}));
   ASSERT_TRUE(plc->DefineLabel("NEXT", 522));  // at the third network
   const size_t nets = Unit().Nets.size();
-  Open(0);
+  Open(1);
   ASSERT_TRUE(edit->DeleteNet(1));
+  EXPECT_EQ(edit->CurrentNet, &Net(1)) << "the cursor is on the network that took the place";
+  edit->MoveCursor(0, VK_RIGHT);
   EXPECT_EQ(Unit().Nets.size(), nets - 1);
   EXPECT_EQ(CodeOf(Net(1)), Bytes({0x4001, 0xC101}));
   EXPECT_EQ(Net(1).Start, 516);
