@@ -179,6 +179,7 @@ void TFormLadderEdit::DrawCell(uint16_t state) {
   if (host_.frame->RedrawSuspended() || IsNetDisplayLocked(*CurNet)) return;
   if (IsCommentNet(*CurNet) && CurCol >= 1 && CurCol < quillcore::kNarrowColumns) return;
   CanvasScope scope(*this);
+  if (!IsActiveForm()) state = csNormal;  // no highlight of any kind outside the active window
   TLadderCanvas& c = *canvas_;
   const NodeCell& cell = *CurCell;
   const TCellGeometry g = GeometryOf(CellRectAt(CellX, CellY, config_), config_.TextHeight);
@@ -350,6 +351,7 @@ void TFormLadderEdit::DrawCommentBlock(uint16_t state, int line, const AnsiStrin
   const int n = ShownCommentLines(rows, config_);
   if (n <= 0) return;
   CanvasScope scope(*this);
+  if (!IsActiveForm()) state = csNormal;
   TLadderCanvas& c = *canvas_;
   const int left = config_.LeftMargin - ScrollBarH->value();
   const int top = line * config_.CellHeight - ScrollBarV->value();

@@ -19,6 +19,10 @@
 // DrawCell draws one cell from it, so a caller that sets it can redraw a single
 // cell (the cursor, the box under the mouse) and copy PaintBitmap with
 // CopyToPanel.
+//
+// Whether a controller or the simulator is connected comes from the central
+// PLC object's link; RUN, the suspended redraw and the simulator's state
+// (supported instructions, stop position, breakpoints) from the EditorHost.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -138,6 +142,9 @@ class TFormLadderEdit : public QWidget, private EditCommandWindow {
   // with rebuildMonitor the monitoring request is rebuilt from MonitorRefs.
   void PaintView(bool rebuildMonitor);
   void DrawContent(bool rebuildMonitor);
+  // Sets the drawing state for the cell at column/row of net, whose row lies on
+  // display line; DrawCell then draws it.
+  void SetCellState(TTvNet* net, int column, int row, int line);
   // The cell of the drawing state, in state (TCellState).
   void DrawCell(uint16_t state);
   void DrawCellBackground(uint16_t state);
@@ -202,8 +209,6 @@ class TFormLadderEdit : public QWidget, private EditCommandWindow {
   void BuildComponents();
   void FitBottomPanel();
   TTvSectionEdit* EditAt(int index) const;
-  // The drawing state for the cell at column/row of net on display line.
-  void SetCellState(TTvNet* net, int column, int row, int line);
   void DrawElement(uint16_t state);
   void DrawCommentBlock(uint16_t state, int line, const AnsiString& text, uint16_t rows, TColor back);
   bool Connected() const;

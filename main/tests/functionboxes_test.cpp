@@ -8,7 +8,6 @@
 #include "editor/dialogs/THintBox.h"
 #include "support/LadderFixture.h"
 #include "tvwin/PaintPanel.h"
-#include "tvutil/RefCodes.h"
 
 namespace {
 
@@ -92,27 +91,20 @@ std::set<std::string> Monitored(const TFormLadderEdit& form) {
   return s;
 }
 
-uint16_t RegisterWord(const char* text) {
-  unsigned short word = 0;
-  EXPECT_TRUE(StrToRRef(text, word)) << text;
-  return word;
-}
-
 TEST_F(BoxTest, DoubleWordOperandsAreMonitoredUnderTheirDoubleWordNames) {
   if (!OperandDisplayBuilt()) GTEST_SKIP() << "the code engine shows no operand texts yet";
-  // DMOV R100 R200 and DMOV C200 R300.
-  Build({{0x4009, 0xF4AD, RegisterWord("R100"), 0, RegisterWord("R200"), 0},
-         {0x400A, 0xF4AD, RegisterWord("C200"), RegisterWord("R300"), 0}});
+  // DMOV R100 R200 and DMOV C200 R300 (the source's high word first).
+  Build({{0x4009, 0xF4AD, RegisterWord("R101"), RegisterWord("R100"), RegisterWord("R200")},
+         {0x400A, 0xF4AD, RegisterWord("C201"), RegisterWord("C200"), RegisterWord("R300")}});
   TFormLadderEdit& form = Open();
   ViewRegData(true);
   Paint(form);
-  EXPECT_TRUE(Monitored(form).empty()) << "offline";
+  EXPECT_EQ(Monitored(form), (std::set<std::string>{"X0009", "X0010"})) << "offline: the contacts only";
   Connect();
   Paint(form);
   const std::set<std::string> refs = Monitored(form);
-  EXPECT_TRUE(refs.count("DR100") && refs.count("DR200")) << form.MonitorRefs.GetText();
-  EXPECT_TRUE(refs.count("C200")) << "a 32-bit counter keeps its name";
-  EXPECT_FALSE(refs.count("R100"));
+  EXPECT_EQ(refs, (std::set<std::string>{"DR100", "DR200", "C200", "DR300", "X0009", "X0010"}))
+      << "a 32-bit counter keeps its name";
 }
 
 TEST_F(BoxTest, ALongTextDefinitionIsShownOnTwoLines) {

@@ -158,6 +158,60 @@ TEST_F(DrawingTest, TranslationErrorGivesARedHeaderWithTheErrorNumber) {
   EXPECT_GT(Count(image, QRect(0, secondLine + 3, 17, 8), IsYellowish), 3);
 }
 
+TEST_F(DrawingTest, NoHeadersAndCellsWhileTheProgramIsRewritten) {
+  Build({SeriesNet(2)});
+  TFormLadderEdit& form = Open();
+  host.redrawSuspended = true;
+  const QImage& image = Paint(form);
+  EXPECT_EQ(At(image, 30, kRungY), kWhite);
+  EXPECT_EQ(At(image, 5, 5), At(image, 5, 100)) << "no header box";
+  EXPECT_EQ(At(image, 24, kRungY), kBlack) << "the rails are drawn";
+  host.redrawSuspended = false;
+  EXPECT_EQ(At(Paint(form), 30, kRungY), kBlack);
+}
+
+TEST_F(DrawingTest, WhereTheSimulatorStopped) {
+  Build({SeriesNet(2), {0x4006, 0xFD81, 0x0064, 0x039A}});
+  TFormLadderEdit& form = Open();
+  Activate(form);
+  form.CurEdit->SetCursor(5, 1);  // away from the cells looked at
+  const QColor cyan(0, 255, 255);
+  host.connected = host.simulating = true;
+  host.stopNet = &Net(0);
+  host.stopColumn = 1;
+  host.stopRow = 0;
+  const QImage& image = Paint(form);
+  EXPECT_EQ(At(image, kMargin + kCell + 2, 2), cyan) << "the stop cell";
+  EXPECT_EQ(At(image, kMargin + 2, 2), kWhite);
+  // A box's stop column lies one right of its origin.
+  host.stopNet = &Net(1);
+  host.stopColumn = 8;
+  EXPECT_EQ(At(Paint(form), kMargin + 7 * kCell + 2, kRow + 2), cyan);
+  host.stopColumn = 7;
+  EXPECT_EQ(At(Paint(form), kMargin + 7 * kCell + 2, kRow + 2), kWhite);
+  // Not while the window is inactive.
+  host.stopColumn = 8;
+  TFormLadderEdit& other = Open();
+  Activate(other);
+  EXPECT_EQ(At(Paint(form), kMargin + 7 * kCell + 2, kRow + 2), kWhite);
+}
+
+TEST_F(DrawingTest, BreakpointsInTheHeader) {
+  Build({SeriesNet(2), SeriesNet(2)});
+  TFormLadderEdit& form = Open();
+  host.connected = host.simulating = true;
+  host.breakpoints = {&Net(0), &Net(1)};
+  host.activeBreakpoints = {&Net(0)};
+  const QImage& image = Paint(form);
+  // The icon on the header's second line: filled red when active, white inside when not.
+  const QColor active = At(image, 1 + 6, 11 + 6), inactive = At(image, 1 + 6, kRow + 11 + 6);
+  EXPECT_GT(active.red(), 200);
+  EXPECT_LT(active.green(), 60);
+  EXPECT_EQ(inactive, kWhite);
+  host.breakHitNet = &Net(1);  // stopped at a breakpoint in it: a cyan header
+  EXPECT_EQ(At(Paint(form), 3, kRow + 4), QColor(0, 255, 255));
+}
+
 TEST_F(DrawingTest, MonitoredListHoldsTheBitElementsOfTheLastRepaint) {
   Build({SeriesNet(2), {0x4002, 0xC101}, {0x4003, 0xC102}});
   TFormLadderEdit& form = Open({900, 3 * kRow});
