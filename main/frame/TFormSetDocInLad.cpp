@@ -1,5 +1,6 @@
 #include "frame/TFormSetDocInLad.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -30,6 +31,12 @@ TFormSetDocInLad::TFormSetDocInLad(QWidget* owner) : QDialog(owner) {
   Label1->setBuddy(Edit1);
   RBPartToLad = new QRadioButton(QString::fromUtf8("存入程序(PLC)"), GroupBox2);
   RBPartToProg = new QRadioButton(QString::fromUtf8("存入项目"), GroupBox2);
+  // The range's two buttons sit inside the box of the three choices: each set
+  // is a group of its own, or checking one would uncheck the other set.
+  auto* choice = new QButtonGroup(this);
+  for (QRadioButton* b : {RBDocAllInLad, RBDocAllInProg, RBDocPartInLad}) choice->addButton(b);
+  auto* target = new QButtonGroup(this);
+  for (QRadioButton* b : {RBPartToLad, RBPartToProg}) target->addButton(b);
   RBDocAllInLad->setChecked(true);
   RBPartToLad->setChecked(true);
   TvBtnPanel1 = NewOkCancelPanel(this);

@@ -164,7 +164,7 @@ class ModalSteps : public QObject {
       // After the dialog's own activation, inside its modal loop.
       QPointer<QDialog> d(dialog);
       QTimer::singleShot(0, this, [this, d] {
-        if (d && d->isVisible()) Run(*d);
+        if (d && d->isVisible() && d->isModal()) Run(*d);
       });
     }
     return false;
