@@ -1,5 +1,7 @@
 // The actions of the protection, element-comment and data-table commands,
 // their places in the menus and their Update handlers.
+#include <tuple>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -123,8 +125,12 @@ void TQuillon::CreateCommandActions() {
   ActionExportTable = NewAction(this, "资料表格", "ActionExportTable");
   tables->addSeparator();
   tables->addAction(ActionTableAdj);
-  tables->addMenu(QString::fromStdString(LoadStrUtf8(kImportCaption)))->addAction(ActionImportTable);
-  tables->addMenu(QString::fromStdString(LoadStrUtf8(kExportCaption)))->addAction(ActionExportTable);
+  for (auto [captionId, action, name] : {std::tuple{kImportCaption, ActionImportTable, "MMImportTable"},
+                                         std::tuple{kExportCaption, ActionExportTable, "MMExportTable"}}) {
+    QMenu* menu = tables->addMenu(QString::fromStdString(LoadStrUtf8(captionId)));
+    menu->setObjectName(name);
+    menu->addAction(action);
+  }
   connect(ActionTableAdj, &QAction::triggered, this, [this] { ActionTableAdjExecute(); });
   connect(ActionImportTable, &QAction::triggered, this, [this] { ActionImportTableExecute(); });
   connect(ActionExportTable, &QAction::triggered, this, [this] { ActionExportTableExecute(); });
@@ -154,4 +160,7 @@ void TQuillon::UpdateCommandActions() {
   ActionTableAdj->setEnabled(Tables.Count() >= 1 && dialogs);
   ActionImportTable->setEnabled(open && dialogs);
   ActionExportTable->setEnabled(Tables.Count() >= 1 && dialogs);
+  // Their submenus hold nothing else.
+  findChild<QMenu*>("MMImportTable")->menuAction()->setEnabled(ActionImportTable->isEnabled());
+  findChild<QMenu*>("MMExportTable")->menuAction()->setEnabled(ActionExportTable->isEnabled());
 }
