@@ -309,6 +309,8 @@ void TQuillon::CreateFormData() {
   LabelHelpFun = HelpLabel(this, "LabelHelpFun", "Qlnd test.chm");
   LabelHelpReg = HelpLabel(this, "LabelHelpReg", "Chm_SP relay&register_cs.chm");
 
+  CreateCommandActions();
+
   // A tool bar without buttons would show as an empty grip.
   for (QToolBar* b : {ToolBarFile, ToolBarView, ToolBarProject, ToolBarLadder}) b->setVisible(!b->actions().isEmpty());
 }
