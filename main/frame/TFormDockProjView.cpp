@@ -8,7 +8,6 @@
 
 #include "frame/ProjectPictures.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ProjectDocs.h"
 #include "model/ImageBytes.h"
 #include "model/TTvPLC.h"
 #include "monitor/core/NameKeys.h"
@@ -113,23 +112,6 @@ bool IsTableImage(int image) { return (image >= 50 && image <= 54) || (image >= 
 bool IsRenamable(int image) { return image == kUnitImage || image == kStatusPageImage || IsTableImage(image); }
 
 QAction* MainAction(const char* name) { return Quillon ? Quillon->findChild<QAction*>(name) : nullptr; }
-
-// Units: whether a unit may take the new name, and the renaming itself.
-bool CanRenameSection(const TTvPLC& plc, const AnsiString& oldName, const AnsiString& newName) {
-  if (SameTextGbk(oldName, newName)) return true;
-  const bool known = plc.MainSections.IndexOf(oldName) >= 0 || plc.SubSections.IndexOf(oldName) >= 0;
-  return known && plc.MainSections.IndexOf(newName) < 0 && plc.SubSections.IndexOf(newName) < 0;
-}
-
-void RenameSection(TTvPLC& plc, const AnsiString& oldName, const AnsiString& newName) {
-  for (SectionList* list : {&plc.MainSections, &plc.SubSections}) {
-    const int i = list->IndexOf(oldName);
-    if (i < 0) continue;
-    list->SetString(i, newName);
-    list->Objects(i)->Name = newName;
-    return;
-  }
-}
 
 }  // namespace
 
@@ -297,7 +279,7 @@ void TFormDockProjView::AddUnitNodes(QTreeWidgetItem* area, bool mainArea, uint1
           char ref[32] = {};
           net->GetStepRef(ref);
           caption = ref;
-          const TvDocInf* doc = project_docs::FindDoc(plc, ref);
+          const TvDocInf* doc = plc.FindDoc(ref);
           if (doc && !doc->Comment.empty()) caption += Format("  [%s]", doc->Comment.c_str());
         }
         node = AddNode(unitNode, caption, net->IsStepNet() ? 55 : 56);
@@ -369,9 +351,10 @@ void TFormDockProjView::TreeViewEdited(QTreeWidgetItem* node, QString& text) {
   const int image = ImageOf(node);
   bool renamed = false;
   if (image == kUnitImage) {
-    if (CanRenameSection(*PLC, oldName, newName)) {
-      RenameSection(*PLC, oldName, newName);
+    if (PLC->CanRenameSection(oldName, newName)) {
+      PLC->RenameSection(oldName, newName);
       main.RebuildSectionMenus();
+      PLC->Host().editors->RenameSection(oldName, newName);
       renamed = true;
     } else {
       WarningBox(4308, 4045);

@@ -247,6 +247,9 @@ class TQuillon : public QMainWindow {
 
   // The checks every save passes first; false after their message.
   bool SaveChecksPass();
+  // A save as under the proposed name stamps the next file version into the
+  // program (and into a connected controller).
+  void StampProposedVersion(const AnsiString& path);
   // The folder beside the program and a file in it.
   static AnsiString ProgramFolder();
   std::unique_ptr<MainFormHost> host_;

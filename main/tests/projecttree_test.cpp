@@ -13,6 +13,7 @@
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "support/ProgramNets.h"
 #include "support/ProjectFormFixture.h"
 #include "support/QtPrint.h"
 
@@ -46,37 +47,16 @@ QStringList ListItems(TQuillon& form, const char* anchorName, QStringList* names
   return out;
 }
 
-// Code words high byte first.
-std::vector<uint8_t> Code(std::initializer_list<uint16_t> words) {
-  std::vector<uint8_t> out;
-  for (uint16_t w : words) {
-    out.push_back(uint8_t(w >> 8));
-    out.push_back(uint8_t(w));
-  }
-  return out;
-}
-std::vector<uint8_t> Step(int n) { return Code({0xFC84, uint16_t(1064 + n), 0xC100}); }
-std::vector<uint8_t> Plain() { return Code({0x4000, 0xC100}); }
+using frame_test::Plain;
+using frame_test::Step;
 
 class ProjectTree : public ProjectFormTest {
  protected:
   TFormDockProjView& Tree() { return *FormDockProjView; }
 
   // The project's image with these main and subroutine networks, rebuilt.
-  void LayNets(const std::vector<std::vector<uint8_t>>& main, const std::vector<std::vector<uint8_t>>& sub) {
-    TPLCMem& m = *PLC->ProjectMem;
-    uint32_t p = m.GetLadderHead();
-    for (const auto* area : {&main, &sub}) {
-      for (const auto& net : *area) {
-        std::memcpy(m.Image + p, net.data(), net.size());
-        p += uint32_t(net.size());
-      }
-      m.Image[p] = m.Image[p + 1] = 0xFF;
-      p += 2;
-    }
-    m.UpdateChecksums(false);
-    PLC->ClearProgram();
-    ASSERT_TRUE(PLC->ImageToSections(nullptr, nullptr));
+  void LayNets(const std::vector<frame_test::NetCode>& main, const std::vector<frame_test::NetCode>& sub) {
+    ASSERT_TRUE(frame_test::LayNets(main, sub));
     Form->RefreshMainSections();
     Form->RefreshSubSections();
   }
