@@ -115,11 +115,11 @@ QAction* MainAction(const char* name) { return Quillon ? Quillon->findChild<QAct
 
 }  // namespace
 
-TFormDockProjView::TFormDockProjView(QWidget* parent) : QWidget(parent) {
+TFormDockProjView::TFormDockProjView(QWidget* parent) : TFormDock(parent) {
   setObjectName("FormDockProjView");
   setWindowTitle(QString::fromUtf8("专案管理"));
   for (int i = 0; i < kPictures; ++i) ImageList.push_back(TreePicture(i));
-  TreeView = new QTreeWidget(this);
+  TreeView = new QTreeWidget(Client());
   TreeView->setObjectName("TreeView");
   TreeView->setHeaderHidden(true);
   // Long captions scroll rather than being cut short.
@@ -127,7 +127,7 @@ TFormDockProjView::TFormDockProjView(QWidget* parent) : QWidget(parent) {
   TreeView->header()->setStretchLastSection(false);
   TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
   TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(Client());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(TreeView);
 

@@ -35,6 +35,8 @@ class QTimer;
 class TIniFile;
 class QToolBar;
 class TComm;
+class TDockPanel;
+class TFormDock;
 class TFont;
 class MainFormHost;
 
@@ -109,7 +111,7 @@ class TQuillon : public QMainWindow {
   // --- Components ---
   QMdiArea* MdiArea = nullptr;
   QToolBar *ToolBarFile = nullptr, *ToolBarLadder = nullptr, *ToolBarProject = nullptr, *ToolBarView = nullptr;
-  QWidget *PanelLeft = nullptr, *PanelBottom = nullptr;
+  TDockPanel *PanelLeft = nullptr, *PanelBottom = nullptr;
   QSplitter *SplitterLeft = nullptr, *SplitterBottom = nullptr;
   QLabel *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;
   std::vector<QLabel*> StatusPanels;  // panels 0-2 are the status pictures
@@ -192,6 +194,13 @@ class TQuillon : public QMainWindow {
   void TimerAutoSaveTimer();
   // Enables the File commands by the project's state (their Update handlers).
   void UpdateProjectActions();
+
+  // --- Dock panels and pages ---
+  // Opens the panel to a quarter of the client area (showing control when
+  // given) or collapses it while at most one of its pages is shown.
+  void ShowDockPanel(TDockPanel* panel, bool open, QWidget* control);
+  // Brings a page into view wherever it is docked.
+  void ShowDockForm(TFormDock* page);
 
   // --- Status pictures, caption and project menus ---
   // A text panel of the status bar (3 and up); an empty text hides it.
