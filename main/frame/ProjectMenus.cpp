@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QSplitter>
 #include <QToolBar>
 #include <QMenu>
 
@@ -193,6 +194,13 @@ void TQuillon::ActionViewProjectExecute() {
   if (!FormDockProjView || !FormDockProjView->isHidden()) return;
   ManualDock(FormDockProjView, PanelLeft, alLeft);
   ShowDockForm(FormDockProjView);
+  // A quarter of a small window cuts the branch captions short: the tree
+  // takes the room they need, up to half the client area.
+  const int need = std::min(FormDockProjView->sizeHint().width(), DockClientSize(this).width() / 2);
+  if (FormDockProjView->HostDockSite() == PanelLeft && PanelLeft->width() < need) {
+    const QList<int> sizes = SplitterLeft->sizes();
+    SplitterLeft->setSizes({need, sizes.value(0) + sizes.value(1) - need});
+  }
 }
 
 void TQuillon::ShowDockPanel(TDockPanel* panel, bool open, QWidget* control) { ::ShowDockPanel(panel, open, control); }

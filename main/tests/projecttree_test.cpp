@@ -230,7 +230,10 @@ TEST_F(ProjectTree, TreePageDocksInTheLeftPanel) {
   EXPECT_EQ(page.HostDockSite(), &panel);
   EXPECT_TRUE(page.isVisible());
   EXPECT_FALSE(panel.Collapsed());
-  EXPECT_EQ(panel.width(), DockClientSize(Form.get()).width() / 4);
+  // A quarter of the client area, widened up to half of it for the captions.
+  const int client = DockClientSize(Form.get()).width();
+  EXPECT_EQ(panel.width(), std::max(client / 4, std::min(page.sizeHint().width(), client / 2)));
+  EXPECT_GT(page.sizeHint().width(), client / 4) << "the designed window is too small for a quarter";
 
   EXPECT_TRUE(page.close());
   EXPECT_TRUE(page.isHidden());
