@@ -38,6 +38,8 @@ class QTimer;
 class TIniFile;
 class QToolBar;
 class TComm;
+class TDockPanel;
+class TFormDock;
 class TFont;
 class MainFormHost;
 class TTvSection;
@@ -113,7 +115,7 @@ class TQuillon : public QMainWindow {
   // --- Components ---
   QMdiArea* MdiArea = nullptr;
   QToolBar *ToolBarFile = nullptr, *ToolBarLadder = nullptr, *ToolBarProject = nullptr, *ToolBarView = nullptr;
-  QWidget *PanelLeft = nullptr, *PanelBottom = nullptr;
+  TDockPanel *PanelLeft = nullptr, *PanelBottom = nullptr;
   QSplitter *SplitterLeft = nullptr, *SplitterBottom = nullptr;
   QLabel *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;
   std::vector<QLabel*> StatusPanels;  // panels 0-2 are the status pictures
@@ -196,6 +198,13 @@ class TQuillon : public QMainWindow {
   void TimerAutoSaveTimer();
   // Enables the File commands by the project's state (their Update handlers).
   void UpdateProjectActions();
+
+  // --- Dock panels and pages ---
+  // Opens the panel to a quarter of the client area (showing control when
+  // given) or collapses it while at most one of its pages is shown.
+  void ShowDockPanel(TDockPanel* panel, bool open, QWidget* control);
+  // Brings a page into view wherever it is docked.
+  void ShowDockForm(TFormDock* page);
 
   // --- Status pictures, caption and project menus ---
   // A text panel of the status bar (3 and up); an empty text hides it.
@@ -320,6 +329,9 @@ class TQuillon : public QMainWindow {
 
   // The checks every save passes first; false after their message.
   bool SaveChecksPass();
+  // A save as under the proposed name stamps the next file version into the
+  // program (and into a connected controller).
+  void StampProposedVersion(const AnsiString& path);
   // The folder beside the program and a file in it.
   static AnsiString ProgramFolder();
   std::unique_ptr<MainFormHost> host_;
