@@ -184,7 +184,9 @@ TEST(OperandLengths, LengthFromAConstantOperand) {
   d.constFlags = 1 << 2;
   EXPECT_EQ(OperandBlockLength(d, 1), 10);
   EXPECT_EQ(OperandBlockLength(d, 0), 1);
-  d.constFlags = 0;  // a length held in a register is not known
+  d.constFlags = 0;  // a small value its kind takes as a constant, without a flag
+  EXPECT_EQ(OperandBlockLength(d, 1), 10);
+  d.operands[2] = 2560;  // a length held in a register (R0) is not known
   EXPECT_EQ(OperandBlockLength(d, 1), 0);
   d.kind = 24;  // SUM: S counted by N up to 511
   d.operands[1] = 600;

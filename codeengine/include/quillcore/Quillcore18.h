@@ -68,9 +68,12 @@ int32_t GetLadInsCont(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t c
 // NOT BUILT YET (cell deletion): returns 1 (refused), rows untouched.
 int32_t GetLadDelCont(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column)
     __asm__("_GetLadDelCont");
-// NOT BUILT YET (numbered listing entries of a network): returns 0.
+// Number of listing entries (instructions other than layout records) of the network at code.
 int32_t GetNetNMneLen(const uint16_t* code, int32_t words) __asm__("_GetNetNMneLen");
-// NOT BUILT YET (mnemonic listing of a network): returns 0 and writes an empty text.
+// Writes the mnemonic listing of the network at code into out: 28 characters a line (entry
+// number and 'M', or 'S' with 0x8000 taken off a netNumber above 0x7FFF, on each entry's
+// first line; 18 text columns; CR LF) and a zero byte. Returns the characters before the zero
+// byte; out must hold 28 per line and one more.
 int32_t GetNetNMne(const uint16_t* code, int32_t words, int32_t netNumber, char* out)
     __asm__("_GetNetNMne");
 // NOT BUILT YET (edit limits): returns 1 (refused) with an empty message; rows untouched.
@@ -132,9 +135,12 @@ bool MovCodeForSyntax(const uint16_t* code, int32_t words) __asm__("_MovCodeForS
 // NOT BUILT YET (used-register maps): returns false, maps untouched.
 bool GetUsedChk(const uint16_t* image, int32_t words, uint8_t* used, uint8_t* used2)
     __asm__("_GetUsedChk");
-// NOT BUILT YET (search text parse): returns false.
+// Stores the search mask and reads text as a search text; false when it names nothing.
 bool GetSchStrMask(const char* text, uint32_t mask) __asm__("_GetSchStrMask");
-// NOT BUILT YET (search in a network): returns false (no match), text and text2 empty.
+// Searches the network at code for pattern by mask from (fromRow, fromColumn, fromIndex), forward
+// or backward; true with the next match in *row, *column, *index (pass them back to go on) and its
+// listing in text (at most 18 characters and a zero byte) and, for a box operand, text2 (12 and a
+// zero byte); false when nothing more matches or the text names nothing.
 bool GetSchNetNode(const uint16_t* code, int32_t words, int32_t fromRow, int32_t fromColumn,
                    int32_t fromIndex, const char* pattern, uint32_t mask, uint8_t backward,
                    int32_t* row, int32_t* column, int32_t* index, char* text, char* text2)

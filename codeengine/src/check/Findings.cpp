@@ -48,6 +48,20 @@ int GreatestWarning(const CheckState& check, bool mainOnly) {
   return best;
 }
 
+// The length of a message cut to at most room bytes: when the cut would split a
+// two-byte GBK character (lead byte 0x81-0xFE), it falls one byte earlier.
+int CutMessage(const char* message, int room) {
+  const int n = static_cast<int>(strnlen(message, room));
+  int i = 0;
+  while (i < n) {
+    const uint8_t c = static_cast<uint8_t>(message[i]);
+    const int width = (c >= 0x81 && c <= 0xFE) ? 2 : 1;
+    if (i + width > n) break;
+    i += width;
+  }
+  return i;
+}
+
 // Removes finding i: the last finding moves into its slot.
 void RemoveWarning(CheckState& check, int i) {
   const int last = check.count - 1;
@@ -139,7 +153,7 @@ void FormatFindingText(const CheckState& check, int i, const char* message, char
   int tail = kFindingColumn;
   while (tail > 0 && c.tail[tail - 1] == ' ') --tail;
   const int room = kFindingTextBytes - 1 - 2 * kFindingColumn - tail;
-  const int msg = message ? static_cast<int>(strnlen(message, room)) : 0;
+  const int msg = message ? CutMessage(message, room) : 0;
   char* p = out + 2 * kFindingColumn;
   if (msg > 0) std::memcpy(p, message, msg);
   std::memcpy(p + msg, c.tail, tail);

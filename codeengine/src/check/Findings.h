@@ -88,7 +88,8 @@ int CopySortedCorrections(CheckState& check, uint8_t* out, int capacity);
 using FindingMessageFn = const char* (*)(uint32_t finding);
 
 // Formats the 128-byte text of finding i: the mnemonic and operand columns, the
-// message (cut to fit), the tail without trailing blanks, a zero byte.
+// message (cut to fit, never inside a two-byte GBK character), the tail without
+// trailing blanks, a zero byte.
 void FormatFindingText(const CheckState& check, int i, const char* message, char* out);
 
 // Copies the report: n finding words, n cells and n texts; with no finding one

@@ -246,6 +246,14 @@ int CheckConstantRange(const OperandParse& p, int kind, bool dForm) {
   return c < 0 ? fail : c;
 }
 
+int CopyOperandField(std::string_view text, std::string& field) {
+  if (text.size() > 256) return kErrOver256;
+  field.assign(text);
+  while (!field.empty() && field.back() == ' ') field.pop_back();
+  StripLeadingZeros(field);
+  return field.size() > 15 ? kErrTooManyDigits : 0;
+}
+
 OperandCheckResult CheckOperandText(Workspace& ws, std::string_view text, bool isFunction, bool special, bool dForm, int code,
                                     int index) {
   OperandCheckResult out;
@@ -276,11 +284,8 @@ OperandCheckResult CheckOperandText(Workspace& ws, std::string_view text, bool i
       return out;
     }
   }
-  if (length > 256) return Refuse(out, kErrOver256);
-  std::string t(text);
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  StripLeadingZeros(t);
-  if (t.size() > 15) return Refuse(out, kErrTooManyDigits);
+  std::string t;
+  if (const int copied = CopyOperandField(text, t)) return Refuse(out, copied);
   if (t.find(' ') != std::string::npos) return Refuse(out, kErrBadCharacter);
 
   const int kind = isFunction ? GetOperandKind(special, code, index) : GetElementOperandKind(code);

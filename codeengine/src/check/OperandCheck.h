@@ -3,6 +3,7 @@
 // element or a function-box operand, by OS version, model and OperandKind.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "operand/OperandText.h"
@@ -33,6 +34,11 @@ struct OperandCheckResult {
   uint16_t second = 0;    // high word of a 32-bit constant
   OperandParse parse;     // the reading of the text
 };
+
+// The operand field of a text: at most 256 characters (else 602), trailing blanks dropped,
+// redundant leading zeros removed (one "0" stays before the first other character), at
+// most 15 characters then (else 601). Returns 0 or the error code.
+int CopyOperandField(std::string_view text, std::string& field);
 
 // The worker of the check exports, the parameter edit and the compilation.
 // For an element, code is its NodeKind and index is 0; for a function box, the

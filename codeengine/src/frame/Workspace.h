@@ -11,6 +11,7 @@
 #include "check/Findings.h"
 #include "frame/Buffers.h"
 #include "image/ImageHeader.h"
+#include "search/SearchState.h"
 #include "vocab/Vocabulary.h"
 
 namespace quillcore {
@@ -25,6 +26,7 @@ struct Workspace {
   CheckState check;        // findings of the program checks
   ProgramInfo program;     // what the header check read
   ImageFactsState facts;   // configuration block copy, required OS versions
+  SearchState search;      // the search mask and the pattern of the last search text
 };
 
 // The workspace of the exports. Workers never call this: they are given it.

@@ -29,8 +29,10 @@ int TableLimit(int lengthKind) {
   }
 }
 
+// A constant by its flag, or a small value its kind takes as a constant (a length of
+// 0-255 written without a flag, below the first register word).
 bool IsConst(const DecodedInstr& d, int index) {
-  return index >= 0 && index < kOperands && ((d.constFlags >> index) & 1);
+  return index >= 0 && index < kOperands && GetOperandInfo(d, index).constant;
 }
 
 // Function 33 sizes its blocks by its mode (operand 0) and count (operand 4).

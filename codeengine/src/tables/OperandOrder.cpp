@@ -25,4 +25,10 @@ void ReorderOperands(DecodedInstr& d, OrderDirection direction) {
   }
 }
 
+int CodePosition(bool special, int number, int j) {
+  const OrderRow* row = GetOrderRow(special, number);
+  if (row == nullptr || j < 0 || j >= int(row->size()) || (*row)[size_t(j)] < 0) return j;
+  return (*row)[size_t(j)];
+}
+
 }  // namespace quillcore

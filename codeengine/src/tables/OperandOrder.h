@@ -13,4 +13,8 @@ enum class OrderDirection { ToDisplay, ToCode };
 // Special instructions and functions without an order row stay as they are.
 void ReorderOperands(DecodedInstr& d, OrderDirection direction);
 
+// Code position of the operand that display position j of an instruction shows (j itself
+// for special instructions and functions kept in code order).
+int CodePosition(bool special, int number, int j);
+
 }  // namespace quillcore
