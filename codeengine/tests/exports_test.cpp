@@ -52,8 +52,6 @@ TEST(Exports, UnbuiltExportsRefuse) {
   };
   int32_t errors = 7, warnings = 7, codes[100], cells[100], count = 7, rowCount = 7;
   dirty();
-  EXPECT_FALSE(GetLBLVectAddrChk(image.data(), 32768));
-  EXPECT_FALSE(GetLadIsMAMBType(image.data(), 32768));
   EXPECT_EQ(NetReplaceRef(rows, 1, "X0", "X1", 1), 0);
   EXPECT_EQ(CheckReplaceRef(rows, 1, "X0", "X1", 1, text), 1);
   EXPECT_EQ(text[0], '\0');
@@ -62,13 +60,6 @@ TEST(Exports, UnbuiltExportsRefuse) {
   EXPECT_EQ(text[0], '\0');
   dirty();
   EXPECT_FALSE(GetRunEditCdSyntax(1, image.data(), 32768, text));
-  EXPECT_EQ(text[0], '\0');
-  dirty();
-  codes[0] = 7;
-  EXPECT_FALSE(GetLadSyntax(image.data(), 32768, &errors, &warnings, codes, cells, text, 0));
-  EXPECT_EQ(errors, 0);
-  EXPECT_EQ(warnings, 0);
-  EXPECT_EQ(codes[0], 0);
   EXPECT_EQ(text[0], '\0');
   errors = 7;
   EXPECT_TRUE(ChkMCV30ToV40Del(image.data(), 32768, &errors, &warnings, codes, cells, text));

@@ -1,38 +1,133 @@
 // Whole-program check exports: syntax, step ladder, used registers, version and online-edit checks.
-// Not built yet: no check passes, none reports findings, nothing is corrected.
+#include <cstring>
+
+#include "check/Findings.h"
 #include "exports/stubs.h"
+#include "frame/CopyIn.h"
 #include "frame/EngineParams.h"
+#include "frame/Workspace.h"
+#include "image/ImageHeader.h"
+#include "messages/MessageLists.h"
 #include "quillcore/Quillcore18.h"
+#include "syntax/LabelVectors.h"
+#include "syntax/Prescan.h"
+#include "syntax/ProgramCheck.h"
 
 using namespace quillcore;
 
+namespace {
+
+constexpr int kCorrectionBytes = kMaxCorrections * int(sizeof(ImageCorrection));
+
+// Loads the image (the reference image too when both), resets the check state and takes
+// the caller's limits (only the error limit when warnings is null).
+void BeginCheck(Workspace& ws, const uint16_t* image, int32_t words, bool both, const int32_t* errors,
+                const int32_t* warnings) {
+  if (both) LoadBothImages(ws, image, words);
+  else LoadImage(ws.image, image, words);
+  ResetCheckState(ws.check);
+  ws.check.errorLimit = LimitFromCaller(errors ? *errors : 0);
+  ws.check.warningLimit = LimitFromCaller(warnings ? *warnings : 0);
+}
+
+// Hands out the report and the counts.
+void EndCheck(const Workspace& ws, int32_t* errors, int32_t* warnings, int32_t* codes, int32_t* cells, char* texts) {
+  CopyReport(ws.check, codes, cells, texts, FindingMessage);
+  if (errors) *errors = ws.check.errors;
+  if (warnings) *warnings = ws.check.warnings;
+}
+
+}  // namespace
+
 extern "C" {
 
-bool GetLadIsMAMBType(const uint16_t*, int32_t) { return false; }
+bool GetLadIsMAMBType(const uint16_t* image, int32_t words) {
+  Workspace& ws = EngineWorkspace();
+  LoadImage(ws.image, image, words);
+  ResetCheckState(ws.check);
+  if (CheckImageHeader(ws) != 0) return true;
+  FlowList flow;
+  Prescan(ws, flow);
+  return gEngineParams.needsMC;
+}
+
 uint8_t GetSTPSyntax(const uint16_t*, int32_t) { return 0; }
-bool GetLadSyntax(uint16_t*, int32_t, int32_t* errors, int32_t* warnings, int32_t* codes, int32_t*, char* texts,
-                  int32_t) {
-  NoFindings(errors, warnings, codes, texts);
-  return false;
+
+bool GetLadSyntax(uint16_t* image, int32_t words, int32_t* errors, int32_t* warnings, int32_t* codes, int32_t* cells,
+                  char* texts, int32_t omitMask) {
+  Workspace& ws = EngineWorkspace();
+  BeginCheck(ws, image, words, true, errors, warnings);
+  ws.check.omitMask = uint32_t(omitMask);
+  const bool passed = RunProgramCheck(ws);
+  EndCheck(ws, errors, warnings, codes, cells, texts);
+  WriteImageBack(ws.image, image, words);
+  return passed;
 }
-bool GetLadSyntaxDta(const uint16_t*, int32_t, int32_t* errors, int32_t* warnings, int32_t* codes, int32_t*,
-                     char* texts, int32_t* dataCount, uint8_t*) {
-  NoFindings(errors, warnings, codes, texts);
-  Zero(dataCount);
-  return false;
+
+bool GetLadSyntaxDta(const uint16_t* image, int32_t words, int32_t* errors, int32_t* warnings, int32_t* codes,
+                     int32_t* cells, char* texts, int32_t* dataCount, uint8_t* data) {
+  Workspace& ws = EngineWorkspace();
+  BeginCheck(ws, image, words, false, errors, warnings);
+  const bool passed = RunProgramCheck(ws);
+  EndCheck(ws, errors, warnings, codes, cells, texts);
+  const int n = ws.check.correctionCount;
+  if (dataCount) *dataCount = n;
+  if (n > 0 && data) {
+    std::memset(data, 0, kCorrectionBytes);
+    CopySortedCorrections(ws.check, data, kMaxCorrections);
+  }
+  return passed;
 }
-bool MovCodeForSyntax(const uint16_t*, int32_t) { return false; }
+
+bool MovCodeForSyntax(const uint16_t* code, int32_t words) {
+  // The export's own buffers: an image and results nobody reads.
+  static uint16_t image[kImageWords];
+  static int32_t codes[kMaxFindings];
+  static int32_t cells[kMaxFindings];
+  static char texts[kMaxFindings * kFindingTextBytes];
+  static uint8_t data[kCorrectionBytes];
+  static uint8_t used[65056];
+  static uint8_t used2[65056];
+  if (!MovCodeToLadBuf(code, words, reinterpret_cast<uint8_t*>(image), kImageBytes)) return false;
+  int32_t errors = kMaxFindings, warnings = kMaxFindings, count = 0;
+  GetLadSyntax(image, kImageWords, &errors, &warnings, codes, cells, texts, 0);
+  errors = kMaxFindings;
+  warnings = kMaxFindings;
+  const bool passed = GetLadSyntaxDta(image, kImageWords, &errors, &warnings, codes, cells, texts, &count, data);
+  std::memset(used, 0, sizeof used);
+  std::memset(used2, 0, sizeof used2);
+  GetUsedChk(image, kImageWords, used, used2);
+  return passed;
+}
+
 bool GetUsedChk(const uint16_t*, int32_t, uint8_t*, uint8_t*) { return false; }
-bool GetLBLVectAddrChk(uint16_t*, int32_t) { return false; }
-bool TranLadderVer(const uint16_t*, int32_t, uint32_t, int32_t* errors, int32_t* codes, int32_t*, char* texts) {
-  NoFindings(errors, nullptr, codes, texts);
-  return false;
+
+bool GetLBLVectAddrChk(uint16_t* image, int32_t words) {
+  Workspace& ws = EngineWorkspace();
+  LoadBothImages(ws, image, words);
+  ResetCheckState(ws.check);
+  if (CheckImageHeader(ws) != 0) return true;
+  const VectorRepair r = CheckLabelVectors(ws);
+  const bool changed = r.interruptVectors || r.labelVectors;
+  if (changed) WriteImageBack(ws.image, image, words);
+  return changed;
 }
+
+bool TranLadderVer(const uint16_t* image, int32_t words, uint32_t target, int32_t* errors, int32_t* codes,
+                   int32_t* cells, char* texts) {
+  Workspace& ws = EngineWorkspace();
+  BeginCheck(ws, image, words, true, errors, nullptr);
+  RunVersionCheck(ws, uint16_t(target));
+  EndCheck(ws, errors, nullptr, codes, cells, texts);
+  return true;
+}
+
 bool TranLadderVerEx(const uint16_t* image, int32_t words, uint8_t model, uint16_t os, uint8_t flags,
                      int32_t* errors, int32_t* codes, int32_t* cells, char* texts) {
   ApplySystemParams(gEngineParams.rorLength, model, os, flags);
   return TranLadderVer(image, words, gEngineParams.osVersion, errors, codes, cells, texts);
 }
+
 int32_t GetRunEditSyntax(uint8_t, const uint16_t*, int32_t, uint8_t*, int32_t, int16_t, int16_t, const NetNodeRow*,
                          int32_t, int32_t, int32_t, char* message) {
   EmptyText(message);

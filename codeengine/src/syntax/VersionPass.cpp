@@ -1,0 +1,87 @@
+// The version and configuration pass over the loaded program.
+#include "syntax/VersionPass.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "check/OperandCheck.h"
+#include "frame/EngineParams.h"
+#include "frame/Workspace.h"
+#include "instr/Predicates.h"
+#include "listing/Listing.h"
+#include "syntax/CallFlow.h"
+#include "syntax/CheckSupport.h"
+#include "syntax/Configuration.h"
+#include "syntax/Recorders.h"
+#include "tables/Tables.h"
+#include "vocab/Vocabulary.h"
+
+namespace quillcore {
+
+namespace {
+
+constexpr FindingKind kError = FindingKind::InstructionError;
+
+constexpr int kInstructionVersion = 41;
+constexpr int kOperandVersion = 42;
+constexpr int kNeedsMcModel = 46;
+constexpr int kInterruptNeedsMc = 47;
+constexpr int kNotOnModel = 50;
+
+void CheckInstruction(Workspace& ws, const DecodedInstr& d, const InstructionLines& lines, uint16_t place,
+                      uint16_t target) {
+  const EngineParams& e = gEngineParams;
+  if (target < lines.instructionOS) RecordVersionFinding(ws, kError, 0, kInstructionVersion, place);
+  const bool box = d.cls == icFunction;
+  if (box && e.strictOS && !e.isMC && InstructionNeedsMC(IsSpecial(d), d.kind))
+    RecordInstrFinding(ws, kError, 0, kNeedsMcModel, place);
+  if (IsFunction(d, fnLbl) && e.newCoding && e.strictOS && InterruptSlotOf(ws, d) != 0) {
+    const LabelName name = LabelNameOf(d);
+    if (!IsReservedIntName(ws, std::string_view(name.chars, size_t(LabelNameLength(name))))) {
+      if (target >= 0x500) RecordInstrFinding(ws, kError, 0, kNotOnModel, place, 0);
+      else if (!e.isMC) RecordInstrFinding(ws, kError, 0, kInterruptNeedsMc, place, 0);
+    }
+  }
+  const int count = box && !IsSpecial(d) ? std::min(GetOperandCount(false, d.kind), kOperands) : 1;
+  for (int j = 0; j < count; ++j)
+    if (target < lines.operandOS[j]) RecordVersionFinding(ws, kError, j, kOperandVersion, place);
+}
+
+void CheckConfiguration(Workspace& ws, uint16_t target) {
+  ConfigFinding found[kMaxConfigFindings];
+  const int n = ConfigurationFindings(ws, target, found);
+  for (int i = 0; i < n; ++i) {
+    const ConfigFinding& f = found[i];
+    char column[kFindingColumn + 1] = {};
+    const size_t length = std::min(std::strlen(f.column), size_t(kFindingColumn));
+    std::memcpy(column, f.column, length);
+    size_t used = length;
+    if (f.columnVersion != 0 && used + kVersionTextLength <= size_t(kFindingColumn)) {
+      WriteVersionText(f.columnVersion, column + used);
+      used += kVersionTextLength;
+    }
+    RecordProgramFinding(ws, FindingKind::ProgramError, f.number, std::string_view(column, used), f.tail);
+  }
+}
+
+}  // namespace
+
+void VersionPass(Workspace& ws, uint16_t target) {
+  const ProgramSpan span = SpanOf(ws);
+  DecodedText text{};
+  InstructionLines lines;
+  for (int32_t pos = span.start; pos < span.end;) {
+    const std::optional<DecodedInstr> d = InstructionAt(ws.image, pos, &text);
+    if (!d) {
+      ++pos;
+      continue;
+    }
+    ListInstruction(ws, *d, &text, lines);
+    CheckInstruction(ws, *d, lines, uint16_t(2 * pos), target);
+    pos = After(pos, *d);
+  }
+  CheckConfiguration(ws, target);
+}
+
+}  // namespace quillcore
