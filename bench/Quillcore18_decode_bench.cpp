@@ -107,6 +107,96 @@ void BM_EncodeTypicalNetwork(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeTypicalNetwork)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+
+// ---- Listing, search and used maps over the same image ----
+
+// Listing of every network of the image.
+void BM_ListingWholeImage(benchmark::State& state) {
+  std::vector<uint16_t> code;
+  const std::vector<int32_t> starts = BuildImage(code);
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  static char out[64 * 1024];
+  for (auto _ : state) {
+    for (size_t i = 0; i < starts.size(); ++i) {
+      const int32_t words = (i + 1 < starts.size() ? starts[i + 1] : kImageWords) - starts[i];
+      benchmark::DoNotOptimize(GetNetNMne(code.data() + starts[i], words, int32_t(i), out));
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(starts.size()));
+}
+BENCHMARK(BM_ListingWholeImage)->Unit(benchmark::kMillisecond);
+
+// Every match of X10 (contacts, coils and box operands by reference) in every network,
+// each network searched from its start until nothing more matches.
+void BM_SearchWholeImage(benchmark::State& state) {
+  std::vector<uint16_t> code;
+  const std::vector<int32_t> starts = BuildImage(code);
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  int64_t matches = 0;
+  for (auto _ : state) {
+    matches = 0;
+    for (size_t i = 0; i < starts.size(); ++i) {
+      const int32_t words = (i + 1 < starts.size() ? starts[i + 1] : kImageWords) - starts[i];
+      int32_t row = 0, column = -1, index = 0;
+      char text[32], text2[32];
+      while (GetSchNetNode(code.data() + starts[i], words, row, column, index, "X10", 0xC43F, 0, &row, &column,
+                           &index, text, text2))
+        ++matches;
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(starts.size()));
+  state.counters["matches"] = double(matches);
+}
+BENCHMARK(BM_SearchWholeImage)->Unit(benchmark::kMillisecond);
+
+// The image's networks as the main program of a V4.0 image, as many as its program area
+// (up to byte 0x9FFF) holds; returns how many.
+size_t BuildV4Image(std::vector<uint16_t>& image) {
+  std::vector<uint16_t> code;
+  const std::vector<int32_t> starts = BuildImage(code);
+  image.assign(kImageWords, 0xFFFF);
+  uint8_t* b = reinterpret_cast<uint8_t*>(image.data());
+  constexpr int32_t kFirstWord = 256, kLastWord = 0x9FFF / 2;
+  size_t n = 0;
+  while (n + 1 < starts.size() && kFirstWord + starts[n + 1] + 2 <= kLastWord) ++n;
+  std::memcpy(b + 2 * kFirstWord, code.data(), size_t(starts[n]) * 2);
+  auto le = [b](int at, uint16_t v) {
+    b[at] = uint8_t(v & 0xFF);
+    b[at + 1] = uint8_t(v >> 8);
+  };
+  const uint16_t end = uint16_t(2 * (kFirstWord + starts[n]));
+  b[256] = 0x40;  // V4.0 layout below OS 0x500
+  b[257] = 1;
+  le(266, 0x0200);
+  le(268, uint16_t(end + 2));
+  le(270, uint16_t(end + 2));
+  le(272, 0xA000);
+  le(274, 0xA7FF);
+  le(276, 0xA800);
+  le(278, 0xA800);
+  le(280, 0xBFFF);
+  le(282, 0xC000);
+  le(284, 0xFFFF);
+  le(286, 0xFFFE);
+  le(478, 0);
+  const uint8_t signature[4] = {0x55, 0xAA, 0x00, 0xFF};
+  std::memcpy(b + 508, signature, 4);
+  return n;
+}
+
+void BM_UsedChkWholeImage(benchmark::State& state) {
+  std::vector<uint16_t> image;
+  const size_t networks = BuildV4Image(image);
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  static uint8_t used[65056], used2[65056];
+  for (auto _ : state) benchmark::DoNotOptimize(GetUsedChk(image.data(), kImageWords, used, used2));
+  int usedElements = 0;
+  for (size_t e = 0; e < sizeof used; e += 4) usedElements += (used[e] | used[e + 1] | used[e + 2] | used[e + 3]) != 0;
+  state.counters["networks"] = double(networks);
+  state.counters["used"] = double(usedElements);
+}
+BENCHMARK(BM_UsedChkWholeImage)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

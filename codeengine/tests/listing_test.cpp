@@ -1,5 +1,6 @@
 // The mnemonic listing: numbered entries of a network, the lines of each kind of
 // instruction, the bounds of the work area and what the lines leave for other checks.
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "frame/CopyIn.h"
 #include "frame/Workspace.h"
 #include "listing/Listing.h"
+#include "operand/OperandText.h"
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
 
@@ -74,6 +76,10 @@ const ListingCase kCases[] = {
     {"TimerWithConstantPresetSqueezedToColumn11",
      {0x4000, 0xFD81, 100, 922},
      {"00001M  ORG        X0     ", "00002M  T5    .1   100    "}},
+    // -32768 needs six columns: it runs on to the left of its five instead of losing its sign.
+    {"NegativePresetKeepsItsSign",
+     {0x4000, 0xFD81, 0x8000, 922},
+     {"00001M  ORG        X0     ", "00002M  T5    .1   -32768 "}},
     {"ContactsCoilsAndPowerFlowElements",
      {0x4000, 0xE000, 0x8001, 0xEA00, 0xD100, 0x1005, 0x0005, 0x6FE2, 0x7FE3, 0x6400, 0x0401, 0x6FFD},
      {"00001M  ORG        X0     ", "00002M  AND   TU   X1     ", "00003M  TU                ",
@@ -135,6 +141,35 @@ TEST_F(Listing, EntryCountSkipsLayoutRecordsAndEmptyCode) {
   char out[4] = {'#', '#', '#', '#'};
   EXPECT_EQ(GetNetNMne(code.data(), int32_t(code.size()), 1, out), 0);
   EXPECT_EQ(out[0], '\0');
+}
+
+// The number writers and the squeeze the listing is built from.
+TEST(ListingNumbers, WritersAndSqueeze) {
+  struct Row {
+    const char* name;
+    std::string got;
+    std::string want;
+  };
+  char b[16];
+  auto field = [&b](int n) { return std::string(b, size_t(n)); };
+  std::vector<Row> rows;
+  WriteUnsignedLeft(b, 5, 42);
+  rows.push_back({"left", field(5), "42   "});
+  WriteSigned16(b, 6, -32768);
+  rows.push_back({"signed16", field(6), "-32768"});
+  WriteSigned32(b, 11, INT32_MIN);
+  rows.push_back({"signed32", field(11), "-2147483648"});
+  WriteSigned16(b, 5, 7);
+  rows.push_back({"signedSmall", field(5), "    7"});
+  const int zero = WriteUnsignedZero(b, 5, 123);
+  rows.push_back({"zero", field(5), "00123"});
+  rows.push_back({"zeroResult", std::to_string(zero), std::to_string((3 << 16) | 3)});  // last digit, digit count
+  WriteHex16(b, 4, 0xFF);
+  rows.push_back({"hex", field(4), "00FF"});
+  std::memcpy(b, " a b  c", 7);
+  rows.push_back({"squeezeCount", std::to_string(SqueezeText(b, 7)), "3"});
+  rows.push_back({"squeeze", field(7), "abc    "});
+  for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << r.name;
 }
 
 // The lines and what they leave for the checks, from one decoded instruction.

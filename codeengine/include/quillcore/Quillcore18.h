@@ -132,7 +132,9 @@ bool MovCodeToLadBuf(const uint16_t* code, int32_t words, uint8_t* image, int32_
     __asm__("_MovCodeToLadBuf");
 // NOT BUILT YET (build and check an image): returns false.
 bool MovCodeForSyntax(const uint16_t* code, int32_t words) __asm__("_MovCodeForSyntax");
-// NOT BUILT YET (used-register maps): returns false, maps untouched.
+// Fills the two used-element maps of the program in image and copies 65,056 bytes of each to
+// used and used2 (4 bytes an element, little-endian: bits by DRef, R0-R8071, D0-D4095); both are
+// all zero for an invalid header. Always true.
 bool GetUsedChk(const uint16_t* image, int32_t words, uint8_t* used, uint8_t* used2)
     __asm__("_GetUsedChk");
 // Stores the search mask and reads text as a search text; false when it names nothing.

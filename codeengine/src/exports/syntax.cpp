@@ -9,6 +9,7 @@
 #include "image/ImageHeader.h"
 #include "messages/MessageLists.h"
 #include "quillcore/Quillcore18.h"
+#include "usemap/UseMaps.h"
 #include "syntax/LabelVectors.h"
 #include "syntax/Prescan.h"
 #include "syntax/ProgramCheck.h"
@@ -86,8 +87,8 @@ bool MovCodeForSyntax(const uint16_t* code, int32_t words) {
   static int32_t cells[kMaxFindings];
   static char texts[kMaxFindings * kFindingTextBytes];
   static uint8_t data[kCorrectionBytes];
-  static uint8_t used[65056];
-  static uint8_t used2[65056];
+  static uint8_t used[kUseCopyBytes];
+  static uint8_t used2[kUseCopyBytes];
   if (!MovCodeToLadBuf(code, words, reinterpret_cast<uint8_t*>(image), kImageBytes)) return false;
   int32_t errors = kMaxFindings, warnings = kMaxFindings, count = 0;
   GetLadSyntax(image, kImageWords, &errors, &warnings, codes, cells, texts, 0);
@@ -100,7 +101,15 @@ bool MovCodeForSyntax(const uint16_t* code, int32_t words) {
   return passed;
 }
 
-bool GetUsedChk(const uint16_t*, int32_t, uint8_t*, uint8_t*) { return false; }
+bool GetUsedChk(const uint16_t* image, int32_t words, uint8_t* used, uint8_t* used2) {
+  Workspace& ws = EngineWorkspace();
+  LoadImage(ws.image, image, words);
+  ResetCheckState(ws.check);
+  BuildUseMaps(ws);
+  if (used != nullptr) std::memcpy(used, ws.useMaps.first, kUseCopyBytes);
+  if (used2 != nullptr) std::memcpy(used2, ws.useMaps.second, kUseCopyBytes);
+  return true;
+}
 
 bool GetLBLVectAddrChk(uint16_t* image, int32_t words) {
   Workspace& ws = EngineWorkspace();

@@ -12,6 +12,7 @@
 #include "frame/Buffers.h"
 #include "image/ImageHeader.h"
 #include "search/SearchState.h"
+#include "usemap/UseMaps.h"
 #include "vocab/Vocabulary.h"
 
 namespace quillcore {
@@ -27,6 +28,7 @@ struct Workspace {
   ProgramInfo program;     // what the header check read
   ImageFactsState facts;   // configuration block copy, required OS versions
   SearchState search;      // the search mask and the pattern of the last search text
+  UseMaps useMaps;         // how the program of the last used-element check uses each element
 };
 
 // The workspace of the exports. Workers never call this: they are given it.

@@ -67,11 +67,14 @@ class Writer {
   // A character of a text; a zero (an unused place) shows as a blank.
   void PutTextChar(int line, int column, int c) { PutChar(line, column, c == 0 ? ' ' : char(c)); }
 
-  // Signed decimal right-aligned in width columns.
+  // Signed decimal right-aligned in width columns; a number wider than its field (-32768 in
+  // five columns) runs on to the left rather than losing its sign.
   void Right(int line, int column, int width, int32_t value) {
-    char buf[16];
-    WriteSigned32(buf, width, value);
-    Put(line, column, std::string_view(buf, size_t(width)));
+    constexpr int kWidest = 11;  // -2147483648
+    char buf[kWidest];
+    const int n = WriteSigned32(buf, kWidest, value);
+    const int shown = std::max(n, width);
+    Put(line, column + width - shown, std::string_view(buf + kWidest - shown, size_t(shown)));
   }
   // Unsigned decimal moved to the left of width columns.
   void Left(int line, int column, int width, uint32_t value) {

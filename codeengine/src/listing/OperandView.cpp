@@ -8,8 +8,6 @@ namespace quillcore {
 
 namespace {
 
-constexpr int kRegisterOrBitKind = 147;
-
 OperandRole RoleOfKind(int kind) {
   if (kind < 0) return OperandRole::None;
   if (kind <= 80) return OperandRole::Register;

@@ -10,6 +10,10 @@
 
 namespace quillcore {
 
+// Operand kinds with a reading of their own.
+inline constexpr int kFRegisterKind = 56;       // an F register, told apart by its kind alone
+inline constexpr int kRegisterOrBitKind = 147;  // a register with its constant flag, else a bit
+
 struct OperandView {
   int kind = -1;          // OperandKind, -1 when the instruction has no such operand
   int codePosition = 0;   // where the operand stands in code order

@@ -11,6 +11,7 @@
 #include "frame/Workspace.h"
 #include "instr/Predicates.h"
 #include "ladder/NodeGrid.h"
+#include "listing/OperandView.h"
 #include "operand/OperandAreas.h"
 #include "search/Search.h"
 #include "search/SearchGroups.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr uint16_t kIndexBits = 0xC000;
 constexpr uint16_t kWordOfV = 904;  // R4164
 constexpr uint16_t kWordOfZ = 906;  // R4165
-constexpr int kFRegisterKind = 56;
-constexpr int kRegisterOrBitKind = 147;
 constexpr int kDecimalWidth = 7;
 
 // Operand modes of one slot: a constant, a reference, or a bit inside a word operand.
@@ -228,6 +227,7 @@ bool MatchInstructionName(const Workspace& ws, SearchState& s, int row, int colu
 bool MatchLabelName(const Workspace& ws, const SearchState& s, int row, int column) {
   const NodeCell& c = CellAt(ws, row, column);
   if (!IsOperandCellOfBoxTop(c) || (c.flags & cfSpecial) || (c.kind != fnLbl && !IsJumpOrCall(c.kind))) return false;
+  if (column < 1 || column > kColumns - 2) return false;  // the name spans the cells beside this one
   char name[6];
   GetLabelNodeText(ws.rows, row, column, name, false);
   return NameMatches(s, std::string_view(name, strnlen(name, sizeof name)));
