@@ -1,6 +1,7 @@
 // The whole-program check: header, sums and networks, the instruction rules, the
 // repairs it makes, the omit mask and limits, the order and cells of its findings.
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -485,6 +486,56 @@ TEST_F(Syntax, CallFlow) {
     const int i = r.Find(c.number);
     ASSERT_GE(i, 0) << c.name << ": " << r.Numbers();
     EXPECT_EQ(r.Place(i), At(where[size_t(c.at)] + c.word)) << c.name;
+  }
+}
+
+// Damaged images: words of the program, the vector area and the header changed at
+// random. Every check keeps inside the image (the sanitizer build would tell) and inside
+// its report.
+TEST(SyntaxRobustness, DamagedImagesKeepEveryCheckInsideTheImage) {
+  SetLadSysPara(0, 3, 0x360, 0);
+  const Words main = Join({Box(fnFor, {2}), Join({Org(X(1)), Break(0x6720)}), Box(fnNext, {}), Coil(0, 0),
+                           Join({Org(X(2)), Call("SUBA", 0x6722)}), Guarded(fnMc, {4}), Box(fnMce, {4})});
+  const Words sub = Join({Lbl("SUBA"), Coil(1, 1), Join({Org(X(3)), Jmp("SUBA", 0x6722)}), Box(fnRts, {}),
+                          Lbl("INT0"), Coil(2, 2), Box(fnRti, {})});
+  ProgramImage old = OldProgram(main, sub);
+  SetOldVectors(old, 0x6720, {{0x6722, At(OldSubWord(main, 0))}});
+  SetLadSysPara(0, 4, 0x400, 0);
+  const ProgramImage v4 = V4Program(0x400, main, sub, {{0xA7FE, 0}});
+  for (int i = 0; i < 2; ++i) {
+    ProgramImage copy = i == 0 ? old : v4;
+    SetLadSysPara(0, i == 0 ? 3 : 4, i == 0 ? 0x360 : 0x400, 0);
+    const Report r = Check(copy);
+    EXPECT_EQ(r.Find(1), -1) << "the undamaged image reads: " << r.Numbers();
+    EXPECT_EQ(r.Find(12), -1) << r.Numbers();
+  }
+  std::mt19937 rng(17);
+  struct Region { int from, to; };  // byte offsets to damage
+  const Region kOldRegions[] = {{10240, 10240 + 400}, {0x6700, 0x6800}};
+  const Region kV4Regions[] = {{0, 512}, {512, 912}, {0xA700, 0xA800}};
+  for (int round = 0; round < 400; ++round) {
+    const bool useOld = round % 2 == 0;
+    ProgramImage img = useOld ? old : v4;
+    SetLadSysPara(0, useOld ? 3 : 4, useOld ? 0x360 : 0x400, uint8_t(round % 3 == 0 ? 0x80 : 0));
+    const int changes = 1 + int(rng() % 8);
+    for (int k = 0; k < changes; ++k) {
+      const Region& r = useOld ? kOldRegions[rng() % 2] : kV4Regions[rng() % 3];
+      const int at = r.from + int(rng() % uint32_t(r.to - r.from - 1));
+      img.bytes()[at] = uint8_t(rng());
+      if (rng() % 2) img.bytes()[at + 1] = (rng() % 2) ? 0xFF : 0x00;
+    }
+    ProgramImage copy = img;
+    Report r = Check(copy);
+    ASSERT_LE(r.Count(), kMaxFindings);
+    for (int i = 0; i < r.Count(); ++i) ASSERT_LT(r.cells[i] & 0xFF, kNetRows) << round;
+    const Corrections c = CheckData(img);
+    ASSERT_LE(c.count, kMaxCorrections);
+    Report v = VersionCheck(img, 0x300);
+    ASSERT_LE(v.Count(), kMaxFindings);
+    copy = img;
+    GetLBLVectAddrChk(copy.words.data(), kImageWords);
+    GetLadIsMAMBType(img.words.data(), kImageWords);
+    GetLadVer(img.words.data(), kImageWords);
   }
 }
 

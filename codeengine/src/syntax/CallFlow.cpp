@@ -8,6 +8,7 @@
 #include "check/Findings.h"
 #include "frame/Workspace.h"
 #include "instr/Predicates.h"
+#include "syntax/ProgramFindings.h"
 #include "syntax/Recorders.h"
 #include "vocab/Vocabulary.h"
 
@@ -16,27 +17,6 @@ namespace quillcore {
 namespace {
 
 constexpr int kMaxEntryDepth = 8;  // labels reached only by jumps, followed back this far
-
-// Findings of the call-flow analysis: warnings when a JMP or CALL lies on the way (the
-// flow may still come right), errors when nothing does.
-constexpr int kCallInMain = 32;
-constexpr int kJumpAcrossAreas = 33;
-constexpr int kSourceCall = 66;
-constexpr int kSourceInterrupt = 67;
-constexpr int kNoSource = 68;
-constexpr int kJumpMeetsRti = 70;
-constexpr int kJumpMissesRts = 71;
-constexpr int kInterruptJumpMeetsRts = 72;
-constexpr int kInterruptJumpMissesRti = 73;
-constexpr int kUnreachableCall = 74;
-constexpr int kCallMeetsRtiAfterJump = 75;
-constexpr int kCallMissesRtsAfterJump = 76;
-constexpr int kInterruptMeetsRtsAfterJump = 77;
-constexpr int kInterruptMissesRtiAfterJump = 78;
-constexpr int kCallMeetsRti = 80;
-constexpr int kCallMissesRts = 81;
-constexpr int kInterruptMeetsRts = 82;
-constexpr int kInterruptMissesRti = 83;
 
 bool IsReturn(uint8_t f) { return f == fnRts || f == fnRti; }
 
@@ -144,37 +124,38 @@ bool CallFlow::ReachableCall(int call) const {
   return false;
 }
 
+// With a JMP or CALL on the way the flow may still come right: a warning; without, an error.
 void CallFlow::Record(int number, int32_t place) {
-  const FindingKind kind = number >= kCallMeetsRti ? FindingKind::InstructionError : FindingKind::InstructionWarning;
+  const FindingKind kind = number >= pfCallMeetsRti ? FindingKind::InstructionError : FindingKind::InstructionWarning;
   RecordInstrFinding(ws_, kind, 0, number, uint16_t(place));
 }
 
 void CallFlow::CheckJumpOrCall(int32_t place, bool isCall, int32_t target) {
   const bool inSub = span_.PlaceInSub(place);
   if (!span_.PlaceInSub(target)) {
-    if (isCall) Record(kCallInMain, place);
-    else if (inSub) Record(kJumpAcrossAreas, place);
+    if (isCall) Record(pfCallInMain, place);
+    else if (inSub) Record(pfJumpAcrossAreas, place);
     return;
   }
   if (!isCall && !inSub) {
-    Record(kJumpAcrossAreas, place);
+    Record(pfJumpAcrossAreas, place);
     return;
   }
   const int self = IndexOf(place);
   if (self < 0) return;  // beyond the listed instructions
-  if (isCall && inSub && !ReachableCall(self)) Record(kUnreachableCall, place);
+  if (isCall && inSub && !ReachableCall(self)) Record(pfUnreachableCall, place);
 
   bool interruptSource = false;
   bool recorded = false;  // the source or the walk made a finding: no end test
   if (!isCall) {
     const Entries e = EntriesAbove(self, 0);
     if (e.nearest == kNoEntry) {
-      Record(kNoSource, place);
+      Record(pfNoSource, place);
       return;
     }
     interruptSource = e.nearest == kInterruptEntry;
     if (e.call && e.interrupt) {
-      Record(interruptSource ? kSourceInterrupt : kSourceCall, place);
+      Record(interruptSource ? pfSourceInterrupt : pfSourceCall, place);
       recorded = true;
     }
   }
@@ -188,17 +169,17 @@ void CallFlow::CheckJumpOrCall(int32_t place, bool isCall, int32_t target) {
       met = true;
     } else if (f == fnRts) {
       if (!isCall && interruptSource) {
-        Record(kInterruptJumpMeetsRts, place);
+        Record(pfInterruptJumpMeetsRts, place);
         return;
       }
       break;
     } else if (f == fnRti) {
       if (isCall) {
-        Record(met ? kCallMeetsRtiAfterJump : kCallMeetsRti, place);
+        Record(met ? pfCallMeetsRtiAfterJump : pfCallMeetsRti, place);
         return;
       }
       if (!interruptSource) {
-        Record(kJumpMeetsRti, place);
+        Record(pfJumpMeetsRti, place);
         return;
       }
       break;
@@ -207,9 +188,9 @@ void CallFlow::CheckJumpOrCall(int32_t place, bool isCall, int32_t target) {
   if (recorded) return;
   const bool afterLastRts = target > flow_.lastRts;
   const bool afterLastRti = target > flow_.lastRti;
-  if (isCall && afterLastRts) Record(met ? kCallMissesRtsAfterJump : kCallMissesRts, place);
-  else if (!isCall && interruptSource && afterLastRti) Record(kInterruptJumpMissesRti, place);
-  else if (!isCall && !interruptSource && afterLastRts) Record(kJumpMissesRts, place);
+  if (isCall && afterLastRts) Record(met ? pfCallMissesRtsAfterJump : pfCallMissesRts, place);
+  else if (!isCall && interruptSource && afterLastRti) Record(pfInterruptJumpMissesRti, place);
+  else if (!isCall && !interruptSource && afterLastRts) Record(pfJumpMissesRts, place);
 }
 
 void CallFlow::CheckInterruptLabel(int32_t place) {
@@ -221,11 +202,11 @@ void CallFlow::CheckInterruptLabel(int32_t place) {
     if (f == fnJmp || f == fnCall) met = true;
     if (f == fnRti) return;
     if (f == fnRts) {
-      Record(met ? kInterruptMeetsRtsAfterJump : kInterruptMeetsRts, place);
+      Record(met ? pfInterruptMeetsRtsAfterJump : pfInterruptMeetsRts, place);
       return;
     }
   }
-  if (place > flow_.lastRti) Record(met ? kInterruptMissesRtiAfterJump : kInterruptMissesRti, place);
+  if (place > flow_.lastRti) Record(met ? pfInterruptMissesRtiAfterJump : pfInterruptMissesRti, place);
 }
 
 }  // namespace quillcore

@@ -86,6 +86,15 @@ int OperandNamed(const DecodedInstr& d, const char* name) {
   return -1;
 }
 
+uint16_t InstructionVersion(const DecodedInstr& d) {
+  switch (d.cls) {
+    case icFunction: return GetMinOS(IsSpecial(d), d.kind);
+    case icLayout: return 0;
+    case icAndLd: case icOrLd: return 0x100;
+    default: return GetElementMinOS(d.kind);
+  }
+}
+
 uint16_t HeadWord(const CodeImage& image, int32_t pos) {
   const uint16_t w = image.Word(pos);
   if ((w >> 8) >= 0xF0 && (w & 0xFF) == kOmitPrefixCode) return image.Word(pos + 2);

@@ -67,6 +67,13 @@ int LabelNameLength(const LabelName& name);
 // characters as the listing names operands, "Pt", "MD", "SR"), -1 when it has none.
 int OperandNamed(const DecodedInstr& d, const char* name);
 
+// The highest version the listing asks for an operand: the areas of the V3.00 generation.
+inline constexpr uint16_t kOperandVersionCeiling = 0x300;
+// The version the listing gives instruction d itself: the lowest OS of its table row (0x100
+// for the block joins, 0 for a layout record). Where this and the ceiling do not reach a
+// version, no listing is needed to know that the instruction and its operands stay below.
+uint16_t InstructionVersion(const DecodedInstr& d);
+
 // The head word of the instruction at pos: its first word, or the word after an
 // omission prefix.
 uint16_t HeadWord(const CodeImage& image, int32_t pos);

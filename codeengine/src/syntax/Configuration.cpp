@@ -5,6 +5,7 @@
 #include "frame/EngineParams.h"
 #include "frame/Workspace.h"
 #include "image/ImageHeader.h"
+#include "syntax/ProgramFindings.h"
 
 namespace quillcore {
 
@@ -151,28 +152,28 @@ int ConfigurationFindings(Workspace& ws, uint16_t target, ConfigFinding* out) {
   const EngineParams& e = gEngineParams;
   if (e.ladVersion <= 1) {
     const OldConfiguration c = ReadOldConfiguration(ws.image);
-    if (c.station && target < 0x300) add(45, kCheckVer, target, 0x300);
+    if (c.station && target < 0x300) add(pfStationVersion, kCheckVer, target, 0x300);
     if (e.newCoding) {
       const uint16_t needed = (c.v3Mode || c.set) ? 0x300 : 0x200;
-      if (target < needed) add(44, kCheckVer, target, needed);
+      if (target < needed) add(pfConfigurationVersion, kCheckVer, target, needed);
     }
-    if ((c.mcInput || c.set) && !e.isMC) add(48, kCheckModel, 0, 0);
+    if ((c.mcInput || c.set) && !e.isMC) add(pfConfigurationNeedsMc, kCheckModel, 0, 0);
     // The prescan records this one when it ran first.
-    if (!e.newCoding && e.needsMC && !AlreadyStored(ws.check, 4)) add(4, "", 0, 0);
+    if (!e.newCoding && e.needsMC && !AlreadyStored(ws.check, pfOldCodingNeedsMc)) add(pfOldCodingNeedsMc, "", 0, 0);
     return n;
   }
   uint8_t bytes[2 * kInputs];
   InputBytes(ws, bytes);
   if (target < 0x500) {
-    if (AnyInvalidInput(bytes)) add(48, kIoConfiguration, 0, 0);
+    if (AnyInvalidInput(bytes)) add(pfConfigurationNeedsMc, kIoConfiguration, 0, 0);
     return n;
   }
   if (e.ladVersion != 3) return n;
   if (Setting568(ws, target)) {
-    add(18, kOsVer, 0x568, 0);
+    add(pfNewerOs, kOsVer, 0x568, 0);
     return n;
   }
-  if (AnyInvalidInput(bytes) || StrictSettingsBeyond(ws, bytes, target)) add(50, kIoConfiguration, 0, 0);
+  if (AnyInvalidInput(bytes) || StrictSettingsBeyond(ws, bytes, target)) add(pfNotOnModel, kIoConfiguration, 0, 0);
   return n;
 }
 

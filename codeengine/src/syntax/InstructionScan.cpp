@@ -13,6 +13,7 @@
 #include "syntax/CheckSupport.h"
 #include "syntax/LabelVectors.h"
 #include "syntax/OpenContact.h"
+#include "syntax/ProgramFindings.h"
 #include "syntax/Recorders.h"
 #include "tables/Tables.h"
 #include "vocab/Vocabulary.h"
@@ -33,19 +34,6 @@ constexpr int kCallFlowOmitBit = 25;
 constexpr int kMaxLabelNames = 8192;     // slots of the hash of label names (a power of two)
 constexpr int kInterruptSlots = 54;
 constexpr int kMaxVectorWords = kImageWords / 2;  // more than any vector area holds
-
-// Message numbers of the scan.
-enum ScanFinding : int {
-  kBit3Mismatch = 2, kNewCodingOnly = 3, kSameInterrupt = 5, kLabelVector = 6, kCallOutside = 7,
-  kJumpOutside = 8, kCallNotLabel = 9, kJumpNotLabel = 10, kBreakVector = 11, kCoilAfterLayout = 14,
-  kNotOnV4 = 16, kTimerNumber = 19, kSpdTwice = 25, kStepInSub = 28, kOnlyInSub = 29, kLabelTwice = 30,
-  kForTooDeep = 34, kNextWithoutFor = 35, kBreakWithoutFor = 36, kJumpOutOfFor = 37, kReturnInFor = 38,
-  kForOpen = 39, kPortMode = 49, kMcTwice = 51, kMceTwice = 52, kSkpTwice = 53, kSkpeTwice = 54,
-  kMcAfterMce = 59, kSkpAfterSkpe = 60, kTargetZero = 65, kEnDisConfig = 84, kCoilTwice = 85,
-  kTimerTwice = 87, kCounterTwice = 88, kDswTwice = 89, kPlsoTwice = 90, kPwmTwice = 91, kMparaTwice = 92,
-  kSetTwice = 93, kRstTwice = 94, kSevenSegWords = 97, kUnreadableOperand = 102, kOpenContact = 104,
-  kIncomplete = 105,
-};
 
 struct ForLevel {
   int32_t place;
@@ -158,13 +146,13 @@ void Scanner::Run() {
 void Scanner::Instruction(int32_t pos, const DecodedInstr& d, const DecodedInstr* previous) {
   const uint16_t place = uint16_t(2 * pos);
   if (CheckOpenContact(ws_.image, After(pos, d), span_.end, d, previous))
-    RecordInstrFinding(ws_, kWarning, 0, kOpenContact, place);
+    RecordInstrFinding(ws_, kWarning, 0, pfOpenContact, place);
   if (d.cls == icOut) {
     Coil(d, place, previous);
     return;
   }
   if (d.cls != icFunction) return;
-  if (HasOmittedOperands(d)) RecordInstrFinding(ws_, kWarning, 0, kIncomplete, place);
+  if (HasOmittedOperands(d)) RecordInstrFinding(ws_, kWarning, 0, pfIncomplete, place);
   if (IsSpecial(d)) Special(pos, d, place);
   else Function(pos, d, place);
 }
@@ -172,11 +160,11 @@ void Scanner::Instruction(int32_t pos, const DecodedInstr& d, const DecodedInstr
 void Scanner::Coil(const DecodedInstr& d, uint16_t place, const DecodedInstr* previous) {
   const uint16_t element = d.operands[0];
   if ((d.kind == ekOut || d.kind == ekOutNot) && element < kElements && !IsNoRef(element)) {
-    if (coils_.test(element)) RecordInstrFinding(ws_, kWarning, 0, kCoilTwice, place);
+    if (coils_.test(element)) RecordInstrFinding(ws_, kWarning, 0, pfCoilTwice, place);
     coils_.set(element);
   }
   if ((d.kind == ekOutSet || d.kind == ekOutReset) && previous && previous->cls == icLayout)
-    RecordInstrFinding(ws_, kError, 0, kCoilAfterLayout, place);
+    RecordInstrFinding(ws_, kError, 0, pfCoilAfterLayout, place);
 }
 
 // Code bit 3 of the head word against the coding's default (old layouts only).
@@ -196,28 +184,28 @@ void Scanner::Special(int32_t pos, const DecodedInstr& d, uint16_t place) {
     if (!bad && reduced) bad = timer ? (InRange(n, 114, 199) || InRange(n, 220, 255))
                                      : (InRange(n, 64, 199) || InRange(n, 216, 255));
     if (bad) {
-      RecordInstrFinding(ws_, kError, 0, kTimerNumber, place);
+      RecordInstrFinding(ws_, kError, 0, pfTimerNumber, place);
     } else {
       std::bitset<kTimerCounters>& used = timer ? timers_ : counters_;
-      if (used.test(size_t(n))) RecordInstrFinding(ws_, kWarning, 0, timer ? kTimerTwice : kCounterTwice, place);
+      if (used.test(size_t(n))) RecordInstrFinding(ws_, kWarning, 0, timer ? pfTimerTwice : pfCounterTwice, place);
       used.set(size_t(n));
     }
-    if (!timer && Bit3Mismatch(pos)) RecordInstrFinding(ws_, kProgramError, 0, kBit3Mismatch, place);
+    if (!timer && Bit3Mismatch(pos)) RecordInstrFinding(ws_, kProgramError, 0, pfBit3Coding, place);
     return;
   }
   if (d.kind == skSet || d.kind == skRst) {
     const uint16_t element = d.operands[0];
     if (!(d.constFlags & 1) && element < kElements) {
       std::bitset<kElements>& used = d.kind == skSet ? sets_ : resets_;
-      if (used.test(element)) RecordInstrFinding(ws_, kWarning, 0, d.kind == skSet ? kSetTwice : kRstTwice, place);
+      if (used.test(element)) RecordInstrFinding(ws_, kWarning, 0, d.kind == skSet ? pfSetTwice : pfRstTwice, place);
       used.set(element);
     }
-    if (Bit3Mismatch(pos)) RecordInstrFinding(ws_, kProgramError, 0, kBit3Mismatch, place);
+    if (Bit3Mismatch(pos)) RecordInstrFinding(ws_, kProgramError, 0, pfBit3Coding, place);
     return;
   }
   if (IsStepKind(d.kind)) {
     result_.stepMet = true;
-    if (span_.InSub(pos)) RecordInstrFinding(ws_, kError, 0, kStepInSub, place);
+    if (span_.InSub(pos)) RecordInstrFinding(ws_, kError, 0, pfStepInSub, place);
   }
 }
 
@@ -229,11 +217,11 @@ void Scanner::Once(bool& seen, int number, uint16_t place) {
 void Scanner::Function(int32_t pos, const DecodedInstr& d, uint16_t place) {
   const EngineParams& e = gEngineParams;
   switch (d.kind) {
-    case fnTp4: case fnTstc: case 75: case fnTpsns:
-      if (OsFrom400()) RecordInstrFinding(ws_, kError, 0, kNotOnV4, place);
+    case fnTp4: case fnTstc: case fnFilt: case fnTpsns:
+      if (OsFrom400()) RecordInstrFinding(ws_, kError, 0, pfNotOnV4, place);
       break;
-    case 4: case 5: case fnBshf: case 10:  // DIFU, DIFD, BSHF, TOGG
-      if (Bit3Mismatch(pos)) RecordInstrFinding(ws_, kProgramError, 0, kBit3Mismatch, place);
+    case fnDifu: case fnDifd: case fnBshf: case fnTogg:
+      if (Bit3Mismatch(pos)) RecordInstrFinding(ws_, kProgramError, 0, pfBit3Coding, place);
       break;
     case fnMc: case fnMce: case fnSkp: case fnSkpe:
       BlockMark(d, place);
@@ -243,7 +231,7 @@ void Scanner::Function(int32_t pos, const DecodedInstr& d, uint16_t place) {
       break;
     case fnLbl: case fnJmp: case fnCall:
       if (!e.newCoding) {
-        RecordInstrFinding(ws_, kProgramError, 0, kNewCodingOnly, place);
+        RecordInstrFinding(ws_, kProgramError, 0, pfNewCodingOnly, place);
         break;
       }
       if (d.kind == fnLbl) Label(d, place);
@@ -258,17 +246,17 @@ void Scanner::Function(int32_t pos, const DecodedInstr& d, uint16_t place) {
     case fnNext:
       Next(place);
       break;
-    case fnDsw: Once(dsw_, kDswTwice, place); break;
-    case fnPlso: Once(plso_, kPlsoTwice, place); break;
-    case fnPwm: Once(pwm_, kPwmTwice, place); break;
+    case fnDsw: Once(dsw_, pfDswTwice, place); break;
+    case fnPlso: Once(plso_, pfPlsoTwice, place); break;
+    case fnPwm: Once(pwm_, pfPwmTwice, place); break;
     case fnSevenSegDelay:
-      if (OsFrom400() && !IsDouble(d) && d.wordCount == 6) RecordInstrFinding(ws_, kWarning, 0, kSevenSegWords, place);
+      if (OsFrom400() && !IsDouble(d) && d.wordCount == 6) RecordInstrFinding(ws_, kWarning, 0, pfSevenSegWords, place);
       break;
     case fnSpd: {
       const uint16_t input = d.operands[0];
       if (input >= kSpdInputs) break;
       Seen& s = result_.spd[input];
-      if (s.count > 0) RecordInstrFinding(ws_, kError, 0, kSpdTwice, place, 0);
+      if (s.count > 0) RecordInstrFinding(ws_, kError, 0, pfSpdTwice, place, 0);
       if (s.count++ == 0) s.first = place;
       break;
     }
@@ -276,7 +264,7 @@ void Scanner::Function(int32_t pos, const DecodedInstr& d, uint16_t place) {
       const uint16_t pso = d.operands[0];
       if (pso >= kPulseOutputs) break;
       Seen& s = result_.mpara[pso];
-      if (s.count > 0 && OsFrom400()) RecordInstrFinding(ws_, kWarning, 0, kMparaTwice, place);
+      if (s.count > 0 && OsFrom400()) RecordInstrFinding(ws_, kWarning, 0, pfMparaTwice, place);
       if (s.count++ == 0) {
         s.first = place;
         const int sr = OperandNamed(d, "SR");
@@ -284,13 +272,13 @@ void Scanner::Function(int32_t pos, const DecodedInstr& d, uint16_t place) {
       }
       break;
     }
-    case 145: case 146:  // EN, DIS
-      if (!InterruptInputEnabled(ws_.image, d.operands[0])) RecordInstrFinding(ws_, kWarning, 0, kEnDisConfig, place);
+    case fnEn: case fnDis:
+      if (!InterruptInputEnabled(ws_.image, d.operands[0])) RecordInstrFinding(ws_, kWarning, 0, pfEnDisConfiguration, place);
       break;
     case fnClink: {
       const int md = OperandNamed(d, "MD"), pt = OperandNamed(d, "Pt");
       if (md >= 0 && pt >= 0 && d.operands[md] == 3 && d.operands[pt] != 2)
-        RecordInstrFinding(ws_, kError, 0, kPortMode, place);
+        RecordInstrFinding(ws_, kError, 0, pfPortMode, place);
       break;
     }
     case fnTextDef:
@@ -304,15 +292,15 @@ void Scanner::BlockMark(const DecodedInstr& d, uint16_t place) {
   if (d.omitFlags & 1) return;
   const uint16_t n = d.operands[0];
   if (n >= kBlockNumbers) {
-    RecordVersionFinding(ws_, kWarning, 0, kUnreadableOperand, place);
+    RecordVersionFinding(ws_, kWarning, 0, pfUnreadableOperand, place);
     return;
   }
-  static constexpr int kTwice[4] = {kMcTwice, kMceTwice, kSkpTwice, kSkpeTwice};
+  static constexpr int kTwice[4] = {pfMcTwice, pfMceTwice, pfSkpTwice, pfSkpeTwice};
   Seen* lists[4] = {result_.mc, result_.mce, result_.skp, result_.skpe};
   Seen& s = lists[d.kind][n];
   if (s.count > 0) RecordInstrFinding(ws_, kError, 0, kTwice[d.kind], place);
-  if (d.kind == fnMc && result_.mce[n].count > 0) RecordInstrFinding(ws_, kError, 0, kMcAfterMce, place);
-  if (d.kind == fnSkp && result_.skpe[n].count > 0) RecordInstrFinding(ws_, kError, 0, kSkpAfterSkpe, place);
+  if (d.kind == fnMc && result_.mce[n].count > 0) RecordInstrFinding(ws_, kError, 0, pfMcAfterMce, place);
+  if (d.kind == fnSkp && result_.skpe[n].count > 0) RecordInstrFinding(ws_, kError, 0, pfSkpAfterSkpe, place);
   if (s.count++ == 0) s.first = place;
 }
 
@@ -335,12 +323,12 @@ void Scanner::Break(int32_t pos, const DecodedInstr& d, uint16_t place) {
   const bool known = tracking_;
   const bool open = known && forDepth_ > 0;
   if (known && !open) {
-    RecordInstrFinding(ws_, kError, 0, kBreakWithoutFor, place);
+    RecordInstrFinding(ws_, kError, 0, pfBreakWithoutFor, place);
     tracking_ = false;
   }
   const int32_t vector = d.operands[6];
   if (!area_.Holds(vector)) {
-    RecordInstrFinding(ws_, kProgramError, 0, kBreakVector, place);
+    RecordInstrFinding(ws_, kProgramError, 0, pfBreakVector, place);
     return;
   }
   if (!known) return;
@@ -353,25 +341,25 @@ void Scanner::Break(int32_t pos, const DecodedInstr& d, uint16_t place) {
 void Scanner::Label(const DecodedInstr& d, uint16_t place) {
   const LabelName name = LabelNameOf(d);
   if (names_.Seen(name)) {
-    RecordInstrFinding(ws_, kProgramError, 0, kLabelTwice, place);
+    RecordInstrFinding(ws_, kProgramError, 0, pfLabelTwice, place);
     return;
   }
   const int slot = InterruptSlotOf(ws_, d);
   if (slot == 0) {
-    if (!VectorHolds(place)) RecordInstrFinding(ws_, kProgramError, 0, kLabelVector, place);
+    if (!VectorHolds(place)) RecordInstrFinding(ws_, kProgramError, 0, pfLabelVector, place);
     return;
   }
   const int index = (slot - VectorTableBase()) / 2;
   if (index >= 0 && index < kInterruptSlots) {
     if (slotUsed_[index] && !(slotNames_[index] == name))
-      RecordInstrFinding(ws_, kProgramError, 0, kSameInterrupt, place);
+      RecordInstrFinding(ws_, kProgramError, 0, pfSameInterrupt, place);
     slotUsed_[index] = true;
     slotNames_[index] = name;
   }
   uint16_t vector = 0;
   const bool pointsHere = ReadImageLE(ws_.image, slot, &vector) && vector == place;
-  if (!pointsHere) RecordInstrFinding(ws_, kProgramError, 0, kLabelVector, place);
-  if (span_.InMain(place / 2)) RecordInstrFinding(ws_, kError, 0, kOnlyInSub, place);
+  if (!pointsHere) RecordInstrFinding(ws_, kProgramError, 0, pfLabelVector, place);
+  if (span_.InMain(place / 2)) RecordInstrFinding(ws_, kError, 0, pfOnlyInSub, place);
   else if (pointsHere) callFlow_.CheckInterruptLabel(place);
 }
 
@@ -380,13 +368,13 @@ void Scanner::JumpOrCall(const DecodedInstr& d, uint16_t place) {
   int32_t target = -1;
   switch (ResolveJump(ws_, d, &target)) {
     case JumpTarget::Zero:
-      RecordInstrFinding(ws_, kWarning, 0, kTargetZero, place);
+      RecordInstrFinding(ws_, kWarning, 0, pfTargetZero, place);
       return;
     case JumpTarget::Outside:
-      RecordInstrFinding(ws_, kProgramError, 0, isCall ? kCallOutside : kJumpOutside, place);
+      RecordInstrFinding(ws_, kProgramError, 0, isCall ? pfCallOutside : pfJumpOutside, place);
       return;
     case JumpTarget::NotTheLabel:
-      RecordInstrFinding(ws_, kProgramError, 0, isCall ? kCallNotLabel : kJumpNotLabel, place);
+      RecordInstrFinding(ws_, kProgramError, 0, isCall ? pfCallNotLabel : pfJumpNotLabel, place);
       return;
     case JumpTarget::Valid: break;
   }
@@ -396,7 +384,7 @@ void Scanner::JumpOrCall(const DecodedInstr& d, uint16_t place) {
       const int32_t next = MatchingNext(place / 2 + 1);
       const bool inside = target > level.place && next >= 0 && target <= 2 * next;
       if (!inside) {
-        RecordInstrFinding(ws_, kError, 0, kJumpOutOfFor, place);
+        RecordInstrFinding(ws_, kError, 0, pfJumpOutOfFor, place);
         level.jumpReported = true;
       }
     }
@@ -405,10 +393,10 @@ void Scanner::JumpOrCall(const DecodedInstr& d, uint16_t place) {
 }
 
 void Scanner::Return(uint16_t place) {
-  if (span_.InMain(place / 2)) RecordInstrFinding(ws_, kError, 0, kOnlyInSub, place);
+  if (span_.InMain(place / 2)) RecordInstrFinding(ws_, kError, 0, pfOnlyInSub, place);
   if (tracking_ && forDepth_ > 0) {
     ForLevel& level = fors_[forDepth_ - 1];
-    if (!level.returnReported) RecordInstrFinding(ws_, kError, 0, kReturnInFor, place);
+    if (!level.returnReported) RecordInstrFinding(ws_, kError, 0, pfReturnInFor, place);
     level.returnReported = true;
   }
 }
@@ -416,7 +404,7 @@ void Scanner::Return(uint16_t place) {
 void Scanner::For(uint16_t place) {
   if (!tracking_) return;
   if (forDepth_ == kMaxForDepth) {
-    RecordInstrFinding(ws_, kError, 0, kForTooDeep, place);
+    RecordInstrFinding(ws_, kError, 0, pfForTooDeep, place);
     tracking_ = false;
     return;
   }
@@ -426,7 +414,7 @@ void Scanner::For(uint16_t place) {
 void Scanner::Next(uint16_t place) {
   if (!tracking_) return;
   if (forDepth_ == 0) {
-    RecordInstrFinding(ws_, kError, 0, kNextWithoutFor, place);
+    RecordInstrFinding(ws_, kError, 0, pfNextWithoutFor, place);
     tracking_ = false;
     return;
   }
@@ -434,7 +422,7 @@ void Scanner::Next(uint16_t place) {
 }
 
 void Scanner::EndContext() {
-  if (tracking_ && forDepth_ > 0) RecordInstrFinding(ws_, kError, 0, kForOpen, uint16_t(fors_[forDepth_ - 1].place));
+  if (tracking_ && forDepth_ > 0) RecordInstrFinding(ws_, kError, 0, pfForOpen, uint16_t(fors_[forDepth_ - 1].place));
   forDepth_ = 0;
   tracking_ = true;
 }

@@ -15,6 +15,7 @@
 #include "operand/OperandAreas.h"
 #include "syntax/CheckSupport.h"
 #include "syntax/Configuration.h"
+#include "syntax/ProgramFindings.h"
 #include "syntax/Recorders.h"
 #include "tables/OperandLength.h"
 #include "tables/OperandOrder.h"
@@ -28,14 +29,6 @@ namespace {
 constexpr FindingKind kError = FindingKind::InstructionError;
 constexpr FindingKind kWarning = FindingKind::InstructionWarning;
 
-constexpr int kBlockBeyondArea = 100;
-constexpr int kUnreadableOperand = 102;
-constexpr int kNotWritable = 15;
-constexpr int kUnnumbered = 103;
-constexpr int kOffOs = 40;
-constexpr int kNeedsMcModel = 46;
-constexpr int kNotOnModel = 50;
-constexpr int kOldCodingNeedsMc = 4;
 constexpr int kPortNeedingMc = 3;
 
 // The program structure version a loaded image starts from, by its layout.
@@ -92,7 +85,7 @@ void CheckOperands(Workspace& ws, const DecodedInstr& d, uint16_t place) {
     char buffer[16];
     std::string_view text;
     if (!PrintOperand(v, isWord, text, buffer, sizeof buffer)) {
-      RecordVersionFinding(ws, kWarning, j, kUnreadableOperand, place);
+      RecordVersionFinding(ws, kWarning, j, pfUnreadableOperand, place);
       continue;
     }
     int length = 0;
@@ -102,11 +95,11 @@ void CheckOperands(Workspace& ws, const DecodedInstr& d, uint16_t place) {
     }
     const RecheckResult r = RecheckOperand(isWord, length, v.word, v.kind, text);
     if (r.unreadable || (r.failed && !IsDestinationKind(v.kind))) {
-      RecordVersionFinding(ws, kWarning, j, kUnreadableOperand, place);
+      RecordVersionFinding(ws, kWarning, j, pfUnreadableOperand, place);
     } else if (r.failed) {
-      RecordInstrFinding(ws, kError, j, kNotWritable, place, j);
+      RecordInstrFinding(ws, kError, j, pfNotWritable, place, j);
     }
-    if (r.blockCrosses) RecordInstrFinding(ws, kWarning, j, kBlockBeyondArea, place, j);
+    if (r.blockCrosses) RecordInstrFinding(ws, kWarning, j, pfBlockBeyondArea, place, j);
   }
 }
 
@@ -130,10 +123,10 @@ void CheckElement(Workspace& ws, const DecodedInstr& d, uint16_t place, int32_t 
       const std::optional<DecodedInstr> n = InstructionAt(ws.image, next);
       unnumbered = n && n->kind == ekTr && n->cls != icOut && n->cls != icFunction;
     }
-    if (unnumbered) RecordInstrFinding(ws, kWarning, 0, kUnnumbered, place);
+    if (unnumbered) RecordInstrFinding(ws, kWarning, 0, pfUnnumbered, place);
     return;
   }
-  if (ElementRefused(d)) RecordInstrFinding(ws, kError, 0, kNotWritable, place);
+  if (ElementRefused(d)) RecordInstrFinding(ws, kError, 0, pfNotWritable, place);
 }
 
 void ListFlow(FlowList& flow, const DecodedInstr& d, uint16_t place) {
@@ -167,17 +160,17 @@ void CheckPort(Workspace& ws, const DecodedInstr& d, uint16_t place) {
   if (e.osVersion < 0x500) {
     if (port < kPortNeedingMc) return;
     e.needsMC = true;
-    if (!e.isMC) RecordInstrFinding(ws, kError, shown, kNeedsMcModel, place, shown);
+    if (!e.isMC) RecordInstrFinding(ws, kError, shown, pfNeedsMcModel, place, shown);
   } else if (e.osVersion <= 0x54F) {
-    RecordInstrFinding(ws, kError, shown, kNotOnModel, place, shown);
+    RecordInstrFinding(ws, kError, shown, pfNotOnModel, place, shown);
   } else if (port >= kPortNeedingMc && !e.portOption && InstructionOffOS(ws.facts, true, false, d.kind, false)) {
-    RecordInstrFinding(ws, kError, shown, kNotOnModel, place, shown);
+    RecordInstrFinding(ws, kError, shown, pfNotOnModel, place, shown);
   }
 }
 
 void CheckFunction(Workspace& ws, const DecodedInstr& d, uint16_t place, FlowList& flow) {
   const bool special = IsSpecial(d);
-  if (InstructionOffOS(ws.facts, true, special, d.kind, true)) RecordInstrFinding(ws, kError, 0, kOffOs, place);
+  if (InstructionOffOS(ws.facts, true, special, d.kind, true)) RecordInstrFinding(ws, kError, 0, pfOffOs, place);
   if (special) {
     if (InstructionNeedsMC(true, d.kind)) gEngineParams.needsMC = true;
     return;
@@ -220,7 +213,7 @@ uint16_t CheckOldConfiguration(Workspace& ws, uint16_t version) {
       if (c.set) e.needsMC = true;
     }
   } else if (e.needsMC) {
-    RecordFinding(ws.check, FindingKind::ProgramError, 0, kOldCodingNeedsMc, kNoPlace);
+    RecordFinding(ws.check, FindingKind::ProgramError, 0, pfOldCodingNeedsMc, kNoPlace);
   }
   return needed;
 }
@@ -248,8 +241,13 @@ uint16_t Prescan(Workspace& ws, FlowList& flow) {
     }
     const int32_t next = After(pos, *d);
     const uint16_t place = uint16_t(2 * pos);
-    ListInstruction(ws, *d, &text, lines);
-    highest = std::max(highest, VersionOf(*d, lines));
+    // Once the program needs V3.00, only the instructions' own versions can raise it.
+    if (highest < kOperandVersionCeiling) {
+      ListInstruction(ws, *d, &text, lines);
+      highest = std::max(highest, VersionOf(*d, lines));
+    } else {
+      highest = std::max(highest, InstructionVersion(*d));
+    }
     if (d->cls == icFunction) {
       CheckOperands(ws, *d, place);
       CheckFunction(ws, *d, place, flow);

@@ -13,6 +13,7 @@
 #include "syntax/CheckSupport.h"
 #include "syntax/InstructionScan.h"
 #include "syntax/Prescan.h"
+#include "syntax/ProgramFindings.h"
 #include "syntax/ReportOrder.h"
 #include "syntax/VersionPass.h"
 
@@ -20,8 +21,6 @@ namespace quillcore {
 
 namespace {
 
-constexpr int kSumMismatch = 12;
-constexpr int kCapacity = 17;
 constexpr int kStepCheckOmitBit = 24;
 // A drawing failure without a message of its own is shown as a drawing that cannot be
 // formed.
@@ -29,7 +28,7 @@ constexpr int kUndrawable = teJoinColumn;
 
 void CheckSums(Workspace& ws) {
   const ProgramInfo& p = ws.program;
-  auto mismatch = [&] { RecordFinding(ws.check, FindingKind::ProgramError, 0, kSumMismatch, kNoPlace); };
+  auto mismatch = [&] { RecordFinding(ws.check, FindingKind::ProgramError, 0, pfSumMismatch, kNoPlace); };
   if (ProgramSum(ws.image) != p.programSum) mismatch();
   if (gEngineParams.ladVersion != 3) return;
   if (VectorSum(ws.image) != p.vectorSum) mismatch();
@@ -89,7 +88,7 @@ void RunVersionCheck(Workspace& ws, uint16_t target) {
   const EngineParams& e = gEngineParams;
   const bool smallLayout = e.ladVersion >= 2 || (e.ladVersion == 1 && e.compactLayout);
   if (target < 0x300 && smallLayout) {
-    RecordFinding(ws.check, FindingKind::ProgramError, 0, kCapacity, kNoPlace);
+    RecordFinding(ws.check, FindingKind::ProgramError, 0, pfCapacity, kNoPlace);
     return;
   }
   VersionPass(ws, target);

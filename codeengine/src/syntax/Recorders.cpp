@@ -7,6 +7,7 @@
 #include "frame/Workspace.h"
 #include "listing/Listing.h"
 #include "syntax/CheckSupport.h"
+#include "syntax/ProgramFindings.h"
 
 namespace quillcore {
 
@@ -57,10 +58,10 @@ int Record(Workspace& ws, FindingKind kind, int item, int number, uint16_t place
     return i;
   }
   switch (number) {
-    case 41: case 43: case 44: case 45:
+    case pfInstructionVersion: case pfLayoutVersion: case pfConfigurationVersion: case pfStationVersion:
       PutVersion(c, lines.instructionOS);
       break;
-    case 42: case 102:
+    case pfOperandVersion: case pfUnreadableOperand:
       if (item >= 0 && item < kOperands) {
         PutOperand(c, lines, item);
         PutVersion(c, lines.operandOS[item]);

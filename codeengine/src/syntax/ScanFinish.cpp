@@ -7,6 +7,7 @@
 #include "syntax/CheckSupport.h"
 #include "syntax/InstructionScan.h"
 #include "syntax/LabelVectors.h"
+#include "syntax/ProgramFindings.h"
 #include "syntax/Recorders.h"
 
 namespace quillcore {
@@ -16,10 +17,6 @@ namespace {
 constexpr FindingKind kError = FindingKind::InstructionError;
 constexpr FindingKind kWarning = FindingKind::InstructionWarning;
 
-constexpr int kSpdConfigured = 26;
-constexpr int kInterruptVectorCleared = 13;
-constexpr int kLabelVectorCleared = 99;
-constexpr int kMparaAgain = 98;
 constexpr int kMparaWords = 296;  // V4.0 layout: one word per pulse output, low byte first
 constexpr uint16_t kNoMpara = 0xFFFF;
 
@@ -53,7 +50,7 @@ void CheckSpdInputs(Workspace& ws, const ScanResult& r) {
   if (!gEngineParams.newCoding) return;
   for (int i = 0; i < kSpdInputs; ++i)
     if (r.spd[i].count > 0 && InputConfigured(ws, i))
-      RecordInstrFinding(ws, kError, 0, kSpdConfigured, uint16_t(r.spd[i].first));
+      RecordInstrFinding(ws, kError, 0, pfSpdConfigured, uint16_t(r.spd[i].first));
 }
 
 void StoreMparaWords(Workspace& ws, const ScanResult& r) {
@@ -61,7 +58,7 @@ void StoreMparaWords(Workspace& ws, const ScanResult& r) {
   for (int p = 0; p < kPulseOutputs; ++p) {
     const Seen& s = r.mpara[p];
     uint16_t value = kNoMpara;
-    if (s.count > 1) RecordInstrFinding(ws, kWarning, 0, kMparaAgain, uint16_t(s.first));
+    if (s.count > 1) RecordInstrFinding(ws, kWarning, 0, pfMparaAgain, uint16_t(s.first));
     else if (s.count == 1) value = r.mparaValue[p];
     const int offset = kMparaWords + 2 * p;
     if (ReadLE16(ws.image.bytes, offset) == value) continue;
@@ -74,13 +71,13 @@ void StoreMparaWords(Workspace& ws, const ScanResult& r) {
 }  // namespace
 
 void FinishInstructionScan(Workspace& ws, const ScanResult& r) {
-  CheckPairs(ws, r.mc, r.mce, {55, 56, 61});
-  CheckPairs(ws, r.skp, r.skpe, {57, 58, 62});
+  CheckPairs(ws, r.mc, r.mce, {pfMcMissing, pfMceMissing, pfMcSplit});
+  CheckPairs(ws, r.skp, r.skpe, {pfSkpMissing, pfSkpeMissing, pfSkpSplit});
   CheckSpdInputs(ws, r);
   const VectorRepair repair = CheckLabelVectors(ws);
   if (repair.interruptVectors)
-    RecordFinding(ws.check, FindingKind::ProgramError, 0, kInterruptVectorCleared, kNoPlace);
-  if (repair.labelVectors) RecordFinding(ws.check, kWarning, 0, kLabelVectorCleared, kNoPlace);
+    RecordFinding(ws.check, FindingKind::ProgramError, 0, pfInterruptVectorCleared, kNoPlace);
+  if (repair.labelVectors) RecordFinding(ws.check, kWarning, 0, pfLabelVectorCleared, kNoPlace);
   StoreMparaWords(ws, r);
 }
 

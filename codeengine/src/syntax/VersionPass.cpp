@@ -13,6 +13,7 @@
 #include "syntax/CallFlow.h"
 #include "syntax/CheckSupport.h"
 #include "syntax/Configuration.h"
+#include "syntax/ProgramFindings.h"
 #include "syntax/Recorders.h"
 #include "tables/Tables.h"
 #include "vocab/Vocabulary.h"
@@ -23,29 +24,31 @@ namespace {
 
 constexpr FindingKind kError = FindingKind::InstructionError;
 
-constexpr int kInstructionVersion = 41;
-constexpr int kOperandVersion = 42;
-constexpr int kNeedsMcModel = 46;
-constexpr int kInterruptNeedsMc = 47;
-constexpr int kNotOnModel = 50;
+// The versions the instruction and its operands need (its listing), against the target.
+void CheckVersions(Workspace& ws, const DecodedInstr& d, const DecodedText& text, uint16_t place, uint16_t target) {
+  if (target >= kOperandVersionCeiling && InstructionVersion(d) <= target) return;
+  InstructionLines lines;
+  ListInstruction(ws, d, &text, lines);
+  if (target < lines.instructionOS) RecordVersionFinding(ws, kError, 0, pfInstructionVersion, place);
+  const bool function = d.cls == icFunction && !IsSpecial(d);
+  const int count = function ? std::min(GetOperandCount(false, d.kind), kOperands) : 1;
+  for (int j = 0; j < count; ++j)
+    if (target < lines.operandOS[j]) RecordVersionFinding(ws, kError, j, pfOperandVersion, place);
+}
 
-void CheckInstruction(Workspace& ws, const DecodedInstr& d, const InstructionLines& lines, uint16_t place,
-                      uint16_t target) {
+void CheckInstruction(Workspace& ws, const DecodedInstr& d, const DecodedText& text, uint16_t place, uint16_t target) {
   const EngineParams& e = gEngineParams;
-  if (target < lines.instructionOS) RecordVersionFinding(ws, kError, 0, kInstructionVersion, place);
+  CheckVersions(ws, d, text, place, target);
   const bool box = d.cls == icFunction;
   if (box && e.strictOS && !e.isMC && InstructionNeedsMC(IsSpecial(d), d.kind))
-    RecordInstrFinding(ws, kError, 0, kNeedsMcModel, place);
+    RecordInstrFinding(ws, kError, 0, pfNeedsMcModel, place);
   if (IsFunction(d, fnLbl) && e.newCoding && e.strictOS && InterruptSlotOf(ws, d) != 0) {
     const LabelName name = LabelNameOf(d);
     if (!IsReservedIntName(ws, std::string_view(name.chars, size_t(LabelNameLength(name))))) {
-      if (target >= 0x500) RecordInstrFinding(ws, kError, 0, kNotOnModel, place, 0);
-      else if (!e.isMC) RecordInstrFinding(ws, kError, 0, kInterruptNeedsMc, place, 0);
+      if (target >= 0x500) RecordInstrFinding(ws, kError, 0, pfNotOnModel, place, 0);
+      else if (!e.isMC) RecordInstrFinding(ws, kError, 0, pfInterruptNeedsMc, place, 0);
     }
   }
-  const int count = box && !IsSpecial(d) ? std::min(GetOperandCount(false, d.kind), kOperands) : 1;
-  for (int j = 0; j < count; ++j)
-    if (target < lines.operandOS[j]) RecordVersionFinding(ws, kError, j, kOperandVersion, place);
 }
 
 void CheckConfiguration(Workspace& ws, uint16_t target) {
@@ -70,15 +73,13 @@ void CheckConfiguration(Workspace& ws, uint16_t target) {
 void VersionPass(Workspace& ws, uint16_t target) {
   const ProgramSpan span = SpanOf(ws);
   DecodedText text{};
-  InstructionLines lines;
   for (int32_t pos = span.start; pos < span.end;) {
     const std::optional<DecodedInstr> d = InstructionAt(ws.image, pos, &text);
     if (!d) {
       ++pos;
       continue;
     }
-    ListInstruction(ws, *d, &text, lines);
-    CheckInstruction(ws, *d, lines, uint16_t(2 * pos), target);
+    CheckInstruction(ws, *d, text, uint16_t(2 * pos), target);
     pos = After(pos, *d);
   }
   CheckConfiguration(ws, target);
