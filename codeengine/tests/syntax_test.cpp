@@ -495,7 +495,9 @@ TEST_F(Syntax, CallFlow) {
 TEST(SyntaxRobustness, DamagedImagesKeepEveryCheckInsideTheImage) {
   SetLadSysPara(0, 3, 0x360, 0);
   const Words main = Join({Box(fnFor, {2}), Join({Org(X(1)), Break(0x6720)}), Box(fnNext, {}), Coil(0, 0),
-                           Join({Org(X(2)), Call("SUBA", 0x6722)}), Guarded(fnMc, {4}), Box(fnMce, {4})});
+                           Join({Org(X(2)), Call("SUBA", 0x6722)}), Guarded(fnMc, {4}), Box(fnMce, {4}),
+                           Entry(0, 5), Step(0, {20, 21}, 6), Join({Stp(20), Out(Y(5))}), Join({Stp(21), Out(Y(6))}),
+                           Join({From(20), From(21), And(X(7)), To(22)}), Step(22, {0}, 8), StpEnd()});
   const Words sub = Join({Lbl("SUBA"), Coil(1, 1), Join({Org(X(3)), Jmp("SUBA", 0x6722)}), Box(fnRts, {}),
                           Lbl("INT0"), Coil(2, 2), Box(fnRti, {})});
   ProgramImage old = OldProgram(main, sub);
@@ -511,8 +513,8 @@ TEST(SyntaxRobustness, DamagedImagesKeepEveryCheckInsideTheImage) {
   }
   std::mt19937 rng(17);
   struct Region { int from, to; };  // byte offsets to damage
-  const Region kOldRegions[] = {{10240, 10240 + 400}, {0x6700, 0x6800}};
-  const Region kV4Regions[] = {{0, 512}, {512, 912}, {0xA700, 0xA800}};
+  const Region kOldRegions[] = {{10240, 10240 + 500}, {0x6700, 0x6800}};
+  const Region kV4Regions[] = {{0, 512}, {512, 1012}, {0xA700, 0xA800}};
   for (int round = 0; round < 400; ++round) {
     const bool useOld = round % 2 == 0;
     ProgramImage img = useOld ? old : v4;

@@ -116,7 +116,8 @@ int32_t GetLadHeadSyntax(const uint16_t* image, int32_t words) __asm__("_GetLadH
 // True when only an MC model takes the program (its instructions, interrupt labels or
 // configuration); true also for an invalid header.
 bool GetLadIsMAMBType(const uint16_t* image, int32_t words) __asm__("_GetLadIsMAMBType");
-// NOT BUILT YET (step-ladder check): returns 0, as for an invalid header.
+// The step-ladder check alone: the mask of complete step loops (bit i for S i), 0 for an
+// invalid header or after a step error. No findings; the image is not written.
 uint8_t GetSTPSyntax(const uint16_t* image, int32_t words) __asm__("_GetSTPSyntax");
 // Checks the whole program: *errors/*warnings are the limits going in (1-99, else 100) and the
 // counts coming out; codes, cells (row in byte 0, column in byte 1) and 128-byte texts hold at

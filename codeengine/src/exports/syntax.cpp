@@ -10,6 +10,7 @@
 #include "messages/MessageLists.h"
 #include "quillcore/Quillcore18.h"
 #include "usemap/UseMaps.h"
+#include "steps/StepCheck.h"
 #include "syntax/LabelVectors.h"
 #include "syntax/Prescan.h"
 #include "syntax/ProgramCheck.h"
@@ -52,7 +53,14 @@ bool GetLadIsMAMBType(const uint16_t* image, int32_t words) {
   return gEngineParams.needsMC;
 }
 
-uint8_t GetSTPSyntax(const uint16_t*, int32_t) { return 0; }
+uint8_t GetSTPSyntax(const uint16_t* image, int32_t words) {
+  Workspace& ws = EngineWorkspace();
+  LoadImage(ws.image, image, words);
+  ResetCheckState(ws.check);
+  if (CheckImageHeader(ws) != 0) return 0;
+  ws.check.passed = true;
+  return RunStepCheck(ws);
+}
 
 bool GetLadSyntax(uint16_t* image, int32_t words, int32_t* errors, int32_t* warnings, int32_t* codes, int32_t* cells,
                   char* texts, int32_t omitMask) {

@@ -83,6 +83,12 @@ inline Words Jmp(const std::string& name, uint16_t vector) { return Named(fnJmp,
 inline Words Call(const std::string& name, uint16_t vector) { return Named(fnCall, name, vector); }
 inline Words Break(uint16_t vector) { return Fun(fnBreak, {0, 0, 0, 0, 0, 0, vector}); }
 
+// Step elements.
+inline Words Stp(int n) { return Special(n < 20 ? skStp : skStpOther, {S(n)}); }
+inline Words To(int n) { return Special(skTo, {S(n)}); }
+inline Words From(int n) { return Special(skFrom, {S(n)}); }
+inline Words StpEnd() { return Special(skStpEnd, {}); }
+
 // Words joined in order.
 inline Words Join(std::initializer_list<Words> parts) {
   Words out;
@@ -113,6 +119,15 @@ struct ProgramImage {
 inline constexpr int kOldProgramWord = 10240 / 2;
 inline constexpr int kOldVectorTop = 0x6730;
 inline constexpr int kOldInterruptTable = 0x6730;
+
+// ORG Xx, TO Sn: the entry into loop n.
+inline Words Entry(int n, int x) { return Join({Org(X(x)), To(n)}); }
+// STP Sn with the transition FROM Sn, a condition and TO each target.
+inline Words Step(int n, std::initializer_list<int> targets, int condition) {
+  Words w = Join({Stp(n), Open(0x8000, 7), From(n), And(X(condition))});
+  for (int t : targets) w = Join({w, To(t)});
+  return w;
+}
 
 // Main program and subprograms in an old-layout (V3.0) image built by MovCodeToLadBuf.
 inline ProgramImage OldProgram(const Words& main, const Words& sub = {}) {
