@@ -3,18 +3,12 @@
 
 #include "frame/EngineParams.h"
 #include "image/ImageHeader.h"
+#include "steps/StepFindings.h"
 #include "steps/StepState.h"
 
 namespace quillcore {
 
 namespace {
-
-constexpr int kLeavesBranch = 97;
-constexpr int kEntersBranch = 98;
-constexpr int kOtherBranchLevel = 99;
-constexpr int kLoopNotEntered = 100;
-constexpr int kLoopEnteredTwice = 101;
-constexpr int kToOtherLoop = 102;
 
 void SetRecorded(Workspace& ws, int offset, uint8_t value) {
   ws.image.bytes[offset] = value;
@@ -28,8 +22,8 @@ void StepPassCrossings(StepState& s) {
   for (int i = 0; i < kLoops; ++i) {
     const LoopInfo& loop = s.loops[i];
     if (loop.stpPlace < 0) continue;
-    if (loop.orgEntries == 0 && !loop.enteredFromLoop) s.Warning(kLoopNotEntered, loop.stpPlace, StepElement::Stp, i);
-    if (loop.orgEntries >= 2) s.Warning(kLoopEnteredTwice, loop.stpPlace, StepElement::Stp, i);
+    if (loop.orgEntries == 0 && !loop.enteredFromLoop) s.Warning(sfLoopNotEntered, loop.stpPlace, StepElement::Stp, i);
+    if (loop.orgEntries >= 2) s.Warning(sfLoopEnteredTwice, loop.stpPlace, StepElement::Stp, i);
   }
   for (int i = 0; i < s.toCount; ++i) {
     const StepTo& to = s.tos[i];
@@ -37,10 +31,10 @@ void StepPassCrossings(StepState& s) {
     if (!to.crossing || !target.stp || target.stpNetwork == to.network) continue;
     const int from = to.source >= 0 ? s.steps[to.source].branchLevel : -1;
     const int into = target.branchLevel;
-    if (from >= 0 && into < 0) s.Error(kLeavesBranch, to.place, StepElement::To, to.target);
-    else if (from < 0 && into >= 0) s.Error(kEntersBranch, to.place, StepElement::To, to.target);
-    else if (from >= 0 && into >= 0 && from != into) s.Error(kOtherBranchLevel, to.place, StepElement::To, to.target);
-    if (target.stpLoop != to.loop) s.Warning(kToOtherLoop, to.place, StepElement::To, to.target);
+    if (from >= 0 && into < 0) s.Error(sfLeavesBranch, to.place, StepElement::To, to.target);
+    else if (from < 0 && into >= 0) s.Error(sfEntersBranch, to.place, StepElement::To, to.target);
+    else if (from >= 0 && into >= 0 && from != into) s.Error(sfOtherBranchLevel, to.place, StepElement::To, to.target);
+    if (target.stpLoop != to.loop) s.Warning(sfToOtherLoop, to.place, StepElement::To, to.target);
   }
 }
 

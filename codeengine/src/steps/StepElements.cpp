@@ -1,23 +1,13 @@
 // Step-ladder check, first pass: the step elements one by one, the loops they open and
 // close, and the entries into the loops.
 #include "instr/Predicates.h"
+#include "steps/StepFindings.h"
 #include "steps/StepState.h"
 #include "syntax/CallFlow.h"
 
 namespace quillcore {
 
 namespace {
-
-// Step-ladder message numbers of this pass.
-constexpr int kTooManyTos = 62;
-constexpr int kTooManyFroms = 63;
-constexpr int kBranchToHead = 65;
-constexpr int kBranchStepTwice = 67;
-constexpr int kStpTwice = 68;
-constexpr int kFromTwice = 69;
-constexpr int kLoopMismatch = 75;
-constexpr int kOutsideLoop = 76;
-constexpr int kLoopCut = 77;
 
 bool IsTo(const DecodedInstr* d) { return d && IsSpecialKind(*d, skTo); }
 bool IsFrom(const DecodedInstr* d) { return d && IsSpecialKind(*d, skFrom); }
@@ -28,7 +18,7 @@ class ElementPass {
 
   void Network(const StepNetwork& n);
   void Finish() {
-    if (open_ >= 0) s_.Error(kLoopMismatch, s_.loops[open_].stpPlace, StepElement::Stp, open_);
+    if (open_ >= 0) s_.Error(sfLoopMismatch, s_.loops[open_].stpPlace, StepElement::Stp, open_);
   }
 
  private:
@@ -78,7 +68,7 @@ void ElementPass::Network(const StepNetwork& n) {
       case skStpEnd:
         EndRange(place);
         if (open_ < 0) {
-          s_.Error(kLoopMismatch, place, StepElement::Stpe, lastStp_ < 0 ? 0 : lastStp_);
+          s_.Error(sfLoopMismatch, place, StepElement::Stpe, lastStp_ < 0 ? 0 : lastStp_);
         } else {
           open_ = -1;
         }
@@ -101,14 +91,14 @@ void ElementPass::Network(const StepNetwork& n) {
 void ElementPass::Stp(int step, int32_t place, const StepNetwork& n) {
   StepInfo& info = s_.steps[step];
   if (IsLoopHead(step)) {
-    if (open_ >= 0) s_.Error(kLoopMismatch, s_.loops[open_].stpPlace, StepElement::Stp, open_);
+    if (open_ >= 0) s_.Error(sfLoopMismatch, s_.loops[open_].stpPlace, StepElement::Stp, open_);
     open_ = step;
   } else if (open_ < 0) {
-    s_.Error(kOutsideLoop, place, StepElement::Stp, step);
+    s_.Error(sfOutsideLoop, place, StepElement::Stp, step);
   }
   lastStp_ = step;
   if (info.stp) {
-    s_.Error(kStpTwice, place, StepElement::Stp, step);
+    s_.Error(sfStpTwice, place, StepElement::Stp, step);
     return;
   }
   info.stp = true;
@@ -125,16 +115,16 @@ void ElementPass::To(int step, int32_t place, bool branch, bool crossing, const 
   else info.toOutsideLoops = true;
   if (IsLoopHead(step) && open_ >= 0 && open_ != step) s_.loops[step].enteredFromLoop = true;
   if (branch) {
-    if (IsLoopHead(step)) s_.Error(kBranchToHead, place, StepElement::To, step);
-    if (info.branchMember) s_.Error(kBranchStepTwice, place, StepElement::To, step);
+    if (IsLoopHead(step)) s_.Error(sfBranchToHead, place, StepElement::To, step);
+    if (info.branchMember) s_.Error(sfBranchStepTwice, place, StepElement::To, step);
     info.branchMember = true;
   }
-  if (open_ >= 0 && n.org) s_.Error(kLoopCut, place, StepElement::To, step);
+  if (open_ >= 0 && n.org) s_.Error(sfLoopCut, place, StepElement::To, step);
   if (open_ < 0) {
-    if (!IsLoopHead(step)) s_.Error(kOutsideLoop, place, StepElement::To, step);
+    if (!IsLoopHead(step)) s_.Error(sfOutsideLoop, place, StepElement::To, step);
     else if (n.org) ++s_.loops[step].orgEntries;
   }
-  if (++tos_ > kNetworkElements) s_.Error(kTooManyTos, place, StepElement::To, step);
+  if (++tos_ > kNetworkElements) s_.Error(sfTooManyTos, place, StepElement::To, step);
   if (s_.toCount < kMaxStepTos)
     s_.tos[s_.toCount++] = {place, int16_t(step), int16_t(open_ >= 0 ? lastStp_ : -1), int8_t(open_), crossing,
                             n.start};
@@ -142,15 +132,15 @@ void ElementPass::To(int step, int32_t place, bool branch, bool crossing, const 
 
 void ElementPass::From(int step, int32_t place) {
   StepInfo& info = s_.steps[step];
-  if (open_ < 0) s_.Error(kOutsideLoop, place, StepElement::From, step);
+  if (open_ < 0) s_.Error(sfOutsideLoop, place, StepElement::From, step);
   if (info.from) {
-    s_.Error(kFromTwice, place, StepElement::From, step);
+    s_.Error(sfFromTwice, place, StepElement::From, step);
   } else {
     info.from = true;
     info.fromPlace = place;
     info.fromLoop = int8_t(open_);
   }
-  if (++froms_ > kNetworkElements) s_.Error(kTooManyFroms, place, StepElement::From, step);
+  if (++froms_ > kNetworkElements) s_.Error(sfTooManyFroms, place, StepElement::From, step);
 }
 
 }  // namespace

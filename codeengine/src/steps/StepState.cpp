@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "instr/Numbers.h"
+#include "steps/StepFindings.h"
 #include "syntax/Recorders.h"
 
 namespace quillcore {
@@ -12,9 +13,6 @@ namespace quillcore {
 namespace {
 
 constexpr int kFirstStepOperand = kStepOperand;  // S0
-constexpr int kBranchWidthError = 81;
-constexpr int kNoEntryWarning = 100;
-constexpr int kTwoEntriesWarning = 101;
 
 const char* ElementName(StepElement e) {
   switch (e) {
@@ -42,7 +40,7 @@ bool StoredAt(const CheckState& check, int32_t place, int number, bool error, bo
 
 void Record(StepState& s, FindingKind kind, int number, int32_t place, StepElement element, int step) {
   const bool error = kind == FindingKind::StepError;
-  const bool sameOnly = number == kBranchWidthError || number == kNoEntryWarning || number == kTwoEntriesWarning;
+  const bool sameOnly = number == sfBranchTooWide || number == sfLoopNotEntered || number == sfLoopEnteredTwice;
   if (place < 0 || StoredAt(s.ws.check, place, number, error, sameOnly)) return;
   const int i = RecordInstrFinding(s.ws, kind, int(element), number, uint16_t(place));
   if (i < 0) return;

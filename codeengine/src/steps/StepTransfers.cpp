@@ -4,37 +4,13 @@
 #include <algorithm>
 
 #include "instr/Predicates.h"
+#include "steps/StepFindings.h"
 #include "steps/StepState.h"
 
 namespace quillcore {
 
 namespace {
 
-constexpr int kToHeadWithoutOrg = 51;
-constexpr int kToStepFromOrg = 52;
-constexpr int kBreakInStep = 61;
-constexpr int kNoSuchStp = 66;
-constexpr int kMergeToTransfer = 71;
-constexpr int kTransferToBranch = 72;
-constexpr int kOutsideLoop = 76;
-constexpr int kBlockAcrossSteps = 78;
-constexpr int kBranchTooWide = 81;
-constexpr int kFromWithoutStp = 85;
-constexpr int kStpFromOtherLoopBranch = 86;
-constexpr int kSlotWithoutFrom = 87;
-constexpr int kSlotWrongFrom = 88;
-constexpr int kMergeLevel = 90;
-constexpr int kMergeGroup = 91;
-constexpr int kMergeCount = 92;
-constexpr int kMergeWithoutBranch = 93;
-constexpr int kLoneFromInBranch = 94;
-constexpr int kNoToAtAll = 103;
-constexpr int kOnlyOutsideTos = 104;
-constexpr int kStpFromOtherLoop = 105;
-constexpr int kStpWithoutFrom = 106;
-constexpr int kTransferToItself = 107;
-constexpr int kFromWithoutTo = 108;
-constexpr int kMergeNotFromFirst = 109;
 constexpr int kBlockNumbers = 128;
 constexpr int kMaxFors = 32;
 constexpr int16_t kNotSeen = -1;
@@ -152,7 +128,7 @@ void TransferPass::Instruction(const DecodedInstr& d, int32_t place, int index, 
       break;
     case fnBreak:
       BlockEnd(forDepth_ > 0 ? fors_[forDepth_ - 1] : kNotSeen, place);
-      if (!n.org) Error(kBreakInStep, place);
+      if (!n.org) Error(sfBreakInStep, place);
       break;
     case fnJmp: if (loop_ >= 0) Jump(place); break;
     case fnLbl: if (loop_ >= 0) Label(place); break;
@@ -165,7 +141,7 @@ void TransferPass::BlockEnd(int16_t partner, int32_t place) {
   bool wrong;
   if (loop_ >= 0) wrong = partner >= 0 ? partner != current_ : (partner == kNotSeen && current_ >= 0);
   else wrong = partner >= 0;
-  if (wrong) Error(kBlockAcrossSteps, place);
+  if (wrong) Error(sfBlockAcrossSteps, place);
 }
 
 bool TransferPass::InCurrentStep(int32_t place) const {
@@ -177,13 +153,13 @@ bool TransferPass::InCurrentStep(int32_t place) const {
 
 void TransferPass::Jump(int32_t place) {
   for (int i = 0; i < s_.jumpCount; ++i)
-    if (s_.jumps[i].place == place && !InCurrentStep(s_.jumps[i].target)) Error(kBlockAcrossSteps, place);
+    if (s_.jumps[i].place == place && !InCurrentStep(s_.jumps[i].target)) Error(sfBlockAcrossSteps, place);
 }
 
 void TransferPass::Label(int32_t place) {
   for (int i = 0; i < s_.jumpCount; ++i)
     if (s_.jumps[i].target == place && !InCurrentStep(s_.jumps[i].place)) {
-      Error(kBlockAcrossSteps, place);
+      Error(sfBlockAcrossSteps, place);
       return;
     }
 }
@@ -196,7 +172,7 @@ void TransferPass::Stp(int step, int32_t place) {
     return;
   }
   if (loop_ < 0) {
-    s_.Error(kOutsideLoop, place, StepElement::Stp, step);
+    s_.Error(sfOutsideLoop, place, StepElement::Stp, step);
     return;
   }
   current_ = step;
@@ -217,10 +193,10 @@ void TransferPass::Stp(int step, int32_t place) {
 
 void TransferPass::To(int step, int32_t place, bool run, bool runStart, const StepNetwork& n) {
   const bool org = n.org;
-  if (!s_.steps[step].stp) s_.Error(kNoSuchStp, place, StepElement::To, step);
+  if (!s_.steps[step].stp) s_.Error(sfNoSuchStp, place, StepElement::To, step);
   if (loop_ < 0) {
-    if (IsLoopHead(step) && !org) s_.Error(kToHeadWithoutOrg, place, StepElement::To, step);
-    if (!IsLoopHead(step)) s_.Error(org ? kToStepFromOrg : kOutsideLoop, place, StepElement::To, step);
+    if (IsLoopHead(step) && !org) s_.Error(sfToHeadWithoutOrg, place, StepElement::To, step);
+    if (!IsLoopHead(step)) s_.Error(org ? sfToStepFromOrg : sfOutsideLoop, place, StepElement::To, step);
     return;
   }
   if (toCount_ < kNetworkElements) tos_[toCount_++] = {place, int16_t(step), run, runStart};
@@ -228,7 +204,7 @@ void TransferPass::To(int step, int32_t place, bool run, bool runStart, const St
 
 void TransferPass::From(int step, int32_t place, bool run, bool runStart, bool runEnd) {
   if (loop_ < 0) {
-    s_.Error(kOutsideLoop, place, StepElement::From, step);
+    s_.Error(sfOutsideLoop, place, StepElement::From, step);
     return;
   }
   if (fromCount_ < kNetworkElements) froms_[fromCount_++] = {place, int16_t(step), run, runStart};
@@ -249,11 +225,11 @@ void TransferPass::From(int step, int32_t place, bool run, bool runStart, bool r
   }
   ++mergeCount_;
   if (!info.throughBranch || !slot) {
-    s_.Error(kMergeWithoutBranch, place, StepElement::From, step);
+    s_.Error(sfMergeWithoutBranch, place, StepElement::From, step);
   } else if (!runStart && level != currentLevel_ && level != mergeLevel_) {
-    s_.Error(kMergeLevel, place, StepElement::From, step);
+    s_.Error(sfMergeLevel, place, StepElement::From, step);
   } else if (!runStart && slot->group != mergeGroup_) {
-    s_.Error(kMergeGroup, place, StepElement::From, step);
+    s_.Error(sfMergeGroup, place, StepElement::From, step);
   }
   if (slot) *slot = Slot{slot->original, slot->current, slot->group, true, false, place};
   if (runEnd && mergeLevel_ >= 0 && mergeGroup_ >= 0) {
@@ -269,8 +245,8 @@ void TransferPass::From(int step, int32_t place, bool run, bool runStart, bool r
         first = l.slots[k].current;
       }
     }
-    if (mergeCount_ != size) s_.Error(kMergeCount, place, StepElement::From, step);
-    else if (first >= 0 && first != mergeFirst_) s_.Warning(kMergeNotFromFirst, mergeFirstPlace_, StepElement::From, mergeFirst_);
+    if (mergeCount_ != size) s_.Error(sfMergeCount, place, StepElement::From, step);
+    else if (first >= 0 && first != mergeFirst_) s_.Warning(sfMergeNotFromFirst, mergeFirstPlace_, StepElement::From, mergeFirst_);
   }
   if (runEnd) DropClosedLevels();
 }
@@ -309,15 +285,15 @@ void TransferPass::Settle() {
   toCount_ = fromCount_ = 0;
   if (tos == 0 && froms == 0) return;
   if (tos == 0) {
-    s_.Warning(kFromWithoutTo, froms_[0].place, StepElement::From, froms_[0].step);
+    s_.Warning(sfFromWithoutTo, froms_[0].place, StepElement::From, froms_[0].step);
     return;
   }
   for (int f = 0; f < froms; ++f)
     for (int t = 0; t < tos; ++t) {
       if (tos_[t].step != froms_[f].step) continue;
-      if (froms_[f].run) s_.Error(kMergeToTransfer, froms_[f].place, StepElement::From, froms_[f].step);
-      else if (tos_[t].run) s_.Error(kTransferToBranch, tos_[t].place, StepElement::To, tos_[t].step);
-      else if (froms == 1 && tos == 1) s_.Warning(kTransferToItself, froms_[f].place, StepElement::From, froms_[f].step);
+      if (froms_[f].run) s_.Error(sfMergeToTransfer, froms_[f].place, StepElement::From, froms_[f].step);
+      else if (tos_[t].run) s_.Error(sfTransferToBranch, tos_[t].place, StepElement::To, tos_[t].step);
+      else if (froms == 1 && tos == 1) s_.Warning(sfTransferToItself, froms_[f].place, StepElement::From, froms_[f].step);
     }
   // Each step a TO leads to continues from the step this network leaves (its first FROM).
   const int leaveFrom = froms > 0 ? froms_[0].step : current_;
@@ -348,7 +324,7 @@ void TransferPass::PushBranch(int tos) {
   for (int l = 0; l < levelCount_; ++l) {
     running += levels_[l].count - (l == 0 ? 1 : 0);
     if (running + level.count > kBranchSlots) {
-      s_.Error(kBranchTooWide, firstPlace, StepElement::To, level.slots[0].original);
+      s_.Error(sfBranchTooWide, firstPlace, StepElement::To, level.slots[0].original);
       return;
     }
   }
@@ -369,10 +345,10 @@ void TransferPass::CloseLoop(bool atStpEnd) {
       const StepInfo& step = s_.steps[slot.current];
       if (!slot.closed) {
         const bool fromMet = step.from;
-        s_.Error(fromMet ? kSlotWrongFrom : kSlotWithoutFrom, fromMet ? step.fromPlace : step.stpPlace,
+        s_.Error(fromMet ? sfSlotWrongFrom : sfSlotWithoutFrom, fromMet ? step.fromPlace : step.stpPlace,
                  fromMet ? StepElement::From : StepElement::Stp, slot.current);
       } else if (slot.lone) {
-        s_.Error(kLoneFromInBranch, slot.closedBy, StepElement::From, slot.current);
+        s_.Error(sfLoneFromInBranch, slot.closedBy, StepElement::From, slot.current);
       }
     }
   levelCount_ = 0;
@@ -382,15 +358,15 @@ void TransferPass::CloseLoop(bool atStpEnd) {
     const StepInfo& step = s_.steps[n];
     if (step.stp && step.stpLoop == loop_) {
       if (!(step.toLoops & self)) {
-        if (!step.reachedByTo) s_.Warning(kNoToAtAll, step.stpPlace, StepElement::Stp, n);
-        else if (step.toLoops == 0) s_.Warning(kOnlyOutsideTos, step.stpPlace, StepElement::Stp, n);
-        else if (step.throughBranch) s_.Error(kStpFromOtherLoopBranch, step.stpPlace, StepElement::Stp, n);
-        else s_.Warning(kStpFromOtherLoop, step.stpPlace, StepElement::Stp, n);
+        if (!step.reachedByTo) s_.Warning(sfNoToAtAll, step.stpPlace, StepElement::Stp, n);
+        else if (step.toLoops == 0) s_.Warning(sfOnlyOutsideTos, step.stpPlace, StepElement::Stp, n);
+        else if (step.throughBranch) s_.Error(sfStpFromOtherLoopBranch, step.stpPlace, StepElement::Stp, n);
+        else s_.Warning(sfStpFromOtherLoop, step.stpPlace, StepElement::Stp, n);
       }
-      if (!step.from && !step.throughBranch) s_.Warning(kStpWithoutFrom, step.stpPlace, StepElement::Stp, n);
+      if (!step.from && !step.throughBranch) s_.Warning(sfStpWithoutFrom, step.stpPlace, StepElement::Stp, n);
     }
     if (step.from && step.fromLoop == loop_ && step.stpLoop != loop_)
-      s_.Error(kFromWithoutStp, step.fromPlace, StepElement::From, n);
+      s_.Error(sfFromWithoutStp, step.fromPlace, StepElement::From, n);
   }
   if (atStpEnd && !s_.stepError) s_.loops[loop_].complete = true;
   loop_ = -1;
