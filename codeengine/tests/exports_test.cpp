@@ -55,12 +55,6 @@ TEST(Exports, UnbuiltExportsRefuse) {
   EXPECT_EQ(NetReplaceRef(rows, 1, "X0", "X1", 1), 0);
   EXPECT_EQ(CheckReplaceRef(rows, 1, "X0", "X1", 1, text), 1);
   EXPECT_EQ(text[0], '\0');
-  dirty();
-  EXPECT_EQ(GetRunEditSyntax(0, image.data(), 32768, nullptr, 0, 0, 0, rows, 1, 0, 0, text), 0);
-  EXPECT_EQ(text[0], '\0');
-  dirty();
-  EXPECT_FALSE(GetRunEditCdSyntax(1, image.data(), 32768, text));
-  EXPECT_EQ(text[0], '\0');
   errors = 7;
   EXPECT_TRUE(ChkMCV30ToV40Del(image.data(), 32768, &errors, &warnings, codes, cells, text));
   EXPECT_EQ(errors, 0);

@@ -62,15 +62,6 @@ Report Check(ProgramImage& img, int32_t omitMask = 0, int32_t errorLimit = 0, in
 // The byte address of word position pos.
 uint16_t At(int pos) { return uint16_t(2 * pos); }
 
-// Networks used throughout: a contact and a coil, and boxes standing alone.
-Words Coil(int x, int y) { return Join({Org(X(x)), Out(Y(y))}); }
-Words Box(int number, std::initializer_list<uint16_t> ops, uint16_t constants = 1) {
-  return Fun(number, ops, constants);
-}
-Words Guarded(int number, std::initializer_list<uint16_t> ops, uint16_t constants = 1) {
-  return Join({Org(X(0)), Fun(number, ops, constants)});
-}
-
 class Syntax : public ::testing::Test {
  protected:
   void SetUp() override { SetLadSysPara(0, 3, 0x300, 0); }

@@ -237,13 +237,18 @@ bool ChgMCV30ToV40Net(uint16_t* code, int32_t words, int32_t* newWords, NetNodeR
 uint8_t GetMCNodePosMov(const uint16_t* oldImage, int32_t oldWords, const uint16_t* newImage,
                         int32_t newWords, uint8_t editKind, int32_t row, int32_t column,
                         uint8_t* marks, uint16_t* map) __asm__("_GetMCNodePosMov");
-// NOT BUILT YET (RUN-mode edit of one box): returns 0 (refused) with an empty message.
+// Judges an edited MC, MCE, SKP, SKPE or LBL box (rows[c].cells[d]) of the network at byte
+// offsets a-b of the image against the new code (block, length words) and the rest of the
+// program; option set means the box is deleted. 1 acceptable (message empty); 0 refused with the
+// reason's text in message (at least 35 bytes), or empty for an invalid header.
 int32_t GetRunEditSyntax(uint8_t option, const uint16_t* image, int32_t words, uint8_t* block,
                          int32_t length, int16_t a, int16_t b, const NetNodeRow* rows,
                          int32_t rowCount, int32_t c, int32_t d, char* message)
     __asm__("_GetRunEditSyntax");
-// NOT BUILT YET (RUN-mode edit of the program): returns false (refused) with an empty message,
-// image untouched.
+// Checks an image edited while the controller runs, without the duplicate-use and incomplete
+// findings (and without header and vector findings unless strict); writes the image back.
+// True when nothing was found; false with the first finding's text, blanks thinned, in message
+// (128 bytes).
 bool GetRunEditCdSyntax(uint8_t strict, uint16_t* image, int32_t words, char* message)
     __asm__("_GetRunEditCdSyntax");
 // 1 when operand paramIndex of a function box takes a floating-point value, else 0.

@@ -14,6 +14,7 @@
 #include "syntax/LabelVectors.h"
 #include "syntax/Prescan.h"
 #include "syntax/ProgramCheck.h"
+#include "syntax/RunEdit.h"
 
 using namespace quillcore;
 
@@ -145,14 +146,29 @@ bool TranLadderVerEx(const uint16_t* image, int32_t words, uint8_t model, uint16
   return TranLadderVer(image, words, gEngineParams.osVersion, errors, codes, cells, texts);
 }
 
-int32_t GetRunEditSyntax(uint8_t, const uint16_t*, int32_t, uint8_t*, int32_t, int16_t, int16_t, const NetNodeRow*,
-                         int32_t, int32_t, int32_t, char* message) {
-  EmptyText(message);
-  return 0;
+int32_t GetRunEditSyntax(uint8_t option, const uint16_t* image, int32_t words, uint8_t* block, int32_t length,
+                         int16_t a, int16_t b, const NetNodeRow* rows, int32_t rowCount, int32_t c, int32_t d,
+                         char* message) {
+  Workspace& ws = EngineWorkspace();
+  LoadBothImages(ws, image, words);
+  LoadRows(ws.rows, rows, rowCount);
+  ResetCheckState(ws.check);
+  const BoxEdit edit{option != 0, block, length, uint16_t(a), uint16_t(b), c, d};
+  int reason = -1;
+  const int32_t result = RunEditBoxCheck(ws, edit, &reason);
+  if (reason >= 0) CopyRunEditText(reason, message);
+  else EmptyText(message);
+  return result;
 }
-bool GetRunEditCdSyntax(uint8_t, uint16_t*, int32_t, char* message) {
+
+bool GetRunEditCdSyntax(uint8_t strict, uint16_t* image, int32_t words, char* message) {
+  Workspace& ws = EngineWorkspace();
   EmptyText(message);
-  return false;
+  LoadBothImages(ws, image, words);
+  ResetCheckState(ws.check);
+  const bool allowed = RunEditProgramCheck(ws, strict != 0, message);
+  WriteImageBack(ws.image, image, words);
+  return allowed;
 }
 
 }  // extern "C"

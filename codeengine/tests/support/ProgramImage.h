@@ -83,18 +83,28 @@ inline Words Jmp(const std::string& name, uint16_t vector) { return Named(fnJmp,
 inline Words Call(const std::string& name, uint16_t vector) { return Named(fnCall, name, vector); }
 inline Words Break(uint16_t vector) { return Fun(fnBreak, {0, 0, 0, 0, 0, 0, vector}); }
 
-// Step elements.
-inline Words Stp(int n) { return Special(n < 20 ? skStp : skStpOther, {S(n)}); }
-inline Words To(int n) { return Special(skTo, {S(n)}); }
-inline Words From(int n) { return Special(skFrom, {S(n)}); }
-inline Words StpEnd() { return Special(skStpEnd, {}); }
-
 // Words joined in order.
 inline Words Join(std::initializer_list<Words> parts) {
   Words out;
   for (const Words& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
+
+// A box that stands alone in its network (its operands constants by default), a
+// contact and a coil, and a box behind a contact.
+inline Words Box(int number, std::initializer_list<uint16_t> ops, uint16_t constants = 1) {
+  return Fun(number, ops, constants);
+}
+inline Words Coil(int x, int y) { return Join({Org(X(x)), Out(Y(y))}); }
+inline Words Guarded(int number, std::initializer_list<uint16_t> ops, uint16_t constants = 1) {
+  return Join({Org(X(0)), Fun(number, ops, constants)});
+}
+
+// Step elements.
+inline Words Stp(int n) { return Special(n < 20 ? skStp : skStpOther, {S(n)}); }
+inline Words To(int n) { return Special(skTo, {S(n)}); }
+inline Words From(int n) { return Special(skFrom, {S(n)}); }
+inline Words StpEnd() { return Special(skStpEnd, {}); }
 
 // A program image as its caller holds it: 32,768 words whose bytes are the image bytes.
 struct ProgramImage {
