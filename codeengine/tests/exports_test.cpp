@@ -50,17 +50,10 @@ TEST(Exports, UnbuiltExportsRefuse) {
     std::fill(std::begin(text), std::end(text), 'x');
     std::fill(std::begin(text2), std::end(text2), 'x');
   };
-  int32_t errors = 7, warnings = 7, codes[100], cells[100], count = 7, rowCount = 7;
   dirty();
   EXPECT_EQ(NetReplaceRef(rows, 1, "X0", "X1", 1), 0);
   EXPECT_EQ(CheckReplaceRef(rows, 1, "X0", "X1", 1, text), 1);
   EXPECT_EQ(text[0], '\0');
-  errors = 7;
-  EXPECT_TRUE(ChkMCV30ToV40Del(image.data(), 32768, &errors, &warnings, codes, cells, text));
-  EXPECT_EQ(errors, 0);
-  EXPECT_FALSE(ChgMCV30ToV40Net(image.data(), 10, &count, rows, &rowCount));
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(rowCount, 0);
   dirty();
   int32_t row = 0, column = 0, index = 0;
   EXPECT_FALSE(GetSchNetNode(image.data(), 10, 0, 0, 0, "X0", 0, 0, &row, &column, &index, text, text2));

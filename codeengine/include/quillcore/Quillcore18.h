@@ -224,16 +224,23 @@ bool ChkFunPaC32Bits(const char* text) __asm__("_ChkFunPaC32Bits");
 // Clears the interrupt-vector and vector words that point at no fitting label or BREAK, and
 // writes the image back when it did; true then, and for an invalid header (image untouched).
 bool GetLBLVectAddrChk(uint16_t* image, int32_t words) __asm__("_GetLBLVectAddrChk");
-// NOT BUILT YET (MC V3.0 to V4.0 check): returns true (findings stand in the way) with no finding
-// listed: *errors = *warnings = 0, codes[0] = 0, texts empty.
+// Lists (error 16, unsorted, cells 0) the instructions the V4.0 code no longer has, in the program
+// area of the engine's last header check (run a check of the same image first). True when any.
 bool ChkMCV30ToV40Del(const uint16_t* image, int32_t words, int32_t* errors, int32_t* warnings,
                       int32_t* codes, int32_t* cells, char* texts) __asm__("_ChkMCV30ToV40Del");
-// NOT BUILT YET (MC V3.0 to V4.0 conversion): returns false, image untouched.
+// Converts the program of an image from the V3.0 to the V4.0 code form and writes it back; true,
+// also for an invalid header (image untouched); false, image untouched, when the program has no
+// room to grow.
 bool ChgMCV30ToV40(uint16_t* image, int32_t words, int32_t ignored) __asm__("_ChgMCV30ToV40");
-// NOT BUILT YET (conversion of one network): returns false, *newWords = *rowCount = 0.
+// Converts one network (code must have room for it to grow); true when anything changed, with
+// the new code (*newWords words) written back and its rows on the V4.0 tables; false with
+// nothing written, *newWords = *rowCount = 0, when nothing needed converting.
 bool ChgMCV30ToV40Net(uint16_t* code, int32_t words, int32_t* newWords, NetNodeRow* rows,
                       int32_t* rowCount) __asm__("_ChgMCV30ToV40Net");
-// NOT BUILT YET (address map of an online edit): returns 0 (nothing mapped), marks and map untouched.
+// Maps the elements of the edited code (newImage) to their byte addresses in the code before the
+// edit (map, newWords words, 0xFFFF unmatched) and marks edge contacts, counters and pulse-form
+// boxes (marks, newWords bytes); 1 when anything was mapped. Drawings of more than 48 rows are
+// refused (0, nothing written).
 uint8_t GetMCNodePosMov(const uint16_t* oldImage, int32_t oldWords, const uint16_t* newImage,
                         int32_t newWords, uint8_t editKind, int32_t row, int32_t column,
                         uint8_t* marks, uint16_t* map) __asm__("_GetMCNodePosMov");
