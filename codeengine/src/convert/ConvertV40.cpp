@@ -200,16 +200,11 @@ bool RecompileNetwork(Workspace& ws, CodeBuffer& b, int32_t pos, int32_t* next, 
 
 bool FindDroppedInstructions(Workspace& ws) {
   const ProgramSpan span = SpanOf(ws);
-  for (int32_t pos = span.start; pos < span.end;) {
-    const std::optional<DecodedInstr> d = InstructionAt(ws.image, pos);
-    if (!d) {
-      ++pos;
-      continue;
-    }
-    if (IsFunction(*d, fnTp4) || IsFunction(*d, fnTstc) || IsFunction(*d, fnFilt) || IsFunction(*d, fnTpsns))
+  ForEachInstruction(ws.image, span.start, span.end, [&](int32_t pos, const DecodedInstr& d) {
+    if (IsFunction(d, fnTp4) || IsFunction(d, fnTstc) || IsFunction(d, fnFilt) || IsFunction(d, fnTpsns))
       RecordInstrFinding(ws, FindingKind::InstructionError, 0, pfNotOnV4, uint16_t(2 * pos));
-    pos = After(pos, *d);
-  }
+    return true;
+  });
   return ws.check.count > 0;
 }
 

@@ -54,6 +54,21 @@ std::optional<DecodedInstr> InstructionAt(const CodeImage& image, int32_t pos, D
 // The word position after the instruction d at pos (at least one word on).
 inline int32_t After(int32_t pos, const DecodedInstr& d) { return pos + (d.wordCount > 0 ? d.wordCount : 1); }
 
+// Calls fn(pos, d) for every instruction from word `from` up to `to`; a word that does not
+// decode is skipped one word at a time. fn returns false to stop the walk.
+template <typename Fn>
+void ForEachInstruction(const CodeImage& image, int32_t from, int32_t to, Fn&& fn, DecodedText* text = nullptr) {
+  for (int32_t pos = from; pos < to;) {
+    const std::optional<DecodedInstr> d = InstructionAt(image, pos, text);
+    if (!d) {
+      ++pos;
+      continue;
+    }
+    if (!fn(pos, *d)) return;
+    pos = After(pos, *d);
+  }
+}
+
 // The 6-character name of an LBL, JMP or CALL (operands 0-5, seven bits each).
 struct LabelName {
   char chars[6];

@@ -37,20 +37,15 @@ struct LabelList {
 
 void ListLabels(const Workspace& ws, LabelList& list) {
   const ProgramSpan span = SpanOf(ws);
-  for (int32_t pos = span.start; pos < span.end;) {
-    const std::optional<DecodedInstr> d = InstructionAt(ws.image, pos);
-    if (!d) {
-      ++pos;
-      continue;
-    }
-    if (IsFunction(*d, fnLbl)) {
-      if (list.labelCount == kMaxLabels) break;
+  ForEachInstruction(ws.image, span.start, span.end, [&](int32_t pos, const DecodedInstr& d) {
+    if (IsFunction(d, fnLbl)) {
+      if (list.labelCount == kMaxLabels) return false;
       list.labels[list.labelCount++] = 2 * pos;
-    } else if (IsFunction(*d, fnBreak) && list.breakCount < kMaxBreaks) {
-      list.breakVectors[list.breakCount++] = d->operands[6];
+    } else if (IsFunction(d, fnBreak) && list.breakCount < kMaxBreaks) {
+      list.breakVectors[list.breakCount++] = d.operands[6];
     }
-    pos = After(pos, *d);
-  }
+    return true;
+  });
 }
 
 // The interrupt-vector word at table offset `offset` points into the subprograms at a

@@ -233,29 +233,23 @@ uint16_t Prescan(Workspace& ws, FlowList& flow) {
   uint16_t highest = 0;
   DecodedText text{};
   InstructionLines lines;
-  for (int32_t pos = span.start; pos < span.end;) {
-    const std::optional<DecodedInstr> d = InstructionAt(ws.image, pos, &text);
-    if (!d) {
-      ++pos;
-      continue;
-    }
-    const int32_t next = After(pos, *d);
+  ForEachInstruction(ws.image, span.start, span.end, [&](int32_t pos, const DecodedInstr& d) {
     const uint16_t place = uint16_t(2 * pos);
     // Once the program needs V3.00, only the instructions' own versions can raise it.
     if (highest < kOperandVersionCeiling) {
-      ListInstruction(ws, *d, &text, lines);
-      highest = std::max(highest, VersionOf(*d, lines));
+      ListInstruction(ws, d, &text, lines);
+      highest = std::max(highest, VersionOf(d, lines));
     } else {
-      highest = std::max(highest, InstructionVersion(*d));
+      highest = std::max(highest, InstructionVersion(d));
     }
-    if (d->cls == icFunction) {
-      CheckOperands(ws, *d, place);
-      CheckFunction(ws, *d, place, flow);
+    if (d.cls == icFunction) {
+      CheckOperands(ws, d, place);
+      CheckFunction(ws, d, place, flow);
     } else {
-      CheckElement(ws, *d, place, next);
+      CheckElement(ws, d, place, After(pos, d));
     }
-    pos = next;
-  }
+    return true;
+  }, &text);
 
   RaiseRequiredOS(ws.facts, StartingVersion());
   RaiseRequiredOS(ws.facts, highest);

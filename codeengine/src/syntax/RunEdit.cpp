@@ -59,16 +59,12 @@ class EditScan {
     if (!image) return false;
     const ProgramSpan span = SpanOf(ws_);
     const int32_t stop = span.InSub(edit_.networkStart / 2) ? span.end : span.subStart;
-    for (int32_t pos = edit_.networkEnd / 2; pos < stop;) {
-      const std::optional<DecodedInstr> d = InstructionAt(ws_.image, pos);
-      if (!d) {
-        ++pos;
-        continue;
-      }
-      if (d->cls == icFunction && !IsSpecial(*d) && fn(*d)) return true;
-      pos = After(pos, *d);
-    }
-    return false;
+    bool found = false;
+    ForEachInstruction(ws_.image, edit_.networkEnd / 2, stop, [&](int32_t, const DecodedInstr& d) {
+      found = d.cls == icFunction && !IsSpecial(d) && fn(d);
+      return !found;
+    });
+    return found;
   }
   int32_t CodeWords() const { return codeWords_; }
 

@@ -73,15 +73,10 @@ void CheckConfiguration(Workspace& ws, uint16_t target) {
 void VersionPass(Workspace& ws, uint16_t target) {
   const ProgramSpan span = SpanOf(ws);
   DecodedText text{};
-  for (int32_t pos = span.start; pos < span.end;) {
-    const std::optional<DecodedInstr> d = InstructionAt(ws.image, pos, &text);
-    if (!d) {
-      ++pos;
-      continue;
-    }
-    CheckInstruction(ws, *d, text, uint16_t(2 * pos), target);
-    pos = After(pos, *d);
-  }
+  ForEachInstruction(ws.image, span.start, span.end, [&](int32_t pos, const DecodedInstr& d) {
+    CheckInstruction(ws, d, text, uint16_t(2 * pos), target);
+    return true;
+  }, &text);
   CheckConfiguration(ws, target);
 }
 
