@@ -14,9 +14,12 @@
 #include "quillcore/Quillcore18.h"
 #include "tables/Patching.h"
 #include "tables/Tables.h"
+#include "support/CodeWords.h"
 
 namespace quillcore {
 namespace {
+
+using test::Hex;
 
 CodeImage gImage;
 
@@ -83,16 +86,6 @@ testing::AssertionResult SameRecord(const DecodedInstr& a, const DecodedInstr& b
   }
   if (same) return testing::AssertionSuccess();
   return testing::AssertionFailure() << why;
-}
-
-std::string Hex(const std::vector<uint16_t>& words) {
-  std::string s;
-  char buf[8];
-  for (uint16_t w : words) {
-    std::snprintf(buf, sizeof buf, "%04X ", w);
-    s += buf;
-  }
-  return s;
 }
 
 // A small deterministic generator of operand words and head bits.

@@ -1,5 +1,7 @@
 #include "frame/StartupForms.h"
 
+#include "frame/TFormDockProjView.h"
+
 // clang-format off
 const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormLinkWizard", nullptr, nullptr},
@@ -15,7 +17,8 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormMemoEdit", nullptr, nullptr},
   {"TFormDockMessage", nullptr, nullptr},
   {"TFormPassword", nullptr, nullptr},
-  {"TFormDockProjView", nullptr, nullptr},
+  {"TFormDockProjView", CreateStartupForm<TFormDockProjView, &FormDockProjView>,
+                         FreeStartupForm<TFormDockProjView, &FormDockProjView>},
   {"TFormPwd", nullptr, nullptr},
   {"TFormRegQ", nullptr, nullptr},
   {"TFormEditSectionQ", nullptr, nullptr},

@@ -10,12 +10,18 @@
 #include <QMainWindow>
 #include <QRect>
 
+#include "frame/core/ChangedAreas.h"
 #include "frame/core/CryptLib.h"
 #include "frame/core/ModuleEntry.h"
 #include "frame/core/NamingTable.h"
+#include "frame/core/ProjectFile.h"
 #include "frame/core/SettingsFiles.h"
 #include "frame/core/TagFile.h"
+#include "monitor/core/TTvPageList.h"
+#include "monitor/core/TTvStatusPage.h"
 #include "platform/AnsiString.h"
+#include "tables/core/TTableInfs.h"
+#include "frame/TFormDockProjView.h"
 
 class QAction;
 class QFileDialog;
@@ -30,6 +36,7 @@ class TIniFile;
 class QToolBar;
 class TComm;
 class TFont;
+class MainFormHost;
 
 // 0 none (no project), 1 offline editing, 2 RS232, 3 MODEM, 4 UDP, 5 TCP, 6 TCP server.
 using TLinkState = uint8_t;
@@ -61,7 +68,25 @@ class TQuillon : public QMainWindow {
   TFlaggedText AutoLinkText;  // flag: given
   int AutoLinkPort = 500;
   AnsiString ProjectName, ModelName;
+  AnsiString ProjectDescription;
+  bool CalendarOption = false;
   AnsiString NewProjectModel;
+  // Element comments are also kept in the program image's comment area.
+  bool DocInProgramMode = true;
+  // A program-block import was left unfinished: saving is refused.
+  bool ProgramBlockPending = false;
+  TTableInfs Tables;
+  // The status pages and their comment-view flag, held here until the
+  // status page dock takes them over.
+  TTvPageList<TTvStatusPage> StatusPages;
+  bool StatusPageViewComment = false;
+  // The link's what-changed flags and Flash mark, held here until the
+  // central PLC object's link side takes them over.
+  TChangedAreas PlcChanged;
+  bool PlcFlashOutOfDate = false;
+  int NewProjectCount = 1;  // numbers the names proposed for new projects
+  int AutoSaveCount = 0;    // auto-saves of this run
+  uint32_t SimuBlinkMark = 0;
   int SyntaxCheck = 0;
   int ErrorCnt = 25, WarningCnt = 25;
   int LinkTimeOut = 1;  // seconds
@@ -87,6 +112,7 @@ class TQuillon : public QMainWindow {
   QWidget *PanelLeft = nullptr, *PanelBottom = nullptr;
   QSplitter *SplitterLeft = nullptr, *SplitterBottom = nullptr;
   QLabel *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;
+  std::vector<QLabel*> StatusPanels;  // panels 0-2 are the status pictures
   QProgressBar* Gauge = nullptr;
   std::vector<QIcon> ImageListMain, ImageListStatus;
   QTimer *TimerClock = nullptr, *TimerAutoSave = nullptr, *TimerCheckRunFlag = nullptr, *TimerClockSimu = nullptr;
@@ -96,6 +122,10 @@ class TQuillon : public QMainWindow {
   QFileDialog *OpenDialog = nullptr, *SaveDialog = nullptr, *OpenDialogJSB = nullptr, *SaveDialogJSB = nullptr;
   QLabel *LabelHlp = nullptr, *LabelHelpFun = nullptr, *LabelHelpReg = nullptr;
   QMenu *MMFile = nullptr, *MMView = nullptr, *MMFont = nullptr, *MMProject = nullptr, *MMHelp = nullptr;
+  QMenu *MMOpen = nullptr, *MMSaveAs = nullptr, *PMRecentFileMenu = nullptr;
+  QAction *ActionNew = nullptr, *ActionOpenFromFile = nullptr, *ActionOpenFromPLC = nullptr, *ActionSave = nullptr,
+          *ActionSaveAsToFile = nullptr, *ActionSaveAsToPLC = nullptr, *ActionClose = nullptr, *ActionExit = nullptr;
+  QAction *ActionViewProject = nullptr, *PMRecentFile = nullptr;
   QMenu* MMCodeSize = nullptr;
   QAction *MMRecentFile = nullptr, *N8K13K1 = nullptr, *N13K8K1 = nullptr, *N13K20K1 = nullptr;
   QAction *MMTech = nullptr, *MMRegHelp = nullptr, *MMFunHelp = nullptr, *MMAbout = nullptr;
@@ -133,14 +163,69 @@ class TQuillon : public QMainWindow {
   void ApplyOemLook();
   void ApplyOemNames();
 
-  // --- Steps of other parts of the main window ---
+  // --- Project files ---
+  // Opens a project file (or imports an earlier-generation ".ZRD" program)
+  // into the closed project; true when it was loaded and shown.
   bool LoadProject(const AnsiString& path);
-  void OpenProjectFromFile();
+  // Writes the project atomically; false when the file could not be written
+  // (the previous file stays whole) or a record is too long. With verify the
+  // file is read back and compared, which only shows messages.
+  bool WriteProjectFile(const AnsiString& path, bool verify);
+  bool VerifyProjectFile(const AnsiString& path);
+  // The stores of the open project that its file holds.
+  TProjectStores ProjectStores();
+
+  // --- Project commands ---
+  bool NewProject();
+  bool CreateProject();
+  bool OpenProjectFromFile();
+  void RecentFileExecute(QAction* item);
+  void ActionSaveExecute();
+  void ActionSaveAsToFileExecute();
+  void ActionExitExecute();
+  bool SaveProject();
+  bool SaveProjectAs(bool overwriteAllowed, bool proposeName);
+  bool SaveProjectTo(const AnsiString& path);
+  AnsiString ProposeFileName();
+  bool CloseProject();
+  void ResetProject();
+  void TimerAutoSaveTimer();
+  // Enables the File commands by the project's state (their Update handlers).
+  void UpdateProjectActions();
+
+  // --- Status pictures, caption and project menus ---
+  // A text panel of the status bar (3 and up); an empty text hides it.
+  void SetStatusPanelText(int panel, const AnsiString& text);
+  void SetModified(bool flag, TModifyKind area);
+  void SetLinkState(TLinkState state);
+  bool UpdateStatusImages();
+  void SetProjectCaption(const AnsiString& path);
+  void ShowProjectRoot();
+  void RefreshProjectRoot();
+  void RefreshMainSections();
+  void RefreshSubSections();
+  void RefreshStatusPages();
+  void RefreshTables();
+  void RebuildSectionMenus();
+  void RebuildStatusPageMenus();
+  // Rebuilds the table lists of the kinds in kindBits; returns 1.
+  int RebuildTableMenus(uint32_t kindBits);
+  void RefreshRecentMenus();
+  bool IsKnownModel();
+  // The project I/O branch of the tree: the main unit's line (the module
+  // lines follow once the model lists them), compared with the PLC's list
+  // while connected.
+  void ListProjectIO();
+  void ListPLCIO();
+  void ActionViewProjectExecute();
+  // Presses the first button of the ladder tool bar whose "Tag" is code.
+  void PressLadderToolButton(int code);
+  // The ladder editor's notice that editor windows came or went.
+  bool EditorsChanged() { return true; }
+
+  // --- Steps of other parts of the main window ---
   void GoOnlineWithProject();
   void ReadProjectFromPLC(bool askFirst);
-  bool CloseProject();
-  void SetModified(bool flag, uint8_t area);
-  void RefreshRecentMenus();
   bool ModemInit();
   void ModemShutdown();
   // Opens "Tech.htm" beside the program, else "Tech.txt" when that exists.
@@ -160,6 +245,11 @@ class TQuillon : public QMainWindow {
   void CheckFontAction();
   void RunActivate();
 
+  // The checks every save passes first; false after their message.
+  bool SaveChecksPass();
+  // The folder beside the program and a file in it.
+  static AnsiString ProgramFolder();
+  std::unique_ptr<MainFormHost> host_;
   bool helpStarted_ = false;
   AnsiString helpFile_;
   bool destroyed_ = false;

@@ -8,7 +8,6 @@ class DetachedParts final : public ModelMessageWindow,
                             public ModelNotices,
                             public ModelBusyCursor,
                             public ModelStatusBar,
-                            public ModelLink,
                             public ModelMainWindow,
                             public ModelEditors {
  public:
@@ -20,34 +19,6 @@ class DetachedParts final : public ModelMessageWindow,
   int ShowBox(const AnsiString&, int, int) override { return 0; }
   void SetBusy(bool) override {}
   void SetPanelText(int, const AnsiString&) override {}
-
-  bool Connected() const override { return false; }
-  bool Simulating() const override { return false; }
-  uint16_t CPUType() const override { return 0; }
-  uint8_t StatusByte(int) const override { return 0; }
-  void ResetForProject() override {}
-  bool DownloadProgram() override { return false; }
-  void AbandonDownload() override {}
-  bool IsRun() const override { return false; }
-  uint8_t TransferMode() const override { return 0; }
-  uint16_t AccessWord() const override { return 0; }
-  uint8_t StatusSequence() const override { return 0; }
-  uint8_t StatusModelKind() const override { return 0; }
-  char StatusIOSizeCode() const override { return 0; }
-  void MainUnitIOByCode(char, AnsiString& text, int& outputs, int& inputs) const override {
-    text = "xx";
-    outputs = inputs = 0;
-  }
-  void SetMessageBoxShown(bool) override {}
-  bool SendAndWait(const AnsiString&, bool, bool) override { return false; }
-  AnsiString ReplyFrame() const override { return {}; }
-  void WriteImageBytes(uint16_t, uint16_t) override {}
-  void WriteProgramWord(uint16_t) override {}
-  bool WriteSystemBlock(uint8_t) override { return false; }
-  bool WriteRORFromValues(uint16_t, uint16_t) override { return false; }
-  void ClearUnusedROR() override {}
-  bool ReadRegisters(const AnsiString&, uint16_t*, int) override { return false; }
-  void ResetMonitorPosition() override {}
 
   // A main window with the built-in naming table and no project modules.
   uint8_t LinkState() const override { return 0; }
@@ -74,6 +45,7 @@ class DetachedParts final : public ModelMessageWindow,
 };
 
 DetachedParts gDetached;
+DetachedLink gDetachedLink;
 const ModuleCatalog gNoModules;
 
 }  // namespace
@@ -84,7 +56,7 @@ ModelHost CompleteHost(const ModelHost& host) {
   if (h.notices == nullptr) h.notices = &gDetached;
   if (h.busy == nullptr) h.busy = &gDetached;
   if (h.statusBar == nullptr) h.statusBar = &gDetached;
-  if (h.link == nullptr) h.link = &gDetached;
+  if (h.link == nullptr) h.link = &gDetachedLink;
   if (h.mainWindow == nullptr) h.mainWindow = &gDetached;
   if (h.editors == nullptr) h.editors = &gDetached;
   if (h.modules == nullptr) h.modules = &gNoModules;

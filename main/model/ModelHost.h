@@ -100,6 +100,39 @@ class ModelLink {
   virtual void ResetMonitorPosition() = 0;
 };
 
+// A link that is not there: not connected, nothing sent, every request refused.
+// Hosts that only need a few link answers derive from it.
+class DetachedLink : public ModelLink {
+ public:
+  bool Connected() const override { return false; }
+  bool Simulating() const override { return false; }
+  uint16_t CPUType() const override { return 0; }
+  uint8_t StatusByte(int) const override { return 0; }
+  void ResetForProject() override {}
+  bool DownloadProgram() override { return false; }
+  void AbandonDownload() override {}
+  bool IsRun() const override { return false; }
+  uint8_t TransferMode() const override { return 0; }
+  uint16_t AccessWord() const override { return 0; }
+  uint8_t StatusSequence() const override { return 0; }
+  uint8_t StatusModelKind() const override { return 0; }
+  char StatusIOSizeCode() const override { return 0; }
+  void MainUnitIOByCode(char, AnsiString& text, int& outputs, int& inputs) const override {
+    text = "xx";
+    outputs = inputs = 0;
+  }
+  void SetMessageBoxShown(bool) override {}
+  bool SendAndWait(const AnsiString&, bool, bool) override { return false; }
+  AnsiString ReplyFrame() const override { return {}; }
+  void WriteImageBytes(uint16_t, uint16_t) override {}
+  void WriteProgramWord(uint16_t) override {}
+  bool WriteSystemBlock(uint8_t) override { return false; }
+  bool WriteRORFromValues(uint16_t, uint16_t) override { return false; }
+  void ClearUnusedROR() override {}
+  bool ReadRegisters(const AnsiString&, uint16_t*, int) override { return false; }
+  void ResetMonitorPosition() override {}
+};
+
 // What the program side reads of the main window.
 class ModelMainWindow {
  public:

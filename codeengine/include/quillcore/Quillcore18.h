@@ -88,16 +88,20 @@ int32_t GetEditLimitCR(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t 
 int32_t GetFunParaCR(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column,
                      uint8_t paramIndex, const char* text, char* message, int32_t rorLength)
     __asm__("_GetFunParaCR");
-// NOT BUILT YET (label of a network's rows): returns false, label empty.
+// The label (six characters and a zero byte) of the first LBL box in the rows; false when
+// there is none (label empty).
 bool GetNetNdLabStr(const NetNodeRow* rows, int32_t rowCount, char* label)
     __asm__("_GetNetNdLabStr");
-// NOT BUILT YET (label of a network's code): returns false, label empty.
+// The label of the first LBL in the code, searched in its first `words` words (at most 128);
+// false when there is none (label empty).
 bool GetNetMcLabStr(const uint16_t* code, int32_t words, char* label) __asm__("_GetNetMcLabStr");
-// NOT BUILT YET (jump or call target of a network's rows): returns false, label empty.
-bool GetNetNdCJLabStr(const NetNodeRow* rows, int32_t rowCount, char* label, int16_t* kind)
+// The label and *target word of the first JMP or CALL box in the rows; false when there is
+// none (label empty, *target = 0).
+bool GetNetNdCJLabStr(const NetNodeRow* rows, int32_t rowCount, char* label, int16_t* target)
     __asm__("_GetNetNdCJLabStr");
-// NOT BUILT YET (jump or call target of a network's code): returns false, label empty.
-bool GetNetMcCJLabStr(const uint16_t* code, int32_t words, char* label, int16_t* kind)
+// The label and *target word of the first JMP or CALL in the first `words` words of the code
+// (at most 128); false when there is none (label empty, *target = 0).
+bool GetNetMcCJLabStr(const uint16_t* code, int32_t words, char* label, int16_t* target)
     __asm__("_GetNetMcCJLabStr");
 // Sets the engine parameters from the read-only register count, model code, OS word and flag
 // byte, and re-patches the instruction tables; they hold for the following calls.
@@ -156,35 +160,48 @@ bool GetSchNetNode(const uint16_t* code, int32_t words, int32_t fromRow, int32_t
                    int32_t fromIndex, const char* pattern, uint32_t mask, uint8_t backward,
                    int32_t* row, int32_t* column, int32_t* index, char* text, char* text2)
     __asm__("_GetSchNetNode");
-// NOT BUILT YET (operand hint text): returns false, out empty.
+// The hint of an operand edit field (at most 300 bytes and the zero; pieces separated by CR LF):
+// a box operand (isFunction) by special flag, code and paramIndex, or an element of NodeKind
+// `code`. Always true; an element or operand without a kind gets an empty text.
 bool GetPanoHintMsg(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int32_t code,
                     uint8_t paramIndex, char* out) __asm__("_GetPanoHintMsg");
-// NOT BUILT YET (timer re-coding): returns false (nothing changed), code untouched.
+// Gives each timer of the code (below word `words`) the time base of its range: T0 up to
+// T(start - 1) 0.01 s, the next `count` 0.1 s, the rest 1 s. True, with the code written back,
+// when a timer changed; false (code untouched) when none did or start + count passes 256.
 bool GetChgTMRCode(uint16_t* code, int32_t words, int32_t start, int32_t count)
     __asm__("_GetChgTMRCode");
-// NOT BUILT YET (operand display text): returns false, out empty.
+// The text shown for operand paramIndex of the element or box at (row, column) (at most 256
+// characters and the zero; the caller's buffer holds 257 bytes); false with an empty text when
+// the cell shows no such operand or the first row holds a failed decode. Reads the caller's
+// rows up to the row that holds the operand.
 bool GetParaStrToDisp(const NetNodeRow* rows, int32_t row, int32_t column, uint8_t paramIndex,
                       char* out) __asm__("_GetParaStrToDisp");
-// NOT BUILT YET: as GetParaStrToDisp, *attribute = 0.
+// As GetParaStrToDisp; *attribute = a box operand's 32-bit value (extra word << 16 | word), a
+// contact's or coil's reference low byte, 0 when there is no text.
 bool GetParaStrToDispAR(const NetNodeRow* rows, int32_t row, int32_t column, uint8_t paramIndex,
                         char* out, int32_t* attribute) __asm__("_GetParaStrToDispAR");
 // Loads an image for the checks that follow and keeps its configuration block; true when the
 // header is invalid (image not analysed), false when loaded.
 bool SetPLCCode(const uint16_t* image, int32_t words) __asm__("_SetPLCCode");
-// NOT BUILT YET (reference replacement check): returns 1 (one refusal line) with an empty report.
+// Checks the replacement of `length` references from oldRef by those from newRef in the rows
+// (rows not written): one report line (22-column head with both texts, the reason, CR LF) for
+// each occurrence that cannot be replaced, or one line for a refused pair. Returns the lines.
 int32_t CheckReplaceRef(const NetNodeRow* rows, int32_t rowCount, const char* oldRef,
                         const char* newRef, int32_t length, char* report)
     __asm__("_CheckReplaceRef");
-// NOT BUILT YET (reference replacement): returns 0 (nothing replaced, rows untouched), the value
-// it gives a refused pair.
+// Replaces what CheckReplaceRef accepts, skips the rest and writes the rows back; returns the
+// number replaced (0 with the rows untouched for a refused pair). A replaced timer takes the
+// time base of its new number by the timer ranges of the image loaded last (SetPLCCode).
 int32_t NetReplaceRef(NetNodeRow* rows, int32_t rowCount, const char* oldRef, const char* newRef,
                       int32_t length) __asm__("_NetReplaceRef");
-// NOT BUILT YET (BREAK count): returns 0.
+// Number of BREAK instructions from word 0 below word `words` (taken unsigned).
 int32_t GetBreakCnt(const uint16_t* image, int16_t words) __asm__("_GetBreakCnt");
-// NOT BUILT YET (BREAK addresses): returns 0.
+// As GetBreakCnt, and the word address of each BREAK in addresses, which must hold as many
+// entries as GetBreakCnt gives for the same image.
 int32_t GetBreakAddress(const uint16_t* image, int16_t words, int16_t* addresses)
     __asm__("_GetBreakAddress");
-// NOT BUILT YET (MPARA counts): returns 0, counts zero.
+// Number of MPARA instructions below word `words` (taken unsigned); counts[0..3] those of pulse
+// outputs 0-3 (an MPARA of another output counts in the total only).
 int32_t GetMPARACntPSONo(const uint16_t* image, int16_t words, int16_t* counts)
     __asm__("_GetMPARACntPSONo");
 // Checks the program against a controller of OS target: instructions, operands and
@@ -206,7 +223,8 @@ bool CheckFunParaEx(const char* text, uint8_t isSpecial, uint8_t isD32, int32_t 
 int32_t CheckFunParaCREx(const char* text, uint8_t isSpecial, uint8_t isD32, int32_t code,
                          uint8_t paramIndex, int32_t ignored, int32_t rorLength, uint8_t model,
                          uint16_t os, uint8_t flags) __asm__("_CheckFunParaCREx");
-// NOT BUILT YET: sets the parameters, then as GetPanoHintMsg.
+// Sets the parameters as SetLadSysPara does (the read-only count kept; they stay set), then as
+// GetPanoHintMsg.
 bool GetPanoHintMsgEx(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int32_t code,
                       uint8_t paramIndex, char* out, uint8_t model, uint16_t os, uint8_t flags)
     __asm__("_GetPanoHintMsgEx");
@@ -265,7 +283,12 @@ uint8_t ChkFunPaFloatMsg(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, i
 // (copies back at most 512 bytes); true for an invalid header.
 bool CorrectLadCode(uint8_t model, uint16_t os, uint8_t flags, uint16_t* image, int32_t words)
     __asm__("_CorrectLadCode");
-// NOT BUILT YET (cross reference): returns 0, as for an invalid header; nothing written.
+// The cross-reference table of the image's program as a stream of text lines, each its characters
+// and a zero byte (options bit 0: listing numbers instead of network numbers; bit 1: instructions
+// only). The lines from position *outLength on go to out while they fit in maxLength bytes;
+// *outLength receives where the next call resumes. 1 when the stream ended in this call (or is
+// empty), 0 when out is full; 0 also for an invalid header (nothing written). Unit lists may be
+// null; a reference no unit holds is numbered from its program part's start.
 uint8_t GetCrossRefViewT(const uint16_t* image, int32_t words, uint8_t options,
                          int32_t linesPerPage, int32_t maxLength, const UnitList* mainUnits,
                          const UnitList* subUnits, char* out, int32_t* outLength)

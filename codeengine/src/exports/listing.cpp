@@ -37,32 +37,5 @@ int32_t GetNetNMne(const uint16_t* code, int32_t words, int32_t netNumber, char*
   if (out == nullptr) return 0;
   return WriteNetworkListing(ws, netNumber, out);
 }
-bool GetNetNdLabStr(const NetNodeRow*, int32_t, char* label) {
-  EmptyText(label);
-  return false;
-}
-bool GetNetMcLabStr(const uint16_t*, int32_t, char* label) {
-  EmptyText(label);
-  return false;
-}
-bool GetNetNdCJLabStr(const NetNodeRow*, int32_t, char* label, int16_t*) {
-  EmptyText(label);
-  return false;
-}
-bool GetNetMcCJLabStr(const uint16_t*, int32_t, char* label, int16_t*) {
-  EmptyText(label);
-  return false;
-}
-int32_t GetBreakCnt(const uint16_t*, int16_t) { return 0; }
-int32_t GetBreakAddress(const uint16_t*, int16_t, int16_t*) { return 0; }
-int32_t GetMPARACntPSONo(const uint16_t*, int16_t, int16_t* counts) {
-  if (counts != nullptr)
-    for (int i = 0; i < 4; ++i) counts[i] = 0;
-  return 0;
-}
-uint8_t GetCrossRefViewT(const uint16_t*, int32_t, uint8_t, int32_t, int32_t, const UnitList*, const UnitList*,
-                         char*, int32_t*) {
-  return 0;
-}
 
 }  // extern "C"

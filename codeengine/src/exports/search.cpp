@@ -76,11 +76,5 @@ bool GetSchNetNode(const uint16_t* code, int32_t words, int32_t fromRow, int32_t
   MatchTexts(ws, hit, text, text2);
   return true;
 }
-bool GetChgTMRCode(uint16_t*, int32_t, int32_t, int32_t) { return false; }
-int32_t CheckReplaceRef(const NetNodeRow*, int32_t, const char*, const char*, int32_t, char* report) {
-  EmptyText(report);
-  return 1;
-}
-int32_t NetReplaceRef(NetNodeRow*, int32_t, const char*, const char*, int32_t) { return 0; }
 
 }  // extern "C"

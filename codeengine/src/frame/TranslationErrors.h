@@ -34,6 +34,7 @@ enum TranslationError : int {
   teRows = 21,             // the drawing needs more than 16 rows
   teContactColumn = 22,    // a contact would stand in the coil column
   teBoxColumn = 23,        // a box or output box would start right of column 18
+  teIncomplete = 24,       // an instruction runs past the end of the code handed in
   teInputPath = 26,        // an input path of a multi-input box touches another path
   teBoxEdge = 27,          // a vertical line touches the edge of a box or output
   teJoinAtTr = 28,         // an OR or ORLD joins at an OUT TR point
@@ -73,6 +74,11 @@ enum TranslationError : int {
   teStepBoxAbove = 346,    // a step box above the end of the step line
   teLooseStepBox = 347,    // step boxes in a network without STP or FROM
   teCodeLength400 = 350,   // more than 128 code words (from OS 0x400)
+
+  // The compile's own check of what it wrote: rows are refused rather than changed.
+  teUndecodable = 351,     // the code compiled from the rows would not decode
+  teRedrawnOtherwise = 352,  // it would decode to other cells, operands, links or texts
+  teRowFields = 353,       // a row's network number, start word or text length out of range
 };
 
 }  // namespace quillcore

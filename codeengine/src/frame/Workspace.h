@@ -17,6 +17,14 @@
 
 namespace quillcore {
 
+// A decode's own buffers: where the compile draws the code it wrote, to compare.
+struct DecodeScratch {
+  CodeImage image;
+  DecodedNetwork network;
+  RowBuffer rows;
+  CellAddrTable cells;
+};
+
 struct Workspace {
   CodeImage image;     // the working image
   CodeImage refImage;  // the caller's image as given, while a check or conversion changes `image`
@@ -29,6 +37,7 @@ struct Workspace {
   ImageFactsState facts;   // configuration block copy, required OS versions
   SearchState search;      // the search mask and the pattern of the last search text
   UseMaps useMaps;         // how the program of the last used-element check uses each element
+  DecodeScratch redraw;    // the compile's check of its own code
 };
 
 // The workspace of the exports. Workers never call this: they are given it.

@@ -66,6 +66,8 @@ bool ReadV4(const CodeImage& image, ProgramInfo& p) {
   p.programSum = ReadLE16(img, kV4ProgramSum);
   p.vectorSum = ReadLE16(img, kV4VectorSum);
   p.rorSum = ReadLE16(img, kV4RorSum);
+  p.timers001 = ReadLE16(img, kV4Timers001);
+  p.timers01 = ReadLE16(img, kV4Timers01);
   gEngineParams.newCoding = true;
   gEngineParams.needsMC = (p.flagsByte & 0x02) != 0;
   gEngineParams.rorLength = p.rorLength;
@@ -91,6 +93,8 @@ bool ReadOld(const CodeImage& image, ProgramInfo& p) {
   p.flagsByte = img[kOldFlags];
   p.programSum = img[kOldProgramSum];
   p.rorLength = (p.progStart - p.areaStart) / 2;
+  p.timers001 = static_cast<uint16_t>(img[kOldTimers001] + ((p.flagsByte & 0x80) ? 256 : 0));
+  p.timers01 = static_cast<uint16_t>(img[kOldTimers01] + ((p.flagsByte & 0x40) ? 256 : 0));
   gEngineParams.bit3Coding = (p.flagsByte & 0x01) != 0;
   gEngineParams.needsMC = (p.flagsByte & 0x02) != 0;
   gEngineParams.newCoding = (p.flagsByte & 0x04) != 0;

@@ -33,6 +33,8 @@ inline constexpr int kV4CommentStart = 282;
 inline constexpr int kV4CommentHead = 286;
 inline constexpr int kV4RorLength = 478;
 inline constexpr int kV4StepByte = 492;
+inline constexpr int kV4Timers001 = 474;  // number of 0.01 s timers from T0
+inline constexpr int kV4Timers01 = 476;   // number of 0.1 s timers after them
 inline constexpr int kRorArea = 0xA800;
 
 // Old layout (V2.0, V3.0 and the second V3.0 form): system block below 0x6800.
@@ -47,6 +49,8 @@ inline constexpr int kOldSyntax = 0x67EB;
 inline constexpr int kOldStepByte = 0x67EC;
 inline constexpr int kOldFlags = 0x67FA;
 inline constexpr int kOldProgramSum = 0x67FB;
+inline constexpr int kOldTimers001 = 0x67E6;  // as kV4Timers001; bit 7 of the flags byte adds 256
+inline constexpr int kOldTimers01 = 0x67E7;   // as kV4Timers01; bit 6 of the flags byte adds 256
 inline constexpr int kOldInputsHigh = 0x679C;  // X15 down to X8
 inline constexpr int kOldInputsLow = 0x67D0;   // X7 down to X0
 
@@ -75,6 +79,8 @@ struct ProgramInfo {
   uint16_t programSum;
   uint16_t vectorSum;
   uint16_t rorSum;
+  uint16_t timers001;   // the timer ranges: T0 up to this count run on 0.01 s,
+  uint16_t timers01;    // this many after them on 0.1 s, the rest on 1 s
   // After a valid check: word positions and network counts.
   int32_t progStartWord;
   int32_t subStartWord;

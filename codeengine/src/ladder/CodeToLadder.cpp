@@ -77,14 +77,19 @@ int Placer::Run(int& failIndex) {
 }
 
 int CodeTranNet(Workspace& ws, int32_t start, int32_t& end, int32_t& handled) {
-  RowBuffer& rows = ws.rows;
-  const DecodedNetwork& net = ws.network;
+  return CodeTranNet(DecodeTarget{ws.image, ws.network, ws.rows, ws.cells}, start, end, handled);
+}
+
+int CodeTranNet(const DecodeTarget& target, int32_t start, int32_t& end, int32_t& handled) {
+  RowBuffer& rows = target.rows;
+  const DecodedNetwork& net = target.network;
+  CellAddrTable& cells = target.cells;
   std::memset(rows.data(), 0, sizeof rows);
-  std::fill(&ws.cells[0][0], &ws.cells[0][0] + kMaxRows * kColumns, -1);
+  std::fill(&cells[0][0], &cells[0][0] + kMaxRows * kColumns, -1);
   rows[0].rowFlags = rfFirst;
   handled = 0;
   end = start;
-  if (ScanNetwork(ws.image, start, end, ws.network) < 0 || net.count == 0) {
+  if (ScanNetwork(target.image, start, end, target.network) < 0 || net.count == 0) {
     rows[0].rowFlags = 0;
     return 0;
   }
@@ -95,14 +100,21 @@ int CodeTranNet(Workspace& ws, int32_t start, int32_t& end, int32_t& handled) {
     handled = net.count - 1;
     return FailRows(rows, teNetworkLength, handled);
   }
+  // The last instruction read words the caller did not hand in (they read as the end
+  // of the code): it is cut off, and no drawing could say what it was.
+  if (end > target.image.end) {
+    handled = net.count - 1;
+    cells[0][0] = net.positions[handled];
+    return FailRows(rows, teIncomplete, handled);
+  }
   int failIndex = 0;
   PairingList pairing;
   if (int e = ValidateNetSeq(net, pairing, failIndex)) {
-    ws.cells[0][0] = net.positions[failIndex];
+    cells[0][0] = net.positions[failIndex];
     handled = failIndex;
     return FailRows(rows, e, failIndex);
   }
-  Placer placer(net, pairing, rows, ws.cells);
+  Placer placer(net, pairing, rows, cells);
   if (int e = placer.Run(failIndex)) {
     handled = failIndex;
     return FailRows(rows, e, failIndex);

@@ -3,15 +3,26 @@
 
 #include <cstdint>
 
+#include "frame/Buffers.h"
+
 namespace quillcore {
 
 struct Workspace;
+
+// What a decode reads and writes.
+struct DecodeTarget {
+  const CodeImage& image;
+  DecodedNetwork& network;
+  RowBuffer& rows;
+  CellAddrTable& cells;
+};
 
 // Decodes the network at word start of the workspace's image into its rows and cell
 // address table (the decoded records stay in its network list).
 // Returns the number of rows made (0 when no network starts there, 1 on failure with the
 // error in row 0's result field); end receives the word position after the network and
 // handled the number of instructions handled (the failing index on failure).
+int CodeTranNet(const DecodeTarget& target, int32_t start, int32_t& end, int32_t& handled);
 int CodeTranNet(Workspace& ws, int32_t start, int32_t& end, int32_t& handled);
 
 }  // namespace quillcore

@@ -11,6 +11,7 @@
 #include "frame/TranslationErrors.h"
 #include "ladder/DrawingChecks.h"
 #include "frame/Workspace.h"
+#include "ladder/CodeToLadder.h"
 #include "ladder/NodeGrid.h"
 #include "ladder/Walker.h"
 #include "tables/Tables.h"
@@ -59,6 +60,11 @@ int CheckNesting(const WalkList& l) {
 // word count after them. 0 or an error code.
 int CompileNetwork(Workspace& ws, int top, int bottom, int32_t& words) {
   RowBuffer& rows = ws.rows;
+  for (int r = top; r <= bottom; ++r) {
+    const NodeCell& first = rows[r].cells[0];
+    const bool textBox = IsFunctionBox(first) && first.kind == fnTextDef;
+    if (textBox && (rows[r].textWords < 0 || rows[r].textWords > kTextWordsMax)) return teRowFields;
+  }
   if (int e = CheckDrawing(rows, top, bottom)) return e;
   if (int e = CheckSteps(rows, top, bottom)) return e;
   WalkList walk;
@@ -90,6 +96,44 @@ int CompileNetwork(Workspace& ws, int top, int bottom, int32_t& words) {
   return 0;
 }
 
+// A cell as the decoder draws it: a plain cell keeps no box position, and its slot A
+// only when its kind carries an operand; a box cell is compared whole.
+bool SameCell(const NodeCell& a, const NodeCell& b) {
+  if (IsBox(a) || IsBox(b)) {
+    return a.flags == b.flags && a.links == b.links && a.attrs == b.attrs && a.boxPos == b.boxPos &&
+           a.kind == b.kind && a.slotA == b.slotA && a.slotB == b.slotB;
+  }
+  const bool operand = IsCoilKind(a.kind) || (a.kind >= nkContact && a.kind <= nkContactDown);
+  return a.kind == b.kind && a.links == b.links && a.attrs == b.attrs && (!operand || a.slotA == b.slotA);
+}
+
+// The compile's check of its own code: the words [begin, end) of the emitted code
+// decode to rows top..bottom, cells, texts and layout width alike. 0, teUndecodable
+// or teRedrawnOtherwise.
+int CheckRedraw(Workspace& ws, int top, int bottom, int32_t begin, int32_t end) {
+  DecodeScratch& s = ws.redraw;
+  const int32_t words = std::min(end, int32_t(kEmittedWords));
+  std::memcpy(s.image.bytes, ws.emitted.bytes, size_t(words) * 2);
+  s.image.end = words;
+  int32_t next = 0, handled = 0;
+  const int made = CodeTranNet(DecodeTarget{s.image, s.network, s.rows, s.cells}, begin, next, handled);
+  if (made == 0 || RowError(s.rows[0]) != 0 || next != end) return teUndecodable;
+  if (made != bottom - top + 1) return teRedrawnOtherwise;
+  for (int r = 0; r < made; ++r) {
+    const NetNodeRow& drawn = ws.rows[top + r];
+    const NetNodeRow& again = s.rows[r];
+    if ((drawn.rowFlags ^ again.rowFlags) & rfWide) return teRedrawnOtherwise;
+    for (int c = 0; c < kColumns; ++c)
+      if (!SameCell(drawn.cells[c], again.cells[c])) return teRedrawnOtherwise;
+    if ((drawn.textFlags & tfText) || (again.textFlags & tfText)) {
+      if (drawn.textWords != again.textWords ||
+          std::memcmp(drawn.text, again.text, size_t(2 * std::clamp(again.textWords, 0, kTextWordsMax))) != 0)
+        return teRedrawnOtherwise;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int NodeTranNets(Workspace& ws, int firstRow, int endRow) {
@@ -98,13 +142,22 @@ int NodeTranNets(Workspace& ws, int firstRow, int endRow) {
   ws.emitted.words = 0;
   int32_t number = rows[firstRow].netNumber;
   int32_t address = rows[firstRow].startWord;
+  // A network number counts networks and a start word addresses the image: neither
+  // can lie outside the image's words.
+  if (number < 0 || number > kImageWords || address < 0 || address > kImageWords) return teRowFields;
   int32_t words = 0;
   for (int top = firstRow; top < endRow;) {
     if (int e = NormalizeStepLine(rows, top, endRow)) return e;
     const int bottom = LastRowOf(rows, top, endRow);
     if (bottom - top > 15) return teSpan;
+    // Rows the engine marked as one network (no last-row mark before the next row, no
+    // first-row mark on it) are not compiled as two.
+    if (bottom + 1 < endRow && (rows[top].rowFlags & rfFirst) && !(rows[bottom].rowFlags & rfLast) &&
+        !(rows[bottom + 1].rowFlags & rfFirst))
+      return teRedrawnOtherwise;
     const int32_t before = words;
     if (int e = CompileNetwork(ws, top, bottom, words)) return e;
+    if (int e = CheckRedraw(ws, top, bottom, before, words)) return e;
     for (int r = top; r <= bottom; ++r) {
       NetNodeRow& row = rows[r];
       row.netNumber = number;

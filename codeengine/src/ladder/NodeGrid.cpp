@@ -1,5 +1,6 @@
 #include "ladder/NodeGrid.h"
 
+#include <algorithm>
 #include <cstring>
 
 
@@ -105,7 +106,7 @@ void GetLabelNodeText(const RowBuffer& rows, int row, int middleColumn, char* ou
 
 uint8_t TextDefinitionFlags(const NetNodeRow& row) {
   const char* t = reinterpret_cast<const char*>(row.text);
-  const int chars = 2 * row.textWords;
+  const int chars = 2 * std::clamp(row.textWords, 0, kTextWordsMax);
   if (chars >= 6 && std::memcmp(t, "BLOCKS", 6) == 0) return tfText | tfBlockStart;
   if (chars >= 6 && std::memcmp(t, "BLOCKE", 6) == 0) return tfText | tfBlockEnd;
   if (chars >= 5 && std::memcmp(t, "SECT:", 5) == 0) return tfText | tfSection;

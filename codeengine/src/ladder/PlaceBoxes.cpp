@@ -163,6 +163,9 @@ int Placer::PlaceFunctionBox(const DecodedInstr& d) {
     op.slotB = int16_t(d.operands[1]);
     op.attrs |= SlotAttrs(false, true, false, true, false);
     for (int c = 0; c < 3; ++c) At(top + 1, cur_.col + c).attrs |= saAWide;
+  } else if (d.kind == fnBreak) {
+    // The break number (its vector slot) stays in the first cell, where callers set it.
+    At(top, cur_.col).slotB = int16_t(d.operands[6]);
   } else {
     WriteOperands(d, top, cur_.col);
   }

@@ -56,6 +56,8 @@ void Placer::SetAddress(int row, int col) {
 }
 
 int Placer::PlaceElement(const DecodedInstr& d) {
+  // A TR or FO contact other than LD TR and LD FO has no cell that could show it.
+  if (d.kind == ekTr || d.kind == ekFo) return teNoOrg;
   if (cur_.col >= kColumns) return teContactColumn;
   if (ChkCellRegion(rows_, 3, cur_.row, cur_.col, cur_.row, cur_.col) != 0) return teOccupied;
   NodeCell& c = At(cur_);

@@ -167,12 +167,25 @@ int Walker::EmitBox(int r, int c) {
     if (cell.kind <= skCounter32 && (mid.attrs & saAConst)) d.constFlags |= 1;
     if ((cell.kind == skSet || cell.kind == skRst) && (mid.attrs & saAWide)) d.constFlags |= 1;
     if (cell.kind == skCounter32) d.highWords[0] = uint16_t(Cell(topRow, c).slotA);
+  } else if (cell.kind == fnToAsc) {
+    // Six characters words in slot A, then slot B, of the first row's cells; operand 1
+    // in the middle cell below.
+    for (int i = 0; i < kHighWords; ++i) {
+      const NodeCell& text = Cell(topRow, c + i % 3);
+      d.highWords[i] = uint16_t(i < 3 ? text.slotA : text.slotB);
+    }
+    const NodeCell& op = Cell(topRow + 1, c + 1);
+    d.operands[1] = uint16_t(op.slotB);
+    if (op.attrs & saBConst) d.constFlags |= 0x02;
+    if (op.attrs & saBOmitted) d.omitFlags |= 0x02;
   } else if (cell.kind == fnLbl || IsJumpOrCall(cell.kind)) {
     for (int i = 0; i < 3; ++i) {
       const uint16_t v = uint16_t(Cell(topRow, c + i).slotA);
       d.operands[2 * i] = v >> 8;
       d.operands[2 * i + 1] = v & 0xFF;
     }
+    d.operands[6] = uint16_t(Cell(topRow, c).slotB);
+  } else if (cell.kind == fnBreak) {
     d.operands[6] = uint16_t(Cell(topRow, c).slotB);
   } else {
     const bool d32 = (cell.flags & cfDouble) != 0;
@@ -411,8 +424,9 @@ int Walker::Run() {
             }
           }
           cls_ = icAnd;
-          // A TO stack ends its row; the other step boxes go on to the right.
-          col_ = cell.kind == skTo ? width_ : col_ + 2;
+          // A TO stack and STPEND end their row (STPEND ends its network); the other
+          // step boxes go on to the right.
+          col_ = (cell.kind == skTo || cell.kind == skStpEnd) ? width_ : col_ + 2;
           // A branch may leave right after the box, as after any element.
           if (col_ < width_ && SplitPoint(row_, col_) && trCount_ < kMaxTrPoints) {
             trCol_[trCount_] = col_;

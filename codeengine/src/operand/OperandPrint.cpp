@@ -1,5 +1,6 @@
 // Printing encoded bit and word references back as operand texts.
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -9,7 +10,6 @@
 namespace quillcore {
 namespace {
 
-constexpr int kAttrPlain = 256;
 constexpr int kAttrMarked = 768;
 constexpr int kKindCrossRef = -2;
 
@@ -24,8 +24,11 @@ char BitLetter(uint16_t base) {
   }
 }
 
-void Put(RefText& r, const char* fmt, auto... args) {
-  std::snprintf(r.text, sizeof r.text, fmt, args...);
+[[gnu::format(printf, 2, 3)]] void Put(RefText& r, const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(r.text, sizeof r.text, fmt, args);
+  va_end(args);
   r.ok = true;
 }
 

@@ -84,6 +84,10 @@ bool CheckFloatText(std::string_view text);
 // Converts an accepted floating-point text to a 32-bit IEEE value: 0 or 620.
 int ParseFloatText(std::string_view text, uint16_t* low, uint16_t* high);
 
+// Prints the IEEE single of low and high halves with "%.8G" and the user's decimal
+// separator; a NaN or infinity prints as the infinity of its sign. Returns the length.
+int FloatValueText(uint16_t low, uint16_t high, char* out, size_t size);
+
 // The decimal separator of the user's locale, read once when the library loads.
 // The process-wide locale is never changed.
 char UserDecimalSeparator();

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "frame/WordBE.h"
@@ -37,6 +39,17 @@ inline uint16_t WordAt(const std::vector<uint16_t>& code, size_t i) {
   uint8_t bytes[2];
   std::memcpy(bytes, &code[i], 2);
   return ReadWordBE(bytes);
+}
+
+// Words as hex text for failure messages.
+inline std::string Hex(const std::vector<uint16_t>& words) {
+  std::string s;
+  char buf[8];
+  for (uint16_t w : words) {
+    std::snprintf(buf, sizeof buf, "%04X ", w);
+    s += buf;
+  }
+  return s;
 }
 
 }  // namespace quillcore::test

@@ -104,3 +104,11 @@ AnsiString TTvModules::OemNameOf(const AnsiString& name) const {
     if (SameNoCase(pair.Original, name)) return pair.OemName;
   return name;
 }
+
+const TVarkoModule* TTvModules::FindMainUnit(const AnsiString& name) const {
+  for (const auto& type : Types)
+    if (type->Type == "PLC")
+      for (const TVarkoModule* m : type->Modules)
+        if (m->Name == name) return m;
+  return nullptr;
+}

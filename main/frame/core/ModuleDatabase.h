@@ -49,6 +49,8 @@ class TTvModules {
   bool LoadModules(const AnsiString& folder);
   // Position of the first rename pair whose OEM name is text (exact case), or -1.
   int IndexOfOEMName(const AnsiString& text) const;
+  // The main unit (a model of a "PLC" type) of that name; null when none.
+  const TVarkoModule* FindMainUnit(const AnsiString& name) const;
   // The OEM name of a model (its original name compared without regard to
   // ASCII case), or the name itself.
   AnsiString OemNameOf(const AnsiString& name) const;

@@ -1,9 +1,9 @@
 #include "tvutil/IniStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <strings.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +14,12 @@
 
 namespace {
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// Whole byte strings, ASCII case ignored: a 0 byte is compared like any other.
 bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 constexpr char kHex[] = "0123456789ABCDEF";
@@ -178,8 +182,11 @@ void TIniStore::FromText(std::string_view text) {
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
-    std::string_view line = text.substr(pos, end == std::string_view::npos ? end : end - pos);
+    const std::string_view raw = text.substr(pos, end == std::string_view::npos ? end : end - pos);
     pos = end == std::string_view::npos ? text.size() : end + 1;
+    // One CR before the line feed ends the line; a kept line keeps it, so it
+    // is written back byte for byte.
+    std::string_view line = raw;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
 
@@ -191,7 +198,7 @@ void TIniStore::FromText(std::string_view text) {
     }
     if (!current) current = &SectionFor("");
     Entry e;
-    e.text = std::string(line);
+    e.text = std::string(raw);
     size_t eq = line.find('=');
     if (line[0] != ';' && line[0] != '#' && eq != std::string_view::npos &&
         Unescape(line.substr(0, eq), e.name)) {

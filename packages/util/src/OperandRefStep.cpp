@@ -89,6 +89,11 @@ bool ExpandItem(const std::string& item, TStrings* out) {
   const bool up = n1 >= n0;
   char text[16];
   for (int64_t n = n0; up ? n <= int64_t(n1) : n >= int64_t(n1); n += up ? step : -step) {
+    // Numbers between the two ends that name no element (R4168-R4999, the
+    // register pairs across an area's end) are left out, as GetNextRef steps over them.
+    unsigned char type = t0;
+    uint32_t number = uint32_t(n);
+    if (!CheckTypeRange(type, number)) continue;
     if (!TypeToStr(text, t0, uint32_t(n))) return false;
     if (out) out->Add(text);
   }

@@ -17,7 +17,7 @@ bool ShortLinkStr(char* out, unsigned char type, uint32_t number, unsigned short
   const int n = int(number);
   const char* one = nullptr;   // format with the number once
   const char* two = nullptr;   // format with the number twice
-  const char* span = nullptr;  // format with number and number + step
+  const char* span = nullptr;  // format with number and (64-bit) number + step
   int step = 1;
   switch (type) {
     case otX: one = "X%04d"; break;
@@ -31,19 +31,21 @@ bool ShortLinkStr(char* out, unsigned char type, uint32_t number, unsigned short
     case otWM: one = "A%04d"; break;
     case otWS: one = "F%04d"; break;
     case otD: if (os < kOsWithD) return false; one = "D%04d"; break;
-    case otDWX: span = "I%04d I%04d"; step = 16; break;
-    case otDWY: span = "O%04d O%04d"; step = 16; break;
-    case otDWM: span = "A%04d A%04d"; step = 16; break;
-    case otDWS: span = "F%04d F%04d"; step = 16; break;
-    case otDR: span = "R%04d R%04d"; break;
-    case otDD: if (os < kOsWithD) return false; span = "D%04d D%04d"; break;
+    case otDWX: span = "I%04d I%04lld"; step = 16; break;
+    case otDWY: span = "O%04d O%04lld"; step = 16; break;
+    case otDWM: span = "A%04d A%04lld"; step = 16; break;
+    case otDWS: span = "F%04d F%04lld"; step = 16; break;
+    case otDR: span = "R%04d R%04lld"; break;
+    case otDD: if (os < kOsWithD) return false; span = "D%04d D%04lld"; break;
     default:
       if (!IsRType(type)) return false;
       one = "R%04d";
   }
   if (one) std::snprintf(out, kOut, one, n);
   else if (two) std::snprintf(out, kOut, two, n, n);
-  else std::snprintf(out, kOut, span, n, n + step);
+  // The second number of a pair counted past the first, in 64 bits so that no
+  // number overflows.
+  else std::snprintf(out, kOut, span, n, static_cast<long long>(n) + step);
   return true;
 }
 

@@ -16,8 +16,8 @@ bool InReadOnly(uint32_t n, int rorLength) { return rorLength >= 1 && int64_t(n)
 
 // Entries packed while firstBit + i stays below the end of the bit elements.
 int PackCount(int firstBit) {
-  const int n = kFirstAfterM - firstBit;
-  return n < 0 ? 0 : n > 16 ? 16 : n;
+  const int64_t n = int64_t(kFirstAfterM) - firstBit;
+  return n < 0 ? 0 : n > 16 ? 16 : int(n);
 }
 
 unsigned short PackBits(const unsigned short* status, int firstBit, int bit) {

@@ -111,6 +111,64 @@ TEST(IniStore, WrongTypesAndHandEditedLinesReadAsFailureAndAreKept) {
   EXPECT_NE(s.ToText().find("; a comment\nLeft=dword:00000005\nTop="), std::string::npos);
 }
 
+// A kept line goes back exactly as it came, CRs included, however often the
+// store is loaded and saved; a CR before the line feed still ends a value line.
+TEST_F(IniStoreFile, KeptLinesSurviveEveryLoadAndSaveByteForByte) {
+  const std::string text =
+      "[K]\n"
+      "x\r\r\n"
+      "; comment\r\n"
+      "\r\rjunk\r\r\r\n"
+      "Left=abc\r\n"
+      "A=dword:00000001\r\n"
+      "B=\"b\"\n"
+      "x\r";  // no line feed at the end
+  const std::string path = dir_ + "/kept.ini";
+  fs::create_directories(dir_);
+  { std::ofstream(path, std::ios::binary) << text; }
+  const std::string written =
+      "[K]\nx\r\r\n; comment\r\n\r\rjunk\r\r\r\nLeft=abc\r\nA=dword:00000001\nB=\"b\"\nx\r\n";
+  for (int round = 0; round < 3; ++round) {
+    TIniStore s(path);
+    ASSERT_TRUE(s.Load());
+    int32_t n = 0;
+    std::string str;
+    EXPECT_TRUE(s.ReadInteger("K", "A", n));
+    EXPECT_TRUE(s.ReadString("K", "B", str));
+    EXPECT_FALSE(s.ReadString("K", "Left", str));
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(ReadWhole(path), written) << "round " << round;
+  }
+}
+
+// Names are whole byte strings: a 0 byte inside does not end the comparison.
+TEST(IniStore, NamesDifferingAfterANulByteAreDifferentEntries) {
+  const std::string a("Ta\0b", 4), b("Ta\0c", 4), keyA("K\0x", 3), keyB("K\0y", 3);
+  TIniStore s("");
+  s.WriteInteger("K", a, 1);
+  s.WriteInteger("K", b, 2);
+  s.WriteInteger(keyA, "N", 3);
+  s.WriteInteger(keyB, "N", 4);
+  TIniStore t("");
+  t.FromText(s.ToText());
+  for (const TIniStore* store : {&s, &t}) {
+    int32_t n = 0;
+    EXPECT_TRUE(store->ReadInteger("K", a, n));
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(store->ReadInteger("k", std::string("tA\0B", 4), n));  // ASCII case still ignored
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(store->ReadInteger("K", b, n));
+    EXPECT_EQ(n, 2);
+    EXPECT_FALSE(store->ReadInteger("K", "Ta", n));
+    EXPECT_EQ(store->ValueNames("K").size(), 2u);
+    EXPECT_TRUE(store->ReadInteger(keyA, "N", n));
+    EXPECT_EQ(n, 3);
+    EXPECT_TRUE(store->ReadInteger(keyB, "N", n));
+    EXPECT_EQ(n, 4);
+    EXPECT_FALSE(store->KeyExists(std::string("K\0z", 3)));
+  }
+}
+
 TEST(IniStore, KeysIgnoreCaseAndDoubledSeparators) {
   TIniStore s("");
   s.WriteInteger("Software\\Tovrin\\Quillon\\\\Form\\Main\\", "left", 3);

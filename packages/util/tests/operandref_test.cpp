@@ -206,6 +206,11 @@ TEST(RefStrRangeToStr, ExpandsItemsAndRanges) {
       {"WX0-WX40", true, {"WX0", "WX16", "WX32"}},
       {"DWX0-DWX64", true, {"DWX0", "DWX32", "DWX64"}},
       {"DR0-DR5", true, {"DR0", "DR2", "DR4"}},
+      // numbers that name no element are left out: the R gap, pairs across an area's end
+      {"R4166-R5001", true, {"R4166", "R4167", "R5000", "R5001"}},
+      {"R5000~R4167", true, {"R5000", "R4167"}},
+      {"DR4164-DR5002", true, {"DR4164", "DR4166", "DR5000", "DR5002"}},
+      {"DR3837-DR3841", true, {"DR3837", "DR3841"}},
       {"R4163-V", true, {"R4163", "V"}},
       {"X0-X2,X5", true, {"X0", "X1", "X2", "X5"}},
       {"X1,5,X2", false, {"X1"}},

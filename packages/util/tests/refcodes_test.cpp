@@ -207,6 +207,10 @@ TEST(LinkStr, ShortAndV4Forms) {
     {otDWM, 1880, 0x0400, "w00EB"}, {otDWS, 968, 0x0400, "v0079"}, {otR, 4000, 0x0400, ">0FA0"},
     {otD, 4095, 0x0400, "=0FFF"}, {otF, 8191, 0x0400, "?1FFF"}, {otDR, 10, 0x0400, "~000A"},
     {otDD, 10, 0x0400, "}000A"}, {otDF, 10, 0x0400, "\x7F" "000A"}, {otTR, 1, 0x0400, nullptr},
+    // pairs of numbers near INT32_MAX: the second is counted without overflow,
+    // the text is cut at the 16-character buffer
+    {otDR, 2147483647, 0x0200, "R2147483647 R21"}, {otDWS, 2147483647, 0x0200, "F2147483647 F21"},
+    {otDD, 2147483647, 0x0300, "D2147483647 D21"}, {otDR, 2147483647, 0x0400, "~FFFF"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -349,6 +353,9 @@ TEST(DiscreteStatus, PackingStopsAfterM2001) {
   // Only 4 entries remain before DRef 4066: they land in the top of the word.
   EXPECT_EQ(RegBinToWord(status, 4062), 0x9000);
   EXPECT_EQ(RegBinToWord(status, 4066), 0);
+  // First bits far outside the bit elements: all sixteen or none, no overflow.
+  EXPECT_EQ(RegBinToWord(status, INT32_MIN), 0x9249);
+  EXPECT_EQ(RegDisToWord(status, INT32_MAX), 0);
 
   unsigned short target[16];
   std::fill(std::begin(target), std::end(target), 0xFFFF);

@@ -10,10 +10,11 @@
 //   Name="Arial"
 // Control bytes, '%' and the characters that would end a field are written
 // as %XX, so every byte string round-trips exactly. Lines that don't parse
-// (hand edits, comments) are kept as they are and written back unchanged;
+// (hand edits, comments) are kept and written back byte for byte;
 // reading such a value fails instead of guessing.
 //
-// Key paths are matched without regard to ASCII case; runs of backslashes
+// Key paths and value names are matched as whole byte strings without regard
+// to ASCII case (a 0 byte is a byte like any other); runs of backslashes
 // count as one separator and leading or trailing ones are ignored, so
 // "A\\B\" and "a\b" name the same key.
 #include <cstdint>

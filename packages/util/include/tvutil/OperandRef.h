@@ -70,7 +70,8 @@ bool CheckTypeRange(unsigned char& type, uint32_t& number);
 bool StrNormalize(char* out, const char* in);
 // The next (forward) or previous element of the same kind, wrapping in its range.
 bool GetNextRef(const char* ref, char* out, bool forward);
-// Expands "X0-X7,M10,R100~R90" into one text per element; out may be null
+// Expands "X0-X7,M10,R100~R90" into one text per element (numbers inside a
+// range that name no element, such as R4168-R4999, are left out); out may be null
 // (check only). False at the first invalid item; what came before stays added.
 bool RefStrRangeToStr(const char* text, TStrings* out);
 // Kept for callers of the double-word conversion: returns true, changes nothing.

@@ -12,7 +12,7 @@ namespace editor_test {
 class EditorTestHost final : public EditorNotices,
                              public EditorFrame,
                              public ModelStatusBar,
-                             public ModelLink {
+                             public DetachedLink {
  public:
   struct Box {
     int text, caption, flags;
@@ -53,9 +53,6 @@ class EditorTestHost final : public EditorNotices,
   bool Simulating() const override { return false; }
   uint16_t CPUType() const override { return 0x400; }
   uint8_t StatusByte(int index) const override { return index == 0 && running ? 1 : 0; }
-  void ResetForProject() override {}
-  bool DownloadProgram() override { return false; }
-  void AbandonDownload() override {}
 };
 
 }  // namespace editor_test

@@ -1,0 +1,42 @@
+#pragma once
+// Test helpers: a network's drawing as CodeTranNode makes it, and its comparison.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "CodeWords.h"
+#include "quillcore/Quillcore18.h"
+
+namespace quillcore::test {
+
+struct Drawing {
+  NetNodeRow rows[kMaxRows] = {};
+  int32_t count = 0;
+  int32_t error = -1;
+};
+
+// CodeTranNode of the given words (values); no words decode as the end mark alone.
+inline Drawing Decode(const std::vector<uint16_t>& words) {
+  Drawing d;
+  const std::vector<uint16_t> code = Code(words, 1);
+  d.error = CodeTranNode(code.data(), int32_t(code.size()), d.rows, &d.count);
+  return d;
+}
+
+// The cells, their operands and links, and the texts of two drawings agree.
+inline testing::AssertionResult SameDrawing(const Drawing& a, const Drawing& b) {
+  if (a.count != b.count) return testing::AssertionFailure() << a.count << " rows vs " << b.count;
+  for (int r = 0; r < a.count; ++r) {
+    for (int c = 0; c < kColumns; ++c)
+      if (std::memcmp(&a.rows[r].cells[c], &b.rows[r].cells[c], sizeof(NodeCell)) != 0)
+        return testing::AssertionFailure() << "row " << r << " column " << c << " differs";
+    if (a.rows[r].textWords != b.rows[r].textWords ||
+        std::memcmp(a.rows[r].text, b.rows[r].text, sizeof a.rows[r].text) != 0)
+      return testing::AssertionFailure() << "text of row " << r << " differs";
+  }
+  return testing::AssertionSuccess();
+}
+
+}  // namespace quillcore::test

@@ -1,0 +1,157 @@
+// The simulator on arbitrary program and register images, in every SolveLadder
+// mode, bound as the main program binds it (dlopen of libSimvane.so beside the
+// executable). It works in a folder of its own, where "PlcRegStatus.bin" is
+// removed before each input so that inputs don't leak into each other.
+//
+// Input: a byte count (16-bit) and that many code bytes, copied to the
+// program area at 0x200 (the rest reads 0xFF); then operations, each a byte
+// (modulo 8) and its arguments:
+//   0 SolveLadder(16-bit argument: the mode in the low byte; at most 8 per input)
+//   1 write into the register image (offset, length, bytes)
+//   2 write into the program area (offset, length, bytes)
+//   3 PlcTimerPause   4 PlcMovePowerHistory(from, to, count)
+//   5 PlcClearPowerHistory(start, count)   6 GetPlcInterface again
+//   7 SimulatorVersion
+// Contracts: GetPlcInterface always returns the same record, whose program
+// area lies right behind the register image; SolveLadder never writes into the
+// program area; SimulatorVersion is 12160224.
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "simvane/Simvane.h"
+#include "support/Contract.h"
+#include "support/FuzzInput.h"
+
+namespace {
+
+struct Library {
+  GetPlcInterfaceFn GetPlcInterface = nullptr;
+  SolveLadderFn SolveLadder = nullptr;
+  SimulatorVersionFn SimulatorVersion = nullptr;
+  PlcTimerPauseFn PlcTimerPause = nullptr;
+  PlcMovePowerHistoryFn PlcMovePowerHistory = nullptr;
+  PlcClearPowerHistoryFn PlcClearPowerHistory = nullptr;
+};
+Library gLib;
+
+// A looping scan runs up to the simulator's instruction budget; a few scans per
+// input keep such inputs short.
+constexpr int kMaxScans = 8;
+
+// The folder the simulator works in, removed at exit.
+struct WorkFolder {
+  std::string path;
+  ~WorkFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+WorkFolder gFolder;
+
+template <typename T>
+T Bind(void* handle, const char* name) {
+  void* p = dlsym(handle, name);
+  if (!p) {
+    std::fprintf(stderr, "libSimvane.so lacks %s\n", name);
+    std::exit(1);
+  }
+  return reinterpret_cast<T>(p);
+}
+
+// Patches (offset, length, bytes) into an area, cut at its end.
+void Patch(fuzz::FuzzInput& in, uint8_t* area, size_t areaSize) {
+  const size_t offset = in.U16() % areaSize;
+  in.CopyTo(area + offset, areaSize - offset, in.U8());
+}
+
+void Run(const uint8_t* data, size_t size) {
+  fuzz::FuzzInput in(data, size);
+  std::remove(simvane::kRegStatusFileName);
+  TSimInterface* const sim = gLib.GetPlcInterface();
+  if (sim->SimProgramArea != sim->SimRegImage + simvane::kRegImageSize)
+    fuzz::Fail("the program area does not follow the register image", "");
+  uint8_t* const program = sim->SimProgramArea;
+  std::memset(program, 0xFF, simvane::kProgramAreaSize);
+  in.CopyTo(program + simvane::kProgramStart, simvane::kProgramAreaSize - simvane::kProgramStart, in.U16());
+
+  std::vector<uint8_t> before(simvane::kProgramAreaSize);
+  int scans = 0;
+  while (!in.Empty()) {
+    switch (in.U8() % 8) {
+      case 0: {
+        const int32_t mode = in.U16();
+        if (++scans > kMaxScans) return;
+        std::memcpy(before.data(), program, before.size());
+        gLib.SolveLadder(mode);
+        if (std::memcmp(before.data(), program, before.size()) != 0)
+          fuzz::Fail("SolveLadder wrote into the program area", "mode " + std::to_string(mode & 0xFF));
+        break;
+      }
+      case 1:
+        Patch(in, sim->SimRegImage, simvane::kRegImageSize);
+        break;
+      case 2:
+        Patch(in, program, simvane::kProgramAreaSize);
+        break;
+      case 3:
+        gLib.PlcTimerPause();
+        break;
+      case 4: {
+        const uint16_t from = in.U16(), to = in.U16(), count = in.U16();
+        gLib.PlcMovePowerHistory(from, to, count);
+        break;
+      }
+      case 5: {
+        const uint16_t start = in.U16(), count = in.U16();
+        gLib.PlcClearPowerHistory(start, count);
+        break;
+      }
+      case 6:
+        if (gLib.GetPlcInterface() != sim) fuzz::Fail("GetPlcInterface returned another record", "");
+        break;
+      case 7:
+        if (gLib.SimulatorVersion() != simvane::kSimulatorVersion) fuzz::Fail("SimulatorVersion changed", "");
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  const std::string library = (self.parent_path() / simvane::kLibraryFileName).string();
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    std::fprintf(stderr, "%s\n", dlerror());
+    std::exit(1);
+  }
+  gLib = {Bind<GetPlcInterfaceFn>(handle, "GetPlcInterface"),
+          Bind<SolveLadderFn>(handle, "SolveLadder"),
+          Bind<SimulatorVersionFn>(handle, "SimulatorVersion"),
+          Bind<PlcTimerPauseFn>(handle, "PlcTimerPause"),
+          Bind<PlcMovePowerHistoryFn>(handle, "PlcMovePowerHistory"),
+          Bind<PlcClearPowerHistoryFn>(handle, "PlcClearPowerHistory")};
+  // The status file is read and written in the current folder: a fresh one in
+  // memory-backed storage when there is some.
+  const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  std::string folder = std::string(base) + "/quillon-simfuzz-XXXXXX";
+  if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0) {
+    std::perror("work folder");
+    std::exit(1);
+  }
+  gFolder.path = folder;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return fuzz::RunInput(data, size, Run);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The contract between the engine's decoder and compiler, checked through the
+// exports only: a network the decoder accepts either compiles back to the same
+// drawing (cells, operands, links, texts) or the compiler refuses it with an
+// error; the compiler never emits code its own decoder refuses, and a refusal
+// leaves the caller's rows and code untouched.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzInput.h"
+#include "quillcore/Quillcore18.h"
+
+namespace fuzz {
+
+// Code words as the engine's callers hold them: high byte first in memory.
+using CodeWords = std::vector<uint16_t>;
+
+struct Drawing {
+  NetNodeRow rows[quillcore::kMaxRows] = {};
+  int32_t count = 0;
+  int32_t error = 0;
+};
+
+// SetLadSysPara with the next four bytes of the input: model, OS word (high
+// byte first) and flags.
+void SetParamsFrom(FuzzInput& in);
+
+// The next n code words of the input, kept high byte first.
+CodeWords TakeWords(FuzzInput& in, size_t n);
+
+// CodeTranNode of the network at word 0.
+Drawing Decode(const CodeWords& code);
+
+// Where two drawings first differ: a short kind ("cell operand A of box 72")
+// and the details; both empty when the drawings are the same.
+struct Difference {
+  std::string kind;
+  std::string details;
+};
+Difference DrawingDifference(const Drawing& a, const Drawing& b);
+
+// "4000 F473 0A00 ...".
+std::string WordsText(const CodeWords& code, size_t count);
+
+// Decodes the network at word 0 of code and checks that CodeTranXYAddrTab
+// agrees with the decode; when the decoder accepts the network and it lies
+// whole within code, checks the contract above. Fails with a description of
+// the first broken rule.
+void CheckDecodedNetwork(const CodeWords& code);
+
+// Compiles rows[0..count) and checks that a refusal writes nothing, that a
+// text definition with a word count outside 0-255 is refused, and that
+// emitted code holds no 0xFFFF and splits into the networks the compiler
+// numbered, each of which decodes and keeps the round-trip contract.
+void CheckCompiledRows(NetNodeRow* rows, int32_t count);
+
+}  // namespace fuzz
