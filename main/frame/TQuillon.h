@@ -329,6 +329,9 @@ class TQuillon : public QMainWindow {
 
   // The checks every save passes first; false after their message.
   bool SaveChecksPass();
+  // The gates of a save after those: an open RUN-mode edit ends (the
+  // editor's answer) and the program password has been entered.
+  bool ProgramGatesPass();
   // A save as under the proposed name stamps the next file version into the
   // program (and into a connected controller).
   void StampProposedVersion(const AnsiString& path);
