@@ -12,6 +12,7 @@
 
 #include "frame/core/ChangedAreas.h"
 #include "frame/CommandViews.h"
+#include "frame/MainWindowViews.h"
 #include "frame/FormTableUI.h"
 #include "frame/core/CryptLib.h"
 #include "frame/core/FrameLink.h"
@@ -250,7 +251,7 @@ class TQuillon : public QMainWindow {
   // What these commands ask of the link and of the other views; detached
   // ones until those parts attach theirs.
   FrameLink* CommandLink = &detachedLink_;
-  CommandViews* Views = &detachedViews_;
+  CommandViews* Views = &views_;
   QAction *ActionPassword = nullptr, *ActionLadID = nullptr, *ActionSetupPLCID = nullptr, *ActionPLCID = nullptr,
           *ActionDataPsw = nullptr, *ActionMainPsw = nullptr;
   QAction *ActionClaerAll = nullptr, *ActionCommentRelocation = nullptr, *ActionCommentInLad = nullptr;
@@ -310,7 +311,7 @@ class TQuillon : public QMainWindow {
 
  private:
   DetachedFrameLink detachedLink_;
-  CommandViews detachedViews_;
+  MainWindowViews views_{*this};
   FormTableUI tableUI_{*this};
 
  protected:
