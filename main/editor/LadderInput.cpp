@@ -65,8 +65,9 @@ void TFormLadderEdit::PanelKeyPress(QKeyEvent* event) {
   }
   const uint16_t pressed = key;
   TvPaintPanelKeyDown(key, ShiftKey(ShiftStateOf(event->modifiers(), Qt::NoButton, false)));
-  // A cursor key stays the panel's also when it keeps its code (a range selection).
-  if (key == 0 || IsCursorKey(pressed))
+  // A cursor key stays the panel's also when it keeps its code (a range
+  // selection); the panel takes every key, Tab too, so the focus stays here.
+  if (key == 0 || IsCursorKey(pressed) || pressed == VK_TAB)
     event->accept();
   else
     event->ignore();
@@ -198,7 +199,9 @@ void TFormLadderEdit::ControlKey(uint16_t& key, uint16_t mask) {
       SetCursorVisible(true);
       break;
     default:
-      break;
+      // Not ours (Shift, Ctrl and Alt on their own among them): the key goes
+      // on and a Shift range keeps its anchor.
+      return;
   }
   key = 0;
   Input.KeyAnchorSet = false;

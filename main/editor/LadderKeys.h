@@ -11,6 +11,7 @@ uint16_t VirtualKeyOf(int qtKey);
 
 // Virtual-key codes the handler tells apart.
 inline constexpr uint16_t VK_BACK = 0x08;
+inline constexpr uint16_t VK_TAB = 0x09;
 inline constexpr uint16_t VK_RETURN = 0x0D;
 inline constexpr uint16_t VK_ESCAPE = 0x1B;
 inline constexpr uint16_t VK_SPACE = 0x20;
