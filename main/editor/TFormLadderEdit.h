@@ -15,6 +15,11 @@
 //   LadderPainter.cpp     the full repaint: background, rails, dots, comment
 //                         blocks, network headers, cells and elements
 //   FunctionBoxes.cpp     function boxes, their operands and the hex hint
+//   LadderEditCommands.cpp, LadderFunctionCommands.cpp
+//                         the edit commands (their rules are the core's) and
+//                         the dialogs they open
+//   LadderCursor.cpp      the cursor, the tool, jumps to a network
+//   LadderInput.cpp       the panel's keyboard, mouse and wheel
 // The drawing state (CurNet ... BoxLineBottom) describes the cell being drawn;
 // DrawCell draws one cell from it, so a caller that sets it can redraw a single
 // cell (the cursor, the box under the mouse) and copy PaintBitmap with
@@ -31,6 +36,7 @@
 #include <QWidget>
 
 #include "editor/core/EditCommands.h"
+#include "editor/core/FunctionCommands.h"
 #include "editor/core/EditConfig.h"
 #include "editor/core/EditorHost.h"
 #include "editor/core/LadderGeometry.h"
@@ -39,7 +45,10 @@
 #include "platform/StringList.h"
 #include "quillcore/NodeRow.h"
 
+class QKeyEvent;
 class QMenu;
+class QMouseEvent;
+class QWheelEvent;
 class QScrollBar;
 class QSplitter;
 class QTabBar;
@@ -50,7 +59,7 @@ class TTvPaintPanel;
 class TTvSectionEdit;
 struct TFunData;
 
-class TFormLadderEdit : public QWidget, private EditCommandWindow {
+class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
  public:
   // Builds the window for the main window (owner) and runs SetupWindow. The
   // instruction records are adjusted to the project image's OS version.
@@ -89,6 +98,15 @@ class TFormLadderEdit : public QWidget, private EditCommandWindow {
   char TextBuf[264] = {};
   // Pointer and drag state of the keyboard and mouse handlers; cleared at set-up.
   struct TInputState {
+    int KeyAnchorNet = -1, KeyEndNet = -1;  // networks selected with Shift and the cursor keys
+    bool KeyAnchorSet = false;
+    int MouseAnchorNet = -1, MouseEndNet = -1;  // networks selected with the mouse
+    int DownX = 0, DownY = 0;                   // the last plain left press
+    bool DragArmed = false;                     // a plain left press over the cells
+    bool NetDragging = false;                   // a range of networks is being dragged
+    bool CtrlKeyFlag = false;                   // the last key came with exactly Ctrl
+    bool FocusByMouse = false;                  // a press is giving the window the focus
+    bool CursorTimerOn = false;                 // TimerCursor's enabled state
   } Input;
   int HintMouseX = 0, HintMouseY = 0;  // last pointer position over the paint panel
   TRect HintArea;                      // the box whose value hint is shown
@@ -196,6 +214,62 @@ class TFormLadderEdit : public QWidget, private EditCommandWindow {
   bool DeleteNet(int index);
   bool InsertNetAtCursor(const TTvNet& net);
 
+  // --- instructions, deletion, network shape, comments (LadderFunctionCommands.cpp) ---
+  // Their rules live in TFunctionCommands (the core); these hand over to it.
+  TFunctionCommands& FunctionCommands();
+  bool EnterFunction(uint16_t mask, uint16_t key);
+  bool EnterBasicFunction(uint16_t mask, bool basic, uint8_t code);
+  bool EnterTimerCounter(uint16_t mask, uint8_t code);
+  bool EditFunctionBox(uint16_t mask);
+  bool DeleteCurrent(uint16_t mask);
+  bool DeleteNode(bool element, bool link);
+  bool DeleteLines(uint16_t mask);
+  bool DeleteEmptyNet(uint16_t mask, bool doIt);
+  bool DeleteNetsAsked();
+  bool DeleteSelectedNets();
+  bool AddNetsAbove(int count);
+  bool AddNetsBelow(int count);
+  bool NetExp();
+  bool NetCmpr();
+  bool RowExp();
+  bool RowCmpr();
+  bool ColExp();
+  bool ColCmpr();
+  bool AskSectionComment();
+  bool AskNetComment();
+  bool WriteSectDirective();
+  // Opens the input of what is under the cursor: the box dialog, the element
+  // dialog or a comment editor. True when something changed.
+  bool EditAtCursor(uint16_t mask);
+  bool EditElementAtCursor();
+
+  // --- the cursor, the tool and jumps (LadderCursor.cpp) ---
+  // Shows (and scrolls to) or erases the cursor; it never blinks.
+  void SetCursorVisible(bool on) override;
+  // Draws the cursor in the present phase, then flips the phase.
+  void TimerCursorTimer();
+  // The ladder tool (TLadderTool, 0 the cursor): pressed on the tool bar and
+  // shown as the panel's mouse cursor.
+  void SetCursorTool(uint16_t tool);
+  // The cursor to column and row of network index (the nearest earlier shown
+  // network, at its first cell, when that one is display-locked). True.
+  bool GotoNet(int index, int column, int row) override;
+  // The display line of the first row of network index of unit.
+  int LineOfNet(const TTvSection* unit, int index) const;
+  // Reselects the present tab: the unit's lines, scroll bars, panes and caption again.
+  void RebuildView() override;
+
+  // --- keyboard and mouse (LadderInput.cpp) ---
+  // key: a virtual-key code, set to 0 when the key was handled; mask: ShiftKey's bits.
+  void TvPaintPanelKeyDown(uint16_t& key, uint16_t mask);
+  enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+  void PaintPanelMouseDown(TMouseButton button, uint16_t mask, int x, int y);
+  void TvPaintPanelMouseMove(uint16_t mask, int x, int y);
+  void TvPaintPanelMouseUp();
+  // delta: eighths of a degree, 120 a notch; positive scrolls up.
+  void TvPaintPanelMouseWheel(int delta);
+  void TvPaintPanelDblClick();
+
  protected:
   // Closing: no unit is selected any more and the mnemonic pane is emptied.
   void closeEvent(QCloseEvent* event) override;
@@ -247,11 +321,38 @@ class TFormLadderEdit : public QWidget, private EditCommandWindow {
   bool RunElementDialog(uint8_t& kind, uint16_t& operand, const AnsiString& startText, bool runEdit) override;
   void RefreshAll() override;
   void RefreshProjectTree() override;
+  const TFunData* PickInstruction(bool keepValid) override;
+  bool RunFunctionDialog(TFunctionAsk& ask) override;
+  bool RunTimerCounterDialog(TTimerCounterAsk& ask) override;
+  bool RunCommentEditor(int captionId, AnsiString& text) override;
+
+  // The panel's events into the handlers (LadderInput.cpp).
+  void ConnectInput();
+  void PanelKeyPress(QKeyEvent* event);
+  void PanelMousePress(QMouseEvent* event);
+  void PanelMouseMove(QMouseEvent* event);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Keys below 0x30 and from 0x30 up, after the common steps.
+  void ControlKey(uint16_t& key, uint16_t mask);
+  void LetterKey(uint16_t& key, uint16_t mask);
+  // The tool action of a left click over the cells.
+  void ToolClick(uint16_t mask);
+  // The cursor's network is display-locked (with report: information 4208).
+  bool CurrentNetLocked(bool report) const;
+  // Network selection mode off (when on) and the panel repainted.
+  void EndNetSelection();
+  // Network index (none below 0) selected alone as the start of a range
+  // dragged with the mouse.
+  void StartNetDrag(int index);
+  // Screen point of the panel to display column and line.
+  int ColumnAt(int x) const;
+  int LineAt(int y) const;
 
   EditorHost host_;
   TTvPLC& plc_;
   TTvEditConfig& config_;
   std::unique_ptr<TEditCommands> editCommands_;  // made on first use
+  std::unique_ptr<TFunctionCommands> functionCommands_;  // made on first use
   TLadderCanvas* canvas_ = nullptr;  // while drawing into PaintBitmap
   QFont ladderFont_, commentFont_, hintFont_;
   bool setUp_ = false;

@@ -45,6 +45,8 @@ DetachedGate gDetachedGate;
 
 }  // namespace
 
+int EditorNotices::ShowTextBox(const AnsiString&, const AnsiString&, int) { return kOk; }
+
 EditorHost CompleteEditorHost(const EditorHost& host) {
   EditorHost h = host;
   if (h.notices == nullptr) h.notices = &gDetachedNotices;

@@ -6,6 +6,8 @@
 // simulator implements everything and never stops, every edit may go ahead.
 #include <cstdint>
 
+#include "platform/AnsiString.h"
+
 class TTvNet;
 class TTvSectionEdit;
 
@@ -16,6 +18,13 @@ class EditorNotices {
   // Shows text textId with caption captionId; flags and result as MsgBox takes
   // and returns them (MB_ICONEXCLAMATION, MB_ICONSTOP...; IDOK...).
   virtual int ShowMsgBox(int textId, int captionId, int flags) = 0;
+
+  // --- keyboard, mouse and instruction commands ---
+  // A message box with a text and a caption of their own (GBK); the button
+  // pressed. Detached: IDOK.
+  virtual int ShowTextBox(const AnsiString& text, const AnsiString& caption, int flags);
+  // The warning sound of a key that does nothing here.
+  virtual void Beep() {}
 };
 
 // The main window, its panes and the run state of the controller.
@@ -39,6 +48,12 @@ class EditorFrame {
   // The project tree rebuilds its program-unit and network nodes (after a
   // change of labels or step boxes).
   virtual void RefreshProgramNodes() = 0;
+
+  // --- keyboard, mouse and instruction commands ---
+  // The ladder tool bar shows the tool (TLadderTool) as pressed.
+  virtual void PressLadderToolButton(uint16_t) {}
+  // The help page of a function instruction (its help context).
+  virtual void ShowFunctionHelp(int32_t) {}
 };
 
 // What the ladder drawing reads of the simulator while simulating.
@@ -77,6 +92,11 @@ class EditorGate {
   // Whether a change may go to a running controller; may start a RUN-mode
   // edit block. False ends the command.
   virtual bool CheckRunEdit(bool ask, bool start) = 0;
+
+  // --- keyboard, mouse and instruction commands ---
+  // An open RUN-mode edit block is written or abandoned before a comment is
+  // edited; false when it stays open.
+  virtual bool CheckRunEditDone() { return true; }
 };
 
 struct EditorHost {

@@ -4,6 +4,7 @@
 // test sets.
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "editor/core/EditorHost.h"
@@ -54,6 +55,13 @@ class EditorTestHost final : public EditorNotices,
   bool redrawSuspended = false;
   // The edit gate's answers from the main window and the link.
   bool blockPending = false, blockDeleting = false, controllerAllows = true, runEditAllows = true;
+  // The answer of every message box (IDOK unless a test sets another); boxes
+  // with a text of their own, the beeps and the tool bar's pressed tools.
+  int msgBoxAnswer = 1;
+  std::vector<std::pair<AnsiString, AnsiString>> textBoxes;  // text, caption
+  int beeps = 0;
+  std::vector<uint16_t> toolButtons;
+  uint16_t cpuType = 0x400;  // of the controller connected
   // The simulator: instruction codes it lacks, where it stopped, breakpoints.
   std::set<uint8_t> unsupported;
   const TTvNet* stopNet = nullptr;
@@ -63,8 +71,14 @@ class EditorTestHost final : public EditorNotices,
 
   int ShowMsgBox(int text, int caption, int flags) override {
     boxes.push_back({text, caption, flags});
+    return msgBoxAnswer;
+  }
+  int ShowTextBox(const AnsiString& text, const AnsiString& caption, int) override {
+    textBoxes.emplace_back(text, caption);
     return 1;
   }
+  void Beep() override { ++beeps; }
+  void PressLadderToolButton(uint16_t tool) override { toolButtons.push_back(tool); }
   void SetModified(bool, char area) override {
     modified.push_back(area);
     if (watchedKind != nullptr) kindsSeen.push_back(*watchedKind);
@@ -105,7 +119,7 @@ class EditorTestHost final : public EditorNotices,
 
   bool Connected() const override { return connected; }
   bool Simulating() const override { return simulating; }
-  uint16_t CPUType() const override { return 0x400; }
+  uint16_t CPUType() const override { return cpuType; }
   uint8_t StatusByte(int index) const override { return index == 0 && running ? 1 : 0; }
   void ResetMonitorPosition() override { ++monitorRebuilds; }
 };
