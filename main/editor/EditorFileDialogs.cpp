@@ -13,7 +13,9 @@ QFileDialog* NewTextFileDialog(QWidget* parent, const char* name, bool save, con
   dialog->setDefaultSuffix(defaultExt);
   const QStringList parts = QString::fromUtf8(filter).split('|');
   QStringList filters;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1] + ")";
+  // "Text File [*.txt]" shows its pattern once, the way Qt's dialogs show it.
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+    filters << parts[i].section('[', 0, 0).trimmed() + " (" + parts[i + 1] + ")";
   dialog->setNameFilters(filters);
   return dialog;
 }
