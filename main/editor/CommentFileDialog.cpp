@@ -48,8 +48,8 @@ TCommentFileDialog::TCommentFileDialog(QWidget* owner, const Texts& texts, TTvPL
   ButtonFile = new QPushButton("...", GroupBoxFile);
   ButtonFile->setObjectName("ButtonFile");
   ButtonFile->setFixedWidth(32);
-  FileDialog = NewTextFileDialog(this, "FileDialog", texts.save, "txt",
-                                 "Text File [*.txt]|*.txt|All Files [*.*]|*.*");
+  FileDialog =
+      NewTextFileDialog(this, "FileDialog", texts.save, "txt", "Text File [*.txt]|*.txt|All Files [*.*]|*.*");
   auto* file = new QHBoxLayout(GroupBoxFile);
   file->addWidget(LabelFileName);
   file->addWidget(EditFileName, 1);

@@ -61,7 +61,8 @@ bool TFormLadderEdit::FindNode(bool onlySelected, bool wholeUnit, const AnsiStri
   const int count = int(unit->Nets.size());
   const bool interactive = host_.frame->FindFromDialog();
   const int step = downward ? 1 : -1;
-  int first = wholeUnit ? (downward ? 0 : count - 1) : std::clamp(CurEdit->NetIndex, 0, std::max(count - 1, 0));
+  int first =
+      wholeUnit ? (downward ? 0 : count - 1) : std::clamp(CurEdit->NetIndex, 0, std::max(count - 1, 0));
   for (int i = first; i >= 0 && i < count; i += step) {
     TTvNet& net = *unit->Nets[size_t(i)];
     if (onlySelected && !net.EditFlags[efSelected]) continue;
@@ -74,8 +75,8 @@ bool TFormLadderEdit::FindNode(bool onlySelected, bool wholeUnit, const AnsiStri
     for (;;) {
       SearchPoint hit;
       char text1[32] = {}, text2[32] = {};
-      if (!GetSchNetNode(CodeWords(net.Code), net.Length / 2, from.row, from.column, from.index, text.c_str(), mask,
-                         downward ? 0 : 1, &hit.row, &hit.column, &hit.index, text1, text2))
+      if (!GetSchNetNode(CodeWords(net.Code), net.Length / 2, from.row, from.column, from.index, text.c_str(),
+                         mask, downward ? 0 : 1, &hit.row, &hit.column, &hit.index, text1, text2))
         break;
       if (!interactive) {
         FindResume = true;

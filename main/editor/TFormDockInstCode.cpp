@@ -1,10 +1,11 @@
 #include "editor/TFormDockInstCode.h"
 
+#include <cstring>
+#include <vector>
+
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QVBoxLayout>
-#include <cstring>
-#include <vector>
 
 #include "editor/core/TTvSectionEdit.h"
 #include "model/ImageBytes.h"
@@ -65,7 +66,8 @@ bool TFormDockInstCode::Refresh() {
   const TTvNet* net = SectionEdit->CurrentNet;
   if (ShownNet == nullptr && net == nullptr) return false;
   // The line numbers count too: networks added or removed above renumber it.
-  if (net == ShownNet && net->MneStart == shownStart_ && std::memcmp(net->Code, ShownCode, sizeof ShownCode) == 0)
+  if (net == ShownNet && net->MneStart == shownStart_ &&
+      std::memcmp(net->Code, ShownCode, sizeof ShownCode) == 0)
     return true;
   if (net == nullptr) return false;
   std::memcpy(ShownCode, net->Code, sizeof ShownCode);

@@ -18,7 +18,7 @@ class TFormDockInstCode : public TFormDock {
   // Saves the page's position and size.
   ~TFormDockInstCode() override;
 
-  QListWidget* ListBoxCode = nullptr;  // several lines selectable
+  QListWidget* ListBoxCode = nullptr;     // several lines selectable
   TTvSectionEdit* SectionEdit = nullptr;  // whose current network is shown; not owned
   const TTvNet* ShownNet = nullptr;       // listed last; only compared, never read
   uint8_t ShownCode[256];                 // its code as it was listed

@@ -1,11 +1,12 @@
 #include "editor/TFormDockMessage.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "editor/EditorFileDialogs.h"
 #include "editor/core/CommentFile.h"
@@ -55,7 +56,8 @@ TFormDockMessage::TFormDockMessage(QWidget* parent, TTvPLC& plc) : TFormDock(par
   PopupMenu->addAction(ActionClearFind);
   PopupMenu->addSeparator();
   PopupMenu->addAction(ActionSaveFile);
-  SaveDialog = NewTextFileDialog(this, "SaveDialog", true, "txt", "Text File [*.txt]|*.txt|All File [*.*]|*.*");
+  SaveDialog =
+      NewTextFileDialog(this, "SaveDialog", true, "txt", "Text File [*.txt]|*.txt|All File [*.*]|*.*");
   SaveDialog->setWindowTitle(ActionSaveFile->text());
 
   connect(ActionClearCheck, &QAction::triggered, this, [this] { ActionClearCheckExecute(); });
@@ -150,7 +152,7 @@ void TFormDockMessage::ActionSaveFileExecute() {
   if (ExecModal(*SaveDialog) != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty()) return;
   TStringList lines;
   for (int i = 0; i < ListBox->count(); ++i) lines.Add(static_cast<TMessageItem*>(ListBox->item(i))->Line);
-  if (!WriteCommentFile(LocalFilePath(SaveDialog->selectedFiles().first()), lines))
+  if (!WriteTextLines(LocalFilePath(SaveDialog->selectedFiles().first()), lines))
     MsgBoxCaption(kTextNotWritten, ToGbk(ActionSaveFile->text()), MB_OK | MB_ICONSTOP);
 }
 

@@ -21,12 +21,12 @@ TFormExportComment* FormExportComment = nullptr;
 
 namespace {
 
-constexpr int kTextFileExists = 4454;  // "汇出目的档案已存在!\n是否要覆写或加入?"
-constexpr int kTextOverwrite = 4455;   // "覆写"
-constexpr int kTextAppend = 4456;      // "加入"
-constexpr int kTextCancel = 4457;      // "取消"
-constexpr int kTextNotWritten = 4452;  // "档案无法写入!"
-constexpr int kTextExported = 6905;    // "完成汇出动作!"
+constexpr int kTextFileExists = 4454;     // "汇出目的档案已存在!\n是否要覆写或加入?"
+constexpr int kTextOverwrite = 4455;      // "覆写"
+constexpr int kTextAppend = 4456;         // "加入"
+constexpr int kTextCancel = 4457;         // "取消"
+constexpr int kTextNotWritten = 4452;     // "档案无法写入!"
+constexpr int kTextExported = 6905;       // "完成汇出动作!"
 constexpr int kTextExportCaption = 6901;  // "汇出"
 
 // The hourglass for the life of a scope.
@@ -39,9 +39,14 @@ struct WaitCursor {
 
 TFormExportComment::TFormExportComment(QWidget* owner, TTvPLC& plc)
     : TCommentFileDialog(owner,
-                         {"注解汇出", "档案名称:", "汇出栏位项目", "注解", "说明", "汇出资料范围",
-                          {"&X [输入接点]", "&Y [输出继电器]", "&M [内部继电器]", "&S [步进继电器]", "&T [计时器]",
-                           "&C [计数器]", "&R [暂存器]", "&D [资料暂存器]"},
+                         {"注解汇出",
+                          "档案名称:",
+                          "汇出栏位项目",
+                          "注解",
+                          "说明",
+                          "汇出资料范围",
+                          {"&X [输入接点]", "&Y [输出继电器]", "&M [内部继电器]", "&S [步进继电器]",
+                           "&T [计时器]", "&C [计数器]", "&R [暂存器]", "&D [资料暂存器]"},
                           true},
                          plc) {
   setObjectName("FormExportComment");
@@ -71,8 +76,9 @@ TFormExportComment::TOutcome TFormExportComment::ExportComments(const AnsiString
   TStringList lines;
   if (QFileInfo::exists(QString::fromLocal8Bit(fileName.c_str()))) {
     if (FormMessageBox == nullptr) FormMessageBox = new TFormMessageBox();
-    const int answer = FormMessageBox->Ask(ToGbk(windowTitle()), LoadStr(kTextFileExists), LoadStr(kTextOverwrite),
-                                           LoadStr(kTextAppend), LoadStr(kTextCancel));
+    const int answer =
+        FormMessageBox->Ask(ToGbk(windowTitle()), LoadStr(kTextFileExists), LoadStr(kTextOverwrite),
+                            LoadStr(kTextAppend), LoadStr(kTextCancel));
     if (answer == IDCANCEL) return TOutcome::Cancelled;
     if (answer == IDNO) {
       const WaitCursor wait;
@@ -85,7 +91,7 @@ TFormExportComment::TOutcome TFormExportComment::ExportComments(const AnsiString
   }
   const WaitCursor wait;
   AddCommentExport(plc_, lines, Columns(), Kinds(), ToGbk(EditRange->text()));
-  return WriteCommentFile(fileName, lines) ? TOutcome::Written : TOutcome::NotWritten;
+  return WriteTextLines(fileName, lines) ? TOutcome::Written : TOutcome::NotWritten;
 }
 
 void TFormExportComment::TvBtnPanelOkClick() {

@@ -10,7 +10,8 @@
 
 TFormFindDiag* FormFindDiag = nullptr;
 
-TFormFindDiag::TFormFindDiag(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+TFormFindDiag::TFormFindDiag(QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName("FormFindDiag");
   setWindowTitle(QString::fromUtf8("寻找下一个"));
   Label1 = new QLabel(QString::fromUtf8("寻找编号:"), this);

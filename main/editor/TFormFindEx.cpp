@@ -7,8 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStackedWidget>
-#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
@@ -53,7 +52,7 @@ TFormFindEx::TFormFindEx(QWidget* owner) : QDialog(owner) {
   MakeUpperCaseEdit(EditFindStr);
   LabelFindStr->setBuddy(EditFindStr);
 
-  // The kinds: a column per group switch with its members below it.
+  // The kinds: a column per group switch with its members indented below it.
   GroupBoxKind = new QGroupBox(QString::fromUtf8("类别"), this);
   GroupBoxKind->setObjectName("GroupBoxKind");
   auto* kinds = new QGridLayout(GroupBoxKind);
@@ -64,30 +63,24 @@ TFormFindEx::TFormFindEx(QWidget* owner) : QDialog(owner) {
   for (size_t g = 0; g < GroupBoxes.size(); ++g) {
     const FindGroupRow& row = kFindGroupRows[g];
     QCheckBox* group = Box(row.box, row.caption, true, GroupBoxKind);
-    QFont bold = group->font();
-    bold.setBold(true);
-    group->setFont(bold);
     GroupBoxes[g] = group;
-    kinds->addWidget(group, 0, int(g));
-    for (size_t k = 0; k < row.count; ++k) {
-      QCheckBox* member = KindBoxes[row.first + k];
-      kinds->addWidget(member, int(k) + 1, int(g));
-      member->setContentsMargins(16, 0, 0, 0);
-    }
+    auto* column = new QVBoxLayout;
+    column->addWidget(group);
+    auto* members = new QVBoxLayout;
+    members->setContentsMargins(20, 0, 0, 0);
+    for (size_t k = 0; k < row.count; ++k) members->addWidget(KindBoxes[row.first + k]);
+    column->addLayout(members);
+    column->addStretch();
+    kinds->addLayout(column, 0, int(g));
     connect(group, &QCheckBox::clicked, this, [this, row](bool on) {
       for (size_t k = 0; k < row.count; ++k) KindBoxes[row.first + k]->setChecked(on);
     });
   }
-  kinds->addWidget(KindBoxes[kFindReadOperandsRow], 5, 0, 1, int(GroupBoxes.size()));
+  kinds->addWidget(KindBoxes[kFindReadOperandsRow], 1, int(GroupBoxes.size()) - 1);
 
-  TabControl = new QTabBar(this);
+  TabControl = new QTabWidget(this);
   TabControl->setObjectName("TabControl");
-  TabControl->addTab(QString::fromUtf8("寻找"));
-  TabControl->addTab(QString::fromUtf8("专案中寻找"));
-  TabControl->setDrawBase(true);
-  Pages = new QStackedWidget(this);
-
-  auto* editorPage = new QWidget(Pages);
+  auto* editorPage = new QWidget(TabControl);
   editorPage->setObjectName("TabSheetEditor");
   auto* editorRow = new QHBoxLayout(editorPage);
   QGroupBox* range = Group("GroupBoxRange", "范围", editorPage);
@@ -101,7 +94,7 @@ TFormFindEx::TFormFindEx(QWidget* owner) : QDialog(owner) {
   RadioButtonSearchDown = Radio(direction, "RadioButtonSearchDown", "往下方", true);
   for (QGroupBox* g : {range, origin, direction}) editorRow->addWidget(g);
 
-  auto* projectPage = new QWidget(Pages);
+  auto* projectPage = new QWidget(TabControl);
   projectPage->setObjectName("TabSheetProject");
   auto* projectRow = new QHBoxLayout(projectPage);
   QGroupBox* units = Group("GroupBoxProject", "范围", projectPage);
@@ -110,8 +103,8 @@ TFormFindEx::TFormFindEx(QWidget* owner) : QDialog(owner) {
   RadioButtonProjectDisp = Radio(units, "RadioButtonProjectDisp", "正在显示的程序单元");
   projectRow->addWidget(units);
   projectRow->addStretch();
-  Pages->addWidget(editorPage);
-  Pages->addWidget(projectPage);
+  TabControl->addTab(editorPage, QString::fromUtf8("寻找"));
+  TabControl->addTab(projectPage, QString::fromUtf8("专案中寻找"));
 
   TvBtnPanel = NewOkCancelPanel(this);
 
@@ -124,10 +117,7 @@ TFormFindEx::TFormFindEx(QWidget* owner) : QDialog(owner) {
   all->addLayout(text);
   all->addWidget(GroupBoxKind);
   all->addWidget(TabControl);
-  all->addWidget(Pages);
   all->addWidget(TvBtnPanel);
-
-  connect(TabControl, &QTabBar::currentChanged, Pages, &QStackedWidget::setCurrentIndex);
 }
 
 QCheckBox* TFormFindEx::CheckBox(const char* name) const {
@@ -144,10 +134,7 @@ uint16_t TFormFindEx::GetFindMask() const {
   return FindMaskOf(checked);
 }
 
-void TFormFindEx::SetFindScope(bool editor) {
-  TabControl->setCurrentIndex(editor ? 0 : 1);
-  Pages->setCurrentIndex(editor ? 0 : 1);
-}
+void TFormFindEx::SetFindScope(bool editor) { TabControl->setCurrentIndex(editor ? 0 : 1); }
 
 bool TFormFindEx::EditorScope() const { return TabControl->currentIndex() == 0; }
 

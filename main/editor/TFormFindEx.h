@@ -17,8 +17,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QStackedWidget;
-class QTabBar;
+class QTabWidget;
 class TTvBtnPanel;
 
 class TFormFindEx : public QDialog {
@@ -27,8 +26,9 @@ class TFormFindEx : public QDialog {
 
   QLabel* LabelFindStr;
   QLineEdit* EditFindStr;  // upper case
-  QTabBar* TabControl;     // tab 0 "寻找", tab 1 "专案中寻找"
-  QStackedWidget* Pages;   // the page of the selected tab
+  // Tab 0 "寻找" (TabSheetEditor), tab 1 "专案中寻找" (TabSheetProject), each
+  // with its page of option buttons.
+  QTabWidget* TabControl;
   QGroupBox* GroupBoxKind;  // "类别"
   // CheckBoxGateA .. CheckBoxFunParaWr in the order of kFindKindRows.
   std::array<QCheckBox*, kFindKindCount> KindBoxes;

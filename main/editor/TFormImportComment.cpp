@@ -18,9 +18,14 @@ constexpr int kTextNoFile = 4362;  // "档案不存在!"
 
 TFormImportComment::TFormImportComment(QWidget* owner, TTvPLC& plc)
     : TCommentFileDialog(owner,
-                         {"批注汇入", "文件名称:", "汇入字段项目", "批注", "说明", "汇入资料范围",
-                          {"&X [输入接点]", "&Y [输出继电器]", "&M [内部继电器]", "&S [步进继电器]", "&T [定时器]",
-                           "&C [计数器]", "&R [缓存器]", "&D [资料缓存器]"},
+                         {"批注汇入",
+                          "文件名称:",
+                          "汇入字段项目",
+                          "批注",
+                          "说明",
+                          "汇入资料范围",
+                          {"&X [输入接点]", "&Y [输出继电器]", "&M [内部继电器]", "&S [步进继电器]",
+                           "&T [定时器]", "&C [计数器]", "&R [缓存器]", "&D [资料缓存器]"},
                           false},
                          plc) {
   setObjectName("FormImportComment");

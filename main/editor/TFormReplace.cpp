@@ -139,9 +139,16 @@ void TFormReplace::TvBtnPanelOkClick() {
   setResult(QDialog::Rejected);  // keeps the dialog open
   WarningBox(refusal.Text, kTextReplaceCaption);
   switch (refusal.Focus) {
-    case TReplaceRefusal::Find: Focus(EditFind); break;
-    case TReplaceRefusal::Replace: Focus(EditReplace); break;
-    case TReplaceRefusal::Length: Focus(EditLen); break;
-    case TReplaceRefusal::None: break;
+    case TReplaceRefusal::Find:
+      Focus(EditFind);
+      break;
+    case TReplaceRefusal::Replace:
+      Focus(EditReplace);
+      break;
+    case TReplaceRefusal::Length:
+      Focus(EditLen);
+      break;
+    case TReplaceRefusal::None:
+      break;
   }
 }

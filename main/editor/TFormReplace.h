@@ -26,13 +26,13 @@ class TFormReplace : public QDialog {
   QLabel* LabelReplace;
   QLineEdit* EditReplace;  // "替换编号:", upper case
   QLabel* LabelLen;
-  QLineEdit* EditLen;  // "长度:", "1" whenever the dialog shows
-  QGroupBox* GroupBoxRange;           // "替换范围"
-  QRadioButton* RadioButtonSelect;    // "选取部分"
-  QRadioButton* RadioButtonUnit;      // "目前程式单元"
-  QRadioButton* RadioButtonAll;       // "专案全部"
-  QGroupBox* GroupBoxOption;          // "选项"
-  QCheckBox* CheckBoxComment;         // "一并替换批注及说明"
+  QLineEdit* EditLen;               // "长度:", "1" whenever the dialog shows
+  QGroupBox* GroupBoxRange;         // "替换范围"
+  QRadioButton* RadioButtonSelect;  // "选取部分"
+  QRadioButton* RadioButtonUnit;    // "目前程式单元"
+  QRadioButton* RadioButtonAll;     // "专案全部"
+  QGroupBox* GroupBoxOption;        // "选项"
+  QCheckBox* CheckBoxComment;       // "一并替换批注及说明"
   TTvBtnPanel* TvBtnPanel;
 
   // 0, 1, 16 or 17: the class a reference of that operand type is replaced as.

@@ -1,9 +1,12 @@
 #include "editor/TFormrReplaceCheck.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "editor/dialogs/CenterOnScreen.h"
@@ -33,9 +36,20 @@ TFormrReplaceCheck::TFormrReplaceCheck(QWidget* owner) : QDialog(owner) {
   Memo = new QPlainTextEdit(this);
   Memo->setObjectName("Memo");
   Memo->setReadOnly(true);
-  for (const char* line : kExplanation) Memo->appendPlainText(QString::fromUtf8(line));
+  // The four lines whole, without scrolling.
+  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   const QFontMetrics fm(Memo->font());
-  Memo->setFixedHeight(fm.lineSpacing() * int(std::size(kExplanation)) + 2 * Memo->frameWidth() + 10);
+  int widest = 0;
+  for (const char* line : kExplanation) {
+    Memo->appendPlainText(QString::fromUtf8(line));
+    widest = std::max(widest, fm.horizontalAdvance(QString::fromUtf8(line)));
+  }
+  Memo->moveCursor(QTextCursor::Start);
+  const int margins = 2 * (Memo->frameWidth() + int(Memo->document()->documentMargin())) + 8;
+  Memo->setMinimumWidth(widest + margins);
+  Memo->setFixedHeight(fm.lineSpacing() * int(std::size(kExplanation)) + margins + fm.descent());
   ListBoxCheck = new QListWidget(this);
   ListBoxCheck->setObjectName("ListBoxCheck");
   ButtonReplace = new QPushButton(QString::fromUtf8("替换"), this);
@@ -53,7 +67,7 @@ TFormrReplaceCheck::TFormrReplaceCheck(QWidget* owner) : QDialog(owner) {
   all->addWidget(Memo);
   all->addWidget(ListBoxCheck, 1);
   all->addLayout(buttons);
-  resize(520, 360);
+  resize(minimumSizeHint().expandedTo(QSize(360, 320)));
 
   connect(ButtonReplace, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,7 @@
 // The main window's side of the syntax check's dialogs: the options go into
 // TFormOption and come back on OK only; the counts dialog shows the numbers.
+#include "editor/CheckOptionCommands.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -7,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "editor/CheckOptionCommands.h"
 #include "editor/dialogs/TFormCheck.h"
 #include "editor/dialogs/TFormOption.h"
 #include "frame/ModalHook.h"

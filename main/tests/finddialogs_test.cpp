@@ -9,8 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
-#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include "editor/TFormFindDiag.h"
@@ -18,8 +17,8 @@
 #include "editor/TFormGo.h"
 #include "editor/TFormReplace.h"
 #include "editor/TFormrReplaceCheck.h"
-#include "editor/dialogs/TFormMessageBox.h"
 #include "editor/core/tests/support/EditorPrograms.h"
+#include "editor/dialogs/TFormMessageBox.h"
 #include "frame/ModalHook.h"
 #include "platform/QtGbk.h"
 #include "support/TextFits.h"
@@ -76,10 +75,10 @@ TEST(FindDialog, ScopeSelectsTabAndPage) {
   TFormFindEx f;
   f.SetFindScope(false);
   EXPECT_EQ(f.TabControl->currentIndex(), 1);
-  EXPECT_EQ(f.Pages->currentWidget()->objectName(), "TabSheetProject");
+  EXPECT_EQ(f.TabControl->currentWidget()->objectName(), "TabSheetProject");
   EXPECT_FALSE(f.EditorScope());
   f.TabControl->setCurrentIndex(0);  // by hand
-  EXPECT_EQ(f.Pages->currentWidget()->objectName(), "TabSheetEditor");
+  EXPECT_EQ(f.TabControl->currentWidget()->objectName(), "TabSheetEditor");
   EXPECT_TRUE(f.EditorScope());
   EXPECT_TRUE(f.RadioButtonAll->isChecked());
   EXPECT_TRUE(f.RadioButtonCursor->isChecked());
@@ -210,7 +209,8 @@ TEST(ReplaceCheckDialog, ListsThePlacesAndAsks) {
     EXPECT_NE(check, nullptr);
     EXPECT_GE(d.width(), 360);
     EXPECT_GE(d.height(), 280);
-    return check != nullptr && check->ListBoxCheck->count() == 2 ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    return check != nullptr && check->ListBoxCheck->count() == 2 ? int(QDialog::Accepted)
+                                                                 : int(QDialog::Rejected);
   });
   EXPECT_TRUE(f.Confirm(lines));
   EXPECT_EQ(f.ListBoxCheck->item(0)->text(), QString::fromUtf8("主单元 [0003]"));
@@ -222,7 +222,8 @@ TEST(ReplaceCheckDialog, ListsThePlacesAndAsks) {
 
 TEST(GoToDialog, ListsTheUnitsAndLandsOnANetworkWithCode) {
   TTvPLC plc;
-  ASSERT_TRUE(editor_test::BuildProgram(plc, 0x400, std::vector<editor_test::Words>(3, editor_test::SeriesNet(2))));
+  ASSERT_TRUE(
+      editor_test::BuildProgram(plc, 0x400, std::vector<editor_test::Words>(3, editor_test::SeriesNet(2))));
   ASSERT_TRUE(plc.AddSection(false, "SUB2"));
   TFormGo f;
   f.FillUnits(plc);
@@ -247,7 +248,8 @@ TEST(ThreeButtonQuestion, EachButtonGivesItsResult) {
     box.ButtonNo->click();
     return box.result();
   });
-  EXPECT_EQ(f.Ask("T", "text", ToGbk(QString::fromUtf8("覆写")), ToGbk(QString::fromUtf8("加入")), "X"), IDNO);
+  EXPECT_EQ(f.Ask("T", "text", ToGbk(QString::fromUtf8("覆写")), ToGbk(QString::fromUtf8("加入")), "X"),
+            IDNO);
   EXPECT_EQ(f.windowTitle(), "T");
   for (auto [button, want] : {std::pair{0, IDYES}, std::pair{2, IDCANCEL}}) {
     SetModalAnswer([button](QDialog& d) {

@@ -48,7 +48,9 @@ class SearchTest : public LadderTest {
     bool operator==(const Cell&) const = default;
   };
   Cell Where() const { return {editor->CurEdit->NetIndex, editor->CurEdit->Column, editor->CurEdit->Row}; }
-  void CursorTo(int net, int column = 0) { editor->CurEdit->SetCursor(column, editor->LineOfNet(MainUnit(), net)); }
+  void CursorTo(int net, int column = 0) {
+    editor->CurEdit->SetCursor(column, editor->LineOfNet(MainUnit(), net));
+  }
   bool Find(const char* text, bool down = true, bool whole = false, bool selected = false) {
     return editor->FindNode(selected, whole, text, kMask, down);
   }

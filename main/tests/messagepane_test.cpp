@@ -51,7 +51,8 @@ class MessagePaneTest : public LadderTest {
 
   // A message about network index of the main unit at a cell.
   void Add(uint16_t code, int index, int column, int row, const char* text) {
-    pane->AddMessage(uint32_t(code) << 16 | Net(index).Start, uint32_t(column << 8 | row), 0, Utf8ToGbk(text));
+    pane->AddMessage(uint32_t(code) << 16 | Net(index).Start, uint32_t(column << 8 | row), 0,
+                     Utf8ToGbk(text));
   }
   QString LineText(int line) const { return pane->ListBox->item(line)->text(); }
   // Double click on a line; the cell the cursor is on afterwards.

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr size_t kRangeText = 256;   // bytes of the range text taken
-constexpr size_t kRangeRef = 32;     // bytes of each end of a range entry
-constexpr size_t kLineText = 1024;   // bytes of a line that are split into fields
+constexpr size_t kRangeText = 256;  // bytes of the range text taken
+constexpr size_t kRangeRef = 32;    // bytes of each end of a range entry
+constexpr size_t kLineText = 1024;  // bytes of a line that are split into fields
 constexpr const char* kRef = "REF";
 
 // The header's column names by TCommentColumn (index 0 names nothing).
@@ -37,19 +37,28 @@ void AddLineOf(TTvPLC& plc, TStrings& lines, const AnsiString& ref, const TComme
 
 int CommentKindOf(unsigned char type) {
   switch (type) {
-    case otX: return ckX;
-    case otY: return ckY;
+    case otX:
+      return ckX;
+    case otY:
+      return ckY;
     case otM:
-    case otM2: return ckM;
-    case otS: return ckS;
+    case otM2:
+      return ckM;
+    case otS:
+      return ckS;
     case otTC:
-    case otTV: return ckT;
+    case otTV:
+      return ckT;
     case otCC:
     case otCV:
-    case otC32: return ckC;
-    case otD: return ckD;
-    case otF: return ckF;
-    default: return IsRType(type) ? ckR : -1;
+    case otC32:
+      return ckC;
+    case otD:
+      return ckD;
+    case otF:
+      return ckF;
+    default:
+      return IsRType(type) ? ckR : -1;
   }
 }
 
@@ -96,8 +105,8 @@ bool ExportRange(TTvPLC& plc, TStrings& lines, const AnsiString& entry, const TC
   return true;
 }
 
-void AddCommentExport(TTvPLC& plc, TStrings& lines, const TCommentColumns& columns, const TCommentKinds& kinds,
-                      const AnsiString& rangeText) {
+void AddCommentExport(TTvPLC& plc, TStrings& lines, const TCommentColumns& columns,
+                      const TCommentKinds& kinds, const AnsiString& rangeText) {
   lines.Add(CommentHeaderLine(columns));
   for (int k = 0; k < kCommentKindBoxes; ++k) {
     if (!kinds[size_t(k)]) continue;
@@ -115,7 +124,7 @@ void AddCommentExport(TTvPLC& plc, TStrings& lines, const TCommentColumns& colum
   }
 }
 
-bool WriteCommentFile(const AnsiString& path, const TStrings& lines) {
+bool WriteTextLines(const AnsiString& path, const TStrings& lines) {
   const AnsiString text = lines.GetText();
   return WriteFileAtomic(path, text.data(), text.size());
 }

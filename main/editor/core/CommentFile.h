@@ -55,11 +55,12 @@ bool ExportRange(TTvPLC& plc, TStrings& lines, const AnsiString& entry, const TC
 // checked kinds (X0-X255, Y0-Y255, M0-M2001, S0-S999, T0-T255, C0-C255,
 // R0-R8071, D0-D4095), then the entries of the range text (its first 256
 // bytes, split at ",").
-void AddCommentExport(TTvPLC& plc, TStrings& lines, const TCommentColumns& columns, const TCommentKinds& kinds,
-                      const AnsiString& rangeText);
-// Writes the lines, each followed by CR LF, so that a failure leaves the
-// previous file whole; false when it could not be written.
-bool WriteCommentFile(const AnsiString& path, const TStrings& lines);
+void AddCommentExport(TTvPLC& plc, TStrings& lines, const TCommentColumns& columns,
+                      const TCommentKinds& kinds, const AnsiString& rangeText);
+// Writes the lines (of a comment file or any other text), each followed by
+// CR LF, so that a failure leaves the previous file whole; false when it
+// could not be written.
+bool WriteTextLines(const AnsiString& path, const TStrings& lines);
 
 // --- reading ---
 
@@ -91,9 +92,9 @@ class TCommentReader {
   TCommentImport ReadLines(const TStrings& lines);
   TCommentImport ReadFile(const AnsiString& path);
 
-  std::vector<AnsiString> Fields;  // of the line being read
+  std::vector<AnsiString> Fields;                    // of the line being read
   std::array<uint8_t, kMaxCommentFields> Columns{};  // TCommentColumn of the last header's fields
-  int ColumnCount = 0;                                // fields of the last header; 0 before one
+  int ColumnCount = 0;                               // fields of the last header; 0 before one
 
  private:
   bool StoreFields();

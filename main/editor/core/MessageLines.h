@@ -14,10 +14,10 @@ inline constexpr size_t kMaxMessageLine = 255;
 
 // One line of the message pane.
 struct TTvMessage {
-  AnsiString Text;        // as the producer gave it
-  uint16_t Code = 0;      // top nibble the kind, low byte the message number
-  uint16_t Address = 0;   // byte address of the network in the image; 0xFFFF none
-  int16_t FirstLine = -1; // first pane line of the same kind for the same network
+  AnsiString Text;             // as the producer gave it
+  uint16_t Code = 0;           // top nibble the kind, low byte the message number
+  uint16_t Address = 0;        // byte address of the network in the image; 0xFFFF none
+  int16_t FirstLine = -1;      // first pane line of the same kind for the same network
   uint16_t Position = 0xFFFF;  // high byte the cell column, low byte the row
 
   void SetText(const AnsiString& text) { Text = text; }

@@ -16,7 +16,9 @@ class EditorPaneFrame final : public EditorFrame {
   void SetModified(bool modified, char area) override { base_.SetModified(modified, area); }
   bool DebugMode() const override { return base_.DebugMode(); }
   bool IsRun() const override { return base_.IsRun(); }
-  void NoteBlockDirective(bool directive, bool locked) override { base_.NoteBlockDirective(directive, locked); }
+  void NoteBlockDirective(bool directive, bool locked) override {
+    base_.NoteBlockDirective(directive, locked);
+  }
   void ShowMnemonicsOf(TTvSectionEdit* edit) override {
     if (pane != nullptr) pane->SetSectionEdit(edit);
     base_.ShowMnemonicsOf(edit);

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr int kTextBadInput = 1120;       // "输入资料错误或超出范围,请重新输入!"
-constexpr int kTextAllProtected = 1127;   // "主子程序已被密码保护!"
-constexpr int kTextSubProtected = 1128;   // "子程序已被密码保护!"
+constexpr int kTextBadInput = 1120;      // "输入资料错误或超出范围,请重新输入!"
+constexpr int kTextAllProtected = 1127;  // "主子程序已被密码保护!"
+constexpr int kTextSubProtected = 1128;  // "子程序已被密码保护!"
 
 bool IsReplaceable(std::string_view text) {
   unsigned char type = 0;

@@ -4,13 +4,12 @@
 #include "editor/core/CommentFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include <unistd.h>
 
 #include "model/TTvPLC.h"
 #include "platform/Gbk.h"
@@ -61,7 +60,7 @@ class CommentFileTest : public testing::Test {
     TStringList lines;
     AddCommentExport(plc, lines, columns, kinds, range);
     const fs::path file = dir / "out.txt";
-    EXPECT_TRUE(WriteCommentFile(file.string(), lines));
+    EXPECT_TRUE(WriteTextLines(file.string(), lines));
     return ReadBytes(file);
   }
 
@@ -112,15 +111,11 @@ TEST_F(CommentFileTest, RangeEntries) {
     std::vector<std::string> refs;
   };
   const Case cases[] = {
-      {"D0-D4", {"D2", "D4"}},
-      {"D4", {"D4"}},
-      {"D3", {}},
-      {"M0-M2001", {"M12"}},  // M and the M1912-M2001 range are one kind
-      {"R0-R5000", {"R5"}},   // R ranges too; R4168-R4999 name nothing
-      {"X0-Y5", {}},
-      {"X0-", {"X0"}},        // no end: the start alone
-      {"ABC-X3", {}},
-      {"C0-C255", {}},
+      {"D0-D4", {"D2", "D4"}}, {"D4", {"D4"}},  {"D3", {}},
+      {"M0-M2001", {"M12"}},                     // M and the M1912-M2001 range are one kind
+      {"R0-R5000", {"R5"}},                      // R ranges too; R4168-R4999 name nothing
+      {"X0-Y5", {}},           {"X0-", {"X0"}},  // no end: the start alone
+      {"ABC-X3", {}},          {"C0-C255", {}},
   };
   for (const Case& c : cases) {
     TStringList lines;
@@ -147,7 +142,7 @@ TEST_F(CommentFileTest, AppendingKeepsTheOldLinesAndAddsASecondHeader) {
   TCommentKinds x = None();
   x[ckX] = true;
   AddCommentExport(plc, lines, {true, false}, x, "");
-  ASSERT_TRUE(WriteCommentFile(file.string(), lines));
+  ASSERT_TRUE(WriteTextLines(file.string(), lines));
   EXPECT_EQ(ReadBytes(file), Data("append_after.txt"));
 }
 
@@ -156,9 +151,9 @@ TEST_F(CommentFileTest, AFileThatCannotBeWrittenLeavesTheOldOneWhole) {
   WriteBytes(file, "old");
   TStringList lines;
   lines.Add("REF");
-  EXPECT_FALSE(WriteCommentFile((dir / "no such folder" / "x.txt").string(), lines));
+  EXPECT_FALSE(WriteTextLines((dir / "no such folder" / "x.txt").string(), lines));
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  const bool refused = !WriteCommentFile(file.string(), lines);
+  const bool refused = !WriteTextLines(file.string(), lines);
   fs::permissions(dir, fs::perms::owner_all);
   if (::geteuid() != 0) {
     EXPECT_TRUE(refused);
@@ -234,8 +229,8 @@ TEST_F(CommentFileTest, HeadersDecideTheColumns) {
 TEST_F(CommentFileTest, LinesThatChangeNothing) {
   ASSERT_EQ(Import("X0\tbefore any header\r\n"
                    "REF\tCOMMENT\tDESCRIPTION\r\n"
-                   "X1\r\n"                                      // a reference alone
-                   "X2\ta\tb\tc\td\te\tf\tg\th\r\n"              // nine fields
+                   "X1\r\n"                          // a reference alone
+                   "X2\ta\tb\tc\td\te\tf\tg\th\r\n"  // nine fields
                    "ABC\tnot a reference\r\n"
                    "K5\tnot an element\r\n"
                    "F5\tno box of its kind\r\n"

@@ -5,8 +5,8 @@
 #include <array>
 #include <string_view>
 
-#include "support/EditorPrograms.h"
 #include "model/TTvPLC.h"
+#include "support/EditorPrograms.h"
 #include "tvutil/OperandRef.h"
 
 namespace {
@@ -42,7 +42,8 @@ TEST(FindMask, GroupRowsNameTheirMembers) {
   const uint16_t want[] = {0x000F, 0x0030, 0x0F00};
   for (size_t g = 0; g < std::size(kFindGroupRows); ++g) {
     uint16_t bits = 0;
-    for (size_t k = 0; k < kFindGroupRows[g].count; ++k) bits |= kFindKindRows[kFindGroupRows[g].first + k].mask;
+    for (size_t k = 0; k < kFindGroupRows[g].count; ++k)
+      bits |= kFindKindRows[kFindGroupRows[g].first + k].mask;
     EXPECT_EQ(bits, want[g]) << kFindGroupRows[g].box;
   }
 }
@@ -53,9 +54,9 @@ TEST(ReplaceFields, ClassesOfOperandTypes) {
     int cls;
   };
   const Case cases[] = {
-      {"X0", 1},    {"Y7", 1},    {"M100", 1},  {"M1950", 1}, {"S3", 1},     {"T5", 17},  {"C5", 17},
-      {"C250", 17}, {"WX8", 16},  {"WM16", 16}, {"R0", 16},   {"R5000", 16}, {"D10", 16}, {"F3", 16},
-      {"V", 16},    {"Z", 16},    {"100", 0},   {"1.5", 0},   {"DR10", 0},   {"DWX8", 0},
+      {"X0", 1},    {"Y7", 1},   {"M100", 1},  {"M1950", 1}, {"S3", 1},     {"T5", 17},  {"C5", 17},
+      {"C250", 17}, {"WX8", 16}, {"WM16", 16}, {"R0", 16},   {"R5000", 16}, {"D10", 16}, {"F3", 16},
+      {"V", 16},    {"Z", 16},   {"100", 0},   {"1.5", 0},   {"DR10", 0},   {"DWX8", 0},
   };
   for (const Case& c : cases) {
     unsigned char type = 0;
@@ -108,7 +109,8 @@ TEST(ReplaceFields, ChecksAndRefusals) {
 
 TEST(GoTo, LandsOnTheLastNetworkWithCodeAtOrBeforeTheNumber) {
   TTvPLC plc;
-  ASSERT_TRUE(editor_test::BuildProgram(plc, 0x400, std::vector<editor_test::Words>(3, editor_test::SeriesNet(2))));
+  ASSERT_TRUE(
+      editor_test::BuildProgram(plc, 0x400, std::vector<editor_test::Words>(3, editor_test::SeriesNet(2))));
   TTvSection& unit = *plc.MainSections.Objects(0);
   // Networks 0-2 have code; 3 on are placeholders.
   ASSERT_GT(unit.Nets.size(), 6u);
