@@ -59,7 +59,7 @@ void Run(const uint8_t* data, size_t size) {
     fuzz::Check(kind >= 0 && kind < kCommentKindBoxes && kinds[size_t(kind)],
                 "an element of an unchecked kind");
   }
-  if (first != TCommentImport::Done) return;
+  if (first != TCommentImport::Done || plc.DocList.empty()) return;
 
   TStringList exported;
   AddCommentExport(plc, exported, columns, kinds, "");

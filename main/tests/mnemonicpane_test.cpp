@@ -72,17 +72,16 @@ TEST_F(MnemonicPaneTest, OnlyAChangedNetworkOrCodeRebuildsTheList) {
   EXPECT_TRUE(Lines().contains("00011M  AND        X7     ")) << Lines().join("|").toStdString();
 }
 
-TEST_F(MnemonicPaneTest, NetworksAddedAboveRenumberTheList) {
+TEST_F(MnemonicPaneTest, ANetworkRenumberedFromAboveIsListedAgain) {
   CursorTo(1);
-  const QString before = Lines().first();
-  // The first network grows by one instruction: the second's lines are numbered on.
-  CursorTo(0, 3);
-  ASSERT_TRUE(editor->CurEdit->Transact([this](TLabelShift&) {
-    editor_test::PutElement(editor->CurEdit->RowBuf[0], 3, quillcore::nkContact, 9);
-    return true;
-  }));
-  CursorTo(1);
-  EXPECT_EQ(before, "00004M  ORG        X0     ");
+  EXPECT_EQ(Lines().first(), "00004M  ORG        X0     ");
+  // The first network grows by one instruction while the cursor stays in the
+  // second (a replacement through the whole program does that): the second's
+  // code is the same, its lines are numbered on.
+  const std::vector<uint8_t> longer = editor_test::Bytes(SeriesNet(4));
+  ASSERT_TRUE(Net(0).SetCode(longer.data(), Net(0).Start, uint16_t(longer.size())));
+  plc->SectionsToImage();
+  CursorTo(1, 1);
   EXPECT_EQ(Lines().first(), "00005M  ORG        X0     ");
 }
 
