@@ -6,8 +6,14 @@
 #include "editor/TFormReplace.h"
 #include "editor/TFormrReplaceCheck.h"
 #include "editor/dialogs/TFormCheck.h"
+#include "editor/dialogs/TFormListItem.h"
 #include "editor/dialogs/TFormMessageBox.h"
+#include "editor/dialogs/TFormPassword.h"
+#include "editor/dialogs/TFormPwd.h"
+#include "frame/TFormDataView.h"
 #include "frame/TFormDockProjView.h"
+#include "frame/TFormSetDocInLad.h"
+#include "frame/TTabSelForm.h"
 
 // clang-format off
 const TStartupForm kStartupForms[kStartupFormCount] = {
@@ -20,13 +26,13 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormLinkEdit", nullptr, nullptr},
   {"TFormLink", nullptr, nullptr},
   {"TFormListBox", nullptr, nullptr},
-  {"TFormListItem", nullptr, nullptr},
+  {"TFormListItem", CreateStartupForm<TFormListItem, &FormListItem>, FreeStartupForm<TFormListItem, &FormListItem>},
   {"TFormMemoEdit", nullptr, nullptr},
   {"TFormDockMessage", CreateStartupForm<TFormDockMessage, &FormDockMessage>, FreeStartupForm<TFormDockMessage, &FormDockMessage>},
-  {"TFormPassword", nullptr, nullptr},
+  {"TFormPassword", CreateStartupForm<TFormPassword, &FormPassword>, FreeStartupForm<TFormPassword, &FormPassword>},
   {"TFormDockProjView", CreateStartupForm<TFormDockProjView, &FormDockProjView>,
                          FreeStartupForm<TFormDockProjView, &FormDockProjView>},
-  {"TFormPwd", nullptr, nullptr},
+  {"TFormPwd", CreateStartupForm<TFormPwd, &FormPwd>, FreeStartupForm<TFormPwd, &FormPwd>},
   {"TFormRegQ", nullptr, nullptr},
   {"TFormEditSectionQ", nullptr, nullptr},
   {"TFormSectionSeq", nullptr, nullptr},
@@ -49,7 +55,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormPasswordB", nullptr, nullptr},
   {"TFormPasswordA", nullptr, nullptr},
   {"TFormFileDes", nullptr, nullptr},
-  {"TTabSelForm", nullptr, nullptr},
+  {"TTabSelForm", CreateStartupForm<TTabSelForm, &TabSelForm>, FreeStartupForm<TTabSelForm, &TabSelForm>},
   {"TFormDockSysCdMoniPage", nullptr, nullptr},
   {"TFormSelModelIO", nullptr, nullptr},
   {"TFormRunEditMode", nullptr, nullptr},
@@ -67,8 +73,9 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormPrintRange", nullptr, nullptr},
   {"TFormPowCalcu", nullptr, nullptr},
   {"TFormPasswordD", nullptr, nullptr},
-  {"TFormSetDocInLad", nullptr, nullptr},
-  {"TFormDataView", nullptr, nullptr},
+  {"TFormSetDocInLad", CreateStartupForm<TFormSetDocInLad, &FormSetDocInLad>,
+                      FreeStartupForm<TFormSetDocInLad, &FormSetDocInLad>},
+  {"TFormDataView", CreateStartupForm<TFormDataView, &FormDataView>, FreeStartupForm<TFormDataView, &FormDataView>},
   {"TFormFlashWrite", nullptr, nullptr},
   {"TFormAbout", nullptr, nullptr},
   {"TFormSimuScanMode", nullptr, nullptr},
