@@ -181,8 +181,6 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   // column, row and operand index in the network at the cursor.
   bool FindResume = false;
   int FindResumeCol = 0, FindResumeRow = 0, FindResumeIndex = 0;
-  // First display line of the rows of network index of unit.
-  int LineOfNet(const TTvSection* unit, int index) const;
   // Searches the selected unit for the next element or instruction matching
   // text under the kind mask, from the cursor's network (the unit's first or
   // last with wholeUnit) up or down, and puts the cursor on the hit. With the
