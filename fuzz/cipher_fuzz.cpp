@@ -20,6 +20,7 @@
 #include "frame/core/Lzss.h"
 #include "platform/Streams.h"
 #include "support/Contract.h"
+#include "support/Exact.h"
 #include "support/FuzzInput.h"
 
 namespace {
@@ -29,10 +30,9 @@ using Bytes = std::vector<uint8_t>;
 int32_t Key(uint32_t v) { return v == 0 ? 1 : int32_t(v); }
 
 void CheckLzss(const std::string& data) {
-  std::unique_ptr<uint8_t[]> exact(new uint8_t[data.size()]);
-  if (!data.empty()) std::memcpy(exact.get(), data.data(), data.size());
-  LzssDecode(exact.get(), data.size());
-  const Bytes packed = LzssEncode(exact.get(), data.size());
+  const std::unique_ptr<char[]> exact = fuzz::ExactCopy(data.data(), data.size());
+  LzssDecode(reinterpret_cast<const uint8_t*>(exact.get()), data.size());
+  const Bytes packed = LzssEncode(reinterpret_cast<const uint8_t*>(exact.get()), data.size());
   const Bytes unpacked = LzssDecode(packed);
   if (unpacked != Bytes(data.begin(), data.end()))
     fuzz::Fail("LZSS doesn't restore what it packed", std::to_string(data.size()) + " bytes");

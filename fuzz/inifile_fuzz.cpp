@@ -18,6 +18,7 @@
 
 #include "frame/core/IniFile.h"
 #include "support/Contract.h"
+#include "support/Exact.h"
 #include "support/FuzzInput.h"
 
 namespace {
@@ -73,8 +74,7 @@ void Look(const TIniFile& ini, const std::string& section, const std::string& ke
 void Run(const uint8_t* data, size_t size) {
   fuzz::FuzzInput in(data, size);
   const std::string text = in.Text(in.U16());
-  std::unique_ptr<char[]> exact(new char[text.size()]);
-  if (!text.empty()) std::memcpy(exact.get(), text.data(), text.size());
+  const std::unique_ptr<char[]> exact = fuzz::ExactCopy(text.data(), text.size());
   const TIniFile ini(std::string_view(exact.get(), text.size()));
 
   while (!in.Empty()) {

@@ -22,6 +22,7 @@
 #include "frame/core/ProjectRecords.h"
 #include "frame/core/TagFile.h"
 #include "support/Contract.h"
+#include "support/Exact.h"
 #include "tvutil/LadderMask.h"
 
 namespace {
@@ -51,13 +52,6 @@ bool Same(const T& a, const T& b) {
   return Fields(a) == Fields(b);
 }
 
-// The payload in a buffer of its own size.
-std::unique_ptr<uint8_t[]> Own(const uint8_t* p, size_t n) {
-  std::unique_ptr<uint8_t[]> copy(new uint8_t[n]);
-  if (n) std::memcpy(copy.get(), p, n);
-  return copy;
-}
-
 // read(payload) either refuses or gives a record whose built payload reads as it.
 template <class T>
 void CheckRecord(const char* what, std::optional<T> (*read)(const uint8_t*, size_t),
@@ -65,7 +59,7 @@ void CheckRecord(const char* what, std::optional<T> (*read)(const uint8_t*, size
   const std::optional<T> record = read(p, n);
   if (!record) return;
   const TTagRecord built = make(*record);
-  std::unique_ptr<uint8_t[]> copy = Own(built.Payload.data(), built.Payload.size());
+  std::unique_ptr<uint8_t[]> copy = fuzz::ExactCopy(built.Payload.data(), built.Payload.size());
   const std::optional<T> again = read(copy.get(), built.Payload.size());
   if (!again || !Same(*record, *again)) fuzz::Fail(std::string("a written ") + what + " record reads otherwise", "");
 }
@@ -84,7 +78,7 @@ void CheckModules(const uint8_t* p, size_t n) {
 }
 
 void CheckWholeImage(const uint8_t* p, size_t n) {
-  std::unique_ptr<uint8_t[]> image(new uint8_t[kLadderImageSize]);
+  std::unique_ptr<uint8_t[]> image = fuzz::ExactFill<uint8_t>(kLadderImageSize, 0x5A);
   ReadProgramImageRecord(p, n, image.get());
   if (!std::all_of(image.get() + kLadderPadOffset, image.get() + kLadderImageSize, [](uint8_t b) { return b == 0xFF; }))
     fuzz::Fail("the pad of a read image is not cleared", "");
@@ -111,7 +105,7 @@ void CheckSplitImage(const uint8_t* image, uint16_t tag) {
 }
 
 void Run(const uint8_t* data, size_t size) {
-  std::unique_ptr<uint8_t[]> file = Own(data, size);
+  std::unique_ptr<uint8_t[]> file = fuzz::ExactCopy(data, size);
   TTagRecordReader reader(file.get(), size, 0);
   TSplitImageReader split;
   TConfigRecords config;
@@ -126,7 +120,7 @@ void Run(const uint8_t* data, size_t size) {
     if (view.PayloadSize != view.Length || (view.Check.has_value() != RecordHasCheckWord(view.Tag)))
       fuzz::Fail("a whole record's payload or check word is misread", std::to_string(view.Tag));
 
-    std::unique_ptr<uint8_t[]> payload = Own(view.Payload, view.PayloadSize);
+    std::unique_ptr<uint8_t[]> payload = fuzz::ExactCopy(view.Payload, view.PayloadSize);
     const uint8_t* p = payload.get();
     const size_t n = view.PayloadSize;
     switch (view.Tag) {
@@ -153,7 +147,7 @@ void Run(const uint8_t* data, size_t size) {
       case rtImage40B:
       case rtImage50B:
       case rtImage55B: {
-        std::unique_ptr<uint8_t[]> image(new uint8_t[kProjectImageSize]);
+        std::unique_ptr<uint8_t[]> image = fuzz::ExactFill<uint8_t>(kProjectImageSize, 0x5A);
         if (split.AddSecond(p, n, image.get())) CheckSplitImage(image.get(), view.Tag);
         break;
       }

@@ -27,6 +27,7 @@
 
 #include "monitor/core/TTvStatusPage.h"
 #include "support/Contract.h"
+#include "support/Exact.h"
 #include "support/FuzzInput.h"
 #include "tables/core/StatusPageRecords.h"
 #include "tables/core/TTableInfs.h"
@@ -42,12 +43,6 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kTypes[] = {ttASCII, ttLinkTable, ttHSLinkTable, ttMotionP, ttMotionC,
                                ttULink, ttUReg,      ttMBus,        ttMotionM, 0};
-
-std::unique_ptr<uint8_t[]> Own(const uint8_t* p, size_t n) {
-  std::unique_ptr<uint8_t[]> copy(new uint8_t[n]);
-  if (n) std::memcpy(copy.get(), p, n);
-  return copy;
-}
 
 auto Fields(const TTableInf& t) {
   return std::make_tuple(t.Name, t.Comment, t.Ref, t.Type, t.Flags, t.FixedSize, t.MaxSize, StreamBytes(t.Data),
@@ -108,7 +103,7 @@ void TableRecord(const TableForm& form, const uint8_t* p, size_t n) {
     return;
   }
   TTableInfs again;
-  std::unique_ptr<uint8_t[]> bytes = Own(built.Bytes.data(), built.Bytes.size());
+  std::unique_ptr<uint8_t[]> bytes = fuzz::ExactCopy(built.Bytes.data(), built.Bytes.size());
   const TableRecordRead back = form.read(again, bytes.get(), built.Bytes.size());
   if (back.Status != StoredRead::Added || !form.same(*back.Table, table))
     fuzz::Fail("a written " + what + " reads otherwise", table.Name);
@@ -129,7 +124,7 @@ void StatusPage(const uint8_t* p, size_t n, bool old) {
   const bool written = old ? BuildStatusPageRecordOld(stored.Name, stored.ViewComment != 0, page, built)
                            : BuildStatusPageRecord(stored.Name, stored.ViewComment != 0, page, built);
   if (!written) fuzz::Fail("a status page read from a record can't be written", stored.Name);
-  std::unique_ptr<uint8_t[]> copy = Own(built.Bytes.data(), built.Bytes.size());
+  std::unique_ptr<uint8_t[]> copy = fuzz::ExactCopy(built.Bytes.data(), built.Bytes.size());
   StoredStatusPage back;
   if (!(old ? ReadStatusPageRecordOld(copy.get(), built.Bytes.size(), back)
             : ReadStatusPageRecord(copy.get(), built.Bytes.size(), back)) ||
@@ -192,7 +187,7 @@ void Run(const uint8_t* data, size_t size) {
   const uint8_t kind = in.U8() % 5;
   if (kind == 4) return ReadFromController(in);
   const std::string rest = in.Rest();
-  std::unique_ptr<uint8_t[]> payload = Own(reinterpret_cast<const uint8_t*>(rest.data()), rest.size());
+  std::unique_ptr<uint8_t[]> payload = fuzz::ExactCopy(reinterpret_cast<const uint8_t*>(rest.data()), rest.size());
   switch (kind) {
     case 0: TableRecord(kTableRecord, payload.get(), rest.size()); break;
     case 1: TableRecord(kOldTableRecord, payload.get(), rest.size()); break;

@@ -19,6 +19,7 @@
 #include "ZrdReader.h"
 #include "ZrdTable.h"
 #include "support/Contract.h"
+#include "support/Exact.h"
 #include "support/FuzzInput.h"
 
 namespace {
@@ -65,9 +66,8 @@ void Run(const uint8_t* data, size_t size) {
   }
   // The file as a buffer of its own, so that a read past it is a sanitizer report.
   const std::string rest = in.Rest();
-  std::unique_ptr<uint8_t[]> file(new uint8_t[rest.size()]);
-  std::memcpy(file.get(), rest.data(), rest.size());
-  const std::span<const uint8_t> bytes(file.get(), rest.size());
+  const std::unique_ptr<char[]> file = fuzz::ExactCopy(rest.data(), rest.size());
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.get()), rest.size());
 
   std::unique_ptr<uint8_t[]> image, again;
   const ZrdError error = Read(bytes, table ? &*table : nullptr, image);
