@@ -9,8 +9,9 @@
 // so a read or write past them is a sanitizer report.
 //
 // Contracts: the report is the lines counted, each ending CR LF, the same in
-// a buffer of just its size, and it fits the 2,048 bytes the program model
-// gives it; a replacement that replaces nothing leaves the rows as they were.
+// a buffer of just its size; it holds at most a line per operand slot of the
+// rows, each at most 128 bytes (what the program model's buffer holds); a
+// replacement that replaces nothing leaves the rows as they were.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -29,7 +30,9 @@ namespace {
 using quillcore::kMaxRows;
 
 constexpr size_t kBigReport = 1 << 20;
-constexpr size_t kModelReport = 2048;  // the program model's report buffer
+// What the program model's report buffer holds.
+constexpr size_t kMaxLines = size_t(kMaxRows) * quillcore::kColumns * 2;
+constexpr size_t kMaxLineBytes = 128;
 
 void Run(const uint8_t* data, size_t size) {
   fuzz::FuzzInput in(data, size);
@@ -46,16 +49,19 @@ void Run(const uint8_t* data, size_t size) {
   const char* end = static_cast<const char*>(std::memchr(big.data(), 0, kBigReport));
   if (lines < 0 || !end) fuzz::Fail("the report is not a text", std::to_string(lines));
   const std::string report(big.data(), size_t(end - big.data()));
-  size_t ends = 0;
-  for (size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", at + 2)) ++ends;
-  if (ends != size_t(lines) || (lines > 0 && report.substr(report.size() - 2) != "\r\n"))
+  size_t ends = 0, from = 0;
+  for (size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", from)) {
+    if (at + 2 - from > kMaxLineBytes) fuzz::Fail("a report line is longer than 128 bytes", report.substr(from, 40));
+    ++ends;
+    from = at + 2;
+  }
+  if (ends != size_t(lines) || from != report.size())
     fuzz::Fail("the report lines are not the lines counted", std::to_string(lines) + " counted");
+  if (ends > kMaxLines) fuzz::Fail("the report holds more lines than the rows have operand slots", std::to_string(ends));
   std::unique_ptr<char[]> exact = fuzz::ExactFill(report.size() + 1, 'x');
   if (CheckReplaceRef(rows.get(), count, oldRef.get(), newRef.get(), length, exact.get()) != lines ||
       report != exact.get())
     fuzz::Fail("the report differs in a buffer of its size", "");
-  if (report.size() >= kModelReport)
-    fuzz::Fail("the report is longer than the program model's buffer", std::to_string(report.size()) + " bytes");
 
   std::vector<NetNodeRow> before(rows.get(), rows.get() + count);
   const int32_t replaced = NetReplaceRef(rows.get(), count, oldRef.get(), newRef.get(), length);
