@@ -1,21 +1,27 @@
 // The main form's components: menus, tool bars, dock panels, status bar,
 // timers, transports, file dialogs and the hidden help-file labels.
 #include <QAction>
-#include <QMenu>
+#include <QApplication>
 #include <QFileDialog>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTimer>
 #include <QToolBar>
 
 #include "frame/FrameIcons.h"
+#include "frame/ProjectPictures.h"
 #include "frame/TQuillon.h"
+#include "frame/dock/TDockPanel.h"
+#include "platform/QtGbk.h"
+#include "platform/StringTable.h"
 #include "tvwin/Comm.h"
 
 namespace {
@@ -23,6 +29,52 @@ namespace {
 // The designed size of the main window.
 constexpr int kDesignedLeft = 459, kDesignedTop = 233, kDesignedWidth = 664, kDesignedHeight = 484;
 constexpr int kStatusImages = 13;
+constexpr int kMenuImages = 99;
+constexpr int kStatusPanels = 12;  // panels 0-2 hold the status pictures
+
+// The project's list menus: a submenu per list, each list after its anchor.
+struct ListMenu {
+  const char* name;      // submenu, after "MM" or "PM"
+  int captionId;         // string-table caption
+  const char* caption;   // or a fixed caption
+  const char* mainAnchor, *popupAnchor;
+};
+// clang-format off
+constexpr ListMenu kListMenus[] = {
+  {"MainSection", 0,    "主程序单元", "MMMainSeparator",       "PMMainSeparator"},
+  {"SubSection",  0,    "子程序单元", "MMSubSeparator",        "PMSubSeparator"},
+  {"ASCIITab",    6011, nullptr,       "MMASCIITabSeparator",   "PMASCIITabSeparator"},
+  {"LinkTab",     6012, nullptr,       "MMLinkTabSeparator",    "PMLinkTabSeparator"},
+  {"MotionPTab",  6013, nullptr,       "MMMotionPTabSeparator", "PMMotionPTabSeparator"},
+  {"MotionCTab",  6014, nullptr,       "MMMotionCTabSeparator", "PMMotionCTabSeparator"},
+  {"ULinkTab",    6015, nullptr,       "MMULinkSeparator",      "PMULinkTabSeparator"},
+  {"URegTab",     6016, nullptr,       "MMURegSeparator",       "PMURegTabSeparator"},
+  {"MLinkTab",    6017, nullptr,       "MMMLinkSeparator",      "PMMLinkTabSeparator"},
+  {"StatusPage",  0,    "监视页",     "MMStatusSeparator",     "PMStatusSeparator"},
+};
+// clang-format on
+constexpr size_t kFirstTableMenu = 2, kEndTableMenus = 9;
+
+// The list submenus in menu, "MM" or "PM" names; tables in a submenu of their own.
+void AddListMenus(QMenu* menu, const char* prefix, bool popup) {
+  QMenu* tables = nullptr;
+  for (size_t i = 0; i < std::size(kListMenus); ++i) {
+    const ListMenu& l = kListMenus[i];
+    QMenu* parent = menu;
+    if (i >= kFirstTableMenu && i < kEndTableMenus) {
+      if (!tables) {
+        tables = menu->addMenu(QString::fromUtf8("表格"));
+        tables->setObjectName(QString(prefix) + "Tables");
+      }
+      parent = tables;
+    }
+    QString caption = l.caption ? QString::fromUtf8(l.caption) : FromGbk(LoadStr(l.captionId));
+    QMenu* list = parent->addMenu(caption);
+    list->setObjectName(QString(prefix) + l.name);
+    QAction* anchor = list->addSeparator();
+    anchor->setObjectName(popup ? l.popupAnchor : l.mainAnchor);
+  }
+}
 
 QAction* AddAction(QMenu* menu, const QString& text, const char* name) {
   QAction* a = menu->addAction(text);
@@ -40,6 +92,12 @@ QToolBar* ToolBar(QMainWindow* form, const QString& title, const char* name) {
   QToolBar* bar = form->addToolBar(title);
   bar->setObjectName(name);
   return bar;
+}
+
+QAction* FileAction(QMenu* menu, const char* text, const char* name, const QKeySequence& key = {}) {
+  QAction* a = AddAction(menu, QString::fromUtf8(text), name);
+  a->setShortcut(key);
+  return a;
 }
 
 QLabel* StatusImage(QStatusBar* bar, const char* name) {
@@ -83,15 +141,45 @@ void TQuillon::CreateFormData() {
   setWindowIcon(ImageListMain[2]);
   setGeometry(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
 
+  ImageListMain.assign(kMenuImages, QIcon());
+  for (int i = 0; i < kMenuImages; ++i) ImageListMain[size_t(i)] = MenuPicture(i);
+  ImageListMain[2] = ProgramIcon();
+  for (int i = 0; i < kStatusImages; ++i) ImageListStatus[size_t(i)] = StatusPicture(i);
+
   QMenuBar* bar = menuBar();
   bar->setObjectName("MainMenu");
   MMFile = bar->addMenu(QString::fromUtf8("档案(&F)"));
   MMFile->setObjectName("MMFile");
+  ActionNew = FileAction(MMFile, "开新专案", "ActionNew", QKeySequence("Ctrl+N"));
+  MMOpen = MMFile->addMenu(QString::fromUtf8("开启专案"));
+  MMOpen->setObjectName("ActionOpen");
+  ActionOpenFromFile = FileAction(MMOpen, "开启专案", "ActionOpenFromFile", QKeySequence("Ctrl+O"));
+  ActionOpenFromPLC = FileAction(MMOpen, "联机至PLC", "ActionOpenFromPLC", QKeySequence("Ctrl+L"));
+  ActionSave = FileAction(MMFile, "储存专案", "ActionSave", QKeySequence("Ctrl+S"));
+  MMSaveAs = MMFile->addMenu(QString::fromUtf8("另存专案"));
+  MMSaveAs->setObjectName("ActionSaveAs");
+  ActionSaveAsToFile = FileAction(MMSaveAs, "储存至专案", "ActionSaveAsToFile");
+  ActionSaveAsToPLC = FileAction(MMSaveAs, "储存至&PLC", "ActionSaveAsToPLC");
+  ActionClose = FileAction(MMFile, "关闭专案", "ActionClose");
+  MMFile->addSeparator();
+  ActionExit = FileAction(MMFile, "离开", "ActionExit");
   MMRecentFile = MMFile->addSeparator();
   MMRecentFile->setObjectName("MMRecentFile");
+  ActionNew->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+  ActionOpenFromFile->setIcon(QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon));
+  ActionSave->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton));
+  connect(ActionNew, &QAction::triggered, this, [this] { NewProject(); });
+  connect(ActionOpenFromFile, &QAction::triggered, this, [this] { OpenProjectFromFile(); });
+  connect(ActionSave, &QAction::triggered, this, &TQuillon::ActionSaveExecute);
+  connect(ActionSaveAsToFile, &QAction::triggered, this, &TQuillon::ActionSaveAsToFileExecute);
+  connect(ActionClose, &QAction::triggered, this, [this] { CloseProject(); });
+  connect(ActionExit, &QAction::triggered, this, &TQuillon::ActionExitExecute);
+  connect(MMFile, &QMenu::aboutToShow, this, &TQuillon::UpdateProjectActions);
 
   MMView = bar->addMenu(QString::fromUtf8("检视(&V)"));
   MMView->setObjectName("MMView");
+  ActionViewProject = AddAction(MMView, QString::fromUtf8("专案管理"), "ActionViewProject");
+  connect(ActionViewProject, &QAction::triggered, this, &TQuillon::ActionViewProjectExecute);
   MMFont = MMView->addMenu(QString::fromUtf8("字型(&X)"));
   MMFont->setObjectName("MMFont");
   ActionFontMaxMax = FontAction(MMFont, QString::fromUtf8("最大(&G)"), "ActionFontMaxMax");
@@ -107,6 +195,8 @@ void TQuillon::CreateFormData() {
   N8K13K1 = AddAction(MMCodeSize, "Vke(8K) -> Vke(13K)", "N8K13K1");
   N13K8K1 = AddAction(MMCodeSize, "Vke(13K) -> Vke(8K)", "N13K8K1");
   N13K20K1 = AddAction(MMCodeSize, "Vke(8K/13K) -> Vks(20K)", "N13K20K1");
+  MMProject->addSeparator();
+  AddListMenus(MMProject, "MM", false);
 
   MMHelp = bar->addMenu(QString::fromUtf8("说明(&H)"));
   MMHelp->setObjectName("MMHelp");
@@ -117,41 +207,67 @@ void TQuillon::CreateFormData() {
   MMAbout = AddAction(MMHelp, QString::fromUtf8("关于 ..."), "MMAbout");
   connect(MMTech, &QAction::triggered, this, &TQuillon::MMTechClick);
   // Commands whose handlers are not part of the form yet stay greyed.
-  for (QAction* pending : {MMFile->menuAction(), MMFunHelp, MMRegHelp, MMAbout}) pending->setEnabled(false);
+  for (QAction* pending : {ActionOpenFromPLC, ActionSaveAsToPLC, MMFunHelp, MMRegHelp, MMAbout}) pending->setEnabled(false);
   // The font and code-size commands need an open project.
   for (QMenu* menu : {MMView, MMProject})
     connect(menu, &QMenu::aboutToShow, this, [this] {
       MMFont->setEnabled(LinkState != 0);
       MMCodeSize->setEnabled(LinkState != 0);
+      ActionViewProject->setEnabled(LinkState != 0);
     });
 
   ToolBarFile = ToolBar(this, QString::fromUtf8("档案"), "ToolBarFile");
   ToolBarView = ToolBar(this, QString::fromUtf8("检视"), "ToolBarView");
   ToolBarProject = ToolBar(this, QString::fromUtf8("专案"), "ToolBarProject");
   ToolBarLadder = ToolBar(this, QString::fromUtf8("元件盘"), "ToolBarLadder");
+  ToolBarFile->addAction(ActionNew);
+  // The open button opens a project file; its drop-down lists the recent ones.
+  PMRecentFileMenu = new QMenu(this);
+  PMRecentFileMenu->setObjectName("PMRecentFileMenu");
+  PMRecentFile = PMRecentFileMenu->addSeparator();
+  PMRecentFile->setObjectName("PMRecentFile");
+  auto* open = new QToolButton(ToolBarFile);
+  open->setObjectName("TBOpen");
+  open->setDefaultAction(ActionOpenFromFile);
+  open->setMenu(PMRecentFileMenu);
+  open->setPopupMode(QToolButton::MenuButtonPopup);
+  ToolBarFile->addWidget(open);
+  ToolBarFile->addAction(ActionSave);
+  // The project's lists as drop-downs of the project tool bar.
+  auto* lists = new QMenu(this);
+  lists->setObjectName("PopupMenuProject");
+  AddListMenus(lists, "PM", true);
+  auto* project = new QToolButton(ToolBarProject);
+  project->setObjectName("TBProjectLists");
+  project->setText(QString::fromUtf8("专案"));
+  project->setToolTip(QString::fromUtf8("程序单元、表格与监视页"));
+  project->setMenu(lists);
+  project->setPopupMode(QToolButton::InstantPopup);
+  ToolBarProject->addWidget(project);
 
-  // Dock panels left and below the editor area; empty until a page docks.
-  SplitterBottom = new QSplitter(Qt::Vertical, this);
-  SplitterBottom->setObjectName("SplitterBottom");
-  SplitterLeft = new QSplitter(Qt::Horizontal, SplitterBottom);
-  SplitterLeft->setObjectName("SplitterLeft");
-  PanelLeft = new QWidget(SplitterLeft);
-  PanelLeft->setObjectName("PanelLeft");
-  PanelLeft->hide();
-  MdiArea = new QMdiArea(SplitterLeft);
+  // Dock panels left of and below the editor area, closed until a page docks.
+  MdiArea = new QMdiArea(this);
   MdiArea->setObjectName("MdiArea");
-  PanelBottom = new QWidget(SplitterBottom);
-  PanelBottom->setObjectName("PanelBottom");
-  PanelBottom->hide();
-  SplitterLeft->setStretchFactor(1, 1);
-  SplitterBottom->setStretchFactor(0, 1);
-  setCentralWidget(SplitterBottom);
+  setCentralWidget(MdiArea);
+  const TDockPanels panels = InstallDockPanels(this);
+  PanelLeft = panels.PanelLeft;
+  PanelBottom = panels.PanelBottom;
+  SplitterLeft = panels.SplitterLeft;
+  SplitterBottom = panels.SplitterBottom;
 
   QStatusBar* status = statusBar();
   status->setObjectName("StatusBar");
   Image1 = StatusImage(status, "Image1");
   Image2 = StatusImage(status, "Image2");
   Image3 = StatusImage(status, "Image3");
+  StatusPanels = {Image1, Image2, Image3};
+  for (int i = 3; i < kStatusPanels; ++i) {
+    auto* panel = new QLabel(status);
+    panel->setObjectName(QString("StatusPanel%1").arg(i));
+    status->addWidget(panel);
+    panel->hide();
+    StatusPanels.push_back(panel);
+  }
   Gauge = new QProgressBar(status);
   Gauge->setObjectName("Gauge");
   Gauge->setMaximumWidth(160);
@@ -163,6 +279,7 @@ void TQuillon::CreateFormData() {
   TimerCheckRunFlag = Timer(this, "TimerCheckRunFlag", 3000, true);
   TimerClockSimu = Timer(this, "TimerClockSimu", 100, false);
   TimerAutoSave->start();
+  connect(TimerAutoSave, &QTimer::timeout, this, &TQuillon::TimerAutoSaveTimer);
 
   Comm = new TComm(this);
   Comm->setObjectName("Comm");
@@ -174,11 +291,18 @@ void TQuillon::CreateFormData() {
   OpenDialogJSB = FileDialog(this, "OpenDialogJSB");
   SaveDialogJSB = FileDialog(this, "SaveDialogJSB");
   SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+  OpenDialog->setWindowTitle(QString::fromUtf8("开启专案"));
+  SaveDialog->setWindowTitle(QString::fromUtf8("另存专案"));
+  // The save commands ask about an existing file themselves.
+  SaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+  OpenDialog->setFileMode(QFileDialog::ExistingFile);
   SaveDialogJSB->setAcceptMode(QFileDialog::AcceptSave);
 
   LabelHlp = HelpLabel(this, "LabelHlp", "QLN_ENG.HLP");
   LabelHelpFun = HelpLabel(this, "LabelHelpFun", "Qlnd test.chm");
   LabelHelpReg = HelpLabel(this, "LabelHelpReg", "Chm_SP relay&register_cs.chm");
+
+  CreateCommandActions();
 
   // A tool bar without buttons would show as an empty grip.
   for (QToolBar* b : {ToolBarFile, ToolBarView, ToolBarProject, ToolBarLadder}) b->setVisible(!b->actions().isEmpty());

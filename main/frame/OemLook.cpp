@@ -16,6 +16,8 @@
 namespace {
 
 constexpr const char* kProjectFilter = "Quillon for Win [*.qxl]|*.qxl|All file [*.*]|*.*";
+// File names are case-sensitive here: both spellings of each extension.
+constexpr const char* kOpenFilter = "Quillon File [*.qxl,*.zrd]|*.qxl;*.QXL;*.zrd;*.ZRD|All file [*.*]|*.*";
 constexpr const char* kBackupFilter = "System File [*.jsb]|*.jsb|All Files [*.*]|*.*";
 constexpr int kMainIcon = 2;
 constexpr int kStatusOnLine = 5, kStatusOffLine = 6;
@@ -40,7 +42,7 @@ void TQuillon::SetFileDialog(QFileDialog* dialog, const AnsiString& defaultExt, 
 void TQuillon::SetDefaultNames() {
   setWindowTitle("Quillon");
   Naming.SetDefaults();
-  SetFileDialog(OpenDialog, "qxl", kProjectFilter);
+  SetFileDialog(OpenDialog, "qxl", kOpenFilter);
   SetFileDialog(SaveDialog, "qxl", kProjectFilter);
   SetFileDialog(OpenDialogJSB, "jsb", kBackupFilter);
   SetFileDialog(SaveDialogJSB, "jsb", kBackupFilter);

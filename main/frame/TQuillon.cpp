@@ -7,10 +7,12 @@
 #include <QTimer>
 
 #include "frame/InstanceLock.h"
+#include "frame/MainFormHost.h"
 #include "frame/PlainMessage.h"
 #include "frame/WinMain.h"
 #include "frame/core/CommandLine.h"
 #include "frame/core/ModuleDatabase.h"
+#include "model/TTvPLC.h"
 #include "platform/Paths.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/RegFont.h"
@@ -50,6 +52,7 @@ TQuillon::TQuillon(QWidget* parent)
       CryptLibFLB(MakeCipher(kCryptLibFLB)),
       CryptLibFLB1(MakeCipher(kCryptLibFLB1)) {
   setObjectName("Quillon");
+  host_ = std::make_unique<MainFormHost>(*this);
   if (QScreen* screen = QGuiApplication::primaryScreen()) DesktopRect = screen->virtualGeometry();
   CreateFormData();
   FormCreate();
@@ -66,6 +69,7 @@ int TQuillon::IconFontSize() {
 }
 
 void TQuillon::FormCreate() {
+  PLC->SetHost(host_->Host());
   if (!SetupUI()) close();
   StartUp();
 }
@@ -102,6 +106,7 @@ bool TQuillon::SetupUI() {
   QString folder = QString::fromStdString(ProgramDir());
   MMTech->setVisible(QFile::exists(folder + "/Tech.htm") || QFile::exists(folder + "/Tech.txt"));
 
+  UpdateProjectActions();
   PlcLinkTimeOut = LinkTimeOut;
   PlcLinkRetry = LinkRetry;
   TimerClock->setInterval(LinkTimeOut * 1000);
@@ -122,7 +127,10 @@ void TQuillon::StartUp() {
 }
 
 void TQuillon::LoadModuleDatabase(const TIniFile* oemModules) {
-  if (Modules.Load(ProgramDir(), oemModules)) return;
+  if (Modules.Load(ProgramDir(), oemModules)) {
+    host_->CatalogModules();
+    return;
+  }
   ShowPlainMessage(kModulesLoadFail);
   startFailed_ = true;
   TerminateApplication(1);
@@ -172,6 +180,7 @@ void TQuillon::FormDestroy() {
   destroyed_ = true;
   TeardownUI();
   ShutDown();
+  PLC->SetHost({});
 }
 
 void TQuillon::TeardownUI() {
@@ -192,7 +201,10 @@ void TQuillon::ShutDown() {}
 
 void TQuillon::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  // Run after the activation has been handled: what FormActivate opens may
+  // show modal boxes, which need the window system's events.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    QMetaObject::invokeMethod(this, &TQuillon::FormActivate, Qt::QueuedConnection);
 }
 
 void TQuillon::closeEvent(QCloseEvent* event) {

@@ -10,12 +10,21 @@
 #include <QMainWindow>
 #include <QRect>
 
+#include "frame/core/ChangedAreas.h"
+#include "frame/CommandViews.h"
+#include "frame/FormTableUI.h"
 #include "frame/core/CryptLib.h"
+#include "frame/core/FrameLink.h"
 #include "frame/core/ModuleEntry.h"
 #include "frame/core/NamingTable.h"
+#include "frame/core/ProjectFile.h"
 #include "frame/core/SettingsFiles.h"
 #include "frame/core/TagFile.h"
+#include "monitor/core/TTvPageList.h"
+#include "monitor/core/TTvStatusPage.h"
 #include "platform/AnsiString.h"
+#include "tables/core/TTableInfs.h"
+#include "frame/TFormDockProjView.h"
 
 class QAction;
 class QFileDialog;
@@ -29,7 +38,11 @@ class QTimer;
 class TIniFile;
 class QToolBar;
 class TComm;
+class TDockPanel;
+class TFormDock;
 class TFont;
+class MainFormHost;
+class TTvSection;
 
 // 0 none (no project), 1 offline editing, 2 RS232, 3 MODEM, 4 UDP, 5 TCP, 6 TCP server.
 using TLinkState = uint8_t;
@@ -61,7 +74,25 @@ class TQuillon : public QMainWindow {
   TFlaggedText AutoLinkText;  // flag: given
   int AutoLinkPort = 500;
   AnsiString ProjectName, ModelName;
+  AnsiString ProjectDescription;
+  bool CalendarOption = false;
   AnsiString NewProjectModel;
+  // Element comments are also kept in the program image's comment area.
+  bool DocInProgramMode = true;
+  // A program-block import was left unfinished: saving is refused.
+  bool ProgramBlockPending = false;
+  TTableInfs Tables;
+  // The status pages and their comment-view flag, held here until the
+  // status page dock takes them over.
+  TTvPageList<TTvStatusPage> StatusPages;
+  bool StatusPageViewComment = false;
+  // The link's what-changed flags and Flash mark, held here until the
+  // central PLC object's link side takes them over.
+  TChangedAreas PlcChanged;
+  bool PlcFlashOutOfDate = false;
+  int NewProjectCount = 1;  // numbers the names proposed for new projects
+  int AutoSaveCount = 0;    // auto-saves of this run
+  uint32_t SimuBlinkMark = 0;
   int SyntaxCheck = 0;
   int ErrorCnt = 25, WarningCnt = 25;
   int LinkTimeOut = 1;  // seconds
@@ -84,9 +115,10 @@ class TQuillon : public QMainWindow {
   // --- Components ---
   QMdiArea* MdiArea = nullptr;
   QToolBar *ToolBarFile = nullptr, *ToolBarLadder = nullptr, *ToolBarProject = nullptr, *ToolBarView = nullptr;
-  QWidget *PanelLeft = nullptr, *PanelBottom = nullptr;
+  TDockPanel *PanelLeft = nullptr, *PanelBottom = nullptr;
   QSplitter *SplitterLeft = nullptr, *SplitterBottom = nullptr;
   QLabel *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;
+  std::vector<QLabel*> StatusPanels;  // panels 0-2 are the status pictures
   QProgressBar* Gauge = nullptr;
   std::vector<QIcon> ImageListMain, ImageListStatus;
   QTimer *TimerClock = nullptr, *TimerAutoSave = nullptr, *TimerCheckRunFlag = nullptr, *TimerClockSimu = nullptr;
@@ -96,6 +128,10 @@ class TQuillon : public QMainWindow {
   QFileDialog *OpenDialog = nullptr, *SaveDialog = nullptr, *OpenDialogJSB = nullptr, *SaveDialogJSB = nullptr;
   QLabel *LabelHlp = nullptr, *LabelHelpFun = nullptr, *LabelHelpReg = nullptr;
   QMenu *MMFile = nullptr, *MMView = nullptr, *MMFont = nullptr, *MMProject = nullptr, *MMHelp = nullptr;
+  QMenu *MMOpen = nullptr, *MMSaveAs = nullptr, *PMRecentFileMenu = nullptr;
+  QAction *ActionNew = nullptr, *ActionOpenFromFile = nullptr, *ActionOpenFromPLC = nullptr, *ActionSave = nullptr,
+          *ActionSaveAsToFile = nullptr, *ActionSaveAsToPLC = nullptr, *ActionClose = nullptr, *ActionExit = nullptr;
+  QAction *ActionViewProject = nullptr, *PMRecentFile = nullptr;
   QMenu* MMCodeSize = nullptr;
   QAction *MMRecentFile = nullptr, *N8K13K1 = nullptr, *N13K8K1 = nullptr, *N13K20K1 = nullptr;
   QAction *MMTech = nullptr, *MMRegHelp = nullptr, *MMFunHelp = nullptr, *MMAbout = nullptr;
@@ -133,18 +169,149 @@ class TQuillon : public QMainWindow {
   void ApplyOemLook();
   void ApplyOemNames();
 
-  // --- Steps of other parts of the main window ---
+  // --- Project files ---
+  // Opens a project file (or imports an earlier-generation ".ZRD" program)
+  // into the closed project; true when it was loaded and shown.
   bool LoadProject(const AnsiString& path);
-  void OpenProjectFromFile();
+  // Writes the project atomically; false when the file could not be written
+  // (the previous file stays whole) or a record is too long. With verify the
+  // file is read back and compared, which only shows messages.
+  bool WriteProjectFile(const AnsiString& path, bool verify);
+  bool VerifyProjectFile(const AnsiString& path);
+  // The stores of the open project that its file holds.
+  TProjectStores ProjectStores();
+
+  // --- Project commands ---
+  bool NewProject();
+  bool CreateProject();
+  bool OpenProjectFromFile();
+  void RecentFileExecute(QAction* item);
+  void ActionSaveExecute();
+  void ActionSaveAsToFileExecute();
+  void ActionExitExecute();
+  bool SaveProject();
+  bool SaveProjectAs(bool overwriteAllowed, bool proposeName);
+  bool SaveProjectTo(const AnsiString& path);
+  AnsiString ProposeFileName();
+  bool CloseProject();
+  void ResetProject();
+  void TimerAutoSaveTimer();
+  // Enables the File commands by the project's state (their Update handlers).
+  void UpdateProjectActions();
+
+  // --- Dock panels and pages ---
+  // Opens the panel to a quarter of the client area (showing control when
+  // given) or collapses it while at most one of its pages is shown.
+  void ShowDockPanel(TDockPanel* panel, bool open, QWidget* control);
+  // Brings a page into view wherever it is docked.
+  void ShowDockForm(TFormDock* page);
+
+  // --- Status pictures, caption and project menus ---
+  // A text panel of the status bar (3 and up); an empty text hides it.
+  void SetStatusPanelText(int panel, const AnsiString& text);
+  void SetModified(bool flag, TModifyKind area);
+  void SetLinkState(TLinkState state);
+  bool UpdateStatusImages();
+  void SetProjectCaption(const AnsiString& path);
+  void ShowProjectRoot();
+  void RefreshProjectRoot();
+  void RefreshMainSections();
+  void RefreshSubSections();
+  void RefreshStatusPages();
+  void RefreshTables();
+  void RebuildSectionMenus();
+  void RebuildStatusPageMenus();
+  // Rebuilds the table lists of the kinds in kindBits; returns 1.
+  int RebuildTableMenus(uint32_t kindBits);
+  void RefreshRecentMenus();
+  bool IsKnownModel();
+  // The project I/O branch of the tree: the main unit's line (the module
+  // lines follow once the model lists them), compared with the PLC's list
+  // while connected.
+  void ListProjectIO();
+  void ListPLCIO();
+  void ActionViewProjectExecute();
+  // Presses the first button of the ladder tool bar whose "Tag" is code.
+  void PressLadderToolButton(int code);
+  // The ladder editor's notice that editor windows came or went.
+  bool EditorsChanged() { return true; }
+
+  // --- Steps of other parts of the main window ---
   void GoOnlineWithProject();
   void ReadProjectFromPLC(bool askFirst);
-  bool CloseProject();
-  void SetModified(bool flag, uint8_t area);
-  void RefreshRecentMenus();
   bool ModemInit();
   void ModemShutdown();
   // Opens "Tech.htm" beside the program, else "Tech.txt" when that exists.
   void MMTechClick();
+
+  // --- Protection, element-comment and data-table commands (ProtectionCommands.cpp,
+  // ProgramPasswordGate.cpp, CommentCommands.cpp, TableCommands.cpp, CommandActions.cpp) ---
+  bool BlockImporting = false;  // a program-block import runs
+  // What these commands ask of the link and of the other views; detached
+  // ones until those parts attach theirs.
+  FrameLink* CommandLink = &detachedLink_;
+  CommandViews* Views = &detachedViews_;
+  QAction *ActionPassword = nullptr, *ActionLadID = nullptr, *ActionSetupPLCID = nullptr, *ActionPLCID = nullptr,
+          *ActionDataPsw = nullptr, *ActionMainPsw = nullptr;
+  QAction *ActionClaerAll = nullptr, *ActionCommentRelocation = nullptr, *ActionCommentInLad = nullptr;
+  QAction *ActionASCII = nullptr, *ActionLinkTable = nullptr, *ActionMotionP = nullptr, *ActionMotionC = nullptr,
+          *ActionULinkTab = nullptr, *ActionURegTab = nullptr, *ActionMLinkTab = nullptr;
+  QAction *ActionAddASCII = nullptr, *ActionAddLinkTable = nullptr, *ActionAddMotionP = nullptr,
+          *ActionAddMotionC = nullptr, *ActionAddULink = nullptr, *ActionAddUReg = nullptr, *ActionAddMLink = nullptr;
+  QAction *ActionDelASCII = nullptr, *ActionDelLinkTable = nullptr, *ActionDelMotionP = nullptr,
+          *ActionDelMotionC = nullptr, *ActionDelULink = nullptr, *ActionDelUReg = nullptr, *ActionDelMLink = nullptr;
+  QAction *ActionTableAdj = nullptr, *ActionImportTable = nullptr, *ActionExportTable = nullptr;
+  // Makes the actions above and puts them into the menus.
+  void CreateCommandActions();
+  // The Update handlers of those actions.
+  void UpdateCommandActions();
+
+  // True when the operation on the unit (or, without one, on the whole
+  // program, with the main-program and subprogram passwords when the flags
+  // say) may go on; asks for the passwords still to be entered.
+  bool CheckProgramPassword(const TTvSection* section, bool mainFlag, bool subFlag);
+  // True when the program's state forbids editing and saving; the reason is shown.
+  bool CheckProgramState();
+  void ActionPasswordExecute();
+  void ActionLadIDExecute();
+  void ActionSetupPLCIDExecute();
+  void ActionPLCIDExecute();
+  void ActionDataPswExecute();
+  void ActionMainPswExecute();
+
+  bool ClearCommentArea();
+  bool StoreCommentsInImage();
+  bool ClearAllComments(bool deleteEntries);
+  bool ClearUnusedComments(bool deleteEntries);
+  bool SetCommentsInProgram(bool on);
+  void ActionClaerAllExecute();
+  void ActionCommentRelocationExecute();
+  void ActionCommentInLadExecute();
+
+  bool AddTable(uint32_t type, const AnsiString& ref, const AnsiString& name, bool noDialog, int16_t number,
+                const AnsiString& linkText, bool readFromPLC);
+  bool AddInstructionTable(uint32_t type, const AnsiString& ref, int16_t number, const AnsiString& linkText);
+  bool ReadTableData(TTableInf* table, bool fromPLC);
+  bool WriteTableToPLC(bool markModified, TTableInf* table, bool useSource, bool copyToStatus);
+  bool OpenTableEditor(const AnsiString& name, const AnsiString& linkText);
+  bool TableMatchesPLC(TTableInf* table);
+  bool DeleteTableOfKind(uint32_t mask);
+  bool CheckTableOverlap();
+  // Takes the chosen tables of an imported list into the project, each under
+  // a free name, and writes them; what the import dialog's OK does.
+  void ImportTables(TTableInfs& imported, const std::vector<TTableInf*>& chosen);
+  bool DeleteStatusPage(const AnsiString& name);
+  bool DeleteDiagnosisPage(const AnsiString& name);
+  void ActionTableAdjExecute();
+  void ActionImportTableExecute();
+  void ActionExportTableExecute();
+  // A table item of the menus: opens the table named by its text.
+  void TableExecute(QAction* item);
+
+ private:
+  DetachedFrameLink detachedLink_;
+  CommandViews detachedViews_;
+  FormTableUI tableUI_{*this};
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -160,6 +327,14 @@ class TQuillon : public QMainWindow {
   void CheckFontAction();
   void RunActivate();
 
+  // The checks every save passes first; false after their message.
+  bool SaveChecksPass();
+  // A save as under the proposed name stamps the next file version into the
+  // program (and into a connected controller).
+  void StampProposedVersion(const AnsiString& path);
+  // The folder beside the program and a file in it.
+  static AnsiString ProgramFolder();
+  std::unique_ptr<MainFormHost> host_;
   bool helpStarted_ = false;
   AnsiString helpFile_;
   bool destroyed_ = false;

@@ -160,7 +160,7 @@ TEST_F(MainForm, ToolBarsKeepTheirRowsAndVisibility) {
   Reg.SaveBoolean("", "ToolBarProjectVisible", true);
   TQuillon form;
   // Bars without buttons stay out of sight whatever was stored.
-  EXPECT_TRUE(form.ToolBarProject->isHidden());
+  EXPECT_TRUE(form.ToolBarLadder->isHidden());
   for (QToolBar* bar : {form.ToolBarFile, form.ToolBarLadder, form.ToolBarProject, form.ToolBarView})
     bar->addAction("x");
   form.LoadOptions();

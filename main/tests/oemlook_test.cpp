@@ -69,7 +69,7 @@ TEST_F(OemLook, PairWithOneTagStylesTheMainWindow) {
     EXPECT_FALSE(form.N8K13K1->isVisible());
     EXPECT_FALSE(form.N13K8K1->isVisible());
     EXPECT_FALSE(form.N13K20K1->isVisible());
-    EXPECT_FALSE(form.MMProject->menuAction()->isEnabled());  // nothing left in it
+    EXPECT_TRUE(form.MMProject->menuAction()->isEnabled());  // the project's lists stay
     EXPECT_TRUE(form.MMRegHelp->isVisible());  // no "RegHelpEn": kept
     EXPECT_FALSE(form.MMFunHelp->isVisible());
     EXPECT_EQ(form.NewProjectModel, "AC-20MA");

@@ -11,6 +11,7 @@
 #include "instr/Predicates.h"
 #include "operand/OperandAreas.h"
 #include "operand/OperandErrors.h"
+#include "tables/OperandOrder.h"
 #include "tables/Tables.h"
 #include "vocab/Vocabulary.h"
 
@@ -263,6 +264,9 @@ OperandCheckResult CheckOperandText(Workspace& ws, std::string_view text, bool i
     if (index == 0) return out;  // the timer or counter number itself
     --index;
   }
+  // Callers name a box operand by the position the box shows it at; the tables take its
+  // code position.
+  if (isFunction) index = CodePosition(special, code, index);
   const uint16_t minOS = isFunction ? GetMinOS(special, code) : GetElementMinOS(code);
   if (e.strictOS && e.osVersion < minOS) return Refuse(out, kErrUpdateOS);
   if (isFunction && e.strictOS && !e.isMC && InstructionNeedsMC(special, code)) return Refuse(out, kErrNeedsMC);
@@ -335,6 +339,7 @@ RecheckResult RecheckOperand(bool isRegister, int blockLength, uint16_t word, in
   if (p.result != 0) {
     r.code = p.result;
     r.failed = true;
+    r.unreadable = true;
     return r;
   }
   if (!isRegister) return r;

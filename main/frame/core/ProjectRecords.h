@@ -43,51 +43,6 @@ struct TDocRecord {
 TTagRecord MakeDocRecord(const TDocRecord& r, bool inProgram);
 std::optional<TDocRecord> ReadDocRecord(const uint8_t* p, size_t n);
 
-// One item of a status page.
-struct TStatusItem {
-  uint16_t Col = 0, Row = 0;
-  uint8_t Format = 0;   // value format
-  uint8_t RefType = 0;  // operand type code of the reference (older form only)
-  AnsiString RefText;
-  AnsiString ValueText;  // the last value shown (newer form only)
-};
-struct TStatusPageRecord {
-  AnsiString Name;
-  uint16_t ViewFlag = 0;
-  std::vector<TStatusItem> Items;
-};
-// High byte of an item's format word in the older form: a code for the
-// reference's operand type, 0 for types without one.
-uint8_t StatusFormatHighByte(uint8_t operandType);
-// 0x1004: items of 18 bytes, the reference cut to 12 bytes.
-TTagRecord MakeStatusPageOldRecord(const TStatusPageRecord& r);
-std::optional<TStatusPageRecord> ReadStatusPageOldRecord(const uint8_t* p, size_t n);
-// 0x1014: node texts in a memory stream.
-TTagRecord MakeStatusPageRecord(const TStatusPageRecord& r);
-std::optional<TStatusPageRecord> ReadStatusPageRecord(const uint8_t* p, size_t n);
-
-// 0x1005: a table of one of the six older types.
-struct TTableOldRecord {
-  AnsiString Name, Comment;
-  uint16_t Kind = 0, SubKind = 0;
-  uint16_t DocRef = 0;
-  uint16_t FixedSize = 0;
-  std::vector<uint16_t> Words;
-};
-TTagRecord MakeTableOldRecord(const TTableOldRecord& r);
-std::optional<TTableOldRecord> ReadTableOldRecord(const uint8_t* p, size_t n);
-
-// 0x1015: a table of any type with its two streams.
-struct TTableRecord {
-  AnsiString Name, Comment, RefText;
-  uint32_t Type = 0;
-  uint16_t Flags = 0, FixedSize = 0, MaxSize = 0;
-  std::vector<uint8_t> Data;    // PLC data stream
-  std::vector<uint8_t> Source;  // editor source stream
-};
-TTagRecord MakeTableRecord(const TTableRecord& r);
-std::optional<TTableRecord> ReadTableRecord(const uint8_t* p, size_t n);
-
 // 0x1040: the module entries, names only.
 TTagRecord MakeIOModulesRecord(const std::vector<TModuleEntry>& modules);
 // One entry per whole 76 bytes, only the name kept.

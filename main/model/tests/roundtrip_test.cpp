@@ -109,7 +109,7 @@ TEST_P(RoundTripTest, JumpsAndCallsCountAsUsesOfTheirLabels) {
   if (!model_test::JumpLabelBuilt()) GTEST_SKIP() << "GetNetMcCJLabStr is not built in the code engine yet";
   ASSERT_TRUE(plc->ImageToSections(nullptr, nullptr));
   ASSERT_EQ(plc->Labels.count("LOOP"), 1u);
-  EXPECT_EQ(plc->Labels["LOOP"].UseCount, 1);
+  EXPECT_EQ(plc->Labels["LOOP"].UseCount, 2) << "its definition and the one jump";
   EXPECT_EQ(plc->Labels["LOOP"].Slot, laid.loopSlot);
   ASSERT_EQ(plc->Labels.count("SUB1"), 1u);
   EXPECT_EQ(plc->Labels["SUB1"].Slot, laid.subSlot);

@@ -59,14 +59,14 @@ int ResultOf(const ButtonSet& set, QMessageBox::StandardButton pressed) {
   return set.count == 1 ? set.rows[0].result : 0;
 }
 
-int ShowBox(int textId, const QString& caption, int flags) {
+int ShowBox(const QString& text, const QString& caption, int flags) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
   size_t type = size_t(flags & 0x0F);
   const ButtonSet& set = kButtonSets[type < std::size(kButtonSets) ? type : 0];
   size_t icon = size_t((flags >> 4) & 0x0F);
 
   QMessageBox box(icon < std::size(kIcons) ? kIcons[icon] : QMessageBox::NoIcon, caption,
-                  Text(textId), QMessageBox::NoButton, QApplication::activeWindow());
+                  text, QMessageBox::NoButton, QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   for (int i = 0; i < set.count; ++i) box.addButton(set.rows[size_t(i)].button);
   int def = (flags >> 8) & 0x0F;
@@ -90,10 +90,16 @@ TMsgBoxAnswer SetMsgBoxAnswer(TMsgBoxAnswer answer) {
   return old;
 }
 
-int MsgBox(int textId, int captionId, int flags) { return ShowBox(textId, Text(captionId), flags); }
+int MsgBox(int textId, int captionId, int flags) { return ShowBox(Text(textId), Text(captionId), flags); }
 
 int MsgBoxCaption(int textId, const AnsiString& caption, int flags) {
-  return ShowBox(textId, FromGbk(caption), flags);
+  return ShowBox(Text(textId), FromGbk(caption), flags);
+}
+
+int MsgBoxStr(const AnsiString& text, int captionId, int flags) {
+  QString s = FromGbk(text);
+  s.replace("\r\n", "\n");
+  return ShowBox(s, Text(captionId), flags);
 }
 
 int ErrorBox(int textId, int captionId) { return MsgBox(textId, captionId, MB_OK | MB_ICONSTOP); }

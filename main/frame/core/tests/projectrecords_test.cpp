@@ -6,49 +6,6 @@
 
 namespace {
 
-TEST(ProjectRecords, StatusFormatHighBytes) {
-  struct Row {
-    uint8_t type, high;
-  };
-  const Row kRows[] = {
-      {0, 0x20},   {32, 0x40},  {42, 0x40},  {33, 0x41},  {41, 0x49},  {48, 0x88},  {51, 0x8B},
-      {63, 0x80},  {64, 0x80},  {65, 0x81},  {71, 0x87},  {78, 0x8C},  {79, 0x8D},  {96, 0xC0},
-      {99, 0xC3},  {102, 0xC4}, {103, 0xC5}, {104, 0xC6},
-      // Types without a code (F and 72 among them) get 0.
-      {1, 0},      {43, 0},     {72, 0},     {100, 0},    {105, 0},
-  };
-  for (const Row& r : kRows) EXPECT_EQ(StatusFormatHighByte(r.type), r.high) << int(r.type);
-}
-
-TEST(ProjectRecords, OlderStatusPageItems) {
-  TStatusPageRecord page{"Page1", 1, {{3, 4, 2, 33, "R1234567890123", ""}, {5, 6, 1, 102, "D12", ""}}};
-  TTagRecord r = MakeStatusPageOldRecord(page);
-  EXPECT_EQ(r.Tag, rtStatusPageOld);
-  ASSERT_EQ(r.Payload.size(), 2 + 5 + 4 + 2 * 18u);
-  TByteReader in(r.Payload);
-  EXPECT_EQ(in.Text(), "Page1");
-  EXPECT_EQ(in.Word(), 1);
-  EXPECT_EQ(in.Word(), 2);
-  EXPECT_EQ(in.Word(), 3);
-  EXPECT_EQ(in.Word(), 4);
-  EXPECT_EQ(in.Word(), 0x4102);  // type 33, format 2
-  // A 13-character reference is cut to the 12 bytes of its field, unterminated.
-  const uint8_t* ref = in.Take(12);
-  EXPECT_EQ(AnsiString(reinterpret_cast<const char*>(ref), 12), "R12345678901");
-  in.Word();
-  in.Word();
-  EXPECT_EQ(in.Word(), 0xC401);
-  EXPECT_EQ(in.FixedText(12), "D12");
-  EXPECT_EQ(r.Check, TTextSum().AddCountedText("Page1").Value());
-
-  std::optional<TStatusPageRecord> back = ReadStatusPageOldRecord(r.Payload.data(), r.Payload.size());
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->Items[0].RefText, "R12345678901");
-  EXPECT_EQ(back->Items[0].Format, 2);
-  EXPECT_EQ(back->Items[1].Col, 5);
-  EXPECT_FALSE(ReadStatusPageOldRecord(r.Payload.data(), r.Payload.size() - 1));
-}
-
 TEST(ProjectRecords, OneTextReaderForCountedAndNodeTexts) {
   struct Row {
     const char* name;
@@ -100,36 +57,6 @@ TEST(ProjectRecords, TextRecordsRoundTrip) {
   auto d = ReadDocRecord(doc.Payload.data(), doc.Payload.size());
   ASSERT_TRUE(d);
   EXPECT_EQ(d->Description, "button");
-}
-
-TEST(ProjectRecords, MemoryStreamRecordsRoundTrip) {
-  TStatusPageRecord page{"P", 1, {{1, 2, 3, 0, "R10", "123"}}};
-  TTagRecord sp = MakeStatusPageRecord(page);
-  EXPECT_EQ(sp.Check, 0);
-  // Node texts: count = length + 1, then a zero byte.
-  EXPECT_EQ(std::vector<uint8_t>(sp.Payload.begin(), sp.Payload.begin() + 10),
-            (std::vector<uint8_t>{2, 0, 'P', 0, 0, 0, 1, 0, 1, 0}));
-  auto p = ReadStatusPageRecord(sp.Payload.data(), sp.Payload.size());
-  ASSERT_TRUE(p);
-  EXPECT_EQ(p->Items[0].ValueText, "123");
-
-  TTableRecord table{"T1", "c", "R1000", 3, 0x11, 10, 20, {1, 2, 3, 4}, {9}};
-  TTagRecord t = MakeTableRecord(table);
-  auto back = ReadTableRecord(t.Payload.data(), t.Payload.size());
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->RefText, "R1000");
-  EXPECT_EQ(back->MaxSize, 20);
-  EXPECT_EQ(back->Data, table.Data);
-  EXPECT_EQ(back->Source, table.Source);
-  // A stream length that runs past the payload is refused.
-  EXPECT_FALSE(ReadTableRecord(t.Payload.data(), t.Payload.size() - 1));
-
-  TTagRecord old = MakeTableOldRecord({"T1", "c", 1, 1, 0x1234, 0, {0xAAAA, 0x5555}});
-  EXPECT_EQ(old.Payload.size(), 10 + 2 + 1 + 4u + 4);
-  auto o = ReadTableOldRecord(old.Payload.data(), old.Payload.size());
-  ASSERT_TRUE(o);
-  EXPECT_EQ(o->Words, (std::vector<uint16_t>{0xAAAA, 0x5555}));
-  EXPECT_FALSE(ReadTableOldRecord(old.Payload.data(), old.Payload.size() - 2));
 }
 
 TEST(ProjectRecords, ModulesAndConfigurationRecords) {

@@ -39,6 +39,9 @@ inline constexpr int IDCONTINUE = 11;
 int MsgBox(int textId, int captionId, int flags);
 // The same with a caption text (GBK) instead of a string-table caption.
 int MsgBoxCaption(int textId, const AnsiString& caption, int flags);
+// The same with a text of the caller's (GBK bytes, such as a string-table
+// text filled in with Format) under a string-table caption.
+int MsgBoxStr(const AnsiString& text, int captionId, int flags);
 int ErrorBox(int textId, int captionId);        // stop icon, OK
 int WarningBox(int textId, int captionId);      // exclamation icon, OK
 int InformationBox(int textId, int captionId);  // information icon, OK

@@ -1,0 +1,16 @@
+#pragma once
+// Modal dialogs of the main window (the open and save dialogs, the project
+// dialog) run through ExecModal, so that tests can answer them: while an
+// answer is installed it gets the dialog as it would be shown, may fill it,
+// and returns the result instead of the dialog running (it is shown, without
+// a loop of its own, while the answer runs).
+#include <functional>
+
+class QDialog;
+
+using TModalAnswer = std::function<int(QDialog& dialog)>;
+
+// Installs answer (an empty one shows dialogs again); returns the previous one.
+TModalAnswer SetModalAnswer(TModalAnswer answer);
+// The dialog's result: QDialog::Accepted or Rejected (or what the answer gives).
+int ExecModal(QDialog& dialog);

@@ -1,0 +1,216 @@
+// The project's lists in the menus (units, tables, status pages, recent
+// files) and in the project tree, kept in step with the model.
+#include <algorithm>
+
+#include <QAction>
+#include <QSplitter>
+#include <QToolBar>
+#include <QMenu>
+
+#include "frame/TFormDockProjView.h"
+#include "frame/TQuillon.h"
+#include "frame/core/ModuleDatabase.h"
+#include "frame/dock/DockOps.h"
+#include "frame/dock/TDockPanel.h"
+#include "model/TTvPLC.h"
+#include "platform/QtGbk.h"
+#include "tvutil/RecentList.h"
+
+namespace {
+
+struct ListEntry {
+  AnsiString name;
+  int image;
+};
+
+// The table lists: the kind bits that rebuild them, their anchors and the
+// kinds they list.
+struct TableList {
+  uint32_t bits;
+  const char *mainAnchor, *popupAnchor;
+  uint32_t mask;
+};
+// clang-format off
+constexpr TableList kTableLists[] = {
+  {0x01,         "MMASCIITabSeparator",   "PMASCIITabSeparator",   0x00000001},
+  {0x02 | 0x04,  "MMLinkTabSeparator",    "PMLinkTabSeparator",    0x20000006},
+  {0x08,         "MMMotionPTabSeparator", "PMMotionPTabSeparator", 0x10000008},
+  {0x10 | 0x100, "MMMotionCTabSeparator", "PMMotionCTabSeparator", 0x20000110},
+  {0x20,         "MMULinkSeparator",      "PMULinkTabSeparator",   0x20000020},
+  {0x40,         "MMURegSeparator",       "PMURegTabSeparator",    0x00000040},
+  {0x80,         "MMMLinkSeparator",      "PMMLinkTabSeparator",   0xA0000080},
+};
+
+struct TablePicture {
+  uint32_t type;
+  int image;
+};
+constexpr TablePicture kTablePictures[] = {
+  {ttASCII, 81}, {ttUReg, 97}, {ttMotionP, 83}, {ttLinkTable, 82}, {ttHSLinkTable, 86},
+  {ttMotionC, 84}, {ttMotionM, 84}, {ttULink, 96}, {ttMBus, 98},
+};
+// clang-format on
+constexpr int kUnitPicture = 71, kPagePicture = 80;
+constexpr uint32_t kAllKinds = 0x1FF;
+
+int TablePictureOf(uint32_t type) {
+  for (const TablePicture& p : kTablePictures)
+    if (p.type == type) return p.image;
+  return -1;
+}
+
+std::vector<ListEntry> UnitEntries(const SectionList& list) {
+  std::vector<ListEntry> out;
+  for (int i = 0; i < list.Count(); ++i) out.push_back({list.Strings(i), kUnitPicture});
+  return out;
+}
+
+}  // namespace
+
+// Deletes every item after the anchor in its menu, then appends one per
+// entry. Each item names its entry in its data; until the windows that open
+// an entry are part of the program, the items only list the entries.
+static void RebuildList(TQuillon* form, const char* anchorName, const std::vector<ListEntry>& entries) {
+  QAction* anchor = form->findChild<QAction*>(anchorName);
+  auto* menu = anchor ? qobject_cast<QMenu*>(anchor->parent()) : nullptr;
+  if (!menu) return;
+  const QList<QAction*> items = menu->actions();
+  for (qsizetype i = items.indexOf(anchor) + 1; i < items.size(); ++i) {
+    menu->removeAction(items[i]);
+    delete items[i];
+  }
+  for (const ListEntry& e : entries) {
+    QAction* item = menu->addAction(FromGbk(e.name));
+    item->setData(QByteArray::fromStdString(e.name));
+    if (e.image >= 0 && size_t(e.image) < form->ImageListMain.size()) item->setIcon(form->ImageListMain[size_t(e.image)]);
+    item->setEnabled(false);
+  }
+}
+
+void TQuillon::ShowProjectRoot() {
+  if (FormDockProjView) FormDockProjView->NewTree(Format("%s [%s]", ProjectName.c_str(), ModelName.c_str()));
+  if (!PLC->Host().link->Connected()) ListProjectIO();
+}
+
+void TQuillon::RefreshProjectRoot() {
+  if (FormDockProjView) FormDockProjView->SetRootText(Format("%s [%s]", ProjectName.c_str(), ModelName.c_str()));
+  ListPLCIO();
+}
+
+void TQuillon::ListProjectIO() {
+  if (!FormDockProjView) return;
+  FormDockProjView->ClearModuleNodes(false);
+  int inputs = 0, outputs = 0;
+  uint16_t maxOS = 0, minOS = 0;
+  if (!PLC->FindMainUnit(ModelName, inputs, maxOS, minOS, outputs)) return;
+  FormDockProjView->AddModuleNode(false, true, Format("0.%s : DI:X0~X%d,DO:Y0~Y%d", ModelName.c_str(), inputs - 1, outputs - 1));
+  // The module lines come packed, each ended by a zero byte.
+  AnsiString lines;
+  if (PLC->GetIOModulesText(lines))
+    for (size_t at = 0, end; at < lines.size(); at = end + 1) {
+      end = lines.find('\0', at);
+      if (end == AnsiString::npos) end = lines.size();
+      FormDockProjView->AddModuleNode(false, false, lines.substr(at, end - at));
+    }
+  if (!PLC->Host().link->Connected()) return;
+  bool analog = false;
+  FormDockProjView->CompareModuleLists(true, analog);
+  if (Naming.Oem.Active) FormDockProjView->MarkUnknownModules(true);
+}
+
+void TQuillon::ListPLCIO() {
+  if (!FormDockProjView) return;
+  // Only the link can fill the PLC's list; without one it stays empty.
+  FormDockProjView->ClearModuleNodes(true);
+  FormDockProjView->ResetProjectModulesMark();
+  ListProjectIO();
+}
+
+void TQuillon::RebuildSectionMenus() {
+  for (bool main : {true, false}) {
+    const std::vector<ListEntry> entries = UnitEntries(main ? PLC->MainSections : PLC->SubSections);
+    RebuildList(this, main ? "MMMainSeparator" : "MMSubSeparator", entries);
+    RebuildList(this, main ? "PMMainSeparator" : "PMSubSeparator", entries);
+  }
+}
+
+void TQuillon::RefreshMainSections() {
+  if (FormDockProjView) FormDockProjView->RefreshProgramNodes();
+  const std::vector<ListEntry> entries = UnitEntries(PLC->MainSections);
+  RebuildList(this, "MMMainSeparator", entries);
+  RebuildList(this, "PMMainSeparator", entries);
+}
+
+void TQuillon::RefreshSubSections() {
+  if (FormDockProjView) FormDockProjView->RefreshProgramNodes();
+  const std::vector<ListEntry> entries = UnitEntries(PLC->SubSections);
+  RebuildList(this, "MMSubSeparator", entries);
+  RebuildList(this, "PMSubSeparator", entries);
+}
+
+void TQuillon::RebuildStatusPageMenus() {
+  std::vector<ListEntry> entries;
+  for (int i = 0; i < StatusPages.Count(); ++i) entries.push_back({StatusPages.Name(i), kPagePicture});
+  RebuildList(this, "MMStatusSeparator", entries);
+  RebuildList(this, "PMStatusSeparator", entries);
+}
+
+void TQuillon::RefreshStatusPages() {
+  if (FormDockProjView) FormDockProjView->RefreshStatusPageNodes();
+  RebuildStatusPageMenus();
+}
+
+int TQuillon::RebuildTableMenus(uint32_t kindBits) {
+  for (const TableList& l : kTableLists) {
+    if (!(kindBits & l.bits)) continue;
+    std::vector<ListEntry> entries;
+    for (int i = 0; i < Tables.Count(); ++i) {
+      const TTableInf& t = *Tables.Items(i);
+      if (TableTypeInMask(t.Type, l.mask)) entries.push_back({t.Name, TablePictureOf(t.Type)});
+    }
+    RebuildList(this, l.mainAnchor, entries);
+    RebuildList(this, l.popupAnchor, entries);
+  }
+  return 1;
+}
+
+void TQuillon::RefreshTables() {
+  RebuildTableMenus(kAllKinds);
+  if (FormDockProjView) FormDockProjView->RefreshTableNodes();
+}
+
+void TQuillon::RefreshRecentMenus() {
+  auto open = [this](QAction* item) { RecentFileExecute(item); };
+  RecentList.UpdatePopMenu(PMRecentFile, open);
+  RecentList.UpdatePopMenu(MMRecentFile, open);
+}
+
+bool TQuillon::IsKnownModel() {
+  return Modules.FindMainUnit(ModelName) != nullptr || ModelName.compare(0, 6, "KD-71R") == 0;
+}
+
+void TQuillon::ActionViewProjectExecute() {
+  // A closed tree page comes back docked in the left panel.
+  if (!FormDockProjView || !FormDockProjView->isHidden()) return;
+  ManualDock(FormDockProjView, PanelLeft, alLeft);
+  ShowDockForm(FormDockProjView);
+  // A quarter of a small window cuts the branch captions short: the tree
+  // takes the room they need, up to half the client area.
+  const int need = std::min(FormDockProjView->sizeHint().width(), DockClientSize(this).width() / 2);
+  if (FormDockProjView->HostDockSite() == PanelLeft && PanelLeft->width() < need) {
+    const QList<int> sizes = SplitterLeft->sizes();
+    SplitterLeft->setSizes({need, sizes.value(0) + sizes.value(1) - need});
+  }
+}
+
+void TQuillon::ShowDockPanel(TDockPanel* panel, bool open, QWidget* control) { ::ShowDockPanel(panel, open, control); }
+
+void TQuillon::ShowDockForm(TFormDock* page) { ::ShowDockForm(page); }
+
+void TQuillon::PressLadderToolButton(int code) {
+  for (QAction* a : ToolBarLadder->actions())
+    if (a->property("Tag").toInt() == code && a->isCheckable()) {
+      a->setChecked(true);
+      return;
+    }
+}

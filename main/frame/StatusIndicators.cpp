@@ -1,0 +1,77 @@
+// The status pictures, the status bar's text panels, the modified flag, the
+// link state and the window caption.
+#include <QFileInfo>
+#include <QLabel>
+
+#include "frame/TQuillon.h"
+#include "frame/core/StatusPictures.h"
+#include "model/TTvPLC.h"
+#include "platform/QtGbk.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+// The flash of an OS 0x500-0x54F controller must be written again after a change.
+constexpr uint16_t kFlashFirst = 1280, kFlashLast = 1359;
+
+void ShowPicture(QLabel* label, const TStatusPicture& picture, const std::vector<QIcon>& images,
+                 const AnsiString& linkText, bool shows = true) {
+  if (!picture.Visible() || size_t(picture.Image) >= images.size()) {
+    label->hide();
+    label->setToolTip(QString());
+    return;
+  }
+  label->setPixmap(images[size_t(picture.Image)].pixmap(16, 16));
+  const AnsiString hint = LoadStr(picture.Hint);
+  label->setToolTip(FromGbk(picture.WithLinkText ? Format(hint.c_str(), linkText.c_str()) : hint));
+  label->setVisible(shows);
+}
+
+}  // namespace
+
+void TQuillon::SetStatusPanelText(int panel, const AnsiString& text) {
+  if (panel < 3 || size_t(panel) >= StatusPanels.size()) return;
+  QLabel* label = StatusPanels[size_t(panel)];
+  label->setText(FromGbk(text));
+  label->setVisible(!text.empty());
+}
+
+void TQuillon::SetModified(bool flag, TModifyKind area) {
+  const bool changed = flag != Modified;
+  bool raised = false;
+  if (flag) raised = RaiseChangedAreas(PlcChanged, area);
+  Modified = flag;
+  const ModelLink& link = *PLC->Host().link;
+  if (raised && link.Connected() && link.CPUType() >= kFlashFirst && link.CPUType() <= kFlashLast)
+    PlcFlashOutOfDate = true;
+  if (changed) UpdateStatusImages();
+}
+
+void TQuillon::SetLinkState(TLinkState state) {
+  if (state == LinkState) return;
+  LinkState = state;
+  TStatusState s;
+  s.LinkState = LinkState;
+  ShowPicture(Image1, SelectStatusPictures(s).Link, ImageListStatus, LinkText);
+  UpdateStatusImages();
+  UpdateProjectActions();
+}
+
+bool TQuillon::UpdateStatusImages() {
+  const ModelLink& link = *PLC->Host().link;
+  TStatusState s;
+  s.LinkState = LinkState;
+  s.Modified = Modified;
+  s.Simulating = link.Simulating();
+  const TStatusPictures p = SelectStatusPictures(s);
+  if (!s.Simulating) ShowPicture(Image2, p.Health, ImageListStatus, LinkText);
+  ShowPicture(Image3, p.Run, ImageListStatus, LinkText, !p.Run.Blinks || BlinkShows(0, SimuBlinkMark));
+  return true;
+}
+
+void TQuillon::SetProjectCaption(const AnsiString& path) {
+  ProjectFile = path;
+  const QString title = FromGbk(Naming.ProgramTitle.Get());
+  const QString name = QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName();
+  setWindowTitle(path.empty() ? title : title + " [" + name + "]");
+}
