@@ -66,7 +66,7 @@ void Run(const uint8_t* data, size_t size) {
   std::vector<NetNodeRow> before(rows.get(), rows.get() + count);
   const int32_t replaced = NetReplaceRef(rows.get(), count, oldRef.get(), newRef.get(), length);
   if (replaced < 0) fuzz::Fail("a negative replacement count", std::to_string(replaced));
-  if (replaced == 0 && std::memcmp(before.data(), rows.get(), sizeof(NetNodeRow) * size_t(count)) != 0)
+  if (replaced == 0 && count > 0 && std::memcmp(before.data(), rows.get(), sizeof(NetNodeRow) * size_t(count)) != 0)
     fuzz::Fail("a replacement of nothing changed the rows", "");
 }
 
