@@ -1,6 +1,7 @@
 // The records of a project file (main/frame/core): the tagged-record framing
 // (TTagRecordReader) and the reader of every record kind, as a project loader
-// hands them the payloads; masked program images, whole and split.
+// hands them the payloads; masked program images, whole and split; the whole
+// file's strict parse (the status-page and table records: tablerecords).
 //
 // Input: the bytes after the file header (the reader starts at 0, as for the
 // clipboard). Every payload is copied to a buffer of its exact size, so a
@@ -9,7 +10,9 @@
 // Contracts: the reader moves forward inside the bytes and ends; a whole
 // record's payload has its length field's size. Each record read writes back
 // (its builder) into a payload that reads as the same record; an image read
-// from its records and masked again reads back as the same image.
+// from its records and masked again reads back as the same image. The
+// whole-file readers (header, strict parse, image check) take the bytes behind
+// a zero header and read nothing outside them.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "frame/core/ImageRecords.h"
+#include "frame/core/ProjectFile.h"
 #include "frame/core/ProjectRecords.h"
 #include "frame/core/TagFile.h"
 #include "support/Contract.h"
@@ -34,19 +38,6 @@ auto Fields(const TProjectInfoRecord& r) { return std::tie(r.Calendar, r.Name, r
 auto Fields(const TSectionRecord& r) { return std::tie(r.Start, r.Name, r.Comment); }
 auto Fields(const TNetCommentRecord& r) { return std::tie(r.Start, r.Comment); }
 auto Fields(const TDocRecord& r) { return std::tie(r.Reference, r.Comment, r.Description); }
-auto Fields(const TStatusItem& r) { return std::tie(r.Col, r.Row, r.Format, r.RefType, r.RefText, r.ValueText); }
-auto Fields(const TTableOldRecord& r) {
-  return std::tie(r.Name, r.Comment, r.Kind, r.SubKind, r.DocRef, r.FixedSize, r.Words);
-}
-auto Fields(const TTableRecord& r) {
-  return std::tie(r.Name, r.Comment, r.RefText, r.Type, r.Flags, r.FixedSize, r.MaxSize, r.Data, r.Source);
-}
-bool Same(const TStatusPageRecord& a, const TStatusPageRecord& b) {
-  if (a.Name != b.Name || a.ViewFlag != b.ViewFlag || a.Items.size() != b.Items.size()) return false;
-  for (size_t i = 0; i < a.Items.size(); ++i)
-    if (Fields(a.Items[i]) != Fields(b.Items[i])) return false;
-  return true;
-}
 template <class T>
 bool Same(const T& a, const T& b) {
   return Fields(a) == Fields(b);
@@ -104,7 +95,21 @@ void CheckSplitImage(const uint8_t* image, uint16_t tag) {
     fuzz::Fail("a written split image reads otherwise", "");
 }
 
+// The whole-file readers on the bytes behind a zero header: the header, the
+// strict parse of every record, the image read-back check.
+void CheckWholeFile(const uint8_t* data, size_t size) {
+  const size_t total = kTagFileHeaderSize + size;
+  std::unique_ptr<uint8_t[]> file = fuzz::ExactFill<uint8_t>(total, 0);
+  if (size) std::memcpy(file.get() + kTagFileHeaderSize, data, size);
+  if (!ReadProjectHeader(file.get(), total)) fuzz::Fail("a header is refused", "");
+  TProjectFileContents contents;
+  ParseProjectRecords(file.get(), total, contents);
+  std::unique_ptr<uint8_t[]> image = fuzz::ExactFill<uint8_t>(kProjectImageSize, 0xFF);
+  CheckProjectImage(file.get(), total, image.get());
+}
+
 void Run(const uint8_t* data, size_t size) {
+  CheckWholeFile(data, size);
   std::unique_ptr<uint8_t[]> file = fuzz::ExactCopy(data, size);
   TTagRecordReader reader(file.get(), size, 0);
   TSplitImageReader split;
@@ -129,12 +134,6 @@ void Run(const uint8_t* data, size_t size) {
       case rtNetComment: CheckRecord("network comment", ReadNetCommentRecord, MakeNetCommentRecord, p, n); break;
       case rtDocInProgram:
       case rtDoc: CheckRecord("element comment", ReadDocRecord, MakeDocInProgram, p, n); break;
-      case rtStatusPageOld:
-        CheckRecord("old status page", ReadStatusPageOldRecord, MakeStatusPageOldRecord, p, n);
-        break;
-      case rtStatusPage: CheckRecord("status page", ReadStatusPageRecord, MakeStatusPageRecord, p, n); break;
-      case rtTableOld: CheckRecord("old table", ReadTableOldRecord, MakeTableOldRecord, p, n); break;
-      case rtTable: CheckRecord("table", ReadTableRecord, MakeTableRecord, p, n); break;
       case rtIOModules: CheckModules(p, n); break;
       case rtConfig1:
       case rtConfig2:

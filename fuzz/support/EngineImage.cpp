@@ -6,7 +6,7 @@
 
 namespace fuzz {
 
-Image TakeImage(FuzzInput& in, uint8_t model, uint16_t os, uint8_t flags) {
+Image TakeBuiltImage(FuzzInput& in, uint8_t model, uint16_t os, uint8_t flags) {
   Image image(kImageWords, 0xFFFF);
   const uint8_t start = in.U8() % 3;
   if (start != 0) {
@@ -19,11 +19,14 @@ Image TakeImage(FuzzInput& in, uint8_t model, uint16_t os, uint8_t flags) {
       CorrectLadCode(model, os, flags, image.data(), kImageWords);
     }
   }
+  return image;
+}
+
+void TakePatches(FuzzInput& in, Image& image) {
   while (in.Remaining() >= 3) {
     const size_t offset = in.U16();
     in.CopyTo(ImageBytes(image) + offset, kImageBytes - offset, in.U8());
   }
-  return image;
 }
 
 }  // namespace fuzz
