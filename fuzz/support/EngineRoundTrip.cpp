@@ -131,6 +131,18 @@ Drawing Decode(const CodeWords& code) {
   return d;
 }
 
+int TakeRows(FuzzInput& in, Drawing& drawing) {
+  const bool patched = in.U8() & 1;
+  drawing = Decode(TakeWords(in, in.U8()));
+  if (!patched) return std::clamp(drawing.count, 0, int(kMaxRows));
+  while (in.Remaining() >= 4) {
+    const int row = in.U8() % kMaxRows;
+    const size_t offset = in.U16() % sizeof(NetNodeRow);
+    reinterpret_cast<uint8_t*>(&drawing.rows[row])[offset] = in.U8();
+  }
+  return kMaxRows;
+}
+
 std::string WordsText(const CodeWords& code, size_t count) {
   std::string out;
   for (size_t i = 0; i < count && i < code.size(); ++i) {
