@@ -24,10 +24,13 @@
 // PLC object's link; RUN, the suspended redraw and the simulator's state
 // (supported instructions, stop position, breakpoints) from the EditorHost.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include <QImage>
 #include <QWidget>
 
+#include "editor/core/EditCommands.h"
 #include "editor/core/EditConfig.h"
 #include "editor/core/EditorHost.h"
 #include "editor/core/LadderGeometry.h"
@@ -47,7 +50,7 @@ class TTvPaintPanel;
 class TTvSectionEdit;
 struct TFunData;
 
-class TFormLadderEdit : public QWidget {
+class TFormLadderEdit : public QWidget, private EditCommandWindow {
  public:
   // Builds the window for the main window (owner) and runs SetupWindow. The
   // instruction records are adjusted to the project image's OS version.
@@ -159,6 +162,40 @@ class TFormLadderEdit : public QWidget {
   // Shows HintPaHex beside BoxRect when the mouse is over the operand.
   void ShowValueHint(int topLimit, int hintTop, const TvDocInf* comment, bool hasText, int bottomLimit);
 
+  // --- edit commands for contacts, coils, links and lines (LadderEditCommands.cpp) ---
+  // Their rules live in TEditCommands (the core); these hand over to it. Each
+  // returns true when the network changed. LastContactKind is Commands()'s.
+  TEditCommands& Commands();
+  bool CheckEditable();
+  TPlacement CheckElementPlacement(uint8_t kind);
+  TLinkPlacement CheckVerticalLink();
+  bool PlaceElement(uint16_t mask, uint8_t kind, char letter);
+  bool PlaceToolElement(uint16_t mask, uint8_t kind);
+  bool PlaceHorizontalLine(uint16_t mask, bool moveRight);
+  bool ToggleVerticalLink(uint16_t mask);
+  bool DeleteVerticalLink();
+  bool AskElement(uint8_t& kind, uint16_t& operand, const AnsiString& startText);
+  // Wrappers of the section editor's operations with the unit's input mode;
+  // every open editor is refreshed after a change.
+  bool PutElement(uint8_t kind, uint16_t operand);
+  bool FillLine();
+  bool PutVerticalLink(bool secondKind, bool rowInsert);
+  bool RemoveElement(bool element, bool link);
+  bool ClearLines(bool all);
+  bool RemoveFunction();
+  bool LeadToFunction(bool basic, uint8_t code);
+  bool PutFunction(bool basic, uint8_t code, bool d32, bool pulse, const std::vector<AnsiString>& texts,
+                   bool fillRows, int targetRow, bool widen = false);
+  bool PutTimerCounter(uint8_t code, uint16_t slotValue, const std::vector<AnsiString>& texts, bool fillRows,
+                       int targetRow, bool widen = false);
+  bool AddNet(bool above);
+  bool SetNetWide(bool wide);
+  bool ChangeRows(bool insert);
+  bool ChangeColumns(bool insert);
+  bool CommitEmptyNet();
+  bool DeleteNet(int index);
+  bool InsertNetAtCursor(const TTvNet& net);
+
  protected:
   // Closing: no unit is selected any more and the mnemonic pane is emptied.
   void closeEvent(QCloseEvent* event) override;
@@ -204,9 +241,17 @@ class TFormLadderEdit : public QWidget {
   bool BitIsOn(uint16_t bitAddr) const;
   void FillBoxBrush(uint16_t state, bool unsupported);
 
+  // What the edit commands ask of the window.
+  TTvSectionEdit* CurrentEdit() override { return CurEdit; }
+  int SelectedTab() const override;
+  bool RunElementDialog(uint8_t& kind, uint16_t& operand, const AnsiString& startText, bool runEdit) override;
+  void RefreshAll() override;
+  void RefreshProjectTree() override;
+
   EditorHost host_;
   TTvPLC& plc_;
   TTvEditConfig& config_;
+  std::unique_ptr<TEditCommands> editCommands_;  // made on first use
   TLadderCanvas* canvas_ = nullptr;  // while drawing into PaintBitmap
   QFont ladderFont_, commentFont_, hintFont_;
   bool setUp_ = false;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/EditorRecords.h"
 #include "model/ModelHost.h"
 #include "model/ModuleCatalog.h"
 #include "model/SectionList.h"
@@ -76,6 +77,15 @@ class TTvPLC {
   bool RunEditEntered = false;
   bool RunEditPending = false;
   bool RunEditWriting = false;
+  bool RunEditAbandoning = false;
+  // The running edit command (1-17, 21 a written RUN-mode edit block; 0 none)
+  // and where it, or the open RUN-mode edit block, started.
+  uint8_t EditCommandKind = 0;
+  TEditStart EditCommandStart;
+  TEditStart RunEditBlockStart;
+  // The ladder editors' cell rectangle and cell clipboard.
+  TCellSelection CellSelection;
+  TCellClipboard CellClipboard;
   TRunEditChange RunEditChange;
   // The last label or slot change made while a RUN-mode edit is open: 1 define,
   // 2 undefine, 3 use, 4 release, 5 allocate a slot, 6 free a slot.

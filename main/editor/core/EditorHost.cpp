@@ -17,6 +17,7 @@ class DetachedFrame final : public EditorFrame {
   void NoteBlockDirective(bool, bool) override {}
   void ShowMnemonicsOf(TTvSectionEdit*) override {}
   bool RedrawSuspended() const override { return false; }
+  void RefreshProgramNodes() override {}
 };
 
 class DetachedSimulator final : public EditorSimulator {
@@ -29,9 +30,18 @@ class DetachedSimulator final : public EditorSimulator {
   bool FindBreakPoint(const TTvNet&) const override { return false; }
 };
 
+class DetachedGate final : public EditorGate {
+ public:
+  bool BlockPending() const override { return false; }
+  bool BlockDeleting() const override { return false; }
+  bool ControllerAllowsEdit() override { return true; }
+  bool CheckRunEdit(bool, bool) override { return true; }
+};
+
 DetachedNotices gDetachedNotices;
 DetachedFrame gDetachedFrame;
 DetachedSimulator gDetachedSimulator;
+DetachedGate gDetachedGate;
 
 }  // namespace
 
@@ -40,5 +50,6 @@ EditorHost CompleteEditorHost(const EditorHost& host) {
   if (h.notices == nullptr) h.notices = &gDetachedNotices;
   if (h.frame == nullptr) h.frame = &gDetachedFrame;
   if (h.simulator == nullptr) h.simulator = &gDetachedSimulator;
+  if (h.gate == nullptr) h.gate = &gDetachedGate;
   return h;
 }

@@ -3,7 +3,7 @@
 // bar and the link are the program model's (TTvPLC::Host()); these are the
 // rest. The main window and its panes implement them; parts left null run
 // detached: boxes answer OK, nothing is shown, the controller never runs, the
-// simulator implements everything and never stops.
+// simulator implements everything and never stops, every edit may go ahead.
 #include <cstdint>
 
 class TTvNet;
@@ -36,6 +36,9 @@ class EditorFrame {
   // The program is being rewritten (undo, deleting or importing a block): the
   // ladder draws no headers and no cells meanwhile.
   virtual bool RedrawSuspended() const = 0;
+  // The project tree rebuilds its program-unit and network nodes (after a
+  // change of labels or step boxes).
+  virtual void RefreshProgramNodes() = 0;
 };
 
 // What the ladder drawing reads of the simulator while simulating.
@@ -58,10 +61,29 @@ class EditorSimulator {
   virtual bool FindBreakPoint(const TTvNet& net) const = 0;
 };
 
+// What the edit gate asks of the main window and the link before a command
+// changes the program.
+class EditorGate {
+ public:
+  virtual ~EditorGate() = default;
+  // A program-block operation (undo, delete or import of a block) is unfinished.
+  virtual bool BlockPending() const = 0;
+  // The Delete command is removing a whole BLOCKS:/BLOCKE: block.
+  virtual bool BlockDeleting() const = 0;
+  // The controller lets its program be written from here: the ASIC write
+  // check and the port that holds program editing; refusals show their own
+  // messages.
+  virtual bool ControllerAllowsEdit() = 0;
+  // Whether a change may go to a running controller; may start a RUN-mode
+  // edit block. False ends the command.
+  virtual bool CheckRunEdit(bool ask, bool start) = 0;
+};
+
 struct EditorHost {
   EditorNotices* notices = nullptr;
   EditorFrame* frame = nullptr;
   EditorSimulator* simulator = nullptr;
+  EditorGate* gate = nullptr;
 };
 
 // The parts not given (null) replaced by the detached ones.

@@ -160,6 +160,11 @@ void TTvSectionEdit::SetCursor(int x, int y) {
   host_.frame->ShowMnemonicsOf(this);
 }
 
+void TTvSectionEdit::PlaceCursorAt(int column) {
+  CountLines();
+  SetCursor(column, CursorY);
+}
+
 void TTvSectionEdit::MoveCursor(uint16_t shift, uint16_t key) {
   int x = CursorX, y = CursorY;
   const bool none = shift == 0;

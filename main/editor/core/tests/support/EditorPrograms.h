@@ -46,6 +46,14 @@ inline Words SeriesNet(int contacts) {
   return w;
 }
 
+// ORG X0, OR X1 .. OR X(rows-1), OUT Y0: a network of that many rows.
+inline Words ParallelNet(int rows) {
+  Words w = {0x4000};
+  for (int i = 1; i < rows; ++i) w.push_back(uint16_t(0xA000 | i));
+  w.push_back(0xC100);
+  return w;
+}
+
 // Eleven contacts in series: they no longer fit 11 columns, so 22-column.
 inline Words WideNet() {
   Words w = SeriesNet(10);
