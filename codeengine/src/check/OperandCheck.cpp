@@ -339,6 +339,7 @@ RecheckResult RecheckOperand(bool isRegister, int blockLength, uint16_t word, in
   if (p.result != 0) {
     r.code = p.result;
     r.failed = true;
+    r.unreadable = true;
     return r;
   }
   if (!isRegister) return r;

@@ -59,6 +59,7 @@ struct RecheckResult {
   int code = 0;
   bool failed = false;
   bool blockCrosses = false;
+  bool unreadable = false;  // the text itself did not read (failed is set too)
 };
 RecheckResult RecheckOperand(bool isRegister, int blockLength, uint16_t word, int kind, std::string_view text);
 
