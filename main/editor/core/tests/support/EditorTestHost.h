@@ -60,10 +60,30 @@ class EditorTestHost final : public EditorNotices,
   int stopColumn = -1, stopRow = -1;
   const TTvNet* breakHitNet = nullptr;
   std::set<const TTvNet*> breakpoints, activeBreakpoints;
+  // The controller: its CPU type, the status reply's access word and sequence
+  // byte, the request bodies sent and whether they are answered, the program
+  // ranges compared (and whether they differ), RUN and STOP asked for.
+  struct Range {
+    uint16_t address, length;
+    bool writeBack;
+    bool operator==(const Range&) const = default;
+  };
+  uint16_t cpuType = 0x400;
+  uint16_t accessWord = 0;
+  uint8_t sequence = 0;
+  std::vector<AnsiString> sent;
+  bool answerRequests = true;
+  std::vector<Range> ranges;
+  bool rangeDiffers = false;
+  std::vector<bool> runChanges;
+  int packNotes = 0;
+  // Answers of message boxes by text id (the rest answer 1).
+  std::map<int, int> answers;
 
   int ShowMsgBox(int text, int caption, int flags) override {
     boxes.push_back({text, caption, flags});
-    return 1;
+    const auto answer = answers.find(text);
+    return answer != answers.end() ? answer->second : 1;
   }
   void SetModified(bool, char area) override {
     modified.push_back(area);
@@ -105,9 +125,28 @@ class EditorTestHost final : public EditorNotices,
 
   bool Connected() const override { return connected; }
   bool Simulating() const override { return simulating; }
-  uint16_t CPUType() const override { return 0x400; }
+  uint16_t CPUType() const override { return cpuType; }
   uint8_t StatusByte(int index) const override { return index == 0 && running ? 1 : 0; }
   void ResetMonitorPosition() override { ++monitorRebuilds; }
+  uint16_t AccessWord() const override { return accessWord; }
+  uint8_t StatusSequence() const override { return sequence; }
+  bool SendAndWait(const AnsiString& body, bool, bool) override {
+    sent.push_back(body);
+    return answerRequests;
+  }
+  bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool) override {
+    ranges.push_back({address, length, writeBack});
+    return rangeDiffers;
+  }
+  void SetPLCRun(bool run) override {
+    runChanges.push_back(run);
+    running = run;
+  }
+  void SetSimRun(bool run) override {
+    runChanges.push_back(run);
+    running = run;
+  }
+  void NoteMemoryPack() override { ++packNotes; }
 };
 
 }  // namespace editor_test
