@@ -241,6 +241,9 @@ class TTvSectionEdit {
   // the network-command record. Always true.
   bool RecordNetCommandPoint();
 
+  // The first display line of network index's rows (NetCommands.cpp).
+  int LineOfNet(int index) const;
+
   // --- the RUN-mode edit block (SectionEditRunEdit.cpp) ---
   // Saves the block at the cursor's network; information 4208 at a locked
   // block's directive network.
