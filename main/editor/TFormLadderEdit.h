@@ -35,6 +35,7 @@
 #include "editor/core/EditorHost.h"
 #include "editor/core/LadderGeometry.h"
 #include "editor/core/LadderLines.h"
+#include "editor/core/NetCommands.h"
 #include "model/TTvPLC.h"
 #include "platform/StringList.h"
 #include "quillcore/NodeRow.h"
@@ -196,6 +197,31 @@ class TFormLadderEdit : public QWidget, private EditCommandWindow {
   bool DeleteNet(int index);
   bool InsertNetAtCursor(const TTvNet& net);
 
+  // --- operations for the window list, its Delete and Undo (LadderWindowOps.cpp) ---
+  // Whole-network work and undo live in TNetCommands (the core); these hand
+  // over to it and bring the view up to date.
+  TNetCommands& NetCommands();
+  // Renames the unit's tab; the caption follows. True.
+  bool RenameSection(const AnsiString& oldName, const AnsiString& newName);
+  // The unit's tab index; with currentOnly -1 unless it is the selected tab.
+  int FindSectionIndex(const AnsiString& name, bool currentOnly) const;
+  // The selected tab's unit name; "0" without one.
+  AnsiString GetCurrentSectionName() const;
+  // rebuild: RebuildView; otherwise only a repaint.
+  void RefreshView(bool rebuild);
+  // Reselects the present tab: rows, scroll bars, panes and caption again.
+  void RebuildView();
+  bool GotoNet(int index, int column, int row);
+  bool SelectAll();
+  bool AddNetsAbove(int count);
+  bool AddNetsBelow(int count);
+  bool DeleteAtCursor();
+  bool DeleteSelectedNets();
+  bool InsertNet(const TTvNet& net);
+  bool PrepareNetCommand();
+  bool TakeUndoSnapshot();
+  bool Undo();
+
  protected:
   // Closing: no unit is selected any more and the mnemonic pane is emptied.
   void closeEvent(QCloseEvent* event) override;
@@ -252,6 +278,7 @@ class TFormLadderEdit : public QWidget, private EditCommandWindow {
   TTvPLC& plc_;
   TTvEditConfig& config_;
   std::unique_ptr<TEditCommands> editCommands_;  // made on first use
+  std::unique_ptr<TNetCommands> netCommands_;    // made on first use
   TLadderCanvas* canvas_ = nullptr;  // while drawing into PaintBitmap
   QFont ladderFont_, commentFont_, hintFont_;
   bool setUp_ = false;

@@ -8,6 +8,7 @@
 #include "editor/core/NetCommands.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "editor/core/UndoCodes.h"
+#include "editor/core/UndoSupport.h"
 #include "tvutil/MsgBox.h"
 
 namespace {
@@ -55,13 +56,27 @@ bool TWindowListUndo::Delete() {
   window->TakeUndoSnapshot();
   TTvNet cleared;
   if (edit->CurrentNet == nullptr || !edit->ClearCells(cleared)) return false;
+  // The network must not be lost when the cleared copy cannot take its place:
+  // it is put back, and when even that is refused (a RUN-mode edit block at its
+  // size limit) the unit and its labels are restored as they were.
   const std::unique_ptr<TTvNet> original = CopyOfNet(*edit->CurrentNet);
+  const TLabelState labels(plc_);
+  std::vector<TTvNet> unit;
+  for (const auto& net : edit->Section->Nets) unit.push_back(*net);
   // The snapshot taken above stands for the whole replacement.
   plc_.UndoSuppressed = true;
   bool done = edit->DeleteNet(edit->NetIndex);
   if (done && !window->InsertNet(cleared)) {
-    window->InsertNet(*original);  // the network is not lost
     done = false;
+    if (!window->InsertNet(*original)) {
+      auto& nets = edit->Section->Nets;
+      nets.clear();
+      for (const TTvNet& net : unit) nets.push_back(std::make_unique<TTvNet>(net));
+      labels.RestoreInto(plc_);
+      edit->CountLines();
+      edit->LocateCursor();
+      windows_.RefreshAll(true);
+    }
   }
   plc_.UndoSuppressed = false;
   return done;

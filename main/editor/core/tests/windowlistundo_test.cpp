@@ -33,6 +33,16 @@ class UndoTest : public UndoFixture {
     return n;
   }
 
+  // The cell rectangle as two clicks mark it.
+  void MarkCells(int firstRow, int firstColumn, int lastRow, int lastColumn) {
+    TCellSelection& sel = plc->CellSelection;
+    sel.Marking = 1;
+    sel.FirstRow = firstRow;
+    sel.FirstColumn = firstColumn;
+    sel.LastRow = lastRow;
+    sel.LastColumn = lastColumn;
+  }
+
   TUndoEditNetInf saved;
 };
 
@@ -85,6 +95,15 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
        [this] {
          Open(1);
          return AddNets(false, 16);
+       },
+       0},
+      {"a cell rectangle cleared",
+       {SeriesNet(3), SeriesNet(4), SeriesNet(2)},
+       false,
+       [this] {
+         Open(1, 0, 1);
+         MarkCells(0, 1, 0, 2);
+         return Command(11, [&] { return list->Delete(); });
        },
        0},
       {"three selected networks deleted, one of them a placeholder",
@@ -253,6 +272,27 @@ TEST_F(UndoTest, WhileThePLCRunsUndoAsksToStopIt) {
     }
     host.connected = host.running = host.simulating = false;
   }
+}
+
+TEST_F(UndoTest, ClearingCellsNeverLosesTheNetwork) {
+  // In a RUN-mode edit block grown to its limit the cleared copy cannot take
+  // the network's place, and neither can the network itself.
+  ASSERT_TRUE(BuildProgram(*plc, 0x400, {BlockNet(10, 6), BlockNet(10, 5), SeriesNet(2)}));
+  ASSERT_EQ(Net(0).Length / 2 + Net(1).Length / 2, 130);
+  host.connected = host.running = true;
+  plc->RunEditEntered = true;
+  Open(0);
+  ASSERT_TRUE(window->commands.CheckEditable());
+  const Snapshot before = Take(*plc);
+  Open(1, 0, 1);
+  MarkCells(0, 1, 0, 1);
+  host.boxes.clear();
+  EXPECT_FALSE(Command(11, [&] { return list->Delete(); }));
+  EXPECT_EQ(host.boxes, (std::vector<Box>(2, {4244, 4245, kWarn})));
+  EXPECT_TRUE(Take(*plc) == before) << "the unit is as it was";
+  EXPECT_TRUE(Net(1).EditFlags[efSaved]);
+  EXPECT_FALSE(plc->UndoSuppressed);
+  EXPECT_TRUE(plc->IsRunEditOpen());
 }
 
 }  // namespace
