@@ -100,7 +100,11 @@ bool TNetCommands::AddNets(bool above, int count) {
   // The first network added may be what starts a RUN-mode edit block.
   bool& starting = above ? plc_.RunEditAddAbove : plc_.RunEditAddBelow;
   if (link.Connected() && link.IsRun() && !plc_.RunEditPending) starting = true;
-  if (!commands_.CheckEditable() || !link.IsRun()) starting = false;
+  if (!commands_.CheckEditable()) {
+    starting = false;
+    return false;
+  }
+  if (!link.IsRun()) starting = false;
   for (int i = 0; i < count; ++i) {
     const bool added = commands_.AddNet(above);
     starting = false;

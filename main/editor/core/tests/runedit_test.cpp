@@ -127,6 +127,15 @@ TEST_F(RunEditTest, TheBlockOpensWhereTheFirstEditIs) {
 
 TEST_F(RunEditTest, AddingBelowStartsTheBlockWithTheNewNetwork) {
   Enter({SeriesNet(2), SeriesNet(3), SeriesNet(4)}, 0);
+  // Refused by the edit gate: nothing added, no block, no mark left.
+  host.blockPending = true;
+  const size_t nets = Unit().Nets.size();
+  EXPECT_FALSE(window->net.AddNetsBelow(1));
+  EXPECT_EQ(Unit().Nets.size(), nets);
+  EXPECT_FALSE(plc->RunEditAddBelow);
+  EXPECT_FALSE(plc->IsRunEditOpen());
+  host.blockPending = false;
+
   ASSERT_TRUE(window->net.AddNetsBelow(1));
   EXPECT_FALSE(plc->RunEditAddBelow) << "only the first insertion starts the block";
   EXPECT_EQ(plc->RunEditNetInf.BlockFirst, 1);

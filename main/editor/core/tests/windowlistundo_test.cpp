@@ -106,6 +106,25 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
          return Command(11, [&] { return list->Delete(); });
        },
        0},
+      {"cells pasted over a network",
+       {SeriesNet(3), SeriesNet(4), SeriesNet(2)},
+       false,
+       [this] {
+         Open(0, 0, 1);
+         edit->CopyCells();
+         Open(1, 0, 0);
+         // As the clipboard's paste does it: the snapshot first, then the network replaced.
+         return Command(13, [&] {
+           window->net.TakeUndoSnapshot();
+           TTvNet pasted;
+           if (!edit->PasteCells(pasted)) return false;
+           plc->UndoSuppressed = true;
+           const bool done = edit->DeleteNet(edit->NetIndex) && window->net.InsertNet(pasted);
+           plc->UndoSuppressed = false;
+           return done;
+         });
+       },
+       0},
       {"three selected networks deleted, one of them a placeholder",
        {SeriesNet(3), SeriesNet(4), SeriesNet(2)},
        false,
