@@ -120,7 +120,7 @@ class TTvPLC {
 
   // --- life of a project's program ---
   // Init of the project image for a new or loaded project; clears the element
-  // states, the password flags and the link's project state. Always true.
+  // states, the password flags, the undo and the link's project state. Always true.
   bool ResetProgramState(uint8_t modelClass, uint16_t osVersion);
   void ClearElementStatus();
   void ClearDocFlags();

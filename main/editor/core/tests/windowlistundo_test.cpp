@@ -253,6 +253,20 @@ TEST_F(UndoTest, AnEditOutsideACommandMakesTheUndoUnavailable) {
   EXPECT_FALSE(plc->UndoAvailable);
 }
 
+TEST_F(UndoTest, AnotherProgramDropsTheUndo) {
+  ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(3), SeriesNet(4)}));
+  ASSERT_TRUE(PutContact(1, 0, 1));
+  ASSERT_TRUE(plc->UndoAvailable);
+  // The same unit start and network addresses: only the reset keeps the old
+  // networks out of the new program.
+  edit->Reset();
+  ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(3), SeriesNet(4)}));
+  EXPECT_FALSE(plc->UndoAvailable);
+  const Snapshot before = Take(*plc);
+  EXPECT_FALSE(list->Undo());
+  EXPECT_TRUE(Take(*plc) == before);
+}
+
 TEST_F(UndoTest, WhileThePLCRunsUndoAsksToStopIt) {
   struct Case {
     const char* name;
@@ -290,6 +304,7 @@ TEST_F(UndoTest, WhileThePLCRunsUndoAsksToStopIt) {
       EXPECT_EQ(plc->RunEditEntered, c.simulating) << "stopping the controller ends RUN-mode editing";
     }
     host.connected = host.running = host.simulating = false;
+    plc->RunEditEntered = false;
   }
 }
 
