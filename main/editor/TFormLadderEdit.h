@@ -41,6 +41,7 @@
 #include "editor/core/EditorHost.h"
 #include "editor/core/LadderGeometry.h"
 #include "editor/core/LadderLines.h"
+#include "editor/core/NetCommands.h"
 #include "model/TTvPLC.h"
 #include "platform/StringList.h"
 #include "quillcore/NodeRow.h"
@@ -227,6 +228,7 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   bool DeleteNet(int index);
   bool InsertNetAtCursor(const TTvNet& net);
 
+<<<<<<< HEAD
   // --- instructions, deletion, network shape, comments (LadderFunctionCommands.cpp) ---
   // Their rules live in TFunctionCommands (the core); these hand over to it.
   TFunctionCommands& FunctionCommands();
@@ -282,6 +284,32 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   // delta: eighths of a degree, 120 a notch; positive scrolls up.
   void TvPaintPanelMouseWheel(int delta);
   void TvPaintPanelDblClick();
+=======
+  // --- operations for the window list, its Delete and Undo (LadderWindowOps.cpp) ---
+  // Whole-network work and undo live in TNetCommands (the core); these hand
+  // over to it and bring the view up to date.
+  TNetCommands& NetCommands();
+  // Renames the unit's tab; the caption follows. True.
+  bool RenameSection(const AnsiString& oldName, const AnsiString& newName);
+  // The unit's tab index; with currentOnly -1 unless it is the selected tab.
+  int FindSectionIndex(const AnsiString& name, bool currentOnly) const;
+  // The selected tab's unit name; "0" without one.
+  AnsiString GetCurrentSectionName() const;
+  // rebuild: RebuildView; otherwise only a repaint.
+  void RefreshView(bool rebuild);
+  // Reselects the present tab: rows, scroll bars, panes and caption again.
+  void RebuildView();
+  bool GotoNet(int index, int column, int row);
+  bool SelectAll();
+  bool AddNetsAbove(int count);
+  bool AddNetsBelow(int count);
+  bool DeleteAtCursor();
+  bool DeleteSelectedNets();
+  bool InsertNet(const TTvNet& net);
+  bool PrepareNetCommand();
+  bool TakeUndoSnapshot();
+  bool Undo();
+>>>>>>> editor40
 
  protected:
   // Closing: no unit is selected any more and the mnemonic pane is emptied.
@@ -365,7 +393,11 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   TTvPLC& plc_;
   TTvEditConfig& config_;
   std::unique_ptr<TEditCommands> editCommands_;  // made on first use
+<<<<<<< HEAD
   std::unique_ptr<TFunctionCommands> functionCommands_;  // made on first use
+=======
+  std::unique_ptr<TNetCommands> netCommands_;    // made on first use
+>>>>>>> editor40
   TLadderCanvas* canvas_ = nullptr;  // while drawing into PaintBitmap
   QFont ladderFont_, commentFont_, hintFont_;
   bool setUp_ = false;

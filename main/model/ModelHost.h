@@ -98,6 +98,19 @@ class ModelLink {
   virtual bool ReadRegisters(const AnsiString& ref, uint16_t* words, int count) = 0;
   // The monitoring requests start again from the first reference.
   virtual void ResetMonitorPosition() = 0;
+  // Compares length bytes of the controller's program memory from address with
+  // the project image (at most 2560 bytes a call); at a difference the project's
+  // word is written to the controller (writeBack) or the controller's byte taken
+  // into the project. goOn: every difference, else stop at the first. True when
+  // any differed.
+  virtual bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn) = 0;
+  // Starts or stops the controller unless it already is so (stopping ends
+  // RUN-mode editing); true when it is. The main window's link asks the same.
+  virtual bool SetPLCRun(bool run) = 0;
+  // The simulated controller's RUN flag.
+  virtual void SetSimRun(bool run) = 0;
+  // Once per link: the note that the controller holds a MEMORY_PACK.
+  virtual void NoteMemoryPack() = 0;
 };
 
 // A link that is not there: not connected, nothing sent, every request refused.
@@ -131,6 +144,10 @@ class DetachedLink : public ModelLink {
   void ClearUnusedROR() override {}
   bool ReadRegisters(const AnsiString&, uint16_t*, int) override { return false; }
   void ResetMonitorPosition() override {}
+  bool ReadProgramRange(uint16_t, uint16_t, bool, bool) override { return false; }
+  bool SetPLCRun(bool) override { return false; }
+  void SetSimRun(bool) override {}
+  void NoteMemoryPack() override {}
 };
 
 // What the program side reads of the main window.

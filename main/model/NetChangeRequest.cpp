@@ -7,6 +7,8 @@ namespace {
 constexpr uint32_t kSumsAt = 200, kSumsLength = 8;
 constexpr uint32_t kSystemAt = 257, kSystemLength = 31;
 constexpr uint32_t kOldRunEditBytes = 0x67EC;
+constexpr uint32_t kMParaTable = 296;
+constexpr uint32_t kTextDefinitionByte = 19;
 
 void AppendBytes(AnsiString& text, const uint8_t* bytes, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) text += Format("%02X", bytes[i]);
@@ -42,7 +44,8 @@ AnsiString NewLayoutRequest(const TPLCMem& m, TRunEditChange& change, uint16_t a
     AppendBytes(text, net.code, 2u * net.newWords);
   }
   const uint8_t dataCount = std::min<uint8_t>(change.DataCount, sizeof change.Data);
-  const int segments = 2 + (change.Slot[0] != 0) + (change.Slot[1] != 0) + (change.DataAddress != 0);
+  int segments = 2 + (change.Slot[0] != 0) + (change.Slot[1] != 0) + (change.TxtDef != 0) + (change.DataAddress != 0);
+  for (uint16_t value : change.MPara) segments += value != 0;
   text += Format("%X", segments);
   text += Format("%02Xp%04X", kSumsLength, kSumsAt);
   AppendBytes(text, m.Image + kSumsAt, kSumsLength);
@@ -54,10 +57,16 @@ AnsiString NewLayoutRequest(const TPLCMem& m, TRunEditChange& change, uint16_t a
     text +=
         Format("02p%04X%02X%02X", change.Slot[i], change.Value[i] & 0xFFu, unsigned(change.Value[i] >> 8));
   }
+  for (uint32_t i = 0; i < 4; ++i) {
+    const uint16_t value = change.MPara[i];
+    if (value != 0) text += Format("02p%04X%02X%02X", kMParaTable + 2 * i, value & 0xFFu, unsigned(value >> 8));
+  }
+  if (change.TxtDef != 0) text += Format("01p%04X%02X", kTextDefinitionByte, m.Image[kTextDefinitionByte]);
   if (change.DataAddress != 0) {
     text += Format("%02Xp%04X%X", 2u * dataCount + 6, change.DataAddress, dataCount);
     AppendBytes(text, change.Data, dataCount);
   }
+  if (net.range != nullptr) text += net.range;
   return text;
 }
 
@@ -67,7 +76,7 @@ AnsiString OldLayoutRequest(const TPLCMem& m, const TRunEditChange& change, cons
              change.Value[1], m.GetVectorHead(), m.Image[kOldRunEditBytes], m.Image[kOldRunEditBytes + 1]);
   const Move move = MoveOf(net);
   text += Format("%c%02X%04X%04X%02X0%04X", move.direction, move.words, move.from, move.end,
-                 m.GetProgramSumByte(), unsigned(net.start));
+                 m.GetProgramSumByte(), net.newWords == 0 ? 0u : unsigned(net.start));
   const uint8_t dataCount = std::min<uint8_t>(change.DataCount, sizeof change.Data);
   text += Format("%04X%04X%X%04X", change.DataAux, change.DataAddress, dataCount, m.GetDocHead());
   AppendBytes(text, change.Data, dataCount);

@@ -1,7 +1,9 @@
 #pragma once
 // The online-edit request that tells a connected controller about one changed
-// network: its code, how the code behind it moves, the system bytes and sums,
-// the changed vector slots and a pending data block.
+// network (or RUN-mode edit block): its code, how the code behind it moves, the
+// system bytes and sums, the changed vector slots, MPARA table words and text
+// definition byte, a pending data block, and for a running controller the range
+// of the change.
 #include <cstdint>
 
 #include "model/TPLCMem.h"
@@ -13,6 +15,7 @@ struct NetChange {
   uint16_t oldWords = 0, newWords = 0;
   uint16_t programEnd = 0;        // the program end before the change
   const uint8_t* code = nullptr;  // newWords words, high byte first
+  const char* range = nullptr;    // "1D" form: the range item for a running controller
 };
 
 // The "1D" form for CPU type codes from 0x400 (access word as the last status

@@ -37,6 +37,9 @@ bool TTvPLC::ResetProgramState(uint8_t modelClass, uint16_t osVersion) {
   ProjectMem->Init(modelClass, osVersion);
   ClearElementStatus();
   std::fill(std::begin(PasswordFlags), std::end(PasswordFlags), false);
+  // The undo records describe the program that goes.
+  UndoAvailable = false;
+  UndoKind = 0;
   host_.link->ResetForProject();
   return true;
 }

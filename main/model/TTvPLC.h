@@ -18,6 +18,7 @@
 #include "model/TTvSection.h"
 #include "model/TvDocInf.h"
 #include "model/TvVectorInf.h"
+#include "model/UndoRecords.h"
 #include "platform/AnsiString.h"
 #include "platform/StringList.h"
 
@@ -98,6 +99,21 @@ class TTvPLC {
   uint8_t RunEditChangeKind = 0;
   // Slot values taken from another image for the RUN-mode edit (at most 15).
   std::vector<std::pair<uint16_t, uint16_t>> RunEditSlotChanges;
+  // Single-level undo and the RUN-mode edit block (the ladder editors'):
+  // the command kind the undo records describe, whether an undo is available,
+  // the window list's Undo running, snapshots held off while a cell paste or
+  // delete replaces a network, and the one snapshot a kind-2 command may take.
+  uint8_t UndoKind = 0;
+  bool UndoAvailable = false;
+  bool UndoInProgress = false;
+  bool UndoSuppressed = false;
+  bool UndoArmed = false;
+  // An add-networks command above or below the cursor starts the block.
+  bool RunEditAddAbove = false;
+  bool RunEditAddBelow = false;
+  TUndoEditNetInf UndoEditNetInf;
+  TRunEditNetInf RunEditNetInf;
+  TNetCommandRecord NetCommandRecord;
   // The reference lists that pages and editors monitor (theirs), and all their texts.
   std::vector<const TStrings*> MonitorLists;
   TStringList MonitorRefs;
@@ -110,7 +126,7 @@ class TTvPLC {
 
   // --- life of a project's program ---
   // Init of the project image for a new or loaded project; clears the element
-  // states, the password flags and the link's project state. Always true.
+  // states, the password flags, the undo and the link's project state. Always true.
   bool ResetProgramState(uint8_t modelClass, uint16_t osVersion);
   void ClearElementStatus();
   void ClearDocFlags();

@@ -244,7 +244,10 @@ bool TTvSectionEdit::PasteCells(TTvNet& out) {
       MatchEdgeLinks(out.Rows, tr, tc, r == r1, r == r2);
     }
   }
-  return EncodeNewNet(out);
+  if (!EncodeNewNet(out)) return false;
+  // The undo of the paste takes back as many networks as these rows fill.
+  plc_.UndoEditNetInf.PastedRows = out.RowCount;
+  return true;
 }
 
 bool TTvSectionEdit::EncodeNewNet(TTvNet& net) const {

@@ -175,7 +175,7 @@ bool TTvSectionEdit::InsertNet(const TTvNet& source) {
   char label[64] = {};
   if (net.Length == kLoneLabelBytes && GetNetMcLabStr(CodeWords(net.Code), net.Length / 2, label)) {
     newLabel = plc_.MakeUniqueLabel(label);
-    if (!ChangeLabel(net.Rows.data(), net.RowCount, newLabel.c_str())) return false;
+    if (newLabel != label && !ChangeLabel(net.Rows.data(), net.RowCount, newLabel.c_str())) return false;
   }
   if (!BeginEdit()) return false;
 

@@ -212,13 +212,53 @@ class TTvSectionEdit {
   bool ClearCells(TTvNet& net);
 
   // --- undo and RUN-mode edit ---
+  // Takes the undo snapshot when the running command may (its kind, the one
+  // snapshot a kind-2 command takes, none while suppressed); an edit outside
+  // a command makes the undo unavailable instead. True when taken.
   bool TakeUndoSnapshot();
+  // The online-edit request of the committed change (CodeBuf, NewLen, OldLen,
+  // StartAddr, LoadProgEnd); nothing while a RUN-mode edit block is open. False
+  // when the controller did not answer (the change record is kept) or the
+  // vector correction was declined.
   bool SendRunEditChange();
   // The RUN-mode rules for a function box: in the unit's network (fromUnit) or
   // in the edit buffer at the cursor.
   bool CheckRunEditNode(bool fromUnit, int netIndex, int row, int column);
   // Opens the RUN-mode edit block at the cursor's network.
   bool CheckRunEditPlace();
+
+  // --- single-level undo (SectionEditUndo.cpp) ---
+  // Fills the snapshot: the networks from the cursor's (or the first of the
+  // placeholders before it), the image and its system bytes. Always true.
+  bool SaveUndoSnapshot();
+  // Restores the snapshot when an undo is available; the undo is then used up.
+  bool RestoreUndo();
+  // Puts the snapshot's networks back. Refused with warning 4257 (the undo is
+  // dropped) when the network after them changed since; a network that cannot
+  // be encoded or a label that cannot be defined leaves the unit as it was.
+  bool RestoreUndoSnapshot();
+  // The point of a whole-network command (network, skipped placeholders) in
+  // the network-command record. Always true.
+  bool RecordNetCommandPoint();
+
+  // The first display line of network index's rows (NetCommands.cpp).
+  int LineOfNet(int index) const;
+
+  // --- the RUN-mode edit block (SectionEditRunEdit.cpp) ---
+  // Saves the block at the cursor's network; information 4208 at a locked
+  // block's directive network.
+  bool OpenRunEditBlock();
+  // Checks the block's code on a trial image with the engine and takes over
+  // what it derives; 4244 for a block of 128 words or more, the engine's
+  // message when it refuses. The block stays open either way.
+  bool CheckRunEditBlock();
+  // Writes the block into the program and sends it; a block of 128 words or
+  // more is refused with 4244 and stays open.
+  bool WriteRunEditBlock();
+  bool AbandonRunEditBlock();
+  // Puts the networks saved when the block opened back, reads the block's
+  // bytes back from the controller (information 4478 when they differed).
+  bool RestoreRunEditBlock();
 
  private:
   struct LinePlace {
@@ -274,6 +314,33 @@ class TTvSectionEdit {
   bool JoinsRunEditBlock(const TTvNet& net) const;
   void JoinRunEditBlockUpTo(int index);
   int RunEditBlockWords() const;
+
+  // Undo and RUN-mode edit.
+  // Replaces count networks at first (stopping early at a placeholder) by
+  // networks built from saved, with their labels, jumps and BREAK slots (a
+  // slot record that went comes back with its value in imageThen); with shift
+  // the labels behind the change move by it (from StartAddr). OldLen gets the
+  // code removed, NewLen and code the code built; treeChanged when step boxes
+  // or labels went or came. On failure the unit and the labels are as before.
+  bool PutSavedNets(int first, int count, const std::vector<const TRunEditNet*>& saved,
+                    const std::vector<uint8_t>& imageThen, bool shift, std::vector<uint8_t>& code,
+                    bool& treeChanged);
+  // The online-edit request with that code (NewLen bytes).
+  bool SendRunEditRequest(const uint8_t* code);
+  // Compares the changed bytes (length from address), the vector area and the
+  // bytes 256..511 with the controller; writeBack corrects the controller, else
+  // the project. Information 4478 when any differed.
+  void CompareWithController(uint32_t address, uint32_t length, bool writeBack);
+  // The range item of a running controller from the block record.
+  AnsiString RunEditRange(const uint8_t* code) const;
+  // GetLBLVectAddrChk on a copy of the image (question 4373 before its
+  // correction is taken over) and, with slotValues, the slot values the
+  // engine's online-edit check derives; false when the correction is declined.
+  bool CheckVectorsOnCopy(bool slotValues);
+  // The block's networks from its first index: their code (false with 4244 at
+  // 128 words or more), where the label went, and the run's end.
+  struct TBlockCode;
+  bool GatherBlock(TBlockCode& block);
 
   EditorHost host_;
   TTvPLC& plc_;

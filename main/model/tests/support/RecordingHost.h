@@ -167,6 +167,16 @@ class RecordingHost final : public ModelMessageWindow,
     return true;
   }
   void ResetMonitorPosition() override { linkCalls.push_back("monitor"); }
+  bool ReadProgramRange(uint16_t address, uint16_t length, bool, bool) override {
+    linkCalls.push_back("range " + std::to_string(address) + " " + std::to_string(length));
+    return false;
+  }
+  bool SetPLCRun(bool run) override {
+    linkCalls.push_back(run ? "run" : "stop");
+    return true;
+  }
+  void SetSimRun(bool run) override { linkCalls.push_back(run ? "simrun" : "simstop"); }
+  void NoteMemoryPack() override { linkCalls.push_back("pack"); }
 
   uint8_t LinkState() const override { return linkState; }
   bool CommentsInProgram() const override { return commentsInProgram; }

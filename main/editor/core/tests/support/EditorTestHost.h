@@ -68,10 +68,31 @@ class EditorTestHost final : public EditorNotices,
   int stopColumn = -1, stopRow = -1;
   const TTvNet* breakHitNet = nullptr;
   std::set<const TTvNet*> breakpoints, activeBreakpoints;
+  // The controller: its CPU type, the status reply's access word and sequence
+  // byte, the request bodies sent and whether they are answered, the program
+  // ranges compared (and whether they differ), RUN and STOP asked for.
+  struct Range {
+    uint16_t address, length;
+    bool writeBack;
+    bool operator==(const Range&) const = default;
+  };
+  uint16_t cpuType = 0x400;
+  uint16_t accessWord = 0;
+  uint8_t sequence = 0;
+  std::vector<AnsiString> sent;
+  bool answerRequests = true;
+  std::vector<Range> ranges;
+  bool rangeDiffers = false;
+  std::vector<bool> runChanges;
+  bool runAnswers = true;  // the controller starts and stops when told
+  int packNotes = 0;
+  // Answers of message boxes by text id (the rest answer msgBoxAnswer).
+  std::map<int, int> answers;
 
   int ShowMsgBox(int text, int caption, int flags) override {
     boxes.push_back({text, caption, flags});
-    return msgBoxAnswer;
+    const auto answer = answers.find(text);
+    return answer != answers.end() ? answer->second : msgBoxAnswer;
   }
   int ShowTextBox(const AnsiString& text, const AnsiString& caption, int) override {
     textBoxes.emplace_back(text, caption);
@@ -122,6 +143,27 @@ class EditorTestHost final : public EditorNotices,
   uint16_t CPUType() const override { return cpuType; }
   uint8_t StatusByte(int index) const override { return index == 0 && running ? 1 : 0; }
   void ResetMonitorPosition() override { ++monitorRebuilds; }
+  uint16_t AccessWord() const override { return accessWord; }
+  uint8_t StatusSequence() const override { return sequence; }
+  bool SendAndWait(const AnsiString& body, bool, bool) override {
+    sent.push_back(body);
+    return answerRequests;
+  }
+  bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool) override {
+    ranges.push_back({address, length, writeBack});
+    return rangeDiffers;
+  }
+  bool SetPLCRun(bool run) override {
+    runChanges.push_back(run);
+    if (!runAnswers) return false;
+    running = run;
+    return true;
+  }
+  void SetSimRun(bool run) override {
+    runChanges.push_back(run);
+    running = run;
+  }
+  void NoteMemoryPack() override { ++packNotes; }
 };
 
 }  // namespace editor_test

@@ -1,0 +1,177 @@
+// The register of open ladder editor windows and the relay of edit commands.
+#include "editor/TTvSectionList.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
+
+#include "editor/TFormLadderEdit.h"
+#include "platform/QtGbk.h"
+
+namespace {
+
+// The frame a window stands in: its MDI sub-window, or itself.
+QWidget* FrameOf(TFormLadderEdit* window) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub;
+  return window;
+}
+
+}  // namespace
+
+TTvSectionList::TTvSectionList(QMdiArea* area, SectionListFrame* frame, const EditorHost& host, TTvPLC& plc,
+                               TTvEditConfig& config)
+    : area_(area), frame_(frame), host_(CompleteEditorHost(host)), plc_(plc), config_(config),
+      undo_(*this, host_, plc) {}
+
+TTvSectionList::~TTvSectionList() {
+  // The windows outlive the list; they no longer report to it.
+  for (TFormLadderEdit* window : Windows) QObject::disconnect(window, &QObject::destroyed, nullptr, nullptr);
+}
+
+TFormLadderEdit* TTvSectionList::GetActiveEdit() const {
+  for (TFormLadderEdit* window : Windows)
+    if (window->IsActiveForm()) return window;
+  return nullptr;
+}
+
+TFormLadderEdit* TTvSectionList::GetFocusedEdit() const {
+  for (TFormLadderEdit* window : Windows)
+    if (window->IsActiveEditor) return window;
+  return nullptr;
+}
+
+void TTvSectionList::NumberWindows() {
+  const int n = int(Windows.size());
+  for (int i = 0; i < n; ++i) Windows[size_t(i)]->SetEditorIndex(n == 1 ? -1 : n - 1 - i);
+}
+
+void TTvSectionList::BringToFront(TFormLadderEdit* window) {
+  QWidget* frame = FrameOf(window);
+  frame->show();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub != nullptr && sub->mdiArea() != nullptr) {
+    sub->mdiArea()->setActiveSubWindow(sub);
+  } else {
+    frame->raise();
+    QApplication::setActiveWindow(frame);
+  }
+  window->setFocus();
+}
+
+int TTvSectionList::ShowSection(TTvSection* unit) {
+  TFormLadderEdit* window = GetActiveEdit();
+  if (window == nullptr) return OpenNewEdit(unit);
+  window->OpenSection(unit);
+  BringToFront(window);
+  NumberWindows();
+  return 1;
+}
+
+int TTvSectionList::OpenNewEdit(TTvSection* unit) {
+  auto* window = new TFormLadderEdit(nullptr, host_, plc_, config_);
+  if (area_ != nullptr) area_->addSubWindow(window)->setAttribute(Qt::WA_DeleteOnClose);
+  // A window leaves the list when it goes, however it is closed.
+  QObject::connect(window, &QObject::destroyed, [this, window] { RemoveEdit(window); });
+  window->OpenSection(unit);
+  Windows.insert(Windows.begin(), window);
+  BringToFront(window);
+  NumberWindows();
+  if (frame_ != nullptr) frame_->EditorsChanged();
+  return 1;
+}
+
+bool TTvSectionList::GotoNet(TTvSection* unit, int index, int column, int row) {
+  if (frame_ != nullptr && !frame_->CheckProgramPassword(unit, true, true)) return false;
+  ShowSection(unit);
+  // The window just shown takes the command even before the window system
+  // reports it active.
+  TFormLadderEdit* window = GetActiveEdit();
+  for (size_t i = 0; window == nullptr && i < Windows.size(); ++i)
+    if (Windows[i]->FindSectionIndex(unit->Name, true) >= 0) window = Windows[i];
+  return window != nullptr && window->GotoNet(index, column, row);
+}
+
+int TTvSectionList::ActivateByCaption(const AnsiString& caption) {
+  const QString wanted = FromGbk(caption);
+  for (auto it = Windows.rbegin(); it != Windows.rend(); ++it) {
+    if ((*it)->windowTitle() != wanted) continue;
+    BringToFront(*it);
+    return 1;
+  }
+  return 0;
+}
+
+void TTvSectionList::RemoveEdit(TFormLadderEdit* window) {
+  const auto it = std::find(Windows.begin(), Windows.end(), window);
+  if (it == Windows.end()) return;
+  Windows.erase(it);
+  NumberWindows();
+  if (frame_ != nullptr) frame_->EditorsChanged();
+}
+
+void TTvSectionList::CloseSectionTabs(const AnsiString& name) {
+  const std::vector<TFormLadderEdit*> windows = Windows;
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->CloseSection(name);
+}
+
+void TTvSectionList::CloseAll() {
+  const std::vector<TFormLadderEdit*> windows = Windows;
+  Windows.clear();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    QObject::disconnect(*it, &QObject::destroyed, nullptr, nullptr);
+    (*it)->close();
+    delete FrameOf(*it);
+  }
+  if (frame_ != nullptr) frame_->EditorsChanged();
+}
+
+void TTvSectionList::FocusFirstEdit(bool focus) {
+  if (focus && GetActiveEdit() == nullptr && !Windows.empty()) Windows.front()->setFocus();
+}
+
+void TTvSectionList::ReloadAll() {
+  for (TFormLadderEdit* window : Windows) window->RebuildView();
+}
+
+void TTvSectionList::RefreshAll(bool rebuild) {
+  for (TFormLadderEdit* window : Windows) window->RefreshView(rebuild);
+}
+
+int TTvSectionList::RenameSection(const AnsiString& oldName, const AnsiString& newName) {
+  for (TFormLadderEdit* window : Windows) window->RenameSection(oldName, newName);
+  return 1;
+}
+
+AnsiString TTvSectionList::GetActiveSectionName() const {
+  const TFormLadderEdit* window = GetActiveEdit();
+  return window != nullptr ? window->GetCurrentSectionName() : AnsiString("0");
+}
+
+int TTvSectionList::FindSectionTab(const AnsiString& name, bool currentOnly) const {
+  for (const TFormLadderEdit* window : Windows)
+    if (const int index = window->FindSectionIndex(name, currentOnly); index != -1) return index;
+  return -1;
+}
+
+bool TTvSectionList::SelectAll() {
+  TFormLadderEdit* window = GetActiveEdit();
+  return window != nullptr && window->SelectAll();
+}
+
+bool TTvSectionList::AddUpNet(int count) {
+  TFormLadderEdit* window = GetActiveEdit();
+  return window != nullptr && window->AddNetsAbove(count);
+}
+
+bool TTvSectionList::AddDownNet(int count) {
+  TFormLadderEdit* window = GetActiveEdit();
+  return window != nullptr && window->AddNetsBelow(count);
+}
+
+TNetCommands* TTvSectionList::ActiveWindow() {
+  TFormLadderEdit* window = GetActiveEdit();
+  return window != nullptr ? &window->NetCommands() : nullptr;
+}
+
+// The network clipboard is not part of the list yet: nothing comes back from it.
+bool TTvSectionList::PasteNets() { return false; }

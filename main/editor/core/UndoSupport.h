@@ -1,0 +1,38 @@
+#pragma once
+// Pieces that undo and the RUN-mode edit block share: saving a network into a
+// record, the image bytes both keep, and a copy of the labels and vector slots
+// to go back to when putting saved networks back fails halfway.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "model/TTvPLC.h"
+
+// The network's start, comment, code, rows and marks into slot.
+void SaveNet(const TTvNet& net, TRunEditNet& slot);
+
+// Image bytes 296..303 (MPARA table words) and 258, 492, 493 (system bytes).
+void SaveSystemBytes(const TPLCMem& m, uint8_t mpara[8], uint8_t system[3]);
+void RestoreSystemBytes(TPLCMem& m, const uint8_t mpara[8], const uint8_t system[3]);
+
+// The vector slot of the network's first BREAK (the code word after it); 0 when none.
+uint16_t FirstBreakSlot(const TTvNet& net);
+// The label the network begins with; empty when none.
+AnsiString LabelOf(const TTvNet& net);
+// The first row holds a step box or a label in its first column: the project
+// tree shows such networks.
+bool ShownInTree(const TTvNet& net);
+
+// The central object's labels, vectors, slot records, pending change and image.
+class TLabelState {
+ public:
+  explicit TLabelState(const TTvPLC& plc);
+  void RestoreInto(TTvPLC& plc) const;
+
+ private:
+  std::map<AnsiString, TvVectorInf> systemVectors_, labels_;
+  std::vector<TvVectorInf> slots_;
+  TRunEditChange change_;
+  uint8_t changeKind_;
+  std::vector<uint8_t> image_;
+};
