@@ -66,20 +66,6 @@ int TFormLadderEdit::LineOfNet(const TTvSection* unit, int index) const {
   return unit != nullptr ? ::LineOfNet(*unit, index, config_) : 0;
 }
 
-bool TFormLadderEdit::GotoNet(int index, int column, int row) {
-  if (CurEdit == nullptr || CurEdit->Section == nullptr) return true;
-  SetCursorVisible(false);
-  const auto& nets = CurEdit->Section->Nets;
-  while (index > 0 && (index >= int(nets.size()) || IsNetDisplayLocked(*nets[size_t(index)]))) {
-    --index;
-    column = row = 0;
-  }
-  CurEdit->CountLines();
-  CurEdit->SetCursor(column, LineOfNet(CurEdit->Section, index) + row);
-  SetCursorVisible(true);
-  return true;
-}
-
 void TFormLadderEdit::RebuildView() {
   SaveScrollPosition();
   SelectTab(TabSet->currentIndex());

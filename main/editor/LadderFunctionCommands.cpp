@@ -31,7 +31,7 @@ void EnableElementComments(bool runEdit) {
 TFunctionCommands& TFormLadderEdit::FunctionCommands() {
   if (functionCommands_ == nullptr) {
     FunctionCommandWindow& window = *this;
-    functionCommands_ = std::make_unique<TFunctionCommands>(window, Commands(), host_, plc_);
+    functionCommands_ = std::make_unique<TFunctionCommands>(window, Commands(), NetCommands(), host_, plc_);
   }
   return *functionCommands_;
 }
@@ -105,16 +105,10 @@ bool TFormLadderEdit::EnterTimerCounter(uint16_t mask, uint8_t code) {
   return FunctionCommands().EnterTimerCounter(mask, code);
 }
 bool TFormLadderEdit::EditFunctionBox(uint16_t mask) { return FunctionCommands().EditFunctionBox(mask); }
-bool TFormLadderEdit::DeleteCurrent(uint16_t mask) { return FunctionCommands().DeleteCurrent(mask); }
-bool TFormLadderEdit::DeleteNode(bool element, bool link) { return FunctionCommands().DeleteNode(element, link); }
 bool TFormLadderEdit::DeleteLines(uint16_t mask) { return FunctionCommands().DeleteLines(mask); }
 bool TFormLadderEdit::DeleteEmptyNet(uint16_t mask, bool doIt) {
   return FunctionCommands().DeleteEmptyNet(mask, doIt);
 }
-bool TFormLadderEdit::DeleteNetsAsked() { return FunctionCommands().DeleteNetsAsked(); }
-bool TFormLadderEdit::DeleteSelectedNets() { return FunctionCommands().DeleteSelectedNets(); }
-bool TFormLadderEdit::AddNetsAbove(int count) { return FunctionCommands().AddNetsAbove(count); }
-bool TFormLadderEdit::AddNetsBelow(int count) { return FunctionCommands().AddNetsBelow(count); }
 bool TFormLadderEdit::NetExp() { return FunctionCommands().NetExp(); }
 bool TFormLadderEdit::NetCmpr() { return FunctionCommands().NetCmpr(); }
 bool TFormLadderEdit::RowExp() { return FunctionCommands().RowExp(); }

@@ -228,7 +228,6 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   bool DeleteNet(int index);
   bool InsertNetAtCursor(const TTvNet& net);
 
-<<<<<<< HEAD
   // --- instructions, deletion, network shape, comments (LadderFunctionCommands.cpp) ---
   // Their rules live in TFunctionCommands (the core); these hand over to it.
   TFunctionCommands& FunctionCommands();
@@ -236,14 +235,8 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   bool EnterBasicFunction(uint16_t mask, bool basic, uint8_t code);
   bool EnterTimerCounter(uint16_t mask, uint8_t code);
   bool EditFunctionBox(uint16_t mask);
-  bool DeleteCurrent(uint16_t mask);
-  bool DeleteNode(bool element, bool link);
   bool DeleteLines(uint16_t mask);
   bool DeleteEmptyNet(uint16_t mask, bool doIt);
-  bool DeleteNetsAsked();
-  bool DeleteSelectedNets();
-  bool AddNetsAbove(int count);
-  bool AddNetsBelow(int count);
   bool NetExp();
   bool NetCmpr();
   bool RowExp();
@@ -284,7 +277,7 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   // delta: eighths of a degree, 120 a notch; positive scrolls up.
   void TvPaintPanelMouseWheel(int delta);
   void TvPaintPanelDblClick();
-=======
+
   // --- operations for the window list, its Delete and Undo (LadderWindowOps.cpp) ---
   // Whole-network work and undo live in TNetCommands (the core); these hand
   // over to it and bring the view up to date.
@@ -297,19 +290,18 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   AnsiString GetCurrentSectionName() const;
   // rebuild: RebuildView; otherwise only a repaint.
   void RefreshView(bool rebuild);
-  // Reselects the present tab: rows, scroll bars, panes and caption again.
-  void RebuildView();
-  bool GotoNet(int index, int column, int row);
   bool SelectAll();
   bool AddNetsAbove(int count);
   bool AddNetsBelow(int count);
   bool DeleteAtCursor();
+  bool DeleteCurrent(uint16_t mask);
+  bool DeleteNode(bool element, bool link);
+  bool DeleteNetsAsked();
   bool DeleteSelectedNets();
   bool InsertNet(const TTvNet& net);
   bool PrepareNetCommand();
   bool TakeUndoSnapshot();
   bool Undo();
->>>>>>> editor40
 
  protected:
   // Closing: no unit is selected any more and the mnemonic pane is emptied.
@@ -393,11 +385,8 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   TTvPLC& plc_;
   TTvEditConfig& config_;
   std::unique_ptr<TEditCommands> editCommands_;  // made on first use
-<<<<<<< HEAD
+  std::unique_ptr<TNetCommands> netCommands_;            // made on first use
   std::unique_ptr<TFunctionCommands> functionCommands_;  // made on first use
-=======
-  std::unique_ptr<TNetCommands> netCommands_;    // made on first use
->>>>>>> editor40
   TLadderCanvas* canvas_ = nullptr;  // while drawing into PaintBitmap
   QFont ladderFont_, commentFont_, hintFont_;
   bool setUp_ = false;

@@ -82,12 +82,6 @@ class TTvPLC {
   // The running edit command (1-17, 21 a written RUN-mode edit block; 0 none)
   // and where it, or the open RUN-mode edit block, started.
   uint8_t EditCommandKind = 0;
-  // A kind-2 command (an instruction entered or a box changed) may take one
-  // undo snapshot; the snapshot it allows clears it.
-  bool UndoArmed = false;
-  // The first network added above or below starts the RUN-mode edit block.
-  bool RunEditAddAbove = false;
-  bool RunEditAddBelow = false;
   TEditStart EditCommandStart;
   TEditStart RunEditBlockStart;
   // The ladder editors' cell rectangle and cell clipboard.

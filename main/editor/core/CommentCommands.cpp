@@ -4,6 +4,7 @@
 
 #include "editor/core/FunctionCommands.h"
 #include "editor/core/LadderRows.h"
+#include "editor/core/NetCommands.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "tvutil/MsgBox.h"
 
@@ -72,7 +73,7 @@ bool TFunctionCommands::WriteSectDirective() {
   const TTvNet& first = *edit->Section->Nets.front();
   // A directive already there is replaced; otherwise one goes in above.
   const bool hasDirective = !first.Rows.empty() && (first.Rows[0].textFlags & quillcore::tfSection);
-  if (hasDirective ? !edits_.RemoveFunction() : !AddNetsAbove(1)) return false;
+  if (hasDirective ? !edits_.RemoveFunction() : !nets_.AddNetsAbove(1)) return false;
   const AnsiString text = SectDirectiveText(edit->Section->Name, edit->Section->Comment);
   return edits_.PutFunction(false, kFunTXTDF, false, false, {text}, false, 0);
 }

@@ -17,6 +17,7 @@
 #include "quillcore/NodeRow.h"
 
 struct TFunData;
+class TNetCommands;
 
 // The function dialog: asked with the instruction, its forms and its operand
 // texts (empty for a new box); answers with the forms and texts chosen.
@@ -69,7 +70,10 @@ struct TFunctionSpace {
 
 class TFunctionCommands {
  public:
-  TFunctionCommands(FunctionCommandWindow& window, TEditCommands& edits, const EditorHost& host, TTvPLC& plc);
+  // Whole-network work (adding, deleting what the cursor designates) is the
+  // network commands'; these hand over to them.
+  TFunctionCommands(FunctionCommandWindow& window, TEditCommands& edits, TNetCommands& nets, const EditorHost& host,
+                    TTvPLC& plc);
 
   // --- instructions ---
   // By key: 0 the instruction picker (Shift: its present choice), 'L' LBL,
@@ -87,21 +91,13 @@ class TFunctionCommands {
   TFunctionSpace CheckFunctionSpace(bool basic, uint8_t code);
 
   // --- deleting ---
-  bool DeleteCurrent(uint16_t mask);
-  bool DeleteNode(bool element, bool link);
   // Shift: line cells to the right; Ctrl: every cell up to a function box.
   bool DeleteLines(uint16_t mask);
   // The current network when empty, else the previous one when empty; true
   // without doIt.
   bool DeleteEmptyNet(uint16_t mask, bool doIt);
-  // The selected networks with code, after question 4402.
-  bool DeleteNetsAsked();
-  // Every selected network, without a question.
-  bool DeleteSelectedNets();
 
   // --- network shape ---
-  bool AddNetsAbove(int count);
-  bool AddNetsBelow(int count);
   bool NetExp();
   bool NetCmpr();
   bool RowExp();
@@ -123,7 +119,6 @@ class TFunctionCommands {
 
  private:
   TTvSectionEdit* CellEdit();
-  bool AddNets(bool above, int count);
   bool ShapeAllowed();
   bool AskFunctionOperands(bool basic, uint8_t code, bool& pulse, bool& d32, std::vector<AnsiString>& texts);
   // The timer/counter dialog; number: the element's number from the text typed.
@@ -138,6 +133,7 @@ class TFunctionCommands {
   void MarkModified(char area) const;
 
   FunctionCommandWindow& window_;
+  TNetCommands& nets_;
   TEditCommands& edits_;
   EditorHost host_;
   TTvPLC& plc_;

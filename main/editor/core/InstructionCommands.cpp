@@ -2,6 +2,7 @@
 // and counters) and changing the box at the cursor.
 #include "editor/core/FunctionCommands.h"
 #include "editor/core/LadderRows.h"
+#include "editor/core/NetCommands.h"
 #include "editor/core/SectionEditSupport.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "model/OperandHelpers.h"
@@ -52,9 +53,9 @@ bool InstructionOfKey(uint16_t key, bool& basic, uint8_t& code) {
 
 }  // namespace
 
-TFunctionCommands::TFunctionCommands(FunctionCommandWindow& window, TEditCommands& edits, const EditorHost& host,
-                                     TTvPLC& plc)
-    : window_(window), edits_(edits), host_(CompleteEditorHost(host)), plc_(plc) {}
+TFunctionCommands::TFunctionCommands(FunctionCommandWindow& window, TEditCommands& edits, TNetCommands& nets,
+                                     const EditorHost& host, TTvPLC& plc)
+    : window_(window), nets_(nets), edits_(edits), host_(CompleteEditorHost(host)), plc_(plc) {}
 
 TTvSectionEdit* TFunctionCommands::CellEdit() {
   TTvSectionEdit* edit = window_.CurrentEdit();
@@ -225,7 +226,7 @@ bool TFunctionCommands::EditFunctionBox(uint16_t) {
   // The whole change is one undo step.
   const CommandKindScope command(plc_.EditCommandKind, kCommandFunction);
   plc_.UndoArmed = true;
-  if (!keep && !DeleteCurrent(0)) return false;
+  if (!keep && !nets_.DeleteCurrent(0)) return false;
   return edits_.PutFunction(ask.basic, ask.code, ask.d32, ask.pulse, ask.texts, false, 0);
 }
 
@@ -249,6 +250,6 @@ bool TFunctionCommands::EditTimerCounter(const NodeCell& cell) {
   const TFunData* before = BoxDataOf(cell);
   const TFunData* after = FunDB.GetFunDataByNodeCode(true, ask.form);
   if (before == nullptr || after == nullptr) return false;
-  if (BoxHeight(*before) != BoxHeight(*after) && !DeleteCurrent(0)) return false;
+  if (BoxHeight(*before) != BoxHeight(*after) && !nets_.DeleteCurrent(0)) return false;
   return edits_.PutTimerCounter(ask.form, number, {ask.number, ask.value}, false, 0);
 }

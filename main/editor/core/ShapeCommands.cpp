@@ -52,26 +52,3 @@ bool TFunctionCommands::ColExp() { return ShapeAllowed() && edits_.ChangeColumns
 
 bool TFunctionCommands::ColCmpr() { return ShapeAllowed() && edits_.ChangeColumns(false); }
 
-bool TFunctionCommands::AddNetsAbove(int count) { return AddNets(true, count); }
-
-bool TFunctionCommands::AddNetsBelow(int count) { return AddNets(false, count); }
-
-bool TFunctionCommands::AddNets(bool above, int count) {
-  // While the controller runs, the first network added may open the RUN-mode
-  // edit block; the mark lasts for that one insertion.
-  const ModelLink& link = *plc_.Host().link;
-  bool& starts = above ? plc_.RunEditAddAbove : plc_.RunEditAddBelow;
-  starts = link.Connected() && link.IsRun() && !plc_.RunEditPending;
-  if (!edits_.CheckEditable()) {
-    starts = false;
-    return false;
-  }
-  if (!link.IsRun()) starts = false;
-  for (int i = 0; i < count; ++i) {
-    const bool added = edits_.AddNet(above);
-    starts = false;
-    if (!added) return false;
-  }
-  starts = false;
-  return true;
-}

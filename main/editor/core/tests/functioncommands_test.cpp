@@ -3,6 +3,7 @@
 // instruction database. The window's dialogs are answered by a scripted
 // window here; the dialogs themselves are tested with real widgets.
 #include "editor/core/FunctionCommands.h"
+#include "editor/core/NetCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,8 @@ class FunctionCommandsTest : public SectionFixture {
   void SetUp() override {
     SectionFixture::SetUp();
     edits = std::make_unique<TEditCommands>(window, host.Editor(), *plc);
-    commands = std::make_unique<TFunctionCommands>(window, *edits, host.Editor(), *plc);
+    nets = std::make_unique<TNetCommands>(window, *edits, host.Editor(), *plc);
+    commands = std::make_unique<TFunctionCommands>(window, *edits, *nets, host.Editor(), *plc);
     window.edit = edit.get();
   }
 
@@ -124,6 +126,7 @@ class FunctionCommandsTest : public SectionFixture {
 
   ScriptedWindow window;
   std::unique_ptr<TEditCommands> edits;
+  std::unique_ptr<TNetCommands> nets;
   std::unique_ptr<TFunctionCommands> commands;
 };
 
@@ -425,12 +428,12 @@ TEST_F(FunctionCommandsTest, NetworksAddedAboveAndBelow) {
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(1), SeriesNet(2)}));
   Open(1);
   const std::vector<uint8_t> second = CodeOf(Net(1));
-  ASSERT_TRUE(commands->AddNetsAbove(2));
+  ASSERT_TRUE(nets->AddNetsAbove(2));
   EXPECT_TRUE(Net(1).IsEmpty());
   EXPECT_TRUE(Net(2).IsEmpty());
   EXPECT_EQ(CodeOf(Net(3)), second);
   Open(0);
-  ASSERT_TRUE(commands->AddNetsBelow(1));
+  ASSERT_TRUE(nets->AddNetsBelow(1));
   EXPECT_TRUE(Net(1).IsEmpty());
   EXPECT_EQ(edit->NetIndex, 1) << "the cursor on the new network";
   EXPECT_FALSE(plc->RunEditAddAbove || plc->RunEditAddBelow);
@@ -449,10 +452,10 @@ TEST_F(FunctionCommandsTest, DeletingTheCommentsAsksFirst) {
     host.modified.clear();
     edit->SetCursor(0, 0);  // the unit comment
     ASSERT_EQ(edit->CursorPlace, cpUnitComment);
-    EXPECT_EQ(commands->DeleteCurrent(0), answer == IDYES);
+    EXPECT_EQ(nets->DeleteCurrent(0), answer == IDYES);
     edit->SetCursor(0, 1);  // the network comment
     ASSERT_EQ(edit->CursorPlace, cpNetComment);
-    EXPECT_EQ(commands->DeleteCurrent(0), answer == IDYES);
+    EXPECT_EQ(nets->DeleteCurrent(0), answer == IDYES);
     EXPECT_EQ(host.boxes, (std::vector<Box>{{4400, 4390, kAsk}, {4401, 4391, kAsk}}));
     EXPECT_EQ(Unit().Comment, answer == IDYES ? "0" : "unit") << "a deleted unit comment is kept as \"0\"";
     EXPECT_EQ(Net(0).Comment, answer == IDYES ? "" : "net");
@@ -467,7 +470,7 @@ TEST_F(FunctionCommandsTest, DeletingNetworks) {
   edit->SelectNets(0, 1);
   edit->SetNetSelectMode(true);
   host.msgBoxAnswer = IDNO;
-  EXPECT_FALSE(commands->DeleteCurrent(0));
+  EXPECT_FALSE(nets->DeleteCurrent(0));
   EXPECT_EQ(RealNets(), 3);
   EXPECT_EQ(edit->NetSelectMode, 0) << "selection mode ends either way";
   EXPECT_EQ(window.treeRefreshes, 1);
@@ -477,7 +480,7 @@ TEST_F(FunctionCommandsTest, DeletingNetworks) {
   const std::vector<uint8_t> third = CodeOf(Net(2));
   host.msgBoxAnswer = IDYES;
   host.boxes.clear();
-  EXPECT_TRUE(commands->DeleteCurrent(0));
+  EXPECT_TRUE(nets->DeleteCurrent(0));
   EXPECT_EQ(host.boxes, (std::vector<Box>{{4402, 4392, kAsk}}));
   EXPECT_EQ(RealNets(), 1);
   EXPECT_EQ(CodeOf(Net(0)), third);
@@ -488,7 +491,7 @@ TEST_F(FunctionCommandsTest, DeletingNetworks) {
   edit->SelectNets(1, 1);
   host.blockDeleting = true;
   host.boxes.clear();
-  EXPECT_TRUE(commands->DeleteNetsAsked());
+  EXPECT_TRUE(nets->DeleteNetsAsked());
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_EQ(RealNets(), 1);
 }
@@ -496,7 +499,7 @@ TEST_F(FunctionCommandsTest, DeletingNetworks) {
 TEST_F(FunctionCommandsTest, AnEmptyNetworkOrTheOneBeforeItGoes) {
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(1), SeriesNet(2)}));
   Open(1);
-  ASSERT_TRUE(commands->AddNetsAbove(1));
+  ASSERT_TRUE(nets->AddNetsAbove(1));
   Open(2);
   EXPECT_TRUE(commands->DeleteEmptyNet(0, false)) << "nothing asked to be done";
   EXPECT_EQ(Unit().Nets.size(), size_t(3 + TTvPLC::kEmptyNetsPerSection));

@@ -76,7 +76,6 @@ class EditorTestHost final : public EditorNotices,
     bool writeBack;
     bool operator==(const Range&) const = default;
   };
-  uint16_t cpuType = 0x400;
   uint16_t accessWord = 0;
   uint8_t sequence = 0;
   std::vector<AnsiString> sent;
