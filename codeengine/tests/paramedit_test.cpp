@@ -44,7 +44,8 @@ int32_t Store(Net& n, int row, int column, int index, const char* text, char* me
   return GetFunParaCR(n.rows, n.count, row, column, uint8_t(index), text, message ? message : local, 0);
 }
 
-// Decoding the compiled rows gives the same cells again.
+// Decoding the compiled rows gives the same cells again: boxes whole (their marks
+// included), plain cells by kind, links, marks and operand.
 void ExpectSurvivesCompile(const Net& n) {
   const test::Compiled c = Compile(n);
   ASSERT_EQ(c.error, 0);
@@ -52,11 +53,19 @@ void ExpectSurvivesCompile(const Net& n) {
   ASSERT_EQ(again.count, n.count);
   for (int r = 0; r < n.count; ++r)
     for (int col = 0; col < kColumns; ++col) {
+      SCOPED_TRACE(testing::Message() << "row " << r << " column " << col);
       const NodeCell& a = n.rows[r].cells[col];
       const NodeCell& b = again.rows[r].cells[col];
-      EXPECT_EQ(a.kind, b.kind) << r << "," << col;
-      EXPECT_EQ(a.slotA, b.slotA) << r << "," << col;
-      EXPECT_EQ(a.slotB, b.slotB) << r << "," << col;
+      if (a.flags & cfBox) {
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << std::hex << int(a.attrs) << " vs " << int(b.attrs);
+        continue;
+      }
+      EXPECT_EQ(a.kind, b.kind);
+      EXPECT_EQ(a.links, b.links);
+      EXPECT_EQ(a.attrs, b.attrs);
+      if (a.kind != nkEmpty && a.kind != nkLine) {
+        EXPECT_EQ(a.slotA, b.slotA);
+      }
     }
 }
 
@@ -194,7 +203,7 @@ TEST(ParamEdit, EmptyTextLeavesTheOperandOmitted) {
   ASSERT_EQ(Store(n, 0, 8, 0, ""), 0);
   const NodeCell& op = n.rows[0].cells[8];
   EXPECT_EQ(op.slotA, 0);
-  EXPECT_EQ(op.attrs & (saAOmitted | saAConst | saAWide), saAOmitted);
+  EXPECT_EQ(op.attrs & (saAOmitted | saAConst), saAOmitted);
   const test::Compiled c = Compile(n);
   ASSERT_EQ(c.error, 0);
   const Net again = DecodeNet(c.words);

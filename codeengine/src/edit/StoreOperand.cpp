@@ -52,27 +52,47 @@ void StoreDefinedText(NetNodeRow& row, std::string_view text) {
   row.textWords = int32_t((text.size() + 1) / 2);
 }
 
-// Writes a checked operand into its slot of the operand cell and, for its extra word, of
-// the box's first cell. An empty text leaves the operand omitted.
-void StoreChecked(NodeCell& op, NodeCell& first, bool slotA, const OperandCheckResult& check, uint16_t word,
-                  bool extraWord, bool constantInWordFlag) {
-  const OperandParse& p = check.parse;
+// The marks of an operand slot in the operand cell, as the cell layout defines them and
+// the decoder draws them: omitted, the type mark (0x20/0x10) and "shows as a constant"
+// (0x80/0x40).
+struct SlotMarks {
+  bool omitted;
+  bool typeMark;
+  bool shownConstant;
+};
+
+SlotMarks MarksOf(bool special, int number, int index, int kind, const OperandParse& p, uint16_t word) {
   const bool omitted = p.empty;
   const bool constant = p.constant && !omitted;
-  const bool wordFlag = constantInWordFlag ? constant : p.isWord && !omitted;
+  if (special) {
+    if (number <= skCounter32) return {omitted, true, constant};  // timer and counter presets
+    return {omitted, false, false};                             // the step number of a step box
+  }
+  // The compiler reads the constant flag of Z-WR's first operand from the type mark.
+  if (number == fnZWrite && index == 0) return {omitted, constant, false};
+  const bool typeMark = InRange(kind, 0, 80);
+  if (IsCompareNumber(number)) return {omitted, typeMark, constant};
+  const bool small = !omitted && InRange(kind, 0, 40) && IsSmallConstant(kind, word);
+  return {omitted, typeMark, constant || InRange(kind, 81, 120) || small};
+}
+
+// Writes a checked operand into its slot of the operand cell and its extra word into the
+// same slot of the box's first cell, with the hex flag of the text there. An empty text
+// leaves the operand omitted.
+void StoreChecked(NodeCell& op, NodeCell& first, bool slotA, const OperandCheckResult& check, uint16_t word,
+                  bool extraWord, const SlotMarks& m) {
   const uint8_t present = slotA ? saAPresent : saBPresent, omit = slotA ? saAOmitted : saBOmitted;
-  const uint8_t wide = slotA ? saAWide : saBWide, cons = slotA ? saAConst : saBConst;
-  op.attrs = uint8_t(op.attrs & ~(present | omit | wide | cons));
+  const uint8_t mark = slotA ? saAWide : saBWide, shown = slotA ? saAConst : saBConst;
+  op.attrs = uint8_t(op.attrs & ~(present | omit | mark | shown));
   op.attrs |= present;
-  if (omitted) op.attrs |= omit;
-  if (wordFlag) op.attrs |= wide;
-  if (constant && !constantInWordFlag) op.attrs |= cons;
-  (slotA ? op.slotA : op.slotB) = int16_t(omitted ? 0 : word);
-  const bool second = extraWord && !omitted;
-  first.attrs = uint8_t(first.attrs & ~(wide | cons));
-  if (p.hex && !omitted) first.attrs |= cons;
-  if (second) first.attrs |= wide;
-  (slotA ? first.slotA : first.slotB) = int16_t(second ? check.second : 0);
+  if (m.omitted) op.attrs |= omit;
+  if (m.typeMark) op.attrs |= mark;
+  if (m.shownConstant) op.attrs |= shown;
+  (slotA ? op.slotA : op.slotB) = int16_t(m.omitted ? 0 : word);
+  first.attrs = uint8_t(first.attrs & ~(mark | shown));
+  if (extraWord) first.attrs |= mark;
+  if (check.parse.hex && !m.omitted) first.attrs |= shown;
+  (slotA ? first.slotA : first.slotB) = int16_t(extraWord && !m.omitted ? check.second : 0);
 }
 
 }  // namespace
@@ -137,10 +157,8 @@ int StoreBoxOperand(Workspace& ws, int rowCount, int row, int column, int k, std
       topRow.cells[column].kind = stp;
     }
   }
-  // The compiler reads the constant flag of Z-WR's first operand from the word-flag bit.
-  const bool constantInWordFlag = !special && number == fnZWrite && index == 0;
-  StoreChecked(op, rows[opRow].cells[column - 1], slot.slotA, check, word,
-               IsTwoWordOperand(special, d, number, code), constantInWordFlag);
+  StoreChecked(op, rows[opRow].cells[column - 1], slot.slotA, check, word, IsTwoWordOperand(special, d, number, code),
+               MarksOf(special, number, index, kind, check.parse, word));
   return 0;
 }
 
