@@ -208,5 +208,56 @@ TEST(EditGenerator, EditsThatUndoEachOther) {
   EXPECT_GT(checked, 300);
 }
 
+// Whatever the rows hold and whatever the arguments, every edit stays inside the rows it
+// may write: the caller's buffer beyond them is never touched.
+TEST(EditGenerator, SpoiledRowsAndWildArgumentsAreHandledSafely) {
+  RungGenerator networks(31337);
+  Edits pick(2718);
+  static const char* const kTexts[] = {"R0", "X5", "100", "-3", "", "S20", "ABCDEFGHIJ", "1FH", "R3840V", "K9"};
+  constexpr uint8_t kGuard = 0xA5;
+  for (int round = 0; round < 1200; ++round) {
+    SetLadSysPara(0, 0x04, 0x400, 0);
+    Net n;
+    const std::vector<uint16_t> code = test::Code(networks.Rung(), 1);
+    if (CodeTranNode(code.data(), int32_t(code.size()), n.rows, &n.count) != 0) continue;
+    for (int k = int(pick.Pick(4)); k > 0; --k) {
+      uint8_t* cells = reinterpret_cast<uint8_t*>(&n.rows[pick.Pick(uint32_t(n.count))].cells[0]);
+      cells[pick.Pick(kColumns * sizeof(NodeCell))] = uint8_t(pick.Pick(256));
+    }
+    // The caller holds exactly count + 1 rows; the byte after them is a guard.
+    std::vector<uint8_t> buffer((size_t(n.count) + 1) * sizeof(NetNodeRow) + 1, kGuard);
+    std::memcpy(buffer.data(), n.rows, size_t(n.count) * sizeof(NetNodeRow));
+    NetNodeRow* rows = reinterpret_cast<NetNodeRow*>(buffer.data());
+    const int row = int(pick.Pick(20)) - 2, column = int(pick.Pick(26)) - 2;
+    char message[256];
+    uint32_t request = pick.Pick(4) == 0 ? pick.Pick(300) : pick.Pick(20);
+    const uint8_t isFunction = uint8_t(pick.Pick(2)), isSpecial = uint8_t(pick.Pick(2));
+    SCOPED_TRACE(testing::Message() << "round " << round << " at " << row << "," << column);
+    int32_t result = 0, written = n.count;
+    switch (pick.Pick(12)) {
+      case 0: result = GetLadScrnExp(rows, n.count); break;
+      case 1: result = GetLadScrnCmpr(rows, n.count); break;
+      case 2: result = GetLadRowExp(rows, n.count, row); written = n.count + 1; break;
+      case 3: result = GetLadRowCmpr(rows, n.count, row); break;
+      case 4: result = GetLadColExp(rows, n.count, column); break;
+      case 5: result = GetLadColCmpr(rows, n.count, column); break;
+      case 6: result = GetLadInsCont(rows, n.count, row, column); break;
+      case 7: result = GetLadDelCont(rows, n.count, row, column); break;
+      case 8: result = ChkEditLimit(rows, n.count, row, column, &request, isFunction, isSpecial, message); break;
+      case 9:
+        result = GetEditLimitCR(rows, n.count, row, column, &request, isFunction, isSpecial, 0, 1, message);
+        break;
+      case 10:
+        result = GetFunParaCR(rows, n.count, row, column, uint8_t(pick.Pick(8)), kTexts[pick.Pick(std::size(kTexts))],
+                              message, 0);
+        break;
+      default: ChangeLabel(rows, n.count, kTexts[pick.Pick(std::size(kTexts))]); break;
+    }
+    (void)result;
+    const size_t used = size_t(written) * sizeof(NetNodeRow);
+    for (size_t i = used; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], kGuard) << "byte " << i << " written";
+  }
+}
+
 }  // namespace
 }  // namespace quillcore

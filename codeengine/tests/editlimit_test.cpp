@@ -193,5 +193,37 @@ TEST(EditLimits, UnavailableOnTheOs) {
   RunLimits(cases, 0x80);
 }
 
+int32_t PlaceAt(Net& n, int row, int column, uint32_t code) {
+  char message[64];
+  return GetEditLimitCR(n.rows, n.count, row, column, &code, 0, 0, 0, 0, message);
+}
+
+// Links at column 2 below an STP run up to the first row whose column 2 holds something;
+// taking the link away again gives the rows back.
+TEST(EditLimits, ColumnTwoOfAStepNetwork) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  const Net drawn = DecodeNet(kStepTr);
+  Net n = drawn;
+  ASSERT_EQ(PlaceAt(n, 1, 2, 11), 0);
+  EXPECT_EQ(Picture(n), (std::vector<std::string>{" T;T C" + L(7) + " O", " .!.,C" + L(7) + " O",
+                                                  " .:-'C" + L(4) + " T T . ."}));
+  EXPECT_EQ(Compile(n).error, teStepLineEnd);
+  ASSERT_EQ(PlaceAt(n, 1, 2, 12), 0);
+  EXPECT_EQ(std::memcmp(n.rows, drawn.rows, sizeof n.rows), 0);
+}
+
+// A rail added again ends in the row below the STP's own rows, and stays the one rail.
+TEST(EditLimits, StepRailComesBackBelowTheStpRows) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = DecodeNet(kStepTr);
+  ASSERT_EQ(PlaceAt(n, 0, 1, 12), 0);
+  ASSERT_EQ(PlaceAt(n, 0, 1, 12), 344);
+  ASSERT_EQ(PlaceAt(n, 0, 1, 11), 0);
+  EXPECT_EQ(Picture(n), (std::vector<std::string>{" T;T C" + L(7) + " O", " .:- C" + L(7) + " O",
+                                                  " . . C" + L(4) + " T T . ."}));
+  EXPECT_EQ(PlaceAt(n, 1, 1, 11), 342);
+  EXPECT_EQ(Compile(n).error, teStepOutputs);
+}
+
 }  // namespace
 }  // namespace quillcore

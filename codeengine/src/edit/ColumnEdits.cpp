@@ -96,7 +96,7 @@ void FreeColumn(RowBuffer& rows, int rowCount, int k, int out) {
 }  // namespace
 
 int InsertColumn(RowBuffer& rows, int rowCount, int c) {
-  if (rows[0].rowFlags & rfError || c < 0) return 1;
+  if ((rows[0].rowFlags & rfError) || c < 0) return 1;
   if (c <= 1 && IsStepNode(rows[0].cells[0])) return 1;
   if (c >= NetWidth(rows) - 2) return 1;
   if (!ColumnFits(rows, rowCount, c)) {
@@ -112,7 +112,7 @@ int InsertColumn(RowBuffer& rows, int rowCount, int c) {
 
 int DeleteColumn(RowBuffer& rows, int rowCount, int c) {
   const int width = NetWidth(rows);
-  if (rows[0].rowFlags & rfError || c < 0 || c >= width - 1) return 1;
+  if ((rows[0].rowFlags & rfError) || c < 0 || c >= width - 1) return 1;
   if (ChkCellRegion(rows, 3, 0, c, rowCount - 1, c) != 0) return 1;
   for (int r = 0; r < rowCount; ++r) {
     const NodeCell& at = rows[r].cells[c];

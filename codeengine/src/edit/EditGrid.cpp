@@ -32,13 +32,11 @@ int MeasureOutputBlock(const RowBuffer& rows, int first, int last, int width) {
   return w;
 }
 
-BoxRows BoxRowsAt(const RowBuffer& rows, int row, int column) {
-  BoxRows b{row - BoxRow(rows[row].cells[column]), row};
-  b.first = std::max(b.first, 0);
-  while (b.last < kMaxRows - 1 && (rows[b.last].cells[column].flags & cfMore) &&
-         IsBox(rows[b.last + 1].cells[column]))
-    ++b.last;
-  return b;
+int BoxLastRow(const RowBuffer& rows, int row, int column) {
+  int last = row;
+  while (last < kMaxRows - 1 && (rows[last].cells[column].flags & cfMore) && IsBox(rows[last + 1].cells[column]))
+    ++last;
+  return last;
 }
 
 void WidenRows(RowBuffer& rows, int rowCount) {
@@ -68,10 +66,6 @@ void WidenRows(RowBuffer& rows, int rowCount) {
     }
   }
 }
-
-}  // namespace quillcore
-
-namespace quillcore {
 
 BoxSlot BoxOperandSlot(bool special, int number, int k) {
   if (IsCmpFunction(special, number)) return {0, k == 0};

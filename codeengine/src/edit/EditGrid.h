@@ -10,7 +10,6 @@
 namespace quillcore {
 
 inline constexpr uint8_t kVerticalLinks = lkUp | lkDown;
-inline constexpr uint8_t kStepLinks = lkStepUp | lkStepDown;
 inline constexpr uint8_t kBoxLinks = lkBoxUp | lkBoxDown;
 
 inline int RowWidth(const NetNodeRow& row) { return (row.rowFlags & rfWide) ? kColumns : kNarrowColumns; }
@@ -24,8 +23,8 @@ inline bool IsLineCell(const NodeCell& c) { return !IsBox(c) && c.kind == nkLine
 // the link bits kept, the kind and slot A stored; slot B stays.
 void SetNodeCell(NodeCell& cell, uint8_t kind, uint16_t word);
 
-// Moves kind, operand attributes and both slots of `from` into `to`; the link bits of
-// both cells stay where they are, and `from` keeps its content.
+// Copies kind, operand attributes and both slots of `from` into `to`; the link bits of
+// both cells stay where they are.
 void CopyContent(const NodeCell& from, NodeCell& to);
 
 // The output block of rows [first, last] of a network `width` columns wide: each row is
@@ -42,21 +41,12 @@ inline int BlockStart(const NetNodeRow& row, int width, int w) {
   return IsBoxRow(row, width, w) ? width - w : width - 1;
 }
 
-// The rows of the box whose cell is (row, column): its first row and its last row (the
-// rows below that continue it).
-struct BoxRows {
-  int first;
-  int last;
-};
-BoxRows BoxRowsAt(const RowBuffer& rows, int row, int column);
+// The last row of the box whose cell is (row, column): down the rows that continue it.
+int BoxLastRow(const RowBuffer& rows, int row, int column);
 
 // Widens every row of [0, rowCount) to 22 columns, moving each row's output block to the
 // right edge and bridging the gap with lines where a path runs into the block.
 void WidenRows(RowBuffer& rows, int rowCount);
-
-}  // namespace quillcore
-
-namespace quillcore {
 
 // Where operand k of a box lies in its operand column: the box row and the slot
 // (A for operand 0 and even k, B for odd k; a compare box keeps all in row 0, every

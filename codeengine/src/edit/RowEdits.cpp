@@ -38,7 +38,7 @@ int InsertRow(RowBuffer& rows, int rowCount, int r) {
     split = InsideMultiRowBox(rows, r);
     if (split) {
       if (!IsBox(rows[r].cells[boxColumn])) return 1;
-      boxLast = BoxRowsAt(rows, r, boxColumn).last;
+      boxLast = BoxLastRow(rows, r, boxColumn);
       if (boxLast + 1 >= kNetRows) return 1;
     }
   }
@@ -84,7 +84,7 @@ int InsertRow(RowBuffer& rows, int rowCount, int r) {
 }
 
 int DeleteRow(RowBuffer& rows, int rowCount, int r) {
-  if (rows[0].rowFlags & rfError || r < 0 || r >= rowCount) return 1;
+  if ((rows[0].rowFlags & rfError) || r < 0 || r >= rowCount) return 1;
   const int width = NetWidth(rows);
   const int boxColumn = width - 4;
   const bool split = InsideMultiRowBox(rows, r);

@@ -114,6 +114,7 @@ int StoreBoxOperand(Workspace& ws, int rowCount, int row, int column, int k, std
   if (count == 0) return kErrNoOperand;
   if (index >= count) return kErrTooManyParams;
   const int top = row - BoxRow(cell);
+  if (top < 0) return kErrParamRow;
   NetNodeRow& topRow = rows[top];
   if (!special) {
     if (number == fnLbl || IsJumpOrCall(number)) {
