@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "check/OperandCheck.h"
+#include "frame/Workspace.h"
 #include "quillcore/Quillcore18.h"
 #include "support/EditRows.h"
 
@@ -293,6 +295,26 @@ TEST(ChangeLabel, RowsWithoutALabel) {
   const Net before = n;
   EXPECT_FALSE(ChangeLabel(n.rows, n.count, "LOOP"));
   EXPECT_EQ(std::memcmp(n.rows, before.rows, sizeof n.rows), 0);
+}
+
+// The product of (*) covers two registers: R3839 leaves its area. In a node-row edit the
+// block is the edited box's: a cell that holds no (*) box gives the operand no block.
+TEST(ParamEdit, BlockLengthComesFromTheEditedBox) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Workspace& ws = EngineWorkspace();
+  EXPECT_EQ(CheckOperandText(ws, "R3839", true, false, false, 13, 2).code, 616);
+  NodeCell box{};
+  box.flags = cfBox;
+  box.kind = 13;
+  EXPECT_EQ(CheckOperandTextInCell(ws, "R3839", false, false, 13, 2, box).code, 616);
+  box.kind = 8;
+  EXPECT_EQ(CheckOperandTextInCell(ws, "R3839", false, false, 13, 2, box).code, 0);
+  EXPECT_EQ(CheckOperandTextInCell(ws, "R3839", false, false, 13, 2, NodeCell{}).code, 0);
+  // Through the export, the box's own cell decides.
+  Net n = Feeder(3);
+  Place(n, 0, 7, 13, false);
+  EXPECT_EQ(Store(n, 0, 8, 2, "R3839"), 616);
+  EXPECT_EQ(Store(n, 0, 8, 2, "R3837"), 0);
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ int32_t EditLimit(const NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t
   EditPlacement p{row, column, *code, isFunction, isSpecial, isD, isPulse};
   const int32_t result = ChkEditPlace(ws.rows, rowCount, p);
   *code = p.code;
-  if (result != 0) ErrorCodeText(result, message);
-  else if (out != nullptr) WriteRowsBack(ws.rows, out, rowCount);
+  if (result != 0 && message != nullptr) ErrorCodeText(result, message);
+  else if (result == 0 && out != nullptr) WriteRowsBack(ws.rows, out, rowCount);
   return result;
 }
 
@@ -103,7 +103,7 @@ int32_t GetFunParaCR(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t co
   LoadRows(ws.rows, rows, rowCount);
   const int32_t result = StoreBoxOperand(ws, rowCount, row, column, paramIndex, TextOf(text));
   if (result == 0) WriteRowsBack(ws.rows, rows, rowCount);
-  else ErrorCodeText(result, message);
+  else if (message != nullptr) ErrorCodeText(result, message);
   return result;
 }
 
