@@ -1,0 +1,321 @@
+// Operand and label edits: GetFunParaCR checks an operand text and stores it into the
+// cells of a box, ChangeLabel renames the label box at the head of a network. Boxes are
+// placed as the editor places them (GetEditLimitCR) or drawn from code.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "check/OperandCheck.h"
+#include "frame/Workspace.h"
+#include "quillcore/Quillcore18.h"
+#include "support/EditRows.h"
+
+namespace quillcore {
+namespace {
+
+using test::AddEmptyRow;
+using test::ClearCells;
+using test::Compile;
+using test::DecodeNet;
+using test::Net;
+
+constexpr uint16_t kOrgX0 = 0x4000, kOutY0 = 0xC100;
+const std::vector<uint16_t> kCoil = {kOrgX0, kOutY0};
+const std::vector<uint16_t> kBox = {kOrgX0, 0xF496, 0x0000, 0x6FFC, kOutY0};  // (+1) R0 with a coil
+const std::vector<uint16_t> kMov = {kOrgX0, 0xF4AC, 5, 0};
+const std::vector<uint16_t> kLabel = {0xEF00, 0x29D4, 0x2941, 0x2A00};
+
+// X0 and lines up to an empty box column, with `rows` - 1 empty rows below.
+Net Feeder(int rows) {
+  Net n = DecodeNet(kCoil);
+  ClearCells(n, 0, 7, 10);
+  while (n.count < rows) AddEmptyRow(n);
+  return n;
+}
+
+// A box placed at (row, column) as the editor places it.
+void Place(Net& n, int row, int column, uint32_t code, bool special, bool d = false) {
+  char message[64] = {};
+  ASSERT_EQ(GetEditLimitCR(n.rows, n.count, row, column, &code, 1, special, d, 0, message), 0);
+}
+
+int32_t Store(Net& n, int row, int column, int index, const char* text, char* message = nullptr) {
+  char local[128];
+  return GetFunParaCR(n.rows, n.count, row, column, uint8_t(index), text, message ? message : local, 0);
+}
+
+// Decoding the compiled rows gives the same cells again: boxes whole (their marks
+// included), plain cells by kind, links, marks and operand.
+void ExpectSurvivesCompile(const Net& n) {
+  const test::Compiled c = Compile(n);
+  ASSERT_EQ(c.error, 0);
+  const Net again = DecodeNet(c.words);
+  ASSERT_EQ(again.count, n.count);
+  for (int r = 0; r < n.count; ++r)
+    for (int col = 0; col < kColumns; ++col) {
+      SCOPED_TRACE(testing::Message() << "row " << r << " column " << col);
+      const NodeCell& a = n.rows[r].cells[col];
+      const NodeCell& b = again.rows[r].cells[col];
+      if (a.flags & cfBox) {
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << std::hex << int(a.attrs) << " vs " << int(b.attrs);
+        continue;
+      }
+      EXPECT_EQ(a.kind, b.kind);
+      EXPECT_EQ(a.links, b.links);
+      EXPECT_EQ(a.attrs, b.attrs);
+      if (a.kind != nkEmpty && a.kind != nkLine) {
+        EXPECT_EQ(a.slotA, b.slotA);
+      }
+    }
+}
+
+bool EndsWith(const char* text, const char* tail) {
+  const size_t n = std::strlen(text), m = std::strlen(tail);
+  return n >= m && std::strcmp(text + n - m, tail) == 0;
+}
+
+TEST(ParamEdit, RefusalsNameTheirCodeAndLeaveTheRows) {
+  struct Case {
+    const char* name;
+    int row, column, index;
+    const char* text;
+    int32_t result;
+    const char* textEnd;  // the end of the message
+  };
+  const Case cases[] = {
+    {"NotAnOperandColumn", 0, 7, 0, "R0", 630, "COL_ERROR"},
+    {"NotABox", 0, 3, 0, "R0", 630, "COL_ERROR"},
+    {"OutsideTheRows", 2, 8, 0, "R0", 630, "COL_ERROR"},
+    {"BeyondTheOperands", 0, 8, 1, "R0", 628, nullptr},
+    {"TextRefused", 0, 8, 0, "X0", 606, nullptr},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    SetLadSysPara(0, 0x04, 0x400, 0);
+    Net n = DecodeNet(kBox);
+    const Net before = n;
+    char message[128];
+    std::memset(message, 'x', sizeof message);
+    EXPECT_EQ(Store(n, t.row, t.column, t.index, t.text, message), t.result);
+    EXPECT_EQ(std::memcmp(n.rows, before.rows, sizeof n.rows), 0);
+    ASSERT_NE(std::memchr(message, '\0', sizeof message), nullptr) << "no text written";
+    EXPECT_GT(std::strlen(message), 0u);
+    if (t.textEnd != nullptr) {
+      EXPECT_TRUE(EndsWith(message, t.textEnd)) << message;
+    }
+  }
+}
+
+// MEAN shows its count first: a constant of its kind-8 operand is kept one lower.
+TEST(ParamEdit, CountConstantIsStoredOneLower) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = Feeder(2);
+  Place(n, 0, 7, 25, false);
+  ASSERT_EQ(Store(n, 0, 8, 0, "100"), 0);
+  ASSERT_EQ(Store(n, 0, 8, 1, "R10"), 0);
+  ASSERT_EQ(Store(n, 0, 8, 2, "R20"), 0);
+  const NodeCell& count = n.rows[0].cells[8];
+  EXPECT_EQ(count.slotA, 99);
+  EXPECT_EQ(count.attrs & (saAConst | saAOmitted | saAPresent), saAConst | saAPresent);
+  EXPECT_EQ(n.rows[1].cells[8].slotB, 0x0A00 + 2 * 10);  // R10
+  ExpectSurvivesCompile(n);
+}
+
+TEST(ParamEdit, StepNumberChoosesTheStpForm) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = Feeder(2);
+  Place(n, 1, 0, 8, true);
+  ASSERT_EQ(Store(n, 1, 1, 0, "S20"), 0);
+  EXPECT_EQ(n.rows[1].cells[0].kind, 9);
+  EXPECT_EQ(n.rows[1].cells[1].kind, 9);
+  EXPECT_EQ(n.rows[1].cells[1].slotA, 1084);
+  // S8-S19 are no step an STP names; a step of S0-S7 makes it kind 8 again.
+  EXPECT_EQ(Store(n, 1, 1, 0, "S19"), 613);
+  ASSERT_EQ(Store(n, 1, 1, 0, "S7"), 0);
+  EXPECT_EQ(n.rows[1].cells[0].kind, 8);
+  EXPECT_EQ(n.rows[1].cells[1].kind, 8);
+  EXPECT_EQ(n.rows[1].cells[1].slotA, 1071);
+}
+
+TEST(ParamEdit, TimerNumberIsNotStoredAndPresetIsChecked) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = DecodeNet({kOrgX0, 0xFD81, 0x0064, 0x039A});  // T.1S with preset 100
+  const Net before = n;
+  EXPECT_EQ(Store(n, 0, 8, 0, "T999"), 0);
+  EXPECT_EQ(std::memcmp(n.rows, before.rows, sizeof n.rows), 0);
+  EXPECT_EQ(Store(n, 0, 8, 1, "-5"), 610);
+  ASSERT_EQ(Store(n, 0, 8, 1, "250"), 0);
+  EXPECT_EQ(n.rows[0].cells[8].slotA, 250);
+  EXPECT_EQ(Store(n, 0, 8, 2, "1"), 628);
+  ExpectSurvivesCompile(n);
+}
+
+// SET keeps its word flag at 0x20 and its inverse in the box position byte.
+TEST(ParamEdit, SetBitAndRegister) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = Feeder(1);
+  Place(n, 0, 7, 5, true);
+  ASSERT_EQ(Store(n, 0, 8, 0, "Y3"), 0);
+  NodeCell& op = n.rows[0].cells[8];
+  EXPECT_EQ(op.slotA, 259);
+  EXPECT_FALSE(op.attrs & saAWide);
+  EXPECT_TRUE(op.boxPos & 0x80);
+  ExpectSurvivesCompile(n);
+  ASSERT_EQ(Store(n, 0, 8, 0, "R5"), 0);
+  EXPECT_TRUE(op.attrs & saAWide);
+  EXPECT_FALSE(op.boxPos & 0x80);
+  ExpectSurvivesCompile(n);
+}
+
+// The D form's register check comes first: a single point is refused there.
+TEST(ParamEdit, SetDoubleTakesRegistersOnly) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = Feeder(1);
+  Place(n, 0, 7, 5, true, true);
+  EXPECT_EQ(Store(n, 0, 8, 0, "Y3"), 622);
+  EXPECT_EQ(Store(n, 0, 8, 0, "R5"), 0);
+}
+
+TEST(ParamEdit, OperandsOfTheirSlots) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = Feeder(2);
+  Place(n, 0, 7, 8, false, true);  // DMOV
+  ASSERT_EQ(Store(n, 0, 8, 0, "100000"), 0);
+  ASSERT_EQ(Store(n, 0, 8, 1, "R7"), 0);
+  const NodeCell& first = n.rows[0].cells[7];
+  const NodeCell& op = n.rows[0].cells[8];
+  EXPECT_EQ(uint16_t(op.slotA), 100000 & 0xFFFF);
+  EXPECT_EQ(first.slotA, 1);
+  EXPECT_TRUE(first.attrs & saAWide);
+  EXPECT_EQ(op.attrs & (saAConst | saAOmitted), saAConst);
+  const NodeCell& dest = n.rows[1].cells[8];
+  EXPECT_EQ(dest.slotB, 0x0A00 + 2 * 7);  // R7
+  EXPECT_EQ(dest.attrs & (saBConst | saBWide | saBOmitted | saBPresent), saBWide | saBPresent);
+  ExpectSurvivesCompile(n);
+  ASSERT_EQ(Store(n, 0, 8, 0, "1FH"), 0);
+  EXPECT_TRUE(first.attrs & saAConst) << "hex flag";
+}
+
+// An operand left empty stays omitted, so that it compiles as omitted.
+TEST(ParamEdit, EmptyTextLeavesTheOperandOmitted) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = DecodeNet(kMov);
+  ASSERT_EQ(Store(n, 0, 8, 0, ""), 0);
+  const NodeCell& op = n.rows[0].cells[8];
+  EXPECT_EQ(op.slotA, 0);
+  EXPECT_EQ(op.attrs & (saAOmitted | saAConst), saAOmitted);
+  const test::Compiled c = Compile(n);
+  ASSERT_EQ(c.error, 0);
+  const Net again = DecodeNet(c.words);
+  EXPECT_TRUE(again.rows[0].cells[8].attrs & saAOmitted);
+}
+
+// Z-WR: the compiler reads the constant flag of the box's first operand from 0x20.
+TEST(ParamEdit, ZWriteKeepsItsConstantFlagInTheWordBit) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = Feeder(2);
+  Place(n, 0, 7, 114, false);
+  ASSERT_EQ(Store(n, 0, 8, 1, "Y1"), 0);
+  for (const char* text : {"5", "R5"}) {
+    SCOPED_TRACE(text);
+    const bool constant = text[0] != 'R';
+    ASSERT_EQ(Store(n, 0, 8, 0, text), 0);
+    const NodeCell& op = n.rows[0].cells[8];
+    EXPECT_EQ(bool(op.attrs & saAWide), constant);
+    EXPECT_FALSE(op.attrs & saAConst);
+    const test::Compiled c = Compile(n);
+    ASSERT_EQ(c.error, 0);
+    EXPECT_EQ(bool(DecodeNet(c.words).rows[0].cells[8].attrs & saAConst), constant) << "compiled constant flag";
+  }
+}
+
+TEST(ParamEdit, TextDefinitionFillsTheRowHeadOnly) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = Feeder(2);
+  Place(n, 1, 0, 199, false);
+  NodeCell marker{};
+  marker.kind = 0x5A;
+  marker.slotA = 0x1234;
+  n.rows[1].left = marker;
+  ASSERT_EQ(Store(n, 1, 1, 0, "HELLO"), 0);
+  EXPECT_EQ(n.rows[1].textWords, 3);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(n.rows[1].text), 6), std::string("HELLO\0", 6));
+  const std::string longText(300, 'A');
+  ASSERT_EQ(Store(n, 1, 1, 0, longText.c_str()), 0);
+  EXPECT_EQ(n.rows[1].textWords, 100);
+  EXPECT_EQ(n.rows[1].text[199], 'A');
+  EXPECT_EQ(n.rows[1].text[200], 0);
+  EXPECT_EQ(std::memcmp(&n.rows[1].left, &marker, sizeof marker), 0) << "the virtual cell was written";
+}
+
+TEST(ParamEdit, AsciiTextAndItsOmission) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = Feeder(2);
+  Place(n, 0, 7, 60, false);
+  ASSERT_EQ(Store(n, 0, 8, 0, "ABCDEFG"), 0);
+  EXPECT_EQ(uint16_t(n.rows[0].cells[7].slotA), 0x4142);
+  EXPECT_EQ(uint16_t(n.rows[0].cells[9].slotA), 0x4546);
+  EXPECT_EQ(uint16_t(n.rows[0].cells[7].slotB), 0x4700);
+  EXPECT_FALSE(n.rows[0].cells[8].attrs & saAOmitted);
+  ASSERT_EQ(Store(n, 0, 8, 0, ""), 0);
+  EXPECT_TRUE(n.rows[0].cells[8].attrs & saAOmitted);
+}
+
+TEST(ParamEdit, DamagedBoxRowIsReported) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = DecodeNet(kMov);
+  n.rows[1].cells[8].boxPos = uint8_t(n.rows[1].cells[8].boxPos & 0xF0);  // box row 0 in row 1
+  EXPECT_EQ(Store(n, 0, 8, 1, "R1"), 629);
+}
+
+TEST(ParamEdit, BoxWithoutOperands) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = Feeder(1);
+  Place(n, 0, 7, 7, true);  // END
+  EXPECT_EQ(Store(n, 0, 8, 0, "R1"), 627);
+}
+
+TEST(ChangeLabel, KeepsSixCharacters) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = DecodeNet(kLabel);
+  ASSERT_TRUE(ChangeLabel(n.rows, n.count, "ABCDEFGH"));
+  EXPECT_EQ(uint16_t(n.rows[0].cells[0].slotA), 0x4142);
+  EXPECT_EQ(uint16_t(n.rows[0].cells[1].slotA), 0x4344);
+  EXPECT_EQ(uint16_t(n.rows[0].cells[2].slotA), 0x4546);
+  ASSERT_TRUE(ChangeLabel(n.rows, n.count, "LOOP"));
+  EXPECT_EQ(uint16_t(n.rows[0].cells[2].slotA), 0);
+  ExpectSurvivesCompile(n);
+}
+
+TEST(ChangeLabel, RowsWithoutALabel) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = DecodeNet(kCoil);
+  const Net before = n;
+  EXPECT_FALSE(ChangeLabel(n.rows, n.count, "LOOP"));
+  EXPECT_EQ(std::memcmp(n.rows, before.rows, sizeof n.rows), 0);
+}
+
+// The product of (*) covers two registers: R3839 leaves its area. In a node-row edit the
+// block is the edited box's: a cell that holds no (*) box gives the operand no block.
+TEST(ParamEdit, BlockLengthComesFromTheEditedBox) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Workspace& ws = EngineWorkspace();
+  EXPECT_EQ(CheckOperandText(ws, "R3839", true, false, false, 13, 2).code, 616);
+  NodeCell box{};
+  box.flags = cfBox;
+  box.kind = 13;
+  EXPECT_EQ(CheckOperandTextInCell(ws, "R3839", false, false, 13, 2, box).code, 616);
+  box.kind = 8;
+  EXPECT_EQ(CheckOperandTextInCell(ws, "R3839", false, false, 13, 2, box).code, 0);
+  EXPECT_EQ(CheckOperandTextInCell(ws, "R3839", false, false, 13, 2, NodeCell{}).code, 0);
+  // Through the export, the box's own cell decides.
+  Net n = Feeder(3);
+  Place(n, 0, 7, 13, false);
+  EXPECT_EQ(Store(n, 0, 8, 2, "R3839"), 616);
+  EXPECT_EQ(Store(n, 0, 8, 2, "R3837"), 0);
+}
+
+}  // namespace
+}  // namespace quillcore
