@@ -37,6 +37,13 @@ bool IsDrawingRefusal(int error) {
   }
 }
 
+// What the compiler refuses because its code cannot say what the drawing shows: an
+// element, line or link on no path from the rail, a rung cut off from the network, a box
+// fed by nothing, an operand not entered, a constant where the code keeps no constant
+// flag. Edits that draw (elements, lines, links, cells, boxes) may leave such rows; edits
+// that only move the drawing about never may.
+bool IsUnsayable(int error) { return error == teUndecodable || error == teRedrawnOtherwise; }
+
 enum EditKind { kWiden, kNarrow, kInsertRow, kDeleteRow, kInsertColumn, kDeleteColumn, kInsertCell, kDeleteCell,
                 kElement, kLine, kLink, kUnlink, kBox, kEditKinds };
 const char* const kKindNames[] = {"widen", "narrow", "insert row", "delete row", "insert column", "delete column",
@@ -44,7 +51,9 @@ const char* const kKindNames[] = {"widen", "narrow", "insert row", "delete row",
 static_assert(std::size(kKindNames) == kEditKinds);
 
 // Edits that only move the drawing about: what they leave must compile but for rare
-// paths the compiler's walk cannot follow afterwards.
+// paths the compiler's walk cannot follow afterwards. Rows they leave that only let
+// lines pass, or are empty, carry no code and are no refusal: the compiler takes the
+// network without them.
 bool KeepsTheMeaning(EditKind k) { return k <= kDeleteColumn; }
 
 class Edits {
@@ -70,7 +79,7 @@ class Edits {
       case kInsertColumn: return GetLadColExp(n.rows, n.count, c);
       case kDeleteColumn: return GetLadColCmpr(n.rows, n.count, c);
       case kInsertCell: {
-        // The editor inserts a cell and puts the new contact into it.
+        // The editor inserts a cell and puts the new contact, with its operand, into it.
         if (int32_t e = GetLadInsCont(n.rows, n.count, r, c)) return e;
         return Place(n, r, c, nkContact, false, false);
       }
@@ -92,7 +101,9 @@ class Edits {
         const int column = kColumnsAsked[Pick(std::size(kColumnsAsked))];
         what = "box " + std::to_string(code) + (special ? "s" : "") + " at " + std::to_string(row) + "," +
                std::to_string(column);
-        return Place(n, row, column, code, true, special);
+        if (int32_t e = Place(n, row, column, code, true, special)) return e;
+        // An operand the editor cannot enter keeps it from encoding the box.
+        return EnterBoxOperands(n, row) ? 0 : 1;
       }
       default: return 1;
     }
@@ -100,7 +111,9 @@ class Edits {
 
  private:
   // ChkEditLimit answers as GetEditLimitCR does and leaves the rows; then the placement.
-  static int32_t Place(Net& n, int r, int c, uint32_t code, bool isFunction, bool isSpecial) {
+  // A placed contact or coil gets its operand, as the editor writes it with the element:
+  // the placement leaves 0xFFFF (none entered), which no code can say.
+  int32_t Place(Net& n, int r, int c, uint32_t code, bool isFunction, bool isSpecial) {
     char message[64];
     const Net before = n;
     uint32_t checked = code;
@@ -109,7 +122,36 @@ class Edits {
     const int32_t placed = GetEditLimitCR(n.rows, n.count, r, c, &code, isFunction, isSpecial, 0, 0, message);
     EXPECT_EQ(check, placed);
     EXPECT_EQ(checked, code);
+    if (placed == 0 && !isFunction) {
+      const bool coil = (code >= nkCoil && code <= nkCoilNotL) || code == nkCoilSet || code == nkCoilReset;
+      const bool contact = code >= nkContact && code <= nkContactDown;
+      const int column = coil ? ((n.rows[r].rowFlags & rfWide) ? kColumns : kNarrowColumns) - 1 : c;
+      if (coil) n.rows[r].cells[column].slotA = int16_t(0x0100 | Pick(64));
+      if (contact) n.rows[r].cells[column].slotA = int16_t(Pick(200));
+    }
     return placed;
+  }
+
+  // The editor enters every operand of a box it places (GetFunParaCR) before it encodes
+  // the network; each gets the first of a few texts, from a random one on, that the
+  // operand takes. False when one takes none of them.
+  bool EnterBoxOperands(Net& n, int row) {
+    static const char* const kTexts[] = {"5", "R5", "Y1", "X1", "M1", "S21", "T5", "C5", "D5", "100", "R100", "0", "1"};
+    int column = 0;
+    while (column < kColumns && !(n.rows[row].cells[column].flags & cfBox)) ++column;
+    if (column + 1 >= kColumns) return true;
+    char message[256];
+    for (int k = 0; k < 16; ++k) {
+      const uint32_t from = Pick(std::size(kTexts));
+      int32_t result = 1;
+      for (size_t t = 0; t < std::size(kTexts) && result != 0; ++t) {
+        result = GetFunParaCR(n.rows, n.count, row, column + 1, uint8_t(k), kTexts[(from + t) % std::size(kTexts)],
+                              message, 0);
+        if (result == 627 || result == 628) return true;  // no operand, or no more of them
+      }
+      if (result != 0) return false;
+    }
+    return true;
   }
 
   uint32_t seed_;
@@ -152,7 +194,8 @@ TEST(EditGenerator, DoneEditsLeaveRowsTheCompilerTakes) {
       for (int r = n.count; r < kMaxRows; ++r)
         ASSERT_EQ(std::memcmp(&n.rows[r], &before.rows[r], sizeof(NetNodeRow)), 0) << "row " << r << " written";
       const int error = Compile(n).error;
-      ASSERT_TRUE(error == 0 || IsDrawingRefusal(error)) << "error " << error << "\n after:\n" << Describe(n);
+      ASSERT_TRUE(error == 0 || IsDrawingRefusal(error) || (!KeepsTheMeaning(kind) && IsUnsayable(error)))
+          << "error " << error << "\n after:\n" << Describe(n);
       if (error == 0) {
         ++done[kind];
         continue;

@@ -51,6 +51,10 @@ struct LimitCase {
   int32_t result;
   uint32_t codeAfter;
   std::vector<std::string> after;  // the placed rows; empty: as they were
+  // What the compiler answers for the placed rows. A placed element or box whose operand
+  // is not entered yet has no code (a contact's 0xFFFF would be the end-of-code word; a
+  // step box without its number would come back another box), and a rung cut off from
+  // the rail by a removal falls out of the network: both are refused.
   int32_t compiles = 0;
 };
 
@@ -85,7 +89,8 @@ void RunLimits(const std::vector<LimitCase>& cases, uint8_t flags = 0) {
 TEST(EditLimits, ElementsLinesAndCoils) {
   const std::vector<LimitCase> cases = {
     {"Nothing", kCoil, nullptr, 0, 3, nkEmpty, kPlain, 0, nkEmpty, {}},
-    {"ContactOnALine", kCoil, nullptr, 0, 4, nkContact, kPlain, 0, nkContact, {" C - - - C" + L(5) + " O"}},
+    {"ContactOnALine", kCoil, nullptr, 0, 4, nkContact, kPlain, 0, nkContact, {" C - - - C" + L(5) + " O"},
+     teUndecodable},
     {"ContactAtColumnTenNarrow", kCoil, nullptr, 0, 10, nkContact, kPlain, 334, nkContact, {}},
     {"ContactAtColumn21Wide", kWide, nullptr, 0, 21, nkContact, kPlain, 314, nkContact, {}},
     {"ContactOnABox", kBox, nullptr, 0, 8, nkContact, kPlain, 320, nkContact, {}},
@@ -93,7 +98,8 @@ TEST(EditLimits, ElementsLinesAndCoils) {
     {"LineAtTheOutput", kCoil, nullptr, 0, 10, nkLine, kPlain, 334, nkLine, {}},
     {"LineRun", kCoil, [](Net& n) { ClearCells(n, 0, 1, 9); }, 0, 5, 1, kPlain, 0, 1, {" C" + L(9) + " O"}},
     // A coil at column 3 over empty columns 3-9 gets its lines; a line in its way refuses it.
-    {"CoilWithItsLines", kCoil, [](Net& n) { ClearCells(n, 0, 3, 10); }, 0, 3, nkCoil, kPlain, 0, nkCoil, {" C" + L(9) + " O"}},
+    {"CoilWithItsLines", kCoil, [](Net& n) { ClearCells(n, 0, 3, 10); }, 0, 3, nkCoil, kPlain, 0, nkCoil, {" C" + L(9) + " O"},
+     teUndecodable},
     {"CoilOverALine", kCoil, [](Net& n) { ClearCells(n, 0, 3, 10); n.rows[0].cells[5].kind = nkLine; }, 0, 3, nkCoil, kPlain,
      321, nkCoil, {}},
     {"CoilBesideBoxWithoutOutput", kMov, nullptr, 1, 10, nkCoil, kPlain, 322, nkCoil, {}},
@@ -123,7 +129,8 @@ TEST(EditLimits, LinksAndJoins) {
     {"OtherWidth", kCoil, [](Net& n) { AddEmptyRow(n); n.rows[1].rowFlags |= rfWide; }, 0, 3, 11, kPlain, 327, 11, {}},
     // A link below a JMP row may not join it with a coil.
     {"BelowAJump", kJump, [](Net& n) { AddEmptyRow(n); n.rows[1].cells[10].kind = nkCoil; }, 0, 3, 11, kPlain, 324, 11, {}},
-    {"RemoveLink", kTwoCoils, nullptr, 0, 1, 12, kPlain, 0, 12, {" C -" + L(8) + " O", " . -" + L(8) + " O"}},
+    {"RemoveLink", kTwoCoils, nullptr, 0, 1, 12, kPlain, 0, 12, {" C -" + L(8) + " O", " . -" + L(8) + " O"},
+     teRedrawnOtherwise},
     {"RemoveMissingLink", kTwoCoils, nullptr, 0, 4, 12, kPlain, 0, 12, {}},
     // Code 11 on a TO box names the join of the stacked boxes.
     {"LinkOnFirstColumnOfTo", kStackedTo, nullptr, 1, 7, 11, kPlain, 0, 13, {}},
@@ -136,12 +143,13 @@ TEST(EditLimits, LinksAndJoins) {
        n.rows[1].cells[1].links = 0;
      }, 0, 2, 13, kPlain, 0, 13, {" T=T C" + L(4) + " T T . .", " T~T" + E(9)}},
     {"ToWithoutAPair", kStepTr, TwoRows, 2, 7, 11, kPlain, 309, 13, {}},
-    {"SeparateTos", kStackedTo, nullptr, 1, 8, 12, kPlain, 0, 14, {" T;T" + E(9), " .:- C" + L(4) + " T T . .", E(7) + " T T . ."}},
+    {"SeparateTos", kStackedTo, nullptr, 1, 8, 12, kPlain, 0, 14, {" T;T" + E(9), " .:- C" + L(4) + " T T . .", E(7) + " T T . ."},
+     teRedrawnOtherwise},
     {"UnjoinWithoutPair", kStepTr, TwoRows, 2, 7, 14, kPlain, 310, 14, {}},
     // The step rail below an STP: it goes and comes back in column 1.
     {"RailAlreadyBelow", kStepTr, nullptr, 0, 1, 11, kPlain, 342, 11, {}},
     {"RemoveRail", kStepTr, nullptr, 0, 1, 12, kPlain, 0, 12,
-     {" T T C" + L(7) + " O", " . . C" + L(7) + " O", " . . C" + L(4) + " T T . ."}, 0},
+     {" T T C" + L(7) + " O", " . . C" + L(7) + " O", " . . C" + L(4) + " T T . ."}, teRedrawnOtherwise},
   };
   RunLimits(cases);
 }
@@ -166,10 +174,10 @@ TEST(EditLimits, Boxes) {
     {"ColumnZeroBoxFromColumnOne", kCoil, TwoRows, 1, 1, 1, kFunction, 0, 1, {" C" + L(9) + " O", " B B B" + E(8)}},
     {"ColumnZeroBoxElsewhere", kCoil, TwoRows, 1, 5, 65, kFunction, 335, 65, {}},
     {"ColumnZeroBoxInAUsedRow", kCoil, nullptr, 0, 0, 71, kFunction, 321, 71, {}},
-    {"StpOnAnEmptyRow", kCoil, TwoRows, 1, 0, 8, kSpecial, 0, 8, {" C" + L(9) + " O", " T T" + E(9)}},
+    {"StpOnAnEmptyRow", kCoil, TwoRows, 1, 0, 8, kSpecial, 0, 8, {" C" + L(9) + " O", " T T" + E(9)}, teRedrawnOtherwise},
     {"StpElsewhere", kCoil, TwoRows, 1, 3, 8, kSpecial, 335, 8, {}},
     {"ToBack", kStepTr, [](Net& n) { ClearCells(n, 2, 7, 8); }, 2, 7, 11, kSpecial, 0, 11,
-     {" T;T C" + L(7) + " O", " .!. C" + L(7) + " O", " .:- C" + L(4) + " T T . ."}},
+     {" T;T C" + L(7) + " O", " .!. C" + L(7) + " O", " .:- C" + L(4) + " T T . ."}, teRedrawnOtherwise},
     {"FromBesideALink", kTwoCoils, [](Net& n) {
        AddEmptyRow(n);
        n.rows[1].cells[2].links |= lkDown;
@@ -188,7 +196,7 @@ TEST(EditLimits, UnavailableOnTheOs) {
     {"Join", kStackedTo, nullptr, 1, 7, 13, kPlain, -1, 13, {}},
     {"TextDefinition", kCoil, TwoRows, 1, 0, 199, kFunction, -1, 199, {}},
     {"HighSpeedCounterNeedsMC", kBox, [](Net& n) { ClearCells(n, 0, 7, 10); }, 0, 7, 92, kFunction, -1, 92, {}},
-    {"ContactIsThere", kCoil, nullptr, 0, 3, nkContact, kPlain, 0, nkContact, {" C - - C" + L(6) + " O"}},
+    {"ContactIsThere", kCoil, nullptr, 0, 3, nkContact, kPlain, 0, nkContact, {" C - - C" + L(6) + " O"}, teUndecodable},
   };
   RunLimits(cases, 0x80);
 }
@@ -196,6 +204,67 @@ TEST(EditLimits, UnavailableOnTheOs) {
 int32_t PlaceAt(Net& n, int row, int column, uint32_t code) {
   char message[64];
   return GetEditLimitCR(n.rows, n.count, row, column, &code, 0, 0, 0, 0, message);
+}
+
+// Placed elements and step boxes compile once their operand is entered (the editor writes
+// an element's operand with it, and stores a box's operands with GetFunParaCR), and the
+// code draws them again with that operand.
+TEST(EditLimits, PlacementsCompileOnceTheirOperandIsEntered) {
+  struct Case {
+    LimitCase placed;   // a placement that is done
+    int operandColumn;  // where the operand goes
+    const char* text;   // a box operand's text; nullptr: an element's operand word
+    int16_t word;
+  };
+  const auto ToBack = [](Net& n) { ClearCells(n, 2, 7, 8); };
+  const auto EmptyNetwork = [](Net& n) { n = Net{}; AddEmptyRow(n); };
+  const std::vector<Case> cases = {
+    {{"Contact", kCoil, nullptr, 0, 4, nkContact, kPlain, 0, nkContact, {}}, 4, nullptr, 5},
+    {{"Coil", kCoil, [](Net& n) { ClearCells(n, 0, 3, 10); }, 0, 3, nkCoil, kPlain, 0, nkCoil, {}}, 10, nullptr, 0x0101},
+    {{"CoilL", kCoil, [](Net& n) { ClearCells(n, 0, 3, 10); }, 0, 3, nkCoilL, kPlain, 0, nkCoilL, {}}, 10, nullptr, 0x0102},
+    {{"To", kStepTr, ToBack, 2, 7, 11, kSpecial, 0, 11, {}}, 8, "S1", 0},
+    {{"Stp", kCoil, EmptyNetwork, 0, 0, 8, kSpecial, 0, 8, {}}, 1, "S3", 0},
+  };
+  for (const Case& c : cases) {
+    const LimitCase& t = c.placed;
+    SCOPED_TRACE(t.name);
+    SetLadSysPara(0, 0x04, 0x400, 0);
+    Net n = DecodeNet(t.words);
+    if (t.prepare != nullptr) t.prepare(n);
+    uint32_t code = t.code;
+    char message[128];
+    ASSERT_EQ(GetEditLimitCR(n.rows, n.count, t.row, t.column, &code, t.form != kPlain, t.form == kSpecial, 0, 0,
+                             message), 0);
+    if (c.text == nullptr) {
+      n.rows[t.row].cells[c.operandColumn].slotA = c.word;
+    } else {
+      ASSERT_EQ(GetFunParaCR(n.rows, n.count, t.row, c.operandColumn, 0, c.text, message, 0), 0);
+    }
+    const test::Compiled compiled = Compile(n);
+    ASSERT_EQ(compiled.error, 0);
+    const Net again = DecodeNet(compiled.words);
+    EXPECT_EQ(Picture(again), Picture(n.rows, again.count));
+    EXPECT_EQ(again.count, n.count);
+    EXPECT_EQ(again.rows[t.row].cells[c.operandColumn].slotA, n.rows[t.row].cells[c.operandColumn].slotA);
+  }
+}
+
+// A box placed into empty cells keeps nothing of what they held: the empty cells of an
+// inserted row hold 0xFFFF in slot A, which in the box's operand cell would be compiled
+// as its operand.
+TEST(EditLimits, APlacedBoxKeepsNothingOfItsCells) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Net n = DecodeNet(kBox);
+  ClearCells(n, 0, 7, 10);
+  for (int c = 7; c <= 10; ++c) n.rows[0].cells[c].slotA = n.rows[0].cells[c].slotB = -1;
+  uint32_t code = 15;  // (+1)
+  char message[64];
+  ASSERT_EQ(GetEditLimitCR(n.rows, n.count, 0, 7, &code, 1, 0, 0, 0, message), 0);
+  for (int c = 7; c <= 9; ++c) {
+    EXPECT_EQ(n.rows[0].cells[c].slotA, 0) << c;
+    EXPECT_EQ(n.rows[0].cells[c].slotB, 0) << c;
+  }
+  EXPECT_EQ(Compile(n).error, 0);
 }
 
 // Links at column 2 below an STP run up to the first row whose column 2 holds something;

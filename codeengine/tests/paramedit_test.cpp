@@ -277,6 +277,27 @@ TEST(ParamEdit, BoxWithoutOperands) {
   EXPECT_EQ(Store(n, 0, 8, 0, "R1"), 627);
 }
 
+// A name stored into a placed label, jump or call box is entered: its slot is no longer
+// marked as not entered, and the box compiles to itself.
+TEST(ParamEdit, NamesOfPlacedLabelJumpAndCallBoxes) {
+  struct Case {
+    const char* name;
+    int number, column;
+  };
+  for (const Case& t : {Case{"Label", 65, 0}, Case{"Jump", 66, 7}, Case{"Call", 67, 7}}) {
+    SCOPED_TRACE(t.name);
+    SetLadSysPara(0, 0x04, 0x400, 0);
+    Net n;
+    if (t.column == 0) AddEmptyRow(n);
+    else n = Feeder(1);
+    Place(n, 0, t.column, uint32_t(t.number), false);
+    ASSERT_EQ(Store(n, 0, t.column + 1, 0, "LOOP"), 0);
+    EXPECT_EQ(uint16_t(n.rows[0].cells[t.column].slotA), 0x4C4F);
+    EXPECT_FALSE(n.rows[0].cells[t.column + 1].attrs & saAOmitted);
+    ExpectSurvivesCompile(n);
+  }
+}
+
 TEST(ChangeLabel, KeepsSixCharacters) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   Net n = DecodeNet(kLabel);

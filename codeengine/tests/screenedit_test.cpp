@@ -145,6 +145,12 @@ TEST(ScreenEdits, Narrow) {
      }, 0, 0, 1, {}},
     // A gap before the box in the dropped columns: closing it would feed the box.
     {"GapBeforeBox", kWideBox, [](Net& n) { SetKind(n, 0, 12, nkEmpty); }, 0, 0, 1, {}},
+    // The line where the step line meets its row carries the step number: the contact
+    // beside it stays, while the one in column 15 slides left.
+    {"StepMergeLineTakesNoContact", kStepTr, [](Net& n) {
+       GetLadScrnExp(n.rows, n.count);
+       SetKind(n, 0, 15, nkContact);
+     }, 0, 0, 0, {" T;T C C" + L(6) + " O", " .!. C" + L(7) + " O", " .:- C" + L(4) + " T T . ."}},
   };
   RunEdits(cases, [](Net& n, int, int) { return GetLadScrnCmpr(n.rows, n.count); }, 0);
 }
@@ -185,6 +191,8 @@ TEST(ScreenEdits, InsertRow) {
     {"AboveToStack", kStackedTo, nullptr, 1, 0, 0,
      {" T;T" + E(9), " .!." + E(9), " .:- C" + L(4) + "=T T . .", E(7) + "~T T . ."}},
     {"RowOutOfRange", kCoil, nullptr, 2, 0, 1, {}},
+    // The counter's reset chain would be pushed below the box, cut off from it.
+    {"BesideCounterReset", kCounter, nullptr, 1, 0, 1, {}},
   };
   RunEdits(cases, [](Net& n, int row, int) { return GetLadRowExp(n.rows, n.count, row); }, 1);
 }
@@ -266,6 +274,10 @@ TEST(ScreenEdits, DeleteCell) {
     // The row closes up to the vertical link; the lower row keeps its contact there.
     {"BeforeALink", kOrLd, nullptr, 0, 0, 0, {" C -,-" + L(7) + " O", " C C'." + E(8)}},
     {"RowWithError", kCoil, [](Net& n) { n.rows[0].rowFlags |= rfError; }, 0, 3, 1, {}},
+    // The output column holds a coil or nothing: a deleted coil leaves it empty.
+    {"CoilAtTheOutput", kCoil, nullptr, 0, 10, 0, {" C" + L(9) + " ."}},
+    // Columns right of a narrow network's output are none of its cells.
+    {"BeyondANarrowRow", kCoil, nullptr, 0, 15, 1, {}},
   };
   RunEdits(cases, [](Net& n, int row, int column) { return GetLadDelCont(n.rows, n.count, row, column); }, 0);
 }

@@ -34,7 +34,8 @@ CodeWords TakeWords(FuzzInput& in, size_t n);
 Drawing Decode(const CodeWords& code);
 
 // Where two drawings first differ: a short kind ("cell operand A of box 72")
-// and the details; both empty when the drawings are the same.
+// and the details; both empty when the drawings are the same. Rows that only let
+// lines pass are left out of the comparison.
 struct Difference {
   std::string kind;
   std::string details;

@@ -167,13 +167,16 @@ int InsertCell(RowBuffer& rows, int rowCount, int r, int c) {
 }
 
 int DeleteCell(RowBuffer& rows, int rowCount, int r, int c) {
-  if (r < 0 || r >= rowCount || c < 0 || c >= kColumns) return 1;
+  const int out = NetWidth(rows) - 1;
+  // Cells right of the output column are not the network's.
+  if (r < 0 || r >= rowCount || c < 0 || c > out) return 1;
   NetNodeRow& row = rows[r];
   NodeCell& cell = row.cells[c];
   if ((row.rowFlags & rfError) || IsBox(cell)) return 1;
-  const int out = NetWidth(rows) - 1;
-  const bool nextEmpty = c + 1 < kColumns && IsEmptyCell(row.cells[c + 1]) && !HasVerticalLink(row.cells[c + 1]);
-  SetNodeCell(cell, cell.kind == nkEmpty && nextEmpty ? nkEmpty : nkLine, 0);
+  // The output column holds a coil or nothing: no line may stand there.
+  const bool staysEmpty = c == out || (cell.kind == nkEmpty && IsEmptyCell(row.cells[c + 1]) &&
+                                       !HasVerticalLink(row.cells[c + 1]));
+  SetNodeCell(cell, staysEmpty ? nkEmpty : nkLine, 0);
   const int k = CloseRow(row, c, out);
   if (k < out) {
     FreeColumn(rows, rowCount, k, out);

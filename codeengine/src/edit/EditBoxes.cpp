@@ -141,11 +141,12 @@ int PlaceStepBoxEdit(EditNet& net, const EditPlacement& p, int column) {
   return 0;
 }
 
-// Bytes 0-3 of a box cell: flags, no links, no attributes, its place in the box.
+// A box cell written whole, as the decoder writes it: flags, its place in the box and
+// the kind; no links, no attributes, and empty operand slots, so that nothing of what
+// stood there before is compiled as one of the box's operands.
 void StartBoxCell(NodeCell& cell, uint8_t flags, int boxRow, int boxColumn, int kind) {
+  cell = NodeCell{};
   cell.flags = flags;
-  cell.links = 0;
-  cell.attrs = 0;
   cell.boxPos = uint8_t(boxRow | (boxColumn << 4));
   cell.kind = uint8_t(kind);
 }

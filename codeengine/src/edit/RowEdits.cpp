@@ -40,6 +40,9 @@ int InsertRow(RowBuffer& rows, int rowCount, int r) {
       if (!IsBox(rows[r].cells[boxColumn])) return 1;
       boxLast = BoxLastRow(rows, r, boxColumn);
       if (boxLast + 1 >= kNetRows) return 1;
+      // The left parts of the box's rows move down beside it; what stands left of its last
+      // row would end below the box, cut off from it and from the network.
+      if (ChkCellRegion(rows, 0, boxLast, 0, boxLast, boxColumn - 1) != 0) return 1;
     }
   }
   for (int q = kNetRows - 1; q > r; --q) rows[q] = rows[q - 1];

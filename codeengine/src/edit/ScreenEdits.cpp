@@ -62,7 +62,8 @@ void LeftJustify(NetNodeRow& row, int w) {
       if (!IsCompareCell(cell) && c >= kNarrow) return;
       continue;
     }
-    if (cell.kind != nkLine) continue;
+    // The line where a step line meets its row carries the step number: it takes nothing.
+    if (cell.kind != nkLine || (cell.links & (lkStepUp | lkStepDown))) continue;
     int j = c + 1;
     while (j < end && IsLineCell(row.cells[j]) && !HasVerticalLink(row.cells[j])) ++j;
     if (j >= end || HasVerticalLink(row.cells[j])) continue;

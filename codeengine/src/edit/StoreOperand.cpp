@@ -28,9 +28,11 @@ int16_t CharPair(std::string_view text, size_t i) {
 }
 
 // The characters of a label, jump or call box: two per cell in slot A of its three cells.
+// The name slot is then no longer marked as not entered, as the decoder draws it.
 void StoreName(NetNodeRow& row, int left, std::string_view text) {
   text = text.substr(0, kLabelChars);
   for (int i = 0; i < 3; ++i) row.cells[left + i].slotA = CharPair(text, size_t(2 * i));
+  row.cells[left + 1].attrs &= uint8_t(~saAOmitted);
 }
 
 // ->ASC keeps twelve characters in slot A, then slot B, of its first row's three cells.
