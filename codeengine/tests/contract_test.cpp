@@ -255,9 +255,12 @@ TEST(Contract, WhatTheCompileCheckComparesAndWhatNot) {
       EXPECT_EQ(std::memcmp(changed.rows, before.rows, sizeof changed.rows), 0) << "a refusal wrote the rows";
       continue;
     }
-    // The code draws the network it was decoded from; the caller's rows keep their count.
+    // The code draws the network it was decoded from; the caller's rows come back as one
+    // network, empty and passing rows included.
     EXPECT_TRUE(SameDrawing(Decode(compiled.words), drawn)) << Hex(compiled.words);
-    EXPECT_EQ(changed.count, before.count);
+    for (int r = 0; r < changed.count; ++r)
+      EXPECT_EQ(changed.rows[r].rowFlags & (rfFirst | rfLast),
+                (r == 0 ? rfFirst : 0) | (r == changed.count - 1 ? rfLast : 0)) << "row " << r;
   }
 }
 
