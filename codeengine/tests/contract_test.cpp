@@ -264,6 +264,43 @@ TEST(Contract, WhatTheCompileCheckComparesAndWhatNot) {
   }
 }
 
+// Rows with nothing drawn but lines that pass through them make no network: the compile
+// refuses them without reading rows outside the network, wherever the network begins,
+// and leaves the rows as they were.
+TEST(Contract, RowsOfPassingLinesAloneAreRefused) {
+  SetLadSysPara(0, 4, 0x400, 0);
+  const Drawing rung = Decode({0x4000, 0xC100});
+  ASSERT_EQ(rung.error, 0);
+  struct LinesCase {
+    const char* name;
+    int column;
+    uint8_t links;
+    int32_t error;
+  };
+  const LinesCase kLines[] = {
+      // A step line with no step: it compiles to no code, which draws nothing.
+      {"StepRailInColumn7", 7, lkStepUp | lkStepDown, teRedrawnOtherwise},
+      {"StepRailInColumn17", 17, lkStepUp | lkStepDown, teRedrawnOtherwise},
+      // A vertical line from nothing above to nothing below.
+      {"VerticalLine", 4, lkUp | lkDown, teLinks},
+      {"LineAndRail", 9, lkUp | lkDown | lkStepUp | lkStepDown, teLinks},
+  };
+  for (const LinesCase& t : kLines) {
+    for (const int below : {0, 1}) {  // alone, or below a network that compiles
+      SCOPED_TRACE(std::string(t.name) + (below ? " below a rung" : " alone"));
+      Drawing d;
+      d.count = below + 1;
+      if (below) d.rows[0] = rung.rows[0];
+      d.rows[below] = NetNodeRow{};
+      d.rows[below].cells[t.column].links = t.links;
+      const Drawing before = d;
+      const Compiled compiled = Encode(d);
+      EXPECT_EQ(compiled.error, t.error);
+      EXPECT_EQ(std::memcmp(d.rows, before.rows, sizeof d.rows), 0) << "a refusal wrote the rows";
+    }
+  }
+}
+
 // The network number and start word of the first row and the text length of a text
 // row are checked before they are used.
 TEST(Contract, CallerRowFieldsAreRangeChecked) {

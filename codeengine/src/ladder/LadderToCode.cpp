@@ -109,14 +109,14 @@ int CompileChecked(Workspace& ws, int top, int bottom, int32_t& words) {
 // not come back with them, it is compiled without them: the code is that of the same
 // network with the lines joined, and the rows keep them. `original` holds the rows
 // top..bottom as they were before the first compile. 0, an error code, or -1 when the
-// network has no such row.
+// network has no such row or nothing else (then there is nothing to compile).
 int CompileWithoutPassingRows(Workspace& ws, int top, int bottom, const NetNodeRow* original, int32_t& words) {
   RowBuffer& rows = ws.rows;
   const int n = bottom - top + 1;
   int kept = 0;
   for (int i = 0; i < n; ++i)
     if (!IsPassingRow(original[i])) rows[size_t(top + kept++)] = original[i];
-  if (kept == n) return -1;
+  if (kept == n || kept == 0) return -1;
   std::memset(ws.emitted.bytes + 2 * words, 0xFF, sizeof ws.emitted.bytes - size_t(2 * words));
   const int error = CompileChecked(ws, top, top + kept - 1, words);
   // The passing rows go back between the compiled ones, which keep what compiling set.
