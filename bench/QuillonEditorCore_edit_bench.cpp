@@ -1,6 +1,6 @@
 // The section editing engine on large programs: moving the cursor through a
-// long unit, and one edit near the start of a full program (the whole image is
-// laid out again behind it).
+// long unit, one edit near the start of a full program (the whole image is
+// laid out again behind it), and 1,000 PutElement edits at network 10.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -31,15 +31,31 @@ void BM_MoveCursor(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveCursor)->Arg(0)->Arg(1500)->Arg(2999)->Unit(benchmark::kMicrosecond);
 
-void BM_EditNearStartOfFullProgram(benchmark::State& state) {
-  auto plc = std::make_unique<TTvPLC>();
-  if (!BuildFullProgram(*plc, 100)) return state.SkipWithError("program not built");
+// A program that fills the program memory, open in a section editor with the
+// cursor on display column x, line y.
+struct FullProgram {
+  std::unique_ptr<TTvPLC> plc = std::make_unique<TTvPLC>();
   TTvEditConfig config;
-  TTvSectionEdit edit({}, *plc, config);
-  TTvSection& unit = *plc->MainSections.Objects(0);
-  edit.SetSection(&unit);
-  edit.UpdateViewSize();
-  edit.SetCursor(0, 1);
+  std::unique_ptr<TTvSectionEdit> edit;
+
+  bool Open(int x, int y) {
+    if (!BuildFullProgram(*plc, 100)) return false;
+    edit = std::make_unique<TTvSectionEdit>(EditorHost{}, *plc, config);
+    edit->SetSection(plc->MainSections.Objects(0));
+    edit->UpdateViewSize();
+    edit->SetCursor(x, y);
+    return true;
+  }
+  void Count(benchmark::State& state) const {
+    state.counters["networks"] = double(plc->MainSections.Objects(0)->Nets.size());
+    state.counters["words used"] = plc->ProjectMem->GetProgramUsed();
+  }
+};
+
+void BM_EditNearStartOfFullProgram(benchmark::State& state) {
+  FullProgram program;
+  if (!program.Open(0, 1)) return state.SkipWithError("program not built");
+  TTvSectionEdit& edit = *program.edit;
   bool closed = false;
   for (auto _ : state) {
     // One cell: the first contact turns normally closed and back.
@@ -50,10 +66,26 @@ void BM_EditNearStartOfFullProgram(benchmark::State& state) {
     });
     if (!ok) return state.SkipWithError("edit refused");
   }
-  state.counters["networks"] = double(unit.Nets.size());
-  state.counters["words used"] = plc->ProjectMem->GetProgramUsed();
+  program.Count(state);
 }
 BENCHMARK(BM_EditNearStartOfFullProgram)->Unit(benchmark::kMillisecond);
+
+// PutElement at network 10: the whole transaction (load, encode, commit,
+// labels, laying out the image) per edit.
+void BM_PutElementInFullProgram(benchmark::State& state) {
+  FullProgram program;
+  if (!program.Open(1, 10)) return state.SkipWithError("program not built");
+  TTvSectionEdit& edit = *program.edit;
+  if (edit.NetIndex != 10) return state.SkipWithError("cursor not on network 10");
+  bool closed = false;
+  for (auto _ : state) {
+    closed = !closed;
+    if (!edit.PutElement(0, closed ? quillcore::nkContactNot : quillcore::nkContact, 1, false))
+      return state.SkipWithError("edit refused");
+  }
+  program.Count(state);
+}
+BENCHMARK(BM_PutElementInFullProgram)->Iterations(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

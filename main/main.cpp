@@ -2,6 +2,7 @@
 #include <clocale>
 
 #include <QApplication>
+#include <QFont>
 
 #include "frame/WinMain.h"
 
@@ -10,5 +11,10 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   // Qt resets LC_NUMERIC to "C"; the program's own texts follow the user's locale.
   std::setlocale(LC_ALL, "");
+  // The texts are Simplified Chinese: Han characters take the mainland forms
+  // whatever the locale would pick as the fallback face.
+  QFont font = QApplication::font();
+  font.setFamilies({font.family(), "Noto Sans CJK SC"});
+  QApplication::setFont(font);
   return WinMain();
 }

@@ -131,7 +131,7 @@ TEST(Decode, JumpKeepsItsTargetAndLabel) {
 
 TEST(Decode, DisplayOrderFollowsTheOrderRow) {
   SetLadSysPara(0, 0x04, 0x400, 0);
-  // SUM (24): code order S, N, D; shown N, S, D
+  // SUM (24): code order N, S, D; shown S, N, D
   Load({0xFCC0, 0x0011, 0x0022, 0x0033});
   const std::optional<DecodedInstr> d = Decode(0);
   ASSERT_TRUE(d);
@@ -142,6 +142,64 @@ TEST(Decode, DisplayOrderFollowsTheOrderRow) {
   ReorderOperands(back, OrderDirection::ToCode);
   EXPECT_EQ(back.operands[0], 0x11);
   EXPECT_EQ(back.operands[1], 0x22);
+}
+
+std::vector<uint16_t> Compile(const DecodedInstr& d);
+
+// The instruction of `words` on OS os, of the given kind and as long as the words.
+std::optional<DecodedInstr> DecodeWhole(uint16_t os, const std::vector<uint16_t>& words, int kind) {
+  SetLadSysPara(0, 0x04, os, 0);
+  Load(words);
+  std::optional<DecodedInstr> d = Decode(0);
+  if (d) {
+    EXPECT_EQ(d->kind, kind);
+    EXPECT_EQ(d->wordCount, int(words.size()));
+  }
+  return d;
+}
+
+// Instructions whose two-word operands are not shown where their words stand: the words
+// as the controller reads them, and the operands (word, high word) as the box shows them.
+struct MovedCase {
+  const char* name;
+  uint16_t os;
+  std::vector<uint16_t> words;
+  int kind;
+  std::vector<std::pair<uint16_t, uint16_t>> shown;
+  uint16_t constFlags;
+};
+
+// clang-format off
+const MovedCase kMovedCases[] = {
+  // zone compares: the limits Su and Sl first, then the tested register S; shown S, Su, Sl
+  {"ZNCMP",        0x400, {0xF7DA, 0x0002, 0x0004, 0x0A0A}, 37, {{0x0A0A, 0}, {2, 0}, {4, 0}}, 0x0006},
+  {"ZNCMP 32-bit", 0x400, {0xF7DB, 0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0A0A}, 37,
+                   {{0x0A0A, 0}, {2, 1}, {4, 3}}, 0x0006},
+  {"FZCP",         0x420, {0xF77F, 0x0007, 0x0001, 0x0002, 0x0003, 0x0004, 0x0A0A}, 207,
+                   {{0x0A0A, 0}, {2, 1}, {4, 3}}, 0x0006},
+  // the preset first, then the value register; shown CV, PV
+  {"UDCTR 32-bit", 0x400, {0xF301, 0x0001, 0x0002, 0x0A0A}, 7, {{0x0A0A, 0}, {2, 1}}, 0x0002},
+  {"T.01S 32-bit", 0x400, {0xFF41, 0x0001, 0x0002, 0x0A0A}, 87, {{0x0A0A, 0}, {2, 1}}, 0x0002},
+  // a packed word of D (CV or PV) and the counter, then the 32-bit set value; shown S, CN, D
+  {"HSCTW",        0x400, {0xF7E7, 0x0102, 0x0001, 0x0002}, 93, {{2, 1}, {2, 0}, {1, 0}}, 0x0001},
+  // the 32-bit value S first, then the mode; shown MD, S, Ns, Nl, D, Nd
+  {"TDSP",         0x400, {0xFD0F, 0x0001, 0x0002, 3, 4, 5, 0x0A28, 6}, 84,
+                   {{3, 0}, {2, 1}, {4, 0}, {5, 0}, {0x0A28, 0}, {6, 0}}, 0x0002},
+};
+// clang-format on
+
+TEST(Decode, TwoWordOperandsMoveWithTheOrderRow) {
+  for (const MovedCase& c : kMovedCases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<DecodedInstr> d = DecodeWhole(c.os, c.words, c.kind);
+    ASSERT_TRUE(d);
+    for (size_t j = 0; j < c.shown.size(); ++j) {
+      EXPECT_EQ(d->operands[j], c.shown[j].first) << j;
+      EXPECT_EQ(j < kHighWords ? d->highWords[j] : 0, c.shown[j].second) << j;
+    }
+    EXPECT_EQ(d->constFlags, c.constFlags);
+    EXPECT_EQ(Compile(*d), c.words);
+  }
 }
 
 // The 32-bit PLSO (81) holds operand 0's word back before its index word; the
@@ -202,12 +260,8 @@ const LayoutCase kLayoutCases[] = {
 TEST(Decode, OperandLayoutsOfTheSettingInstructions) {
   for (const LayoutCase& c : kLayoutCases) {
     SCOPED_TRACE(c.name);
-    SetLadSysPara(0, 0x04, c.os, 0);
-    Load(c.words);
-    const std::optional<DecodedInstr> d = Decode(0);
+    const std::optional<DecodedInstr> d = DecodeWhole(c.os, c.words, c.kind);
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->kind, c.kind);
-    EXPECT_EQ(d->wordCount, int(c.words.size()));
     DecodedInstr code = *d;
     ReorderOperands(code, OrderDirection::ToCode);
     for (size_t i = 0; i < c.operands.size(); ++i) EXPECT_EQ(code.operands[i], c.operands[i]) << i;

@@ -101,7 +101,8 @@ TEST_F(Display, BoxOperands) {
        0x3FC00000},
       {"NaN shows as infinity of its sign", {0x4000, 0xFF7F, 0x0002, 0x3FC0, 0x0000, 0xFFC0, 0x0001, R(0)}, 1, 0,
        "-INF", int32_t(0xFFC00001)},
-      {"a count kept less one", {0x4000, 0xFCE2, R(0), 3, R(10)}, 0, 0, "4", 3},
+      // MEAN keeps N first in its code and shows it second.
+      {"a count kept less one", {0x4000, 0xFCE2, 3, R(0), R(10)}, 1, 0, "4", 3},
       {"timer preset", {0x4000, 0xFD81, 100, 912 + 10}, 0, 0, "100", 100},
       {"text definition without its trailing blanks", {0xFC7F, 0x032D, 0x4142, 0x4320, 0x4420}, 0, 0, "ABC D", 0},
       // A label's attribute is its first four characters, as the raw value of any box operand.

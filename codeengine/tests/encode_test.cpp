@@ -88,9 +88,9 @@ const RoundTrip kRoundTrips[] = {
   {"TimerWithCoil",      {kOrgX0, 0xFD81, 0x0064, 0x039A, 0x6FFC, kOutY0}},
   {"NotAndEdges",        {0x4010, 0xE000, 0x8001, 0xE000, 0x9002, 0xD100}},
   {"SetCoil",            {kOrgX0, 0x1105}},
-  // SHFL: two inputs, two outputs
-  {"TwoInputsTwoOutputs", {kOrgX0, 0x6001, 0xF450, 0x0010, 0x0003, 0x6FFC, kOutY0, 0x6FFD, kOutY1}},
-  {"SecondOutputOnly",   {kOrgX0, 0x6001, 0xF450, 0x0010, 0x0003, 0x6FFD, kOutY1}},
+  // SHFL: two inputs, two outputs; its first word is the count N, a constant
+  {"TwoInputsTwoOutputs", {kOrgX0, 0x6001, 0xF550, 0x0010, 0x0003, 0x6FFC, kOutY0, 0x6FFD, kOutY1}},
+  {"SecondOutputOnly",   {kOrgX0, 0x6001, 0xF550, 0x0010, 0x0003, 0x6FFD, kOutY1}},
   // compare boxes in their ORG, AND, LD (with an OR) and OR forms
   {"CompareOrg",         {0xF47F, 0x0015, 5, 6, kOutY0}},
   {"CompareAnd",         {kOrgX0, 0xF47F, 0x0021, 5, 6, kOutY0}},
@@ -109,8 +109,8 @@ const RoundTrip kRoundTrips[] = {
   {"TrThirdBranchLower", {kOrgX0, 0x8003, 0xC400, 0x8001, kOutY0, 0x6400, 0x8004, kOutY1, 0x6400, 0xEE81, 0x8002, 0xC102}},
   {"TrBranchLowerCoil",  {kOrgX0, 0xC400, kOutY0, 0x6400, 0xEE81, 0x8002, kOutY1}},
   // SHFL's second input fed from the row below a parallel pair, routed up at column 6
-  {"InputRoutedUp",      {kOrgX0, 0xA003, 0x8FE7, 0x6001, 0xF450, 0x0010, 0x0003, 0x6FFC, kOutY0}},
-  {"InputRoutedUpPair",  {kOrgX0, 0xA003, 0x8FE7, 0x6001, 0xA004, 0xF450, 0x0010, 0x0003, 0x6FFC, kOutY0}},
+  {"InputRoutedUp",      {kOrgX0, 0xA003, 0x8FE7, 0x6001, 0xF550, 0x0010, 0x0003, 0x6FFC, kOutY0}},
+  {"InputRoutedUpPair",  {kOrgX0, 0xA003, 0x8FE7, 0x6001, 0xA004, 0xF550, 0x0010, 0x0003, 0x6FFC, kOutY0}},
   // a TR branch beside a two-row box: a layout record takes the cursor back to row 0
   {"TrBranchBesideBox",  {kOrgX0, 0xC400, 0x8001, 0xF4AC, 5, 0, 0xEE02, 0x6400, 0x8002, 0x9FE6}},
   // a SET coil right after the layout record of its branch keeps the record (its rows)

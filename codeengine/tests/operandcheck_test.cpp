@@ -9,6 +9,7 @@
 #include "check/OperandCheck.h"
 #include "frame/Workspace.h"
 #include "quillcore/Quillcore18.h"
+#include "tables/OperandOrder.h"
 #include "tables/Tables.h"
 
 namespace quillcore {
@@ -25,7 +26,8 @@ struct FunCase {
   int want;
 };
 
-// Function operands in code order; OS words with the OS check off unless named.
+// Function operands by the position the box shows them at; OS words with the OS check off
+// unless named.
 const FunCase kFunctionCases[] = {
     {"TimerNumberAlwaysAccepted", "junk!", 1, 0, 1, 0, 0x400, 0, 0},
     {"CounterNumberAlwaysAccepted", "", 1, 0, 4, 0, 0x400, 0, 0},
@@ -79,7 +81,8 @@ TEST(OperandCheck, FunctionOperandTable) {
     SetLadSysPara(0, 5, c.os, 0);
     if (c.kind != 0) {
       const bool timerOrCounter = c.special && c.code < 5;
-      EXPECT_EQ(GetOperandKind(c.special, c.code, c.index - (timerOrCounter ? 1 : 0)), c.kind) << c.name;
+      const int shown = c.index - (timerOrCounter ? 1 : 0);
+      EXPECT_EQ(GetOperandKind(c.special, c.code, CodePosition(c.special, c.code, shown)), c.kind) << c.name;
     }
     EXPECT_EQ(CheckFunParaCR(c.text, c.special, c.d32, c.code, c.index, 0, 0), c.want) << c.name;
     EXPECT_EQ(CheckFunPara(c.text, c.special, c.d32, c.code, c.index, 0), c.want != 0) << c.name;

@@ -62,7 +62,7 @@ Texts FirstTexts(const std::vector<uint16_t>& words, const char* pattern, uint32
 // Networks (boxes stand in columns 7-9, their operands in column 8).
 const std::vector<uint16_t> kDifuAndMov = {0x4000, 0xC400, 0xF4F6, 10, 0x6400, 0xF4AC, 2049, 2560};  // DIFU X10; MOV WX8 R0
 const std::vector<uint16_t> kT5ToR0 = {0x4205, 0xF4AC, 922, 2560};          // ORG T5, MOV T5 R0
-const std::vector<uint16_t> kMean = {0x4000, 0xF4E2, 2560, 99, 2580};      // MEAN R0, count 99 (shown 100), R10
+const std::vector<uint16_t> kMean = {0x4000, 0xF4E2, 99, 2560, 2580};      // MEAN R0, count 99 (shown 100), R10
 const std::vector<uint16_t> kMul = {0x4000, 0x6001, 0xF466, 2560, 2562, 2564};  // (*) R0 R1 R2
 const std::vector<uint16_t> kXor = {0x4000, 0xF4CA, 2560, 2560, 2560};      // XOR R0 R0 R0
 const std::vector<uint16_t> kFill = {0x4000, 0xF5F8, 5, 2760, 9};           // T_FIL 5 into R100, ten registers
@@ -96,9 +96,9 @@ const SearchCase kCases[] = {
     {"AllTimersByAreaStart", &kT5ToR0, "T*", kReadRef | 0x1, {{0, 0, 0}, {0, 8, 0}}},
     {"TimerBoxAsAWhole", &kTimer, "T5", 0x100, {{0, 8, 0}}},
     // A count of kind 8 is stored one lower than shown.
-    {"ConstantOfKind8ComparesPlusOne", &kMean, "100", kAnyRef, {{0, 8, 0}}},
+    {"ConstantOfKind8ComparesPlusOne", &kMean, "100", kAnyRef, {{0, 8, 1}}},
     {"ConstantStoredValueIsNotShown", &kMean, "99", kAnyRef, {}},
-    {"ConstantPrefixWithKeptText", &kMean, "10*", kAnyRef | 0x200, {{0, 8, 0}}},
+    {"ConstantPrefixWithKeptText", &kMean, "10*", kAnyRef | 0x200, {{0, 8, 1}}},
     {"ParenStarNamesFunction13", &kMul, "(*)", kNames, {{0, 8, 0}}},
     {"AliasNamesFunction13", &kMul, "MUL", kNames, {{0, 8, 0}}},
     {"NamePrefix", &kMovR10R100, "MO*", kNames, {{0, 8, 0}}},

@@ -7,6 +7,7 @@
 #include "frame/EngineParams.h"
 #include "quillcore/Quillcore18.h"
 #include "tables/AttributeData.h"
+#include "tables/OperandOrder.h"
 #include "tables/OperandLength.h"
 #include "tables/Patching.h"
 #include "tables/Tables.h"
@@ -34,7 +35,7 @@ TEST(TablePatching, OperandCountsAndCodesFollowTheOsVersion) {
   EXPECT_STREQ(FindFunction(84)->mnemonic, "84.TDSP ");
   EXPECT_EQ(gTables.attr[0x72].number, 190);
   EXPECT_EQ(GetCodeByte(false, 87, true), 0x41);
-  EXPECT_EQ(GetOperandKind(false, 93, 0), 1);
+  EXPECT_EQ(GetOperandKind(false, 93, CodePosition(false, 93, 0)), 1);
   EXPECT_EQ(GetOperandName(93, 0), 3);
 }
 
@@ -135,6 +136,67 @@ TEST(TableSelfCheck, OrderRowsArePermutations) {
   }
 }
 
+// The stored per-operand data (kinds, widths, names) lists the operands as the box shows
+// them; the lookups take the code position (where the operand's words stand) and find the
+// operand through the order row. Operands of functions whose two orders differ.
+TEST(OperandOrder, LookupsFindTheShownOperandOfACodePosition) {
+  struct Case {
+    const char* name;
+    uint16_t os;
+    int number;
+    bool d32;
+    int code, shown;
+    int kind;
+    bool twoWords;
+    int nameIndex;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"ZNCMP Su", 0x400, 37,  true,  0, 1, 1,   true,  6},
+    {"ZNCMP Sl", 0x400, 37,  true,  1, 2, 1,   true,  7},
+    {"ZNCMP S",  0x400, 37,  true,  2, 0, 41,  false, 3},
+    {"FZCP Su",  0x420, 207, false, 0, 1, 32,  true,  6},
+    {"FZCP Sl",  0x420, 207, false, 1, 2, 32,  true,  7},
+    {"FZCP S",   0x420, 207, false, 2, 0, 54,  false, 3},
+    {"UDCTR PV", 0x400, 7,   true,  0, 1, 1,   true,  2},
+    {"UDCTR CV", 0x400, 7,   true,  1, 0, 42,  false, 1},
+    {"T.01S PV", 0x400, 87,  true,  0, 1, 2,   true,  2},
+    {"T.01S CV", 0x400, 87,  true,  1, 0, 42,  false, 1},
+    {"HSCTW S",  0x400, 93,  false, 2, 0, 1,   true,  3},
+    {"HSCTW CN", 0x400, 93,  false, 1, 1, 141, false, 46},
+    {"HSCTW D",  0x400, 93,  false, 0, 2, 142, false, 8},
+    {"TDSP S",   0x400, 84,  false, 0, 1, 1,   true,  3},
+    {"TDSP MD",  0x400, 84,  false, 1, 0, 109, false, 48},
+    {"7SGMO S",  0x300, 84,  false, 0, 0, 1,   true,  3},
+    {"SHFL N",   0x400, 51,  false, 0, 1, 9,   false, 11},
+    {"SHFL D",   0x400, 51,  false, 1, 0, 42,  false, 8},
+    {"DECOD D",  0x400, 57,  false, 1, 3, 42,  false, 8},
+    {"DECOD Nl", 0x400, 57,  false, 3, 2, 11,  false, 15},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLadSysPara(0, kModelV40, c.os, 0);
+    EXPECT_EQ(CodePosition(false, c.number, c.shown), c.code);
+    EXPECT_EQ(DisplayPosition(false, c.number, c.code), c.shown);
+    EXPECT_EQ(GetOperandKind(false, c.number, c.code), c.kind);
+    EXPECT_EQ(IsTwoWordOperand(false, c.d32, c.number, c.code), c.twoWords);
+    EXPECT_EQ(GetOperandName(c.number, c.shown), c.nameIndex);
+  }
+}
+
+TEST(OperandOrder, DisplayPositionUndoesCodePosition) {
+  for (uint16_t os : {0x300, 0x400}) {
+    SetLadSysPara(0, kModelV40, os, 0);
+    for (int n = 0; n < kFunctionCount; ++n)
+      for (int j = 0; j < kOperands; ++j) {
+        const int c = CodePosition(false, n, j);
+        EXPECT_EQ(DisplayPosition(false, n, c), j) << n << " " << j;
+        EXPECT_EQ(CodePosition(false, n, DisplayPosition(false, n, j)), j) << n << " " << j;
+      }
+  }
+}
+
 struct LenCase {
   uint8_t isFunction, isSpecial, isD32;
   int code;
@@ -188,10 +250,37 @@ TEST(OperandLengths, LengthFromAConstantOperand) {
   EXPECT_EQ(OperandBlockLength(d, 1), 10);
   d.operands[2] = 2560;  // a length held in a register (R0) is not known
   EXPECT_EQ(OperandBlockLength(d, 1), 0);
-  d.kind = 24;  // SUM: S counted by N up to 511
-  d.operands[1] = 600;
-  d.constFlags = 1 << 1;
-  EXPECT_EQ(OperandBlockLength(d, 0), 511);
+  d.kind = 24;  // SUM, words N, S, D: S counted by N up to 511
+  d.operands[0] = 600;
+  d.constFlags = 1 << 0;
+  EXPECT_EQ(OperandBlockLength(d, 1), 511);
+  EXPECT_EQ(OperandBlockLength(d, 0), 1);
+  d.kind = 57;  // DECOD, words S, D, Ns, Nl: D holds 2^Nl bits
+  d.operands[3] = 8;
+  d.constFlags = 1 << 3;
+  EXPECT_EQ(OperandBlockLength(d, 1), 16);
+  d.kind = 58;  // ENCOD, words S, D, Ns, Nl: S holds Ns + Nl bits (Nl written less one)
+  d.operands[2] = 4;
+  d.operands[3] = 27;
+  d.constFlags = 1 << 2 | 1 << 3;
+  EXPECT_EQ(OperandBlockLength(d, 0), 2);
+  EXPECT_EQ(OperandBlockLength(d, 1), 1);
+}
+
+TEST(OperandLengths, BoxPositionsOfTheExports) {
+  SetLadSysPara(0, kModelV40, 0x400, 0);
+  // TDSP shows MD, S, ...: S is the 32-bit value, the mode is no register.
+  EXPECT_EQ(::GetFunPaLen(1, 0, 0, 84, 0, 0), 1);
+  EXPECT_EQ(::GetFunPaLen(1, 0, 0, 84, 1, 0), 2);
+  // ZNCMP shows S, Su, Sl: S is a 32-bit register in the D form.
+  EXPECT_EQ(::GetFunPaLen(1, 0, 1, 37, 0, 0), 2);
+  // FZCP shows S, Su, Sl, all floating point.
+  for (uint8_t j = 0; j < 3; ++j) EXPECT_EQ(ChkFunPaFloatMsg(1, 0, 0, 207, j), 1) << int(j);
+  // BITMV shows S, Ns, D, Nd: a constant is refused only for D.
+  EXPECT_EQ(CheckFunParaCR("5", 0, 0, 42, 0, 0, 0), 0);
+  EXPECT_EQ(CheckFunParaCR("5", 0, 0, 42, 1, 0, 0), 0);
+  EXPECT_NE(CheckFunParaCR("5", 0, 0, 42, 2, 0, 0), 0);
+  EXPECT_EQ(CheckFunParaCR("R5", 0, 0, 42, 2, 0, 0), 0);
 }
 
 }  // namespace

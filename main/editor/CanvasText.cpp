@@ -14,7 +14,7 @@ void TextOut(QPainter& canvas, int x, int y, const QString& text) {
 }  // namespace
 
 void DrawTextInRect(QPainter& canvas, int left, int top, int right, int bottom, const AnsiString& text,
-                    int alignment) {
+                    int alignment, TTextClip clip) {
   if (text.empty()) return;
   const QString s = FromGbk(text);
   const QRect box(QPoint(left + 1, top + 1), QPoint(right - 1, bottom - 1));
@@ -45,7 +45,9 @@ void DrawTextInRect(QPainter& canvas, int left, int top, int right, int bottom, 
       y = top + 1;
   }
   canvas.save();
-  canvas.setClipRect(box, Qt::IntersectClip);
+  const int tall = 1 << 20;  // no bound above or below
+  canvas.setClipRect(clip == TTextClip::Rect ? box : QRect(box.left(), -tall, box.width(), 2 * tall),
+                     Qt::IntersectClip);
   TextOut(canvas, x, y, s);
   canvas.restore();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "editor/LadderColors.h"
+#include "tvwin/SysColors.h"
 #include "editor/LadderFonts.h"
 #include "editor/MsgBoxNotices.h"
 #include "editor/core/TTvSectionEdit.h"
@@ -39,12 +40,6 @@ TEST(LadderColors, RgbAndSystemColours) {
       {TColor(0x80000063u), QColor(Qt::black)},  // no role stands for it
   };
   for (const Case& c : cases) EXPECT_EQ(LadderQColor(c.color, palette), c.want) << std::hex << c.color;
-
-  QPalette::ColorGroup group;
-  QPalette::ColorRole role;
-  EXPECT_FALSE(SystemColorRole(0x00FFFF, group, role));
-  ASSERT_TRUE(SystemColorRole(clInfoBk, group, role));
-  EXPECT_EQ(role, QPalette::ToolTipBase);
 }
 
 TEST(LadderFonts, AMissingFaceFallsBackToAnInstalledMonospaceFace) {

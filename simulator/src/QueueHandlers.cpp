@@ -75,16 +75,16 @@ uint16_t SortFunction() {
   return 0;
 }
 
-// Z-WR: N (a value in word 0, 1..511) bits from the bit number in word 1 (head flag
-// 0x0200), or N registers from the register of word 1, set (1/0, input bit 0, on) or
-// cleared. EN is input bit 1.
+// Z-WR: N (a value in word 0, 1..511) registers from the register of word 1 (head flag
+// 0x0200, which marks a register there as it does for SET and RST), or N bits from the
+// bit number in word 1, set (1/0, input bit 0, on) or cleared. EN is input bit 1.
 uint16_t ZoneWriteFunction() {
   if (!Input(1)) return kNotExecuted;
   uint32_t n;
   if (!ValueOperand(0, 1, false, n)) return kNotExecuted;
   if (n < 1 || n > kMaxZone) return 1;
   const bool on = Input(0);
-  if (gEngine.headWord & 0x0200) {
+  if (!(gEngine.headWord & 0x0200)) {
     const uint32_t first = OperandWord(1);
     if (first + n > 4096) return Refuse(kNotExecuted);  // past the bit area
     for (uint32_t i = 0; i < n; ++i) SetBit(first + i, on);

@@ -94,17 +94,18 @@ TEST(QueueTest, Sort) {
   });
 }
 
+// The head flag of word 1 marks a register there; without it word 1 is a bit number.
 TEST(QueueTest, ZoneWrite) {
-  Start({kOn, kPushOn, Fn(0x5C, kConsts), 3, 10});
+  Start({kOn, kPushOn, Fn(0x5C, kLevel | kConst1), 3, 10});
   Scan();
   for (unsigned b = 9; b <= 13; ++b) EXPECT_EQ(Bit(b), b >= 10 && b <= 12) << "bit " << b;
   RunRegisterCases({
-      {"registers cleared", {kOn, kPushOff, Fn(0x5C, kLevel | kConst1), 2, RefR(0)}, {7, 7, 7}, {0, 0, 7}, 0},
-      {"registers set", {kOn, kPushOn, Fn(0x5C, kLevel | kConst1), 1, RefR(1)}, {7, 7, 7}, {7, 0xFFFF, 7}, 0},
-      {"N = 0", {kOn, kPushOn, Fn(0x5C, kLevel | kConst1), 0, RefR(0)}, {7}, {7}, 1},
-      {"N = 512", {kOn, kPushOn, Fn(0x5C, kLevel | kConst1), 512, RefR(0)}, {7}, {7}, 1},
-      {"bits past the bit area", {kOn, kPushOn, Fn(0x5C, kConsts), 3, 4094}, {}, {}, 0xF, true},
-      {"enable off", {kOff, kPushOn, Fn(0x5C, kLevel | kConst1), 1, RefR(0)}, {7}, {7}, 0xF},
+      {"registers cleared", {kOn, kPushOff, Fn(0x5C, kConsts), 2, RefR(0)}, {7, 7, 7}, {0, 0, 7}, 0},
+      {"registers set", {kOn, kPushOn, Fn(0x5C, kConsts), 1, RefR(1)}, {7, 7, 7}, {7, 0xFFFF, 7}, 0},
+      {"N = 0", {kOn, kPushOn, Fn(0x5C, kConsts), 0, RefR(0)}, {7}, {7}, 1},
+      {"N = 512", {kOn, kPushOn, Fn(0x5C, kConsts), 512, RefR(0)}, {7}, {7}, 1},
+      {"bits past the bit area", {kOn, kPushOn, Fn(0x5C, kLevel | kConst1), 3, 4094}, {}, {}, 0xF, true},
+      {"enable off", {kOff, kPushOn, Fn(0x5C, kConsts), 1, RefR(0)}, {7}, {7}, 0xF},
   });
 }
 

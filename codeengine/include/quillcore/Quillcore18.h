@@ -112,8 +112,8 @@ bool GetNetMcCJLabStr(const uint16_t* code, int32_t words, char* label, int16_t*
 // byte, and re-patches the instruction tables; they hold for the following calls.
 void SetLadSysPara(int32_t rorLength, uint8_t model, uint16_t os, uint8_t flags)
     __asm__("_SetLadSysPara");
-// Lowest OS version word the program needs (the image's layout sets the start), 0 for an invalid
-// header.
+// Lowest OS version word the program needs: its instructions, operands and configuration,
+// from the layout's start (0x100 V2.0, 0x300 V3.0, 0x400 V4.0); 0 for an invalid header.
 uint16_t GetLadVer(const uint16_t* image, int32_t words) __asm__("_GetLadVer");
 // Converts an old-layout image's input configuration to the V2.0 form in place; false (image
 // untouched) when it cannot be converted.
@@ -122,16 +122,23 @@ bool ChgLadV30ToV20(uint16_t* image, int32_t words) __asm__("_ChgLadV30ToV20");
 bool ChgLadV20ToV30(uint16_t* image, int32_t words) __asm__("_ChgLadV20ToV30");
 // 0 for a valid image header, 1 for an invalid one.
 int32_t GetLadHeadSyntax(const uint16_t* image, int32_t words) __asm__("_GetLadHeadSyntax");
-// NOT BUILT YET (program type prescan): returns false (no MC requirement found).
+// True when only an MC model takes the program (its instructions, interrupt labels or
+// configuration); true also for an invalid header.
 bool GetLadIsMAMBType(const uint16_t* image, int32_t words) __asm__("_GetLadIsMAMBType");
-// NOT BUILT YET (step-ladder check): returns 0, as for an invalid header.
+// The step-ladder check alone: the mask of complete step loops (bit i for S i), 0 for an
+// invalid header or after a step error. No findings; the image is not written.
 uint8_t GetSTPSyntax(const uint16_t* image, int32_t words) __asm__("_GetSTPSyntax");
-// NOT BUILT YET (whole-program check): returns false (not passed) with no findings: *errors =
-// *warnings = 0, codes[0] = 0, texts empty; the image is not written.
+// Checks the whole program: *errors/*warnings are the limits going in (1-99, else 100) and the
+// counts coming out; codes, cells (row in byte 0, column in byte 1) and 128-byte texts hold at
+// most 100 findings (codes[0] = 0 and an empty text for none); omitMask leaves findings out.
+// The image is written back with its repairs (BREAK targets, vector words, header bytes and
+// sums). True when no error was found.
 bool GetLadSyntax(uint16_t* image, int32_t words, int32_t* errors, int32_t* warnings,
                   int32_t* codes, int32_t* cells, char* texts, int32_t omitMask)
     __asm__("_GetLadSyntax");
-// NOT BUILT YET: as GetLadSyntax, and *dataCount = 0.
+// As GetLadSyntax with omit mask 0, the image not written back: *dataCount = the number of
+// image bytes the check changed and, when above 0, data = the 100-entry list of (16-bit value,
+// 16-bit offset), sorted by offset.
 bool GetLadSyntaxDta(const uint16_t* image, int32_t words, int32_t* errors, int32_t* warnings,
                      int32_t* codes, int32_t* cells, char* texts, int32_t* dataCount,
                      uint8_t* data) __asm__("_GetLadSyntaxDta");
@@ -139,7 +146,9 @@ bool GetLadSyntaxDta(const uint16_t* image, int32_t words, int32_t* errors, int3
 // image untouched, when size is smaller or the code does not fit below the system block.
 bool MovCodeToLadBuf(const uint16_t* code, int32_t words, uint8_t* image, int32_t size)
     __asm__("_MovCodeToLadBuf");
-// NOT BUILT YET (build and check an image): returns false.
+// Builds an old-layout image of code and checks it (GetLadSyntax, then GetLadSyntaxDta and the
+// used-register maps, outputs discarded); the result of GetLadSyntaxDta, false when the code
+// does not fit.
 bool MovCodeForSyntax(const uint16_t* code, int32_t words) __asm__("_MovCodeForSyntax");
 // Fills the two used-element maps of the program in image and copies 65,056 bytes of each to
 // used and used2 (4 bytes an element, little-endian: bits by DRef, R0-R8071, D0-D4095); both are
@@ -200,8 +209,9 @@ int32_t GetBreakAddress(const uint16_t* image, int16_t words, int16_t* addresses
 // outputs 0-3 (an MPARA of another output counts in the total only).
 int32_t GetMPARACntPSONo(const uint16_t* image, int16_t words, int16_t* counts)
     __asm__("_GetMPARACntPSONo");
-// NOT BUILT YET (version conversion check): returns false with no findings (*errors = 0,
-// codes[0] = 0, texts empty).
+// Checks the program against a controller of OS target: instructions, operands and
+// configuration it cannot take (only 17 when the layout holds more than the target's memory).
+// Only the error limit and count; the image is not written. Always true.
 bool TranLadderVer(const uint16_t* image, int32_t words, uint32_t target, int32_t* errors,
                    int32_t* codes, int32_t* cells, char* texts) __asm__("_TranLadderVer");
 // CheckNodePara after setting the parameters as SetLadSysPara does (they stay set).
@@ -223,7 +233,7 @@ int32_t CheckFunParaCREx(const char* text, uint8_t isSpecial, uint8_t isD32, int
 bool GetPanoHintMsgEx(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int32_t code,
                       uint8_t paramIndex, char* out, uint8_t model, uint16_t os, uint8_t flags)
     __asm__("_GetPanoHintMsgEx");
-// NOT BUILT YET: sets the parameters, then as TranLadderVer.
+// Sets the parameters as SetLadSysPara does, then TranLadderVer for the resulting OS.
 bool TranLadderVerEx(const uint16_t* image, int32_t words, uint8_t model, uint16_t os,
                      uint8_t flags, int32_t* errors, int32_t* codes, int32_t* cells, char* texts)
     __asm__("_TranLadderVerEx");
@@ -235,28 +245,41 @@ int32_t GetFunPaLen(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int32_
                     uint8_t paramIndex, uint8_t mode) __asm__("_GetFunPaLen");
 // True when text names a 32-bit counter operand.
 bool ChkFunPaC32Bits(const char* text) __asm__("_ChkFunPaC32Bits");
-// NOT BUILT YET (label vector check): returns false (no corrections), image untouched.
+// Clears the interrupt-vector and vector words that point at no fitting label or BREAK, and
+// writes the image back when it did; true then, and for an invalid header (image untouched).
 bool GetLBLVectAddrChk(uint16_t* image, int32_t words) __asm__("_GetLBLVectAddrChk");
-// NOT BUILT YET (MC V3.0 to V4.0 check): returns true (findings stand in the way) with no finding
-// listed: *errors = *warnings = 0, codes[0] = 0, texts empty.
+// Lists (error 16, unsorted, cells 0) the instructions the V4.0 code no longer has, in the program
+// area of the engine's last header check (run a check of the same image first). True when any.
 bool ChkMCV30ToV40Del(const uint16_t* image, int32_t words, int32_t* errors, int32_t* warnings,
                       int32_t* codes, int32_t* cells, char* texts) __asm__("_ChkMCV30ToV40Del");
-// NOT BUILT YET (MC V3.0 to V4.0 conversion): returns false, image untouched.
+// Converts the program of an image from the V3.0 to the V4.0 code form and writes it back; true,
+// also for an invalid header (image untouched); false, image untouched, when the program has no
+// room to grow.
 bool ChgMCV30ToV40(uint16_t* image, int32_t words, int32_t ignored) __asm__("_ChgMCV30ToV40");
-// NOT BUILT YET (conversion of one network): returns false, *newWords = *rowCount = 0.
+// Converts one network (code must have room for it to grow); true when anything changed, with
+// the new code (*newWords words) written back and its rows on the V4.0 tables; false with
+// nothing written, *newWords = *rowCount = 0, when nothing needed converting.
 bool ChgMCV30ToV40Net(uint16_t* code, int32_t words, int32_t* newWords, NetNodeRow* rows,
                       int32_t* rowCount) __asm__("_ChgMCV30ToV40Net");
-// NOT BUILT YET (address map of an online edit): returns 0 (nothing mapped), marks and map untouched.
+// Maps the elements of the edited code (newImage) to their byte addresses in the code before the
+// edit (map, newWords words, 0xFFFF unmatched) and marks edge contacts, counters and pulse-form
+// boxes (marks, newWords bytes); 1 when anything was mapped. Drawings of more than 48 rows are
+// refused (0, nothing written).
 uint8_t GetMCNodePosMov(const uint16_t* oldImage, int32_t oldWords, const uint16_t* newImage,
                         int32_t newWords, uint8_t editKind, int32_t row, int32_t column,
                         uint8_t* marks, uint16_t* map) __asm__("_GetMCNodePosMov");
-// NOT BUILT YET (RUN-mode edit of one box): returns 0 (refused) with an empty message.
+// Judges an edited MC, MCE, SKP, SKPE or LBL box (rows[c].cells[d]) of the network at byte
+// offsets a-b of the image against the new code (block, length words) and the rest of the
+// program; option set means the box is deleted. 1 acceptable (message empty); 0 refused with the
+// reason's text in message (at least 35 bytes), or empty for an invalid header.
 int32_t GetRunEditSyntax(uint8_t option, const uint16_t* image, int32_t words, uint8_t* block,
                          int32_t length, int16_t a, int16_t b, const NetNodeRow* rows,
                          int32_t rowCount, int32_t c, int32_t d, char* message)
     __asm__("_GetRunEditSyntax");
-// NOT BUILT YET (RUN-mode edit of the program): returns false (refused) with an empty message,
-// image untouched.
+// Checks an image edited while the controller runs, without the duplicate-use and incomplete
+// findings (and without header and vector findings unless strict); writes the image back.
+// True when nothing was found; false with the first finding's text, blanks thinned, in message
+// (128 bytes).
 bool GetRunEditCdSyntax(uint8_t strict, uint16_t* image, int32_t words, char* message)
     __asm__("_GetRunEditCdSyntax");
 // 1 when operand paramIndex of a function box takes a floating-point value, else 0.

@@ -11,6 +11,7 @@
 #include "instr/Predicates.h"
 #include "operand/OperandAreas.h"
 #include "operand/OperandErrors.h"
+#include "tables/OperandOrder.h"
 #include "tables/Tables.h"
 #include "vocab/Vocabulary.h"
 
@@ -275,6 +276,9 @@ OperandCheckResult CheckText(Workspace& ws, std::string_view text, bool isFuncti
     if (index == 0) return out;  // the timer or counter number itself
     --index;
   }
+  // Callers name a box operand by the position the box shows it at; the tables take its
+  // code position.
+  if (isFunction) index = CodePosition(special, code, index);
   const uint16_t minOS = isFunction ? GetMinOS(special, code) : GetElementMinOS(code);
   if (e.strictOS && e.osVersion < minOS) return Refuse(out, kErrUpdateOS);
   if (isFunction && e.strictOS && !e.isMC && InstructionNeedsMC(special, code)) return Refuse(out, kErrNeedsMC);
@@ -359,6 +363,7 @@ RecheckResult RecheckOperand(bool isRegister, int blockLength, uint16_t word, in
   if (p.result != 0) {
     r.code = p.result;
     r.failed = true;
+    r.unreadable = true;
     return r;
   }
   if (!isRegister) return r;

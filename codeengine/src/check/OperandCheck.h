@@ -43,7 +43,8 @@ int CopyOperandField(std::string_view text, std::string& field);
 
 // The worker of the check exports, the parameter edit and the compilation.
 // For an element, code is its NodeKind and index is 0; for a function box, the
-// special flag, D form, function number or special kind and operand index.
+// special flag, D form, function number or special kind and operand index (the position
+// at which the box shows the operand).
 // Symbolic operand names (high-speed counters) are read by the configuration block
 // the workspace keeps.
 OperandCheckResult CheckOperandText(Workspace& ws, std::string_view text, bool isFunction, bool special, bool dForm,
@@ -64,6 +65,7 @@ struct RecheckResult {
   int code = 0;
   bool failed = false;
   bool blockCrosses = false;
+  bool unreadable = false;  // the text itself did not read (failed is set too)
 };
 RecheckResult RecheckOperand(bool isRegister, int blockLength, uint16_t word, int kind, std::string_view text);
 

@@ -207,7 +207,7 @@ int WriteOperandWords(const LayoutRow& row, int j, bool d32, bool indexWord, uin
           continue;
         }
         if (k == 2) {
-          out[w++] = o.hi[0];
+          out[w++] = o.hi[2];
           out[w++] = o.op[2];
           continue;
         }

@@ -260,12 +260,11 @@ void DecodeOperands(const LayoutRow& row, bool c0, bool c1, WordReader& in, Deco
       break;
     }
     case OperandLayout::PackedPair: {
-      // The high word goes to the slot of the operand the tables give two words, so
-      // that the box shows it and the compiler finds it.
+      // The high word belongs to operand 2, the 32-bit value that follows the packed pair.
       const uint16_t w1 = in.Next();
       d.operands[0] = w1 >> 8;
       d.operands[1] = w1 & 0xFF;
-      d.highWords[0] = in.Next();
+      d.highWords[2] = in.Next();
       d.operands[2] = in.Next();
       break;
     }

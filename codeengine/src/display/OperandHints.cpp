@@ -9,6 +9,7 @@
 #include "frame/EngineParams.h"
 #include "instr/Bits.h"
 #include "operand/OperandText.h"
+#include "tables/OperandOrder.h"
 #include "tables/Tables.h"
 
 namespace quillcore {
@@ -339,8 +340,10 @@ void OperandHint(bool isFunction, bool isSpecial, bool isD32, int code, int para
     BuildOperandHint(GetElementOperandKind(code), isD32, false, false, out);
     return;
   }
-  BuildOperandHint(GetOperandKind(isSpecial, code, paramIndex), isD32, IsIndexable(isSpecial, code, paramIndex),
-                   IsDoubleOperand(isSpecial, isD32, code, paramIndex), out);
+  // The edit field's index is the operand's place in the box; the tables are read by code position.
+  const int at = CodePosition(isSpecial, code, paramIndex);
+  BuildOperandHint(GetOperandKind(isSpecial, code, at), isD32, IsIndexable(isSpecial, code, at),
+                   IsDoubleOperand(isSpecial, isD32, code, at), out);
 }
 
 }  // namespace quillcore

@@ -10,6 +10,8 @@
 #include "frame/Workspace.h"
 #include "image/ImageHeader.h"
 #include "operand/OperandText.h"
+#include "syntax/Configuration.h"
+#include "syntax/Prescan.h"
 #include "vocab/Vocabulary.h"
 
 using namespace quillcore;
@@ -19,25 +21,14 @@ namespace {
 constexpr int kOldProgramArea = 10240;
 constexpr int kOldProgramRoom = 0x672E - kOldProgramArea;  // up to the system area marker
 
-// The program structure version a loaded image starts from, by its layout.
-uint16_t StartingVersion() {
-  switch (gEngineParams.ladVersion) {
-    case 0: return 0x100;
-    case 1: return 0x300;
-    default: return 0x400;
-  }
-}
-
-// Loads both images, resets the check state and reads the header; 0 for an
-// invalid header, else the OS version word the program needs.
+// Loads both images, resets the check state, reads the header and runs the prescan;
+// 0 for an invalid header, else the OS version word the program needs.
 uint16_t NeededVersion(Workspace& ws, const uint16_t* image, int32_t words) {
   LoadBothImages(ws, image, words);
   ResetCheckState(ws.check);
   if (CheckImageHeader(ws) != 0) return 0;
-  ws.facts.requiredOS = 0;
-  ws.facts.instructionOS = 0;
-  RaiseRequiredOS(ws.facts, StartingVersion());
-  return ws.facts.requiredOS;
+  FlowList flow;
+  return Prescan(ws, flow);
 }
 
 void SetRecordedRange(Workspace& ws, int offset, int count, uint8_t value) {
@@ -50,16 +41,6 @@ void SetRecordedRange(Workspace& ws, int offset, int count, uint8_t value) {
 void RecordRange(Workspace& ws, int offset, int count) {
   for (int i = 0; i < count; ++i)
     AddImageCorrection(ws.check, static_cast<uint16_t>(offset + i), ws.image.bytes[offset + i]);
-}
-
-// Normalises the X7-X0 input bytes as the program scan does below OS 0x300.
-void NormaliseLowInputs(CodeImage& image) {
-  for (int i = 0; i < 8; ++i) {
-    uint8_t& b = image.bytes[kOldInputsLow + i];
-    const int group = (b >> 3) & 7, mode = b & 7;
-    if ((b & 0x80) && (b & 0x03)) b = static_cast<uint8_t>(b & ~0x03);
-    else if (!(b & 0x80) && (group == 2 || group == 3) && (mode == 1 || mode == 2)) b = 0;
-  }
 }
 
 // The conversion of the old layout's configuration bytes, in either direction.

@@ -6,6 +6,7 @@
 #include "check/OperandCheck.h"
 #include "frame/EngineParams.h"
 #include "frame/Workspace.h"
+#include "tables/OperandOrder.h"
 #include "tables/Tables.h"
 
 using namespace quillcore;
@@ -28,7 +29,7 @@ int32_t FunctionCode(const char* text, uint8_t isSpecial, uint8_t isD32, int32_t
     if (index == 0) return 0;
     --index;
   }
-  if (GetOperandKind(special, code, index) == -1) return 0;
+  if (GetOperandKind(special, code, CodePosition(special, code, index)) == -1) return 0;
   return CheckOperandText(EngineWorkspace(), TextOf(text), true, special, isD32 != 0, code, paramIndex).code;
 }
 

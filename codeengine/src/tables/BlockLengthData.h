@@ -1,6 +1,7 @@
 #pragma once
 // How many consecutive registers or words an operand covers: fixed lengths and
-// lengths taken from another operand, by function number and operand index (code order).
+// lengths taken from another operand, by function number and operand index (display
+// order: the position at which the box shows the operand).
 
 #include <cstdint>
 

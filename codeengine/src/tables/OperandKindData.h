@@ -1,5 +1,7 @@
 #pragma once
-// Operand kinds of every function operand, in code order (-1 where there is none).
+// Operand kinds of every function operand, in display order (-1 where there is none):
+// entry j belongs to the operand the box shows at position j, whose words stand at the
+// code position the order row gives.
 // Functions 72, 73 and 86 have longer rows of their own.
 
 #include <array>

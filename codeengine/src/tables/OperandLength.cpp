@@ -6,6 +6,7 @@
 #include "instr/Numbers.h"
 #include "tables/BlockLengthData.h"
 #include "tables/OperandNameData.h"
+#include "tables/OperandOrder.h"
 #include "tables/Tables.h"
 
 namespace quillcore {
@@ -50,11 +51,13 @@ int LinearizeLength(const DecodedInstr& d, int index) {
   return 1;
 }
 
-// Turns a count of bits or characters into words for the instructions that count those.
+// Turns a count of bits or characters into words for the instructions that count those
+// (index in code order; the rules name display positions).
 int ToWords(const DecodedInstr& d, int index, int value) {
+  index = DisplayPosition(false, d.kind, index);
   switch (d.kind) {
     case fnDecode: return index == 3 ? ((1 << std::min(value, 16)) + 15) / 16 : value;
-    case fnEncode: return index == 0 ? (value + d.operands[1] + 15) / 16 : value;
+    case fnEncode: return index == 0 ? (value + d.operands[CodePosition(false, fnEncode, 1)] + 15) / 16 : value;
     case fnTo7Seg: return index == 2 ? (value + 1) / 2 : value;
     case fnHex: return index == 2 ? (value + 3) / 4 : value;
     case fnAscii: return index == 0 ? (value + 3) / 4 : value;
@@ -72,15 +75,17 @@ BlockRule GetBlockRule(bool special, bool d32, int number, int index) {
     if (number == skCounter32) rule.fixed = 2;
     return rule;
   }
+  // The rules name display positions; the length operand goes back to its code position.
+  const int shown = DisplayPosition(false, number, index);
   for (const FixedLength& f : kFixedLengths) {
-    if (f.number == number && f.index == index && OsMatches(f.os)) {
+    if (f.number == number && f.index == shown && OsMatches(f.os)) {
       rule.fixed = (d32 && f.length32 != 0) ? f.length32 : f.length;
       return rule;
     }
   }
   for (const LengthFromOperand& r : kLengthsFromOperand) {
-    if (r.number == number && index >= r.first && index <= r.last && OsMatches(r.os)) {
-      rule.lengthOperand = r.lengthOperand;
+    if (r.number == number && shown >= r.first && shown <= r.last && OsMatches(r.os)) {
+      rule.lengthOperand = CodePosition(false, number, r.lengthOperand);
       rule.limit = r.limit;
       return rule;
     }
@@ -88,8 +93,8 @@ BlockRule GetBlockRule(bool special, bool d32, int number, int index) {
   const FunctionRow* f = FindFunction(number);
   if (f != nullptr && f->blockRow != kNone8) {
     const BlockRow& b = kBlockRows[f->blockRow];
-    if (index == b.table0 || index == b.table1 || index == b.table2) {
-      rule.lengthOperand = b.lengthOperand;
+    if (shown == b.table0 || shown == b.table1 || shown == b.table2) {
+      rule.lengthOperand = CodePosition(false, number, b.lengthOperand);
       rule.limit = TableLimit(GetOperandKind(false, number, b.lengthOperand));
     }
   }
@@ -132,6 +137,7 @@ int GetFunPaLen(bool isFunction, bool isSpecial, bool isD32, int number, int par
     auto in = [number](std::initializer_list<int> list) {
       return std::find(list.begin(), list.end(), number) != list.end();
     };
+    paramIndex = DisplayPosition(false, number, paramIndex);
     if ((paramIndex == 1 && in({fnLink2, fnLink, fnMpara, fnMbus, fnClink})) ||
         (paramIndex == 2 && (in({fnSpd, fnAscwr, fnLink2, fnLink, fnHspso, fnMhspo, fnMbus, fnClink}) ||
                              (number == fnDiv && !isD32))) ||

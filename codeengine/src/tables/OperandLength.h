@@ -11,8 +11,8 @@ struct BlockRule {
   int limit = 0;           // largest length the length operand may give, 0 for none
 };
 
-// The rule for operand index (code order) of an instruction; a rule applies only when
-// fixed >= 2 or a length operand exists.
+// The rule for operand index (code order) of an instruction, its length operand also in
+// code order; a rule applies only when fixed >= 2 or a length operand exists.
 BlockRule GetBlockRule(bool special, bool d32, int number, int index);
 
 // The length of operand index of a decoded instruction whose operands are in code order:

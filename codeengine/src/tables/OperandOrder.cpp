@@ -31,4 +31,12 @@ int CodePosition(bool special, int number, int j) {
   return (*row)[size_t(j)];
 }
 
+int DisplayPosition(bool special, int number, int c) {
+  const OrderRow* row = GetOrderRow(special, number);
+  if (row == nullptr || c < 0) return c;
+  for (size_t j = 0; j < row->size(); ++j)
+    if ((*row)[j] == c) return int(j);
+  return c;
+}
+
 }  // namespace quillcore

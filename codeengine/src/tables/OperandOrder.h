@@ -17,4 +17,8 @@ void ReorderOperands(DecodedInstr& d, OrderDirection direction);
 // for special instructions and functions kept in code order).
 int CodePosition(bool special, int number, int j);
 
+// Display position at which the operand of code position c is shown: the inverse of
+// CodePosition (c itself where the order row does not move it).
+int DisplayPosition(bool special, int number, int c);
+
 }  // namespace quillcore

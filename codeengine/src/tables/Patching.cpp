@@ -34,6 +34,8 @@ constexpr KindRow kKinds84Old = {1, 133, 11, 7, 9, 42};
 constexpr KindRow kKinds84New = {109, 1, 23, 21, 42, 23};
 constexpr OrderRow kOrder84Old = {0, 1, 2, 3, 4, 5};
 constexpr OrderRow kOrder84New = {1, 0, 2, 3, 4, 5};
+constexpr NameRow kNames84Old = {3, 49, 50, 77, 51, 52};
+constexpr NameRow kNames84New = {48, 3, 12, 15, 8, 13};
 constexpr KindRow kKinds93Old = {141, 142, -1, -1, -1, -1};
 constexpr KindRow kKinds93New = {1, 141, 142, -1, -1, -1};
 constexpr NameRow kNames93Old = {46, 8, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -76,6 +78,7 @@ void RepatchForOs(uint16_t osVersion) {
   f84.words16 = from400 ? uint8_t((w16TwoWords0 | w16Pair0) << 1) : uint8_t(w16TwoWords0 | w16Pair0);
   gTables.orders[f84.orderRow] = from400 ? kOrder84New : kOrder84Old;
   gTables.kinds[fnSevenSegOut] = from400 ? kKinds84New : kKinds84Old;
+  gTables.names[f84.nameRow] = from400 ? kNames84New : kNames84Old;
 
   for (const CodeMove& m : kCodeMoves) {
     FunctionRow& f = Fn(m.number);

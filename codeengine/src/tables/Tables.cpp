@@ -9,6 +9,7 @@
 #include "tables/OperandNameData.h"
 #include "tables/KindRowData.h"
 #include "tables/LayoutData.h"
+#include "tables/OperandOrder.h"
 
 namespace quillcore {
 
@@ -123,7 +124,7 @@ int GetOperandKind(bool special, int number, int index) {
     default: break;
   }
   if (FindFunction(number) == nullptr) return -1;
-  return Entry(gTables.kinds[size_t(number)], index);
+  return Entry(gTables.kinds[size_t(number)], DisplayPosition(false, number, index));
 }
 
 int GetOperandName(int number, int position) {
@@ -152,12 +153,14 @@ uint8_t RowWords16(bool special, int number) {
 }
 
 bool IsTwoWordOperand(bool special, bool d32, int number, int index) {
+  index = DisplayPosition(special, number, index);
   if (!InRange(index, 0, 2)) return false;
   if (d32) return (RowFlags3(special, number) & (f3TwoWords0 << index)) != 0;
   return (RowWords16(special, number) & (w16TwoWords0 << index)) != 0;
 }
 
 bool IsDoubleOperand(bool special, bool d32, int number, int index) {
+  index = DisplayPosition(special, number, index);
   if (d32) {
     if (InRange(index, 0, 3)) return (RowFlags2(special, number) & (f2Double0 << index)) != 0;
     if (index == 4) return (RowFlags3(special, number) & f3Double4) != 0;
@@ -167,6 +170,7 @@ bool IsDoubleOperand(bool special, bool d32, int number, int index) {
 }
 
 bool IsIndexable(bool special, int number, int index) {
+  index = DisplayPosition(special, number, index);
   if (special) return index == 0 && (RowFlags3(true, number) & f3Index0) != 0;
   if (InRange(index, 0, 3)) return (RowFlags3(false, number) & (f3Index0 << index)) != 0;
   const FunctionRow* f = FindFunction(number);
@@ -174,6 +178,7 @@ bool IsIndexable(bool special, int number, int index) {
 }
 
 bool IsFloatOperand(bool special, int number, int index) {
+  index = DisplayPosition(special, number, index);
   if (special || !InRange(index, 0, 2)) return false;
   const FunctionRow* f = FindFunction(number);
   return f != nullptr && (f->floats & (flFloat0 << index)) != 0;

@@ -2,7 +2,9 @@
 // The working instruction tables (patched copies of the stored tables) and their lookups.
 // Every lookup takes the special flag and the instruction number (function number 0-220,
 // or special kind 0-12 with the flag); operand indexes are in code order unless named
-// display positions.
+// display positions. The stored per-operand data (kind rows, the per-operand bits of
+// flags 2-4 and of the 16-bit widths, block lengths, name rows) lists the operands as the
+// box shows them; the lookups find an operand there through the function's order row.
 
 #include <cstdint>
 

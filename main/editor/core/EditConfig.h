@@ -17,7 +17,6 @@ using TColor = int32_t;
 
 // System colours the ladder uses.
 inline constexpr TColor clActiveCaption = TColor(0x80000002u);
-inline constexpr TColor clBtnFace = TColor(0x8000000Fu);
 inline constexpr TColor clInfoBk = TColor(0x80000018u);
 
 // One font of the ladder drawing: face name, size in points and text colour.

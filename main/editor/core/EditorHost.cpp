@@ -16,10 +16,32 @@ class DetachedFrame final : public EditorFrame {
   bool IsRun() const override { return false; }
   void NoteBlockDirective(bool, bool) override {}
   void ShowMnemonicsOf(TTvSectionEdit*) override {}
+  bool RedrawSuspended() const override { return false; }
+  void RefreshProgramNodes() override {}
+};
+
+class DetachedSimulator final : public EditorSimulator {
+ public:
+  bool IsSimuFunctionSupported(uint8_t) const override { return true; }
+  bool IsStepStopIn(const TTvNet&) const override { return false; }
+  bool StopPosition(int&, int&) const override { return false; }
+  bool IsBreakHitIn(const TTvNet&) const override { return false; }
+  bool FindDisabledBreakPoint(const TTvNet&) const override { return false; }
+  bool FindBreakPoint(const TTvNet&) const override { return false; }
+};
+
+class DetachedGate final : public EditorGate {
+ public:
+  bool BlockPending() const override { return false; }
+  bool BlockDeleting() const override { return false; }
+  bool ControllerAllowsEdit() override { return true; }
+  bool CheckRunEdit(bool, bool) override { return true; }
 };
 
 DetachedNotices gDetachedNotices;
 DetachedFrame gDetachedFrame;
+DetachedSimulator gDetachedSimulator;
+DetachedGate gDetachedGate;
 
 }  // namespace
 
@@ -27,5 +49,7 @@ EditorHost CompleteEditorHost(const EditorHost& host) {
   EditorHost h = host;
   if (h.notices == nullptr) h.notices = &gDetachedNotices;
   if (h.frame == nullptr) h.frame = &gDetachedFrame;
+  if (h.simulator == nullptr) h.simulator = &gDetachedSimulator;
+  if (h.gate == nullptr) h.gate = &gDetachedGate;
   return h;
 }

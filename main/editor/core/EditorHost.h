@@ -2,9 +2,11 @@
 // What the section editing engine asks of the program around it. The status
 // bar and the link are the program model's (TTvPLC::Host()); these are the
 // rest. The main window and its panes implement them; parts left null run
-// detached: boxes answer OK, nothing is shown, the controller never runs.
+// detached: boxes answer OK, nothing is shown, the controller never runs, the
+// simulator implements everything and never stops, every edit may go ahead.
 #include <cstdint>
 
+class TTvNet;
 class TTvSectionEdit;
 
 // Message boxes by string-table id.
@@ -29,13 +31,59 @@ class EditorFrame {
   // The cursor moved to a network: whether it is a block-directive network and
   // whether that block is locked, for the block-lock commands.
   virtual void NoteBlockDirective(bool directive, bool locked) = 0;
-  // The mnemonic pane follows the engine whose cursor was set.
+  // The mnemonic pane follows the engine whose cursor was set (null: empties it).
   virtual void ShowMnemonicsOf(TTvSectionEdit* edit) = 0;
+  // The program is being rewritten (undo, deleting or importing a block): the
+  // ladder draws no headers and no cells meanwhile.
+  virtual bool RedrawSuspended() const = 0;
+  // The project tree rebuilds its program-unit and network nodes (after a
+  // change of labels or step boxes).
+  virtual void RefreshProgramNodes() = 0;
+};
+
+// What the ladder drawing reads of the simulator while simulating.
+class EditorSimulator {
+ public:
+  virtual ~EditorSimulator() = default;
+  // The simulator implements the instruction with that first code byte.
+  virtual bool IsSimuFunctionSupported(uint8_t code) const = 0;
+  // The simulator stopped by a condition or a step inside the network.
+  virtual bool IsStepStopIn(const TTvNet& net) const = 0;
+  // The cell where it stopped (a box's stop column is one right of its origin);
+  // false when the position is not valid.
+  virtual bool StopPosition(int& column, int& row) const = 0;
+  // The bridge's breakpoint-stop flag is set and the simulator stopped at one
+  // of its breakpoints inside the network.
+  virtual bool IsBreakHitIn(const TTvNet& net) const = 0;
+  // The project's breakpoint list holds an address inside the network.
+  virtual bool FindDisabledBreakPoint(const TTvNet& net) const = 0;
+  // The simulator's active breakpoints hold one there.
+  virtual bool FindBreakPoint(const TTvNet& net) const = 0;
+};
+
+// What the edit gate asks of the main window and the link before a command
+// changes the program.
+class EditorGate {
+ public:
+  virtual ~EditorGate() = default;
+  // A program-block operation (undo, delete or import of a block) is unfinished.
+  virtual bool BlockPending() const = 0;
+  // The Delete command is removing a whole BLOCKS:/BLOCKE: block.
+  virtual bool BlockDeleting() const = 0;
+  // The controller lets its program be written from here: the ASIC write
+  // check and the port that holds program editing; refusals show their own
+  // messages.
+  virtual bool ControllerAllowsEdit() = 0;
+  // Whether a change may go to a running controller; may start a RUN-mode
+  // edit block. False ends the command.
+  virtual bool CheckRunEdit(bool ask, bool start) = 0;
 };
 
 struct EditorHost {
   EditorNotices* notices = nullptr;
   EditorFrame* frame = nullptr;
+  EditorSimulator* simulator = nullptr;
+  EditorGate* gate = nullptr;
 };
 
 // The parts not given (null) replaced by the detached ones.

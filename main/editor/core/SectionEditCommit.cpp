@@ -96,6 +96,16 @@ bool TTvSectionEdit::LoadNet(int index, int atRow) {
   return true;
 }
 
+bool TTvSectionEdit::JoinNextNet() { return LoadNet(FirstNet + LoadedNets, RowCount); }
+
+bool TTvSectionEdit::InsertBufferRow(int row) {
+  // The engine writes one row more back, which the buffer must hold.
+  if (RowCount >= kRowBufRows || row < 0 || row > RowCount) return false;
+  if (GetLadRowExp(RowBuf, RowCount, row) != 0) return false;
+  ++RowCount;
+  return true;
+}
+
 bool TTvSectionEdit::CommitNets() { return Commit(false, false); }
 
 bool TTvSectionEdit::CommitNetsForAdd(bool addedAbove) { return Commit(addedAbove, true); }
@@ -134,7 +144,8 @@ bool TTvSectionEdit::Commit(bool addedAbove, bool forAdd) {
   NewLen *= 2;
 
   const size_t removed = std::min<size_t>(LoadedNets, nets.size() - FirstNet);
-  const AnsiString keptComment = nets[FirstNet]->Comment;
+  // Only a replaced network hands its comment on (an insertion replaces none).
+  const AnsiString keptComment = removed > 0 ? nets[FirstNet]->Comment : AnsiString();
   nets.erase(nets.begin() + FirstNet, nets.begin() + FirstNet + removed);
   if (!keptComment.empty() && !made.empty()) {
     const size_t to = forAdd && addedAbove ? std::min<size_t>(1, made.size() - 1) : 0;
@@ -161,10 +172,27 @@ bool TTvSectionEdit::EndEdit() {
   return true;
 }
 
-bool TTvSectionEdit::FinishChange(const TLabelShift& shift) {
+void TTvSectionEdit::ShiftAndLayOut(const TLabelShift& shift) {
   plc_.ShiftLabels(StartAddr, NewLen - OldLen, shift.LeaveOut, shift.AtStart);
   plc_.SectionsToImage();
-  if (Connected() && !SendRunEditChange()) return false;
+}
+
+bool TTvSectionEdit::SendChange() { return !Connected() || SendRunEditChange(); }
+
+bool TTvSectionEdit::FinishChange(const TLabelShift& shift) {
+  ShiftAndLayOut(shift);
+  return SendChange();
+}
+
+bool TTvSectionEdit::EncodeBuffer() {
+  // Where networks begin and end is the engine's to find from the drawing: the
+  // marks of the networks loaded must not hold an edit that joins or splits them.
+  for (int r = 0; r < RowCount && r < kRowBufRows; ++r)
+    RowBuf[r].rowFlags &= uint8_t(~(quillcore::rfFirst | quillcore::rfLast | quillcore::rfCompiled));
+  if (NodeTranCode(RowBuf, RowCount, CodeWords(CodeBuf), &NewLen) != 0) {
+    Warn(kTextCompileError, kTextCompileCaption);
+    return false;
+  }
   return true;
 }
 
@@ -177,11 +205,7 @@ bool TTvSectionEdit::CommitPlaceholders(int first, int count) {
   FirstNet = uint16_t(first);
   LoadedNets = uint16_t(count);
   LoadProgEnd = plc_.ProjectMem->ProgramEnd;
-  if (NodeTranCode(RowBuf, RowCount, CodeWords(CodeBuf), &NewLen) != 0) {
-    Warn(kTextCompileError, kTextCompileCaption);
-    return false;
-  }
-  return CommitNets() && EndEdit();
+  return EncodeBuffer() && CommitNets() && EndEdit();
 }
 
 bool TTvSectionEdit::BeginEdit() {
@@ -212,15 +236,24 @@ bool TTvSectionEdit::BeginEdit() {
 }
 
 bool TTvSectionEdit::Transact(const std::function<bool(TLabelShift&)>& change) {
+  return Transact(TEditSteps{change, {}, {}, {}});
+}
+
+bool TTvSectionEdit::Transact(const TEditSteps& steps) {
   if (!BeginEdit()) return false;
   if (!LoadNet(NetIndex, 0)) return false;
   TLabelShift shift;
-  if (!change(shift)) return false;
-  if (NodeTranCode(RowBuf, RowCount, CodeWords(CodeBuf), &NewLen) != 0) {
-    Warn(kTextCompileError, kTextCompileCaption);
+  if (!steps.change(shift)) return false;
+  const bool committed = EncodeBuffer() && (!steps.encoded || steps.encoded()) && CommitNets();
+  if (!committed) {
+    if (steps.abandoned) steps.abandoned();
     return false;
   }
-  if (!CommitNets()) return false;
   if (!EndEdit()) return false;
-  return FinishChange(shift);
+  if (steps.committed) steps.committed();
+  const bool sent = FinishChange(shift);
+  // The networks under the cursor may be new (or gone): the cursor is read from its line again.
+  CountLines();
+  LocateCursor();
+  return sent;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/core/LadderLines.h"
 #include "editor/core/LadderRows.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "platform/StringTable.h"
@@ -42,9 +43,7 @@ bool TTvSectionEdit::UpdateViewSize() {
   return true;
 }
 
-int TTvSectionEdit::ShownLines(uint16_t commentRows) const {
-  return (config_.ViewDeviceQ || config_.ViewRegData) ? (commentRows + 1) / 2 : commentRows;
-}
+int TTvSectionEdit::ShownLines(uint16_t commentRows) const { return ShownCommentLines(commentRows, config_); }
 
 int TTvSectionEdit::UnitCommentLines() const {
   return config_.ViewSectionQ ? ShownLines(Section->CommentRows) : 0;
@@ -159,6 +158,11 @@ void TTvSectionEdit::SetCursor(int x, int y) {
   CursorY = y;
   LocateCursor();
   host_.frame->ShowMnemonicsOf(this);
+}
+
+void TTvSectionEdit::PlaceCursorAt(int column) {
+  CountLines();
+  SetCursor(column, CursorY);
 }
 
 void TTvSectionEdit::MoveCursor(uint16_t shift, uint16_t key) {

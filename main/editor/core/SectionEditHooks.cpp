@@ -16,6 +16,15 @@ bool TTvSectionEdit::RunEditBlockOpen() const { return false; }
 // An add-networks command below the cursor is starting the block.
 bool TTvSectionEdit::RunEditAddingBelow() const { return false; }
 
+// An add-networks command above the cursor is starting the block.
+bool TTvSectionEdit::RunEditAddingAbove() const { return false; }
+
+// The block rules for a function box; no block is open before RUN-mode editing exists.
+bool TTvSectionEdit::CheckRunEditNode(bool, int, int, int) { return true; }
+
+// Opening the block at the first edit after RUN-mode editing was entered.
+bool TTvSectionEdit::CheckRunEditPlace() { return true; }
+
 // Index in the unit of the block's first network.
 int TTvSectionEdit::RunEditBlockFirst() const { return 0; }
 

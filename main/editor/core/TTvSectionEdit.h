@@ -17,6 +17,7 @@
 // unit as it was.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "editor/core/EditConfig.h"
 #include "editor/core/EditorCodes.h"
@@ -29,6 +30,19 @@
 struct TLabelShift {
   AnsiString LeaveOut;
   bool AtStart = false;
+};
+
+// The steps an operation adds to the edit transaction: change edits RowBuf and
+// says how labels move (false abandons the edit without a message); encoded runs
+// once the buffer is encoded, before the commit (false abandons it); abandoned
+// undoes what change and encoded took (slots, labels) when a later step
+// refuses; committed runs after the commit, before labels move and the image
+// is laid out.
+struct TEditSteps {
+  std::function<bool(TLabelShift&)> change;
+  std::function<bool()> encoded;
+  std::function<void()> abandoned;
+  std::function<void()> committed;
 };
 
 class TTvSectionEdit {
@@ -118,6 +132,7 @@ class TTvSectionEdit {
   // RowCount and says how labels move; it returns false to abandon the edit
   // without a message. False when a step refuses.
   bool Transact(const std::function<bool(TLabelShift&)>& change);
+  bool Transact(const TEditSteps& steps);
   // Loads network index into the buffer (atRow 0), or appends it below the
   // rows loaded (atRow = RowCount); false when it doesn't fit in 16 rows.
   bool LoadNet(int index, int atRow);
@@ -134,9 +149,76 @@ class TTvSectionEdit {
   // the project modified.
   bool EndEdit();
 
+  // --- network operations: each one transaction; true when the unit changed ---
+  // An element of kind k with operand v at the cursor; output kinds go to the
+  // last column with lines before them. Insert mode makes room for it unless
+  // noShift. widen: the network goes to 22 columns first (the placement rules
+  // decided it); a refused widening changes nothing.
+  bool PutElement(uint8_t insertMode, uint8_t kind, uint16_t operand, bool noShift, bool widen = false);
+  // Lines from the cursor to the right, up to the first occupied cell before the
+  // last column; the cursor ends on the first cell not filled.
+  bool FillLine(uint8_t insertMode);
+  // A vertical link down from the cursor cell (the step-box or FROM cell beside
+  // it where those carry it); on a network's last row it joins the next one.
+  bool PutVerticalLink(uint8_t insertMode, bool secondKind, bool insertRow);
+  // Removes the element and/or the vertical link at the cursor; insert mode
+  // closes the gap.
+  bool RemoveElement(uint8_t insertMode, bool element, bool link);
+  // Clears lines from the cursor to the right (all: every element), stopping at
+  // a function box.
+  bool ClearLines(uint8_t insertMode, bool all);
+  // Removes the function box at the cursor, with its label, slot or MPARA table word.
+  bool RemoveFunction(uint8_t insertMode);
+  // Lines from the cursor to the column where that box starts; the cursor goes there.
+  bool LeadToFunction(uint8_t insertMode, bool basic, uint8_t code);
+  // Places a function box with its operand texts. fillRows: the placement rules
+  // found an obstacle at targetRow and rows are inserted there; otherwise the
+  // following networks are joined while the box needs rows. Warning 4219 when
+  // a network would pass 16 rows; the engine's message for a refused operand.
+  bool PutFunction(uint8_t insertMode, bool basic, uint8_t code, bool d32, bool pulse,
+                   const std::vector<AnsiString>& texts, bool fillRows, int targetRow, bool widen = false);
+  // A basic-table box (timer, counter) with the slot value in its second column.
+  bool PutTimerCounter(uint8_t insertMode, uint8_t code, uint16_t slotValue, const std::vector<AnsiString>& texts,
+                       bool fillRows, int targetRow, bool widen = false);
+  // An empty network above or below the cursor's (warning 4219 at 16 rows).
+  bool AddNet(bool above);
+  // 22 columns, or back to 11; the engine may refuse (false, no message).
+  bool SetNetWide(bool wide);
+  // Inserts or removes the row at the cursor row; the column at the cursor column.
+  bool ChangeRows(bool insert);
+  bool ChangeColumns(bool insert);
+  // Encodes and commits the cursor's network unchanged (a placeholder becomes a network).
+  bool CommitEmptyNet();
+  // Removes network index with its label, slot and MPARA table words.
+  bool DeleteNet(int index);
+  // Inserts a copy of the network before the cursor's network: a lone label
+  // that is taken gets a unique name, BREAKs get slots, jumps and calls use
+  // their labels.
+  bool InsertNet(const TTvNet& net);
+
+  // --- selection and the cell clipboard ---
+  void SetNetSelectMode(bool on);
+  // Selects networks first..last (either order); -1 for either selects none.
+  void SelectNets(int first, int last);
+  // Records a clicked cell as a corner of the cell rectangle; true when the
+  // marking switched on or off.
+  bool SelectCells(bool extend);
+  // Copies the cursor's network with the marked (or cursor) rectangle. Always true.
+  bool CopyCells();
+  // Builds in net a copy of the cursor's network with the clipboard pasted at the
+  // cursor, or with the marked rectangle cleared; the unit is not changed. A
+  // paste that doesn't fit is refused with a warning.
+  bool PasteCells(TTvNet& net);
+  bool ClearCells(TTvNet& net);
+
   // --- undo and RUN-mode edit ---
   bool TakeUndoSnapshot();
   bool SendRunEditChange();
+  // The RUN-mode rules for a function box: in the unit's network (fromUnit) or
+  // in the edit buffer at the cursor.
+  bool CheckRunEditNode(bool fromUnit, int netIndex, int row, int column);
+  // Opens the RUN-mode edit block at the cursor's network.
+  bool CheckRunEditPlace();
 
  private:
   struct LinePlace {
@@ -156,12 +238,37 @@ class TTvSectionEdit {
 
   bool Commit(bool addedAbove, bool forAdd);
   bool CommitPlaceholders(int first, int count);
+  // Joins the network after the loaded ones below the buffer's rows; false when
+  // there is none or the buffer would pass 16 rows.
+  bool JoinNextNet();
+  // Inserts an empty row into the buffer at row; false at 16 rows or when the
+  // engine refuses.
+  bool InsertBufferRow(int row);
+  // The cursor to a column of its display line, after the unit's lines changed.
+  void PlaceCursorAt(int column);
+  struct TBoxPlacement;
+  bool PlaceBox(const TBoxPlacement& placement);
+  // Rows from the cursor row down for a box of that height: inserted (insert
+  // mode, or at an obstacle row) or joined from the following networks.
+  bool MakeBoxRows(const TBoxPlacement& placement, int height);
+  // The labels the jump and call boxes of a network use, one per box (by its
+  // code when no box can be read).
+  std::vector<AnsiString> JumpLabelsOf(const TTvNet& net) const;
+  // Encodes a network built for a paste or clear; error box 4180 when refused.
+  bool EncodeNewNet(TTvNet& net) const;
+  // Clears every cell of the box around a cell of net but that cell.
+  void ClearBoxAround(TTvNet& net, int row, int column) const;
+  // NodeTranCode of RowBuf into CodeBuf and NewLen; warning 4180 when refused.
+  bool EncodeBuffer();
+  void ShiftAndLayOut(const TLabelShift& shift);
+  bool SendChange();
   bool FinishChange(const TLabelShift& shift);
   bool Connected() const;
 
   // RUN-mode edit block as the transaction sees it.
   bool RunEditBlockOpen() const;
   bool RunEditAddingBelow() const;
+  bool RunEditAddingAbove() const;
   int RunEditBlockFirst() const;
   bool InRunEditBlock(const TTvNet& net) const;
   bool JoinsRunEditBlock(const TTvNet& net) const;

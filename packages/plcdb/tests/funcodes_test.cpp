@@ -10,6 +10,7 @@
 #include "tables/FunctionData.h"
 #include "tables/KindRowData.h"
 #include "tables/OperandKindData.h"
+#include "tables/OperandNameData.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(FunCodes, RecordsAndEngineAgreeOnWhichNumbersExistAndFromWhichOS) {
         << k;
 }
 
-TEST(FunCodes, OperandKindsFollowTheEngineInCodeOrder) {
+TEST(FunCodes, OperandKindsFollowTheEngineInDisplayOrder) {
   // The records whose kinds are stored in the records' own coding.
   const std::vector<int> ownKinds = {0, 1, 6, 7, 8, 11, 17, 30, 84, 86, 87, 93, 170, 199};
   for (int n = 0; n < quillcore::kFunctionCount; ++n) {
@@ -78,4 +79,27 @@ TEST(FunCodes, OperandKindsFollowTheEngineInCodeOrder) {
   }
   for (size_t i = 0; i < quillcore::kKinds73.size(); ++i)
     EXPECT_EQ(FunDataTable[73].operandKinds[i], quillcore::kKinds73[i]);
+}
+
+// A box labels operand j (as it shows them) with the record's paramTags[j]; the engine
+// names the same operand by its name row, also by display position. (The engine has no
+// name row for the one-operand boxes.)
+TEST(FunCodes, OperandLabelsAreTheEngineNamesInDisplayOrder) {
+  // Rows that the OS patch rewrites in both: the stored records carry one of the sets.
+  const std::vector<int> patched = {86, 93};
+  for (int n = 0; n < quillcore::kFunctionCount; ++n) {
+    const TFunData& d = FunDataTable[n];
+    const quillcore::FunctionRow& f = quillcore::kStoredFunctions[size_t(n)];
+    if (!d.mnemonic[0] || std::count(patched.begin(), patched.end(), n)) continue;
+    std::vector<uint8_t> engine;
+    if (n == 72) engine.assign(quillcore::kNames72.begin(), quillcore::kNames72.end());
+    else if (n == 73) engine.assign(quillcore::kNames73.begin(), quillcore::kNames73.end());
+    else if (f.nameRow != kNone16) engine.assign(quillcore::kStoredNameRows[f.nameRow].begin(),
+                                                 quillcore::kStoredNameRows[f.nameRow].end());
+    else continue;  // the engine names no operand of it (one-operand boxes)
+    for (int j = 0; j < d.paramCount; ++j) {
+      const uint8_t name = size_t(j) < engine.size() && engine[size_t(j)] != quillcore::kNone8 ? engine[size_t(j)] : 0;
+      EXPECT_EQ(d.paramTags[j], name) << n << " " << d.mnemonic << " operand " << j;
+    }
+  }
 }

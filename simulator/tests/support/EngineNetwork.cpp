@@ -50,7 +50,7 @@ void PutSlot(NodeCell& cell, bool slotA, uint16_t value) {
 
 }  // namespace
 
-std::vector<uint16_t> CompiledNetwork(const std::vector<uint16_t>& network, std::initializer_list<BoxOperand> operands) {
+std::vector<uint16_t> CompiledNetwork(const std::vector<uint16_t>& network, const std::vector<BoxOperand>& operands) {
   SetLadSysPara(0, 5, kEngineOs, 0);
   NetNodeRow rows[kMaxRows] = {};
   int32_t count = 0;

@@ -20,19 +20,6 @@ using namespace editor_test;
 // Networks of the unit, in order.
 enum : int { kSeries, kTimer, kCommentNet, kLocked, kWide, kWithComment, kFirstPlaceholder };
 
-Words WideNet() {
-  Words w = SeriesNet(10);
-  w.insert(w.begin() + 1, 0x8009);  // eleven contacts no longer fit 11 columns
-  return w;
-}
-
-// A text of n lines.
-AnsiString Lines(int n) {
-  AnsiString s;
-  for (int i = 0; i < n; ++i) s += (i ? "\r\n" : "") + std::string("line");
-  return s;
-}
-
 class CursorTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -46,9 +33,9 @@ class CursorTest : public testing::Test {
                               WideNet(),
                               {0x4001, 0xC101}}));
     unit = plc->MainSections.Objects(0);
-    unit->SetComment(Lines(9));  // 5 comment lines
+    unit->SetComment(TextLines(9));  // 5 comment lines
     unit->Nets[kLocked]->Locked = true;
-    unit->Nets[kWithComment]->SetComment(Lines(3));  // 2 comment lines
+    unit->Nets[kWithComment]->SetComment(TextLines(3));  // 2 comment lines
     edit = std::make_unique<TTvSectionEdit>(host.Editor(), *plc, config);
     edit->SetSection(unit);
   }

@@ -13,6 +13,7 @@
 #include "quillcore/Quillcore18.h"
 #include "support/EditorPrograms.h"
 #include "support/EditorTestHost.h"
+#include "support/SectionFixture.h"
 #include "tvutil/MsgBox.h"
 
 namespace {
@@ -23,26 +24,8 @@ using quillcore::NetNodeRow;
 const std::vector<uint8_t> kEmptyNet = {0x5F, 0xEB};
 const std::vector<uint8_t> kX0X1Y0 = {0x40, 0x00, 0x80, 0x01, 0xC1, 0x00};
 
-class TransactionTest : public testing::Test {
+class TransactionTest : public SectionFixture {
  protected:
-  void SetUp() override {
-    plc = std::make_unique<TTvPLC>();
-    plc->SetHost(host.Model());
-    edit = std::make_unique<TTvSectionEdit>(host.Editor(), *plc, config);
-  }
-
-  // Opens the first main unit and puts the cursor on the first row of network index.
-  TTvSection& Open(int index) {
-    TTvSection& unit = *plc->MainSections.Objects(0);
-    edit->SetSection(&unit);
-    edit->UpdateViewSize();
-    int line = 0;
-    for (int i = 0; i < index; ++i) line += unit.Nets[size_t(i)]->RowCount;
-    edit->SetCursor(0, line);
-    EXPECT_EQ(edit->NetIndex, index);
-    return unit;
-  }
-
   // An edit that draws contacts and a coil in series on the loaded network's first row.
   bool DrawSeriesEdit(std::initializer_list<int16_t> contacts, int16_t coil) {
     return edit->Transact([&](TLabelShift&) {
@@ -62,30 +45,7 @@ class TransactionTest : public testing::Test {
     const uint8_t* image = plc->ProjectMem->Image;
     return {image + from, image + from + count};
   }
-
-  EditorTestHost host;
-  TTvEditConfig config;
-  std::unique_ptr<TTvPLC> plc;
-  std::unique_ptr<TTvSectionEdit> edit;
 };
-
-// A refused edit: the unit's networks and the image stay byte for byte.
-struct Snapshot {
-  std::vector<std::vector<uint8_t>> codes;
-  std::vector<uint16_t> starts;
-  std::vector<uint8_t> image;
-  bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot Take(const TTvPLC& plc) {
-  Snapshot s;
-  for (const auto& net : plc.MainSections.Objects(0)->Nets) {
-    s.codes.push_back(CodeOf(*net));
-    s.starts.push_back(net->Start);
-  }
-  s.image.assign(plc.ProjectMem->Image, plc.ProjectMem->Image + TPLCMem::kImageSize);
-  return s;
-}
 
 TEST_F(TransactionTest, DrawingIntoTheThirdPlaceholderFirstCommitsTheTwoBeforeIt) {
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {}));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "model/ImageBytes.h"
@@ -43,6 +44,28 @@ inline Words SeriesNet(int contacts) {
   for (int i = 1; i < contacts; ++i) w.push_back(uint16_t(0x8000 | i));
   w.push_back(0xC100);
   return w;
+}
+
+// ORG X0, OR X1 .. OR X(rows-1), OUT Y0: a network of that many rows.
+inline Words ParallelNet(int rows) {
+  Words w = {0x4000};
+  for (int i = 1; i < rows; ++i) w.push_back(uint16_t(0xA000 | i));
+  w.push_back(0xC100);
+  return w;
+}
+
+// Eleven contacts in series: they no longer fit 11 columns, so 22-column.
+inline Words WideNet() {
+  Words w = SeriesNet(10);
+  w.insert(w.begin() + 1, 0x8009);
+  return w;
+}
+
+// A text of n lines.
+inline AnsiString TextLines(int n) {
+  AnsiString s;
+  for (int i = 0; i < n; ++i) s += (i ? "\r\n" : "") + std::string("line");
+  return s;
 }
 
 // Series networks filling a fresh 0x400 image's main program so that exactly

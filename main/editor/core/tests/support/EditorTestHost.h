@@ -1,7 +1,9 @@
 #pragma once
 // A host for the section editing engine and the program model that records what
-// they show and ask, with a link and a controller whose state the test sets.
+// they show and ask, with a link, a controller and a simulator whose state the
+// test sets.
 #include <map>
+#include <set>
 #include <vector>
 
 #include "editor/core/EditorHost.h"
@@ -11,6 +13,9 @@ namespace editor_test {
 
 class EditorTestHost final : public EditorNotices,
                              public EditorFrame,
+                             public ModelNotices,
+                             public EditorSimulator,
+                             public EditorGate,
                              public ModelStatusBar,
                              public DetachedLink {
  public:
@@ -19,10 +24,11 @@ class EditorTestHost final : public EditorNotices,
     bool operator==(const Box&) const = default;
   };
 
-  EditorHost Editor() { return {this, this}; }
+  EditorHost Editor() { return {this, this, this, this}; }
   // The model's host: status bar and link recorded here, the rest detached.
   ModelHost Model() {
     ModelHost h;
+    h.notices = this;
     h.statusBar = this;
     h.link = this;
     return h;
@@ -31,28 +37,77 @@ class EditorTestHost final : public EditorNotices,
   std::vector<Box> boxes;
   std::map<int, AnsiString> panels;
   std::vector<char> modified;  // change areas, in order
+  // Plain boxes with a text of their own, and the captions of formatted ones.
+  std::vector<AnsiString> messages;
+  std::vector<int> textBoxCaptions;
+  // The command kind seen each time the project is marked modified.
+  const uint8_t* watchedKind = nullptr;
+  std::vector<int> kindsSeen;
   int mnemonicHandovers = 0;
+  int treeRefreshes = 0;
+  int monitorRebuilds = 0;  // the model merged the monitored lists again
   bool lastDirective = false;
   bool debugMode = false;
   bool connected = false;
   bool running = false;
+  bool simulating = false;
+  bool redrawSuspended = false;
+  // The edit gate's answers from the main window and the link.
+  bool blockPending = false, blockDeleting = false, controllerAllows = true, runEditAllows = true;
+  // The simulator: instruction codes it lacks, where it stopped, breakpoints.
+  std::set<uint8_t> unsupported;
+  const TTvNet* stopNet = nullptr;
+  int stopColumn = -1, stopRow = -1;
+  const TTvNet* breakHitNet = nullptr;
+  std::set<const TTvNet*> breakpoints, activeBreakpoints;
 
   int ShowMsgBox(int text, int caption, int flags) override {
     boxes.push_back({text, caption, flags});
     return 1;
   }
-  void SetModified(bool, char area) override { modified.push_back(area); }
+  void SetModified(bool, char area) override {
+    modified.push_back(area);
+    if (watchedKind != nullptr) kindsSeen.push_back(*watchedKind);
+  }
   bool DebugMode() const override { return debugMode; }
+  // The editor's frame and the model's link ask the same question.
   bool IsRun() const override { return connected && running; }
   void NoteBlockDirective(bool directive, bool) override { lastDirective = directive; }
   void ShowMnemonicsOf(TTvSectionEdit*) override { ++mnemonicHandovers; }
+  bool RedrawSuspended() const override { return redrawSuspended; }
+  void RefreshProgramNodes() override { ++treeRefreshes; }
+
+  bool IsSimuFunctionSupported(uint8_t code) const override { return unsupported.count(code) == 0; }
+  bool IsStepStopIn(const TTvNet& net) const override { return stopNet == &net; }
+  bool StopPosition(int& column, int& row) const override {
+    column = stopColumn;
+    row = stopRow;
+    return stopNet != nullptr && stopColumn >= 0;
+  }
+  bool IsBreakHitIn(const TTvNet& net) const override { return breakHitNet == &net; }
+  bool FindDisabledBreakPoint(const TTvNet& net) const override { return breakpoints.count(&net) != 0; }
+  bool FindBreakPoint(const TTvNet& net) const override { return activeBreakpoints.count(&net) != 0; }
+
+  bool BlockPending() const override { return blockPending; }
+  bool BlockDeleting() const override { return blockDeleting; }
+  bool ControllerAllowsEdit() override { return controllerAllows; }
+  bool CheckRunEdit(bool, bool) override { return runEditAllows; }
+
+  void ShowMessage(const AnsiString& text) override { messages.push_back(text); }
+  void ShowDebugMessage(const AnsiString&) override {}
+  int ShowBox(const AnsiString& text, int caption, int) override {
+    messages.push_back(text);
+    textBoxCaptions.push_back(caption);
+    return 1;
+  }
 
   void SetPanelText(int panel, const AnsiString& text) override { panels[panel] = text; }
 
   bool Connected() const override { return connected; }
-  bool Simulating() const override { return false; }
+  bool Simulating() const override { return simulating; }
   uint16_t CPUType() const override { return 0x400; }
   uint8_t StatusByte(int index) const override { return index == 0 && running ? 1 : 0; }
+  void ResetMonitorPosition() override { ++monitorRebuilds; }
 };
 
 }  // namespace editor_test
