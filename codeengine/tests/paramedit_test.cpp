@@ -108,19 +108,29 @@ TEST(ParamEdit, RefusalsNameTheirCodeAndLeaveTheRows) {
   }
 }
 
-// MEAN shows its count first: a constant of its kind-8 operand is kept one lower.
+// MEAN shows S, N, D: its count is the second box operand (its first code word). A constant
+// of that kind-8 operand is kept one lower; the box positions are where the operands are
+// stored, whatever their code order.
 TEST(ParamEdit, CountConstantIsStoredOneLower) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   Net n = Feeder(2);
   Place(n, 0, 7, 25, false);
-  ASSERT_EQ(Store(n, 0, 8, 0, "100"), 0);
-  ASSERT_EQ(Store(n, 0, 8, 1, "R10"), 0);
+  EXPECT_EQ(Store(n, 0, 8, 0, "100"), 606) << "the first box operand is S, a register";
+  ASSERT_EQ(Store(n, 0, 8, 0, "R10"), 0);
+  ASSERT_EQ(Store(n, 0, 8, 1, "100"), 0);
   ASSERT_EQ(Store(n, 0, 8, 2, "R20"), 0);
-  const NodeCell& count = n.rows[0].cells[8];
-  EXPECT_EQ(count.slotA, 99);
-  EXPECT_EQ(count.attrs & (saAConst | saAOmitted | saAPresent), saAConst | saAPresent);
-  EXPECT_EQ(n.rows[1].cells[8].slotB, 0x0A00 + 2 * 10);  // R10
+  EXPECT_EQ(n.rows[0].cells[8].slotA, 0x0A00 + 2 * 10);  // R10
+  const NodeCell& count = n.rows[1].cells[8];
+  EXPECT_EQ(count.slotB, 99);
+  EXPECT_EQ(count.attrs & (saBConst | saBOmitted | saBPresent), saBConst | saBPresent);
+  EXPECT_EQ(n.rows[1].cells[8].slotA, 0x0A00 + 2 * 20);  // R20
   ExpectSurvivesCompile(n);
+  const test::Compiled c = Compile(n);
+  ASSERT_EQ(c.error, 0);
+  ASSERT_EQ(c.words.size(), 5u);
+  EXPECT_EQ(std::vector<uint16_t>(c.words.begin() + 2, c.words.end()),
+            (std::vector<uint16_t>{99, 0x0A00 + 2 * 10, 0x0A00 + 2 * 20}))
+      << "the count is the first code word";
 }
 
 TEST(ParamEdit, StepNumberChoosesTheStpForm) {
@@ -212,22 +222,32 @@ TEST(ParamEdit, EmptyTextLeavesTheOperandOmitted) {
   EXPECT_TRUE(again.rows[0].cells[8].attrs & saAOmitted);
 }
 
-// Z-WR: the compiler reads the constant flag of the box's first operand from 0x20.
-TEST(ParamEdit, ZWriteKeepsItsConstantFlagInTheWordBit) {
+// Z-WR shows D, then N. D is a bit or a register; the flag that marks a register stands in
+// the type mark (0x20), where the compiler reads it, and goes into the head word. N is a
+// count, no point; D takes no constant.
+TEST(ParamEdit, ZWriteKeepsItsRegisterFlagInTheTypeMark) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   Net n = Feeder(2);
   Place(n, 0, 7, 114, false);
-  ASSERT_EQ(Store(n, 0, 8, 1, "Y1"), 0);
-  for (const char* text : {"5", "R5"}) {
+  EXPECT_EQ(Store(n, 0, 8, 1, "Y1"), 606);
+  ASSERT_EQ(Store(n, 0, 8, 1, "3"), 0);
+  EXPECT_EQ(Store(n, 0, 8, 0, "5"), 606);
+  for (const char* text : {"Y1", "R5"}) {
     SCOPED_TRACE(text);
-    const bool constant = text[0] != 'R';
+    const bool word = text[0] == 'R';
     ASSERT_EQ(Store(n, 0, 8, 0, text), 0);
     const NodeCell& op = n.rows[0].cells[8];
-    EXPECT_EQ(bool(op.attrs & saAWide), constant);
+    EXPECT_EQ(bool(op.attrs & saAWide), word);
     EXPECT_FALSE(op.attrs & saAConst);
     const test::Compiled c = Compile(n);
     ASSERT_EQ(c.error, 0);
-    EXPECT_EQ(bool(DecodeNet(c.words).rows[0].cells[8].attrs & saAConst), constant) << "compiled constant flag";
+    // X0, the empty second input, the head word, N, D.
+    ASSERT_EQ(c.words.size(), 5u);
+    EXPECT_EQ(c.words[3], 3) << "N is the first code word";
+    EXPECT_EQ(c.words[4], word ? 0x0A00 + 2 * 5 : 0x0101) << "D";
+    EXPECT_EQ(bool(c.words[2] & 0x0200), word) << "head word's register flag of D";
+    EXPECT_EQ(bool(DecodeNet(c.words).rows[0].cells[8].attrs & saAWide), word) << "decoded register flag";
+    ExpectSurvivesCompile(n);
   }
 }
 

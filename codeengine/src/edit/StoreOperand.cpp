@@ -70,8 +70,9 @@ SlotMarks MarksOf(bool special, int number, int index, int kind, const OperandPa
     if (number <= skCounter32) return {omitted, true, constant};  // timer and counter presets
     return {omitted, false, false};                             // the step number of a step box
   }
-  // The compiler reads the constant flag of Z-WR's first operand from the type mark.
-  if (number == fnZWrite && index == 0) return {omitted, constant, false};
+  // Z-WR's first box operand (D, a bit or a register) keeps the flag that marks a register
+  // in the type mark, as SET and RST do; the compiler reads it from there.
+  if (number == fnZWrite && index == 0) return {omitted, !omitted && p.isWord, false};
   const bool typeMark = InRange(kind, 0, 80);
   if (IsCompareNumber(number)) return {omitted, typeMark, constant};
   const bool small = !omitted && InRange(kind, 0, 40) && IsSmallConstant(kind, word);
@@ -132,9 +133,10 @@ int StoreBoxOperand(Workspace& ws, int rowCount, int row, int column, int k, std
       return 0;
     }
   }
+  // The box shows the operands in display order; the tables list them by code position.
+  // The check takes the display position and converts it itself.
   const int code = CodePosition(special, number, index);
-  const OperandCheckResult check =
-      CheckOperandTextInCell(ws, text, special, d, number, CodePosition(special, number, k), cell);
+  const OperandCheckResult check = CheckOperandTextInCell(ws, text, special, d, number, k, cell);
   if (check.code != 0) return check.code;
   const BoxSlot slot = BoxOperandSlot(special, number, index);
   const int opRow = top + slot.row;
