@@ -124,8 +124,10 @@ TEST_F(LadderCommandsTest, TheGateWithoutAUnitOrOnTheUnitComment) {
 TEST_F(LadderCommandsTest, AContactTypedIntoTheOutputColumnWidensTheNetwork) {
   TFormLadderEdit& window = Open({SeriesNet(1)}, 0, 0, 10);
   const std::vector<uint8_t> before = CodeOf(Net(0));
+  // The A key over the coil keeps the contact kind and starts the dialog with the coil's
+  // operand selected; the X key there would keep the coil and only change its operand.
   TypeIntoDialog("X1");
-  const bool placed = window.PlaceElement(0, quillcore::nkContact, 'X');
+  const bool placed = window.PlaceElement(0, quillcore::nkContact, 'A');
   if (!WideningBuilt()) {
     EXPECT_FALSE(placed);
     EXPECT_EQ(CodeOf(Net(0)), before);
@@ -134,7 +136,9 @@ TEST_F(LadderCommandsTest, AContactTypedIntoTheOutputColumnWidensTheNetwork) {
   ASSERT_TRUE(placed);
   EXPECT_TRUE(IsWideNet(Net(0)));
   EXPECT_EQ(Net(0).Rows[0].cells[10].kind, quillcore::nkContact);
+  EXPECT_EQ(Net(0).Rows[0].cells[10].slotA, 1) << "X1";
   EXPECT_EQ(Net(0).Rows[0].cells[21].kind, quillcore::nkCoil);
+  EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST_F(LadderCommandsTest, ALinkToggledFromTheWindowJoinsTwoNetworks) {
