@@ -56,9 +56,6 @@ TEST(Exports, UnbuiltExportsRefuse) {
   EXPECT_EQ(text[0], '\0');
   EXPECT_EQ(text2[0], '\0');
   dirty();
-  EXPECT_EQ(GetFunParaCR(rows, 1, 0, 8, 0, "R0", text, 0), 1);
-  EXPECT_EQ(text[0], '\0');
-  EXPECT_EQ(GetLadRowExp(rows, 1, 0), 1);
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ Drawing Decode(const CodeWords& code);
 int TakeRows(FuzzInput& in, Drawing& drawing);
 
 // Where two drawings first differ: a short kind ("cell operand A of box 72")
-// and the details; both empty when the drawings are the same.
+// and the details; both empty when the drawings are the same. Rows that only let
+// lines pass are left out of the comparison.
 struct Difference {
   std::string kind;
   std::string details;
