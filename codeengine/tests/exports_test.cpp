@@ -44,7 +44,6 @@ TEST(Exports, EverySymbolResolvesFromTheBuiltLibrary) {
 // caller would act on, and leave their text outputs empty rather than as they were.
 TEST(Exports, UnbuiltExportsRefuse) {
   std::vector<uint16_t> image(32768, 0xFFFF);
-  static NetNodeRow rows[quillcore::kMaxRows];
   char text[1024], text2[64];
   const auto dirty = [&] {
     std::fill(std::begin(text), std::end(text), 'x');
