@@ -302,6 +302,9 @@ void PaintElement(TLadderPicture& p, const TTvNet& net, int row, int column, int
   const TTvEditConfig& cfg = p.Config;
   const NodeCell& cell = net.Rows[size_t(row)].cells[column];
   const TCellGeometry g = GeometryOf(CellRectAt(x, y, cfg), cfg.TextHeight);
+  // The cell's face is cleared as the window clears it: the number box's text
+  // may reach into the first column.
+  c.FillRect(g.CellRect.Inflated(-1), cfg.BackColor);
   c.SetPen(cfg.LineColor);
   if (column == LastColumnOf(net)) c.Line(g.InnerRect.Right, g.CellRect.Top, g.InnerRect.Right, g.CellRect.Bottom);
   const TElementShape shape = ElementShapeOf(cell.kind, g, cfg.MarkSize, false);
@@ -347,6 +350,7 @@ void PaintFunctionBox(TLadderPicture& p, const TTvNet& net, int row, int column,
   const TTvEditConfig& cfg = p.Config;
   const TCellGeometry g =
       GeometryOf(BoxRectAt(x, y, BoxWidth(*data), BoxHeight(*data), false, cfg), cfg.TextHeight);
+  p.Canvas.FillRect(g.CellRect.Inflated(-1), cfg.BackColor);
   p.Canvas.SetPen(cfg.LineColor);
   p.Canvas.SetBrush(cfg.BackColor);
   switch (kind) {
