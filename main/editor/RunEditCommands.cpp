@@ -59,9 +59,12 @@ bool TFormLadderEdit::WriteRunEditBlock() {
   if (written) {
     plc_.UndoKind = kCommandRunEditBlock;
     plc_.UndoAvailable = true;
-  } else {
-    GoOffline(*host_.linkControl, IsRun());
+    return true;
   }
+  // A block too large to go out stays open to be made smaller: nothing was
+  // sent, the link stays.
+  if (plc_.RunEditEntered) return false;
+  GoOffline(*host_.linkControl, IsRun());
   return true;
 }
 

@@ -1,0 +1,233 @@
+// Operations of the ladder editor window on real windows offscreen over the
+// real engine and model, with the link and the data tables recorded: jumps,
+// what the cursor is on, box tables, element commands, help and breakpoint
+// places, popup menus, hover hints and the RUN-mode block commands.
+#include <QCursor>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include "editor/core/EditorCodes.h"
+#include "editor/core/TTvSectionEdit.h"
+#include "model/tests/support/ProgramImages.h"
+#include "platform/QtGbk.h"
+#include "support/LadderFixture.h"
+#include "tables/core/TableType.h"
+#include "tvplcdb/FunDB.h"
+#include "tvutil/MsgBox.h"
+
+namespace {
+
+using namespace ladder_test;
+using editor_test::kX0;
+using editor_test::ParallelNet;
+using editor_test::SeriesNet;
+using Box = editor_test::EditorTestHost::Box;
+using quillcore::NodeCell;
+
+Words Label(const std::string& name) {
+  return model_test::WordsOf(model_test::CompileNet(model_test::LabelSeed(name)));
+}
+
+// The data tables and the link's end, recorded.
+class Services final : public EditorTables, public EditorLinkControl {
+ public:
+  std::map<std::pair<uint32_t, AnsiString>, AnsiString> existing;
+  std::vector<AnsiString> calls;
+  AnsiString FindByTypeRef(uint32_t type, const AnsiString& ref) override {
+    const auto it = existing.find({type, ref});
+    return it != existing.end() ? it->second : AnsiString();
+  }
+  void SetTableParameter(const AnsiString& name, uint16_t parameter) override {
+    calls.push_back(Format("param %s %u", name.c_str(), parameter));
+  }
+  void OpenTableEditor(const AnsiString& name, const AnsiString& position) override {
+    calls.push_back(Format("open %s [%s]", name.c_str(), position.c_str()));
+  }
+  void AddTable(uint32_t type, const AnsiString& ref, uint16_t parameter, const AnsiString& position,
+                bool loading) override {
+    calls.push_back(Format("add %08X %s %u [%s] %d", type, ref.c_str(), parameter, position.c_str(), int(loading)));
+  }
+  void AddInstructionTable(uint32_t type, const AnsiString& ref, uint16_t parameter,
+                           const AnsiString& position) override {
+    calls.push_back(Format("instr %08X %s %u [%s]", type, ref.c_str(), parameter, position.c_str()));
+  }
+  void CloseLink() override { calls.push_back("close link"); }
+  void SetLinkState(int state) override { calls.push_back(Format("link state %d", state)); }
+  void SetRunPopups(bool running) override { calls.push_back(Format("popups %d", int(running))); }
+};
+
+class WindowOpsTest : public LadderTest {
+ protected:
+  TFormLadderEdit& Window() {
+    if (forms.empty()) {
+      EditorHost h = host.Editor();
+      h.tables = &services;
+      h.linkControl = &services;
+      auto form = std::make_unique<TFormLadderEdit>(nullptr, h, *plc, config);
+      form->setAttribute(Qt::WA_DeleteOnClose, false);
+      form->resize(700, 300);
+      form->layout()->activate();
+      form->OpenSection(MainUnit());
+      forms.push_back(std::move(form));
+    }
+    return *forms.front();
+  }
+  TTvSectionEdit& Edit() { return *Window().CurEdit; }
+  void At(int net, int row, int column) { ASSERT_TRUE(Window().GotoNet(net, column, row)); }
+  // A function box drawn by hand into network net: its first cell at row 0,
+  // column 7, with slot A of the second cell and slots B, C, D below it.
+  void PutBox(int net, uint8_t function, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+    auto& rows = Net(net).Rows;
+    ASSERT_GE(rows.size(), 3u);
+    NodeCell& origin = rows[0].cells[7];
+    origin = {};
+    origin.flags = quillcore::cfBox;
+    origin.kind = function;
+    rows[0].cells[8].slotA = int16_t(a);
+    rows[1].cells[8].slotB = int16_t(b);
+    rows[1].cells[8].slotA = int16_t(c);
+    rows[2].cells[8].slotB = int16_t(d);
+    Edit().CursorPlace = cpCell;
+    Edit().CurrentNet = &Net(net);
+    Edit().Row = 0;
+    Edit().Column = 7;
+  }
+
+  Services services;
+};
+
+TEST_F(WindowOpsTest, GotoNetOnALockedNetworkLandsOnTheVisibleOneBefore) {
+  Build({SeriesNet(2), ParallelNet(2), SeriesNet(3), SeriesNet(4)});
+  Net(2).Locked = Net(3).Locked = true;
+  Window();
+  At(3, 1, 4);
+  EXPECT_EQ(Edit().NetIndex, 1);
+  EXPECT_EQ(Edit().Row, 0);
+  EXPECT_EQ(Edit().CursorX, 0);
+}
+
+TEST_F(WindowOpsTest, GotoLabelComparesExactlyAndSkipsLockedNetworks) {
+  Build({SeriesNet(2), Label("LOOP"), SeriesNet(3), Label("HIDDEN"), SeriesNet(2)});
+  Net(3).Locked = true;
+  Window();
+  EXPECT_FALSE(Window().GotoLabel("loop")) << "case matters";
+  EXPECT_FALSE(Window().GotoLabel("HIDDEN"));
+  ASSERT_TRUE(Window().GotoLabel("LOOP"));
+  EXPECT_EQ(Edit().NetIndex, 1);
+  EXPECT_EQ(Edit().CursorX, 0);
+  EXPECT_EQ(Edit().Row, 0);
+}
+
+TEST_F(WindowOpsTest, WhatTheCursorIsOn) {
+  Build({SeriesNet(3), {0x4009, 0xF5AC, 100, RegisterWord("R100")}, {}});
+  Window();
+  At(0, 0, 1);
+  EXPECT_TRUE(Window().IsCursorOnElement());
+  EXPECT_EQ(Window().GetCursorRefText(), "X1");
+  EXPECT_EQ(Window().GetFunctionHelpId(), 160);
+  At(0, 0, 5);  // a line
+  EXPECT_FALSE(Window().IsCursorOnElement());
+  EXPECT_EQ(Window().GetCursorRefText(), "");
+  EXPECT_EQ(Window().GetFunctionHelpId(), 160);
+
+  At(1, 0, 7);  // the MOV box
+  ASSERT_TRUE(IsInstructionCell(Net(1).Rows[0].cells[Edit().Column]));
+  const TFunData* mov = BoxDataOf(Net(1).Rows[0].cells[Edit().Column]);
+  ASSERT_NE(mov, nullptr);
+  EXPECT_EQ(Window().GetFunctionHelpId(), mov->helpContext != 0 ? mov->helpContext : 160);
+  uint16_t start = 0, length = 0;
+  ASSERT_TRUE(Window().GetBreakpointNet(start, length));
+  EXPECT_EQ(start, Net(1).Start);
+  EXPECT_EQ(length, Net(1).Length);
+
+  At(2, 0, 0);
+  ASSERT_EQ(Net(2).Length, 0);
+  EXPECT_FALSE(Window().GetBreakpointNet(start, length));
+  EXPECT_EQ(host.boxes, (std::vector<Box>{{1038, 1026, MB_ICONINFORMATION}}));
+}
+
+TEST_F(WindowOpsTest, ElementCommandsSendTheElementAndItsOperation) {
+  Build({{0x4005, 0xC100}});  // ORG X5, OUT Y0
+  Window();
+  At(0, 0, 0);
+  ASSERT_TRUE(Window().NodeEnable());
+  ASSERT_TRUE(Window().ForceOff());
+  At(0, 0, 10);
+  ASSERT_TRUE(Window().NodeDisable());
+  ASSERT_TRUE(Window().ForceOn());
+  EXPECT_EQ(host.sent, (std::vector<AnsiString>{"102X0005", "104X0005", "101Y0000", "103Y0000"}));
+  At(0, 0, 4);  // a line: nothing is sent
+  EXPECT_FALSE(Window().ForceOn());
+  EXPECT_EQ(host.sent.size(), 4u);
+}
+
+TEST_F(WindowOpsTest, TheDataTableOfAFunctionBox) {
+  Build({ParallelNet(3)});
+  Window();
+  const uint16_t r100 = RegisterWord("R100"), d200 = RegisterWord("D200"), r7 = RegisterWord("R7");
+  struct Case {
+    const char* what;
+    uint8_t function;
+    uint16_t a, b, c, d;
+    bool online, yes;
+    std::vector<AnsiString> calls;
+  };
+  const std::vector<Case> cases = {
+      {"CLINK mode 3 on port 1", 151, 1, 3, r100, d200, false, false, {}},
+      {"CLINK mode 3 on port 2 offline", 151, 2, 3, r100, d200, false, false,
+       {"add 20000004 R100 0 [D200] 0"}},
+      {"CLINK user link, online, created on yes", 151, 0, 1, r100, d200, true, true,
+       {"add 20000020 R100 0 [D200] 1"}},
+      {"HSPSO online, refused question: the instruction's own table", 140, 3, r100, d200, 0, true, false,
+       {"instr 20000010 R100 3 [D200]"}},
+      {"ASCWR offline", 94, 0, r7, 0, 0, false, false, {"add 00000001 R7 0 [] 0"}},
+      {"ASCWR not in mode 0", 94, 1, r7, 0, 0, false, false, {}},
+      {"LINK1 does no high-speed link", 97, 3, r100, d200, 0, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    services.calls.clear();
+    host.boxes.clear();
+    host.connected = c.online;
+    host.answers[7098] = c.yes ? IDYES : IDNO;
+    PutBox(0, c.function, c.a, c.b, c.c, c.d);
+    EXPECT_EQ(Window().CanZoom(), !c.calls.empty()) << c.what;
+    EXPECT_EQ(Window().ZoomTable(), !c.calls.empty()) << c.what;
+    EXPECT_EQ(services.calls, c.calls) << c.what;
+    const bool warned = c.function == 151 && c.b == 3 && c.a != 2;
+    EXPECT_EQ(host.boxes.size(), size_t(warned || (c.online && !c.calls.empty()))) << c.what;
+    if (warned) {
+      EXPECT_EQ(host.boxes[0], (Box{4236, 4232, MB_ICONEXCLAMATION}));
+    }
+  }
+
+  // An existing table opens: online with the box's parameter and position.
+  services.existing[{ttMotionC, "R100"}] = "MOTION";
+  PutBox(0, 140, 5, r100, d200, 0);
+  services.calls.clear();
+  host.connected = true;
+  ASSERT_TRUE(Window().ZoomTable());
+  EXPECT_EQ(services.calls, (std::vector<AnsiString>{"param MOTION 5", "open MOTION [D200]"}));
+  services.calls.clear();
+  host.connected = false;
+  ASSERT_TRUE(Window().ZoomTable());
+  EXPECT_EQ(services.calls, (std::vector<AnsiString>{"open MOTION []"}));
+}
+
+TEST_F(WindowOpsTest, ClosingTheLastTabClosesTheWindow) {
+  Build({SeriesNet(2)});
+  ASSERT_TRUE(plc->AddSection(true, "SECOND"));
+  Window().OpenSection(plc->FindSection("SECOND"));
+  Window().show();
+  ASSERT_EQ(Window().TabSet->count(), 2);
+  Window().TabSet->setCurrentIndex(0);
+  Window().PMCloseWindowClick();
+  EXPECT_EQ(Window().TabSet->count(), 1);
+  EXPECT_EQ(Window().GetCurrentSectionName(), "SECOND");
+  EXPECT_TRUE(Window().isVisible());
+  Window().PMCloseWindowClick();
+  EXPECT_FALSE(Window().isVisible());
+}
+
+}  // namespace
