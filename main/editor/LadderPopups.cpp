@@ -213,8 +213,10 @@ void TFormLadderEdit::TimerViewTimer() {
   const QPoint mouse = TvPaintPanel->mapFromGlobal(QCursor::pos()) - TvPaintPanel->contentsRect().topLeft();
   const int hs = ScrollBarH->value(), vs = ScrollBarV->value();
   const int cw = std::max(1, config_.CellWidth), ch = std::max(1, config_.CellHeight);
+  // Rounded down: the band left of the cells is column -1, not column 0.
   auto cellAt = [&](int x, int y, int& column, int& line) {
-    column = (x + hs - config_.LeftMargin) / cw;
+    const int dx = x + hs - config_.LeftMargin;
+    column = dx >= 0 ? dx / cw : -1;
     line = (y + vs) / ch;
   };
 

@@ -15,6 +15,7 @@
 #include "support/LadderFixture.h"
 #include "tables/core/TableType.h"
 #include "tvplcdb/FunDB.h"
+#include "tvwin/PaintPanel.h"
 #include "tvutil/MsgBox.h"
 
 namespace {
@@ -228,6 +229,164 @@ TEST_F(WindowOpsTest, ClosingTheLastTabClosesTheWindow) {
   EXPECT_TRUE(Window().isVisible());
   Window().PMCloseWindowClick();
   EXPECT_FALSE(Window().isVisible());
+}
+
+// --- popup menus and hover ---
+
+TEST_F(WindowOpsTest, TheRightClickChoosesTheMenu) {
+  Build({SeriesNet(2), SeriesNet(3)});
+  TFormLadderEdit& w = Window();
+  At(0, 0, 1);
+  const int cells = kMargin + kCell;
+  EXPECT_EQ(w.ChoosePopupMenu(5), w.PopupMenuNetEdit);
+  EXPECT_EQ(w.ChoosePopupMenu(cells), w.PopupMenuStop);
+  host.connected = host.running = true;
+  host.cpuType = 0x300;
+  EXPECT_EQ(w.ChoosePopupMenu(cells), w.PopupMenuRun);
+  host.cpuType = 0x400;
+  EXPECT_EQ(w.ChoosePopupMenu(cells), w.PopupMenuRERun);
+  // A network of the open block, whatever the controller does.
+  plc->RunEditEntered = true;
+  Net(0).EditFlags[efInBlock] = 1;
+  EXPECT_EQ(w.ChoosePopupMenu(cells), w.PopupMenuREStop);
+  host.running = false;
+  EXPECT_EQ(w.ChoosePopupMenu(cells), w.PopupMenuREStop);
+  Edit().CurrentNet = nullptr;
+  EXPECT_EQ(w.ChoosePopupMenu(cells), w.PopupMenuNone);
+}
+
+TEST_F(WindowOpsTest, MenusArePreparedAndCancelAPendingHover) {
+  Build({SeriesNet(2)});
+  TFormLadderEdit& w = Window();
+  w.ChoosePopupMenu(0);
+  auto* control = w.PopupMenuStop->findChild<QMenu*>("PMControl");
+  ASSERT_NE(control, nullptr);
+  At(0, 0, 5);  // a line
+  w.TimerView->start();
+  w.PreparePopup(w.PopupMenuStop);
+  EXPECT_FALSE(w.TimerView->isActive());
+  EXPECT_FALSE(control->menuAction()->isVisible());
+  At(0, 0, 0);
+  w.PreparePopup(w.PopupMenuStop);
+  EXPECT_TRUE(control->menuAction()->isVisible());
+  // The simulation items of the band's menu only while simulating.
+  auto* breakpoints = w.PopupMenuNetEdit->findChild<QAction*>("ActionSimuAddDelBrkPt");
+  ASSERT_NE(breakpoints, nullptr);
+  w.PreparePopup(w.PopupMenuNetEdit);
+  EXPECT_FALSE(breakpoints->isVisible());
+  host.simulating = true;
+  w.PreparePopup(w.PopupMenuNetEdit);
+  EXPECT_TRUE(breakpoints->isVisible());
+  // Tool items carry their tool code.
+  auto* gateB = w.PopupMenuStop->findChild<QAction*>("ActionGateB");
+  ASSERT_NE(gateB, nullptr);
+  EXPECT_EQ(gateB->data().toInt(), 2);
+}
+
+TEST_F(WindowOpsTest, RestingOnAContactHintsItsCommentAndDescription) {
+  Build({{0x4005, 0xC100}, SeriesNet(3)});  // ORG X5, OUT Y0
+  plc->DocList["X5"] = {ToGbk(QString::fromUtf8("启动")), "motor start"};
+  TFormLadderEdit& w = Window();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  auto restOn = [&](int column, int row) {
+    const QPoint at(kMargin + column * kCell + kCell / 2, row * kRow + kRow / 2);
+    w.HintMouseX = at.x();
+    w.HintMouseY = at.y();
+    QCursor::setPos(w.TvPaintPanel->mapToGlobal(w.TvPaintPanel->contentsRect().topLeft() + at));
+    w.TimerViewTimer();
+    return w.TvPaintPanel->toolTip();
+  };
+  if (restOn(0, 0).isEmpty() && QCursor::pos() == QPoint()) GTEST_SKIP() << "this platform keeps no pointer position";
+  EXPECT_EQ(restOn(1, 0), "") << "a line";
+  EXPECT_EQ(restOn(0, 0), QString::fromUtf8("[启动]\nmotor start"));
+  config.ViewDeviceQ = 1;
+  restOn(1, 0);  // another cell first: the same cell again is not prepared anew
+  EXPECT_EQ(restOn(0, 0), "motor start");
+  config.ViewDeviceQ = 0;
+  // An element without a comment record clears the hint.
+  EXPECT_EQ(restOn(10, 0), "");
+  // Over the band no hint either.
+  restOn(0, 0);
+  const QPoint band(5, kRow / 2);
+  w.HintMouseX = band.x();
+  w.HintMouseY = band.y();
+  QCursor::setPos(w.TvPaintPanel->mapToGlobal(w.TvPaintPanel->contentsRect().topLeft() + band));
+  w.TimerViewTimer();
+  EXPECT_EQ(w.TvPaintPanel->toolTip(), "");
+}
+
+// --- the RUN-mode block commands ---
+
+TEST_F(WindowOpsTest, WithoutABlockWriteAndAbandonDoNothing) {
+  Build({SeriesNet(2)});
+  EXPECT_TRUE(Window().SaveRunEditBlock());
+  EXPECT_TRUE(Window().AbandonRunEditBlock());
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(WindowOpsTest, TheBlockIsWrittenOnlyFromItsOwnUnit) {
+  Build({SeriesNet(2), SeriesNet(3)});
+  ASSERT_TRUE(plc->AddSection(true, "SECOND"));
+  TFormLadderEdit& w = Window();
+  w.OpenSection(plc->FindSection("SECOND"));
+  plc->RunEditEntered = plc->RunEditPending = true;
+  plc->RunEditBlockStart = {0, MainUnit()->Start, 1, 0, 0};
+  host.answers[4467] = host.answers[4468] = IDYES;
+  ASSERT_EQ(w.TabSet->currentIndex(), 1);
+  EXPECT_FALSE(w.SaveRunEditBlock());
+  EXPECT_FALSE(w.AbandonRunEditBlock());
+  EXPECT_EQ(host.boxes, (std::vector<Box>{{4467, 4321, MB_YESNO | MB_ICONQUESTION},
+                                          {4247, 4245, MB_ICONEXCLAMATION},
+                                          {4468, 4321, MB_YESNO | MB_ICONQUESTION},
+                                          {4247, 4245, MB_ICONEXCLAMATION}}));
+  EXPECT_TRUE(plc->RunEditEntered) << "the block stays open";
+  // The unit moved since the block began.
+  host.boxes.clear();
+  w.TabSet->setCurrentIndex(0);
+  plc->RunEditBlockStart.UnitStart = uint16_t(MainUnit()->Start + 2);
+  EXPECT_FALSE(w.SaveRunEditBlock());
+  EXPECT_EQ(host.boxes.back(), (Box{4254, 4245, MB_ICONEXCLAMATION}));
+  // No to the question leaves it too.
+  host.answers[4467] = IDNO;
+  EXPECT_FALSE(w.SaveRunEditBlock());
+  EXPECT_TRUE(plc->RunEditEntered);
+}
+
+TEST_F(WindowOpsTest, AFailedWriteEndsOnlineWork) {
+  Build({SeriesNet(3), SeriesNet(4), SeriesNet(2)});
+  host.connected = host.running = true;
+  host.accessWord = 0x1234;
+  plc->RunEditEntered = true;
+  plc->RunEditPending = false;
+  TFormLadderEdit& w = Window();
+  At(1, 0, 1);
+  ASSERT_TRUE(w.CheckEditable()) << "the first edit opens the block";
+  ASSERT_TRUE(w.PutElement(quillcore::nkContact, uint16_t(kX0 + 5)));
+  ASSERT_TRUE(plc->IsRunEditOpen());
+  host.answers[4467] = IDYES;
+  host.answerRequests = false;
+  EXPECT_TRUE(w.SaveRunEditBlock());
+  EXPECT_EQ(services.calls, (std::vector<AnsiString>{"close link", "popups 1", "link state 1"}));
+  EXPECT_FALSE(plc->RunEditWriting);
+}
+
+TEST_F(WindowOpsTest, AWrittenBlockCanBeUndone) {
+  Build({SeriesNet(3), SeriesNet(4), SeriesNet(2)});
+  host.connected = host.running = true;
+  plc->RunEditEntered = true;
+  plc->RunEditPending = false;
+  TFormLadderEdit& w = Window();
+  At(1, 0, 1);
+  ASSERT_TRUE(w.CheckEditable());
+  ASSERT_TRUE(w.PutElement(quillcore::nkContact, uint16_t(kX0 + 5)));
+  host.answers[4467] = IDYES;
+  EXPECT_TRUE(w.SaveRunEditBlock());
+  EXPECT_TRUE(services.calls.empty());
+  EXPECT_EQ(plc->UndoKind, 21);
+  EXPECT_TRUE(plc->UndoAvailable);
+  EXPECT_FALSE(plc->RunEditEntered);
+  EXPECT_EQ(host.sent.size(), 1u);
 }
 
 }  // namespace
