@@ -3,6 +3,8 @@
 // what the cursor is on, box tables, element commands, help and breakpoint
 // places, popup menus, hover hints and the RUN-mode block commands.
 #include <QCursor>
+#include <QFontMetrics>
+#include <cstdlib>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -277,6 +279,17 @@ TEST_F(WindowOpsTest, MenusArePreparedAndCancelAPendingHover) {
   host.simulating = true;
   w.PreparePopup(w.PopupMenuNetEdit);
   EXPECT_TRUE(breakpoints->isVisible());
+  // Opened, every caption shows whole. QUILLON_MENU names a file to look at it in.
+  w.PopupMenuStop->popup(QPoint(10, 10));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.PopupMenuStop));
+  const QFontMetrics metrics(w.PopupMenuStop->font());
+  for (QAction* item : w.PopupMenuStop->actions()) {
+    if (!item->isVisible() || item->isSeparator()) continue;
+    EXPECT_GE(w.PopupMenuStop->actionGeometry(item).width(), metrics.horizontalAdvance(item->text()))
+        << item->text().toStdString();
+  }
+  if (const char* file = std::getenv("QUILLON_MENU")) w.PopupMenuStop->grab().save(file);
+  w.PopupMenuStop->close();
   // Tool items carry their tool code.
   auto* gateB = w.PopupMenuStop->findChild<QAction*>("ActionGateB");
   ASSERT_NE(gateB, nullptr);
