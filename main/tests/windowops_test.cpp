@@ -188,6 +188,13 @@ TEST_F(WindowOpsTest, TheDataTableOfAFunctionBox) {
       {"ASCWR offline", 94, 0, r7, 0, 0, false, false, {"add 00000001 R7 0 [] 0"}},
       {"ASCWR not in mode 0", 94, 1, r7, 0, 0, false, false, {}},
       {"LINK1 does no high-speed link", 97, 3, r100, d200, 0, false, false, {}},
+      {"LINK2 high-speed link offline", 96, 3, r100, d200, 0, false, false, {"add 20000004 R100 0 [D200] 0"}},
+      {"MPARA online, yes: no position, no parameter", 141, 7, r100, d200, 0, true, true,
+       {"add 10000008 R100 0 [] 1"}},
+      {"MHSPO offline: the parameter waits for the link", 147, 2, r100, d200, 0, false, false,
+       {"add 20000100 R100 0 [D200] 0"}},
+      {"M-BUS with a constant where a register belongs", 150, 0, 0xFFFF, d200, 0, false, false, {}},
+      {"CLINK mode 4", 151, 2, 4, r100, d200, false, false, {}},
   };
   for (const Case& c : cases) {
     services.calls.clear();
