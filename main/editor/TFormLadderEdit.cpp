@@ -58,6 +58,7 @@ TFormLadderEdit::TFormLadderEdit(QWidget* owner, const EditorHost& host, TTvPLC&
   setAttribute(Qt::WA_DeleteOnClose);
   BuildComponents();
   ConnectInput();
+  SetupOperations();
   FunDB.ResetFunParaDef(plc_.ProjectMem->OSVersion);
   SetupWindow();
 }

@@ -303,6 +303,58 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   bool TakeUndoSnapshot();
   bool Undo();
 
+  // --- window operations, hover and popup menus, RUN-mode block commands
+  //     (LadderOperations.cpp, LadderPopups.cpp, RunEditCommands.cpp; the
+  //     network picture of the clipboard is LadderBitmap's) ---
+  // The first shown network whose label is exactly text gets the cursor at
+  // its first cell, its line at the top of the view; false for none.
+  bool GotoLabel(const AnsiString& text);
+  // The same for the network with that project-tree id.
+  bool GotoNetId(int id);
+  // The cursor to the first cell of network index, its line at the top of the
+  // view unless it is on the last page; false for no index.
+  bool JumpToNet(int index);
+  // The cursor is on a contact or coil (kinds 3 to 8, 18, 19).
+  bool IsCursorOnElement() const;
+  // The reference text of the contact or coil at the cursor; empty otherwise.
+  AnsiString GetCursorRefText() const;
+  // The function box at the cursor has a data table to open.
+  bool CanZoom();
+  // Opens (or creates) that table; false when there is none.
+  bool ZoomTable();
+  // The element command "10" + operation + the element's 5 characters for
+  // the contact or coil at the cursor: '1' disable, '2' enable, '3' force
+  // ON, '4' force OFF. False, and nothing sent, elsewhere.
+  bool SendNodeCommand(char operation);
+  bool NodeEnable() { return SendNodeCommand('2'); }
+  bool NodeDisable() { return SendNodeCommand('1'); }
+  bool ForceOn() { return SendNodeCommand('3'); }
+  bool ForceOff() { return SendNodeCommand('4'); }
+  // The help topic of the function box at the cursor; 160 elsewhere.
+  int GetFunctionHelpId();
+  // The current network's code place for a simulator breakpoint; 1038 for
+  // a network without code.
+  bool GetBreakpointNet(uint16_t& start, uint16_t& length);
+  // Hover expiry: the value hint of a function box and the element-comment hint.
+  void TimerViewTimer();
+  // The menu a right click at panel x opens (by the band, the cursor's
+  // network, the RUN-mode block and the controller); null without a unit.
+  QMenu* ChoosePopupMenu(int x);
+  // Prepares a menu before it opens (no hover over an open menu).
+  void PreparePopup(QMenu* menu);
+  // Closes the selected unit's tab, or the window with its last tab.
+  void PMCloseWindowClick();
+  // The panel's default popup menu by the RUN state; the view is rebuilt.
+  void SetRunPopup(bool running);
+  QMenu* PanelPopupMenu = nullptr;  // the default; a right click chooses anew
+  // Asks (4467), then writes the open RUN-mode edit block; true without one.
+  bool SaveRunEditBlock();
+  bool WriteRunEditBlock();
+  // Asks (4468), then puts back what the open block changed; true without one.
+  bool AbandonRunEditBlock();
+  // Connects the hover and scroll timers; the menus are filled on first use.
+  void SetupOperations();
+
  protected:
   // Closing: no unit is selected any more and the mnemonic pane is emptied.
   void closeEvent(QCloseEvent* event) override;

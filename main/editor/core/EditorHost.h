@@ -103,11 +103,42 @@ class EditorGate {
   virtual bool CheckRunEditDone() { return true; }
 };
 
+// The project's data tables as the editor opens them for a function box.
+class EditorTables {
+ public:
+  virtual ~EditorTables() = default;
+  // The name of the first table of that type whose reference address text is
+  // ref; empty for none.
+  virtual AnsiString FindByTypeRef(uint32_t type, const AnsiString& ref) = 0;
+  // Writes the parameter word of the named table.
+  virtual void SetTableParameter(const AnsiString& name, uint16_t parameter) = 0;
+  virtual void OpenTableEditor(const AnsiString& name, const AnsiString& position) = 0;
+  // Creates a table and opens its editor (loading: read it from the controller).
+  virtual void AddTable(uint32_t type, const AnsiString& ref, uint16_t parameter, const AnsiString& position,
+                        bool loading) = 0;
+  // Creates the table of a function instruction and opens its editor.
+  virtual void AddInstructionTable(uint32_t type, const AnsiString& ref, uint16_t parameter,
+                                   const AnsiString& position) = 0;
+};
+
+// What ends online work after a RUN-mode edit block failed to go to the controller.
+class EditorLinkControl {
+ public:
+  virtual ~EditorLinkControl() = default;
+  virtual void CloseLink() = 0;
+  // The main window's link state (1: offline editing).
+  virtual void SetLinkState(int state) = 0;
+  // Every editor window's popup menu follows the controller's RUN state.
+  virtual void SetRunPopups(bool running) = 0;
+};
+
 struct EditorHost {
   EditorNotices* notices = nullptr;
   EditorFrame* frame = nullptr;
   EditorSimulator* simulator = nullptr;
   EditorGate* gate = nullptr;
+  EditorTables* tables = nullptr;
+  EditorLinkControl* linkControl = nullptr;
 };
 
 // The parts not given (null) replaced by the detached ones.
