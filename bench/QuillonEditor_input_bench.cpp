@@ -4,7 +4,7 @@
 // contact is deleted again, untimed.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <memory>
@@ -64,12 +64,3 @@ void BM_ShiftAAtNetwork500(benchmark::State& state) {
 BENCHMARK(BM_ShiftAAtNetwork500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -4,7 +4,6 @@
 // monitored). One iteration is one frame.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLayout>
 #include <QScrollBar>
 #include <memory>
@@ -87,12 +86,3 @@ void BM_PaintViewWhileScrolling(benchmark::State& state) {
 BENCHMARK(BM_PaintViewWhileScrolling)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

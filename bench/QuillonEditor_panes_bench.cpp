@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include <QApplication>
 #include <QLayout>
 #include <QListWidget>
 
@@ -75,12 +74,3 @@ void BM_SearchWithoutHitIn3000Networks(benchmark::State& state) {
 BENCHMARK(BM_SearchWithoutHitIn3000Networks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
