@@ -148,6 +148,19 @@ TEST_F(Convert, TheInstructionAfterA7sgdlOrMuxiStaysInPlace) {
   }
 }
 
+// A converted 16-bit 7SGDL has six words: the check on OS 0x400 asks for it to be entered again.
+TEST_F(Convert, Converted7sgdlIsReportedForReentry) {
+  ProgramImage img = OldProgram(Join({Org(X(0)), Fun(fnSevenSegDelay, {R(0), Y(0), 4}, 0x04), Coil(1, 1)}));
+  ASSERT_TRUE(ChgMCV30ToV40(img.words.data(), kImageWords, 0));
+  SetLadSysPara(0, 4, 0x400, 0);
+  int32_t errors = 0, warnings = 0, codes[100], cells[100];
+  static char texts[100][128];
+  GetLadSyntax(img.words.data(), kImageWords, &errors, &warnings, codes, cells, &texts[0][0], 0);
+  bool found = false;
+  for (int i = 0; i < errors + warnings; ++i) found = found || FindingNumber(uint32_t(codes[i])) == 97;
+  EXPECT_TRUE(found);
+}
+
 TEST_F(Convert, OneNetworkAlone) {
   const Words add = Join({Org(X(0)), Fun(fnAdd, {R(0), R(1), R(2)}, 0), Ld(kFoOperand), Out(Y(0))});
   std::vector<uint16_t> code = Code(add, 64);

@@ -11,7 +11,6 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTimer>
@@ -20,6 +19,7 @@
 #include "frame/FrameIcons.h"
 #include "frame/ProjectPictures.h"
 #include "frame/TQuillon.h"
+#include "frame/dock/TDockPanel.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvwin/Comm.h"
@@ -245,22 +245,15 @@ void TQuillon::CreateFormData() {
   project->setPopupMode(QToolButton::InstantPopup);
   ToolBarProject->addWidget(project);
 
-  // Dock panels left and below the editor area; empty until a page docks.
-  SplitterBottom = new QSplitter(Qt::Vertical, this);
-  SplitterBottom->setObjectName("SplitterBottom");
-  SplitterLeft = new QSplitter(Qt::Horizontal, SplitterBottom);
-  SplitterLeft->setObjectName("SplitterLeft");
-  PanelLeft = new QWidget(SplitterLeft);
-  PanelLeft->setObjectName("PanelLeft");
-  PanelLeft->hide();
-  MdiArea = new QMdiArea(SplitterLeft);
+  // Dock panels left of and below the editor area, closed until a page docks.
+  MdiArea = new QMdiArea(this);
   MdiArea->setObjectName("MdiArea");
-  PanelBottom = new QWidget(SplitterBottom);
-  PanelBottom->setObjectName("PanelBottom");
-  PanelBottom->hide();
-  SplitterLeft->setStretchFactor(1, 1);
-  SplitterBottom->setStretchFactor(0, 1);
-  setCentralWidget(SplitterBottom);
+  setCentralWidget(MdiArea);
+  const TDockPanels panels = InstallDockPanels(this);
+  PanelLeft = panels.PanelLeft;
+  PanelBottom = panels.PanelBottom;
+  SplitterLeft = panels.SplitterLeft;
+  SplitterBottom = panels.SplitterBottom;
 
   QStatusBar* status = statusBar();
   status->setObjectName("StatusBar");
@@ -308,6 +301,8 @@ void TQuillon::CreateFormData() {
   LabelHlp = HelpLabel(this, "LabelHlp", "QLN_ENG.HLP");
   LabelHelpFun = HelpLabel(this, "LabelHelpFun", "Qlnd test.chm");
   LabelHelpReg = HelpLabel(this, "LabelHelpReg", "Chm_SP relay&register_cs.chm");
+
+  CreateCommandActions();
 
   // A tool bar without buttons would show as an empty grip.
   for (QToolBar* b : {ToolBarFile, ToolBarView, ToolBarProject, ToolBarLadder}) b->setVisible(!b->actions().isEmpty());

@@ -1,9 +1,12 @@
 #include "frame/MainFormHost.h"
 
+#include <algorithm>
+
 #include <QApplication>
 
 #include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
+#include "frame/core/ModuleDatabase.h"
 #include "tvutil/MsgBox.h"
 
 void MainFormHost::ShowMessage(const AnsiString& text) { ShowPlainMessage(text); }
@@ -28,10 +31,60 @@ void MainFormHost::SetBusy(bool busy) {
 
 void MainFormHost::SetPanelText(int panel, const AnsiString& text) { form_.SetStatusPanelText(panel, text); }
 
+uint8_t MainFormHost::LinkState() const { return form_.LinkState; }
+
+bool MainFormHost::CommentsInProgram() const { return form_.DocInProgramMode; }
+
+AnsiString MainFormHost::SeriesName(int index) const { return form_.Naming.SeriesName(index); }
+
+bool MainFormHost::IsBoardModule(const AnsiString& name) const {
+  const std::vector<AnsiString> boards = form_.Naming.BoardNames();
+  return std::find(boards.begin(), boards.end(), name) != boards.end();
+}
+
+int MainFormHost::OemNumber() const { return form_.Naming.Oem.Number; }
+
+bool MainFormHost::OemActive() const { return form_.Naming.Oem.Active; }
+
+AnsiString MainFormHost::ProjectModelName() const { return form_.ModelName; }
+
+namespace {
+
+std::vector<AnsiString> Names(const std::vector<TModuleEntry>* list) {
+  std::vector<AnsiString> names;
+  if (list)
+    for (const TModuleEntry& e : *list) names.push_back(ModuleEntryText(e));
+  return names;
+}
+
+}  // namespace
+
+std::vector<AnsiString> MainFormHost::IOModules() const { return Names(form_.IOModules.get()); }
+
+void MainFormHost::ClearIOModules() {
+  if (form_.IOModules) form_.IOModules->clear();
+}
+
+void MainFormHost::AddIOModule(const AnsiString& name) {
+  if (form_.IOModules) form_.IOModules->push_back(MakeModuleEntry(name));
+}
+
+void MainFormHost::ClearPLCIOModules() {
+  if (form_.PLCIOModules) form_.PLCIOModules->clear();
+}
+
+void MainFormHost::AddPLCIOModule(const AnsiString& name) {
+  if (form_.PLCIOModules) form_.PLCIOModules->push_back(MakeModuleEntry(name));
+}
+
+void MainFormHost::CatalogModules() { FillModuleCatalog(Modules, catalog_); }
+
 ModelHost MainFormHost::Host() {
   ModelHost host;
   host.notices = this;
   host.busy = this;
   host.statusBar = this;
+  host.mainWindow = this;
+  host.modules = &catalog_;
   return host;
 }

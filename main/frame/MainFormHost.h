@@ -1,11 +1,13 @@
 #pragma once
 // What the program model asks of the main window: its status bar panels,
-// its notices and its busy cursor.
+// its notices, its busy cursor, the project's model and module lists, the
+// naming table, and the module database as the model reads it.
 #include "model/ModelHost.h"
+#include "model/ModuleCatalog.h"
 
 class TQuillon;
 
-class MainFormHost : public ModelNotices, public ModelBusyCursor, public ModelStatusBar {
+class MainFormHost : public ModelNotices, public ModelBusyCursor, public ModelStatusBar, public ModelMainWindow {
  public:
   explicit MainFormHost(TQuillon& form) : form_(form) {}
 
@@ -15,10 +17,29 @@ class MainFormHost : public ModelNotices, public ModelBusyCursor, public ModelSt
   void SetBusy(bool busy) override;
   void SetPanelText(int panel, const AnsiString& text) override;
 
+  uint8_t LinkState() const override;
+  bool CommentsInProgram() const override;
+  AnsiString SeriesName(int index) const override;
+  bool IsBoardModule(const AnsiString& name) const override;
+  int OemNumber() const override;
+  bool OemActive() const override;
+  AnsiString ProjectModelName() const override;
+  std::vector<AnsiString> IOModules() const override;
+  void ClearIOModules() override;
+  void AddIOModule(const AnsiString& name) override;
+  void ClearPLCIOModules() override;
+  void AddPLCIOModule(const AnsiString& name) override;
+  // The use check's marks of table registers belong to the data-table
+  // commands; nothing to refresh here.
+  void UseCheckDone() override {}
+
+  // Takes the module database as it was loaded.
+  void CatalogModules();
   // The model's host with these parts.
   ModelHost Host();
 
  private:
   TQuillon& form_;
   int busy_ = 0;
+  ModuleCatalog catalog_;
 };

@@ -18,14 +18,6 @@ constexpr int kMainUnitImage = 75, kModuleImage = 76, kListImage = 77, kDiffersI
 constexpr int kNewerOSImage = 80, kUnknownImage = 81, kUnknownPLCImage = 82;
 constexpr int kRangeImages[] = {71, 72, 73, 74};
 
-std::vector<AnsiString> BoardNames(const TNamingTable& n) {
-  std::vector<AnsiString> names;
-  for (const auto* b : {&n.BoardVksB2A1D, &n.BoardVksB2DA, &n.BoardVksB4AD, &n.BoardVksBSSI, &n.BoardJqXKV,
-                        &n.BoardJqL2A1D, &n.BoardJqL2A2D, &n.BoardJqL2DA, &n.BoardJqL4AD, &n.BoardJqL4NTC})
-    if (!b->Empty()) names.push_back(b->Get());
-  return names;
-}
-
 bool StartsWith(const AnsiString& s, const AnsiString& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 AnsiString Caption(const QTreeWidgetItem* node) { return ToGbk(node->text(0)); }
@@ -62,7 +54,7 @@ void TFormDockProjView::AddModuleNode(bool plcList, bool mainUnit, const AnsiStr
   }
   QTreeWidgetItem* parent = list;
   int at = -1;  // appended
-  for (const AnsiString& board : BoardNames(naming))
+  for (const AnsiString& board : naming.BoardNames())
     if (!mainUnit && StartsWith(caption, board) && list->childCount() > 0) {
       parent = list->child(0);
       at = 0;

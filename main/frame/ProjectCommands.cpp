@@ -14,12 +14,10 @@
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleDatabase.h"
 #include "frame/core/ProjectFile.h"
-#include "model/ImageBytes.h"
 #include "model/TTvPLC.h"
 #include "platform/Paths.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
-#include "quillcore/Quillcore18.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/RecentList.h"
 #include "tvutil/Reg.h"
@@ -44,10 +42,12 @@ AnsiString BesideProgramText(int textId) {
 }
 
 // The engine's check of the image header: 0 when it passes.
-uint8_t HeadSyntaxError() {
-  const TPLCMem& m = *PLC->ProjectMem;
-  return uint8_t(GetLadHeadSyntax(CodeWords(m.Image), m.GetMemWords()));
-}
+uint8_t HeadSyntaxError() { return PLC->CheckHeadSyntax(); }
+
+// The gates of a save before its own checks: an open RUN-mode edit ends
+// (the editor's answer) and the program password is entered (the protection
+// commands). Every project passes them until those are part of the program.
+bool ProgramGatesPass() { return true; }
 
 // A dialog starts in the folder of the most recent project.
 void StartInRecentFolder(QFileDialog* dialog) {
@@ -71,6 +71,10 @@ AnsiString TQuillon::ProgramFolder() { return ProgramDir(); }
 bool TQuillon::SaveChecksPass() {
   if (ProgramBlockPending) {
     InformationBox(1226, 4249);
+    return false;
+  }
+  if (PLC->IsLadSaveClosed()) {
+    InformationBox(1220, kSaveCaption);
     return false;
   }
   return true;
@@ -136,7 +140,7 @@ void TQuillon::RecentFileExecute(QAction* item) {
 }
 
 void TQuillon::ActionSaveExecute() {
-  if (LinkState == 0 || !SaveChecksPass()) return;
+  if (LinkState == 0 || !SaveChecksPass() || !ProgramGatesPass() || !PLC->CheckProgramSeries(2)) return;
   TPLCMem& m = *PLC->ProjectMem;
   if (m.PasswordError) {
     ShowPlainMessage(kPasswordError);
@@ -158,7 +162,7 @@ bool TQuillon::SaveProject() {
 }
 
 void TQuillon::ActionSaveAsToFileExecute() {
-  if (LinkState == 0 || !SaveChecksPass()) return;
+  if (LinkState == 0 || !SaveChecksPass() || !ProgramGatesPass() || !PLC->CheckProgramSeries(2)) return;
   if (PLC->ProjectMem->PasswordError) {
     ShowPlainMessage(kPasswordError);
   } else if (HeadSyntaxError()) {
@@ -191,7 +195,21 @@ bool TQuillon::SaveProjectAs(bool overwriteAllowed, bool proposeName) {
     }
     if (MsgBox(4360, 4361, MB_YESNO | MB_ICONQUESTION) == IDNO) return false;
   }
+  if (proposeName && !m.FileVersion.empty()) StampProposedVersion(path);
   return SaveProjectTo(path);
+}
+
+void TQuillon::StampProposedVersion(const AnsiString& path) {
+  // Only a file named as proposed carries the next version number.
+  if (ToGbk(QFileInfo(QPath(path)).fileName()) != ProposeFileName() + Naming.ProjectExt.Get()) return;
+  TPLCMem& m = *PLC->ProjectMem;
+  uint16_t position = 0, length = 0;
+  if (!m.StampFileVersion(position, length) || !PLC->UpdateFileVerNet() || !ConnectedToPLC()) return;
+  ModelLink& link = *PLC->Host().link;
+  link.WriteProgramWord(position);
+  if (length > 2) link.WriteProgramWord(uint16_t(position + 2));
+  link.WriteProgramWord(18);
+  link.WriteProgramWord(202);
 }
 
 bool TQuillon::SaveProjectTo(const AnsiString& target) {
@@ -226,7 +244,7 @@ bool TQuillon::CloseProject() {
     const int answer = MsgBox(4090, 4091, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return false;
     if (answer == IDYES) {
-      if (!SaveChecksPass()) return false;
+      if (!SaveChecksPass() || !ProgramGatesPass()) return false;
       const TPLCMem& m = *PLC->ProjectMem;
       bool saved = false;
       if (m.PasswordError) {
@@ -259,6 +277,8 @@ void TQuillon::ResetProject() {
   SetLinkState(0);
   SetModified(false, kNoArea);
   ProgramBlockPending = false;
+  // The editors close, the message and mnemonic panes empty and the link
+  // closes here once those parts are in the program.
   Tables.Clear();
   PLC->ClearProgram();
   if (FormDockProjView) FormDockProjView->ClearTree();
@@ -278,12 +298,11 @@ void TQuillon::ActionExitExecute() { close(); }
 
 void TQuillon::TimerAutoSaveTimer() {
   if (LinkState == 0) return;
-  // The copy is taken only while editing offline.
-  if (ConnectedToPLC() || LinkState != 1) {
+  if (!PLC->CanAutoSave()) {
     if (DebugMode) SetStatusPanelText(11, "Sx");
     return;
   }
-  if (ProgramBlockPending) return;
+  if (ProgramBlockPending || PLC->IsLadSaveClosed()) return;
   const AnsiString path = Format("%s/Temp%d.qxm", ProgramFolder().c_str(), AutoSaveIndex);
   if (HeadSyntaxError()) {
     MsgBoxStr(Format(BesideProgramText(1105).c_str(), PathText(ProgramFolder()).c_str(), AutoSaveIndex), kSaveCaption, MB_OK);

@@ -54,6 +54,19 @@ AnsiString VersionText(int textId, uint16_t version) {
   return Format(LoadStr(textId).c_str(), version / 100, version % 100);
 }
 
+// The program-state guard of the protection commands refuses a program this
+// tool may not edit; every program passes until those are part of the program.
+bool ProgramStateRefused() { return false; }
+
+// Puts the tables' words into the element table, where the monitor shows them.
+void ShowTableValues(const TTableInfs& tables) {
+  for (int i = 0; i < tables.Count(); ++i) {
+    const TTableInf& t = *tables.Items(i);
+    const int64_t size = StreamSize(t.Data);
+    if (size > 4) PLC->SetValueBlock(t.Ref, t.Data.Memory() + 4, int32_t(size - 4));
+  }
+}
+
 }  // namespace
 
 TProjectStores TQuillon::ProjectStores() {
@@ -159,15 +172,18 @@ bool TQuillon::LoadProject(const AnsiString& path) {
     return fail();
   TTvPLC& plc = *PLC;
   plc.ProjectMem->SnapshotIDBlock();
-  if (!plc.ImageToSections(&contents.Sections, &contents.NetComments)) return fail();
+  if (!plc.ImageToSections(&contents.Sections, &contents.NetComments) || ProgramStateRefused()) return fail();
+  const TPLCMem& m = *plc.ProjectMem;
   ShowProjectRoot();
   ActionViewProjectExecute();
+  plc.LockMainBlocks(m.GetProgramStart(), true, true);
+  plc.LockSubBlocks(m.GetSubRoutineStart(), true, true);
   RefreshMainSections();
   RefreshSubSections();
   RefreshStatusPages();
   if (Tables.Count() > 0) RefreshTables();
   if (StatusPages.Count() > 0) StatusPages.Select(0);
-  Tables.RORSize = plc.ProjectMem->GetRORSize();
+  Tables.RORSize = m.GetRORSize();
   SetProjectCaption(path);
   SetLinkState(1);
   SetModified(false, kNoArea);
@@ -179,6 +195,12 @@ bool TQuillon::LoadProject(const AnsiString& path) {
   if (!ProjectFile.empty()) RecentList.AddItem(ProjectFile, -1);
   RefreshRecentMenus();
   TimerAutoSaveTimer();
+  if (plc.RORHasDataBeyondSize() &&
+      MsgBox(4375, 4374, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+    plc.ClearUnusedROR();
+    SetModified(true, '3');
+  }
+  ShowTableValues(Tables);
   // Tables whose editor form no longer matches their PLC words.
   for (int i = 0; i < Tables.Count(); ++i) {
     const TTableInf& t = *Tables.Items(i);
@@ -186,5 +208,6 @@ bool TQuillon::LoadProject(const AnsiString& path) {
     if (reconfirmed && StreamSize(t.Source) != StreamSize(t.Data))
       ShowPlainMessage(Format("The Table Name : %s need reconfirm before [Save To PLC]", t.Name.c_str()));
   }
+  plc.CheckProgramSeries(1);
   return true;
 }

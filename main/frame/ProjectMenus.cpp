@@ -5,12 +5,13 @@
 #include <QAction>
 #include <QSplitter>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <QMenu>
 
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleDatabase.h"
+#include "frame/dock/DockOps.h"
+#include "frame/dock/TDockPanel.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "tvutil/RecentList.h"
@@ -99,9 +100,22 @@ void TQuillon::RefreshProjectRoot() {
 void TQuillon::ListProjectIO() {
   if (!FormDockProjView) return;
   FormDockProjView->ClearModuleNodes(false);
-  if (const TVarkoModule* unit = Modules.FindMainUnit(ModelName))
-    FormDockProjView->AddModuleNode(false, true,
-                                    Format("0.%s : DI:X0~X%d,DO:Y0~Y%d", ModelName.c_str(), unit->DI - 1, unit->DO - 1));
+  int inputs = 0, outputs = 0;
+  uint16_t maxOS = 0, minOS = 0;
+  if (!PLC->FindMainUnit(ModelName, inputs, maxOS, minOS, outputs)) return;
+  FormDockProjView->AddModuleNode(false, true, Format("0.%s : DI:X0~X%d,DO:Y0~Y%d", ModelName.c_str(), inputs - 1, outputs - 1));
+  // The module lines come packed, each ended by a zero byte.
+  AnsiString lines;
+  if (PLC->GetIOModulesText(lines))
+    for (size_t at = 0, end; at < lines.size(); at = end + 1) {
+      end = lines.find('\0', at);
+      if (end == AnsiString::npos) end = lines.size();
+      FormDockProjView->AddModuleNode(false, false, lines.substr(at, end - at));
+    }
+  if (!PLC->Host().link->Connected()) return;
+  bool analog = false;
+  FormDockProjView->CompareModuleLists(true, analog);
+  if (Naming.Oem.Active) FormDockProjView->MarkUnknownModules(true);
 }
 
 void TQuillon::ListPLCIO() {
@@ -176,24 +190,22 @@ bool TQuillon::IsKnownModel() {
 }
 
 void TQuillon::ActionViewProjectExecute() {
-  // The tree's page sits in the left panel.
-  if (!FormDockProjView) return;
-  if (FormDockProjView->parentWidget() != PanelLeft) {
-    if (!PanelLeft->layout()) {
-      auto* layout = new QVBoxLayout(PanelLeft);
-      layout->setContentsMargins(0, 0, 0, 0);
-    }
-    PanelLeft->layout()->addWidget(FormDockProjView);
-  }
-  FormDockProjView->show();
-  if (PanelLeft->isHidden()) {
-    PanelLeft->show();
-    // A quarter of the width, but room for the branch captions.
-    const int width = SplitterLeft->width();
-    const int left = std::max(width / 4, std::min(FormDockProjView->sizeHint().width(), width / 2));
-    SplitterLeft->setSizes({left, width - left});
+  // A closed tree page comes back docked in the left panel.
+  if (!FormDockProjView || !FormDockProjView->isHidden()) return;
+  ManualDock(FormDockProjView, PanelLeft, alLeft);
+  ShowDockForm(FormDockProjView);
+  // A quarter of a small window cuts the branch captions short: the tree
+  // takes the room they need, up to half the client area.
+  const int need = std::min(FormDockProjView->sizeHint().width(), DockClientSize(this).width() / 2);
+  if (FormDockProjView->HostDockSite() == PanelLeft && PanelLeft->width() < need) {
+    const QList<int> sizes = SplitterLeft->sizes();
+    SplitterLeft->setSizes({need, sizes.value(0) + sizes.value(1) - need});
   }
 }
+
+void TQuillon::ShowDockPanel(TDockPanel* panel, bool open, QWidget* control) { ::ShowDockPanel(panel, open, control); }
+
+void TQuillon::ShowDockForm(TFormDock* page) { ::ShowDockForm(page); }
 
 void TQuillon::PressLadderToolButton(int code) {
   for (QAction* a : ToolBarLadder->actions())

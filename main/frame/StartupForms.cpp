@@ -1,5 +1,11 @@
 #include "frame/StartupForms.h"
 
+#include "editor/dialogs/TFormListItem.h"
+#include "editor/dialogs/TFormPassword.h"
+#include "editor/dialogs/TFormPwd.h"
+#include "frame/TFormDataView.h"
+#include "frame/TFormSetDocInLad.h"
+#include "frame/TTabSelForm.h"
 #include "frame/TFormDockProjView.h"
 
 // clang-format off
@@ -13,13 +19,13 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormLinkEdit", nullptr, nullptr},
   {"TFormLink", nullptr, nullptr},
   {"TFormListBox", nullptr, nullptr},
-  {"TFormListItem", nullptr, nullptr},
+  {"TFormListItem", CreateStartupForm<TFormListItem, &FormListItem>, FreeStartupForm<TFormListItem, &FormListItem>},
   {"TFormMemoEdit", nullptr, nullptr},
   {"TFormDockMessage", nullptr, nullptr},
-  {"TFormPassword", nullptr, nullptr},
+  {"TFormPassword", CreateStartupForm<TFormPassword, &FormPassword>, FreeStartupForm<TFormPassword, &FormPassword>},
   {"TFormDockProjView", CreateStartupForm<TFormDockProjView, &FormDockProjView>,
                          FreeStartupForm<TFormDockProjView, &FormDockProjView>},
-  {"TFormPwd", nullptr, nullptr},
+  {"TFormPwd", CreateStartupForm<TFormPwd, &FormPwd>, FreeStartupForm<TFormPwd, &FormPwd>},
   {"TFormRegQ", nullptr, nullptr},
   {"TFormEditSectionQ", nullptr, nullptr},
   {"TFormSectionSeq", nullptr, nullptr},
@@ -42,7 +48,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormPasswordB", nullptr, nullptr},
   {"TFormPasswordA", nullptr, nullptr},
   {"TFormFileDes", nullptr, nullptr},
-  {"TTabSelForm", nullptr, nullptr},
+  {"TTabSelForm", CreateStartupForm<TTabSelForm, &TabSelForm>, FreeStartupForm<TTabSelForm, &TabSelForm>},
   {"TFormDockSysCdMoniPage", nullptr, nullptr},
   {"TFormSelModelIO", nullptr, nullptr},
   {"TFormRunEditMode", nullptr, nullptr},
@@ -60,8 +66,9 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormPrintRange", nullptr, nullptr},
   {"TFormPowCalcu", nullptr, nullptr},
   {"TFormPasswordD", nullptr, nullptr},
-  {"TFormSetDocInLad", nullptr, nullptr},
-  {"TFormDataView", nullptr, nullptr},
+  {"TFormSetDocInLad", CreateStartupForm<TFormSetDocInLad, &FormSetDocInLad>,
+                      FreeStartupForm<TFormSetDocInLad, &FormSetDocInLad>},
+  {"TFormDataView", CreateStartupForm<TFormDataView, &FormDataView>, FreeStartupForm<TFormDataView, &FormDataView>},
   {"TFormFlashWrite", nullptr, nullptr},
   {"TFormAbout", nullptr, nullptr},
   {"TFormSimuScanMode", nullptr, nullptr},

@@ -8,7 +8,6 @@
 
 #include "frame/ProjectPictures.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ProjectDocs.h"
 #include "model/ImageBytes.h"
 #include "model/TTvPLC.h"
 #include "monitor/core/NameKeys.h"
@@ -114,30 +113,13 @@ bool IsRenamable(int image) { return image == kUnitImage || image == kStatusPage
 
 QAction* MainAction(const char* name) { return Quillon ? Quillon->findChild<QAction*>(name) : nullptr; }
 
-// Units: whether a unit may take the new name, and the renaming itself.
-bool CanRenameSection(const TTvPLC& plc, const AnsiString& oldName, const AnsiString& newName) {
-  if (SameTextGbk(oldName, newName)) return true;
-  const bool known = plc.MainSections.IndexOf(oldName) >= 0 || plc.SubSections.IndexOf(oldName) >= 0;
-  return known && plc.MainSections.IndexOf(newName) < 0 && plc.SubSections.IndexOf(newName) < 0;
-}
-
-void RenameSection(TTvPLC& plc, const AnsiString& oldName, const AnsiString& newName) {
-  for (SectionList* list : {&plc.MainSections, &plc.SubSections}) {
-    const int i = list->IndexOf(oldName);
-    if (i < 0) continue;
-    list->SetString(i, newName);
-    list->Objects(i)->Name = newName;
-    return;
-  }
-}
-
 }  // namespace
 
-TFormDockProjView::TFormDockProjView(QWidget* parent) : QWidget(parent) {
+TFormDockProjView::TFormDockProjView(QWidget* parent) : TFormDock(parent) {
   setObjectName("FormDockProjView");
   setWindowTitle(QString::fromUtf8("专案管理"));
   for (int i = 0; i < kPictures; ++i) ImageList.push_back(TreePicture(i));
-  TreeView = new QTreeWidget(this);
+  TreeView = new QTreeWidget(Client());
   TreeView->setObjectName("TreeView");
   TreeView->setHeaderHidden(true);
   // Long captions scroll rather than being cut short.
@@ -145,7 +127,7 @@ TFormDockProjView::TFormDockProjView(QWidget* parent) : QWidget(parent) {
   TreeView->header()->setStretchLastSection(false);
   TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
   TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(Client());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(TreeView);
 
@@ -297,7 +279,7 @@ void TFormDockProjView::AddUnitNodes(QTreeWidgetItem* area, bool mainArea, uint1
           char ref[32] = {};
           net->GetStepRef(ref);
           caption = ref;
-          const TvDocInf* doc = project_docs::FindDoc(plc, ref);
+          const TvDocInf* doc = plc.FindDoc(ref);
           if (doc && !doc->Comment.empty()) caption += Format("  [%s]", doc->Comment.c_str());
         }
         node = AddNode(unitNode, caption, net->IsStepNet() ? 55 : 56);
@@ -369,9 +351,10 @@ void TFormDockProjView::TreeViewEdited(QTreeWidgetItem* node, QString& text) {
   const int image = ImageOf(node);
   bool renamed = false;
   if (image == kUnitImage) {
-    if (CanRenameSection(*PLC, oldName, newName)) {
-      RenameSection(*PLC, oldName, newName);
+    if (PLC->CanRenameSection(oldName, newName)) {
+      PLC->RenameSection(oldName, newName);
       main.RebuildSectionMenus();
+      PLC->Host().editors->RenameSection(oldName, newName);
       renamed = true;
     } else {
       WarningBox(4308, 4045);

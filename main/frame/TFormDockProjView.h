@@ -1,7 +1,7 @@
 #pragma once
-// TFormDockProjView: the project tree page "专案管理": the root, 23 fixed
-// branches (configuration, program areas, tables by kind, comments, status
-// pages, the I/O numbering of project and PLC) and the project's units,
+// TFormDockProjView: the project tree, the dock page "专案管理": the root, 23
+// fixed branches (configuration, program areas, tables by kind, comments,
+// status pages, the I/O numbering of project and PLC) and the project's units,
 // labelled and step networks, tables, status pages and module lines. Units,
 // tables and pages are renamed in place; the context menu offers the
 // commands of the branch, forwarding to the main window's actions.
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include <QIcon>
-#include <QWidget>
 
+#include "frame/dock/TFormDock.h"
 #include "platform/AnsiString.h"
 
 class QAction;
@@ -20,7 +20,7 @@ class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class TFormDockProjView : public QWidget {
+class TFormDockProjView : public TFormDock {
   Q_OBJECT
  public:
   static constexpr int kFixedNodes = 24;  // the root and 23 fixed nodes

@@ -127,7 +127,10 @@ void TQuillon::StartUp() {
 }
 
 void TQuillon::LoadModuleDatabase(const TIniFile* oemModules) {
-  if (Modules.Load(ProgramDir(), oemModules)) return;
+  if (Modules.Load(ProgramDir(), oemModules)) {
+    host_->CatalogModules();
+    return;
+  }
   ShowPlainMessage(kModulesLoadFail);
   startFailed_ = true;
   TerminateApplication(1);

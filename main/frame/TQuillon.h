@@ -11,7 +11,10 @@
 #include <QRect>
 
 #include "frame/core/ChangedAreas.h"
+#include "frame/CommandViews.h"
+#include "frame/FormTableUI.h"
 #include "frame/core/CryptLib.h"
+#include "frame/core/FrameLink.h"
 #include "frame/core/ModuleEntry.h"
 #include "frame/core/NamingTable.h"
 #include "frame/core/ProjectFile.h"
@@ -35,8 +38,11 @@ class QTimer;
 class TIniFile;
 class QToolBar;
 class TComm;
+class TDockPanel;
+class TFormDock;
 class TFont;
 class MainFormHost;
+class TTvSection;
 
 // 0 none (no project), 1 offline editing, 2 RS232, 3 MODEM, 4 UDP, 5 TCP, 6 TCP server.
 using TLinkState = uint8_t;
@@ -109,7 +115,7 @@ class TQuillon : public QMainWindow {
   // --- Components ---
   QMdiArea* MdiArea = nullptr;
   QToolBar *ToolBarFile = nullptr, *ToolBarLadder = nullptr, *ToolBarProject = nullptr, *ToolBarView = nullptr;
-  QWidget *PanelLeft = nullptr, *PanelBottom = nullptr;
+  TDockPanel *PanelLeft = nullptr, *PanelBottom = nullptr;
   QSplitter *SplitterLeft = nullptr, *SplitterBottom = nullptr;
   QLabel *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;
   std::vector<QLabel*> StatusPanels;  // panels 0-2 are the status pictures
@@ -193,6 +199,13 @@ class TQuillon : public QMainWindow {
   // Enables the File commands by the project's state (their Update handlers).
   void UpdateProjectActions();
 
+  // --- Dock panels and pages ---
+  // Opens the panel to a quarter of the client area (showing control when
+  // given) or collapses it while at most one of its pages is shown.
+  void ShowDockPanel(TDockPanel* panel, bool open, QWidget* control);
+  // Brings a page into view wherever it is docked.
+  void ShowDockForm(TFormDock* page);
+
   // --- Status pictures, caption and project menus ---
   // A text panel of the status bar (3 and up); an empty text hides it.
   void SetStatusPanelText(int panel, const AnsiString& text);
@@ -231,6 +244,75 @@ class TQuillon : public QMainWindow {
   // Opens "Tech.htm" beside the program, else "Tech.txt" when that exists.
   void MMTechClick();
 
+  // --- Protection, element-comment and data-table commands (ProtectionCommands.cpp,
+  // ProgramPasswordGate.cpp, CommentCommands.cpp, TableCommands.cpp, CommandActions.cpp) ---
+  bool BlockImporting = false;  // a program-block import runs
+  // What these commands ask of the link and of the other views; detached
+  // ones until those parts attach theirs.
+  FrameLink* CommandLink = &detachedLink_;
+  CommandViews* Views = &detachedViews_;
+  QAction *ActionPassword = nullptr, *ActionLadID = nullptr, *ActionSetupPLCID = nullptr, *ActionPLCID = nullptr,
+          *ActionDataPsw = nullptr, *ActionMainPsw = nullptr;
+  QAction *ActionClaerAll = nullptr, *ActionCommentRelocation = nullptr, *ActionCommentInLad = nullptr;
+  QAction *ActionASCII = nullptr, *ActionLinkTable = nullptr, *ActionMotionP = nullptr, *ActionMotionC = nullptr,
+          *ActionULinkTab = nullptr, *ActionURegTab = nullptr, *ActionMLinkTab = nullptr;
+  QAction *ActionAddASCII = nullptr, *ActionAddLinkTable = nullptr, *ActionAddMotionP = nullptr,
+          *ActionAddMotionC = nullptr, *ActionAddULink = nullptr, *ActionAddUReg = nullptr, *ActionAddMLink = nullptr;
+  QAction *ActionDelASCII = nullptr, *ActionDelLinkTable = nullptr, *ActionDelMotionP = nullptr,
+          *ActionDelMotionC = nullptr, *ActionDelULink = nullptr, *ActionDelUReg = nullptr, *ActionDelMLink = nullptr;
+  QAction *ActionTableAdj = nullptr, *ActionImportTable = nullptr, *ActionExportTable = nullptr;
+  // Makes the actions above and puts them into the menus.
+  void CreateCommandActions();
+  // The Update handlers of those actions.
+  void UpdateCommandActions();
+
+  // True when the operation on the unit (or, without one, on the whole
+  // program, with the main-program and subprogram passwords when the flags
+  // say) may go on; asks for the passwords still to be entered.
+  bool CheckProgramPassword(const TTvSection* section, bool mainFlag, bool subFlag);
+  // True when the program's state forbids editing and saving; the reason is shown.
+  bool CheckProgramState();
+  void ActionPasswordExecute();
+  void ActionLadIDExecute();
+  void ActionSetupPLCIDExecute();
+  void ActionPLCIDExecute();
+  void ActionDataPswExecute();
+  void ActionMainPswExecute();
+
+  bool ClearCommentArea();
+  bool StoreCommentsInImage();
+  bool ClearAllComments(bool deleteEntries);
+  bool ClearUnusedComments(bool deleteEntries);
+  bool SetCommentsInProgram(bool on);
+  void ActionClaerAllExecute();
+  void ActionCommentRelocationExecute();
+  void ActionCommentInLadExecute();
+
+  bool AddTable(uint32_t type, const AnsiString& ref, const AnsiString& name, bool noDialog, int16_t number,
+                const AnsiString& linkText, bool readFromPLC);
+  bool AddInstructionTable(uint32_t type, const AnsiString& ref, int16_t number, const AnsiString& linkText);
+  bool ReadTableData(TTableInf* table, bool fromPLC);
+  bool WriteTableToPLC(bool markModified, TTableInf* table, bool useSource, bool copyToStatus);
+  bool OpenTableEditor(const AnsiString& name, const AnsiString& linkText);
+  bool TableMatchesPLC(TTableInf* table);
+  bool DeleteTableOfKind(uint32_t mask);
+  bool CheckTableOverlap();
+  // Takes the chosen tables of an imported list into the project, each under
+  // a free name, and writes them; what the import dialog's OK does.
+  void ImportTables(TTableInfs& imported, const std::vector<TTableInf*>& chosen);
+  bool DeleteStatusPage(const AnsiString& name);
+  bool DeleteDiagnosisPage(const AnsiString& name);
+  void ActionTableAdjExecute();
+  void ActionImportTableExecute();
+  void ActionExportTableExecute();
+  // A table item of the menus: opens the table named by its text.
+  void TableExecute(QAction* item);
+
+ private:
+  DetachedFrameLink detachedLink_;
+  CommandViews detachedViews_;
+  FormTableUI tableUI_{*this};
+
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -247,6 +329,9 @@ class TQuillon : public QMainWindow {
 
   // The checks every save passes first; false after their message.
   bool SaveChecksPass();
+  // A save as under the proposed name stamps the next file version into the
+  // program (and into a connected controller).
+  void StampProposedVersion(const AnsiString& path);
   // The folder beside the program and a file in it.
   static AnsiString ProgramFolder();
   std::unique_ptr<MainFormHost> host_;

@@ -276,6 +276,20 @@ class TTvPLC {
   bool FindNetByCheckMark(int16_t mark, TTvSection*& section, int& index) const;
   // Fills ElementUseTable with the engine's use check of the project image.
   void RunUseCheck();
+  // A stored value text into the element's cell (a 32-bit element also the
+  // next cell): a bit takes 1 for a text beginning "ON", else 0; format 5 takes
+  // a float's bit pattern. False for a bad reference, an element without a
+  // value cell or a text that is no constant.
+  bool SetValueFromText(const AnsiString& ref, const AnsiString& valueText, int format);
+  // Copies stored words (low byte first) into the cells from the element's on;
+  // false for a bad reference, a negative count or a block past the table.
+  bool SetValueBlock(const AnsiString& ref, const uint8_t* data, int32_t bytes);
+  // An image of the 0x400 family holds read-only register words other than
+  // 0xFFFF beyond its allocated size.
+  bool RORHasDataBeyondSize() const;
+  // From OS 0x400: the read-only register words beyond the allocated size
+  // become 0xFFFF and the ROR sum is recomputed.
+  void ClearUnusedROR();
 
   // --- I/O module lists ---
   // Text lines are packed into text, each ended by a zero byte.

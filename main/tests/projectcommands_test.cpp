@@ -11,61 +11,14 @@
 #include "frame/core/TagFile.h"
 #include "model/TTvPLC.h"
 #include "tables/core/TableRecords.h"
+#include "support/ProjectFileBytes.h"
 #include "support/ProjectFormFixture.h"
 #include "support/QtPrint.h"
 #include "tvutil/RecentList.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes ReadFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray all = f.readAll();
-  return Bytes(all.begin(), all.end());
-}
-
-void WriteFile(const QString& path, const Bytes& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-}
-
-struct Record {
-  uint16_t tag;
-  Bytes bytes;  // the whole record as stored
-};
-
-std::vector<Record> Records(const Bytes& file) {
-  std::vector<Record> out;
-  TTagRecordReader reader(file.data(), file.size());
-  TTagRecordReader::View v;
-  size_t at = reader.Position();
-  for (;;) {
-    TTagRecordReader::Result r = reader.Next(v);
-    if (r != TTagRecordReader::Result::Record && r != TTagRecordReader::Result::End) break;
-    out.push_back({r == TTagRecordReader::Result::End ? uint16_t(rtEnd) : v.Tag,
-                   Bytes(file.begin() + long(at), file.begin() + long(reader.Position()))});
-    at = reader.Position();
-    if (r == TTagRecordReader::Result::End) break;
-  }
-  return out;
-}
-
-std::vector<uint16_t> Tags(const Bytes& file) {
-  std::vector<uint16_t> tags;
-  for (const Record& r : Records(file)) tags.push_back(r.tag);
-  return tags;
-}
-
-// The file with its header and the records keep() accepts.
-Bytes Rebuilt(const Bytes& file, const std::function<bool(const Record&)>& keep) {
-  Bytes out(file.begin(), file.begin() + kTagFileHeaderSize);
-  for (const Record& r : Records(file))
-    if (keep(r)) out.insert(out.end(), r.bytes.begin(), r.bytes.end());
-  return out;
-}
+using namespace frame_test;
 
 QStringList UnitNames() {
   QStringList names;

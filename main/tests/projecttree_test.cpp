@@ -5,14 +5,22 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include "frame/dock/DockOps.h"
+#include "frame/dock/DockSites.h"
+#include "frame/dock/TDockPanel.h"
+#include "frame/dock/TTabDockHost.h"
 #include "model/ImageBytes.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "support/ProgramNets.h"
 #include "support/ProjectFormFixture.h"
 #include "support/QtPrint.h"
 
@@ -46,37 +54,16 @@ QStringList ListItems(TQuillon& form, const char* anchorName, QStringList* names
   return out;
 }
 
-// Code words high byte first.
-std::vector<uint8_t> Code(std::initializer_list<uint16_t> words) {
-  std::vector<uint8_t> out;
-  for (uint16_t w : words) {
-    out.push_back(uint8_t(w >> 8));
-    out.push_back(uint8_t(w));
-  }
-  return out;
-}
-std::vector<uint8_t> Step(int n) { return Code({0xFC84, uint16_t(1064 + n), 0xC100}); }
-std::vector<uint8_t> Plain() { return Code({0x4000, 0xC100}); }
+using frame_test::Plain;
+using frame_test::Step;
 
 class ProjectTree : public ProjectFormTest {
  protected:
   TFormDockProjView& Tree() { return *FormDockProjView; }
 
   // The project's image with these main and subroutine networks, rebuilt.
-  void LayNets(const std::vector<std::vector<uint8_t>>& main, const std::vector<std::vector<uint8_t>>& sub) {
-    TPLCMem& m = *PLC->ProjectMem;
-    uint32_t p = m.GetLadderHead();
-    for (const auto* area : {&main, &sub}) {
-      for (const auto& net : *area) {
-        std::memcpy(m.Image + p, net.data(), net.size());
-        p += uint32_t(net.size());
-      }
-      m.Image[p] = m.Image[p + 1] = 0xFF;
-      p += 2;
-    }
-    m.UpdateChecksums(false);
-    PLC->ClearProgram();
-    ASSERT_TRUE(PLC->ImageToSections(nullptr, nullptr));
+  void LayNets(const std::vector<frame_test::NetCode>& main, const std::vector<frame_test::NetCode>& sub) {
+    ASSERT_TRUE(frame_test::LayNets(main, sub));
     Form->RefreshMainSections();
     Form->RefreshSubSections();
   }
@@ -199,6 +186,91 @@ TEST_F(ProjectTree, ModuleLinesAndTheirComparison) {
   EXPECT_EQ(plc->childCount(), 0);
   t.MarkPLCModulesVersion();
   EXPECT_EQ(TFormDockProjView::ImageOf(plc), 78);
+}
+
+TEST_F(ProjectTree, ProjectModulesAreListedFromTheModuleDatabase) {
+  NewProject("P1");
+  for (const char* name : {"Vks-16EX", "Vks-B2DA", "Vks-6AD", "Nope"}) Form->IOModules->push_back(MakeModuleEntry(name));
+  const QString path = TempPath("modules.qxl");
+  ASSERT_TRUE(Form->SaveProjectTo(Local(path)));
+  ASSERT_TRUE(Form->CloseProject());
+  ASSERT_TRUE(Form->LoadProject(Local(path)));
+  QTreeWidgetItem* project = Tree().FindFixedNode(22);
+  // Numbered on after the main unit's 12 inputs and 8 outputs; the board
+  // takes no number and goes under the main unit; an unknown module still
+  // counts.
+  EXPECT_EQ(Captions(project), (QStringList{"0.Vks-20MA :", "1.Vks-16EX :", "2.Vks-6AD :", "?.Nope :"}));
+  EXPECT_EQ(Captions(project->child(0)), (QStringList{"Vks-B2DA :", "DI:X0~X11", "DO:Y0~Y7"}));
+  EXPECT_EQ(Captions(project->child(1)), (QStringList{"DI:X12~X19", "DO:Y8~Y15"}));
+  EXPECT_EQ(Captions(project->child(0)->child(0)), QStringList{"OR:R3904~R3905"});
+  EXPECT_EQ(Captions(project->child(2)), QStringList{"IR:R3840~R3845"});
+  EXPECT_EQ(Images(project), (std::vector<int>{75, 76, 76, 76}));
+
+  // A model the database lacks lists nothing; an old-layout project only its main unit.
+  Form->ModelName = "XY-1";
+  Form->ListProjectIO();
+  EXPECT_EQ(project->childCount(), 0);
+  Form->ModelName = "Vke-20MA";
+  PLC->ResetProgramState(16, 0x3F0);
+  Form->ListProjectIO();
+  EXPECT_EQ(Captions(project), QStringList{"0.Vke-20MA :"});
+}
+
+// The tree is a dock page: a project shows it docked in the left panel;
+// closed, the view command docks it there again, but a shown floating page
+// stays where the user put it.
+TEST_F(ProjectTree, TreePageDocksInTheLeftPanel) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  TFormDockProjView& page = Tree();
+  TDockPanel& panel = *Form->PanelLeft;
+  EXPECT_TRUE(page.Floating() && page.isHidden());
+  EXPECT_TRUE(panel.Collapsed());
+  NewProject("P1");
+  EXPECT_EQ(page.HostDockSite(), &panel);
+  EXPECT_TRUE(page.isVisible());
+  EXPECT_FALSE(panel.Collapsed());
+  // A quarter of the client area, widened up to half of it for the captions.
+  const int client = DockClientSize(Form.get()).width();
+  EXPECT_EQ(panel.width(), std::max(client / 4, std::min(page.sizeHint().width(), client / 2)));
+  EXPECT_GT(page.sizeHint().width(), client / 4) << "the designed window is too small for a quarter";
+
+  EXPECT_TRUE(page.close());
+  EXPECT_TRUE(page.isHidden());
+  EXPECT_TRUE(panel.Collapsed());
+  Form->ActionViewProject->trigger();
+  EXPECT_TRUE(page.isVisible());
+  EXPECT_FALSE(panel.Collapsed());
+
+  ASSERT_TRUE(ManualFloat(&page, QRect(40, 40, 220, 300)));
+  page.show();
+  EXPECT_TRUE(panel.Collapsed()) << "its last page left";
+  Form->ActionViewProjectExecute();
+  EXPECT_TRUE(page.Floating());
+  EXPECT_TRUE(page.close());
+  Form->ActionViewProjectExecute();
+  EXPECT_EQ(page.HostDockSite(), &panel);
+  EXPECT_TRUE(page.isVisible());
+
+  // Joined as a tab with another page in a host that was closed, the main
+  // window's ShowDockForm brings the host back with the tree's tab current.
+  ASSERT_TRUE(ManualFloat(&page, QRect(40, 40, 220, 300)));
+  page.show();
+  TFormDock other;
+  other.setWindowTitle("Other");
+  other.setGeometry(300, 40, 200, 200);
+  other.show();
+  ASSERT_TRUE(ManualDock(&other, &page));
+  TTabDockHost* host = TabHostOf(&page);
+  ASSERT_NE(host, nullptr);
+  host->PageControl()->setCurrentIndex(1);
+  EXPECT_TRUE(host->close());
+  Form->ShowDockForm(&page);
+  EXPECT_TRUE(host->isVisible());
+  const QTabWidget& tabs = *host->PageControl();
+  EXPECT_EQ(tabs.tabText(tabs.currentIndex()), Text("专案管理"));
+  ASSERT_TRUE(ManualFloat(&other));
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(ProjectTree, RenamesInPlaceAndRefusesTakenNames) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/core/IniFile.h"
+#include "model/ModuleCatalog.h"
 
 TTvModules Modules;
 
@@ -81,6 +82,21 @@ bool TTvModules::LoadModules(const AnsiString& folder) {
       m->DO = uint16_t(ini->ReadInteger(listed, "DO", 0));
       AnsiString aux = ini->ReadString(listed, "AuxType", "_");
       m->AuxType = aux.empty() ? '_' : aux[0];
+      auto number = [&](const char* key) { return ini->ReadInteger(listed, key, 0); };
+      m->Aux = uint8_t(number("Aux"));
+      m->AuxChMap = uint8_t(number("AuxChMap"));
+      m->AuxAI = uint16_t(number("AuxAI"));
+      m->AuxAO = uint16_t(number("AuxAO"));
+      m->V5DC = number("V5DC");
+      m->V24DC = number("V24DC");
+      m->V24DCI = number("V24DCI");
+      m->DV5DC = number("DV5DC");
+      m->DV24DC = number("DV24DC");
+      m->DV24DCI = number("DV24DCI");
+      m->DV24SUM = number("DV24SUM") != 0;
+      m->Tout = number("Tout") != 0;
+      m->UnExp = number("UnExp") != 0;
+      m->UnExpB = number("UnExpB") != 0;
       auto at = std::upper_bound(type->Modules.begin(), type->Modules.end(), m->Name,
                                  [](const AnsiString& key, const TVarkoModule* e) { return LessNoCase(key, e->Name); });
       type->Modules.insert(at, m.get());
@@ -111,4 +127,17 @@ const TVarkoModule* TTvModules::FindMainUnit(const AnsiString& name) const {
       for (const TVarkoModule* m : type->Modules)
         if (m->Name == name) return m;
   return nullptr;
+}
+
+void FillModuleCatalog(const TTvModules& modules, ModuleCatalog& catalog) {
+  catalog = {};
+  for (const auto& type : modules.Types) {
+    CatalogGroup& group = catalog.Groups.emplace_back();
+    group.Type = type->Type;
+    for (const TVarkoModule* m : type->Modules)
+      group.Modules.push_back({m->Name, m->MinOS, m->MaxOS, m->AI, m->AO, m->DI, m->DO, m->AuxChMap, m->AuxAI,
+                               m->AuxAO, m->V5DC, m->V24DC, m->V24DCI, m->DV5DC, m->DV24DC, m->DV24DCI,
+                               m->DV24SUM, m->Tout, m->UnExp, m->UnExpB});
+  }
+  for (const TOEMModule& pair : modules.OemRenames) catalog.OemModelNames.push_back({pair.Original, pair.OemName});
 }

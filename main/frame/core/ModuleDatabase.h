@@ -18,6 +18,13 @@ struct TVarkoModule {
   uint16_t MinOS = 0, MaxOS = 0;
   uint16_t AI = 0, AO = 0, DI = 0, DO = 0;
   char AuxType = '_';
+  uint8_t Aux = 0;
+  uint8_t AuxChMap = 0;           // the code a controller reports for the module
+  uint16_t AuxAI = 0, AuxAO = 0;  // input and output D register words
+  // Supply currents in mA: supplied (positive) or drawn (negative).
+  int32_t V5DC = 0, V24DC = 0, V24DCI = 0, DV5DC = 0, DV24DC = 0, DV24DCI = 0;
+  bool DV24SUM = false, Tout = false;
+  bool UnExp = false, UnExpB = false;  // a main unit takes no modules / no boards
   bool Renamed = false;
   AnsiString ORGModule;  // the original name of a renamed model
 };
@@ -58,6 +65,11 @@ class TTvModules {
 
 // The module database of the program.
 extern TTvModules Modules;
+
+struct ModuleCatalog;
+// What the program model reads of a database: its types in order with their
+// modules, and the OEM renames.
+void FillModuleCatalog(const TTvModules& modules, ModuleCatalog& catalog);
 
 // Text of the message when "Modules.ini" can't be loaded.
 inline constexpr const char* kModulesLoadFail = "Load Module [Modules.ini] fail!";

@@ -179,3 +179,16 @@ uint16_t TNamingTable::HeaderOemNumber() const {
   if (!Oem.Active || !Oem.FileDiff) return 0;
   return uint16_t(Oem.Number >= 6 ? Oem.Number : 1);
 }
+
+AnsiString TNamingTable::SeriesName(int index) const {
+  const TFixedText<6>* series[] = {&SeriesVK, &SeriesVke, &SeriesVks, &SeriesJq, &SeriesJqz};
+  return index >= 0 && index < int(std::size(series)) ? series[index]->Get() : AnsiString();
+}
+
+std::vector<AnsiString> TNamingTable::BoardNames() const {
+  std::vector<AnsiString> names;
+  for (const auto* b : {&BoardVksB2A1D, &BoardVksB2DA, &BoardVksB4AD, &BoardVksBSSI, &BoardJqXKV, &BoardJqL2A1D,
+                        &BoardJqL2A2D, &BoardJqL2DA, &BoardJqL4AD, &BoardJqL4NTC})
+    if (!b->Empty()) names.push_back(b->Get());
+  return names;
+}

@@ -102,6 +102,11 @@ struct TNamingTable {
   // The OEM number of file headers: only an active configuration with
   // fFileDiff gives one, its number from 6 up, else 1.
   uint16_t HeaderOemNumber() const;
+  // The series names by index: 0 "VK", 1 "Vke", 2 "Vks", 3 "Jq", 4 "Jqz" (as
+  // set); empty for another index.
+  AnsiString SeriesName(int index) const;
+  // The ten board names that are set, in their order.
+  std::vector<AnsiString> BoardNames() const;
 };
 
 // Where a special-module entry holds the name shown.

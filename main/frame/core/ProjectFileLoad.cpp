@@ -5,7 +5,6 @@
 
 #include "frame/core/NamingTable.h"
 #include "frame/core/ProjectConfig.h"
-#include "frame/core/ProjectDocs.h"
 #include "frame/core/ProjectFile.h"
 #include "model/TTvPLC.h"
 #include "tvutil/LadderMask.h"
@@ -39,21 +38,25 @@ void ApplyDocFlags(const TProjectFileContents& c, TTvPLC& plc) {
     }
 }
 
-// A comment kept in the program comes with the image; the file brings only
-// its description.
+// A comment kept in the program comes with the image (the model reads it
+// when it is rebuilt); the file brings only its description.
 void ApplyDocs(const TProjectFileContents& c, TTvPLC& plc) {
   for (const TProjectFileContents::Doc& d : c.Docs) {
-    if (!d.InProgram && !d.Record.Comment.empty()) project_docs::SetDocText(plc, d.Record.Reference, d.Record.Comment);
-    if (!d.Record.Description.empty())
-      project_docs::SetDocDescription(plc, d.Record.Reference, d.Record.Description);
+    if (!d.InProgram && !d.Record.Comment.empty()) plc.SetDocText(d.Record.Reference, d.Record.Comment, false);
+    if (!d.Record.Description.empty()) plc.SetDocDescription(d.Record.Reference, d.Record.Description);
   }
 }
 
+// The pages come from the old records; the new ones bring the last values
+// their items showed, which go into the element table.
 void ApplyPages(const TProjectFileContents& c, const TProjectStores& s) {
   for (const StoredStatusPage& stored : c.Pages) {
     s.ViewComment = stored.ViewComment != 0;
     if (TTvStatusPage* page = s.StatusPages.AddPage(stored.Name)) PlaceStoredItems(*page, stored, false);
   }
+  for (const StoredStatusPage& stored : c.PageValues)
+    for (const StoredPageItem& item : stored.Items)
+      s.Plc.SetValueFromText(item.RefText, item.ValueText, item.FormatWord & 0xFF);
 }
 
 void ApplyTables(TProjectFileContents& c, const TProjectStores& s) {

@@ -4,7 +4,6 @@
 #include "frame/core/ImageRecords.h"
 #include "frame/core/NamingTable.h"
 #include "frame/core/ProjectConfig.h"
-#include "frame/core/ProjectDocs.h"
 #include "frame/core/ProjectFile.h"
 #include "model/TTvPLC.h"
 #include "platform/AtomicFile.h"
@@ -59,7 +58,7 @@ void AddDocFlags(FileBytes& file, const TTvPLC& plc) {
 void AddDocs(FileBytes& file, const TTvPLC& plc) {
   for (bool inProgram : {true, false})
     for (const auto& [ref, doc] : plc.DocList)
-      if (project_docs::IsDocInProgram(plc, ref) == inProgram)
+      if (plc.IsDocInProgram(ref) == inProgram)
         file.Add(MakeDocRecord({ref, doc.Comment, doc.Description}, inProgram));
 }
 

@@ -130,4 +130,79 @@ TEST_F(ValuesTest, NetworksAreFoundByTheirMarks) {
   EXPECT_TRUE(plc->FindNetByFindMark(-1, section, index)) << "cleared marks are -1";
 }
 
+TEST_F(ValuesTest, StoredValueTextsFillTheirCells) {
+  struct Case {
+    const char* ref;
+    const char* text;
+    int format;
+    bool ok;
+    uint16_t low, high;  // the element's cell and the next one
+  };
+  // clang-format off
+  const Case kCases[] = {
+    {"M1999",  "ON",     0, true,  1,      0},
+    {"M1999",  "OFF",    0, true,  0,      0},
+    {"Y3",     "1",      0, true,  0,      0},  // a bit takes only "ON"
+    {"R100",   "1234",   0, true,  1234,   0},
+    {"R100",   "-2",     0, true,  0xFFFE, 0},
+    {"D10",    "FFH",    2, true,  0x00FF, 0},
+    {"DR200",  "70000",  0, true,  0x1170, 0x0001},
+    {"DD20",   "1.5",    5, true,  0x0000, 0x3FC0},
+    {"DD20",   "2",      5, true,  0x0000, 0x4000},  // an integer as a float
+    {"DD20",   "1.5",    0, false, 0,      0},       // a float outside format 5
+    {"R100",   "abc",    0, false, 0,      0},
+    {"Q0",     "1",      0, false, 0,      0},       // no reference
+    {"T3",     "5",      0, true,  5,      0},       // a contact keeps the number
+  };
+  // clang-format on
+  for (const Case& c : kCases) {
+    std::fill(plc->ElementStatusTable.begin(), plc->ElementStatusTable.end(), 0);
+    EXPECT_EQ(plc->SetValueFromText(c.ref, c.text, c.format), c.ok) << c.ref << " " << c.text;
+    unsigned char type;
+    uint32_t number;
+    uint16_t addr;
+    if (!StrToType(c.ref, type, number) || !TypeToElementAddr(addr, type, number)) continue;
+    EXPECT_EQ(plc->ElementStatusTable[addr], c.low) << c.ref << " " << c.text;
+    EXPECT_EQ(plc->ElementStatusTable[addr + 1u], c.high) << c.ref << " " << c.text;
+  }
+}
+
+TEST_F(ValuesTest, StoredBlocksStayInsideTheTable) {
+  const uint8_t data[] = {0x34, 0x12, 0x78, 0x56, 0x9A};
+  ASSERT_TRUE(plc->SetValueBlock("R10", data, 5));
+  EXPECT_EQ(Cell(otR, 10), 0x1234) << "low byte first";
+  EXPECT_EQ(Cell(otR, 11), 0x5678);
+  EXPECT_EQ(Cell(otR, 12) & 0xFF, 0x9A);
+  EXPECT_TRUE(plc->SetValueBlock("F8191", data, 2)) << "the table's last cell";
+  EXPECT_EQ(Cell(otF, 8191), 0x1234);
+  EXPECT_FALSE(plc->SetValueBlock("F8191", data, 4)) << "past the table";
+  EXPECT_FALSE(plc->SetValueBlock("R10", data, -1));
+  EXPECT_FALSE(plc->SetValueBlock("R99999", data, 2));
+}
+
+TEST_F(ValuesTest, ReadOnlyRegistersBeyondTheAllocatedSize) {
+  NewProject(0x400);
+  TPLCMem& m = *plc->ProjectMem;
+  m.SetRORSize(10);
+  m.UpdateChecksums(false);
+  const uint32_t head = m.GetRORHead();
+  m.Image[head] = 0x22, m.Image[head + 1] = 0x11;  // R5000
+  EXPECT_FALSE(plc->RORHasDataBeyondSize());
+  m.Image[head + 2 * 3071] = 0;  // R8071, the area's last word
+  m.Image[head + 2 * 3072] = 0;  // the first byte after the area
+  EXPECT_TRUE(plc->RORHasDataBeyondSize());
+  plc->ClearUnusedROR();
+  EXPECT_FALSE(plc->RORHasDataBeyondSize());
+  EXPECT_EQ(m.Image[head + 2 * 3071], 0xFF);
+  EXPECT_EQ(m.Image[head], 0x22) << "the allocated words stay";
+  EXPECT_EQ(m.Image[head + 2 * 3072], 0) << "nothing past the area is touched";
+
+  // The 0x500 family is not asked about, and the old layout has no such area.
+  NewProject(0x500);
+  plc->ProjectMem->Image[plc->ProjectMem->GetRORHead() + 600] = 0;
+  EXPECT_FALSE(plc->RORHasDataBeyondSize());
+  NewProject(0x3F0);
+  EXPECT_FALSE(plc->RORHasDataBeyondSize());
+}
+
 }  // namespace

@@ -1,0 +1,281 @@
+// The data-table commands: tables added, filled from the controller or from
+// the image's read-only registers, written, opened in their editors, deleted
+// by kind and checked for overlap; and the confirmations for deleting status
+// and diagnosis pages.
+#include <QAction>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include "editor/dialogs/TFormListItem.h"
+#include "frame/CommandForms.h"
+#include "frame/TQuillon.h"
+#include "frame/TTabSelForm.h"
+#include "frame/core/RorWords.h"
+#include "model/TTvPLC.h"
+#include "platform/QtGbk.h"
+#include "platform/StringTable.h"
+#include "tables/core/TableRead.h"
+#include "tables/core/TableSource.h"
+#include "tvutil/MsgBox.h"
+
+namespace {
+
+constexpr uint8_t kNoChangedArea = 0xFF;
+constexpr int kStopToWrite = 4048;  // "PLC执行中,请停机写入?"
+constexpr int kTableEditCaption = 4100;
+constexpr int kDeleteTableCaption = 4114;  // "删除文字表格", for every kind
+constexpr int kAskDeleteTable = 4115;      // "请确定是否删除 %s 表格"
+constexpr int kAskAdjustOverlap = 5300, kTableCheckCaption = 5301;
+constexpr int kImported = 6903, kImportCaption = 6900;
+constexpr int kAskDeletePage = 4097, kDeletePageCaption = 4098;
+constexpr uint16_t kWriteWhileRunningOS = 0x400;  // from this OS tables are written into a running controller
+constexpr int kRecordMinimum = 5;                 // a record with at least one byte after its count
+constexpr uint16_t kTemporaryFromPLC = tfOnline | tfFromPLC | tfTemporary;
+
+// The connected controller's registers.
+class PlcWords final : public TTableWordReader {
+ public:
+  bool ReadWords(const AnsiString& ref, int count, uint16_t* words) override {
+    return PLC->Host().link->ReadRegisters(ref, words, count);
+  }
+};
+
+// The read-only register values of the project image.
+class ImageWords final : public TTableWordReader {
+ public:
+  bool ReadWords(const AnsiString& ref, int count, uint16_t* words) override {
+    return ReadRORWords(*PLC->ProjectMem, ref, words, count);
+  }
+};
+
+bool Connected() { return PLC->Host().link->Connected(); }
+
+// A string-table text with the name filled in.
+AnsiString WithName(int textId, const AnsiString& name) { return Format(LoadStr(textId).c_str(), name.c_str()); }
+
+// A status or diagnosis page goes from its dock once the user confirms.
+bool DeletePageAsked(TQuillon& form, bool diagnosis, const AnsiString& name) {
+  if (MsgBoxStr(WithName(kAskDeletePage, name), kDeletePageCaption, MB_YESNO | MB_ICONINFORMATION) != IDYES)
+    return false;
+  form.Views->DeletePage(diagnosis, name);
+  form.SetModified(true, kNoChangedArea);
+  form.Views->RefreshPages(diagnosis);
+  return true;
+}
+
+}  // namespace
+
+bool FormTableUI::ShowHeaderDialog(TTableInf&, const AnsiString&) { return false; }
+
+bool FormTableUI::ShowEditor(TTableInf&) { return false; }
+
+void FormTableUI::ReadTableData(TTableInf& table, bool fromPLC) { form_.ReadTableData(&table, fromPLC); }
+
+bool TQuillon::ReadTableData(TTableInf* table, bool fromPLC) {
+  if (!table || (fromPLC && !Connected())) return false;
+  PlcWords plc;
+  ImageWords image;
+  // A header that doesn't match, or no room for it, keeps the table's words.
+  ReadTableWords(*table, fromPLC ? static_cast<TTableWordReader&>(plc) : image);
+  return true;
+}
+
+bool TQuillon::AddTable(uint32_t type, const AnsiString& ref, const AnsiString& name, bool noDialog, int16_t number,
+                        const AnsiString& linkText, bool readFromPLC) {
+  if (!CommandLink->CheckRunEditDone()) return false;
+  Tables.RORSize = PLC->ProjectMem->GetRORSize();
+  uint16_t flags = noDialog ? tfNoDialog : 0;
+  if (Connected()) flags |= tfOnline | (readFromPLC ? tfFromPLC : 0);
+  TTableInf* table = Tables.NewTable(flags, type, name, ref);
+  if (!table) return true;
+
+  table->OSVersion = PLC->ProjectMem->OSVersion;
+  if (table->Flags & tfFromPLC) {
+    ReadTableData(table, true);
+    if (table->Ref == ref) table->MonitorRef = linkText;
+  } else if (table->Flags & tfFromROR) {
+    ReadTableData(table, false);
+  }
+  table->Channel = uint16_t(number);
+
+  if (!noDialog) {
+    if (Tables.OpenEditor(table)) {
+      WriteTableToPLC(true, table, false, true);
+      Views->RebuildTableMenus(type);
+      Views->RefreshTables();
+    } else if (StreamSize(table->Source) == 0) {
+      Tables.DeleteTable(table);  // a new table left without contents
+      Views->RebuildTableMenus(type);
+    }
+    return true;
+  }
+  if (StreamSize(table->Data) <= 3) {
+    Tables.DeleteTable(table);
+    return false;
+  }
+  const std::vector<uint16_t> words = RecordWords(table->Data);
+  CommandLink->SetValueBlock(ref, words.data(), int(words.size()));
+  BuildSourceFromData(*table);
+  Views->RebuildTableMenus(type);
+  Views->RefreshTables();
+  return true;
+}
+
+bool TQuillon::AddInstructionTable(uint32_t type, const AnsiString& ref, int16_t number, const AnsiString& linkText) {
+  Tables.RORSize = PLC->ProjectMem->GetRORSize();
+  TTableInf* table = Tables.NewTable(Connected() ? kTemporaryFromPLC : 0, type, "", ref);
+  if (!table) return true;
+  if (table->Flags & tfFromPLC)
+    ReadTableData(table, true);
+  else if (table->Flags & tfFromROR)
+    ReadTableData(table, false);
+  table->OSVersion = PLC->ProjectMem->OSVersion;
+  table->Channel = uint16_t(number);
+  table->MonitorRef = linkText;
+  if (Tables.OpenEditor(table)) WriteTableToPLC(true, table, false, true);
+  // The table only served this one edit.
+  Tables.DeleteTable(table);
+  return true;
+}
+
+bool TQuillon::WriteTableToPLC(bool markModified, TTableInf* table, bool useSource, bool copyToStatus) {
+  if (!table) return true;
+  if (copyToStatus) {
+    const std::vector<uint16_t> values = RecordWords(table->Data);
+    CommandLink->SetValueBlock(table->Ref, values.data(), int(values.size()));
+  }
+  const TMemoryStream& stream = useSource ? table->Source : table->Data;
+  if (StreamSize(stream) < kRecordMinimum) return true;
+  const std::vector<uint16_t> words = RecordWords(stream);
+
+  ModelLink& link = *PLC->Host().link;
+  bool write = true;
+  // Older controllers take tables only while stopped; servo parameters always.
+  if (link.Connected() && table->Type != ttMotionP) {
+    while (write && link.IsRun() && link.CPUType() < kWriteWhileRunningOS) {
+      if (MsgBox(kStopToWrite, kTableEditCaption, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+        CommandLink->SetPLCRun(false);
+      else
+        write = false;
+    }
+  }
+  if (write) {
+    StoreRORWords(*PLC->ProjectMem, table->Ref, words.data(), int(words.size()));
+    if (link.Connected()) CommandLink->WriteRegisters(table->Ref, words.data(), int(words.size()));
+  }
+  // Writing unmarked leaves the project's modified state as it is.
+  if (markModified) SetModified(true, kNoChangedArea);
+  return true;
+}
+
+bool TQuillon::TableMatchesPLC(TTableInf* table) {
+  if (!table) return false;
+  const std::vector<uint16_t> words = SourceWords(*table);
+  if (words.empty()) return false;
+  std::vector<uint16_t> plc(words.size(), 0);
+  return PLC->Host().link->ReadRegisters(table->Ref, plc.data(), int(plc.size())) && plc == words;
+}
+
+bool TQuillon::OpenTableEditor(const AnsiString& name, const AnsiString& linkText) {
+  if (!CommandLink->CheckRunEditDone()) return false;
+  TTableInf* table = Tables.FindTable(name);
+  if (!table) return false;
+  bool fromPLC = false;
+  if (Connected()) {
+    fromPLC = true;
+    if (!TableMatchesPLC(table)) {
+      TTabSelForm& f = FormOf(TabSelForm);
+      if (f.exec() != QDialog::Accepted) return false;
+      if (f.RadioButtonSelPLC->isChecked())
+        ReadTableData(table, true);
+      else
+        fromPLC = false;
+    }
+  }
+  table->OSVersion = PLC->ProjectMem->OSVersion;
+  if (fromPLC) {
+    table->MonitorRef = linkText;
+    table->Flags = uint16_t((table->Flags & ~tfSourceValid) | tfFromPLC);
+  } else {
+    table->MonitorRef.clear();
+    table->Flags = uint16_t((table->Flags & ~tfFromPLC) | tfSourceValid);
+  }
+  table->HeaderChanged = 0;
+  if (Tables.OpenEditor(table)) {
+    WriteTableToPLC(true, table, false, true);
+    if (table->HeaderChanged == 1) Views->RefreshTables();
+    CheckTableOverlap();
+  } else if (table->HeaderChanged == 1) {
+    Views->RefreshTables();
+  }
+  table->HeaderChanged = 0;
+  return true;
+}
+
+bool TQuillon::DeleteTableOfKind(uint32_t mask) {
+  if (!CommandLink->CheckRunEditDone()) return false;
+  TFormListItem& f = FormOf(FormListItem);
+  f.setWindowTitle(QString::fromStdString(LoadStrUtf8(kDeleteTableCaption)));
+  f.ListBox->clear();
+  for (int i = 0; i < Tables.Count(); ++i) {
+    const TTableInf& t = *Tables.Items(i);
+    if (!TableTypeInMask(t.Type, mask)) continue;
+    auto* item = new QListWidgetItem(FromGbk(t.Name), f.ListBox);
+    item->setData(Qt::UserRole, QByteArray::fromStdString(t.Name));
+  }
+  if (f.exec() != QDialog::Accepted || f.ItemIndex() < 0) return true;
+  const AnsiString name = f.ListBox->item(f.ItemIndex())->data(Qt::UserRole).toByteArray().toStdString();
+  if (MsgBoxStr(WithName(kAskDeleteTable, name), kDeleteTableCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+      IDYES) {
+    Tables.DeleteTable(Tables.FindTable(name));
+    Views->RebuildTableMenus(mask);
+    Views->RefreshTableNodes();
+    SetModified(true, kNoChangedArea);
+  }
+  return true;
+}
+
+bool TQuillon::CheckTableOverlap() {
+  if (Tables.HasOverlap() && MsgBox(kAskAdjustOverlap, kTableCheckCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    Views->ShowTableConfig(true);
+    Views->RefreshTables();
+  }
+  return true;
+}
+
+void TQuillon::ImportTables(TTableInfs& imported, const std::vector<TTableInf*>& chosen) {
+  for (TTableInf* t : chosen) {
+    std::unique_ptr<TTableInf> table = imported.TakeTable(t);
+    if (!table) continue;
+    table->Name = Tables.GetUniqueName(table->Name);
+    TTableInf* added = Tables.AddTable(std::move(table));
+    if (!added) continue;
+    WriteTableToPLC(true, added, false, true);
+    Views->RebuildTableMenus(added->Type);
+    Views->RefreshTables();
+  }
+  SetModified(true, kNoChangedArea);
+  InformationBox(kImported, kImportCaption);
+  CheckTableOverlap();
+}
+
+void TQuillon::ActionTableAdjExecute() {
+  if (!CheckProgramPassword(nullptr, false, false)) return;
+  Views->ShowTableConfig(false);
+  Views->RefreshTables();
+}
+
+// The table file dialogs are not part of the program yet; their actions stay greyed.
+void TQuillon::ActionImportTableExecute() {}
+
+void TQuillon::ActionExportTableExecute() {}
+
+void TQuillon::TableExecute(QAction* item) {
+  if (!item || !CheckProgramPassword(nullptr, true, true)) return;
+  const QByteArray data = item->data().toByteArray();
+  OpenTableEditor(data.isEmpty() ? ToGbk(item->text()) : data.toStdString(), AnsiString());
+}
+
+bool TQuillon::DeleteStatusPage(const AnsiString& name) { return DeletePageAsked(*this, false, name); }
+
+bool TQuillon::DeleteDiagnosisPage(const AnsiString& name) { return DeletePageAsked(*this, true, name); }

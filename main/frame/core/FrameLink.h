@@ -1,0 +1,46 @@
+#pragma once
+// What the main window's protection, comment and table commands ask of the
+// link side beyond what the program model asks of it (ModelLink); the link
+// implements both. A detached link has no controller: its guards let every
+// command go on, nothing is sent and nothing is verified.
+#include <cstdint>
+
+#include "platform/AnsiString.h"
+
+class FrameLink {
+ public:
+  virtual ~FrameLink() = default;
+  // Ends an open RUN-mode edit by the active editor's answer; true when none
+  // is open or it ended.
+  virtual bool CheckRunEditDone() = 0;
+  // Before a change reaches a running controller: RUN-mode editing is entered
+  // or the controller stopped; false when the user refused.
+  virtual bool CheckRunEdit() = 0;
+  // The controller's program bytes from address on (length bytes) equal the
+  // project image's.
+  virtual bool VerifyProgramWithPLC(uint16_t address, uint16_t length) = 0;
+  // Writes the protection field at that offset of the project image (program
+  // ID, the passwords, the data password) to the controller.
+  virtual bool WritePLCProtection(bool wait, uint16_t fieldOffset) = 0;
+  // RUN or STOP, unless the controller already is so; true when it is.
+  virtual bool SetPLCRun(bool run) = 0;
+  // Reads the controller's status again (status bytes, access word).
+  virtual void ReadStatusAtStation() = 0;
+  // Writes count words to the controller's registers from ref on.
+  virtual bool WriteRegisters(const AnsiString& ref, const uint16_t* words, int count) = 0;
+  // Copies count values into the element status table from ref's element on
+  // (what the monitor shows), bounded by the table.
+  virtual bool SetValueBlock(const AnsiString& ref, const uint16_t* values, int count) = 0;
+};
+
+class DetachedFrameLink : public FrameLink {
+ public:
+  bool CheckRunEditDone() override { return true; }
+  bool CheckRunEdit() override { return true; }
+  bool VerifyProgramWithPLC(uint16_t, uint16_t) override { return false; }
+  bool WritePLCProtection(bool, uint16_t) override { return false; }
+  bool SetPLCRun(bool) override { return false; }
+  void ReadStatusAtStation() override {}
+  bool WriteRegisters(const AnsiString&, const uint16_t*, int) override { return false; }
+  bool SetValueBlock(const AnsiString&, const uint16_t*, int) override { return false; }
+};
