@@ -159,6 +159,21 @@ class TFormLadderEdit : public QWidget, private EditCommandWindow {
   // Copies PaintBitmap to the panel at once.
   void CopyToPanel();
 
+  // --- search in the unit (LadderFind.cpp) ---
+  // Where a search without the find dialog's mark goes on: the last hit's
+  // column, row and operand index in the network at the cursor.
+  bool FindResume = false;
+  int FindResumeCol = 0, FindResumeRow = 0, FindResumeIndex = 0;
+  // First display line of the rows of network index of unit.
+  int LineOfNet(const TTvSection* unit, int index) const;
+  // Searches the selected unit for the next element or instruction matching
+  // text under the kind mask, from the cursor's network (the unit's first or
+  // last with wholeUnit) up or down, and puts the cursor on the hit. With the
+  // main window's interactive mark every hit asks, in the find-next dialog,
+  // whether to go on; without it the first hit ends the search and is
+  // remembered. False, after information 4235, when nothing more matches.
+  bool FindNode(bool onlySelected, bool wholeUnit, const AnsiString& text, uint16_t mask, bool downward);
+
   // --- function boxes ---
   // Shows HintPaHex beside BoxRect when the mouse is over the operand.
   void ShowValueHint(int topLimit, int hintTop, const TvDocInf* comment, bool hasText, int bottomLimit);

@@ -1,6 +1,13 @@
 #include "frame/StartupForms.h"
 
+#include "editor/TFormDockInstCode.h"
+#include "editor/TFormDockMessage.h"
+#include "editor/TFormFindDiag.h"
+#include "editor/TFormReplace.h"
+#include "editor/TFormrReplaceCheck.h"
+#include "editor/dialogs/TFormCheck.h"
 #include "editor/dialogs/TFormListItem.h"
+#include "editor/dialogs/TFormMessageBox.h"
 #include "editor/dialogs/TFormPassword.h"
 #include "editor/dialogs/TFormPwd.h"
 #include "frame/TFormDataView.h"
@@ -12,7 +19,7 @@
 const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormLinkWizard", nullptr, nullptr},
   {"TFormDiscrete", nullptr, nullptr},
-  {"TFormFindDiag", nullptr, nullptr},
+  {"TFormFindDiag", CreateStartupForm<TFormFindDiag, &FormFindDiag>, FreeStartupForm<TFormFindDiag, &FormFindDiag>},
   {"TFormFunTC", nullptr, nullptr},
   {"TFormFun", nullptr, nullptr},
   {"TFormInputName", nullptr, nullptr},
@@ -21,7 +28,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormListBox", nullptr, nullptr},
   {"TFormListItem", CreateStartupForm<TFormListItem, &FormListItem>, FreeStartupForm<TFormListItem, &FormListItem>},
   {"TFormMemoEdit", nullptr, nullptr},
-  {"TFormDockMessage", nullptr, nullptr},
+  {"TFormDockMessage", CreateStartupForm<TFormDockMessage, &FormDockMessage>, FreeStartupForm<TFormDockMessage, &FormDockMessage>},
   {"TFormPassword", CreateStartupForm<TFormPassword, &FormPassword>, FreeStartupForm<TFormPassword, &FormPassword>},
   {"TFormDockProjView", CreateStartupForm<TFormDockProjView, &FormDockProjView>,
                          FreeStartupForm<TFormDockProjView, &FormDockProjView>},
@@ -30,15 +37,15 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormEditSectionQ", nullptr, nullptr},
   {"TFormSectionSeq", nullptr, nullptr},
   {"TFormDockStatusPage", nullptr, nullptr},
-  {"TFormDockInstCode", nullptr, nullptr},
-  {"TFormCheck", nullptr, nullptr},
+  {"TFormDockInstCode", CreateStartupForm<TFormDockInstCode, &FormDockInstCode>, FreeStartupForm<TFormDockInstCode, &FormDockInstCode>},
+  {"TFormCheck", CreateStartupForm<TFormCheck, &FormCheck>, FreeStartupForm<TFormCheck, &FormCheck>},
   {"TFormDebugFile", nullptr, nullptr},
-  {"TFormMessageBox", nullptr, nullptr},
+  {"TFormMessageBox", CreateStartupForm<TFormMessageBox, &FormMessageBox>, FreeStartupForm<TFormMessageBox, &FormMessageBox>},
   {"TFormFlashItem", nullptr, nullptr},
   {"TFormFlashWait", nullptr, nullptr},
   {"TFormDockComQ", nullptr, nullptr},
-  {"TFormReplace", nullptr, nullptr},
-  {"TFormrReplaceCheck", nullptr, nullptr},
+  {"TFormReplace", CreateStartupForm<TFormReplace, &FormReplace>, FreeStartupForm<TFormReplace, &FormReplace>},
+  {"TFormrReplaceCheck", CreateStartupForm<TFormrReplaceCheck, &FormrReplaceCheck>, FreeStartupForm<TFormrReplaceCheck, &FormrReplaceCheck>},
   {"TFormDial", nullptr, nullptr},
   {"TFormProgressBar", nullptr, nullptr},
   {"TFormSetBackDial", nullptr, nullptr},

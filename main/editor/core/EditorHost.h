@@ -22,6 +22,10 @@ class EditorNotices {
 class EditorFrame {
  public:
   virtual ~EditorFrame() = default;
+  // The search was started from the find dialog (the main window's
+  // interactive-search mark): the editor's search stops at every hit and asks
+  // whether to go on. False where the main window keeps no such mark.
+  virtual bool FindFromDialog() const { return false; }
   // Marks the project modified with a change area ('2' configuration and program).
   virtual void SetModified(bool modified, char area) = 0;
   // The program was started with "-DEBUG".

@@ -40,3 +40,8 @@ void MoveFocusWithArrows(QWidget* form) {
   form->installEventFilter(filter);
   for (QWidget* w : form->findChildren<QWidget*>()) w->installEventFilter(filter);
 }
+
+void MoveFocusWithArrows(QWidget* form, std::initializer_list<QWidget*> fields) {
+  auto* filter = new ArrowFocus(form);
+  for (QWidget* w : fields) w->installEventFilter(filter);
+}
