@@ -1,0 +1,251 @@
+// The Edit, View and Ladder commands of the main window that work on the
+// program in the ladder editors: the guards of protected blocks, the command
+// kind the editors' undo records describe, the deletion of a whole protected
+// block with its work copy, and the undo that locks the block again.
+#include <QApplication>
+#include <QMdiArea>
+
+#include "editor/TFormLadderEdit.h"
+#include "frame/EditorFocus.h"
+#include "editor/TTvSectionList.h"
+#include "editor/core/EditorCodes.h"
+#include "editor/core/TTvSectionEdit.h"
+#include "editor/core/UndoCodes.h"
+#include "frame/TQuillon.h"
+#include "model/TTvPLC.h"
+#include "platform/StringTable.h"
+#include "tvutil/MsgBox.h"
+
+namespace {
+
+constexpr int kTextImportUnfinished = 1226;  // "程序处于区块处理未完成状态,..."
+constexpr int kTextLadCopyClosed = 1221;     // "...LADCOPY:CLOSE(程序无法复制)..."
+constexpr int kTextBlockDelClosed = 1223;    // "...BLOCKDEL:CLOSE(此区块无法删除)..."
+constexpr int kCaptionSave = 1021;           // "储存档案"
+constexpr int kTextSaveFailed = 1101;        // "储存档案发生错误(%s),..."
+constexpr int kTextDeleteNets = 4402;        // "请确定是否删除解题网络?"
+constexpr int kCaptionDeleteNets = 4392;     // "删除解题网络"
+
+// Image byte 19, bit 7: no program-block operation is left unfinished.
+constexpr uint16_t kBlockMarkByte = 19;
+constexpr uint8_t kBlockCompleteMark = 0x80;
+constexpr uint16_t kBlockMarkWord = 18;
+
+// Sets the command kind for the length of a relayed command.
+class KindScope {
+ public:
+  explicit KindScope(uint8_t kind) { PLC->EditCommandKind = kind; }
+  ~KindScope() { PLC->EditCommandKind = 0; }
+  KindScope(const KindScope&) = delete;
+  KindScope& operator=(const KindScope&) = delete;
+};
+
+// The hourglass for the length of a command.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The engine of the editor window's selected unit; null without one.
+TTvSectionEdit* EditOf(TFormLadderEdit* window) { return window != nullptr ? window->CurEdit : nullptr; }
+
+// Sets or clears the block mark, recomputes the sums and sends the word to a
+// connected controller.
+void SetBlockCompleteMark(bool set) {
+  TPLCMem& m = *PLC->ProjectMem;
+  m.Image[kBlockMarkByte] =
+      set ? uint8_t(m.Image[kBlockMarkByte] | kBlockCompleteMark) : uint8_t(m.Image[kBlockMarkByte] & ~kBlockCompleteMark);
+  m.UpdateChecksums(false);
+  ModelLink& link = *PLC->Host().link;
+  if (link.Connected()) link.WriteProgramWord(kBlockMarkWord);
+}
+
+}  // namespace
+
+TTvSectionList& TQuillon::SectionList() {
+  if (!sectionList_) {
+    editorHost_ = std::make_unique<MainEditorHost>(*this);
+    sectionList_ = std::make_unique<TTvSectionList>(MdiArea, editorHost_.get(), editorHost_->Host());
+  }
+  return *sectionList_;
+}
+
+bool TQuillon::IsCurrentNetLocked(bool report) {
+  TTvSectionEdit* edit = EditOf(FocusedEditor(SectionList()));
+  if (edit == nullptr || edit->CurrentNet == nullptr || !edit->CurrentNet->Locked) return false;
+  if (report) InformationBox(kTextBlockLocked, kCaptionProgramEdit);
+  return true;
+}
+
+bool TQuillon::IsSelectedNetLocked() {
+  TTvSectionEdit* edit = EditOf(FocusedEditor(SectionList()));
+  if (edit == nullptr || !edit->NetSelectMode || edit->Section == nullptr) return false;
+  for (const auto& net : edit->Section->Nets)
+    if (net->EditFlags[efSelected] && net->Locked) {
+      InformationBox(kTextBlockLocked, kCaptionProgramEdit);
+      return true;
+    }
+  return false;
+}
+
+bool TQuillon::SaveBlockWorkCopy() {
+  const AnsiString path = ProgramFolder() + "/TempB.qxm";
+  if (WriteProjectFile(path, false)) return true;
+  MsgBoxStr(Format(LoadStr(kTextSaveFailed).c_str(), path.c_str(), ProgramFolder().c_str()), kCaptionSave,
+            MB_OK | MB_ICONSTOP);
+  return false;
+}
+
+void TQuillon::ActionCutExecute() {
+  TFormLadderEdit* window = FocusedEditor(SectionList());
+  TTvSectionEdit* edit = EditOf(window);
+  if (edit == nullptr) return;
+  if (edit->NetSelectMode) {
+    // Networks go only through the window list's network clipboard.
+    if (IsSelectedNetLocked()) return;
+    const KindScope kind(kCommandCutNets);
+    window->PrepareNetCommand();
+    return;
+  }
+  if (IsCurrentNetLocked(true)) return;
+  const KindScope kind(12);
+  edit->CopyCells();
+  SectionList().Delete();
+}
+
+void TQuillon::ActionCopyExecute() {
+  TTvSectionEdit* edit = EditOf(FocusedEditor(SectionList()));
+  if (edit == nullptr) return;
+  if (BlockImporting) {
+    InformationBox(kTextImportUnfinished, kCaptionProgramEdit);
+    return;
+  }
+  if (PLC->IsLadCopyClosed()) {
+    InformationBox(kTextLadCopyClosed, kCaptionProgramEdit);
+    return;
+  }
+  if (IsCurrentNetLocked(true) || IsSelectedNetLocked()) return;
+  edit->CopyCells();
+}
+
+void TQuillon::ActionPasteExecute() {
+  TFormLadderEdit* window = FocusedEditor(SectionList());
+  if (EditOf(window) == nullptr || IsCurrentNetLocked(true)) return;
+  const bool cells = PLC->CellSelection.Marking == 1 && PLC->CellClipboard.Filled;
+  const KindScope kind(cells ? kCommandPasteCells : kCommandPasteNets);
+  window->PrepareNetCommand();
+}
+
+void TQuillon::ActionDeleteExecute() {
+  TTvSectionList& list = SectionList();
+  TFormLadderEdit* window = FocusedEditor(list);
+  TTvSectionEdit* edit = EditOf(window);
+  if (edit == nullptr) return;
+  if (edit->NetSelectMode) {
+    if (IsSelectedNetLocked()) return;
+    const KindScope kind(kCommandDeleteNets);
+    window->PrepareNetCommand();
+    list.SaveDeletedNets();
+    list.Delete();
+    return;
+  }
+  TTvNet* current = edit->CurrentNet;
+  if (current == nullptr || !current->Locked) {
+    const KindScope kind(kCommandDeleteCells);
+    list.Delete();
+    return;
+  }
+  // Inside a protected block: the whole block from here to its end network.
+  if (PLC->IsBlockDelClosed(current->Start)) {
+    InformationBox(kTextBlockDelClosed, kCaptionSave);
+    return;
+  }
+  if (MsgBox(kTextDeleteNets, kCaptionDeleteNets, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+  // Without its work copy a block is never deleted.
+  if (!SaveBlockWorkCopy()) return;
+  BlockDeleteMarks = BlockDeleteUndo = BlockDeleting = true;
+  SetBlockCompleteMark(false);
+
+  edit->SetNetSelectMode(true);
+  auto& nets = edit->Section->Nets;
+  for (auto& net : nets) net->EditFlags[efSelected] = 0;
+  for (size_t i = size_t(std::max(edit->NetIndex, 0)); i < nets.size(); ++i) {
+    TTvNet& net = *nets[i];
+    if (!net.Locked) continue;
+    net.EditFlags[efSelected] = 1;
+    if (!net.Rows.empty() && (net.Rows[0].textFlags & quillcore::tfBlockEnd)) break;
+  }
+  {
+    const KindScope kind(kCommandDeleteNets);
+    window->PrepareNetCommand();
+    list.SaveDeletedNets();
+    list.Delete();
+  }
+  SetBlockCompleteMark(true);
+  BlockDeleteMarks = BlockDeleting = false;
+}
+
+void TQuillon::ActionUndoExecute() {
+  const WaitCursor wait;
+  if (BlockDeleteUndo) {
+    BlockDeleteUndo = false;
+    if (!SaveBlockWorkCopy()) return;
+    BlockDeleteMarks = true;
+    SetBlockCompleteMark(false);
+  }
+  TTvSectionList& list = SectionList();
+  if (list.Undo()) {
+    TTvSectionEdit* edit = EditOf(list.GetActiveEdit());
+    if (edit != nullptr && edit->CurrentNet != nullptr) {
+      const uint16_t at = edit->CurrentNet->Start;
+      if (at < PLC->ProjectMem->SubStart)
+        PLC->LockMainBlocks(at, false, true);
+      else
+        PLC->LockSubBlocks(at, false, true);
+    }
+    TPLCMem& m = *PLC->ProjectMem;
+    if (m.IsNewLayout() && PLC->HasMarkerNet(0))
+      m.Image[kBlockMarkByte] = uint8_t((m.Image[kBlockMarkByte] & 0xDE) | 0x10);
+  }
+  if (BlockDeleteMarks) {
+    SetBlockCompleteMark(true);
+    BlockDeleteMarks = false;
+    list.RefreshAll(true);
+  }
+}
+
+void TQuillon::ActionSelectAllExecute() { SectionList().SelectAll(); }
+
+void TQuillon::AddNetsExecute(bool below, int count) {
+  TTvSectionList& list = SectionList();
+  TFormLadderEdit* window = FocusedEditor(list);
+  if (window == nullptr) return;
+  if (below && IsCurrentNetLocked(true)) return;
+  const KindScope kind(kCommandAddNets);
+  window->PrepareNetCommand();
+  // The undo takes back the placeholders passed over (SkipCount) itself.
+  PLC->NetCommandRecord.AddedCount = uint16_t(count);
+  PLC->NetCommandRecord.Below = below;
+  if (below)
+    list.AddDownNet(count);
+  else
+    list.AddUpNet(count);
+}
+
+void TQuillon::NetShapeExecute(uint8_t kind) {
+  TFormLadderEdit* window = SectionList().GetActiveEdit();
+  if (window == nullptr) return;
+  const KindScope scope(kind);
+  switch (kind) {
+    case 5: window->SetNetWide(true); break;
+    case 6: window->SetNetWide(false); break;
+    case 7: window->ChangeRows(true); break;
+    case 8: window->ChangeRows(false); break;
+    case 9: window->ChangeColumns(true); break;
+    case 10: window->ChangeColumns(false); break;
+    default: break;
+  }
+}

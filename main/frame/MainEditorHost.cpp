@@ -1,0 +1,36 @@
+#include "frame/MainEditorHost.h"
+
+#include "editor/TFormDockInstCode.h"
+#include "frame/TFormDockProjView.h"
+#include "frame/TQuillon.h"
+#include "model/TTvPLC.h"
+
+bool MainEditorHost::CheckProgramPassword(TTvSection* unit, bool, bool) {
+  return form_.CheckProgramPassword(unit, true, true);
+}
+
+void MainEditorHost::EditorsChanged() { form_.EditorsChanged(); }
+
+bool MainEditorHost::FindFromDialog() const { return form_.FindFromDialog; }
+
+void MainEditorHost::SetModified(bool modified, char area) { form_.SetModified(modified, TModifyKind(area)); }
+
+bool MainEditorHost::DebugMode() const { return form_.DebugMode; }
+
+bool MainEditorHost::IsRun() const { return PLC->Host().link->IsRun(); }
+
+void MainEditorHost::ShowMnemonicsOf(TTvSectionEdit* edit) {
+  if (FormDockInstCode) FormDockInstCode->SetSectionEdit(edit);
+}
+
+bool MainEditorHost::RedrawSuspended() const { return form_.BlockDeleteMarks || form_.BlockImporting; }
+
+void MainEditorHost::RefreshProgramNodes() {
+  if (FormDockProjView) FormDockProjView->RefreshProgramNodes();
+}
+
+bool MainEditorHost::BlockPending() const { return form_.BlockImporting; }
+
+bool MainEditorHost::BlockDeleting() const { return form_.BlockDeleting; }
+
+bool MainEditorHost::CheckRunEdit(bool, bool) { return form_.CommandLink->CheckRunEdit(); }
