@@ -1,0 +1,104 @@
+// The whole-program syntax check with the real engine (counts, findings in
+// the message window, bytes taken back and sent) and the project search's
+// hit lines in the message window.
+#include <QLabel>
+#include <QListWidget>
+
+#include "editor/TFormDockMessage.h"
+#include "editor/dialogs/TFormCheck.h"
+#include "frame/core/ProgramState.h"
+#include "platform/QtGbk.h"
+#include "support/EditCommandFixture.h"
+
+using namespace edit_test;
+using namespace frame_test;
+using command_test::Text;
+
+namespace {
+
+class SyntaxSearch : public EditCommandTest {
+ protected:
+  // The count dialog's two numbers, read when it shows and closed with OK.
+  void ExpectCounts(QString errors, QString warnings) {
+    modal.Add([errors, warnings](QDialog& d) {
+      auto& f = static_cast<TFormCheck&>(d);
+      EXPECT_EQ(f.PanelError->text(), errors);
+      EXPECT_EQ(f.PanelWarring->text(), warnings);
+      d.accept();
+    });
+  }
+  QStringList Lines() const {
+    QStringList lines;
+    for (int i = 0; i < FormDockMessage->ListBox->count(); ++i) lines << FormDockMessage->ListBox->item(i)->text();
+    return lines;
+  }
+};
+
+TEST_F(SyntaxSearch, ACleanProgramShowsZeroCountsOnlyWhenAsked) {
+  Program({Plain()});
+  ExpectCounts("0", "0");
+  form->ActionSyntaxCheckExecute();
+  EXPECT_EQ(modal.shown.size(), 1u);
+
+  // From a download: nothing shown, true.
+  EXPECT_TRUE(form->RunSyntaxCheck(false, true));
+  EXPECT_EQ(modal.shown.size(), 1u);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SyntaxSearch, FindingsAreListedInTheEnginesOrderAndTheBytesSent) {
+  // The same output twice is the engine's warning; nothing is an error.
+  Program({Plain(), Plain(), Plain()});
+  words.connected = true;
+  ExpectCounts("0", "2");
+  form->ErrorCnt = 500;  // handed over as 99
+  EXPECT_TRUE(form->RunSyntaxCheck(false, true));
+  ASSERT_EQ(modal.shown.size(), 1u);
+  const QStringList lines = Lines();
+  ASSERT_EQ(lines.size(), 2) << lines.join("|").toStdString();
+  EXPECT_EQ(FormDockMessage->ListBox->currentRow(), 0) << "the first new line is selected";
+  EXPECT_TRUE(FormDockMessage->isVisible());
+  // The engine's order: the second network's line before the third's.
+  EXPECT_LT(FormDockMessage->MessageAt(0)->Address, FormDockMessage->MessageAt(1)->Address);
+
+  // Sent in order: the header words, then the check words.
+  ASSERT_GE(words.words.size(), 8u);
+  EXPECT_EQ(std::vector<uint16_t>(words.words.begin(), words.words.begin() + 4),
+            (std::vector<uint16_t>{18, 256, 258, 492}));
+  EXPECT_EQ(std::vector<uint16_t>(words.words.end() - 4, words.words.end()),
+            (std::vector<uint16_t>{200, 202, 204, 206}));
+  for (size_t i = 4; i + 4 < words.words.size(); ++i) {
+    EXPECT_GE(words.words[i], 296);
+    EXPECT_LE(words.words[i], 302);
+  }
+  EXPECT_EQ(PLC->ProjectMem->Image[257] == 0, false) << "the syntax byte is the engine's";
+}
+
+TEST_F(SyntaxSearch, ProjectSearchHidesWhatTheUserMayNotRead) {
+  Program({Plain(), TextNet("BLOCKS:"), Plain(), TextNet("BLOCKE:")}, {Plain()});
+  PLC->LockMainBlocks(PLC->ProjectMem->GetLadderHead(), true, true);
+  PLC->PasswordFlags[kSubPassword] = true;
+  ASSERT_EQ(PLC->GetPasswordLevel(), 2);
+
+  form->SearchProject("X0", 0xCF3F, 0);
+  const QStringList lines = Lines();
+  ASSERT_EQ(lines.size(), 3) << lines.join("|").toStdString();
+  const QString head = QString::fromUtf8("[搜寻结果] ");
+  const QString mainName = FromGbk(Main().Name), subName = FromGbk(Sub().Name);
+  // Readable: row before column, the listing, the text in quotes.
+  EXPECT_TRUE(lines[0].startsWith(head + mainName + " (0)[0:0]: ")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].contains("X0 ")) << lines[0].toStdString();
+  // Locked and subprogram hits: the cell's kind only, column before row.
+  EXPECT_TRUE(lines[1].startsWith(head + mainName + " (2)[0:0]: FUN")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].startsWith(head + subName + " (0)[0:0]: FUN")) << lines[2].toStdString();
+  for (const QString& line : lines) EXPECT_TRUE(line.endsWith("\"X0\"")) << line.toStdString();
+  EXPECT_TRUE(boxes.empty());
+
+  form->SearchProject("Y77", 0xCF3F, 0);
+  EXPECT_TRUE(Lines().isEmpty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, Text(4235));
+  EXPECT_EQ(boxes[0].caption, Text(4234));
+}
+
+}  // namespace
