@@ -5,6 +5,7 @@
 #include "editor/TTvSectionList.h"
 #include "frame/CommandForms.h"
 #include "frame/TQuillon.h"
+#include "frame/dock/TDockPanel.h"
 
 inline TFormDockMessage& MessagePane(TQuillon& form) {
   TFormDockMessage& pane = FormOf(FormDockMessage);

@@ -80,7 +80,7 @@ void TQuillon::SearchProject(const AnsiString& text, uint32_t mask, int range) {
     WarningBox(kTextProtected, kCaptionFind);
     return;
   }
-  for (const SectionList* units : {&PLC->MainSections, &PLC->SubSections})
+  for (const ::SectionList* units : {&PLC->MainSections, &PLC->SubSections})
     for (int i = 0; i < units->Count(); ++i) {
       TTvSection* unit = units->Objects(i);
       if (range != 0 && SectionList().FindSectionTab(unit->Name, range == 2) == -1) continue;
@@ -112,7 +112,7 @@ bool TQuillon::ScanTableInstructions(bool create) {
   TFormDockMessage* messages = create ? &MessagePane(*this) : nullptr;
   bool found = false;
   int n = 0;
-  for (const SectionList* units : {&PLC->MainSections, &PLC->SubSections})
+  for (const ::SectionList* units : {&PLC->MainSections, &PLC->SubSections})
     for (int i = 0; i < units->Count(); ++i)
       for (const auto& netPtr : units->Objects(i)->Nets) {
         const TTvNet& net = *netPtr;

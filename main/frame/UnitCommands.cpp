@@ -28,13 +28,13 @@ constexpr char kProgramArea = '2';
 
 QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
 
-SectionList& UnitsOf(bool main) { return main ? PLC->MainSections : PLC->SubSections; }
+::SectionList& UnitsOf(bool main) { return main ? PLC->MainSections : PLC->SubSections; }
 
 // Fills the list dialog with the units of one area.
 TFormSectionSeq& UnitList(bool main, int caption, bool moveButtons) {
   TFormSectionSeq& form = FormOf(FormSectionSeq);
   form.Prepare(Text(caption), moveButtons);
-  const SectionList& units = UnitsOf(main);
+  const ::SectionList& units = UnitsOf(main);
   for (int i = 0; i < units.Count(); ++i) form.AddItem(FromGbk(units.Strings(i)), units.Objects(i));
   return form;
 }
@@ -88,7 +88,7 @@ void TQuillon::SectionSeqExecute(bool main) {
   if (!CommandLink->CheckRunEditDone()) return;
   TFormSectionSeq& form = UnitList(main, kCaptionOrderUnits, true);
   if (form.exec() != QDialog::Accepted) return;
-  SectionList& units = UnitsOf(main);
+  ::SectionList& units = UnitsOf(main);
   for (int i = 0; i < form.ListBoxItem->count(); ++i) {
     const int at = units.IndexOfObject(static_cast<TTvSection*>(form.ObjectAt(i)));
     if (at < 0) break;

@@ -104,8 +104,9 @@ class ModelLink {
   // into the project. goOn: every difference, else stop at the first. True when
   // any differed.
   virtual bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn) = 0;
-  // Starts or stops the controller; stopping ends RUN-mode editing.
-  virtual void SetPLCRun(bool run) = 0;
+  // Starts or stops the controller; stopping ends RUN-mode editing. True
+  // when the controller is so afterwards.
+  virtual bool SetPLCRun(bool run) = 0;
   // The simulated controller's RUN flag.
   virtual void SetSimRun(bool run) = 0;
   // Once per link: the note that the controller holds a MEMORY_PACK.
@@ -144,7 +145,7 @@ class DetachedLink : public ModelLink {
   bool ReadRegisters(const AnsiString&, uint16_t*, int) override { return false; }
   void ResetMonitorPosition() override {}
   bool ReadProgramRange(uint16_t, uint16_t, bool, bool) override { return false; }
-  void SetPLCRun(bool) override {}
+  bool SetPLCRun(bool) override { return false; }
   void SetSimRun(bool) override {}
   void NoteMemoryPack() override {}
 };

@@ -5,6 +5,7 @@
 // real editor windows of the form's window list.
 #include <QApplication>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QtTest/QTest>
 
 #include "editor/TFormLadderEdit.h"

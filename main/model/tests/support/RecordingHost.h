@@ -171,7 +171,10 @@ class RecordingHost final : public ModelMessageWindow,
     linkCalls.push_back("range " + std::to_string(address) + " " + std::to_string(length));
     return false;
   }
-  void SetPLCRun(bool run) override { linkCalls.push_back(run ? "run" : "stop"); }
+  bool SetPLCRun(bool run) override {
+    linkCalls.push_back(run ? "run" : "stop");
+    return true;
+  }
   void SetSimRun(bool run) override { linkCalls.push_back(run ? "simrun" : "simstop"); }
   void NoteMemoryPack() override { linkCalls.push_back("pack"); }
 

@@ -138,9 +138,10 @@ class EditorTestHost final : public EditorNotices,
     ranges.push_back({address, length, writeBack});
     return rangeDiffers;
   }
-  void SetPLCRun(bool run) override {
+  bool SetPLCRun(bool run) override {
     runChanges.push_back(run);
     running = run;
+    return true;
   }
   void SetSimRun(bool run) override {
     runChanges.push_back(run);
