@@ -9,10 +9,9 @@
 
 inline TFormDockMessage& MessagePane(TQuillon& form) {
   TFormDockMessage& pane = FormOf(FormDockMessage);
-  if (pane.DockTarget == nullptr) pane.DockTarget = form.PanelBottom;
-  if (!pane.OnGotoNet)
-    pane.OnGotoNet = [&form](TTvSection* unit, int index, int column, int row) {
-      return form.SectionList().GotoNet(unit, index, column, row);
-    };
+  pane.DockTarget = form.PanelBottom;
+  pane.OnGotoNet = [&form](TTvSection* unit, int index, int column, int row) {
+    return form.SectionList().GotoNet(unit, index, column, row);
+  };
   return pane;
 }

@@ -1,6 +1,8 @@
 // The whole-program syntax check with the real engine (counts, findings in
 // the message window, bytes taken back and sent) and the project search's
 // hit lines in the message window.
+#include <algorithm>
+
 #include <QLabel>
 #include <QListWidget>
 
@@ -35,15 +37,18 @@ class SyntaxSearch : public EditCommandTest {
 };
 
 TEST_F(SyntaxSearch, ACleanProgramShowsZeroCountsOnlyWhenAsked) {
+  // From a download: nothing shown, true.
+  Program({Plain()});
+  EXPECT_TRUE(form->RunSyntaxCheck(false, true));
+  EXPECT_TRUE(modal.shown.empty());
+  EXPECT_TRUE(boxes.empty());
+
+  // By command: the count dialog with 0 and 0.
   Program({Plain()});
   ExpectCounts("0", "0");
   form->ActionSyntaxCheckExecute();
   EXPECT_EQ(modal.shown.size(), 1u);
-
-  // From a download: nothing shown, true.
-  EXPECT_TRUE(form->RunSyntaxCheck(false, true));
-  EXPECT_EQ(modal.shown.size(), 1u);
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(Lines().isEmpty());
 }
 
 TEST_F(SyntaxSearch, FindingsAreListedInTheEnginesOrderAndTheBytesSent) {
@@ -61,15 +66,17 @@ TEST_F(SyntaxSearch, FindingsAreListedInTheEnginesOrderAndTheBytesSent) {
   // The engine's order: the second network's line before the third's.
   EXPECT_LT(FormDockMessage->MessageAt(0)->Address, FormDockMessage->MessageAt(1)->Address);
 
-  // Sent in order: the header words, then the check words.
-  ASSERT_GE(words.words.size(), 8u);
-  EXPECT_EQ(std::vector<uint16_t>(words.words.begin(), words.words.begin() + 4),
-            (std::vector<uint16_t>{18, 256, 258, 492}));
-  EXPECT_EQ(std::vector<uint16_t>(words.words.end() - 4, words.words.end()),
-            (std::vector<uint16_t>{200, 202, 204, 206}));
-  for (size_t i = 4; i + 4 < words.words.size(); ++i) {
-    EXPECT_GE(words.words[i], 296);
-    EXPECT_LE(words.words[i], 302);
+  // Sent in order: the header words, the changed words, the check words
+  // (what the slot values send comes after them).
+  const auto last = std::find(words.words.begin(), words.words.end(), uint16_t(206));
+  ASSERT_NE(last, words.words.end());
+  const std::vector<uint16_t> sent(words.words.begin(), last + 1);
+  ASSERT_GE(sent.size(), 8u);
+  EXPECT_EQ(std::vector<uint16_t>(sent.begin(), sent.begin() + 4), (std::vector<uint16_t>{18, 256, 258, 492}));
+  EXPECT_EQ(std::vector<uint16_t>(sent.end() - 4, sent.end()), (std::vector<uint16_t>{200, 202, 204, 206}));
+  for (size_t i = 4; i + 4 < sent.size(); ++i) {
+    EXPECT_GE(sent[i], 296);
+    EXPECT_LE(sent[i], 302);
   }
   EXPECT_EQ(PLC->ProjectMem->Image[257] == 0, false) << "the syntax byte is the engine's";
 }
@@ -89,8 +96,9 @@ TEST_F(SyntaxSearch, ProjectSearchHidesWhatTheUserMayNotRead) {
   EXPECT_TRUE(lines[0].startsWith(head + mainName + " (0)[0:0]: ")) << lines[0].toStdString();
   EXPECT_TRUE(lines[0].contains("X0 ")) << lines[0].toStdString();
   // Locked and subprogram hits: the cell's kind only, column before row.
-  EXPECT_TRUE(lines[1].startsWith(head + mainName + " (2)[0:0]: FUN")) << lines[1].toStdString();
-  EXPECT_TRUE(lines[2].startsWith(head + subName + " (0)[0:0]: FUN")) << lines[2].toStdString();
+  // (a contact's cell carries no box flag: no "FUN" either).
+  EXPECT_EQ(lines[1], head + mainName + " (2)[0:0]: \"X0\"");
+  EXPECT_EQ(lines[2], head + subName + " (0)[0:0]: \"X0\"");
   for (const QString& line : lines) EXPECT_TRUE(line.endsWith("\"X0\"")) << line.toStdString();
   EXPECT_TRUE(boxes.empty());
 

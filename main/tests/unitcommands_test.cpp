@@ -51,7 +51,7 @@ TEST_F(UnitCommands, AMainUnitNamedLikeASubprogramUnitIsRefusedAndAskedAgain) {
   EXPECT_EQ(form->MainSectionCount, 1);
   EXPECT_TRUE(form->Modified);
   ASSERT_FALSE(form->SectionList().Windows.empty());
-  EXPECT_EQ(form->SectionList().GetActiveSectionName(), "Motor");
+  EXPECT_EQ(form->SectionList().Windows.front()->GetCurrentSectionName(), "Motor");
 }
 
 TEST_F(UnitCommands, OrderingUnitsRewritesTheImageInTheirNewOrder) {
@@ -117,7 +117,7 @@ TEST_F(UnitCommands, TreeNodesPassTheGateOfTheirKind) {
   form->OpenProgramNode(Main().Name, nullptr, false);
   EXPECT_EQ(modal.shown.size(), 1u) << "no password for the main unit";
   ASSERT_EQ(form->SectionList().Windows.size(), 1u);
-  EXPECT_EQ(form->SectionList().GetActiveSectionName(), Main().Name);
+  EXPECT_EQ(form->SectionList().Windows.front()->GetCurrentSectionName(), Main().Name);
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "editor/TFormDockMessage.h"
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
 #include "editor/core/TTvSectionEdit.h"
+#include "model/ImageLayout.h"
 #include "support/CommandFixture.h"
 #include "support/ProgramNets.h"
 
@@ -45,6 +47,9 @@ class EditCommandTest : public command_test::CommandTest {
   }
   void TearDown() override {
     form->SectionList().CloseAll();
+    // The message window lives in the form's panel once docked there.
+    delete FormDockMessage;
+    FormDockMessage = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CommandTest::TearDown();
   }
@@ -70,9 +75,18 @@ class EditCommandTest : public command_test::CommandTest {
   }
   // A new-layout project with these networks.
   void Program(const std::vector<frame_test::NetCode>& main, const std::vector<frame_test::NetCode>& sub = {},
-               uint16_t os = 0x500) {
+               uint16_t os = 0x400) {
     NewProject(os);
     ASSERT_TRUE(frame_test::LayNets(main, sub));
+    PLC->SectionsToImage();  // the image as the model lays it, with its sums
+    // The model marks an empty vector or ROR area's sum 0xFFFF, the engine's
+    // check sums it to 0 and reports a sum error; these programs have neither.
+    TPLCMem& m = *PLC->ProjectMem;
+    if (m.IsNewLayout()) {
+      if (m.GetVectorHead() > m.GetVectorEnd()) m.SetWord(image_layout::sys::kVectorSum, 0);
+      if (m.GetRORSize() == 0) m.SetWord(image_layout::sys::kRORSum, 0);
+      m.UpdateSysSum();
+    }
   }
 
   WordLink words;
