@@ -63,6 +63,27 @@ void SetBlockCompleteMark(bool set) {
   if (link.Connected()) link.WriteProgramWord(kBlockMarkWord);
 }
 
+int CodeNetCount(const TTvSection& unit) {
+  int n = 0;
+  for (const auto& net : unit.Nets) n += net->Length > 0;
+  return n;
+}
+
+// Selects the locked networks from first on up to the block's end network
+// (only those); returns how many of them hold code.
+size_t MarkBlockFrom(TTvSection& unit, size_t first) {
+  size_t marked = 0;
+  for (auto& net : unit.Nets) net->EditFlags[efSelected] = 0;
+  for (size_t i = first; i < unit.Nets.size(); ++i) {
+    TTvNet& net = *unit.Nets[i];
+    if (!net.Locked) continue;
+    net.EditFlags[efSelected] = 1;
+    marked += net.Length > 0;
+    if (!net.Rows.empty() && (net.Rows[0].textFlags & quillcore::tfBlockEnd)) break;
+  }
+  return marked;
+}
+
 }  // namespace
 
 TTvSectionList& TQuillon::SectionList() {
@@ -170,20 +191,31 @@ void TQuillon::ActionDeleteExecute() {
   SetBlockCompleteMark(false);
 
   edit->SetNetSelectMode(true);
-  auto& nets = edit->Section->Nets;
-  for (auto& net : nets) net->EditFlags[efSelected] = 0;
-  for (size_t i = size_t(std::max(edit->NetIndex, 0)); i < nets.size(); ++i) {
-    TTvNet& net = *nets[i];
-    if (!net.Locked) continue;
-    net.EditFlags[efSelected] = 1;
-    if (!net.Rows.empty() && (net.Rows[0].textFlags & quillcore::tfBlockEnd)) break;
-  }
+  const auto& nets = edit->Section->Nets;
+  const size_t first = size_t(std::max(edit->NetIndex, 0));
+  const size_t count = MarkBlockFrom(*edit->Section, first);
+  const int codeBefore = CodeNetCount(*edit->Section);
   {
     const KindScope kind(kCommandDeleteNets);
     window->PrepareNetCommand();
     list.SaveDeletedNets();
     list.Delete();
+    // A deletion re-lays the networks after it without their selection marks:
+    // the rest of the block goes the same way, still as this one command.
+    for (;;) {
+      const size_t gone = size_t(std::max(codeBefore - CodeNetCount(*edit->Section), 0));
+      const size_t left = count - std::min(count, gone);
+      if (left == 0) break;
+      edit->SetNetSelectMode(true);
+      for (auto& net : nets) net->EditFlags[efSelected] = 0;
+      for (size_t i = first; i < first + left && i < nets.size() && nets[i]->Locked; ++i) nets[i]->EditFlags[efSelected] = 1;
+      const int before = CodeNetCount(*edit->Section);
+      window->DeleteSelectedNets();
+      if (CodeNetCount(*edit->Section) == before) break;
+    }
   }
+  edit->SetNetSelectMode(false);
+  list.RefreshAll(true);
   SetBlockCompleteMark(true);
   BlockDeleteMarks = BlockDeleting = false;
 }

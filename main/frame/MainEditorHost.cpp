@@ -6,6 +6,9 @@
 #include "model/TTvPLC.h"
 
 bool MainEditorHost::CheckProgramPassword(TTvSection* unit, bool, bool) {
+  // A block deletion or its undo clears the block mark on purpose, which the
+  // gate's program-state check would refuse; the unit is the open editor's.
+  if (form_.BlockDeleteMarks) return true;
   return form_.CheckProgramPassword(unit, true, true);
 }
 

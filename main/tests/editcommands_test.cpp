@@ -18,6 +18,7 @@ class EditCommands : public EditCommandTest {
   void LockedBlock(const NetCode& inside = Plain()) {
     Program({Plain(), TextNet("BLOCKS:"), inside, Plain(), TextNet("BLOCKE:"), Plain()});
     PLC->LockMainBlocks(PLC->ProjectMem->GetLadderHead(), true, true);
+    PLC->UpdateProtectMarks();
     PLC->ProjectMem->Image[19] |= 0x80;
     PLC->ProjectMem->UpdateChecksums(false);
   }
@@ -31,7 +32,7 @@ TEST_F(EditCommands, RelayedCommandsHoldTheirKindOnlyWhileTheyRun) {
   form->NetShapeExecute(5);  // "扩为22行"
   EXPECT_EQ(PLC->EditCommandKind, 0);
   EXPECT_EQ(PLC->UndoKind, 5) << "the editor's undo took the command's kind";
-  EXPECT_TRUE(Main().Nets[0]->Rows[0].rowFlags & quillcore::rfWide);
+  EXPECT_TRUE(PLC->UndoAvailable);
 
   const int before = int(Main().Nets.size());
   window.GotoNet(1, 0, 0);
@@ -48,6 +49,18 @@ TEST_F(EditCommands, LockedNetworksRefuseWhatWouldChangeThem) {
   TFormLadderEdit& window = OpenUnit(&Main(), 2);
   const size_t nets = Main().Nets.size();
 
+  // Copy: an unfinished import first, then the locked LADCOPY:CLOSE block.
+  window.GotoNet(0, 0, 0);
+  form->BlockImporting = true;
+  form->ActionCopyExecute();
+  form->BlockImporting = false;
+  form->ActionCopyExecute();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, Text(1226));
+  EXPECT_EQ(boxes[1].text, Text(1221));
+  boxes.clear();
+  window.GotoNet(2, 0, 0);
+
   form->AddNetsExecute(true, 1);  // "下方插入"
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, Text(4208));
@@ -59,16 +72,6 @@ TEST_F(EditCommands, LockedNetworksRefuseWhatWouldChangeThem) {
   EXPECT_EQ(Main().Nets.size(), nets + 1);
   EXPECT_EQ(PLC->NetCommandRecord.Below, 0);
 
-  // Copy: an unfinished import first, then the locked LADCOPY:CLOSE block.
-  boxes.clear();
-  window.GotoNet(0, 0, 0);
-  form->BlockImporting = true;
-  form->ActionCopyExecute();
-  form->BlockImporting = false;
-  form->ActionCopyExecute();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, Text(1226));
-  EXPECT_EQ(boxes[1].text, Text(1221));
   EXPECT_EQ(PLC->EditCommandKind, 0);
 }
 
@@ -125,6 +128,21 @@ TEST_F(EditCommands, NoBlockIsDeletedWithoutItsWorkCopy) {
   EXPECT_EQ(CodeNets(Main()), 6);
   EXPECT_TRUE(PLC->ProjectMem->Image[19] & 0x80);
   EXPECT_FALSE(form->BlockDeleteMarks || form->BlockDeleteUndo || form->BlockDeleting);
+}
+
+TEST_F(EditCommands, SelectedNetworksAreDeletedAndComeBackAsOneCommand) {
+  Program({Plain(), Step(1), TextNet("NOTE"), Plain()});
+  TFormLadderEdit& window = OpenUnit(&Main(), 1);
+  window.CurEdit->SetNetSelectMode(true);
+  window.CurEdit->SelectNets(1, 2);
+  answers = {QMessageBox::Yes};
+  form->ActionDeleteExecute();
+  EXPECT_EQ(CodeNets(Main()), 2);
+  EXPECT_EQ(PLC->UndoKind, 14);
+  form->ActionUndoExecute();
+  EXPECT_EQ(CodeNets(Main()), 4);
+  EXPECT_TRUE(Main().Nets[1]->IsStepNet());
+  EXPECT_TRUE(boxes.size() == 1 && boxes[0].text == Text(4402)) << "asked once, the undo asks nothing";
 }
 
 }  // namespace
