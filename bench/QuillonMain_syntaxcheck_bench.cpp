@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
 #include <QTimer>
 
 #include "editor/TFormDockMessage.h"

@@ -5,6 +5,13 @@
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+constexpr const char* kSizedMark = "editorSized";
+}
+
 bool MainEditorHost::CheckProgramPassword(TTvSection* unit, bool, bool) {
   // A block deletion or its undo clears the block mark on purpose, which the
   // gate's program-state check would refuse; the unit is the open editor's.
@@ -12,7 +19,18 @@ bool MainEditorHost::CheckProgramPassword(TTvSection* unit, bool, bool) {
   return form_.CheckProgramPassword(unit, true, true);
 }
 
-void MainEditorHost::EditorsChanged() { form_.EditorsChanged(); }
+void MainEditorHost::EditorsChanged() {
+  form_.EditorsChanged();
+  // A new editor window takes three quarters of the client area, where the
+  // MDI area's default would show a few cells.
+  QMdiArea* area = form_.MdiArea;
+  if (area == nullptr) return;
+  for (QMdiSubWindow* sub : area->subWindowList()) {
+    if (sub->property(kSizedMark).toBool()) continue;
+    sub->setProperty(kSizedMark, true);
+    if (!sub->isMaximized()) sub->resize(area->width() * 3 / 4, area->height() * 3 / 4);
+  }
+}
 
 bool MainEditorHost::FindFromDialog() const { return form_.FindFromDialog; }
 
