@@ -109,4 +109,20 @@ TEST_F(SyntaxSearch, ProjectSearchHidesWhatTheUserMayNotRead) {
   EXPECT_EQ(boxes[0].caption, Text(4234));
 }
 
+TEST_F(SyntaxSearch, TableInstructionsAreFoundAndListedWhenNoTableCanBeMade) {
+  const NetCode mpara = Code({0x4000, 0xF4D0, 2560});  // MPARA mode 0 on R0
+  Program({Plain()});
+  EXPECT_FALSE(form->ScanTableInstructions(false));
+
+  Program({Plain(), mpara});
+  EXPECT_TRUE(form->ScanTableInstructions(false));
+  EXPECT_EQ(form->Tables.Count(), 0) << "without create only the answer";
+  // Offline no table can be read for it: the hit's listing is listed instead.
+  EXPECT_TRUE(form->ScanTableInstructions(true));
+  EXPECT_EQ(form->Tables.Count(), 0);
+  const QStringList lines = Lines();
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].contains("MPARA")) << lines[0].toStdString();
+}
+
 }  // namespace
