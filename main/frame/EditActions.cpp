@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "editor/TTvSectionList.h"
+#include "editor/core/EditConfig.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ProgramState.h"
 #include "model/ImageLayout.h"
@@ -31,6 +33,18 @@ bool UnitsEditable(bool main) {
 
 }  // namespace
 
+void TQuillon::ToggleView(int view) {
+  TTvEditConfig& c = EditConfig;
+  switch (view) {
+    case 0: c.SetViewSectionComment(!c.ViewSectionQ); break;
+    case 1: c.SetViewNetComment(!c.ViewNetQ); break;
+    case 2: c.SetViewDeviceComment(!c.ViewDeviceQ); break;
+    default: c.SetViewRegData(!c.ViewRegData); break;
+  }
+  SectionList().ReloadAll();
+  UpdateEditActions();
+}
+
 void TQuillon::CreateEditActions() {
   QMenu* edit = new QMenu(QString::fromUtf8("编辑(&E)"), this);
   edit->setObjectName("MMEdit");
@@ -44,6 +58,8 @@ void TQuillon::CreateEditActions() {
   ActionSelectAll = MakeAction(this, "全选", "ActionSelectAll", "Ctrl+A");
   ActionFind = MakeAction(this, "寻找 ...", "ActionFind", "Ctrl+F");
   ActionProjectSearch = MakeAction(this, "专案中寻找 ...", "ActionProjectSearch", "Ctrl+F3");
+  ActionSearchAgain = MakeAction(this, "寻找下一个", "ActionSearchAgain", "F3");
+  ActionGoto = MakeAction(this, "到 ...", "ActionGoto", "Ctrl+G");
   ActionAddUpNet = MakeAction(this, "上方插入", "ActionAddUpNet", "Shift+Ins");
   ActionAddDownNet = MakeAction(this, "下方插入", "ActionAddDownNet", "Ctrl+Ins");
   ActionAddUpNets = MakeAction(this, "上方插入16列", "ActionAddUpNets");
@@ -58,7 +74,7 @@ void TQuillon::CreateEditActions() {
   edit->addSeparator();
   edit->addActions({ActionCut, ActionCopy, ActionPaste, ActionDelete, ActionSelectAll});
   edit->addSeparator();
-  edit->addActions({ActionFind, ActionProjectSearch});
+  edit->addActions({ActionFind, ActionProjectSearch, ActionSearchAgain, ActionGoto});
   edit->addSeparator();
   QMenu* net = edit->addMenu(QString::fromUtf8("网络"));
   net->addActions({ActionAddUpNet, ActionAddDownNet, ActionAddUpNets, ActionAddDownNets});
@@ -86,6 +102,8 @@ void TQuillon::CreateEditActions() {
   connect(ActionSelectAll, &QAction::triggered, this, [this] { ActionSelectAllExecute(); });
   connect(ActionFind, &QAction::triggered, this, [this] { ActionFindExecute(false); });
   connect(ActionProjectSearch, &QAction::triggered, this, [this] { ActionFindExecute(true); });
+  connect(ActionSearchAgain, &QAction::triggered, this, [this] { ActionSearchAgainExecute(); });
+  connect(ActionGoto, &QAction::triggered, this, [this] { ActionGotoExecute(); });
   connect(ActionAddUpNet, &QAction::triggered, this, [this] { AddNetsExecute(false, 1); });
   connect(ActionAddDownNet, &QAction::triggered, this, [this] { AddNetsExecute(true, 1); });
   connect(ActionAddUpNets, &QAction::triggered, this, [this] { AddNetsExecute(false, 16); });
@@ -104,7 +122,20 @@ void TQuillon::CreateEditActions() {
   }
   connect(ActionSyntaxCheck, &QAction::triggered, this, [this] { ActionSyntaxCheckExecute(); });
 
-  for (QMenu* menu : {edit, net, units, MMProject})
+  ActionViewSectionQ = MakeAction(this, "显示程序单元批注", "ActionViewSectionQ");
+  ActionViewNetQ = MakeAction(this, "显示网络批注", "ActionViewNetQ");
+  ActionViewDeviceQ = MakeAction(this, "显示组件批注", "ActionViewDeviceQ");
+  ActionViewRegData = MakeAction(this, "显示缓存器资料", "ActionViewRegData", "F11");
+  MMView->addSeparator();
+  int view = 0;
+  for (QAction* a : {ActionViewSectionQ, ActionViewNetQ, ActionViewDeviceQ, ActionViewRegData}) {
+    a->setCheckable(true);
+    MMView->addAction(a);
+    connect(a, &QAction::triggered, this, [this, view] { ToggleView(view); });
+    ++view;
+  }
+
+  for (QMenu* menu : {edit, net, units, MMProject, MMView})
     connect(menu, &QMenu::aboutToShow, this, &TQuillon::UpdateEditActions);
   UpdateEditActions();
 }
@@ -114,8 +145,13 @@ void TQuillon::UpdateEditActions() {
   ActionUndo->setEnabled(open && !PLC->UndoSuppressed && PLC->UndoAvailable);
   for (QAction* a : {ActionCut, ActionCopy, ActionPaste, ActionDelete, ActionSelectAll, ActionFind, ActionProjectSearch,
                      ActionAddUpNet, ActionAddDownNet, ActionAddUpNets, ActionAddDownNets, ActionNetExp, ActionNetCmpr,
-                     ActionRowExp, ActionRowCmpr, ActionColExp, ActionColCmpr, ActionSyntaxCheck})
+                     ActionRowExp, ActionRowCmpr, ActionColExp, ActionColCmpr, ActionSyntaxCheck, ActionSearchAgain,
+                     ActionGoto, ActionViewSectionQ, ActionViewNetQ, ActionViewDeviceQ, ActionViewRegData})
     a->setEnabled(open);
+  ActionViewSectionQ->setChecked(EditConfig.ViewSectionQ);
+  ActionViewNetQ->setChecked(EditConfig.ViewNetQ);
+  ActionViewDeviceQ->setChecked(EditConfig.ViewDeviceQ);
+  ActionViewRegData->setChecked(EditConfig.ViewRegData);
   for (bool main : {true, false}) {
     const bool editable = open && UnitsEditable(main);
     const bool any = (main ? PLC->MainSections : PLC->SubSections).Count() > 0;

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "editor/TFormFindEx.h"
+#include "editor/TFormGo.h"
 #include "editor/TFormLadderEdit.h"
 #include "frame/EditorFocus.h"
 #include "editor/TTvSectionList.h"
@@ -101,11 +102,30 @@ void TQuillon::ActionFindExecute(bool projectSearch) {
     return;
   }
   FindFromDialog = true;
+  EditorSearch(form, focused);
+}
+
+void TQuillon::EditorSearch(TFormFindEx& form, TFormLadderEdit* focused) {
   TFormLadderEdit* window = SectionList().GetActiveEdit();
   if (window == nullptr) window = focused;
   if (window != nullptr)
     window->FindNode(form.RadioButtonSelect->isChecked(), form.RadioButtonProgram->isChecked(), form.FindText(),
                      form.GetFindMask(), form.RadioButtonSearchDown->isChecked());
+}
+
+void TQuillon::ActionSearchAgainExecute() {
+  FindFromDialog = false;
+  if (FormFindEx == nullptr || !FormFindEx->EditorScope()) return;
+  EditorSearch(*FormFindEx, FocusedEditor(SectionList()));
+}
+
+void TQuillon::ActionGotoExecute() {
+  TFormGo& form = FormOf(FormGo);
+  form.FillUnits(*PLC);
+  if (form.exec() != QDialog::Accepted) return;
+  TTvSection* unit = form.SelectedUnit();
+  const int index = form.TargetIndex();
+  if (unit != nullptr && index >= 0) SectionList().GotoNet(unit, index, 0, 0);
 }
 
 bool TQuillon::ScanTableInstructions(bool create) {

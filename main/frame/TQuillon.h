@@ -43,6 +43,8 @@ class TDockPanel;
 class TFormDock;
 class TFont;
 class MainFormHost;
+class TFormFindEx;
+class TFormLadderEdit;
 class TTvNet;
 class TTvSection;
 
@@ -326,7 +328,10 @@ class TQuillon : public QMainWindow {
           *ActionColExp = nullptr, *ActionColCmpr = nullptr;
   QAction *ActionAddMainSection = nullptr, *ActionDelMainSection = nullptr, *ActionMainSectionSeq = nullptr,
           *ActionAddSubSection = nullptr, *ActionDelSubSection = nullptr, *ActionSubSectionSeq = nullptr;
-  QAction *ActionSyntaxCheck = nullptr, *ActionFind = nullptr, *ActionProjectSearch = nullptr;
+  QAction *ActionSyntaxCheck = nullptr, *ActionFind = nullptr, *ActionProjectSearch = nullptr,
+          *ActionSearchAgain = nullptr, *ActionGoto = nullptr;
+  QAction *ActionViewSectionQ = nullptr, *ActionViewNetQ = nullptr, *ActionViewDeviceQ = nullptr,
+          *ActionViewRegData = nullptr;
   // Makes the actions above and puts them into the menus.
   void CreateEditActions();
   void UpdateEditActions();
@@ -365,6 +370,12 @@ class TQuillon : public QMainWindow {
   void SearchProject(const AnsiString& text, uint32_t mask, int range);
   // The find dialog's search: in the editor, or over the project.
   void ActionFindExecute(bool projectSearch);
+  // The editor search again with the find dialog's settings; nothing before a find.
+  void ActionSearchAgainExecute();
+  // Shows the unit chosen in the go-to dialog at the network its number leads to.
+  void ActionGotoExecute();
+  // Comment views of the editors: 0 unit, 1 network, 2 element comments, 3 register values.
+  void ToggleView(int view);
   // Whether a function box works on a data table; with create, its tables.
   bool ScanTableInstructions(bool create);
 
@@ -374,6 +385,8 @@ class TQuillon : public QMainWindow {
   FormTableUI tableUI_{*this};
   std::unique_ptr<MainEditorHost> editorHost_;
   std::unique_ptr<TTvSectionList> sectionList_;
+  // The editor search of the find dialog's settings in the active (or focused) editor.
+  void EditorSearch(TFormFindEx& form, TFormLadderEdit* focused);
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -145,4 +145,26 @@ TEST_F(EditCommands, SelectedNetworksAreDeletedAndComeBackAsOneCommand) {
   EXPECT_TRUE(boxes.size() == 1 && boxes[0].text == Text(4402)) << "asked once, the undo asks nothing";
 }
 
+TEST_F(EditCommands, ViewCommandsToggleTheEditorsCommentViews) {
+  Program({Plain()});
+  form->LinkState = 1;
+  form->UpdateEditActions();
+  struct Case {
+    QAction* action;
+    uint8_t TTvEditConfig::*flag;
+  } const cases[] = {{form->ActionViewSectionQ, &TTvEditConfig::ViewSectionQ},
+                     {form->ActionViewNetQ, &TTvEditConfig::ViewNetQ},
+                     {form->ActionViewDeviceQ, &TTvEditConfig::ViewDeviceQ},
+                     {form->ActionViewRegData, &TTvEditConfig::ViewRegData}};
+  for (const Case& c : cases) {
+    const uint8_t before = EditConfig.*(c.flag);
+    c.action->trigger();
+    EXPECT_NE(EditConfig.*(c.flag), before) << c.action->objectName().toStdString();
+    EXPECT_EQ(c.action->isChecked(), EditConfig.*(c.flag) != 0);
+    c.action->trigger();
+    EXPECT_EQ(EditConfig.*(c.flag), before);
+  }
+}
+
 }  // namespace
+

@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 
 #include "editor/TFormDockMessage.h"
+#include "editor/TFormFindEx.h"
+#include "editor/TFormGo.h"
 #include "editor/dialogs/TFormCheck.h"
 #include "frame/core/ProgramState.h"
 #include "platform/QtGbk.h"
@@ -123,6 +126,27 @@ TEST_F(SyntaxSearch, TableInstructionsAreFoundAndListedWhenNoTableCanBeMade) {
   const QStringList lines = Lines();
   ASSERT_EQ(lines.size(), 1);
   EXPECT_TRUE(lines[0].contains("MPARA")) << lines[0].toStdString();
+}
+
+TEST_F(SyntaxSearch, GoingPastTheLastNetworkLandsOnTheLastWithCode) {
+  Program({Plain(), Plain(), Plain()});
+  OpenUnit(&Main(), 0);
+  modal.Add([](QDialog& d) {
+    auto& f = static_cast<TFormGo&>(d);
+    EXPECT_EQ(f.SelectedUnit(), PLC->MainSections.Objects(0)) << "the first main unit is chosen";
+    f.EditNum->setText("99");
+    d.accept();
+  });
+  form->ActionGotoExecute();
+  ASSERT_EQ(modal.shown.size(), 1u);
+  EXPECT_EQ(form->SectionList().Windows.front()->CurEdit->NetIndex, 2);
+
+  // Searching again before any find does nothing.
+  ASSERT_EQ(FormFindEx, nullptr);
+  form->ActionSearchAgainExecute();
+  EXPECT_FALSE(form->FindFromDialog);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(modal.shown.size(), 1u);
 }
 
 }  // namespace
