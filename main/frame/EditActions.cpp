@@ -60,6 +60,7 @@ void TQuillon::CreateEditActions() {
   ActionProjectSearch = MakeAction(this, "专案中寻找 ...", "ActionProjectSearch", "Ctrl+F3");
   ActionSearchAgain = MakeAction(this, "寻找下一个", "ActionSearchAgain", "F3");
   ActionGoto = MakeAction(this, "到 ...", "ActionGoto", "Ctrl+G");
+  ActionReplace = MakeAction(this, "替换 ...", "ActionReplace", "Ctrl+R");
   ActionAddUpNet = MakeAction(this, "上方插入", "ActionAddUpNet", "Shift+Ins");
   ActionAddDownNet = MakeAction(this, "下方插入", "ActionAddDownNet", "Ctrl+Ins");
   ActionAddUpNets = MakeAction(this, "上方插入16列", "ActionAddUpNets");
@@ -74,7 +75,7 @@ void TQuillon::CreateEditActions() {
   edit->addSeparator();
   edit->addActions({ActionCut, ActionCopy, ActionPaste, ActionDelete, ActionSelectAll});
   edit->addSeparator();
-  edit->addActions({ActionFind, ActionProjectSearch, ActionSearchAgain, ActionGoto});
+  edit->addActions({ActionFind, ActionProjectSearch, ActionSearchAgain, ActionReplace, ActionGoto});
   edit->addSeparator();
   QMenu* net = edit->addMenu(QString::fromUtf8("网络"));
   net->addActions({ActionAddUpNet, ActionAddDownNet, ActionAddUpNets, ActionAddDownNets});
@@ -104,6 +105,7 @@ void TQuillon::CreateEditActions() {
   connect(ActionProjectSearch, &QAction::triggered, this, [this] { ActionFindExecute(true); });
   connect(ActionSearchAgain, &QAction::triggered, this, [this] { ActionSearchAgainExecute(); });
   connect(ActionGoto, &QAction::triggered, this, [this] { ActionGotoExecute(); });
+  connect(ActionReplace, &QAction::triggered, this, [this] { ActionReplaceExecute(); });
   connect(ActionAddUpNet, &QAction::triggered, this, [this] { AddNetsExecute(false, 1); });
   connect(ActionAddDownNet, &QAction::triggered, this, [this] { AddNetsExecute(true, 1); });
   connect(ActionAddUpNets, &QAction::triggered, this, [this] { AddNetsExecute(false, 16); });
@@ -148,6 +150,7 @@ void TQuillon::UpdateEditActions() {
                      ActionRowExp, ActionRowCmpr, ActionColExp, ActionColCmpr, ActionSyntaxCheck, ActionSearchAgain,
                      ActionGoto, ActionViewSectionQ, ActionViewNetQ, ActionViewDeviceQ, ActionViewRegData})
     a->setEnabled(open);
+  ActionReplace->setEnabled(open && !(PLC->Host().link->Connected() && PLC->Host().link->IsRun()));
   ActionViewSectionQ->setChecked(EditConfig.ViewSectionQ);
   ActionViewNetQ->setChecked(EditConfig.ViewNetQ);
   ActionViewDeviceQ->setChecked(EditConfig.ViewDeviceQ);

@@ -1,12 +1,16 @@
 // The project search, which lists its hits in the message window, the find
 // command that starts it or the editor's own search, and the scan for
 // function boxes that work on a data table.
+#include <QCheckBox>
 #include <QListWidget>
+#include <algorithm>
 #include <QRadioButton>
 #include <QTabWidget>
 
 #include "editor/TFormFindEx.h"
 #include "editor/TFormGo.h"
+#include "editor/TFormReplace.h"
+#include "editor/core/TTvSectionEdit.h"
 #include "editor/TFormLadderEdit.h"
 #include "frame/EditorFocus.h"
 #include "editor/TTvSectionList.h"
@@ -117,6 +121,27 @@ void TQuillon::ActionSearchAgainExecute() {
   FindFromDialog = false;
   if (FormFindEx == nullptr || !FormFindEx->EditorScope()) return;
   EditorSearch(*FormFindEx, FocusedEditor(SectionList()));
+}
+
+void TQuillon::ActionReplaceExecute() {
+  TFormReplace& form = FormOf(FormReplace);
+  TFormLadderEdit* focused = FocusedEditor(SectionList());
+  const TTvSectionEdit* edit = focused != nullptr ? focused->CurEdit : nullptr;
+  form.RadioButtonSelect->setEnabled(edit != nullptr);
+  form.RadioButtonUnit->setEnabled(edit != nullptr);
+  (edit != nullptr && edit->NetSelectMode ? form.RadioButtonSelect : form.RadioButtonAll)->setChecked(true);
+  if (form.exec() != QDialog::Accepted) return;
+
+  TPLCMem& m = *PLC->ProjectMem;
+  SetPLCCode(CodeWords(m.Image), m.GetMemWords());
+  const int count = std::max(form.Length(), 1);
+  const AnsiString from = form.FindText(), to = form.ReplaceText();
+  if (form.RadioButtonAll->isChecked() || edit == nullptr || edit->Section == nullptr)
+    PLC->ReplaceRefInProgram(from, to, count);
+  else
+    PLC->ReplaceRefInSection(edit->Section->Name, from, form.RadioButtonSelect->isChecked(), count, to);
+  if (form.CheckBoxComment->isChecked() && PLC->MoveDocRange(from, to, count)) Views->RefreshCommentPage();
+  SectionList().RefreshAll(false);
 }
 
 void TQuillon::ActionGotoExecute() {

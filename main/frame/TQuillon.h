@@ -329,7 +329,7 @@ class TQuillon : public QMainWindow {
   QAction *ActionAddMainSection = nullptr, *ActionDelMainSection = nullptr, *ActionMainSectionSeq = nullptr,
           *ActionAddSubSection = nullptr, *ActionDelSubSection = nullptr, *ActionSubSectionSeq = nullptr;
   QAction *ActionSyntaxCheck = nullptr, *ActionFind = nullptr, *ActionProjectSearch = nullptr,
-          *ActionSearchAgain = nullptr, *ActionGoto = nullptr;
+          *ActionSearchAgain = nullptr, *ActionGoto = nullptr, *ActionReplace = nullptr;
   QAction *ActionViewSectionQ = nullptr, *ActionViewNetQ = nullptr, *ActionViewDeviceQ = nullptr,
           *ActionViewRegData = nullptr;
   // Makes the actions above and puts them into the menus.
@@ -372,6 +372,8 @@ class TQuillon : public QMainWindow {
   void ActionFindExecute(bool projectSearch);
   // The editor search again with the find dialog's settings; nothing before a find.
   void ActionSearchAgainExecute();
+  // Replaces element references in the range the replace dialog chooses.
+  void ActionReplaceExecute();
   // Shows the unit chosen in the go-to dialog at the network its number leads to.
   void ActionGotoExecute();
   // Comment views of the editors: 0 unit, 1 network, 2 element comments, 3 register values.

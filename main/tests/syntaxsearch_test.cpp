@@ -5,11 +5,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QListWidget>
 
 #include "editor/TFormDockMessage.h"
 #include "editor/TFormFindEx.h"
 #include "editor/TFormGo.h"
+#include "editor/TFormReplace.h"
 #include "editor/dialogs/TFormCheck.h"
 #include "frame/core/ProgramState.h"
 #include "platform/QtGbk.h"
@@ -149,4 +151,23 @@ TEST_F(SyntaxSearch, GoingPastTheLastNetworkLandsOnTheLastWithCode) {
   EXPECT_EQ(modal.shown.size(), 1u);
 }
 
+TEST_F(SyntaxSearch, ReplaceWithoutAnEditorWorksOnTheWholeProject) {
+  Program({Plain(), Plain()});
+  modal.Add([this](QDialog& d) {
+    auto& f = static_cast<TFormReplace&>(d);
+    EXPECT_FALSE(f.RadioButtonSelect->isEnabled() || f.RadioButtonUnit->isEnabled());
+    EXPECT_TRUE(f.RadioButtonAll->isChecked());
+    f.EditFind->setText("X0");
+    f.EditReplace->setText("X5");
+    f.TvBtnPanelOkClick();  // its checks pass: OK closes the dialog
+    EXPECT_TRUE(boxes.empty()) << "no refusal";
+    d.accept();
+  });
+  form->ActionReplaceExecute();
+  ASSERT_EQ(modal.shown.size(), 1u);
+  form->SearchProject("X5", 0xCF3F, 0);
+  EXPECT_EQ(Lines().size(), 2) << Lines().join("|").toStdString();
+}
+
 }  // namespace
+

@@ -24,6 +24,7 @@ class EditorPaneFrame final : public EditorFrame {
     base_.ShowMnemonicsOf(edit);
   }
   bool RedrawSuspended() const override { return base_.RedrawSuspended(); }
+  void RefreshProgramNodes() override { base_.RefreshProgramNodes(); }
 
  private:
   EditorFrame& base_;
