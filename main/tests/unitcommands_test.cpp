@@ -88,6 +88,36 @@ TEST_F(UnitCommands, OrderingUnitsRewritesTheImageInTheirNewOrder) {
   EXPECT_TRUE(form->Modified);
 }
 
+TEST_F(UnitCommands, ADeletedUnitLeavesTheEditorsAfterItsQuestion) {
+  Program({Plain()});
+  ASSERT_TRUE(PLC->AddSection(true, "B"));
+  PLC->SectionsToImage();
+  form->SectionList().ShowSection(&Main(1));
+  auto chooseB = [](QDialog& d) {
+    auto& f = static_cast<TFormSectionSeq&>(d);
+    EXPECT_FALSE(f.BitBtnUp->isVisible()) << "a chooser without move buttons";
+    f.ListBoxItem->setCurrentRow(1);
+    d.accept();
+  };
+  // No: nothing goes.
+  modal.Add(chooseB);
+  answers = {QMessageBox::No};
+  form->DelSectionExecute(true);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, Text(4128).replace("%s", "B"));
+  EXPECT_EQ(boxes[0].defaultButton, QMessageBox::No);
+  EXPECT_EQ(PLC->MainSections.Count(), 2);
+
+  modal.Add(chooseB);
+  answers = {QMessageBox::Yes};
+  form->DelSectionExecute(true);
+  EXPECT_EQ(Names(PLC->MainSections).size(), 1u);
+  EXPECT_EQ(PLC->FindSection("B"), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed window goes
+  EXPECT_EQ(form->SectionList().FindSectionTab("B", false), -1);
+  EXPECT_TRUE(form->Modified);
+}
+
 TEST_F(UnitCommands, TheListDialogChoosesWithoutMoveButtons) {
   TFormSectionSeq dialog;
   dialog.Prepare(Text(4127), false);
