@@ -104,8 +104,8 @@ class ModelLink {
   // into the project. goOn: every difference, else stop at the first. True when
   // any differed.
   virtual bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn) = 0;
-  // Starts or stops the controller; stopping ends RUN-mode editing. True
-  // when the controller is so afterwards.
+  // Starts or stops the controller unless it already is so (stopping ends
+  // RUN-mode editing); true when it is. The main window's link asks the same.
   virtual bool SetPLCRun(bool run) = 0;
   // The simulated controller's RUN flag.
   virtual void SetSimRun(bool run) = 0;

@@ -123,7 +123,9 @@ bool TWindowListUndo::Undo() {
     if (link.Simulating()) {
       link.SetSimRun(false);
     } else {
-      link.SetPLCRun(false);
+      // A controller that still runs would go on with a program the undo no
+      // longer matches: nothing is taken back.
+      if (!link.SetPLCRun(false)) return false;
       plc_.RunEditEntered = false;
     }
   }

@@ -272,12 +272,14 @@ TEST_F(UndoTest, WhileThePLCRunsUndoAsksToStopIt) {
     const char* name;
     bool simulating;
     int answer;
+    bool stops;  // the controller answers the stop
     bool undone;
   };
   const Case cases[] = {
-      {"No: nothing changes, the undo stays", false, IDNO, false},
-      {"Yes: the controller is stopped", false, IDYES, true},
-      {"Yes while simulating: the simulated controller stops", true, IDYES, true},
+      {"No: nothing changes, the undo stays", false, IDNO, true, false},
+      {"Yes: the controller is stopped", false, IDYES, true, true},
+      {"Yes while simulating: the simulated controller stops", true, IDYES, true, true},
+      {"Yes, but the controller does not stop: nothing changes", false, IDYES, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,6 +287,7 @@ TEST_F(UndoTest, WhileThePLCRunsUndoAsksToStopIt) {
     ASSERT_TRUE(PutContact(1, 0, 1));
     host.connected = host.running = true;
     host.simulating = c.simulating;
+    host.runAnswers = c.stops;
     host.runChanges.clear();
     host.boxes.clear();
     host.answers[4450] = c.answer;
@@ -296,7 +299,7 @@ TEST_F(UndoTest, WhileThePLCRunsUndoAsksToStopIt) {
     EXPECT_EQ(plc->UndoAvailable, !c.undone);
     if (!c.undone) {
       EXPECT_TRUE(Take(*plc) == before);
-      EXPECT_TRUE(host.runChanges.empty());
+      EXPECT_EQ(host.runChanges, c.answer == IDYES ? std::vector<bool>{false} : std::vector<bool>{});
       EXPECT_TRUE(plc->RunEditEntered);
     } else {
       EXPECT_EQ(host.runChanges, std::vector<bool>{false});
@@ -304,6 +307,7 @@ TEST_F(UndoTest, WhileThePLCRunsUndoAsksToStopIt) {
       EXPECT_EQ(plc->RunEditEntered, c.simulating) << "stopping the controller ends RUN-mode editing";
     }
     host.connected = host.running = host.simulating = false;
+    host.runAnswers = true;
     plc->RunEditEntered = false;
   }
 }

@@ -76,6 +76,7 @@ class EditorTestHost final : public EditorNotices,
   std::vector<Range> ranges;
   bool rangeDiffers = false;
   std::vector<bool> runChanges;
+  bool runAnswers = true;  // the controller starts and stops when told
   int packNotes = 0;
   // Answers of message boxes by text id (the rest answer 1).
   std::map<int, int> answers;
@@ -140,6 +141,7 @@ class EditorTestHost final : public EditorNotices,
   }
   bool SetPLCRun(bool run) override {
     runChanges.push_back(run);
+    if (!runAnswers) return false;
     running = run;
     return true;
   }
