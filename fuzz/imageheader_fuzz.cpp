@@ -2,10 +2,8 @@
 //
 // Input: model, OS word and flags; the word count handed to the exports
 // (16-bit: up to 32768 as it is, above that 32768 minus it, so negative);
-// a start byte (0: an empty image of 0xFF, 1: a V3.0 image built by
-// MovCodeToLadBuf, 2: a V4.0 image built by CorrectLadCode, the code for
-// either given next as a word count and the words); then patches (offset
-// high byte first, length, bytes) over the 64 KB image.
+// then the image (support/EngineImage.h: empty, or built around code, then
+// patched).
 //
 // Contracts: GetLadHeadSyntax answers 0 or 1 and SetPLCCode and GetLadVer
 // agree with it; a refused version conversion changes nothing; every export
@@ -18,15 +16,16 @@
 
 #include "quillcore/Quillcore18.h"
 #include "support/Contract.h"
+#include "support/EngineImage.h"
 #include "support/FuzzInput.h"
 
 namespace {
 
-constexpr int32_t kImageWords = 32768;
-constexpr size_t kImageBytes = 65536;
-using Image = std::vector<uint16_t>;
+using fuzz::Image;
+using fuzz::kImageBytes;
+using fuzz::kImageWords;
 
-uint8_t* Bytes(Image& image) { return reinterpret_cast<uint8_t*>(image.data()); }
+uint8_t* Bytes(Image& image) { return fuzz::ImageBytes(image); }
 
 // Every byte from `from` on equals the other image's.
 bool SameFrom(Image& a, Image& b, size_t from) {
@@ -44,22 +43,7 @@ void Run(const uint8_t* data, size_t size) {
   const int32_t words = w <= kImageWords ? w : kImageWords - int32_t(w);
   SetLadSysPara(0, model, os, flags);
 
-  Image image(kImageWords, 0xFFFF);
-  const uint8_t start = in.U8() % 3;
-  if (start != 0) {
-    Image code(in.U16() % 0x2000);
-    in.CopyTo(code.data(), code.size() * 2, code.size() * 2);
-    if (start == 1) {
-      MovCodeToLadBuf(code.data(), int32_t(code.size()), Bytes(image), int32_t(kImageBytes));
-    } else {
-      std::copy(code.begin(), code.end(), image.begin() + 0x100);
-      CorrectLadCode(model, os, flags, image.data(), kImageWords);
-    }
-  }
-  while (in.Remaining() >= 3) {
-    const size_t offset = in.U16();
-    in.CopyTo(Bytes(image) + offset, kImageBytes - offset, in.U8());
-  }
+  Image image = fuzz::TakeImage(in, model, os, flags);
 
   SetLadSysPara(0, model, os, flags);
   const int32_t header = GetLadHeadSyntax(image.data(), words);

@@ -22,17 +22,18 @@
 
 #include "quillcore/Quillcore18.h"
 #include "support/Contract.h"
+#include "support/EngineImage.h"
 #include "support/FuzzInput.h"
 
 namespace {
 
-constexpr int32_t kImageWords = 32768;
-constexpr size_t kImageBytes = 65536;
+using fuzz::Image;
+using fuzz::kImageBytes;
+using fuzz::kImageWords;
 constexpr int kMaxFindings = 100;
 constexpr int kTextBytes = 128;
-using Image = std::vector<uint16_t>;
 
-uint8_t* Bytes(Image& image) { return reinterpret_cast<uint8_t*>(image.data()); }
+uint8_t* Bytes(Image& image) { return fuzz::ImageBytes(image); }
 
 bool SameFrom(Image& a, Image& b, size_t from) {
   return from >= kImageBytes || std::memcmp(Bytes(a) + from, Bytes(b) + from, kImageBytes - from) == 0;
@@ -70,27 +71,13 @@ void Run(const uint8_t* data, size_t size) {
   const int32_t words = w <= kImageWords ? w : kImageWords - int32_t(w);
   SetLadSysPara(0, model, os, flags);
 
-  Image image(kImageWords, 0xFFFF);
-  const uint8_t start = in.U8() % 3;
-  if (start != 0) {
-    Image code(in.U16() % 0x2000);
-    in.CopyTo(code.data(), code.size() * 2, code.size() * 2);
-    if (start == 1) {
-      MovCodeToLadBuf(code.data(), int32_t(code.size()), Bytes(image), int32_t(kImageBytes));
-    } else {
-      std::copy(code.begin(), code.end(), image.begin() + 0x100);
-      CorrectLadCode(model, os, flags, image.data(), kImageWords);
-    }
-  }
+  Image image = fuzz::TakeBuiltImage(in, model, os, flags);
   const uint16_t target = in.U16();
   const uint8_t deleting = in.U8() & 1;
   const int16_t netStart = int16_t(in.U16()), netEnd = int16_t(in.U16());
   const int32_t row = in.U8() % 20, column = in.U8() % 24;
   const uint8_t editKind = in.U8() % 9;
-  while (in.Remaining() >= 3) {
-    const size_t offset = in.U16();
-    in.CopyTo(Bytes(image) + offset, kImageBytes - offset, in.U8());
-  }
+  fuzz::TakePatches(in, image);
 
   // The whole-program check and its data form.
   SetLadSysPara(0, model, os, flags);

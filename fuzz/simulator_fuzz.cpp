@@ -16,7 +16,6 @@
 // area lies right behind the register image; SolveLadder never writes into the
 // program area; SimulatorVersion is 12160224.
 #include <dlfcn.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +28,7 @@
 #include "simvane/Simvane.h"
 #include "support/Contract.h"
 #include "support/FuzzInput.h"
+#include "support/WorkFolder.h"
 
 namespace {
 
@@ -45,16 +45,6 @@ Library gLib;
 // A looping scan runs up to the simulator's instruction budget; a few scans per
 // input keep such inputs short.
 constexpr int kMaxScans = 8;
-
-// The folder the simulator works in, removed at exit.
-struct WorkFolder {
-  std::string path;
-  ~WorkFolder() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
-WorkFolder gFolder;
 
 template <typename T>
 T Bind(void* handle, const char* name) {
@@ -140,15 +130,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
           Bind<PlcTimerPauseFn>(handle, "PlcTimerPause"),
           Bind<PlcMovePowerHistoryFn>(handle, "PlcMovePowerHistory"),
           Bind<PlcClearPowerHistoryFn>(handle, "PlcClearPowerHistory")};
-  // The status file is read and written in the current folder: a fresh one in
-  // memory-backed storage when there is some.
-  const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  std::string folder = std::string(base) + "/quillon-simfuzz-XXXXXX";
-  if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0) {
+  // The status file is read and written in the current folder.
+  if (chdir(fuzz::WorkFolder("sim").c_str()) != 0) {
     std::perror("work folder");
     std::exit(1);
   }
-  gFolder.path = folder;
   return 0;
 }
 

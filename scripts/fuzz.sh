@@ -32,20 +32,25 @@ else
 fi
 
 # The libraries are instrumented for coverage; only the harnesses link the fuzzer.
-# Debug keeps the libraries' assertions, -O1 keeps the speed.
+# Debug keeps the libraries' assertions, -O1 keeps the speed. The Qt build, so
+# that the harnesses of Qt code exist too; only the harnesses' own libraries
+# are built.
 build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-  -DQUILLON_PURE_ONLY=ON -DQUILLON_SANITIZE=ON -DQUILLON_BENCH=OFF -DQUILLON_FUZZ=ON >/dev/null
+  -DQUILLON_PURE_ONLY=OFF -DQUILLON_SANITIZE=ON -DQUILLON_BENCH=OFF -DQUILLON_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$parallel" --target "${targets[@]/#/fuzz_}"
 
-# Longest input per target: a network, 17 patched rows, a header and code, texts.
+# Longest input per target: a network, 17 patched rows, a header and code,
+# whole project records, texts.
 max_len() {
   case $1 in
     roundtrip) echo 1024 ;;
-    encode | imageheader | simulator) echo 16384 ;;
+    listing | search) echo 2048 ;;
+    encode | imageheader | simulator | usemap | crossref | model | projectfile) echo 16384 ;;
+    zrd) echo 8192 ;;
     *) echo 4096 ;;
   esac
 }

@@ -155,6 +155,152 @@ TEST(Contract, RowsThatWouldNotDecodeAreRefused) {
   for (uint16_t w : code) EXPECT_EQ(w, 0x1234);
 }
 
+// What the compile's check of its own code compares: the drawing as the user sees it and
+// as the code says it. Each case changes the rows of a decoded network in one way.
+struct RedrawCase {
+  const char* name;
+  std::vector<uint16_t> words;
+  void (*change)(Drawing&);
+  int32_t error;  // 0: the change is no difference; the code draws the network as before
+};
+
+NodeCell& Cell(Drawing& d, int r, int c) { return d.rows[r].cells[c]; }
+
+// Appends an empty row below the network, as inserting a row below its last row does.
+void AppendEmptyRow(Drawing& d) {
+  d.rows[d.count] = NetNodeRow{};
+  d.rows[d.count - 1].rowFlags &= uint8_t(~rfLast);
+  d.rows[d.count].rowFlags = rfLast;
+  ++d.count;
+}
+
+// Moves the network one row down below a new empty first row.
+void PrependEmptyRow(Drawing& d) {
+  for (int r = d.count; r > 0; --r) d.rows[r] = d.rows[r - 1];
+  d.rows[0] = NetNodeRow{};
+  d.rows[0].rowFlags = rfFirst;
+  d.rows[1].rowFlags &= uint8_t(~rfFirst);
+  if (d.count == 1) d.rows[1].rowFlags |= rfLast;
+  ++d.count;
+}
+
+const std::vector<uint16_t> kRung = {0x4000, 0xC100};                         // X0, Y0
+const std::vector<uint16_t> kParallel = {0x4000, 0xA001, 0xC100};             // X0 or X1, Y0
+const std::vector<uint16_t> kInc = {0x4000, 0xF496, 0x0000, 0x6FFC, 0xC100};  // (+1) R0 with a coil
+const std::vector<uint16_t> kAdd = {0x4000, 0x6001, 0xFC62, 0x0A00, 0x0A01, 0x0A02};  // (+): R2 in row 1
+const std::vector<uint16_t> kZWrite = {0x4000, 0x6001, 0xF65C, 0x0005, 0x0101};       // Z-WR, constant 5
+const std::vector<uint16_t> kSet = {0x4000, 0xFC82, 0x0101};                           // SET Y1
+const std::vector<uint16_t> kCounter = {0x4000, 0x6001, 0xF940, 0x0005, 1424};
+const std::vector<uint16_t> kTo = {0xFC84, 1064, 0x9FE9, 0xFC87, 1064, 0x6428, 0x8000, 0xFC86, 1065};
+const std::vector<uint16_t> kLabel = {0xEF00, 0x29D4, 0x2941, 0x2A00};
+const std::vector<uint16_t> kTwoCoilsLow = {0x4000, 0xC400, 0xC100, 0x6400, 0xEE81, 0xC101};  // Y1 a row lower
+
+// clang-format off
+const RedrawCase kRedrawCases[] = {
+  // Not compared: marks the decoder derives from the instruction tables or that only the
+  // editor reads, which the code does not carry.
+  // The present mark of an operand slot (a placed contact has none).
+  {"PresentMark",       kRung,   [](Drawing& d) { Cell(d, 0, 0).attrs = 0; }, 0},
+  // Operand attributes, spare slot and flag byte of a plain cell: the compiler reads none.
+  {"PlainCellBytes",    kRung,   [](Drawing& d) { Cell(d, 0, 3).attrs = 0x33; Cell(d, 0, 3).slotB = 7; }, 0},
+  // nkCoilL is written as a coil and read back as nkCoil.
+  {"CoilForm",          kRung,   [](Drawing& d) { Cell(d, 0, 10).kind = nkCoilL; }, 0},
+  // The type mark of a box operand (its operand kind lies at or below 80).
+  {"TypeMark",          kInc,    [](Drawing& d) { Cell(d, 0, 8).attrs &= uint8_t(~saAWide); }, 0},
+  // The hex flag of a constant typed in hex, in the box's first cell.
+  {"HexFlag",           kInc,    [](Drawing& d) { Cell(d, 0, 7).attrs |= saAConst; }, 0},
+  // "Shows as a constant" where the code keeps the constant flag elsewhere (Z-WR's type
+  // mark), as an operand store leaves it: the decoder adds the mark.
+  {"ShownConstant",     kZWrite, [](Drawing& d) { Cell(d, 0, 8).attrs &= uint8_t(~saAConst); }, 0},
+  // Bit 7 of the box position (SET's operand is no constant), derived from the type mark.
+  {"BoxPositionMark",   kSet,    [](Drawing& d) { Cell(d, 0, 8).boxPos &= 0x7F; }, 0},
+  // Not compared: the drawing's normal form, which the code cannot carry.
+  // A widened network whose code keeps no width (a counter) draws narrow again.
+  {"WidthNotCarried",   kCounter, [](Drawing& d) { ASSERT_EQ(GetLadScrnExp(d.rows, d.count), 0); }, 0},
+  // Empty rows the network was marked to hold, above or below it, hold no code.
+  {"EmptyRowBelow",     kRung,   AppendEmptyRow, 0},
+  {"EmptyRowAbove",     kParallel, PrependEmptyRow, 0},
+  // A row that only lets a line pass, inserted where the code could not draw it again:
+  // compiled without it, the network's code says the same.
+  {"PassingRow",        kParallel, [](Drawing& d) { ASSERT_EQ(GetLadRowExp(d.rows, d.count, 1), 0); ++d.count; }, 0},
+  // Refused: what the drawing shows and the code cannot say.
+  // A contact whose operand was never entered: 0xFFFF would be the end-of-code word.
+  {"OperandNotEntered", kRung,   [](Drawing& d) { Cell(d, 0, 0).slotA = -1; }, teUndecodable},
+  // A constant where the code keeps no constant flag ((+)'s destination) would be a register.
+  {"ConstantLost",      kAdd,    [](Drawing& d) { Cell(d, 1, 8).attrs |= saAConst; }, teRedrawnOtherwise},
+  // A step box whose step number is marked as not entered.
+  {"StepNotEntered",    kTo,     [](Drawing& d) { Cell(d, 1, 8).attrs |= saAOmitted; }, teRedrawnOtherwise},
+  // A label character beyond seven bits, which the code does not keep.
+  {"LabelCharacter",    kLabel,  [](Drawing& d) { Cell(d, 0, 1).slotA = int16_t(0xD452); }, teRedrawnOtherwise},
+  // A contact on no path from the rail has no place in the code.
+  {"ContactOffPath",    kParallel, [](Drawing& d) { Cell(d, 1, 5).kind = nkContact; }, teRedrawnOtherwise},
+  // A row of the network cut off from the rest of it.
+  {"RungCutOff",        kTwoCoilsLow, [](Drawing& d) { Cell(d, 0, 1).links = 0; Cell(d, 1, 1).links = 0;
+                                                       Cell(d, 2, 1).links = 0; }, teRedrawnOtherwise},
+};
+// clang-format on
+
+TEST(Contract, WhatTheCompileCheckComparesAndWhatNot) {
+  for (const RedrawCase& t : kRedrawCases) {
+    SCOPED_TRACE(t.name);
+    SetLadSysPara(0, 4, 0x400, 0);
+    const Drawing drawn = Decode(t.words);
+    ASSERT_EQ(drawn.error, 0);
+    Drawing changed = drawn;
+    t.change(changed);
+    const Drawing before = changed;
+    const Compiled compiled = Encode(changed);
+    ASSERT_EQ(compiled.error, t.error);
+    if (t.error != 0) {
+      EXPECT_EQ(std::memcmp(changed.rows, before.rows, sizeof changed.rows), 0) << "a refusal wrote the rows";
+      continue;
+    }
+    // The code draws the network it was decoded from; the caller's rows come back as one
+    // network, empty and passing rows included.
+    EXPECT_TRUE(SameDrawing(Decode(compiled.words), drawn)) << Hex(compiled.words);
+    for (int r = 0; r < changed.count; ++r)
+      EXPECT_EQ(changed.rows[r].rowFlags & (rfFirst | rfLast),
+                (r == 0 ? rfFirst : 0) | (r == changed.count - 1 ? rfLast : 0)) << "row " << r;
+  }
+}
+
+// Rows with nothing drawn but lines that pass through them make no network: the compile
+// refuses them without reading rows outside the network, wherever the network begins,
+// and leaves the rows as they were.
+TEST(Contract, RowsOfPassingLinesAloneAreRefused) {
+  SetLadSysPara(0, 4, 0x400, 0);
+  const Drawing rung = Decode({0x4000, 0xC100});
+  ASSERT_EQ(rung.error, 0);
+  struct LinesCase {
+    const char* name;
+    int column;
+    uint8_t links;
+    int32_t error;
+  };
+  const LinesCase kLines[] = {
+      // A step line with no step: it compiles to no code, which draws nothing.
+      {"StepRailInColumn7", 7, lkStepUp | lkStepDown, teRedrawnOtherwise},
+      {"StepRailInColumn17", 17, lkStepUp | lkStepDown, teRedrawnOtherwise},
+      // A vertical line from nothing above to nothing below.
+      {"VerticalLine", 4, lkUp | lkDown, teLinks},
+      {"LineAndRail", 9, lkUp | lkDown | lkStepUp | lkStepDown, teLinks},
+  };
+  for (const LinesCase& t : kLines) {
+    for (const int below : {0, 1}) {  // alone, or below a network that compiles
+      SCOPED_TRACE(std::string(t.name) + (below ? " below a rung" : " alone"));
+      Drawing d;
+      d.count = below + 1;
+      if (below) d.rows[0] = rung.rows[0];
+      d.rows[below] = NetNodeRow{};
+      d.rows[below].cells[t.column].links = t.links;
+      const Drawing before = d;
+      const Compiled compiled = Encode(d);
+      EXPECT_EQ(compiled.error, t.error);
+      EXPECT_EQ(std::memcmp(d.rows, before.rows, sizeof d.rows), 0) << "a refusal wrote the rows";
+    }
+  }
+}
+
 // The network number and start word of the first row and the text length of a text
 // row are checked before they are used.
 TEST(Contract, CallerRowFieldsAreRangeChecked) {

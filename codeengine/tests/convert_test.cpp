@@ -126,6 +126,30 @@ TEST_F(Convert, DoubleWordConstantBitsSpreadIntoTheOperandWords) {
   EXPECT_EQ(img.Word(head + 3), low | 0xC000);
 }
 
+TEST_F(Convert, ZncmpConstantBitsGoIntoTheConstantsOwnWords) {
+  // ZNCMP's compared operands are shown as operands 1 and 2 and stored first and second in
+  // the code: a constant's bits land in its own words, whichever operand it is.
+  struct Case {
+    uint16_t constants;     // display-order constant marks
+    int highWord, lowWord;  // words past the head that gain the bits; 0 none
+  };
+  for (const Case& c : {Case{0x02, 2, 3}, Case{0x04, 4, 5}, Case{0x01, 0, 0}}) {
+    SCOPED_TRACE(c.constants);
+    const Words zncmp = Fun(fnZncmp, {R(0), 0x1234, 0x0056}, c.constants, dfDouble);
+    ProgramImage img = OldProgram(Join({Org(X(0)), zncmp, Ld(kFoOperand), Out(Y(0))}));
+    const int head = OldMainWord(1);
+    img.SetCode(head + 1, {0xF0F0});
+    StoreOldSum(img);
+    std::vector<uint16_t> before;
+    for (int i = 2; i < 8; ++i) before.push_back(img.Word(head + i));
+    EXPECT_TRUE(ChgMCV30ToV40(img.words.data(), kImageWords, 0));
+    for (int i = 2; i < 8; ++i) {
+      const bool gains = i == c.highWord || i == c.lowWord;
+      EXPECT_EQ(img.Word(head + i), uint16_t(before[size_t(i - 2)] | (gains ? 0xC000 : 0))) << "word " << i;
+    }
+  }
+}
+
 TEST_F(Convert, TheInstructionAfterA7sgdlOrMuxiStaysInPlace) {
   struct Case {
     const char* name;

@@ -44,7 +44,6 @@ TEST(Exports, EverySymbolResolvesFromTheBuiltLibrary) {
 // caller would act on, and leave their text outputs empty rather than as they were.
 TEST(Exports, UnbuiltExportsRefuse) {
   std::vector<uint16_t> image(32768, 0xFFFF);
-  static NetNodeRow rows[quillcore::kMaxRows];
   char text[1024], text2[64];
   const auto dirty = [&] {
     std::fill(std::begin(text), std::end(text), 'x');
@@ -56,9 +55,6 @@ TEST(Exports, UnbuiltExportsRefuse) {
   EXPECT_EQ(text[0], '\0');
   EXPECT_EQ(text2[0], '\0');
   dirty();
-  EXPECT_EQ(GetFunParaCR(rows, 1, 0, 8, 0, "R0", text, 0), 1);
-  EXPECT_EQ(text[0], '\0');
-  EXPECT_EQ(GetLadRowExp(rows, 1, 0), 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tables/Patching.h"
 #include "tables/Tables.h"
 #include "support/CodeWords.h"
+#include "support/Drawing.h"
 
 namespace quillcore {
 namespace {
@@ -190,6 +191,33 @@ TEST(RoundTrip, Labels) {
     const std::vector<uint16_t> w = {uint16_t(0xEF00 | gen.Pick(128)), uint16_t(gen.Pick(0x4000)),
                                      uint16_t(gen.Pick(0x4000)), uint16_t(gen.Pick(128) << 7)};
     ExpectRoundTrip(w, {false, fnLbl, false});
+  }
+}
+
+// Whole networks drawn and compiled again come back word for word: the cells keep what
+// the compiler reads.
+TEST(RoundTrip, NetworksComeBackWordForWord) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> words;
+  };
+  const Case kNetworks[] = {
+      // Z-WR keeps the constant flag of its first operand where the compiler reads it:
+      // a register there stays a register, a constant a constant.
+      {"ZWriteRegister", {0x4000, 0x6001, 0xF45C, 0x0A0A, 0x0101}},
+      {"ZWriteConstant", {0x4000, 0x6001, 0xF65C, 0x0005, 0x0101}},
+  };
+  SetLadSysPara(0, 4, 0x400, 0);
+  for (const Case& c : kNetworks) {
+    SCOPED_TRACE(c.name);
+    test::Drawing d = test::Decode(c.words);
+    ASSERT_EQ(d.error, 0);
+    std::vector<uint16_t> code(256, 0xFFFF);
+    int32_t words = 0;
+    ASSERT_EQ(NodeTranCode(d.rows, d.count, code.data(), &words), 0);
+    std::vector<uint16_t> again;
+    for (int32_t i = 0; i < words; ++i) again.push_back(test::WordAt(code, size_t(i)));
+    EXPECT_EQ(Hex(again), Hex(c.words));
   }
 }
 

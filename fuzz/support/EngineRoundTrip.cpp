@@ -6,6 +6,7 @@
 
 #include "Contract.h"
 #include "frame/WordBE.h"
+#include "ladder/SameDrawing.h"
 
 namespace fuzz {
 namespace {
@@ -131,6 +132,18 @@ Drawing Decode(const CodeWords& code) {
   return d;
 }
 
+int TakeRows(FuzzInput& in, Drawing& drawing) {
+  const bool patched = in.U8() & 1;
+  drawing = Decode(TakeWords(in, in.U8()));
+  if (!patched) return std::clamp(drawing.count, 0, int(kMaxRows));
+  while (in.Remaining() >= 4) {
+    const int row = in.U8() % kMaxRows;
+    const size_t offset = in.U16() % sizeof(NetNodeRow);
+    reinterpret_cast<uint8_t*>(&drawing.rows[row])[offset] = in.U8();
+  }
+  return kMaxRows;
+}
+
 std::string WordsText(const CodeWords& code, size_t count) {
   std::string out;
   for (size_t i = 0; i < count && i < code.size(); ++i) {
@@ -141,11 +154,21 @@ std::string WordsText(const CodeWords& code, size_t count) {
 }
 
 Difference DrawingDifference(const Drawing& a, const Drawing& b) {
-  if (a.count != b.count)
+  // A row that only lets lines pass has no place of its own in the code: the compiler
+  // may leave it out, joining the lines above and below it.
+  const auto shown = [](const Drawing& d) {
+    std::vector<int> rows;
+    for (int r = 0; r < d.count && r < kMaxRows; ++r)
+      if (!quillcore::IsPassingRow(d.rows[r])) rows.push_back(r);
+    return rows;
+  };
+  const std::vector<int> ra = shown(a), rb = shown(b);
+  if (ra.size() != rb.size())
     return {"row count", std::to_string(a.count) + " rows became " + std::to_string(b.count)};
-  for (int r = 0; r < a.count && r < kMaxRows; ++r) {
+  for (size_t i = 0; i < ra.size(); ++i) {
+    const int r = ra[i];
     const NetNodeRow& x = a.rows[r];
-    const NetNodeRow& y = b.rows[r];
+    const NetNodeRow& y = b.rows[rb[i]];
     const std::string where = "row " + std::to_string(r);
     if ((x.rowFlags & quillcore::rfWide) != (y.rowFlags & quillcore::rfWide)) return {"width", where};
     if ((x.textFlags & 0xF0) != (y.textFlags & 0xF0)) return {"text flags", where};

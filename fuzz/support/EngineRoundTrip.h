@@ -33,8 +33,16 @@ CodeWords TakeWords(FuzzInput& in, size_t n);
 // CodeTranNode of the network at word 0.
 Drawing Decode(const CodeWords& code);
 
+// The rows a caller hands to the exports that read node rows. Input: a rows
+// byte (bit 0: the 17 rows of the drawing, patched, else only the rows the
+// decoder made); a word count byte and the network's code words; then, for
+// patched rows, patches of four bytes (row, byte offset in the row high byte
+// first, value) while four bytes remain. Returns the row count.
+int TakeRows(FuzzInput& in, Drawing& drawing);
+
 // Where two drawings first differ: a short kind ("cell operand A of box 72")
-// and the details; both empty when the drawings are the same.
+// and the details; both empty when the drawings are the same. Rows that only let
+// lines pass are left out of the comparison.
 struct Difference {
   std::string kind;
   std::string details;

@@ -41,19 +41,6 @@ TFormFindDiag& FindDialog() {
 
 }  // namespace
 
-int TFormLadderEdit::LineOfNet(const TTvSection* unit, int index) const {
-  if (unit == nullptr) return 0;
-  int line = config_.ViewSectionQ ? ShownCommentLines(unit->CommentRows, config_) : 0;
-  const int last = std::min(index, int(unit->Nets.size()) - 1);
-  for (int i = 0; i <= last; ++i) {
-    const TTvNet& net = *unit->Nets[size_t(i)];
-    if (plc_.IsNetLocked(net)) continue;
-    if (config_.ViewNetQ) line += ShownCommentLines(net.CommentRows, config_);
-    if (i < index) line += net.RowCount;
-  }
-  return line;
-}
-
 bool TFormLadderEdit::FindNode(bool onlySelected, bool wholeUnit, const AnsiString& text, uint16_t mask,
                                bool downward) {
   if (CurEdit == nullptr || CurEdit->Section == nullptr) return false;

@@ -45,26 +45,22 @@ void TFormLadderEdit::RefreshView(bool rebuild) {
     TvPaintPanel->update();
 }
 
-void TFormLadderEdit::RebuildView() {
-  SaveScrollPosition();
-  SelectTab(TabSet->currentIndex());
-}
-
 bool TFormLadderEdit::GotoNet(int index, int column, int row) {
-  if (!NetCommands().GotoNet(index, column, row)) return false;
+  SetCursorVisible(false);
+  const bool moved = NetCommands().GotoNet(index, column, row);
   RefreshAll();
-  if (CurEdit != nullptr) {
-    const int top = CurEdit->CursorY * config_.CellHeight;
-    const int left = CurEdit->CursorX * config_.CellWidth + config_.LeftMargin;
-    ScrollIntoView({left, top, left + config_.CellWidth, top + config_.CellHeight});
-  }
-  return true;
+  // Showing the cursor scrolls it into view.
+  SetCursorVisible(true);
+  return moved;
 }
 
 bool TFormLadderEdit::SelectAll() { return NetCommands().SelectAll(); }
 bool TFormLadderEdit::AddNetsAbove(int count) { return NetCommands().AddNetsAbove(count); }
 bool TFormLadderEdit::AddNetsBelow(int count) { return NetCommands().AddNetsBelow(count); }
 bool TFormLadderEdit::DeleteAtCursor() { return NetCommands().DeleteAtCursor(); }
+bool TFormLadderEdit::DeleteCurrent(uint16_t mask) { return NetCommands().DeleteCurrent(mask); }
+bool TFormLadderEdit::DeleteNode(bool element, bool link) { return NetCommands().DeleteNode(element, link); }
+bool TFormLadderEdit::DeleteNetsAsked() { return NetCommands().DeleteNetsAsked(); }
 bool TFormLadderEdit::DeleteSelectedNets() { return NetCommands().DeleteSelectedNets(); }
 bool TFormLadderEdit::InsertNet(const TTvNet& net) { return NetCommands().InsertNet(net); }
 bool TFormLadderEdit::PrepareNetCommand() { return NetCommands().PrepareNetCommand(); }

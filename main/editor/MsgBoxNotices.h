@@ -5,4 +5,8 @@
 class TMsgBoxNotices final : public EditorNotices {
  public:
   int ShowMsgBox(int textId, int captionId, int flags) override;
+  // An OK box with the text and caption given, answered by the message-box
+  // test hook when one is installed.
+  int ShowTextBox(const AnsiString& text, const AnsiString& caption, int flags) override;
+  void Beep() override;
 };

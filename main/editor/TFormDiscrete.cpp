@@ -14,10 +14,10 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
 #include "editor/ElementPictures.h"
+#include "editor/UpperCaseEdit.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "quillcore/Quillcore18.h"
@@ -35,16 +35,6 @@ constexpr int kTextCaption = 4387;   // "编号输入"
 constexpr TColor kAcceptedColour = 0x8000;
 constexpr TColor kRefusedColour = 255;
 constexpr uint16_t kNoOperand = 4095;
-
-// Letters are typed and pasted in upper case.
-class UpperCaseValidator final : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    input = input.toUpper();
-    return Acceptable;
-  }
-};
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 

@@ -57,6 +57,8 @@ TFormLadderEdit::TFormLadderEdit(QWidget* owner, const EditorHost& host, TTvPLC&
     : QWidget(owner), host_(CompleteEditorHost(host)), plc_(plc), config_(config) {
   setAttribute(Qt::WA_DeleteOnClose);
   BuildComponents();
+  ConnectInput();
+  SetupOperations();
   FunDB.ResetFunParaDef(plc_.ProjectMem->OSVersion);
   SetupWindow();
 }

@@ -15,6 +15,11 @@
 //   LadderPainter.cpp     the full repaint: background, rails, dots, comment
 //                         blocks, network headers, cells and elements
 //   FunctionBoxes.cpp     function boxes, their operands and the hex hint
+//   LadderEditCommands.cpp, LadderFunctionCommands.cpp
+//                         the edit commands (their rules are the core's) and
+//                         the dialogs they open
+//   LadderCursor.cpp      the cursor, the tool, jumps to a network
+//   LadderInput.cpp       the panel's keyboard, mouse and wheel
 // The drawing state (CurNet ... BoxLineBottom) describes the cell being drawn;
 // DrawCell draws one cell from it, so a caller that sets it can redraw a single
 // cell (the cursor, the box under the mouse) and copy PaintBitmap with
@@ -31,6 +36,7 @@
 #include <QWidget>
 
 #include "editor/core/EditCommands.h"
+#include "editor/core/FunctionCommands.h"
 #include "editor/core/EditConfig.h"
 #include "editor/core/EditorHost.h"
 #include "editor/core/LadderGeometry.h"
@@ -40,7 +46,10 @@
 #include "platform/StringList.h"
 #include "quillcore/NodeRow.h"
 
+class QKeyEvent;
 class QMenu;
+class QMouseEvent;
+class QWheelEvent;
 class QScrollBar;
 class QSplitter;
 class QTabBar;
@@ -51,7 +60,7 @@ class TTvPaintPanel;
 class TTvSectionEdit;
 struct TFunData;
 
-class TFormLadderEdit : public QWidget, private EditCommandWindow {
+class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
  public:
   // Builds the window for the main window (owner) and runs SetupWindow. The
   // instruction records are adjusted to the project image's OS version.
@@ -90,6 +99,15 @@ class TFormLadderEdit : public QWidget, private EditCommandWindow {
   char TextBuf[264] = {};
   // Pointer and drag state of the keyboard and mouse handlers; cleared at set-up.
   struct TInputState {
+    int KeyAnchorNet = -1, KeyEndNet = -1;  // networks selected with Shift and the cursor keys
+    bool KeyAnchorSet = false;
+    int MouseAnchorNet = -1, MouseEndNet = -1;  // networks selected with the mouse
+    int DownX = 0, DownY = 0;                   // the last plain left press
+    bool DragArmed = false;                     // a plain left press over the cells
+    bool NetDragging = false;                   // a range of networks is being dragged
+    bool CtrlKeyFlag = false;                   // the last key came with exactly Ctrl
+    bool FocusByMouse = false;                  // a press is giving the window the focus
+    bool CursorTimerOn = false;                 // TimerCursor's enabled state
   } Input;
   int HintMouseX = 0, HintMouseY = 0;  // last pointer position over the paint panel
   TRect HintArea;                      // the box whose value hint is shown
@@ -164,8 +182,6 @@ class TFormLadderEdit : public QWidget, private EditCommandWindow {
   // column, row and operand index in the network at the cursor.
   bool FindResume = false;
   int FindResumeCol = 0, FindResumeRow = 0, FindResumeIndex = 0;
-  // First display line of the rows of network index of unit.
-  int LineOfNet(const TTvSection* unit, int index) const;
   // Searches the selected unit for the next element or instruction matching
   // text under the kind mask, from the cursor's network (the unit's first or
   // last with wholeUnit) up or down, and puts the cursor on the hit. With the
@@ -212,6 +228,56 @@ class TFormLadderEdit : public QWidget, private EditCommandWindow {
   bool DeleteNet(int index);
   bool InsertNetAtCursor(const TTvNet& net);
 
+  // --- instructions, deletion, network shape, comments (LadderFunctionCommands.cpp) ---
+  // Their rules live in TFunctionCommands (the core); these hand over to it.
+  TFunctionCommands& FunctionCommands();
+  bool EnterFunction(uint16_t mask, uint16_t key);
+  bool EnterBasicFunction(uint16_t mask, bool basic, uint8_t code);
+  bool EnterTimerCounter(uint16_t mask, uint8_t code);
+  bool EditFunctionBox(uint16_t mask);
+  bool DeleteLines(uint16_t mask);
+  bool DeleteEmptyNet(uint16_t mask, bool doIt);
+  bool NetExp();
+  bool NetCmpr();
+  bool RowExp();
+  bool RowCmpr();
+  bool ColExp();
+  bool ColCmpr();
+  bool AskSectionComment();
+  bool AskNetComment();
+  bool WriteSectDirective();
+  // Opens the input of what is under the cursor: the box dialog, the element
+  // dialog or a comment editor. True when something changed.
+  bool EditAtCursor(uint16_t mask);
+  bool EditElementAtCursor();
+
+  // --- the cursor, the tool and jumps (LadderCursor.cpp) ---
+  // Shows (and scrolls to) or erases the cursor; it never blinks.
+  void SetCursorVisible(bool on) override;
+  // Draws the cursor in the present phase, then flips the phase.
+  void TimerCursorTimer();
+  // The ladder tool (TLadderTool, 0 the cursor): pressed on the tool bar and
+  // shown as the panel's mouse cursor.
+  void SetCursorTool(uint16_t tool);
+  // The cursor to column and row of network index (the nearest earlier shown
+  // network, at its first cell, when that one is display-locked). True.
+  bool GotoNet(int index, int column, int row) override;
+  // The display line of the first row of network index of unit.
+  int LineOfNet(const TTvSection* unit, int index) const;
+  // Reselects the present tab: the unit's lines, scroll bars, panes and caption again.
+  void RebuildView() override;
+
+  // --- keyboard and mouse (LadderInput.cpp) ---
+  // key: a virtual-key code, set to 0 when the key was handled; mask: ShiftKey's bits.
+  void TvPaintPanelKeyDown(uint16_t& key, uint16_t mask);
+  enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+  void PaintPanelMouseDown(TMouseButton button, uint16_t mask, int x, int y);
+  void TvPaintPanelMouseMove(uint16_t mask, int x, int y);
+  void TvPaintPanelMouseUp();
+  // delta: eighths of a degree, 120 a notch; positive scrolls up.
+  void TvPaintPanelMouseWheel(int delta);
+  void TvPaintPanelDblClick();
+
   // --- operations for the window list, its Delete and Undo (LadderWindowOps.cpp) ---
   // Whole-network work and undo live in TNetCommands (the core); these hand
   // over to it and bring the view up to date.
@@ -224,18 +290,70 @@ class TFormLadderEdit : public QWidget, private EditCommandWindow {
   AnsiString GetCurrentSectionName() const;
   // rebuild: RebuildView; otherwise only a repaint.
   void RefreshView(bool rebuild);
-  // Reselects the present tab: rows, scroll bars, panes and caption again.
-  void RebuildView();
-  bool GotoNet(int index, int column, int row);
   bool SelectAll();
   bool AddNetsAbove(int count);
   bool AddNetsBelow(int count);
   bool DeleteAtCursor();
+  bool DeleteCurrent(uint16_t mask);
+  bool DeleteNode(bool element, bool link);
+  bool DeleteNetsAsked();
   bool DeleteSelectedNets();
   bool InsertNet(const TTvNet& net);
   bool PrepareNetCommand();
   bool TakeUndoSnapshot();
   bool Undo();
+
+  // --- window operations, hover and popup menus, RUN-mode block commands
+  //     (LadderOperations.cpp, LadderPopups.cpp, RunEditCommands.cpp; the
+  //     network picture of the clipboard is LadderBitmap's) ---
+  // The first shown network whose label is exactly text gets the cursor at
+  // its first cell, its line at the top of the view; false for none.
+  bool GotoLabel(const AnsiString& text);
+  // The same for the network with that project-tree id.
+  bool GotoNetId(int id);
+  // The cursor to the first cell of network index, its line at the top of the
+  // view unless it is on the last page; false for no index.
+  bool JumpToNet(int index);
+  // The cursor is on a contact or coil (kinds 3 to 8, 18, 19).
+  bool IsCursorOnElement() const;
+  // The reference text of the contact or coil at the cursor; empty otherwise.
+  AnsiString GetCursorRefText() const;
+  // The function box at the cursor has a data table to open.
+  bool CanZoom();
+  // Opens (or creates) that table; false when there is none.
+  bool ZoomTable();
+  // The element command "10" + operation + the element's 5 characters for
+  // the contact or coil at the cursor: '1' disable, '2' enable, '3' force
+  // ON, '4' force OFF. False, and nothing sent, elsewhere.
+  bool SendNodeCommand(char operation);
+  bool NodeEnable() { return SendNodeCommand('2'); }
+  bool NodeDisable() { return SendNodeCommand('1'); }
+  bool ForceOn() { return SendNodeCommand('3'); }
+  bool ForceOff() { return SendNodeCommand('4'); }
+  // The help topic of the function box at the cursor; 160 elsewhere.
+  int GetFunctionHelpId();
+  // The current network's code place for a simulator breakpoint; 1038 for
+  // a network without code.
+  bool GetBreakpointNet(uint16_t& start, uint16_t& length);
+  // Hover expiry: the value hint of a function box and the element-comment hint.
+  void TimerViewTimer();
+  // The menu a right click at panel x opens (by the band, the cursor's
+  // network, the RUN-mode block and the controller); null without a unit.
+  QMenu* ChoosePopupMenu(int x);
+  // Prepares a menu before it opens (no hover over an open menu).
+  void PreparePopup(QMenu* menu);
+  // Closes the selected unit's tab, or the window with its last tab.
+  void PMCloseWindowClick();
+  // The panel's default popup menu by the RUN state; the view is rebuilt.
+  void SetRunPopup(bool running);
+  QMenu* PanelPopupMenu = nullptr;  // the default; a right click chooses anew
+  // Asks (4467), then writes the open RUN-mode edit block; true without one.
+  bool SaveRunEditBlock();
+  bool WriteRunEditBlock();
+  // Asks (4468), then puts back what the open block changed; true without one.
+  bool AbandonRunEditBlock();
+  // Connects the hover and scroll timers; the menus are filled on first use.
+  void SetupOperations();
 
  protected:
   // Closing: no unit is selected any more and the mnemonic pane is emptied.
@@ -288,12 +406,39 @@ class TFormLadderEdit : public QWidget, private EditCommandWindow {
   bool RunElementDialog(uint8_t& kind, uint16_t& operand, const AnsiString& startText, bool runEdit) override;
   void RefreshAll() override;
   void RefreshProjectTree() override;
+  const TFunData* PickInstruction(bool keepValid) override;
+  bool RunFunctionDialog(TFunctionAsk& ask) override;
+  bool RunTimerCounterDialog(TTimerCounterAsk& ask) override;
+  bool RunCommentEditor(int captionId, AnsiString& text) override;
+
+  // The panel's events into the handlers (LadderInput.cpp).
+  void ConnectInput();
+  void PanelKeyPress(QKeyEvent* event);
+  void PanelMousePress(QMouseEvent* event);
+  void PanelMouseMove(QMouseEvent* event);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Keys below 0x30 and from 0x30 up, after the common steps.
+  void ControlKey(uint16_t& key, uint16_t mask);
+  void LetterKey(uint16_t& key, uint16_t mask);
+  // The tool action of a left click over the cells.
+  void ToolClick(uint16_t mask);
+  // The cursor's network is display-locked (with report: information 4208).
+  bool CurrentNetLocked(bool report) const;
+  // Network selection mode off (when on) and the panel repainted.
+  void EndNetSelection();
+  // Network index (none below 0) selected alone as the start of a range
+  // dragged with the mouse.
+  void StartNetDrag(int index);
+  // Screen point of the panel to display column and line.
+  int ColumnAt(int x) const;
+  int LineAt(int y) const;
 
   EditorHost host_;
   TTvPLC& plc_;
   TTvEditConfig& config_;
   std::unique_ptr<TEditCommands> editCommands_;  // made on first use
-  std::unique_ptr<TNetCommands> netCommands_;    // made on first use
+  std::unique_ptr<TNetCommands> netCommands_;            // made on first use
+  std::unique_ptr<TFunctionCommands> functionCommands_;  // made on first use
   TLadderCanvas* canvas_ = nullptr;  // while drawing into PaintBitmap
   QFont ladderFont_, commentFont_, hintFont_;
   bool setUp_ = false;

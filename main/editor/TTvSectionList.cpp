@@ -172,6 +172,3 @@ TNetCommands* TTvSectionList::ActiveWindow() {
   TFormLadderEdit* window = GetActiveEdit();
   return window != nullptr ? &window->NetCommands() : nullptr;
 }
-
-// The network clipboard is not part of the list yet: nothing comes back from it.
-bool TTvSectionList::PasteNets() { return false; }

@@ -87,6 +87,20 @@ class TTvSectionList : private UndoWindows {
   // The networks removed by the last whole-network Delete.
   const std::vector<std::unique_ptr<TTvNet>>& DeletedNets() const { return undo_.DeletedNets; }
 
+  // --- the network clipboard (NetClipboardOps.cpp) ---
+  // Selected networks go to the system clipboard as the private data
+  // "CF_TovrinRes" with a picture beside them; otherwise the marked cells go
+  // to the cell clipboard, or the unit or network comment becomes the
+  // clipboard text. False without an active window or at the RUN-mode limit.
+  bool Copy();
+  // Copy, then Delete; true when both succeed.
+  bool Cut();
+  // Cells from the cell clipboard, networks or a comment text from the
+  // system clipboard, at the cursor.
+  bool Paste();
+  // Every window switches its default popup menu by the controller's RUN state.
+  void SetRunPopup(bool running);
+
  private:
   TNetCommands* ActiveWindow() override;
   bool PasteNets() override;

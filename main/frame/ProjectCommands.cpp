@@ -44,10 +44,6 @@ AnsiString BesideProgramText(int textId) {
 // The engine's check of the image header: 0 when it passes.
 uint8_t HeadSyntaxError() { return PLC->CheckHeadSyntax(); }
 
-// The gates of a save before its own checks: an open RUN-mode edit ends
-// (the editor's answer) and the program password is entered (the protection
-// commands). Every project passes them until those are part of the program.
-bool ProgramGatesPass() { return true; }
 
 // A dialog starts in the folder of the most recent project.
 void StartInRecentFolder(QFileDialog* dialog) {
@@ -78,6 +74,10 @@ bool TQuillon::SaveChecksPass() {
     return false;
   }
   return true;
+}
+
+bool TQuillon::ProgramGatesPass() {
+  return CommandLink->CheckRunEditDone() && CheckProgramPassword(nullptr, false, false);
 }
 
 void TQuillon::UpdateProjectActions() {

@@ -54,9 +54,6 @@ AnsiString VersionText(int textId, uint16_t version) {
   return Format(LoadStr(textId).c_str(), version / 100, version % 100);
 }
 
-// The program-state guard of the protection commands refuses a program this
-// tool may not edit; every program passes until those are part of the program.
-bool ProgramStateRefused() { return false; }
 
 // Puts the tables' words into the element table, where the monitor shows them.
 void ShowTableValues(const TTableInfs& tables) {
@@ -172,7 +169,7 @@ bool TQuillon::LoadProject(const AnsiString& path) {
     return fail();
   TTvPLC& plc = *PLC;
   plc.ProjectMem->SnapshotIDBlock();
-  if (!plc.ImageToSections(&contents.Sections, &contents.NetComments) || ProgramStateRefused()) return fail();
+  if (!plc.ImageToSections(&contents.Sections, &contents.NetComments) || CheckProgramState()) return fail();
   const TPLCMem& m = *plc.ProjectMem;
   ShowProjectRoot();
   ActionViewProjectExecute();

@@ -11,10 +11,10 @@
 #include "editor/dialogs/TFormPassword.h"
 #include "editor/dialogs/TFormPwd.h"
 #include "frame/TFormDataView.h"
+#include "frame/TFormDockProjView.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/TFormSetDocInLad.h"
 #include "frame/TTabSelForm.h"
-#include "frame/TFormDockProjView.h"
 
 // clang-format off
 const TStartupForm kStartupForms[kStartupFormCount] = {

@@ -12,6 +12,7 @@
 
 #include "frame/core/ChangedAreas.h"
 #include "frame/CommandViews.h"
+#include "frame/MainWindowViews.h"
 #include "frame/FormTableUI.h"
 #include "frame/MainEditorHost.h"
 #include "frame/core/CryptLib.h"
@@ -254,7 +255,7 @@ class TQuillon : public QMainWindow {
   // What these commands ask of the link and of the other views; detached
   // ones until those parts attach theirs.
   FrameLink* CommandLink = &detachedLink_;
-  CommandViews* Views = &detachedViews_;
+  CommandViews* Views = &views_;
   QAction *ActionPassword = nullptr, *ActionLadID = nullptr, *ActionSetupPLCID = nullptr, *ActionPLCID = nullptr,
           *ActionDataPsw = nullptr, *ActionMainPsw = nullptr;
   QAction *ActionClaerAll = nullptr, *ActionCommentRelocation = nullptr, *ActionCommentInLad = nullptr;
@@ -383,7 +384,7 @@ class TQuillon : public QMainWindow {
 
  private:
   DetachedFrameLink detachedLink_;
-  CommandViews detachedViews_;
+  MainWindowViews views_{*this};
   FormTableUI tableUI_{*this};
   std::unique_ptr<MainEditorHost> editorHost_;
   std::unique_ptr<TTvSectionList> sectionList_;
@@ -406,6 +407,9 @@ class TQuillon : public QMainWindow {
 
   // The checks every save passes first; false after their message.
   bool SaveChecksPass();
+  // The gates of a save after those: an open RUN-mode edit ends (the
+  // editor's answer) and the program password has been entered.
+  bool ProgramGatesPass();
   // A save as under the proposed name stamps the next file version into the
   // program (and into a connected controller).
   void StampProposedVersion(const AnsiString& path);

@@ -214,8 +214,12 @@ void TPLCMem::UpdateChecksums(bool setSyntax, uint8_t syntaxByte) {
   SetWord(sys::kUsed, uint16_t(used));
   SetWord(sys::kFree, uint16_t(Word(sys::kCapacity) - used - 1));
   SetWord(sys::kProgramSum, SumWords(GetLadderHead(), ProgramEnd));
+  // The vector sum covers the vector area only: words that place it over the
+  // system block or the program would make the sum cover itself.
   const uint32_t vectorTop = uint32_t(GetVectorEnd()) + 1;
-  SetWord(sys::kVectorSum, GetVectorHead() < vectorTop ? SumWords(GetVectorHead(), vectorTop) : 0xFFFF);
+  const uint32_t vectorHead = GetVectorHead();
+  const bool vectors = vectorHead >= std::max<uint32_t>(GetVectorLimit(), sys::kScanEnd) && vectorHead < vectorTop;
+  SetWord(sys::kVectorSum, vectors ? SumWords(vectorHead, vectorTop) : 0xFFFF);
   UpdateRORSum();
   UpdateSysSum();
 }

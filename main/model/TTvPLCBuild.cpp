@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/DocArea.h"
 #include "model/ImageBytes.h"
 #include "model/ImageLayout.h"
 #include "model/NetLength.h"
@@ -206,10 +207,15 @@ void TTvPLC::SectionsToImage() {
     p = m.GetProgramStart();
     // No family's program area reaches the vector area, whatever the capacity word says.
     erase(p, std::min(p + 2 * uint32_t(m.GetProgramCapacity()), sys::kScanEnd));
-    const uint32_t vectorHead = m.GetVectorHead(), vectorLimit = m.GetVectorLimit();
+    // The free room of the vector and comment areas, never below the areas'
+    // lowest place whatever the image's words say: the system block and the
+    // program lie there.
+    const uint32_t vectorHead = m.GetVectorHead();
+    const uint32_t vectorLimit = std::max<uint32_t>(m.GetVectorLimit(), sys::kScanEnd);
     if (vectorLimit <= vectorHead && vectorHead <= uint32_t(m.GetVectorEnd()) + 1)
       erase(vectorLimit, vectorHead);
-    const uint32_t docHead = m.GetDocHead(), docStart = m.GetDocStart();
+    const uint32_t docHead = m.GetDocHead();
+    const uint32_t docStart = std::max<uint32_t>(m.GetDocStart(), DocLowerBound(m));
     if (docStart <= docHead && docHead <= m.GetDocEnd()) erase(docStart, docHead);
   } else {
     p = m.GetLadderHead();

@@ -3,6 +3,7 @@
 // confirms, each network is rewritten, compiled and laid into the image, and a
 // connected controller gets every changed network at once.
 #include <cstring>
+#include <vector>
 
 #include "model/ImageBytes.h"
 #include "model/NetChangeRequest.h"
@@ -20,7 +21,11 @@ constexpr int kEditCaption = 4249;     // "程序编辑"
 constexpr int kReplaced = 1126;        // "已完成 %d 个编号替换!"
 constexpr int kCompileError = 4180;    // "编译发生错误!"
 constexpr int kCompileCaption = 4179;  // "网络编译"
-constexpr size_t kReportSize = 2048;
+// The engine writes a report line (the 22-column head, a message of under 100
+// bytes, CR LF) for every operand slot of the rows it cannot replace, or one
+// line for a refused pair: the report holds a line of each slot of the rows.
+constexpr size_t kReportLineMax = 128;
+constexpr size_t kReportSize = size_t(quillcore::kMaxRows) * quillcore::kColumns * 2 * kReportLineMax + 1;
 
 bool Selected(const TTvNet& net) { return net.EditFlags[0] != 0; }
 
@@ -50,19 +55,19 @@ void AppendReport(const char* report, std::vector<AnsiString>& lines) {
 bool TTvPLC::CheckReplaceInScope(const SectionList& list, const TTvSection* only, const AnsiString& oldRef,
                                  const AnsiString& newRef, int count, bool selectedOnly,
                                  std::vector<AnsiString>& lines) {
+  std::vector<char> report(kReportSize);
   for (int i = 0; i < list.Count(); ++i) {
     const TTvSection& section = *list.Objects(i);
     if (only != nullptr && &section != only) continue;
     for (size_t k = 0; k < section.Nets.size(); ++k) {
       const TTvNet& net = *section.Nets[k];
       if (selectedOnly && !Selected(net)) continue;
-      char report[kReportSize] = {};
       if (CheckReplaceRef(net.Rows.data(), int32_t(net.Rows.size()), oldRef.c_str(), newRef.c_str(), count,
-                          report) <= 0)
+                          report.data()) <= 0)
         continue;
       lines.push_back(Format("%s [%04d]", list.Strings(i).c_str(), int(k)));
       report[kReportSize - 1] = '\0';
-      AppendReport(report, lines);
+      AppendReport(report.data(), lines);
     }
   }
   return !lines.empty();

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -232,7 +233,7 @@ TEST_F(Dock, ClosingOneOfTwoSideBySideFloatsTheOther) {
 }
 
 // With three side by side, closing one keeps the host with the other two;
-// closing the host itself hides it with its pages, and ShowDockForm brings
+// closing the host itself (its caption strip's button) hides it with its pages, and ShowDockForm brings
 // it back.
 TEST_F(Dock, SideBySideHostOfThree) {
   ASSERT_TRUE(ManualDock(b, a, alRight));
@@ -247,7 +248,8 @@ TEST_F(Dock, SideBySideHostOfThree) {
   EXPECT_TRUE(host->isVisible());
   EXPECT_EQ(host->windowTitle(), "A, B");
 
-  EXPECT_TRUE(host->close());
+  // The host's own close button.
+  host->CaptionStrip()->CloseButton()->click();
   Settle();
   EXPECT_TRUE(host->isHidden());
   EXPECT_EQ(ConjoinHostOf(a), host);

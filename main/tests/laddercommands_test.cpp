@@ -18,6 +18,7 @@
 #include "editor/core/tests/support/EngineEdits.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "tvplcdb/FunDB.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/MsgBoxHook.h"
 
@@ -124,8 +125,10 @@ TEST_F(LadderCommandsTest, TheGateWithoutAUnitOrOnTheUnitComment) {
 TEST_F(LadderCommandsTest, AContactTypedIntoTheOutputColumnWidensTheNetwork) {
   TFormLadderEdit& window = Open({SeriesNet(1)}, 0, 0, 10);
   const std::vector<uint8_t> before = CodeOf(Net(0));
+  // The A key over the coil keeps the contact kind and starts the dialog with the coil's
+  // operand selected; the X key there would keep the coil and only change its operand.
   TypeIntoDialog("X1");
-  const bool placed = window.PlaceElement(0, quillcore::nkContact, 'X');
+  const bool placed = window.PlaceElement(0, quillcore::nkContact, 'A');
   if (!WideningBuilt()) {
     EXPECT_FALSE(placed);
     EXPECT_EQ(CodeOf(Net(0)), before);
@@ -134,7 +137,22 @@ TEST_F(LadderCommandsTest, AContactTypedIntoTheOutputColumnWidensTheNetwork) {
   ASSERT_TRUE(placed);
   EXPECT_TRUE(IsWideNet(Net(0)));
   EXPECT_EQ(Net(0).Rows[0].cells[10].kind, quillcore::nkContact);
+  EXPECT_EQ(Net(0).Rows[0].cells[10].slotA, 1) << "X1";
   EXPECT_EQ(Net(0).Rows[0].cells[21].kind, quillcore::nkCoil);
+  EXPECT_TRUE(shown.isEmpty());
+}
+
+// The section edits draw a box from the instruction records: the window fits them to the
+// image's OS version when it opens, so that a CMP gets the input rows the compiler wants.
+TEST_F(LadderCommandsTest, TheWindowFitsTheInstructionRecordsToTheImagesOS) {
+  constexpr uint8_t kCMP = 17;
+  for (const auto& [os, inputs] : {std::pair<uint16_t, int>{0x300, 1}, {0x400, 2}, {0x300, 1}}) {
+    SCOPED_TRACE(os);
+    Open({SeriesNet(1)}, 0, 0, 0, os);
+    const TFunData* cmp = FunDB.GetFunDataByNodeCode(false, kCMP);
+    ASSERT_NE(cmp, nullptr);
+    EXPECT_EQ(cmp->inputCount, inputs);
+  }
 }
 
 TEST_F(LadderCommandsTest, ALinkToggledFromTheWindowJoinsTwoNetworks) {

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "editor/dialogs/TFormPassword.h"
@@ -422,6 +424,37 @@ TEST_F(Protection, AShortPlcIdIsSixCharactersAndOnlyReportedSetWhenTaken) {
   link.connected = false;
   form->ActionSetupPLCIDExecute();
   EXPECT_EQ(modal.shown.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Protection, SavingAsksForThePasswordFirstAndAStateGuardRefusalLoadsNothing) {
+  NewProject(0x400);
+  Protect(kProgramPassword, "PROG1");
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("guarded.qxl").toStdString();
+  form->ProjectFile = path.c_str();
+  form->ActionSaveExecute();  // the password dialog is cancelled
+  EXPECT_EQ(modal.shown, std::vector<QString>{Text(4405)});
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path))) << "nothing saved without the password";
+
+  modal.Add(Enter("prog1"));
+  boxes.clear();
+  form->ActionSaveExecute();
+  EXPECT_FALSE(PLC->PasswordFlags[kProgramPassword]) << "entered: the save goes on to its own checks";
+
+  // A saved program whose state this tool may not edit is refused when opened.
+  NewProject(0x400);
+  Image().Image[19] = 0x45;
+  const std::string blocked = dir.filePath("blocked.qxl").toStdString();
+  ASSERT_TRUE(form->WriteProjectFile(blocked.c_str(), false));
+  NewProject(0x400);
+  boxes.clear();
+  EXPECT_FALSE(form->LoadProject(blocked.c_str()));
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text, Text(1226));
 }
 
 }  // namespace

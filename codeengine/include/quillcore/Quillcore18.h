@@ -49,23 +49,24 @@ bool CheckFunPara(const char* text, uint8_t isSpecial, uint8_t isD32, int32_t co
 int32_t CheckFunParaCR(const char* text, uint8_t isSpecial, uint8_t isD32, int32_t code,
                        uint8_t paramIndex, int32_t ignored, int32_t rorLength)
     __asm__("_CheckFunParaCR");
-// NOT BUILT YET (screen widening): returns 1 (refused), rows untouched.
+// Widens a narrow network to 22 columns: 0 done (rows written back), 1 refused (already wide).
 int32_t GetLadScrnExp(NetNodeRow* rows, int32_t rowCount) __asm__("_GetLadScrnExp");
-// NOT BUILT YET (screen narrowing): returns 1 (refused), rows untouched.
+// Narrows a wide network to 11 columns: 0 done, 1 refused (narrow, or no room); rows untouched on 1.
 int32_t GetLadScrnCmpr(NetNodeRow* rows, int32_t rowCount) __asm__("_GetLadScrnCmpr");
-// NOT BUILT YET (row insertion): returns 1 (refused), rows untouched.
+// Inserts an empty row before row (0..rowCount): 0 done, rowCount + 1 rows written back (the
+// buffer must hold them); 1 refused (16 rows already, a step-box stack split), rows untouched.
 int32_t GetLadRowExp(NetNodeRow* rows, int32_t rowCount, int32_t row) __asm__("_GetLadRowExp");
-// NOT BUILT YET (row deletion): returns 1 (refused), rows untouched.
+// Deletes an empty row: 0 done, rowCount - 1 rows written back; 1 refused, rows untouched.
 int32_t GetLadRowCmpr(NetNodeRow* rows, int32_t rowCount, int32_t row) __asm__("_GetLadRowCmpr");
-// NOT BUILT YET (column insertion): returns 1 (refused), rows untouched.
+// Inserts a column at column (widening a narrow network when it needs room): 0 done, 1 refused.
 int32_t GetLadColExp(NetNodeRow* rows, int32_t rowCount, int32_t column) __asm__("_GetLadColExp");
-// NOT BUILT YET (column deletion): returns 1 (refused), rows untouched.
+// Deletes a column that holds no element or box: 0 done, 1 refused, rows untouched.
 int32_t GetLadColCmpr(NetNodeRow* rows, int32_t rowCount, int32_t column)
     __asm__("_GetLadColCmpr");
-// NOT BUILT YET (cell insertion): returns 1 (refused), rows untouched.
+// Opens an empty cell at (row, column), shifting that row right: 0 done, 1 refused.
 int32_t GetLadInsCont(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column)
     __asm__("_GetLadInsCont");
-// NOT BUILT YET (cell deletion): returns 1 (refused), rows untouched.
+// Removes the cell at (row, column), closing the row: 0 done, 1 refused (a box cell, rfError).
 int32_t GetLadDelCont(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column)
     __asm__("_GetLadDelCont");
 // Number of listing entries (instructions other than layout records) of the network at code.
@@ -76,15 +77,19 @@ int32_t GetNetNMneLen(const uint16_t* code, int32_t words) __asm__("_GetNetNMneL
 // byte; out must hold 28 per line and one more.
 int32_t GetNetNMne(const uint16_t* code, int32_t words, int32_t netNumber, char* out)
     __asm__("_GetNetNMne");
-// NOT BUILT YET (edit limits): returns 1 (refused) with an empty message; rows untouched.
+// Whether *code (an element, line, link or join; a box with isFunction) may be placed at
+// (row, column): 0, or the edit code of the refusal (-1, 1, 301-345); *code may be rewritten
+// (11/13, 12/14). Never writes the rows; message as ErrorCodeText leaves it for these codes.
 int32_t ChkEditLimit(const NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column,
                      uint32_t* code, uint8_t isFunction, uint8_t isSpecial, char* message)
     __asm__("_ChkEditLimit");
-// NOT BUILT YET (edit limits, writing the rows): returns 1 (refused) with an empty message.
+// As ChkEditLimit, with the D and pulse forms of a box; on 0 the placed rows are written back.
 int32_t GetEditLimitCR(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column,
                        uint32_t* code, uint8_t isFunction, uint8_t isSpecial, uint8_t isD,
                        uint8_t isPulse, char* message) __asm__("_GetEditLimitCR");
-// NOT BUILT YET (operand edit of a box): returns 1 (refused) with an empty message.
+// Checks text and stores it as operand paramIndex of the box whose operand column is
+// (row, column); stores rorLength. 0: rows written back; else the operand error code (600-636)
+// with its text in message, rows untouched.
 int32_t GetFunParaCR(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column,
                      uint8_t paramIndex, const char* text, char* message, int32_t rorLength)
     __asm__("_GetFunParaCR");
@@ -232,7 +237,8 @@ bool GetPanoHintMsgEx(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int3
 bool TranLadderVerEx(const uint16_t* image, int32_t words, uint8_t model, uint16_t os,
                      uint8_t flags, int32_t* errors, int32_t* codes, int32_t* cells, char* texts)
     __asm__("_TranLadderVerEx");
-// NOT BUILT YET (label rename): returns false, rows untouched.
+// Stores label as the name of the label box at the head of the rows (its first six
+// characters); the rows are written back in every case. True when stored.
 bool ChangeLabel(NetNodeRow* rows, int32_t rowCount, const char* label) __asm__("_ChangeLabel");
 // Length in words of operand paramIndex of a box, 0 when it has none or isFunction is 0.
 int32_t GetFunPaLen(uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int32_t code,

@@ -255,8 +255,20 @@ int CopyOperandField(std::string_view text, std::string& field) {
   return field.size() > 15 ? kErrTooManyDigits : 0;
 }
 
-OperandCheckResult CheckOperandText(Workspace& ws, std::string_view text, bool isFunction, bool special, bool dForm, int code,
-                                    int index) {
+namespace {
+
+// Block length of a register operand: by the caller's flags, or by those of the edited
+// box cell when there is one.
+int OperandBlockLength(bool special, bool dForm, int code, int index, const NodeCell* blockCell) {
+  if (blockCell == nullptr) return GetFunPaLen(true, special, dForm, code, index, 0);
+  const NodeCell& c = *blockCell;
+  const bool cellSpecial = (c.flags & cfSpecial) != 0;
+  if (!(c.flags & cfBox) || c.kind != code || cellSpecial != special) return 0;
+  return GetFunPaLen(true, cellSpecial, (c.flags & cfDouble) != 0, code, index, 0);
+}
+
+OperandCheckResult CheckText(Workspace& ws, std::string_view text, bool isFunction, bool special, bool dForm, int code,
+                             int index, const NodeCell* blockCell) {
   OperandCheckResult out;
   const EngineParams& e = gEngineParams;
   const OperandEnv env = CurrentOperandEnv();
@@ -323,10 +335,22 @@ OperandCheckResult CheckOperandText(Workspace& ws, std::string_view text, bool i
   if (out.parse.constant) {
     out.code = CheckConstantRange(out.parse, kind, dForm);
   } else if (isFunction && IsRegisterKind(kind)) {
-    const int len = GetFunPaLen(true, special, dForm, code, index, 0);
+    const int len = OperandBlockLength(special, dForm, code, index, blockCell);
     if (len > 1 && BlockCrossesArea(out.parse.word, out.parse.isWord, len, env)) out.code = kErrBlock;
   }
   return out;
+}
+
+}  // namespace
+
+OperandCheckResult CheckOperandText(Workspace& ws, std::string_view text, bool isFunction, bool special, bool dForm, int code,
+                                    int index) {
+  return CheckText(ws, text, isFunction, special, dForm, code, index, nullptr);
+}
+
+OperandCheckResult CheckOperandTextInCell(Workspace& ws, std::string_view text, bool special, bool dForm, int code,
+                                          int index, const NodeCell& blockCell) {
+  return CheckText(ws, text, true, special, dForm, code, index, &blockCell);
 }
 
 RecheckResult RecheckOperand(bool isRegister, int blockLength, uint16_t word, int kind, std::string_view text) {

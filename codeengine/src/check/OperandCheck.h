@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "operand/OperandText.h"
+#include "quillcore/NodeRow.h"
 
 namespace quillcore {
 
@@ -48,6 +49,11 @@ int CopyOperandField(std::string_view text, std::string& field);
 // the workspace keeps.
 OperandCheckResult CheckOperandText(Workspace& ws, std::string_view text, bool isFunction, bool special, bool dForm,
                                     int code, int index);
+// The check of a box operand edited in node rows: as above for a function operand, but
+// the block length of a register operand takes the special and D flags of blockCell,
+// the box cell being edited; when that is no box of this instruction there is no block.
+OperandCheckResult CheckOperandTextInCell(Workspace& ws, std::string_view text, bool special, bool dForm, int code,
+                                          int index, const NodeCell& blockCell);
 
 // The operand's kind and class rules (register context: kind 80 or less).
 int CheckOperandKind(const OperandParse& p, int kind, bool registerContext, bool dForm);

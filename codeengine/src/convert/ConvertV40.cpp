@@ -16,7 +16,6 @@
 #include "syntax/CheckSupport.h"
 #include "syntax/ProgramFindings.h"
 #include "syntax/Recorders.h"
-#include "tables/OperandOrder.h"
 #include "tables/Patching.h"
 #include "tables/Tables.h"
 
@@ -58,19 +57,19 @@ int32_t HeadPosition(const CodeBuffer& b, int32_t pos) {
   return ((w >> 8) >= 0xF0 && (w & 0xFF) == kOmitPrefixCode) ? pos + 2 : pos;
 }
 
-// Bits 15-14 of 32-bit constants travel from the index word into the operand words.
+// Bits 15-14 of 32-bit constants travel from the index word into the operand words. The
+// compared operands are counted as shown (ZNCMP shows them as operands 1 and 2); either
+// way they are the first and second in the code, so each constant's bits reach its own words.
 void SpreadConstantBits(CodeBuffer& b, int32_t head, const DecodedInstr& d) {
   if (!IsDouble(d)) return;
-  DecodedInstr code = d;
-  ReorderOperands(code, OrderDirection::ToCode);
   const int first = d.kind == fnZncmp ? 1 : 0;
   const uint16_t index = b.Word(head + 1);
   auto spread = [&](uint8_t bits, int32_t high, int32_t low) {
     b.SetWord(high, uint16_t(b.Word(high) | ((bits & 0xC0) << 8)));
     b.SetWord(low, uint16_t(b.Word(low) | ((bits & 0x30) << 10)));
   };
-  if (code.constFlags & (1u << first)) spread(uint8_t(index >> 8), head + 2, head + 3);
-  if (code.constFlags & (1u << (first + 1))) spread(uint8_t(index & 0xFF), head + 4, head + 5);
+  if (d.constFlags & (1u << first)) spread(uint8_t(index >> 8), head + 2, head + 3);
+  if (d.constFlags & (1u << (first + 1))) spread(uint8_t(index & 0xFF), head + 4, head + 5);
 }
 
 // One instruction at pos: its words changed in place; *added receives the words it gained.

@@ -11,8 +11,8 @@
 #include "frame/TranslationErrors.h"
 #include "ladder/DrawingChecks.h"
 #include "frame/Workspace.h"
-#include "ladder/CodeToLadder.h"
 #include "ladder/NodeGrid.h"
+#include "ladder/SameDrawing.h"
 #include "ladder/Walker.h"
 #include "tables/Tables.h"
 
@@ -96,42 +96,33 @@ int CompileNetwork(Workspace& ws, int top, int bottom, int32_t& words) {
   return 0;
 }
 
-// A cell as the decoder draws it: a plain cell keeps no box position, and its slot A
-// only when its kind carries an operand; a box cell is compared whole.
-bool SameCell(const NodeCell& a, const NodeCell& b) {
-  if (IsBox(a) || IsBox(b)) {
-    return a.flags == b.flags && a.links == b.links && a.attrs == b.attrs && a.boxPos == b.boxPos &&
-           a.kind == b.kind && a.slotA == b.slotA && a.slotB == b.slotB;
-  }
-  const bool operand = IsCoilKind(a.kind) || (a.kind >= nkContact && a.kind <= nkContactDown);
-  return a.kind == b.kind && a.links == b.links && a.attrs == b.attrs && (!operand || a.slotA == b.slotA);
+// Compiles rows top..bottom after the emitted words [0, words) and checks that the code
+// decodes to them; words receives the word count after them. 0 or an error code.
+int CompileChecked(Workspace& ws, int top, int bottom, int32_t& words) {
+  const int32_t before = words;
+  if (int e = CompileNetwork(ws, top, bottom, words)) return e;
+  return CheckRedraw(ws, top, bottom, before, words);
 }
 
-// The compile's check of its own code: the words [begin, end) of the emitted code
-// decode to rows top..bottom, cells, texts and layout width alike. 0, teUndecodable
-// or teRedrawnOtherwise.
-int CheckRedraw(Workspace& ws, int top, int bottom, int32_t begin, int32_t end) {
-  DecodeScratch& s = ws.redraw;
-  const int32_t words = std::min(end, int32_t(kEmittedWords));
-  std::memcpy(s.image.bytes, ws.emitted.bytes, size_t(words) * 2);
-  s.image.end = words;
-  int32_t next = 0, handled = 0;
-  const int made = CodeTranNet(DecodeTarget{s.image, s.network, s.rows, s.cells}, begin, next, handled);
-  if (made == 0 || RowError(s.rows[0]) != 0 || next != end) return teUndecodable;
-  if (made != bottom - top + 1) return teRedrawnOtherwise;
-  for (int r = 0; r < made; ++r) {
-    const NetNodeRow& drawn = ws.rows[top + r];
-    const NetNodeRow& again = s.rows[r];
-    if ((drawn.rowFlags ^ again.rowFlags) & rfWide) return teRedrawnOtherwise;
-    for (int c = 0; c < kColumns; ++c)
-      if (!SameCell(drawn.cells[c], again.cells[c])) return teRedrawnOtherwise;
-    if ((drawn.textFlags & tfText) || (again.textFlags & tfText)) {
-      if (drawn.textWords != again.textWords ||
-          std::memcmp(drawn.text, again.text, size_t(2 * std::clamp(again.textWords, 0, kTextWordsMax))) != 0)
-        return teRedrawnOtherwise;
-    }
-  }
-  return 0;
+// Rows that only let lines pass (a row inserted into a network and not used yet) have
+// no place in the code where the decoder would draw them again. When the network does
+// not come back with them, it is compiled without them: the code is that of the same
+// network with the lines joined, and the rows keep them. `original` holds the rows
+// top..bottom as they were before the first compile. 0, an error code, or -1 when the
+// network has no such row or nothing else (then there is nothing to compile).
+int CompileWithoutPassingRows(Workspace& ws, int top, int bottom, const NetNodeRow* original, int32_t& words) {
+  RowBuffer& rows = ws.rows;
+  const int n = bottom - top + 1;
+  int kept = 0;
+  for (int i = 0; i < n; ++i)
+    if (!IsPassingRow(original[i])) rows[size_t(top + kept++)] = original[i];
+  if (kept == n || kept == 0) return -1;
+  std::memset(ws.emitted.bytes + 2 * words, 0xFF, sizeof ws.emitted.bytes - size_t(2 * words));
+  const int error = CompileChecked(ws, top, top + kept - 1, words);
+  // The passing rows go back between the compiled ones, which keep what compiling set.
+  for (int i = n - 1, k = kept - 1; i >= 0; --i)
+    rows[size_t(top + i)] = IsPassingRow(original[i]) ? original[i] : rows[size_t(top + k--)];
+  return error;
 }
 
 }  // namespace
@@ -147,17 +138,36 @@ int NodeTranNets(Workspace& ws, int firstRow, int endRow) {
   if (number < 0 || number > kImageWords || address < 0 || address > kImageWords) return teRowFields;
   int32_t words = 0;
   for (int top = firstRow; top < endRow;) {
-    if (int e = NormalizeStepLine(rows, top, endRow)) return e;
-    const int bottom = LastRowOf(rows, top, endRow);
+    // A network the caller marked as longer (rfFirst on its first row, rfLast further
+    // down) may begin and end with empty rows, as an inserted or appended row leaves
+    // them: they belong to it and carry no code.
+    const bool marked = (rows[top].rowFlags & rfFirst) != 0;
+    const auto goesOn = [&rows, endRow](int r) {
+      return r + 1 < endRow && !(rows[r].rowFlags & rfLast) && !(rows[r + 1].rowFlags & rfFirst);
+    };
+    int codeTop = top;
+    while (marked && goesOn(codeTop) && IsEmptyRow(rows[codeTop])) ++codeTop;
+    if (int e = NormalizeStepLine(rows, codeTop, endRow)) return e;
+    const int codeBottom = LastRowOf(rows, codeTop, endRow);
+    int bottom = codeBottom;
+    while (marked && goesOn(bottom) && IsEmptyRow(rows[bottom + 1])) ++bottom;
     if (bottom - top > 15) return teSpan;
-    // Rows the engine marked as one network (no last-row mark before the next row, no
-    // first-row mark on it) are not compiled as two.
-    if (bottom + 1 < endRow && (rows[top].rowFlags & rfFirst) && !(rows[bottom].rowFlags & rfLast) &&
-        !(rows[bottom + 1].rowFlags & rfFirst))
-      return teRedrawnOtherwise;
     const int32_t before = words;
-    if (int e = CompileNetwork(ws, top, bottom, words)) return e;
-    if (int e = CheckRedraw(ws, top, bottom, before, words)) return e;
+    NetNodeRow original[kNetRows];
+    std::copy(&rows[size_t(codeTop)], &rows[size_t(codeBottom)] + 1, original);
+    int error = CompileChecked(ws, codeTop, codeBottom, words);
+    if (error == teUndecodable || error == teRedrawnOtherwise) {
+      int32_t end = before;
+      if (CompileWithoutPassingRows(ws, codeTop, codeBottom, original, end) == 0) {
+        error = 0;
+        words = end;
+      }
+    }
+    if (error != 0) return error;
+    // Rows the engine marked as one network (no last-row mark before the next row, no
+    // first-row mark on it) are not compiled as two. What the compile refuses in the
+    // first of them says more, and comes first.
+    if (marked && goesOn(bottom)) return teRedrawnOtherwise;
     for (int r = top; r <= bottom; ++r) {
       NetNodeRow& row = rows[r];
       row.netNumber = number;

@@ -83,7 +83,10 @@ void Placer::WriteOperands(const DecodedInstr& d, int top, int left) {
     const bool constFlag = (d.constFlags >> k) & 1;
     const uint16_t value = d.operands[k];
     const bool constType147 = k == 0 && kind == 147 && constFlag;
-    const bool lowType = (kind >= 0 && kind <= 80) || constType147;
+    // Z-WR's first operand keeps its constant flag in the type mark, where the compiler
+    // reads it: a register there has no mark.
+    const bool flagInTypeMark = k == 0 && d.kind == fnZWrite;
+    const bool lowType = flagInTypeMark ? constFlag : (kind >= 0 && kind <= 80) || constType147;
     const bool shown = !constType147 &&
         (constFlag || (kind >= 81 && kind <= 120) ||
          (!omitted && kind >= 0 && kind <= 40 && IsSmallConstant(kind, value)));

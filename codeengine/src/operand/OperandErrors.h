@@ -29,6 +29,9 @@ enum OperandError : int {
   kErrSpecialRelay = 623,
   kErrRorEdge = 625,        // 32-bit operand across the read-only boundary
   kErrNoOperand = 627,
+  kErrTooManyParams = 628,  // operand index beyond the box's operands
+  kErrParamRow = 629,       // the box row of the operand does not hold it
+  kErrParamColumn = 630,    // the cell is not a box's operand column
   kErrUpdateOS = 632,
   kErrNeedsMC = 633,
   kErrBell = 634,           // constant out of range for most kinds

@@ -171,7 +171,8 @@ class Replacer {
 
   // The register "R" n read back as a word; false when it does not read.
   bool RegisterWord(int n, uint16_t* word) const {
-    const std::string text = "R" + std::to_string(n);
+    std::string text = std::to_string(n);
+    text.insert(text.begin(), 'R');
     const OperandParse p = ParseOperandText(kModeDisplay, 0, text, ParseContext{}, env_);
     if (p.result != 0 || !p.isWord) return false;
     *word = p.word;

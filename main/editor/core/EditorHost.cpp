@@ -38,12 +38,32 @@ class DetachedGate final : public EditorGate {
   bool CheckRunEdit(bool, bool) override { return true; }
 };
 
+class DetachedTables final : public EditorTables {
+ public:
+  AnsiString FindByTypeRef(uint32_t, const AnsiString&) override { return {}; }
+  void SetTableParameter(const AnsiString&, uint16_t) override {}
+  void OpenTableEditor(const AnsiString&, const AnsiString&) override {}
+  void AddTable(uint32_t, const AnsiString&, uint16_t, const AnsiString&, bool) override {}
+  void AddInstructionTable(uint32_t, const AnsiString&, uint16_t, const AnsiString&) override {}
+};
+
+class DetachedLinkControl final : public EditorLinkControl {
+ public:
+  void CloseLink() override {}
+  void SetLinkState(int) override {}
+  void SetRunPopups(bool) override {}
+};
+
 DetachedNotices gDetachedNotices;
+DetachedTables gDetachedTables;
+DetachedLinkControl gDetachedLinkControl;
 DetachedFrame gDetachedFrame;
 DetachedSimulator gDetachedSimulator;
 DetachedGate gDetachedGate;
 
 }  // namespace
+
+int EditorNotices::ShowTextBox(const AnsiString&, const AnsiString&, int) { return kOk; }
 
 EditorHost CompleteEditorHost(const EditorHost& host) {
   EditorHost h = host;
@@ -51,5 +71,7 @@ EditorHost CompleteEditorHost(const EditorHost& host) {
   if (h.frame == nullptr) h.frame = &gDetachedFrame;
   if (h.simulator == nullptr) h.simulator = &gDetachedSimulator;
   if (h.gate == nullptr) h.gate = &gDetachedGate;
+  if (h.tables == nullptr) h.tables = &gDetachedTables;
+  if (h.linkControl == nullptr) h.linkControl = &gDetachedLinkControl;
   return h;
 }

@@ -6,6 +6,8 @@
 // simulator implements everything and never stops, every edit may go ahead.
 #include <cstdint>
 
+#include "platform/AnsiString.h"
+
 class TTvNet;
 class TTvSectionEdit;
 
@@ -16,6 +18,13 @@ class EditorNotices {
   // Shows text textId with caption captionId; flags and result as MsgBox takes
   // and returns them (MB_ICONEXCLAMATION, MB_ICONSTOP...; IDOK...).
   virtual int ShowMsgBox(int textId, int captionId, int flags) = 0;
+
+  // --- keyboard, mouse and instruction commands ---
+  // A message box with a text and a caption of their own (GBK); the button
+  // pressed. Detached: IDOK.
+  virtual int ShowTextBox(const AnsiString& text, const AnsiString& caption, int flags);
+  // The warning sound of a key that does nothing here.
+  virtual void Beep() {}
 };
 
 // The main window, its panes and the run state of the controller.
@@ -43,6 +52,12 @@ class EditorFrame {
   // The project tree rebuilds its program-unit and network nodes (after a
   // change of labels or step boxes).
   virtual void RefreshProgramNodes() = 0;
+
+  // --- keyboard, mouse and instruction commands ---
+  // The ladder tool bar shows the tool (TLadderTool) as pressed.
+  virtual void PressLadderToolButton(uint16_t) {}
+  // The help page of a function instruction (its help context).
+  virtual void ShowFunctionHelp(int32_t) {}
 };
 
 // What the ladder drawing reads of the simulator while simulating.
@@ -81,6 +96,40 @@ class EditorGate {
   // Whether a change may go to a running controller; may start a RUN-mode
   // edit block. False ends the command.
   virtual bool CheckRunEdit(bool ask, bool start) = 0;
+
+  // --- keyboard, mouse and instruction commands ---
+  // An open RUN-mode edit block is written or abandoned before a comment is
+  // edited; false when it stays open.
+  virtual bool CheckRunEditDone() { return true; }
+};
+
+// The project's data tables as the editor opens them for a function box.
+class EditorTables {
+ public:
+  virtual ~EditorTables() = default;
+  // The name of the first table of that type whose reference address text is
+  // ref; empty for none.
+  virtual AnsiString FindByTypeRef(uint32_t type, const AnsiString& ref) = 0;
+  // Writes the parameter word of the named table.
+  virtual void SetTableParameter(const AnsiString& name, uint16_t parameter) = 0;
+  virtual void OpenTableEditor(const AnsiString& name, const AnsiString& position) = 0;
+  // Creates a table and opens its editor (loading: read it from the controller).
+  virtual void AddTable(uint32_t type, const AnsiString& ref, uint16_t parameter, const AnsiString& position,
+                        bool loading) = 0;
+  // Creates the table of a function instruction and opens its editor.
+  virtual void AddInstructionTable(uint32_t type, const AnsiString& ref, uint16_t parameter,
+                                   const AnsiString& position) = 0;
+};
+
+// What ends online work after a RUN-mode edit block failed to go to the controller.
+class EditorLinkControl {
+ public:
+  virtual ~EditorLinkControl() = default;
+  virtual void CloseLink() = 0;
+  // The main window's link state (1: offline editing).
+  virtual void SetLinkState(int state) = 0;
+  // Every editor window's popup menu follows the controller's RUN state.
+  virtual void SetRunPopups(bool running) = 0;
 };
 
 struct EditorHost {
@@ -88,6 +137,8 @@ struct EditorHost {
   EditorFrame* frame = nullptr;
   EditorSimulator* simulator = nullptr;
   EditorGate* gate = nullptr;
+  EditorTables* tables = nullptr;
+  EditorLinkControl* linkControl = nullptr;
 };
 
 // The parts not given (null) replaced by the detached ones.

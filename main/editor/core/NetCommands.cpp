@@ -140,7 +140,7 @@ bool TNetCommands::DeleteCurrent(uint16_t) {
       if (edit->CurrentNet == nullptr || !asked(kTextDeleteNetComment, kCaptionNetComment)) return false;
       edit->CurrentNet->SetComment("");
       DropUndo();
-      host_.frame->SetModified(true, kProgramArea);
+      host_.frame->SetModified(true, kNoArea);
       window_.RefreshAll();
       return true;
     default:

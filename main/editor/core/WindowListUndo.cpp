@@ -56,19 +56,25 @@ bool TWindowListUndo::Delete() {
   window->TakeUndoSnapshot();
   TTvNet cleared;
   if (edit->CurrentNet == nullptr || !edit->ClearCells(cleared)) return false;
-  // The network must not be lost when the cleared copy cannot take its place:
+  return ReplaceCurrentNet(*window, cleared);
+}
+
+bool TWindowListUndo::ReplaceCurrentNet(TNetCommands& window, const TTvNet& replacement) {
+  TTvSectionEdit* edit = window.Edit();
+  if (edit == nullptr || edit->CurrentNet == nullptr) return false;
+  // The network must not be lost when the replacement cannot take its place:
   // it is put back, and when even that is refused (a RUN-mode edit block at its
   // size limit) the unit and its labels are restored as they were.
   const std::unique_ptr<TTvNet> original = CopyOfNet(*edit->CurrentNet);
   const TLabelState labels(plc_);
   std::vector<TTvNet> unit;
   for (const auto& net : edit->Section->Nets) unit.push_back(*net);
-  // The snapshot taken above stands for the whole replacement.
+  // The snapshot taken before stands for the whole replacement.
   plc_.UndoSuppressed = true;
   bool done = edit->DeleteNet(edit->NetIndex);
-  if (done && !window->InsertNet(cleared)) {
+  if (done && !window.InsertNet(replacement)) {
     done = false;
-    if (!window->InsertNet(*original)) {
+    if (!window.InsertNet(*original)) {
       auto& nets = edit->Section->Nets;
       nets.clear();
       for (const TTvNet& net : unit) nets.push_back(std::make_unique<TTvNet>(net));

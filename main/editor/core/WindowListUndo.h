@@ -38,6 +38,10 @@ class TWindowListUndo {
   // Clears the marked cell rectangle of the cursor's network (the network
   // itself stays whatever fails), or deletes what the cursor designates.
   bool Delete();
+  // Puts replacement in place of the cursor's network under the undo snapshot
+  // taken before; when it cannot take that place the network is put back (the
+  // unit and its labels restored when even that is refused) and false.
+  bool ReplaceCurrentNet(TNetCommands& window, const TTvNet& replacement);
   // Copies the selected networks with code before a whole-network delete.
   bool SaveDeletedNets();
   // Asks 4450 while the controller runs; refuses with 4256 or 4257 when the

@@ -42,5 +42,6 @@ class DetachedFrameLink : public FrameLink {
   bool SetPLCRun(bool) override { return false; }
   void ReadStatusAtStation() override {}
   bool WriteRegisters(const AnsiString&, const uint16_t*, int) override { return false; }
-  bool SetValueBlock(const AnsiString&, const uint16_t*, int) override { return false; }
+  // The element status table is the program model's: the values go there.
+  bool SetValueBlock(const AnsiString& ref, const uint16_t* values, int count) override;
 };

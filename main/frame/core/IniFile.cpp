@@ -71,10 +71,12 @@ int TIniFile::ReadInteger(std::string_view section, std::string_view key, int de
   if (!found || found->empty()) return def;
   const AnsiString& v = *found;
   bool hex = v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X');
+  const char* digits = v.c_str() + (hex ? 2 : 0);
   errno = 0;
   char* end = nullptr;
-  long n = std::strtol(v.c_str() + (hex ? 2 : 0), &end, hex ? 16 : 10);
-  if (*end != '\0' || errno == ERANGE || n < INT_MIN || n > INT_MAX) return def;
+  long n = std::strtol(digits, &end, hex ? 16 : 10);
+  // The number must take the whole value: a zero byte inside it ends no number.
+  if (end == digits || end != v.c_str() + v.size() || errno == ERANGE || n < INT_MIN || n > INT_MAX) return def;
   return int(n);
 }
 

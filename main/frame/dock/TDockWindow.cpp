@@ -21,6 +21,9 @@ TDockWindow::TDockWindow(QWidget* parent)
   // Floating pages and hosts are tool windows of the main window: they
   // don't keep the program running once it is closed.
   setAttribute(Qt::WA_QuitOnClose, false);
+  // The strip's close button closes the page or host; each decides in its
+  // close event what happens to what it holds.
+  caption_->OnClose = [this] { close(); };
   body_->setObjectName("DockBody");
   layout_->setSpacing(0);
   layout_->addWidget(caption_);

@@ -17,7 +17,6 @@ static_assert(alNone == kDockNone && alTop == kDockTop && alBottom == kDockBotto
 TFormDock::TFormDock(QWidget* parent) : TDockWindow(parent) {
   setMinimumSize(100, 50);
   TDockCaption* strip = CaptionStrip();
-  strip->OnClose = [this] { close(); };
   strip->OnDragStart = [this](QPoint press) { drag_ = std::make_unique<TDockDrag>(this, press); };
   strip->OnDragMove = [this](QPoint at) {
     if (drag_) drag_->Move(at);

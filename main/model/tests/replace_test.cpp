@@ -95,6 +95,28 @@ TEST_F(ReplaceTest, ConflictsAreListedAndACancelReplacesNothing) {
   EXPECT_EQ(std::memcmp(before.data(), plc->ProjectMem->Image, before.size()), 0);
 }
 
+TEST_F(ReplaceTest, EveryConflictOfABigNetworkIsListed) {
+  if (!EngineReplaces())
+    GTEST_SKIP() << "CheckReplaceRef / NetReplaceRef are not built in the code engine yet";
+  // ORG X0 and ten AND X0, then five parallel branches of LD X0 and ten AND X0: 66
+  // contacts of X0, none of which can become the register R0.
+  std::vector<uint16_t> net = {0x4000};
+  net.insert(net.end(), 10, 0x8000);
+  for (int branch = 0; branch < 5; ++branch) {
+    net.push_back(0x6000);
+    net.insert(net.end(), 10, 0x8000);
+    net.push_back(0xE400);
+  }
+  net.push_back(0xC100);
+  BuildProject(0x400, {net});
+  EXPECT_TRUE(plc->ReplaceRefInProgram("X0", "R0", 1));
+  ASSERT_EQ(host.replaceChecks.size(), 1u);
+  ASSERT_EQ(host.replaceChecks[0].size(), 1u + 66u) << "the network's name and a line per contact";
+  EXPECT_EQ(host.replaceChecks[0][0], Main(0)->Name + " [0000]");
+  for (size_t i = 1; i < host.replaceChecks[0].size(); ++i)
+    EXPECT_EQ(host.replaceChecks[0][i].substr(0, 9), "X0     ->") << "line " << i;
+}
+
 TEST_F(ReplaceTest, AConnectedControllerGetsEveryChangedNetwork) {
   if (!EngineReplaces())
     GTEST_SKIP() << "CheckReplaceRef / NetReplaceRef are not built in the code engine yet";

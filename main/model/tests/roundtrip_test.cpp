@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/TTvPLC.h"
@@ -139,6 +140,46 @@ TEST_P(RoundTripTest, RefreshLabelVectorsPointsSlotsAtTheLabelledNetworks) {
   EXPECT_EQ(plc->ProjectMem->Word(laid.loopSlot), laid.mainStarts[0]);
   EXPECT_EQ(plc->ProjectMem->Word(laid.subSlot), laid.subStarts[0]);
   EXPECT_EQ(plc->Labels["SUB1"].Value, laid.subStarts[0]);
+}
+
+// Area words of a damaged image that place the vector or comment area over the
+// system block or the program: laying the model back clears only the areas' own
+// free room, and the laid image builds again into the same bytes.
+TEST(RoundTripDamagedAreas, LayingBackKeepsTheSystemBlockAndTheProgram) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint32_t, uint16_t>> words;
+  };
+  const Case cases[] = {
+      {"comment area from offset 0", {{282, 0x0000}}},
+      {"vector area from offset 0, head in the system block", {{272, 0x0000}, {276, 0x0100}}},
+      {"vector head in the system block", {{276, 0x00C0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingHost host;
+    TTvPLC plc;
+    plc.SetHost(host.Host());
+    plc.ResetProgramState(16, 0x400);
+    LayProgram(plc, 20, 5);
+    TPLCMem& m = *plc.ProjectMem;
+    for (const auto& [offset, value] : c.words) m.SetWord(offset, value);
+    m.UpdateChecksums(false);
+    const std::vector<uint8_t> before(m.Image, m.Image + TPLCMem::kImageSize);
+    const uint32_t head = m.GetLadderHead(), end = m.ProgramEnd;
+
+    if (!plc.ImageToSections(nullptr, nullptr)) {
+      ADD_FAILURE() << "the image does not build";
+      continue;
+    }
+    EXPECT_EQ(std::memcmp(before.data(), m.Image, 200), 0) << "the system block's head";
+    EXPECT_EQ(std::memcmp(before.data() + head, m.Image + head, end - head), 0) << "the program";
+    const std::vector<uint8_t> laid(m.Image, m.Image + TPLCMem::kImageSize);
+    plc.ClearProgram();
+    EXPECT_TRUE(plc.ImageToSections(nullptr, nullptr)) << "the laid image builds again";
+    EXPECT_EQ(std::memcmp(laid.data(), m.Image, laid.size()), 0)
+        << model_test::DescribeDifferences(laid.data(), m.Image, laid.size());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RoundTripTest, testing::ValuesIn(kLayouts),

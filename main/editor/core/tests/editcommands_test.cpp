@@ -185,10 +185,15 @@ TEST_F(CommandsTest, AContactInTheOutputColumnOfElevenColumnsAsksForTheWidening)
   }
   ASSERT_TRUE(placement);
   EXPECT_TRUE(placement.widen);
+  // The A key over the coil: the contact kind stays (an operand letter such as X would keep
+  // the coil and only change its operand) and the dialog starts with the coil's operand.
   window.answer = "X1";
-  ASSERT_TRUE(commands->PlaceElement(0, quillcore::nkContact, 'X'));
+  ASSERT_TRUE(commands->PlaceElement(0, quillcore::nkContact, 'A'));
+  EXPECT_EQ(window.asked, std::vector<std::string>{"Y0"});
   EXPECT_TRUE(IsWideNet(Net(0)));
   EXPECT_EQ(Cell(0, 0, 10).kind, quillcore::nkContact);
+  EXPECT_EQ(Cell(0, 0, 10).slotA, kX1);
+  EXPECT_EQ(Cell(0, 0, 21).kind, quillcore::nkCoil);
 }
 
 TEST_F(CommandsTest, SetAndResetCoilsNeedOS4) {

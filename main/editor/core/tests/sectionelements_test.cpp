@@ -189,7 +189,9 @@ TEST_F(ElementsTest, AWideningThePlacementAskedForIsMadeInTheEdit) {
   EXPECT_TRUE(IsWideNet(Net(0)));
   EXPECT_EQ(Net(0).Rows[0].cells[10].kind, A);
   EXPECT_EQ(Net(0).Rows[0].cells[21].kind, O);
-  EXPECT_EQ(CodeOf(Net(0)), Bytes({0x4000, 0x8001, 0x8FEB, 0xC100}));
+  // X0, the lines of columns 1-9 (kept: they stand before a contact), X1, and the lines of
+  // columns 11-20 before the coil, whose length tells the decoder the network is wide.
+  EXPECT_EQ(CodeOf(Net(0)), Bytes({0x4000, 0x8FEA, 0x8001, 0x8FEB, 0xC100}));
 }
 
 TEST_F(ElementsTest, RefusedEditsLeaveTheUnitAsItWas) {

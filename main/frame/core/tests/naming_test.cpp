@@ -133,6 +133,16 @@ TEST(IniFile, ReadsLikeTheConfigurationFiles) {
   EXPECT_FALSE(TIniFile::Load("/nonexistent/file.ini"));
 }
 
+TEST(IniFile, AValueWithAZeroByteIsNoInteger) {
+  // A damaged file: the zero byte must not end the number early.
+  constexpr char kText[] = "[s]\nNul=\0\nCut=5\0x\nNeg=-0\nHexCut=0x1F\0\n";
+  TIniFile ini(std::string_view(kText, sizeof kText - 1));
+  EXPECT_EQ(ini.ReadInteger("s", "Nul", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("s", "Cut", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("s", "HexCut", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("s", "Neg", 7), 0);
+}
+
 TEST(ModuleDatabase, LoadsTypesModelsAndRenames) {
   TempDir dir;
   const char* modules =

@@ -4,6 +4,7 @@
 // test sets.
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "editor/core/EditorHost.h"
@@ -54,6 +55,13 @@ class EditorTestHost final : public EditorNotices,
   bool redrawSuspended = false;
   // The edit gate's answers from the main window and the link.
   bool blockPending = false, blockDeleting = false, controllerAllows = true, runEditAllows = true;
+  // The answer of every message box (IDOK unless a test sets another); boxes
+  // with a text of their own, the beeps and the tool bar's pressed tools.
+  int msgBoxAnswer = 1;
+  std::vector<std::pair<AnsiString, AnsiString>> textBoxes;  // text, caption
+  int beeps = 0;
+  std::vector<uint16_t> toolButtons;
+  uint16_t cpuType = 0x400;  // of the controller connected
   // The simulator: instruction codes it lacks, where it stopped, breakpoints.
   std::set<uint8_t> unsupported;
   const TTvNet* stopNet = nullptr;
@@ -68,7 +76,6 @@ class EditorTestHost final : public EditorNotices,
     bool writeBack;
     bool operator==(const Range&) const = default;
   };
-  uint16_t cpuType = 0x400;
   uint16_t accessWord = 0;
   uint8_t sequence = 0;
   std::vector<AnsiString> sent;
@@ -78,14 +85,20 @@ class EditorTestHost final : public EditorNotices,
   std::vector<bool> runChanges;
   bool runAnswers = true;  // the controller starts and stops when told
   int packNotes = 0;
-  // Answers of message boxes by text id (the rest answer 1).
+  // Answers of message boxes by text id (the rest answer msgBoxAnswer).
   std::map<int, int> answers;
 
   int ShowMsgBox(int text, int caption, int flags) override {
     boxes.push_back({text, caption, flags});
     const auto answer = answers.find(text);
-    return answer != answers.end() ? answer->second : 1;
+    return answer != answers.end() ? answer->second : msgBoxAnswer;
   }
+  int ShowTextBox(const AnsiString& text, const AnsiString& caption, int) override {
+    textBoxes.emplace_back(text, caption);
+    return 1;
+  }
+  void Beep() override { ++beeps; }
+  void PressLadderToolButton(uint16_t tool) override { toolButtons.push_back(tool); }
   void SetModified(bool, char area) override {
     modified.push_back(area);
     if (watchedKind != nullptr) kindsSeen.push_back(*watchedKind);

@@ -11,6 +11,7 @@
 #include "editor/core/TTvSectionEdit.h"
 #include "support/EditorPrograms.h"
 #include "support/EditorTestHost.h"
+#include "tvplcdb/FunDB.h"
 
 namespace editor_test {
 
@@ -46,7 +47,10 @@ class SectionFixture : public testing::Test {
 
   // Opens the first main unit with the cursor on a cell of network index
   // (comments hidden, so the rows of the networks shown follow each other).
+  // The instruction records follow the image's OS version, as the editor window makes
+  // them when it opens (a box's rows and inputs differ by OS).
   TTvSection& Open(int index, int row = 0, int column = 0) {
+    FunDB.ResetFunParaDef(plc->ProjectMem->OSVersion);
     TTvSection& unit = Unit();
     edit->SetSection(&unit);
     edit->UpdateViewSize();

@@ -1,0 +1,23 @@
+#include "frame/MainWindowViews.h"
+
+#include "frame/TFormDockProjView.h"
+#include "frame/TQuillon.h"
+
+void MainWindowViews::RefreshTables() { form_.RefreshTables(); }
+
+void MainWindowViews::RebuildTableMenus(uint32_t kinds) { form_.RebuildTableMenus(kinds); }
+
+void MainWindowViews::RefreshTableNodes() {
+  if (FormDockProjView) FormDockProjView->RefreshTableNodes();
+}
+
+void MainWindowViews::RunAutoSave() { form_.TimerAutoSaveTimer(); }
+
+// The window keeps status pages only; diagnosis pages have no store of their own yet.
+void MainWindowViews::DeletePage(bool diagnosis, const AnsiString& name) {
+  if (!diagnosis) form_.StatusPages.DeletePage(name);
+}
+
+void MainWindowViews::RefreshPages(bool diagnosis) {
+  if (!diagnosis) form_.RefreshStatusPages();
+}
