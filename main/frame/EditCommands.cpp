@@ -121,25 +121,24 @@ bool TQuillon::SaveBlockWorkCopy() {
 }
 
 void TQuillon::ActionCutExecute() {
-  TFormLadderEdit* window = FocusedEditor(SectionList());
+  TTvSectionList& list = SectionList();
+  TFormLadderEdit* window = FocusedEditor(list);
   TTvSectionEdit* edit = EditOf(window);
   if (edit == nullptr) return;
   if (edit->NetSelectMode) {
-    // Networks go only through the window list's network clipboard.
     if (IsSelectedNetLocked()) return;
     const KindScope kind(kCommandCutNets);
     window->PrepareNetCommand();
+    list.Cut();
     return;
   }
   if (IsCurrentNetLocked(true)) return;
   const KindScope kind(12);
-  edit->CopyCells();
-  SectionList().Delete();
+  list.Cut();
 }
 
 void TQuillon::ActionCopyExecute() {
-  TTvSectionEdit* edit = EditOf(FocusedEditor(SectionList()));
-  if (edit == nullptr) return;
+  if (EditOf(FocusedEditor(SectionList())) == nullptr) return;
   if (BlockImporting) {
     InformationBox(kTextImportUnfinished, kCaptionProgramEdit);
     return;
@@ -149,15 +148,18 @@ void TQuillon::ActionCopyExecute() {
     return;
   }
   if (IsCurrentNetLocked(true) || IsSelectedNetLocked()) return;
-  edit->CopyCells();
+  SectionList().Copy();
 }
 
 void TQuillon::ActionPasteExecute() {
-  TFormLadderEdit* window = FocusedEditor(SectionList());
+  TTvSectionList& list = SectionList();
+  TFormLadderEdit* window = FocusedEditor(list);
   if (EditOf(window) == nullptr || IsCurrentNetLocked(true)) return;
+  // The undo takes back the placeholders passed over (SkipCount) itself.
   const bool cells = PLC->CellSelection.Marking == 1 && PLC->CellClipboard.Filled;
   const KindScope kind(cells ? kCommandPasteCells : kCommandPasteNets);
   window->PrepareNetCommand();
+  list.Paste();
 }
 
 void TQuillon::ActionDeleteExecute() {
