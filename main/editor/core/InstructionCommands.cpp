@@ -250,6 +250,14 @@ bool TFunctionCommands::EditTimerCounter(const NodeCell& cell) {
   const TFunData* before = BoxDataOf(cell);
   const TFunData* after = FunDB.GetFunDataByNodeCode(true, ask.form);
   if (before == nullptr || after == nullptr) return false;
-  if (BoxHeight(*before) != BoxHeight(*after) && !nets_.DeleteCurrent(0)) return false;
-  return edits_.PutTimerCounter(ask.form, number, {ask.number, ask.value}, false, 0);
+  if (BoxHeight(*before) == BoxHeight(*after))
+    return edits_.PutTimerCounter(ask.form, number, {ask.number, ask.value}, false, 0);
+  // Removing and placing are one undo step; when the new box is refused (a
+  // preset the engine does not take) the old box is put back at once.
+  const CommandKindScope command(plc_.EditCommandKind, kCommandFunction);
+  plc_.UndoArmed = true;
+  if (!nets_.DeleteCurrent(0)) return false;
+  if (edits_.PutTimerCounter(ask.form, number, {ask.number, ask.value}, false, 0)) return true;
+  if (edit->RestoreUndo()) window_.RefreshAll();
+  return false;
 }

@@ -337,8 +337,9 @@ TEST_F(FunctionCommandsTest, AnInstructionIsOneCommandOfKindTwo) {
     GTEST_SKIP() << "GetFunParaCR is not built in the code engine yet";
   }
   ASSERT_TRUE(placed);
-  ASSERT_FALSE(host.kindsSeen.empty());
-  EXPECT_EQ(host.kindsSeen.front(), 2);
+  // The lead lines are committed before the command kind is set and are no
+  // part of the placement; the placement's edit and the final mark are.
+  EXPECT_EQ(host.kindsSeen, (std::vector<int>{0, 2, 2}));
   EXPECT_TRUE(IsBoxCell(Net(1).Rows[0].cells[7], false, kFunAdd));
 }
 
@@ -360,7 +361,24 @@ TEST_F(FunctionCommandsTest, TimersAndCountersGoThroughTheirDialog) {
   EXPECT_TRUE(window.timerAsks[0].number.empty());
 
   window.answerTimer = true;
-  window.timerAnswer = {1, "T60", "K7"};
+  if (BoxOperandsBuilt()) {
+    // A preset the engine refuses shows its message and leaves the box as it
+    // was, also when the box would change its height (a timer made a counter).
+    const TTimerCounterAsk refused[] = {{1, "T60", "K7"}, {3, "C5", "K7"}};
+    for (const TTimerCounterAsk& answer : refused) {
+      SCOPED_TRACE(answer.number);
+      window.timerAnswer = answer;
+      Open(1, 0, 7);
+      host.messages.clear();
+      const Snapshot before = Take(*plc);
+      EXPECT_FALSE(commands->EditFunctionBox(0));
+      EXPECT_EQ(host.messages.size(), 1u);
+      EXPECT_TRUE(Take(*plc) == before);
+      EXPECT_TRUE(IsBoxCell(Net(1).Rows[0].cells[7], true, kBasicTimer)) << "the timer is still there";
+    }
+  }
+  window.timerAnswer = {1, "T60", "7"};
+  host.messages.clear();
   const bool changed = [&] {
     Open(1, 0, 7);
     return commands->EditFunctionBox(0);
@@ -369,6 +387,8 @@ TEST_F(FunctionCommandsTest, TimersAndCountersGoThroughTheirDialog) {
   ASSERT_TRUE(changed) << "the box's change is the command's result";
   const quillcore::NodeCell& second = Net(1).Rows[0].cells[8];
   EXPECT_EQ(second.slotB, 60);
+  EXPECT_EQ(second.slotA, 7) << "the new preset";
+  EXPECT_TRUE(host.messages.empty());
   EXPECT_TRUE(IsBoxCell(Net(1).Rows[0].cells[7], true, 1));
 }
 

@@ -27,6 +27,13 @@ class UndoTest : public UndoFixture {
     Open(net, row, column);
     return edit->PutElement(0, quillcore::nkContact, kX0 + 5, false);
   }
+  // The row count of each network: a row inserted or removed may leave the
+  // code as it was.
+  std::vector<int> RowCounts() const {
+    std::vector<int> rows;
+    for (const auto& net : Unit().Nets) rows.push_back(net->RowCount);
+    return rows;
+  }
   int TrailingPlaceholders() const {
     int n = 0;
     for (auto it = Unit().Nets.rbegin(); it != Unit().Nets.rend() && (*it)->Length == 0; ++it) ++n;
@@ -73,11 +80,14 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
        false,
        [this] { return PutContact(3, 0, 0); },
        0},
+      // The new row takes the vertical link through it, so the network stays
+      // one network with a row more (a row opened above a first row would be
+      // a network of its own).
       {"a row inserted before placeholders leaves one placeholder more",
-       {SeriesNet(2), SeriesNet(3)},
+       {SeriesNet(2), ParallelNet(2)},
        !RowInsertBuilt(),
        [this] {
-         Open(1, 0, 1);
+         Open(1, 1, 1);
          return Command(7, [&] { return edit->ChangeRows(true); });
        },
        1},
@@ -147,10 +157,11 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
     host.boxes.clear();
     host.messages.clear();
     const Snapshot before = Take(*plc);
+    const std::vector<int> rowsBefore = RowCounts();
     const int placeholders = TrailingPlaceholders();
     ASSERT_TRUE(c.command());
     host.boxes.clear();
-    ASSERT_FALSE(Take(*plc) == before);
+    ASSERT_FALSE(Take(*plc) == before && RowCounts() == rowsBefore);
     ASSERT_TRUE(plc->UndoAvailable);
 
     EXPECT_TRUE(list->Undo());
@@ -164,6 +175,9 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
     want.starts.resize(after.codes.size());
     EXPECT_EQ(after.codes, want.codes);
     EXPECT_EQ(after.starts, want.starts);
+    std::vector<int> rowsAfter = RowCounts();
+    rowsAfter.resize(after.codes.size());
+    EXPECT_EQ(rowsAfter, std::vector<int>(rowsBefore.begin(), rowsBefore.begin() + std::ptrdiff_t(after.codes.size())));
     EXPECT_TRUE(after.image == want.image);
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_TRUE(host.messages.empty()) << "the self-check finds the image as the command found it";
