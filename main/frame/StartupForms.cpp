@@ -12,6 +12,7 @@
 #include "editor/dialogs/TFormPwd.h"
 #include "frame/TFormDataView.h"
 #include "frame/TFormDockProjView.h"
+#include "frame/TFormSectionSeq.h"
 #include "frame/TFormSetDocInLad.h"
 #include "frame/TTabSelForm.h"
 
@@ -35,7 +36,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormPwd", CreateStartupForm<TFormPwd, &FormPwd>, FreeStartupForm<TFormPwd, &FormPwd>},
   {"TFormRegQ", nullptr, nullptr},
   {"TFormEditSectionQ", nullptr, nullptr},
-  {"TFormSectionSeq", nullptr, nullptr},
+  {"TFormSectionSeq", CreateStartupForm<TFormSectionSeq, &FormSectionSeq>, FreeStartupForm<TFormSectionSeq, &FormSectionSeq>},
   {"TFormDockStatusPage", nullptr, nullptr},
   {"TFormDockInstCode", CreateStartupForm<TFormDockInstCode, &FormDockInstCode>, FreeStartupForm<TFormDockInstCode, &FormDockInstCode>},
   {"TFormCheck", CreateStartupForm<TFormCheck, &FormCheck>, FreeStartupForm<TFormCheck, &FormCheck>},

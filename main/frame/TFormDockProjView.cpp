@@ -405,7 +405,14 @@ void TFormDockProjView::PopupMenuPopup() {
 
 void TFormDockProjView::TreeViewDblClick() {
   QTreeWidgetItem* node = TreeView->currentItem();
-  if (!node || Level(node) > 2) return;
+  if (!node || !Quillon) return;
+  const int image = ImageOf(node);
+  const auto* net = static_cast<const TTvNet*>(ObjectOf(node));
+  const bool labelNode = image >= 46 && image <= 48, stepNode = image == 55 || image == 56;
+  if (Level(node) == 3 && image == kUnitImage) Quillon->OpenProgramNode(EntryName(node), nullptr, false);
+  if (Level(node) == 4 && (labelNode || stepNode) && net)
+    Quillon->OpenProgramNode(EntryName(node->parent()), net, stepNode);
+  if (Level(node) > 2) return;
   if (ImageOf(node) == kStatusPageImage) {
     Quillon->StatusPages.ShowPage(EntryName(node));
     return;

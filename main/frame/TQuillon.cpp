@@ -189,6 +189,8 @@ void TQuillon::TeardownUI() {
   // A start that ended before the message loop changed no option, and keeps
   // the reopen request for the next start.
   if (!startFailed_) SaveOptions();
+  // The editors ask the form's editor host while they close.
+  if (sectionList_) sectionList_->CloseAll();
   ModemShutdown();
   KeptRecords.reset();
   IOModules.reset();

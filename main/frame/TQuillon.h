@@ -14,6 +14,7 @@
 #include "frame/CommandViews.h"
 #include "frame/MainWindowViews.h"
 #include "frame/FormTableUI.h"
+#include "frame/MainEditorHost.h"
 #include "frame/core/CryptLib.h"
 #include "frame/core/FrameLink.h"
 #include "frame/core/ModuleEntry.h"
@@ -43,6 +44,9 @@ class TDockPanel;
 class TFormDock;
 class TFont;
 class MainFormHost;
+class TFormFindEx;
+class TFormLadderEdit;
+class TTvNet;
 class TTvSection;
 
 // 0 none (no project), 1 offline editing, 2 RS232, 3 MODEM, 4 UDP, 5 TCP, 6 TCP server.
@@ -309,10 +313,83 @@ class TQuillon : public QMainWindow {
   // A table item of the menus: opens the table named by its text.
   void TableExecute(QAction* item);
 
+  // --- Editing, program units, syntax check and program search ---
+  // The open ladder editors; made with the form's MDI area on first use.
+  TTvSectionList& SectionList();
+  bool BlockDeleteMarks = false;  // a block deletion or its undo runs
+  bool BlockDeleteUndo = false;   // the last deletion removed a protected block
+  bool BlockDeleting = false;     // a protected block is being deleted
+  bool FindFromDialog = false;    // the search was started from the find dialog
+  int MainSectionCount = 0, SubSectionCount = 0;  // number the proposed unit names
+  QAction *ActionUndo = nullptr, *ActionCut = nullptr, *ActionCopy = nullptr, *ActionPaste = nullptr,
+          *ActionDelete = nullptr, *ActionSelectAll = nullptr;
+  QAction *ActionAddUpNet = nullptr, *ActionAddDownNet = nullptr, *ActionAddUpNets = nullptr,
+          *ActionAddDownNets = nullptr;
+  QAction *ActionNetExp = nullptr, *ActionNetCmpr = nullptr, *ActionRowExp = nullptr, *ActionRowCmpr = nullptr,
+          *ActionColExp = nullptr, *ActionColCmpr = nullptr;
+  QAction *ActionAddMainSection = nullptr, *ActionDelMainSection = nullptr, *ActionMainSectionSeq = nullptr,
+          *ActionAddSubSection = nullptr, *ActionDelSubSection = nullptr, *ActionSubSectionSeq = nullptr;
+  QAction *ActionSyntaxCheck = nullptr, *ActionFind = nullptr, *ActionProjectSearch = nullptr,
+          *ActionSearchAgain = nullptr, *ActionGoto = nullptr, *ActionReplace = nullptr;
+  QAction *ActionViewSectionQ = nullptr, *ActionViewNetQ = nullptr, *ActionViewDeviceQ = nullptr,
+          *ActionViewRegData = nullptr;
+  // Makes the actions above and puts them into the menus.
+  void CreateEditActions();
+  void UpdateEditActions();
+  // The focused editor's current network is locked (with report: after 4208).
+  bool IsCurrentNetLocked(bool report);
+  // In whole-network selection mode a selected network is locked (after 4208).
+  bool IsSelectedNetLocked();
+  // Writes the whole project to "TempB.qxm" beside the program; false after
+  // message 1101 when it could not be written.
+  bool SaveBlockWorkCopy();
+  void ActionUndoExecute();
+  void ActionCutExecute();
+  void ActionCopyExecute();
+  void ActionPasteExecute();
+  void ActionDeleteExecute();
+  void ActionSelectAllExecute();
+  // count (1 or 16) empty networks above or below the cursor's network.
+  void AddNetsExecute(bool below, int count);
+  // A relayed change of the network's shape under its command kind (5-10).
+  void NetShapeExecute(uint8_t kind);
+  void AddSectionExecute(bool main);
+  void DelSectionExecute(bool main);
+  void SectionSeqExecute(bool main);
+  // A unit item of the menus: opens the unit named by its text.
+  void SectionExecute(const AnsiString& caption);
+  // The tree's double click on a unit node (net null) or on a label or step
+  // node of a unit: its network is shown.
+  void OpenProgramNode(const AnsiString& unit, const TTvNet* net, bool stepNode);
+  // The whole-program check; true when no error was found.
+  bool RunSyntaxCheck(bool showSummaryWhenClean, bool listFindings);
+  void ActionSyntaxCheckExecute();
+  // Lists the hits of one unit in the message window. Always true.
+  bool FindInSection(TTvSection* section, uint32_t mask, const AnsiString& text);
+  // The project search of the find dialog's second page over the units its
+  // range admits (0 all, 1 open in an editor, 2 an editor's current tab).
+  void SearchProject(const AnsiString& text, uint32_t mask, int range);
+  // The find dialog's search: in the editor, or over the project.
+  void ActionFindExecute(bool projectSearch);
+  // The editor search again with the find dialog's settings; nothing before a find.
+  void ActionSearchAgainExecute();
+  // Replaces element references in the range the replace dialog chooses.
+  void ActionReplaceExecute();
+  // Shows the unit chosen in the go-to dialog at the network its number leads to.
+  void ActionGotoExecute();
+  // Comment views of the editors: 0 unit, 1 network, 2 element comments, 3 register values.
+  void ToggleView(int view);
+  // Whether a function box works on a data table; with create, its tables.
+  bool ScanTableInstructions(bool create);
+
  private:
   DetachedFrameLink detachedLink_;
   MainWindowViews views_{*this};
   FormTableUI tableUI_{*this};
+  std::unique_ptr<MainEditorHost> editorHost_;
+  std::unique_ptr<TTvSectionList> sectionList_;
+  // The editor search of the find dialog's settings in the active (or focused) editor.
+  void EditorSearch(TFormFindEx& form, TFormLadderEdit* focused);
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -1,6 +1,7 @@
 #pragma once
 // The ordered list of one kind of program unit (main program or subroutines):
 // each entry's text is the unit's name in the list, its object the owned unit.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,12 @@ class SectionList {
   void Delete(int index);
   void Clear() { items_.clear(); }
   void SetString(int index, const AnsiString& name) { items_.at(size_t(index)).name = name; }
+  // Moves the entry at from to position to (both inside the list).
+  void Move(int from, int to) {
+    Item item = std::move(items_.at(size_t(from)));
+    items_.erase(items_.begin() + from);
+    items_.insert(items_.begin() + std::min(to, Count()), std::move(item));
+  }
 
  private:
   struct Item {

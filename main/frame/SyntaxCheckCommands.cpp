@@ -1,0 +1,95 @@
+// The whole-program syntax check of the main window: the engine checks a
+// work copy of the project image, the main window takes back the system
+// bytes it settles (and sends them to a connected controller), shows the
+// counts and lists the findings in the message window.
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <cstring>
+#include <vector>
+
+#include "editor/TFormDockMessage.h"
+#include "editor/dialogs/TFormCheck.h"
+#include "frame/CommandForms.h"
+#include "frame/MessagePane.h"
+#include "frame/TQuillon.h"
+#include "frame/core/SyntaxTakeover.h"
+#include "model/TTvPLC.h"
+#include "quillcore/Quillcore18.h"
+#include "tvutil/MsgBox.h"
+
+namespace {
+
+constexpr int kTextCorrectVectors = 4373;  // "请确定是否校正向量地址"
+constexpr int kCaptionVectors = 4372;      // "向量地址错误"
+constexpr int kTextLength = 128;           // bytes of one finding's text
+constexpr int kUsagePanel = 6;
+
+// What the engine reports of one check.
+struct SyntaxReport {
+  int32_t codes[kSyntaxReportSize] = {};
+  int32_t positions[kSyntaxReportSize] = {};
+  char texts[kSyntaxReportSize][kTextLength] = {};
+};
+
+void ShowCounts(int errors, int warnings) {
+  TFormCheck& form = FormOf(FormCheck);
+  form.PanelError->setText(QString::number(errors));
+  form.PanelWarring->setText(QString::number(warnings));
+  form.exec();
+}
+
+}  // namespace
+
+bool TQuillon::RunSyntaxCheck(bool showSummaryWhenClean, bool listFindings) {
+  int32_t errors = ClampCheckLimit(ErrorCnt), warnings = ClampCheckLimit(WarningCnt);
+  TFormDockMessage& messages = MessagePane(*this);
+  messages.ClearCheckMessages();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+
+  TPLCMem& m = *PLC->ProjectMem;
+  ModelLink& link = *PLC->Host().link;
+  const int32_t words = m.GetMemWords();
+  std::vector<uint16_t> copy(TPLCMem::kImageSize / 2);
+  auto* bytes = reinterpret_cast<uint8_t*>(copy.data());
+  std::memcpy(bytes, m.Image, TPLCMem::kImageSize);
+  if (GetLBLVectAddrChk(copy.data(), words) &&
+      MsgBox(kTextCorrectVectors, kCaptionVectors, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+    PLC->SyncVectorTable(bytes);
+
+  PLC->SetEngineParams();
+  std::memcpy(bytes, m.Image, TPLCMem::kImageSize);
+  auto report = std::make_unique<SyntaxReport>();
+  GetLadSyntax(copy.data(), words, &errors, &warnings, report->codes, report->positions, &report->texts[0][0],
+               SyntaxCheck);
+  PLC->UpdateProtectMarks();
+
+  const bool connected = link.Connected();
+  for (uint16_t word : TakeOverCheckedBytes(bytes, m, connected, connected && (link.StatusByte(0) & 1)))
+    link.WriteProgramWord(word);
+  SetStatusPanelText(kUsagePanel, m.GetUsageText());
+  PLC->SyncSlotValues(bytes, connected, false);
+
+  QApplication::restoreOverrideCursor();
+  if (errors + warnings > 0) {
+    ShowCounts(errors, warnings);
+    if (listFindings) {
+      const int before = messages.ListBox->count();
+      for (int i = 0; i < ReportEntries(errors, warnings); ++i) {
+        const AnsiString text(report->texts[i], strnlen(report->texts[i], kTextLength));
+        messages.AddMessage(uint32_t(report->codes[i]), uint32_t(report->positions[i]) & 0xFFFF, 0, text);
+      }
+      messages.ShowDocked();
+      if (messages.ListBox->count() > before) messages.ListBox->setCurrentRow(before);
+    }
+  } else if (showSummaryWhenClean) {
+    ShowCounts(0, 0);
+  }
+  return errors <= 0;
+}
+
+void TQuillon::ActionSyntaxCheckExecute() {
+  if (!PLC->CheckProgramSeries(2)) return;
+  TimerAutoSaveTimer();
+  RunSyntaxCheck(true, true);
+}
