@@ -330,6 +330,16 @@ TEST_F(Syntax, SumMismatchAndUndrawableNetworks) {
   EXPECT_EQ(r.Place(r.Find(12)), kNoPlace);
   EXPECT_FALSE(r.passed);
 
+  // A V4.0 program without labels and read-only registers: both areas are empty and their
+  // sums are 0xFFFF, as a fresh program image stores them; that is no mismatch.
+  ProgramImage fresh = V4Program(0x400, Coil(0, 0));
+  EXPECT_EQ(fresh.LE(204), 0xFFFF);
+  EXPECT_EQ(fresh.LE(206), 0xFFFF);
+  r = Check(fresh);
+  EXPECT_EQ(r.Find(12), -1) << r.Numbers();
+  fresh.SetLE(206, 0);
+  EXPECT_GE(Check(fresh).Find(12), 0) << "an empty area's sum is not 0";
+
   // An ORLD with no block before it cannot be drawn; the duplicate coil after it is not
   // looked at.
   ProgramImage broken = OldProgram(Join({Coil(0, 0), Org(X(1)), Words{0xE400}, Out(Y(1)), Coil(1, 0)}));

@@ -155,13 +155,19 @@ uint16_t ProgramSum(const CodeImage& image) {
   return sum;
 }
 
+// An empty vector or ROR area has the sum 0xFFFF, as the program image stores it
+// (a fresh program has both empty and must pass its own sum check).
+constexpr uint16_t kEmptyAreaSum = 0xFFFF;
+
 uint16_t VectorSum(const CodeImage& image) {
-  return SumWordsLE(image, ReadLE16(image.bytes, kV4VectorHead), ReadLE16(image.bytes, kV4VectorEnd) + 1u);
+  const uint32_t head = ReadLE16(image.bytes, kV4VectorHead);
+  const uint32_t top = ReadLE16(image.bytes, kV4VectorEnd) + 1u;
+  return head < top ? SumWordsLE(image, head, top) : kEmptyAreaSum;
 }
 
 uint16_t RorSum(const CodeImage& image) {
   const uint32_t words = ReadLE16(image.bytes, kV4RorLength);
-  return SumWordsLE(image, kRorArea, kRorArea + 2 * words);
+  return words > 0 ? SumWordsLE(image, kRorArea, kRorArea + 2 * words) : kEmptyAreaSum;
 }
 
 void StoreProgramSum(CodeImage& image) {

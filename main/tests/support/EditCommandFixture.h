@@ -81,14 +81,6 @@ class EditCommandTest : public command_test::CommandTest {
     NewProject(os);
     ASSERT_TRUE(frame_test::LayNets(main, sub));
     PLC->SectionsToImage();  // the image as the model lays it, with its sums
-    // The model marks an empty vector or ROR area's sum 0xFFFF, the engine's
-    // check sums it to 0 and reports a sum error; these programs have neither.
-    TPLCMem& m = *PLC->ProjectMem;
-    if (m.IsNewLayout()) {
-      if (m.GetVectorHead() > m.GetVectorEnd()) m.SetWord(image_layout::sys::kVectorSum, 0);
-      if (m.GetRORSize() == 0) m.SetWord(image_layout::sys::kRORSum, 0);
-      m.UpdateSysSum();
-    }
   }
 
   WordLink words;
