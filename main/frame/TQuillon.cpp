@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "editor/LadderFonts.h"
 #include "frame/InstanceLock.h"
 #include "frame/MainFormHost.h"
 #include "frame/PlainMessage.h"
@@ -95,7 +96,10 @@ bool TQuillon::SetupUI() {
   PrintFont->SetSize(8);
   PrintFont->Color = 0;
 
+  // The editor measures its cells with the screen's fonts before any size applies.
+  AttachQtMeasureCanvas(EditConfig);
   if (!ModemInit() || !LoadOptions()) return false;
+  EditConfig.SetFontSize(FontSize);
   CheckFontAction();
   RefreshRecentMenus();
   KeptRecords = std::make_unique<std::vector<TTagRecord>>();
