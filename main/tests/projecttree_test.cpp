@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
@@ -157,6 +159,25 @@ TEST_F(ProjectTree, OpeningAndEditingUnitsListsEachUnitOnce) {
   EXPECT_FALSE(Form->MdiArea->subWindowList().isEmpty()) << "an editor opened";
   Tree().RefreshProgramNodes();
   unitsListedOnce("tree refreshed by an edit");
+}
+
+TEST_F(ProjectTree, ClosingTheProjectClosesItsEditors) {
+  Form->show();
+  for (const char* name : {"P1", "P2"}) {
+    NewProject(name);
+    QTreeWidgetItem* unit = Tree().FindFixedNode(10)->child(0);
+    ASSERT_NE(unit, nullptr);
+    Tree().TreeView->setCurrentItem(unit);
+    Tree().TreeViewDblClick();
+    // The project's own editor with a single tab: none left over from the one before.
+    ASSERT_EQ(Form->MdiArea->subWindowList().size(), 1) << name;
+    const auto* tabs = Form->MdiArea->subWindowList()[0]->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 1) << name;
+    EXPECT_TRUE(Form->CloseProject());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Form->MdiArea->subWindowList().isEmpty()) << name;
+  }
 }
 
 TEST_F(ProjectTree, ModuleLinesAndTheirComparison) {
