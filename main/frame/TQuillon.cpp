@@ -174,7 +174,9 @@ void TQuillon::FormActivate() {
     }
   } else if (ProjectToOpen.Flag) {
     ProjectToOpen.Flag = false;
-    LoadProject(ProjectToOpen.Text);
+    // A project the user opened before the first activation stays: loading on
+    // top of it would merge both programs.
+    if (LinkState == 0) LoadProject(ProjectToOpen.Text);
   }
 }
 

@@ -95,6 +95,28 @@ TEST_F(ProjectCommands, NewProjectIsSavedAndReopened) {
   EXPECT_TRUE(QFile::exists(ProgramDir() + QString("/Temp%1.qxm").arg(Form->AutoSaveIndex)));
 }
 
+TEST_F(ProjectCommands, PendingReopenLeavesAProjectOpenedBeforeIt) {
+  NewProject("P1");
+  FilePath = TempPath("p1.qxl");
+  Form->ActionSaveExecute();
+  ASSERT_TRUE(QFile::exists(FilePath));
+  ASSERT_TRUE(Form->CloseProject());
+  // The auto-saved copy waits for the first activation; the user is quicker.
+  Form->ProjectToOpen = {Local(FilePath), true};
+  NewProject("P2");
+  const QStringList units = UnitNames();
+  Form->FormActivate();
+  EXPECT_FALSE(Form->ProjectToOpen.Flag);
+  EXPECT_EQ(Form->ProjectName, "P2");
+  EXPECT_EQ(UnitNames(), units) << "each unit once";
+  // Without a project the pending copy opens.
+  ASSERT_TRUE(Form->CloseProject());
+  Form->ProjectToOpen = {Local(FilePath), true};
+  Form->FormActivate();
+  EXPECT_EQ(Form->ProjectName, "P1");
+  EXPECT_EQ(UnitNames(), units);
+}
+
 TEST_F(ProjectCommands, SavedNameTakesTheProjectExtension) {
   NewProject("P1");
   struct Case {
