@@ -160,6 +160,9 @@ void TQuillon::ParseCommandLine(const std::vector<AnsiString>& args) {
 }
 
 void TQuillon::FormActivate() {
+  // An activation that a dialog's own loop delivers (the user started a
+  // command meanwhile) leaves the start-up work for the next one.
+  if (QApplication::activeModalWidget() != nullptr) return;
   if (AutoMode) {
     AutoMode = false;
     if (ProjectToOpen.Flag) {

@@ -1,5 +1,7 @@
 // The File commands on a real main form: new, save, save as, close, open,
 // the auto-save copy and the loader's answers to damaged and foreign files.
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -109,9 +111,19 @@ TEST_F(ProjectCommands, PendingReopenLeavesAProjectOpenedBeforeIt) {
   EXPECT_FALSE(Form->ProjectToOpen.Flag);
   EXPECT_EQ(Form->ProjectName, "P2");
   EXPECT_EQ(UnitNames(), units) << "each unit once";
-  // Without a project the pending copy opens.
+  // Without a project the pending copy opens, though not inside a dialog the
+  // user opened meanwhile (the new-project dialog, say).
   ASSERT_TRUE(Form->CloseProject());
   Form->ProjectToOpen = {Local(FilePath), true};
+  {
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    Form->FormActivate();
+    EXPECT_TRUE(Form->ProjectToOpen.Flag) << "still pending";
+    EXPECT_EQ(Form->LinkState, 0);
+  }
   Form->FormActivate();
   EXPECT_EQ(Form->ProjectName, "P1");
   EXPECT_EQ(UnitNames(), units);
