@@ -45,6 +45,14 @@ void TQuillon::ToggleView(int view) {
   UpdateEditActions();
 }
 
+void TQuillon::SetLadderFontStep(int step) {
+  FontSize = IconFontSize() + step;
+  CheckFontAction();
+  EditConfig.SetFontSize(FontSize);
+  // New metrics change the cells' size and so the windows' scroll ranges.
+  SectionList().RefreshAll(true);
+}
+
 void TQuillon::CreateEditActions() {
   QMenu* edit = new QMenu(QString::fromUtf8("编辑(&E)"), this);
   edit->setObjectName("MMEdit");
@@ -135,6 +143,12 @@ void TQuillon::CreateEditActions() {
     MMView->addAction(a);
     connect(a, &QAction::triggered, this, [this, view] { ToggleView(view); });
     ++view;
+  }
+
+  int step = 2;
+  for (QAction* a : {ActionFontMaxMax, ActionFontMax, ActionFontMid, ActionFontSmall, ActionFontSS}) {
+    connect(a, &QAction::triggered, this, [this, step] { SetLadderFontStep(step); });
+    --step;
   }
 
   for (QMenu* menu : {edit, net, units, MMProject, MMView})

@@ -5,10 +5,14 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QLabel>
 #include <QToolBar>
 #include <QUrl>
 
+#include "editor/core/EditConfig.h"
 #include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "platform/Paths.h"
@@ -37,6 +41,21 @@ constexpr IntOption kWarningCnt  = {"WarningCnt",  &TQuillon::WarningCnt,  1, 99
 constexpr IntOption kFontSize    = {"FontSize",    &TQuillon::FontSize,    1, 72};
 constexpr IntOption kLinkTimeOut = {"LinkTimeOut", &TQuillon::LinkTimeOut, 1, 30};
 constexpr IntOption kLinkRetry   = {"LinkRetry",   &TQuillon::LinkRetry,   1, 7};
+// clang-format on
+
+// The editor's view switches under their stored names.
+struct ViewOption {
+  const char* name;
+  uint8_t TTvEditConfig::*flag;
+  void (TTvEditConfig::*set)(bool);
+};
+// clang-format off
+constexpr ViewOption kViewOptions[] = {
+  {"ViewSectionQ", &TTvEditConfig::ViewSectionQ, &TTvEditConfig::SetViewSectionComment},
+  {"ViewNetQ",     &TTvEditConfig::ViewNetQ,     &TTvEditConfig::SetViewNetComment},
+  {"ViewDeviceQ",  &TTvEditConfig::ViewDeviceQ,  &TTvEditConfig::SetViewDeviceComment},
+  {"ViewRegData",  &TTvEditConfig::ViewRegData,  &TTvEditConfig::SetViewRegData},
+};
 // clang-format on
 
 bool LoadInRange(const char* name, int low, int high, int& value) {
@@ -90,16 +109,33 @@ void PlaceToolBars(TQuillon* f) {
   }
 }
 
+// Without a stored placement the window takes most of the screen, centred:
+// the designed size leaves the editor a few cells.
+void PlaceForFirstStart(QWidget* form) {
+  int width = 0;
+  if (Reg.LoadInteger("\\Form\\" + ToGbk(form->objectName()), "Width", width)) return;
+  const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect free = screen->availableGeometry();
+  const QSize size = (free.size() * 0.85).expandedTo(form->size()).boundedTo(free.size());
+  form->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, free));
+}
+
 }  // namespace
 
 bool TQuillon::LoadOptions() {
   Reg.BaseKey = kBaseKey;
+  PlaceForFirstStart(this);
   Reg.LoadForm(this, kPositionAndSize);
   RecentList.Clear();
   Reg.LoadStrings(kRecentSection, &RecentList.List);
   LoadIntOption(this, kSyntaxCheck);
   LoadIntOption(this, kErrorCnt);
   LoadIntOption(this, kWarningCnt);
+  for (const ViewOption& v : kViewOptions) {
+    bool on = false;
+    if (Reg.LoadBoolean("", v.name, on)) (EditConfig.*v.set)(on);
+  }
   LoadIntOption(this, kFontSize);
   Reg.LoadStringA("", "TempFile", TempFile);
   Reg.LoadFont("", "PrintFont", PrintFont.get());
@@ -128,6 +164,7 @@ bool TQuillon::SaveOptions() {
   SaveIntOption(this, kSyntaxCheck);
   SaveIntOption(this, kErrorCnt);
   SaveIntOption(this, kWarningCnt);
+  for (const ViewOption& v : kViewOptions) Reg.SaveBoolean("", v.name, EditConfig.*v.flag != 0);
   SaveIntOption(this, kFontSize);
   Reg.SaveString("", "TempFile", "");
   Reg.SaveFont("", "PrintFont", PrintFont.get());

@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include "editor/TFormDockInstCode.h"
+#include "editor/TFormDockMessage.h"
+#include "editor/TTvSectionList.h"
 #include "frame/ModalHook.h"
 #include "frame/PlainMessage.h"
 #include "frame/TFormProject.h"
@@ -277,11 +280,13 @@ void TQuillon::ResetProject() {
   SetLinkState(0);
   SetModified(false, kNoArea);
   ProgramBlockPending = false;
-  // The editors close, the message and mnemonic panes empty and the link
-  // closes here once those parts are in the program.
+  // The editors go before the units they show; the panes keep nothing of the project.
+  if (sectionList_) sectionList_->CloseAll();
   Tables.Clear();
+  if (FormDockMessage) FormDockMessage->ClearAll();
   PLC->ClearProgram();
   if (FormDockProjView) FormDockProjView->ClearTree();
+  if (FormDockInstCode) FormDockInstCode->SetSectionEdit(nullptr);
   StatusPages.Clear();
   RefreshTables();
   RefreshStatusPages();

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "editor/LadderFonts.h"
 #include "frame/InstanceLock.h"
 #include "frame/MainFormHost.h"
 #include "frame/PlainMessage.h"
@@ -95,7 +96,10 @@ bool TQuillon::SetupUI() {
   PrintFont->SetSize(8);
   PrintFont->Color = 0;
 
+  // The editor measures its cells with the screen's fonts before any size applies.
+  AttachQtMeasureCanvas(EditConfig);
   if (!ModemInit() || !LoadOptions()) return false;
+  EditConfig.SetFontSize(FontSize);
   CheckFontAction();
   RefreshRecentMenus();
   KeptRecords = std::make_unique<std::vector<TTagRecord>>();
@@ -156,6 +160,9 @@ void TQuillon::ParseCommandLine(const std::vector<AnsiString>& args) {
 }
 
 void TQuillon::FormActivate() {
+  // An activation that a dialog's own loop delivers (the user started a
+  // command meanwhile) leaves the start-up work for the next one.
+  if (QApplication::activeModalWidget() != nullptr) return;
   if (AutoMode) {
     AutoMode = false;
     if (ProjectToOpen.Flag) {
@@ -170,7 +177,9 @@ void TQuillon::FormActivate() {
     }
   } else if (ProjectToOpen.Flag) {
     ProjectToOpen.Flag = false;
-    LoadProject(ProjectToOpen.Text);
+    // A project the user opened before the first activation stays: loading on
+    // top of it would merge both programs.
+    if (LinkState == 0) LoadProject(ProjectToOpen.Text);
   }
 }
 

@@ -379,6 +379,8 @@ class TQuillon : public QMainWindow {
   void ActionGotoExecute();
   // Comment views of the editors: 0 unit, 1 network, 2 element comments, 3 register values.
   void ToggleView(int view);
+  // The ladder font at the screen's icon-font size + step (-2 to +2).
+  void SetLadderFontStep(int step);
   // Whether a function box works on a data table; with create, its tables.
   bool ScanTableInstructions(bool create);
 

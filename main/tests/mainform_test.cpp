@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QFileDialog>
 #include <QLabel>
 #include <QRegularExpression>
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/LadderFonts.h"
+#include "editor/core/EditConfig.h"
 #include "frame/WinMain.h"
 #include "support/FrameFixture.h"
 #include "tvutil/IniStore.h"
@@ -99,6 +103,93 @@ TEST_F(MainForm, StoredFontSizeChecksItsAction) {
       if (a->isChecked()) checked << a->objectName();
     EXPECT_EQ(checked, c.checked ? QStringList{c.checked} : QStringList()) << c.offset;
   }
+}
+
+// The editor's cells as the ladder fonts of that size measure them.
+struct Cells {
+  int CellWidth, CellHeight, LeftMargin;
+};
+Cells MeasuredConfig(int fontSize, bool deviceComments) {
+  TTvEditConfig config;
+  AttachQtMeasureCanvas(config);
+  config.SetFontSize(fontSize);
+  config.SetViewDeviceComment(deviceComments);
+  return {config.CellWidth, config.CellHeight, config.LeftMargin};
+}
+
+TEST_F(MainForm, EditorCellsAreMeasuredWithTheStoredFontAndViews) {
+  struct Case {
+    int offset;  // from the icon-font size; kNone: no stored size
+    bool deviceComments;
+  };
+  constexpr int kNone = 99;
+  const Case kCases[] = {{kNone, false}, {2, true}, {-2, false}, {0, true}};
+  for (const Case& c : kCases) {
+    QFile::remove(QString::fromStdString(TIniStore::PathForBaseKey(Reg.BaseKey)));
+    const int size = TQuillon::IconFontSize() + (c.offset == kNone ? 0 : c.offset);
+    if (c.offset != kNone) Reg.SaveInteger("", "FontSize", size);
+    Reg.SaveBoolean("", "ViewDeviceQ", c.deviceComments);
+    TQuillon form;
+    const Cells want = MeasuredConfig(size, c.deviceComments);
+    EXPECT_EQ(EditConfig.CellWidth, want.CellWidth) << c.offset;
+    EXPECT_EQ(EditConfig.CellHeight, want.CellHeight) << c.offset;
+    EXPECT_EQ(EditConfig.LeftMargin, want.LeftMargin) << c.offset;
+    EXPECT_EQ(bool(EditConfig.ViewDeviceQ), c.deviceComments) << c.offset;
+    // The network number fits the band left of the rail.
+    const QFontMetrics numbers(LadderQFont(EditConfig.CommentFont));
+    EXPECT_GE(EditConfig.LeftMargin - 8, numbers.horizontalAdvance("N000") + 2) << c.offset;
+  }
+}
+
+TEST_F(MainForm, FontCommandsResizeTheCellsAndAreKept) {
+  const QPair<const char*, int> kCommands[] = {
+      {"ActionFontMaxMax", 2}, {"ActionFontSS", -2}, {"ActionFontMax", 1}, {"ActionFontSmall", -1}, {"ActionFontMid", 0}};
+  for (const auto& [name, offset] : kCommands) {
+    {
+      TQuillon form;
+      form.findChild<QAction*>(name)->trigger();
+      EXPECT_EQ(form.FontSize, TQuillon::IconFontSize() + offset) << name;
+      EXPECT_TRUE(form.findChild<QAction*>(name)->isChecked()) << name;
+      EXPECT_EQ(EditConfig.CellWidth, MeasuredConfig(form.FontSize, EditConfig.ViewDeviceQ).CellWidth) << name;
+      EXPECT_EQ(EditConfig.LadderFont.Size, form.FontSize) << name;
+    }
+    EXPECT_EQ(StoredInteger("FontSize"), TQuillon::IconFontSize() + offset) << name;
+  }
+}
+
+TEST_F(MainForm, ViewSwitchesLastFromRunToRun) {
+  for (const char* name : {"ViewSectionQ", "ViewNetQ", "ViewDeviceQ", "ViewRegData"}) Reg.SaveBoolean("", name, false);
+  {
+    TQuillon form;
+    EXPECT_FALSE(EditConfig.ViewDeviceQ);
+    form.ToggleView(1);  // network comments on
+    form.ToggleView(3);  // register values on
+  }
+  // A new run starts from the editor's own defaults.
+  EditConfig.SetViewNetComment(false);
+  EditConfig.SetViewRegData(false);
+  TQuillon form;
+  EXPECT_FALSE(EditConfig.ViewSectionQ);
+  EXPECT_TRUE(EditConfig.ViewNetQ);
+  EXPECT_FALSE(EditConfig.ViewDeviceQ);
+  EXPECT_TRUE(EditConfig.ViewRegData);
+  form.ToggleView(1);
+  form.ToggleView(3);
+}
+
+TEST_F(MainForm, FirstStartFillsMostOfTheScreenLaterStartsKeepThePlacement) {
+  QRect first;
+  {
+    TQuillon form;
+    const QRect screen = form.screen()->availableGeometry();
+    first = form.geometry();
+    EXPECT_TRUE(screen.contains(first)) << first.x() << "," << first.y() << " " << first.width() << "x" << first.height();
+    EXPECT_GE(first.width(), screen.width() * 4 / 5);
+    EXPECT_GE(first.height(), screen.height() * 4 / 5);
+    form.setGeometry(30, 40, 500, 420);
+  }
+  TQuillon form;
+  EXPECT_EQ(form.geometry(), QRect(30, 40, 500, 420));
 }
 
 TEST_F(MainForm, AutoSaveSlotAdvancesEveryStart) {

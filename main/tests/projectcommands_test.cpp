@@ -1,5 +1,7 @@
 // The File commands on a real main form: new, save, save as, close, open,
 // the auto-save copy and the loader's answers to damaged and foreign files.
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -93,6 +95,38 @@ TEST_F(ProjectCommands, NewProjectIsSavedAndReopened) {
   EXPECT_EQ(Form->windowTitle(), "Quillon [p1.qxl]");
   // Opening writes the auto-save copy at once.
   EXPECT_TRUE(QFile::exists(ProgramDir() + QString("/Temp%1.qxm").arg(Form->AutoSaveIndex)));
+}
+
+TEST_F(ProjectCommands, PendingReopenLeavesAProjectOpenedBeforeIt) {
+  NewProject("P1");
+  FilePath = TempPath("p1.qxl");
+  Form->ActionSaveExecute();
+  ASSERT_TRUE(QFile::exists(FilePath));
+  ASSERT_TRUE(Form->CloseProject());
+  // The auto-saved copy waits for the first activation; the user is quicker.
+  Form->ProjectToOpen = {Local(FilePath), true};
+  NewProject("P2");
+  const QStringList units = UnitNames();
+  Form->FormActivate();
+  EXPECT_FALSE(Form->ProjectToOpen.Flag);
+  EXPECT_EQ(Form->ProjectName, "P2");
+  EXPECT_EQ(UnitNames(), units) << "each unit once";
+  // Without a project the pending copy opens, though not inside a dialog the
+  // user opened meanwhile (the new-project dialog, say).
+  ASSERT_TRUE(Form->CloseProject());
+  Form->ProjectToOpen = {Local(FilePath), true};
+  {
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    Form->FormActivate();
+    EXPECT_TRUE(Form->ProjectToOpen.Flag) << "still pending";
+    EXPECT_EQ(Form->LinkState, 0);
+  }
+  Form->FormActivate();
+  EXPECT_EQ(Form->ProjectName, "P1");
+  EXPECT_EQ(UnitNames(), units);
 }
 
 TEST_F(ProjectCommands, SavedNameTakesTheProjectExtension) {

@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
@@ -135,6 +138,46 @@ TEST_F(ProjectTree, StepNetworksAreNumberedOverBothAreas) {
   EXPECT_EQ(TFormDockProjView::LabelImage("HSTAI"), 48);
   EXPECT_EQ(TFormDockProjView::LabelImage("hstai"), 48);
   EXPECT_EQ(TFormDockProjView::LabelImage("LOOP"), 46);
+}
+
+TEST_F(ProjectTree, OpeningAndEditingUnitsListsEachUnitOnce) {
+  Form->show();
+  NewProject("P1");
+  const QStringList kMain = {Text("主单元一")}, kSub = {Text("副单元一")};
+  auto unitsListedOnce = [&](const char* when) {
+    EXPECT_EQ(Captions(Tree().FindFixedNode(10)), kMain) << when;
+    EXPECT_EQ(Captions(Tree().FindFixedNode(11)), kSub) << when;
+  };
+  unitsListedOnce("new project");
+  for (int area : {10, 11, 10}) {
+    QTreeWidgetItem* unit = Tree().FindFixedNode(area)->child(0);
+    ASSERT_NE(unit, nullptr);
+    Tree().TreeView->setCurrentItem(unit);
+    Tree().TreeViewDblClick();
+    unitsListedOnce(area == 10 ? "main unit opened" : "subroutine unit opened");
+  }
+  EXPECT_FALSE(Form->MdiArea->subWindowList().isEmpty()) << "an editor opened";
+  Tree().RefreshProgramNodes();
+  unitsListedOnce("tree refreshed by an edit");
+}
+
+TEST_F(ProjectTree, ClosingTheProjectClosesItsEditors) {
+  Form->show();
+  for (const char* name : {"P1", "P2"}) {
+    NewProject(name);
+    QTreeWidgetItem* unit = Tree().FindFixedNode(10)->child(0);
+    ASSERT_NE(unit, nullptr);
+    Tree().TreeView->setCurrentItem(unit);
+    Tree().TreeViewDblClick();
+    // The project's own editor with a single tab: none left over from the one before.
+    ASSERT_EQ(Form->MdiArea->subWindowList().size(), 1) << name;
+    const auto* tabs = Form->MdiArea->subWindowList()[0]->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 1) << name;
+    EXPECT_TRUE(Form->CloseProject());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Form->MdiArea->subWindowList().isEmpty()) << name;
+  }
 }
 
 TEST_F(ProjectTree, ModuleLinesAndTheirComparison) {

@@ -341,6 +341,8 @@ TEST_F(FunctionCommandsTest, AnInstructionIsOneCommandOfKindTwo) {
   // part of the placement; the placement's edit and the final mark are.
   EXPECT_EQ(host.kindsSeen, (std::vector<int>{0, 2, 2}));
   EXPECT_TRUE(IsBoxCell(Net(1).Rows[0].cells[7], false, kFunAdd));
+  EXPECT_TRUE(plc->UndoAvailable) << "the placement can be taken back";
+  EXPECT_EQ(plc->UndoKind, 2);
 }
 
 TEST_F(FunctionCommandsTest, TimersAndCountersGoThroughTheirDialog) {
