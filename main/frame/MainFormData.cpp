@@ -304,6 +304,7 @@ void TQuillon::CreateFormData() {
 
   CreateCommandActions();
   CreateEditActions();
+  CreateLadderActions();
 
   // A tool bar without buttons would show as an empty grip.
   for (QToolBar* b : {ToolBarFile, ToolBarView, ToolBarProject, ToolBarLadder}) b->setVisible(!b->actions().isEmpty());
