@@ -181,9 +181,8 @@ TEST_F(EditorServices, LadderToolsFollowTheEditorsBothWays) {
   ASSERT_NE(&first, &second);
   Activate(second);
   form->UpdateLadderActions();
-  for (QAction* a : form->LadderToolActions) {
-    if (a->isVisible()) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-  }
+  for (QAction* a : form->LadderToolActions)
+    EXPECT_EQ(a->isEnabled(), a->isVisible()) << a->objectName().toStdString();  // a hidden one never is
 
   // The tool bar sets every window's tool...
   FormAction("ActionTimer")->trigger();
