@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include "editor/ElementPictures.h"
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
 #include "frame/EditorFocus.h"
@@ -22,19 +23,24 @@ namespace {
 struct ToolRow {
   const char* name;
   const char* caption;
+  int picture;  // of the element pictures; 0: the caption stands on the button
 };
 
 // clang-format off
 // Index = the tool's code (TLadderTool).
 const ToolRow kTools[] = {
-  {"ActionCursor",   "游标"},       {"ActionGateA",     "常开接点"},   {"ActionGateB",       "常闭接点"},
-  {"ActionGateUp",   "上升沿接点"}, {"ActionGateDown",  "下降沿接点"}, {"ActionOut",         "输出线圈"},
-  {"ActionOutNot",   "反相输出线圈"}, {"ActionOutLatch", "保持线圈"},  {"ActionLineNot",     "反相"},
-  {"ActionLineUp",   "上升沿"},     {"ActionLineDown",  "下降沿"},     {"ActionLine",        "水平线"},
-  {"ActionShort",    "垂直线"},     {"ActionSet",       "SET"},        {"ActionRst",         "RST"},
-  {"ActionTimer",    "计时器"},     {"ActionCounter",   "计数器"},     {"ActionFunction",    "功能指令"},
-  {"ActionDeleteNode", "删除元件"}, {"ActionDeleteVLine", "删除垂直线"}, {"ActionOutSet",    "置位线圈"},
-  {"ActionOutRst",   "复位线圈"},   {"ActionLineS",     "连续水平线"}, {"ActionDeleteLines", "删除连续线"},
+  {"ActionCursor",      "游标",         0}, {"ActionGateA",       "常开接点",     1},
+  {"ActionGateB",       "常闭接点",     2}, {"ActionGateUp",      "上升沿接点",   3},
+  {"ActionGateDown",    "下降沿接点",   4}, {"ActionOut",         "输出线圈",     5},
+  {"ActionOutNot",      "反相输出线圈", 6}, {"ActionOutLatch",    "保持线圈",     0},
+  {"ActionLineNot",     "反相",         0}, {"ActionLineUp",      "上升沿",       0},
+  {"ActionLineDown",    "下降沿",       0}, {"ActionLine",        "水平线",       0},
+  {"ActionShort",       "垂直线",       0}, {"ActionSet",         "SET",          0},
+  {"ActionRst",         "RST",          0}, {"ActionTimer",       "计时器",       0},
+  {"ActionCounter",     "计数器",       0}, {"ActionFunction",    "功能指令",     0},
+  {"ActionDeleteNode",  "删除元件",     0}, {"ActionDeleteVLine", "删除垂直线",   0},
+  {"ActionOutSet",      "置位线圈",     9}, {"ActionOutRst",      "复位线圈",     10},
+  {"ActionLineS",       "连续水平线",   0}, {"ActionDeleteLines", "删除连续线",   0},
 };
 // clang-format on
 constexpr int kHiddenTool = 7;  // the latch coil has no button
@@ -53,6 +59,7 @@ void TQuillon::CreateLadderActions() {
   for (int code = 0; code < int(std::size(kTools)); ++code) {
     QAction* a = MakeAction(this, kTools[code].caption, kTools[code].name);
     a->setProperty("Tag", code);
+    if (kTools[code].picture != 0) a->setIcon(QIcon(ElementPicture(kTools[code].picture)));
     a->setCheckable(true);
     a->setVisible(code != kHiddenTool);
     tools->addAction(a);
