@@ -197,6 +197,16 @@ bool TTvSectionList::ForceOff() {
   return window != nullptr && window->ForceOff();
 }
 
+bool TTvSectionList::EditSectionQ() {
+  TFormLadderEdit* window = GetActiveEdit();
+  return window != nullptr && window->AskSectionComment();
+}
+
+bool TTvSectionList::EditNetQ() {
+  TFormLadderEdit* window = GetActiveEdit();
+  return window != nullptr && window->AskNetComment();
+}
+
 TNetCommands* TTvSectionList::ActiveWindow() {
   TFormLadderEdit* window = GetActiveEdit();
   return window != nullptr ? &window->NetCommands() : nullptr;

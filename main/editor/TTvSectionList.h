@@ -112,6 +112,10 @@ class TTvSectionList : private UndoWindows {
   bool NodeDisabled();
   bool ForceOn();
   bool ForceOff();
+  // The active window's unit or network comment editor; false without a
+  // window or when nothing changed.
+  bool EditSectionQ();
+  bool EditNetQ();
 
  private:
   TNetCommands* ActiveWindow() override;

@@ -27,6 +27,7 @@ bool IsActionItem(const QAction* item) {
 void Prepare(TQuillon& form, QMenu& menu) {
   form.UpdateEditActions();
   form.UpdateLadderActions();
+  form.UpdateCommentViewActions();
   for (QAction* item : menu.findChildren<QAction*>()) {
     if (!IsActionItem(item)) continue;
     QAction* action = FormAction(form, item->objectName());

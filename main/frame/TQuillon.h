@@ -403,12 +403,25 @@ class TQuillon : public QMainWindow {
   // The focused editor opens the table of the function box at its cursor, as its key 'Z' does.
   void actZoomingExecute();
 
+  // --- Comment editors and comment lists (CommentViewCommands.cpp) ---
+  QAction *ActionEditSectionQ = nullptr, *ActionEditNetQ = nullptr, *ActionSectionQ = nullptr,
+          *ActionNetQ = nullptr;
+  void CreateCommentViewActions();
+  void UpdateCommentViewActions();
+  // The active editor's unit (net false) or network comment, its view switched on.
+  void EditCommentExecute(bool net);
+  // The list of unit (net false) or network comments, modal.
+  void CommentListExecute(bool net);
+
  private:
   DetachedFrameLink detachedLink_;
   MainWindowViews views_{*this};
   FormTableUI tableUI_{*this};
   std::unique_ptr<MainEditorHost> editorHost_;
   std::unique_ptr<TTvSectionList> sectionList_;
+  // The comment lists, made on first use.
+  class TFormSectionQ* formSectionQ_ = nullptr;
+  class TFormNetQ* formNetQ_ = nullptr;
   // The editor search of the find dialog's settings in the active (or focused) editor.
   void EditorSearch(TFormFindEx& form, TFormLadderEdit* focused);
 

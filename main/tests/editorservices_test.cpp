@@ -271,6 +271,63 @@ TEST_F(EditorServices, CtrlFOnAnElementSearchesItWithoutTheDialog) {
   EXPECT_TRUE(form->FindFromDialog);
 }
 
+TEST_F(EditorServices, CommentEditorsShowTheirViewAndWaitForAnOpenRunEdit) {
+  Program({Plain(), Plain()});
+  TFormLadderEdit& window = OpenUnit(&Main(), 0);
+  struct Case {
+    const char* name;
+    bool net;
+    uint8_t TTvEditConfig::*view;
+    QString caption;
+  };
+  const Case cases[] = {
+      {"Unit", false, &TTvEditConfig::ViewSectionQ, Text(4046)},
+      {"Network", true, &TTvEditConfig::ViewNetQ, Text(4178)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditConfig.SetViewSectionComment(false);
+    EditConfig.SetViewNetComment(false);
+    Activate(window);  // the last case's dialog had the keyboard
+    window.GotoNet(1, 0, 0);
+    modal.shown.clear();
+
+    // An open RUN-mode edit that stays open: nothing happens.
+    link.runEditDone = false;
+    form->EditCommentExecute(c.net);
+    EXPECT_TRUE(modal.shown.empty());
+    EXPECT_FALSE(EditConfig.*c.view);
+
+    link.runEditDone = true;
+    form->EditCommentExecute(c.net);
+    EXPECT_TRUE(EditConfig.*c.view) << "the comment is edited where it shows";
+    ASSERT_EQ(modal.shown.size(), 1u);
+    EXPECT_EQ(modal.shown[0], c.caption);
+  }
+}
+
+TEST_F(EditorServices, CommentListsPassThePasswordFirst) {
+  Program({Plain()});
+  form->UpdateCommentViewActions();
+  EXPECT_TRUE(form->ActionSectionQ->isEnabled());
+  PLC->PasswordFlags[0] = true;  // the program password not entered
+  form->UpdateCommentViewActions();
+  EXPECT_FALSE(form->ActionSectionQ->isEnabled());
+  EXPECT_FALSE(form->ActionNetQ->isEnabled());
+  PLC->PasswordFlags[0] = false;
+
+  for (bool net : {false, true}) {
+    modal.shown.clear();
+    link.runEditDone = false;
+    form->CommentListExecute(net);
+    EXPECT_TRUE(modal.shown.empty());
+    link.runEditDone = true;
+    form->CommentListExecute(net);
+    ASSERT_EQ(modal.shown.size(), 1u);
+    EXPECT_EQ(modal.shown[0], QString::fromUtf8(net ? "解题网络批注" : "程式单元注解"));
+  }
+}
+
 TEST_F(EditorServices, TheSyntaxCheckCommandRefusesWhatTheControllerOrSettingsForbid) {
   // The family's settings; each row changes one thing.
   auto family = [] {
