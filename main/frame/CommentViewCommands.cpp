@@ -8,19 +8,10 @@
 #include "editor/TFormSectionQ.h"
 #include "editor/TTvSectionList.h"
 #include "editor/core/EditConfig.h"
+#include "frame/FormAction.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ProgramState.h"
 #include "model/TTvPLC.h"
-
-namespace {
-
-QAction* MakeAction(QObject* form, const char* caption, const char* name) {
-  auto* a = new QAction(QString::fromUtf8(caption), form);
-  a->setObjectName(name);
-  return a;
-}
-
-}  // namespace
 
 void TQuillon::CreateCommentViewActions() {
   QMenu* edit = findChild<QMenu*>("MMEdit");

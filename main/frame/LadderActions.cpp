@@ -14,6 +14,7 @@
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
 #include "frame/EditorFocus.h"
+#include "frame/FormAction.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 #include "tvwin/PaintPanel.h"
@@ -44,12 +45,6 @@ const ToolRow kTools[] = {
 };
 // clang-format on
 constexpr int kHiddenTool = 7;  // the latch coil has no button
-
-QAction* MakeAction(QObject* form, const char* caption, const char* name) {
-  auto* a = new QAction(QString::fromUtf8(caption), form);
-  a->setObjectName(name);
-  return a;
-}
 
 }  // namespace
 
