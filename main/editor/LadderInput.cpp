@@ -47,6 +47,11 @@ void TFormLadderEdit::ConnectInput() {
 }
 
 bool TFormLadderEdit::eventFilter(QObject* watched, QEvent* event) {
+  // The shortcut's key is never seen here: the request is noted before it fires.
+  if (watched == TvPaintPanel && event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) FindRequest = IsCursorOnElement();
+  }
   if (watched == TvPaintPanel && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {

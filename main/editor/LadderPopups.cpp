@@ -162,6 +162,8 @@ QMenu* TFormLadderEdit::ChoosePopupMenu(int x) {
                                                        "ActionSelectAll"},
                                  kSimulation}));
     Fill(PopupMenuNone, {"ActionCursor"});
+    if (auto* close = PopupMenuStop->findChild<QAction*>("PMCloseWindow"))
+      connect(close, &QAction::triggered, this, [this] { PMCloseWindowClick(); });
   }
   if (CurEdit == nullptr) return nullptr;
   if (x + ScrollBarH->value() <= config_.LeftMargin) return PopupMenuNetEdit;

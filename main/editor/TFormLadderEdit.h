@@ -355,6 +355,12 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   // Connects the hover and scroll timers; the menus are filled on first use.
   void SetupOperations();
 
+  // --- the main window's find on the cursor element ---
+  // Set when Ctrl+F is pressed in the panel with the cursor on a contact or
+  // coil (the main window's find shortcut takes the key); the find command
+  // reads and clears it.
+  bool FindRequest = false;
+
  protected:
   // Closing: no unit is selected any more and the mnemonic pane is emptied.
   void closeEvent(QCloseEvent* event) override;

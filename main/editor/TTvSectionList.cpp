@@ -168,6 +168,45 @@ bool TTvSectionList::AddDownNet(int count) {
   return window != nullptr && window->AddNetsBelow(count);
 }
 
+void TTvSectionList::SetCursorTool(uint16_t tool) {
+  for (TFormLadderEdit* window : Windows) window->SetCursorTool(tool);
+}
+
+bool TTvSectionList::GetCursorNode() const {
+  const TFormLadderEdit* window = GetActiveEdit();
+  return window != nullptr && window->IsCursorOnElement();
+}
+
+bool TTvSectionList::NodeEnabled() {
+  TFormLadderEdit* window = GetActiveEdit();
+  return window != nullptr && window->NodeEnable();
+}
+
+bool TTvSectionList::NodeDisabled() {
+  TFormLadderEdit* window = GetActiveEdit();
+  return window != nullptr && window->NodeDisable();
+}
+
+bool TTvSectionList::ForceOn() {
+  TFormLadderEdit* window = GetActiveEdit();
+  return window != nullptr && window->ForceOn();
+}
+
+bool TTvSectionList::ForceOff() {
+  TFormLadderEdit* window = GetActiveEdit();
+  return window != nullptr && window->ForceOff();
+}
+
+bool TTvSectionList::EditSectionQ() {
+  TFormLadderEdit* window = GetActiveEdit();
+  return window != nullptr && window->AskSectionComment();
+}
+
+bool TTvSectionList::EditNetQ() {
+  TFormLadderEdit* window = GetActiveEdit();
+  return window != nullptr && window->AskNetComment();
+}
+
 TNetCommands* TTvSectionList::ActiveWindow() {
   TFormLadderEdit* window = GetActiveEdit();
   return window != nullptr ? &window->NetCommands() : nullptr;

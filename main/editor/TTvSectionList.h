@@ -101,6 +101,22 @@ class TTvSectionList : private UndoWindows {
   // Every window switches its default popup menu by the controller's RUN state.
   void SetRunPopup(bool running);
 
+  // --- the ladder tools and the element commands of the main window ---
+  // Every window takes the tool (TLadderTool, 0 the cursor).
+  void SetCursorTool(uint16_t tool);
+  // The active window's cursor is on a contact or coil.
+  bool GetCursorNode() const;
+  // The element command for the element at the active window's cursor;
+  // false without a window or an element there.
+  bool NodeEnabled();
+  bool NodeDisabled();
+  bool ForceOn();
+  bool ForceOff();
+  // The active window's unit or network comment editor; false without a
+  // window or when nothing changed.
+  bool EditSectionQ();
+  bool EditNetQ();
+
  private:
   TNetCommands* ActiveWindow() override;
   bool PasteNets() override;

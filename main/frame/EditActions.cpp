@@ -6,6 +6,7 @@
 
 #include "editor/TTvSectionList.h"
 #include "editor/core/EditConfig.h"
+#include "frame/FormAction.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ProgramState.h"
 #include "model/ImageLayout.h"
@@ -14,13 +15,6 @@
 namespace {
 
 constexpr uint8_t kSubOnlyMark = 0xA5;  // the old layout's password protects the subprograms only
-
-QAction* MakeAction(QObject* form, const char* caption, const char* name, const char* keys = nullptr) {
-  auto* a = new QAction(QString::fromUtf8(caption), form);
-  a->setObjectName(name);
-  if (keys) a->setShortcut(QKeySequence(QString::fromUtf8(keys)));
-  return a;
-}
 
 // Whether the password state lets units of that area be added, deleted or ordered.
 bool UnitsEditable(bool main) {

@@ -1,9 +1,12 @@
 #include "frame/MainEditorHost.h"
 
 #include "editor/TFormDockInstCode.h"
+#include "editor/TFormLadderEdit.h"
+#include "frame/EditorPopupBinding.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
+#include "tables/core/TTableInf.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,7 +28,9 @@ void MainEditorHost::EditorsChanged() {
   // MDI area's default would show a few cells.
   QMdiArea* area = form_.MdiArea;
   if (area == nullptr) return;
+  if (!form_.LadderToolActions.empty()) form_.UpdateLadderActions();
   for (QMdiSubWindow* sub : area->subWindowList()) {
+    if (auto* window = dynamic_cast<TFormLadderEdit*>(sub->widget())) BindEditorPopups(form_, *window);
     if (sub->property(kSizedMark).toBool()) continue;
     sub->setProperty(kSizedMark, true);
     if (!sub->isMaximized()) sub->resize(area->width() * 3 / 4, area->height() * 3 / 4);
@@ -55,3 +60,34 @@ bool MainEditorHost::BlockPending() const { return form_.BlockImporting; }
 bool MainEditorHost::BlockDeleting() const { return form_.BlockDeleting; }
 
 bool MainEditorHost::CheckRunEdit(bool, bool) { return form_.CommandLink->CheckRunEdit(); }
+
+void MainEditorHost::PressLadderToolButton(uint16_t tool) { form_.PressLadderToolButton(tool); }
+
+AnsiString MainEditorHost::FindByTypeRef(uint32_t type, const AnsiString& ref) {
+  const TTableInf* table = form_.Tables.FindByTypeRef(type, ref);
+  return table != nullptr ? table->Name : AnsiString();
+}
+
+void MainEditorHost::SetTableParameter(const AnsiString& name, uint16_t parameter) {
+  if (TTableInf* table = form_.Tables.FindTable(name)) table->Channel = parameter;
+}
+
+void MainEditorHost::OpenTableEditor(const AnsiString& name, const AnsiString& position) {
+  form_.OpenTableEditor(name, position);
+}
+
+void MainEditorHost::AddTable(uint32_t type, const AnsiString& ref, uint16_t parameter, const AnsiString& position,
+                              bool loading) {
+  form_.AddTable(type, ref, "", false, int16_t(parameter), position, loading);
+}
+
+void MainEditorHost::AddInstructionTable(uint32_t type, const AnsiString& ref, uint16_t parameter,
+                                         const AnsiString& position) {
+  form_.AddInstructionTable(type, ref, int16_t(parameter), position);
+}
+
+void MainEditorHost::CloseLink() { form_.CommandLink->CloseLink(); }
+
+void MainEditorHost::SetLinkState(int state) { form_.SetLinkState(TLinkState(state)); }
+
+void MainEditorHost::SetRunPopups(bool running) { form_.SectionList().SetRunPopup(running); }

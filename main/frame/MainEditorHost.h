@@ -8,7 +8,11 @@
 
 class TQuillon;
 
-class MainEditorHost final : public SectionListFrame, public EditorFrame, public EditorGate {
+class MainEditorHost final : public SectionListFrame,
+                             public EditorFrame,
+                             public EditorGate,
+                             public EditorTables,
+                             public EditorLinkControl {
  public:
   explicit MainEditorHost(TQuillon& form) : form_(form) {}
 
@@ -24,13 +28,27 @@ class MainEditorHost final : public SectionListFrame, public EditorFrame, public
   void ShowMnemonicsOf(TTvSectionEdit* edit) override;
   bool RedrawSuspended() const override;
   void RefreshProgramNodes() override;
+  void PressLadderToolButton(uint16_t tool) override;
   // EditorGate
   bool BlockPending() const override;
   bool BlockDeleting() const override;
   bool ControllerAllowsEdit() override { return true; }
   bool CheckRunEdit(bool ask, bool start) override;
 
-  EditorHost Host() { return {&notices_, this, nullptr, this}; }
+  // EditorTables: the form's table list and table commands
+  AnsiString FindByTypeRef(uint32_t type, const AnsiString& ref) override;
+  void SetTableParameter(const AnsiString& name, uint16_t parameter) override;
+  void OpenTableEditor(const AnsiString& name, const AnsiString& position) override;
+  void AddTable(uint32_t type, const AnsiString& ref, uint16_t parameter, const AnsiString& position,
+                bool loading) override;
+  void AddInstructionTable(uint32_t type, const AnsiString& ref, uint16_t parameter,
+                           const AnsiString& position) override;
+  // EditorLinkControl: the form's link and link state, the windows' popups
+  void CloseLink() override;
+  void SetLinkState(int state) override;
+  void SetRunPopups(bool running) override;
+
+  EditorHost Host() { return {&notices_, this, nullptr, this, this, this}; }
 
  private:
   TQuillon& form_;

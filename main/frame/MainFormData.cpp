@@ -304,6 +304,8 @@ void TQuillon::CreateFormData() {
 
   CreateCommandActions();
   CreateEditActions();
+  CreateLadderActions();
+  CreateCommentViewActions();
 
   // A tool bar without buttons would show as an empty grip.
   for (QToolBar* b : {ToolBarFile, ToolBarView, ToolBarProject, ToolBarLadder}) b->setVisible(!b->actions().isEmpty());

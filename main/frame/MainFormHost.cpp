@@ -4,6 +4,11 @@
 
 #include <QApplication>
 
+#include "editor/TFormLadderEdit.h"
+#include "editor/TFormrReplaceCheck.h"
+#include "editor/TTvSectionList.h"
+#include "editor/core/EditConfig.h"
+#include "frame/MessagePane.h"
 #include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleDatabase.h"
@@ -79,8 +84,35 @@ void MainFormHost::AddPLCIOModule(const AnsiString& name) {
 
 void MainFormHost::CatalogModules() { FillModuleCatalog(Modules, catalog_); }
 
+void MainFormHost::ClearCheckMessages() {
+  // No window yet: no lines to clear.
+  if (FormDockMessage != nullptr) FormDockMessage->ClearCheckMessages();
+}
+
+void MainFormHost::ShowDocked() { MessagePane(form_).ShowDocked(); }
+
+void MainFormHost::AddMessage(uint32_t message, uint32_t position, int32_t reserved, const AnsiString& text) {
+  MessagePane(form_).AddMessage(message, position, reserved, text);
+}
+
+bool MainFormHost::ConfirmReplace(const std::vector<AnsiString>& lines) { return ConfirmReplaceCheck(lines); }
+
+void MainFormHost::RenameSection(const AnsiString& oldName, const AnsiString& newName) {
+  form_.SectionList().RenameSection(oldName, newName);
+}
+
+void MainFormHost::ShowNetwork(TTvSection* section, int index) {
+  TFormLadderEdit* window = form_.SectionList().GetActiveEdit();
+  if (window == nullptr || section == nullptr || window->GetCurrentSectionName() != section->Name) return;
+  window->GotoNet(index, 0, 0);
+}
+
+bool MainFormHost::RunEditOption() const { return EditConfig.RunEditMode != 0; }
+
 ModelHost MainFormHost::Host() {
   ModelHost host;
+  host.messages = this;
+  host.editors = this;
   host.notices = this;
   host.busy = this;
   host.statusBar = this;

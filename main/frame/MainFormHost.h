@@ -1,13 +1,19 @@
 #pragma once
 // What the program model asks of the main window: its status bar panels,
 // its notices, its busy cursor, the project's model and module lists, the
-// naming table, and the module database as the model reads it.
+// naming table, the module database as the model reads it, the message
+// window and the ladder editors.
 #include "model/ModelHost.h"
 #include "model/ModuleCatalog.h"
 
 class TQuillon;
 
-class MainFormHost : public ModelNotices, public ModelBusyCursor, public ModelStatusBar, public ModelMainWindow {
+class MainFormHost : public ModelNotices,
+                     public ModelBusyCursor,
+                     public ModelStatusBar,
+                     public ModelMainWindow,
+                     public ModelMessageWindow,
+                     public ModelEditors {
  public:
   explicit MainFormHost(TQuillon& form) : form_(form) {}
 
@@ -32,6 +38,18 @@ class MainFormHost : public ModelNotices, public ModelBusyCursor, public ModelSt
   // The use check's marks of table registers belong to the data-table
   // commands; nothing to refresh here.
   void UseCheckDone() override {}
+
+  // The message window, made (docked at the bottom panel) when a line or
+  // the window is asked for; it comes to life after the main window.
+  void ClearCheckMessages() override;
+  void ShowDocked() override;
+  void AddMessage(uint32_t message, uint32_t position, int32_t reserved, const AnsiString& text) override;
+
+  // The form's ladder editor windows.
+  bool ConfirmReplace(const std::vector<AnsiString>& lines) override;
+  void RenameSection(const AnsiString& oldName, const AnsiString& newName) override;
+  void ShowNetwork(TTvSection* section, int index) override;
+  bool RunEditOption() const override;
 
   // Takes the module database as it was loaded.
   void CatalogModules();

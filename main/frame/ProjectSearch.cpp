@@ -97,9 +97,20 @@ void TQuillon::SearchProject(const AnsiString& text, uint32_t mask, int range) {
 
 void TQuillon::ActionFindExecute(bool projectSearch) {
   TFormLadderEdit* focused = FocusedEditor(SectionList());
+  // Ctrl+F on a contact or coil searches its reference without the dialog.
+  AnsiString cursorText;
+  TFormLadderEdit* active = focused != nullptr ? SectionList().GetActiveEdit() : nullptr;
+  if (active == nullptr) active = focused;
+  if (active != nullptr && active->FindRequest) {
+    active->FindRequest = false;
+    cursorText = active->GetCursorRefText();
+  }
   TFormFindEx& form = FormOf(FormFindEx);
   form.SetFindScope(!projectSearch);
-  if (form.exec() != QDialog::Accepted) return;
+  if (!cursorText.empty())
+    form.SetFindText(cursorText);
+  else if (form.exec() != QDialog::Accepted)
+    return;
   if (!form.EditorScope()) {
     const int range = form.RadioButtonProjectAll->isChecked() ? 0 : form.RadioButtonProjectOpen->isChecked() ? 1 : 2;
     SearchProject(form.FindText(), form.GetFindMask(), range);

@@ -16,6 +16,7 @@
 #include "frame/core/SyntaxTakeover.h"
 #include "model/TTvPLC.h"
 #include "quillcore/Quillcore18.h"
+#include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
 
 namespace {
@@ -24,6 +25,11 @@ constexpr int kTextCorrectVectors = 4373;  // "请确定是否校正向量地址
 constexpr int kCaptionVectors = 4372;      // "向量地址错误"
 constexpr int kTextLength = 128;           // bytes of one finding's text
 constexpr int kUsagePanel = 6;
+constexpr int kTextRetentive = 1073;     // "%s之停电保持设定不正确,..."
+constexpr int kCaptionMemoryMap = 6007;  // "内存配置"
+constexpr uint16_t kFamilyFirst = 0x500, kFamilyLast = 0x54F;
+constexpr uint16_t kLongTimerCpu = 0x536;  // connected CPUs from here have 150 0.1 s timers
+constexpr int kSeriesJq = 3, kSeriesJqz = 4;
 
 // What the engine reports of one check.
 struct SyntaxReport {
@@ -88,8 +94,25 @@ bool TQuillon::RunSyntaxCheck(bool showSummaryWhenClean, bool listFindings) {
   return errors <= 0;
 }
 
+bool TQuillon::CheckRetentiveSettings() {
+  const TPLCMem& m = *PLC->ProjectMem;
+  if (m.OSVersion < kFamilyFirst || m.OSVersion > kFamilyLast) return true;
+  const ModelLink& link = *PLC->Host().link;
+  const uint16_t longTimers = m.GetTimer01Count();
+  const bool timersRight = link.Connected() ? longTimers == (link.CPUType() < kLongTimerCpu ? 64 : 150)
+                                            : longTimers == 64 || longTimers == 150;
+  if (m.GetRetentiveMCount() == 256 && m.GetRetentiveSCount() == 128 && m.GetTimer001Count() == 50 && timersRight &&
+      m.GetRetentiveC16Count() == 32 && m.GetRetentiveC32Count() == 8 && m.GetRetentiveRCount() == 128 &&
+      m.GetRORSize() <= 256)
+    return true;
+  const AnsiString jqz = Naming.SeriesName(kSeriesJqz), jq = Naming.SeriesName(kSeriesJq);
+  MsgBoxStr(Format(LoadStr(kTextRetentive).c_str(), jqz.c_str(), jq.c_str(), jqz.c_str()), kCaptionMemoryMap,
+            MB_OK | MB_ICONSTOP);
+  return false;
+}
+
 void TQuillon::ActionSyntaxCheckExecute() {
-  if (!PLC->CheckProgramSeries(2)) return;
+  if (!PLC->CheckAsicProgramWrite() || !PLC->CheckProgramSeries(2) || !CheckRetentiveSettings()) return;
   TimerAutoSaveTimer();
   RunSyntaxCheck(true, true);
 }

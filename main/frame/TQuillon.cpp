@@ -1,5 +1,6 @@
 #include "frame/TQuillon.h"
 
+#include <QMdiArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -200,6 +201,8 @@ void TQuillon::TeardownUI() {
   if (!startFailed_) SaveOptions();
   // The editors ask the form's editor host while they close.
   if (sectionList_) sectionList_->CloseAll();
+  // The tool buttons follow the editor windows no more.
+  if (MdiArea) MdiArea->disconnect(this);
   ModemShutdown();
   KeptRecords.reset();
   IOModules.reset();

@@ -364,6 +364,9 @@ class TQuillon : public QMainWindow {
   // The whole-program check; true when no error was found.
   bool RunSyntaxCheck(bool showSummaryWhenClean, bool listFindings);
   void ActionSyntaxCheckExecute();
+  // The retentive and timer settings of the OS 0x500-0x54F family are the
+  // family's; otherwise message 1073 and false. Other images pass.
+  bool CheckRetentiveSettings();
   // Lists the hits of one unit in the message window. Always true.
   bool FindInSection(TTvSection* section, uint32_t mask, const AnsiString& text);
   // The project search of the find dialog's second page over the units its
@@ -384,12 +387,43 @@ class TQuillon : public QMainWindow {
   // Whether a function box works on a data table; with create, its tables.
   bool ScanTableInstructions(bool create);
 
+  // --- Ladder tools, element commands and zoom (LadderActions.cpp) ---
+  // The 23 tool actions in the order of their codes (TLadderTool 0-23, 7
+  // hidden); each carries its code as property "Tag".
+  std::vector<QAction*> LadderToolActions;
+  QAction *ActionControl = nullptr, *ActionNodeEnabled = nullptr, *ActionNodeDisabled = nullptr,
+          *ActionForceOn = nullptr, *ActionForceOff = nullptr, *actZooming = nullptr;
+  // Makes the actions above, puts the tools on the ladder tool bar and the
+  // others into the Edit menu.
+  void CreateLadderActions();
+  void UpdateLadderActions();
+  // Every editor window takes the tool of the action's Tag.
+  void ActionCursorExecute(QAction* tool);
+  // Element commands, only while connected: '1' disable, '2' enable, '3'
+  // force ON, '4' force OFF.
+  void NodeCommandExecute(char operation);
+  // The focused editor opens the table of the function box at its cursor, as its key 'Z' does.
+  void actZoomingExecute();
+
+  // --- Comment editors and comment lists (CommentViewCommands.cpp) ---
+  QAction *ActionEditSectionQ = nullptr, *ActionEditNetQ = nullptr, *ActionSectionQ = nullptr,
+          *ActionNetQ = nullptr;
+  void CreateCommentViewActions();
+  void UpdateCommentViewActions();
+  // The active editor's unit (net false) or network comment, its view switched on.
+  void EditCommentExecute(bool net);
+  // The list of unit (net false) or network comments, modal.
+  void CommentListExecute(bool net);
+
  private:
   DetachedFrameLink detachedLink_;
   MainWindowViews views_{*this};
   FormTableUI tableUI_{*this};
   std::unique_ptr<MainEditorHost> editorHost_;
   std::unique_ptr<TTvSectionList> sectionList_;
+  // The comment lists, made on first use.
+  class TFormSectionQ* formSectionQ_ = nullptr;
+  class TFormNetQ* formNetQ_ = nullptr;
   // The editor search of the find dialog's settings in the active (or focused) editor.
   void EditorSearch(TFormFindEx& form, TFormLadderEdit* focused);
 

@@ -170,6 +170,10 @@ class TTvPLC {
   // The series of the program's contents and of the project's controller agree
   // (always for the old layout); mode 1 and 2 show messages 1165 / 1166 when not.
   bool CheckProgramSeries(int mode);
+  // The connected controller's ASIC (CPU types 608-767 with bit 0 of status
+  // byte 1 clear) takes its program only from the older tool: warning 4507
+  // and false; true otherwise.
+  bool CheckAsicProgramWrite();
   // The connected controller has communication port 0-4.
   bool HasCommPort(int port) const;
   // True when the image lacks its signature; an old image with one gets its

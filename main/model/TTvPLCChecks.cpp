@@ -20,6 +20,9 @@ constexpr int kFreeAreaDirty = 4378;  // stray bytes in the unused areas
 constexpr int kSyntaxCaption = 4143;  // "语法检查"
 constexpr int kPort2Only = 4236;      // "只有Port2才能执行高速联机"
 constexpr int kFunctionDataCaption = 4232;
+constexpr int kAsicOldTool = 4507;      // "ASIC编号为TV001A,..."
+constexpr int kWriteProgramCaption = 4509;  // "程序写入PLC"
+constexpr uint16_t kFirstAsicCpu = 608, kLastAsicCpu = 767;
 
 // Data-table type codes of the tables a function box works on.
 constexpr uint32_t kTableASCII = 1;
@@ -81,6 +84,15 @@ bool TTvPLC::CanAutoSave() {
   const bool state =
       host_.link->Connected() ? host_.link->TransferMode() == 4 : host_.mainWindow->LinkState() == 1;
   return state && CheckProgramSeries(0);
+}
+
+bool TTvPLC::CheckAsicProgramWrite() {
+  const ModelLink& link = *host_.link;
+  if (!link.Connected()) return true;
+  const uint16_t cpu = link.CPUType();
+  if (cpu < kFirstAsicCpu || cpu > kLastAsicCpu || (link.StatusByte(1) & 1)) return true;
+  ShowBox(kAsicOldTool, kWriteProgramCaption, MB_OK | MB_ICONEXCLAMATION);
+  return false;
 }
 
 uint8_t TTvPLC::CheckHeadSyntax() const {

@@ -247,11 +247,14 @@ TEST_F(MainForm, ToolBarsKeepTheirRowsAndVisibility) {
   Reg.SaveInteger("", "ToolBarLadderLeft", 200);
   Reg.SaveInteger("", "ToolBarProjectTop", 30);
   Reg.SaveInteger("", "ToolBarProjectLeft", 0);
-  Reg.SaveBoolean("", "ToolBarViewVisible", false);
+  Reg.SaveBoolean("", "ToolBarViewVisible", true);
   Reg.SaveBoolean("", "ToolBarProjectVisible", true);
   TQuillon form;
-  // Bars without buttons stay out of sight whatever was stored.
-  EXPECT_TRUE(form.ToolBarLadder->isHidden());
+  // Bars without buttons stay out of sight whatever was stored; the ladder
+  // bar has its tool buttons.
+  EXPECT_TRUE(form.ToolBarView->isHidden());
+  EXPECT_FALSE(form.ToolBarLadder->isHidden());
+  Reg.SaveBoolean("", "ToolBarViewVisible", false);
   for (QToolBar* bar : {form.ToolBarFile, form.ToolBarLadder, form.ToolBarProject, form.ToolBarView})
     bar->addAction("x");
   form.LoadOptions();

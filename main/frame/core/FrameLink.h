@@ -31,6 +31,9 @@ class FrameLink {
   // Copies count values into the element status table from ref's element on
   // (what the monitor shows), bounded by the table.
   virtual bool SetValueBlock(const AnsiString& ref, const uint16_t* values, int count) = 0;
+  // Closes the connection to the controller (the state of the main window is
+  // the caller's).
+  virtual void CloseLink() = 0;
 };
 
 class DetachedFrameLink : public FrameLink {
@@ -44,4 +47,5 @@ class DetachedFrameLink : public FrameLink {
   bool WriteRegisters(const AnsiString&, const uint16_t*, int) override { return false; }
   // The element status table is the program model's: the values go there.
   bool SetValueBlock(const AnsiString& ref, const uint16_t* values, int count) override;
+  void CloseLink() override {}
 };

@@ -46,7 +46,7 @@ class RecordingLink final : public DetachedLink, public FrameLink, public ModelS
   std::map<std::string, uint16_t> registers;
   // What the commands asked, in order: "send <body>", "protection <offset>",
   // "sysblock <parts>", "verify", "stop", "status", "write <ref> <count>",
-  // "values <ref> <count>", "read <ref> <count>", "download".
+  // "values <ref> <count>", "read <ref> <count>", "download", "close".
   std::vector<std::string> calls;
   AnsiString panel6;
 
@@ -102,6 +102,11 @@ class RecordingLink final : public DetachedLink, public FrameLink, public ModelS
   bool SetValueBlock(const AnsiString& ref, const uint16_t*, int count) override {
     calls.push_back("values " + ref + " " + std::to_string(count));
     return true;
+  }
+
+  void CloseLink() override {
+    calls.push_back("close");
+    connected = false;
   }
 
   void SetPanelText(int panel, const AnsiString& text) override {
