@@ -43,8 +43,8 @@ void BM_CrossRefOneCall(benchmark::State& state) {
   int32_t length = 0;
   for (auto _ : state) {
     length = 0;
-    benchmark::DoNotOptimize(GetCrossRefViewT(image.data(), 32768, 0, 66, int32_t(out.size()), nullptr, nullptr,
-                                              out.data(), &length));
+    benchmark::DoNotOptimize(GetCrossRefViewT(image.data(), 32768, 0, 66, int32_t(out.size()), nullptr,
+                                              nullptr, out.data(), &length));
   }
   state.counters["bytes"] = double(length);
 }

@@ -107,7 +107,6 @@ void BM_EncodeTypicalNetwork(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeTypicalNetwork)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-
 // ---- Listing, search and used maps over the same image ----
 
 // Listing of every network of the image.
@@ -139,8 +138,8 @@ void BM_SearchWholeImage(benchmark::State& state) {
       const int32_t words = (i + 1 < starts.size() ? starts[i + 1] : kImageWords) - starts[i];
       int32_t row = 0, column = -1, index = 0;
       char text[32], text2[32];
-      while (GetSchNetNode(code.data() + starts[i], words, row, column, index, "X10", 0xC43F, 0, &row, &column,
-                           &index, text, text2))
+      while (GetSchNetNode(code.data() + starts[i], words, row, column, index, "X10", 0xC43F, 0, &row,
+                           &column, &index, text, text2))
         ++matches;
     }
   }
@@ -191,7 +190,8 @@ void BM_UsedChkWholeImage(benchmark::State& state) {
   static uint8_t used[65056], used2[65056];
   for (auto _ : state) benchmark::DoNotOptimize(GetUsedChk(image.data(), kImageWords, used, used2));
   int usedElements = 0;
-  for (size_t e = 0; e < sizeof used; e += 4) usedElements += (used[e] | used[e + 1] | used[e + 2] | used[e + 3]) != 0;
+  for (size_t e = 0; e < sizeof used; e += 4)
+    usedElements += (used[e] | used[e + 1] | used[e + 2] | used[e + 3]) != 0;
   state.counters["networks"] = double(networks);
   state.counters["used"] = double(usedElements);
 }

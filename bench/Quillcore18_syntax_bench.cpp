@@ -43,26 +43,51 @@ class Writer {
 void MainNetwork(Writer& w, int n) {
   const uint16_t x = uint16_t(n % 256), m = uint16_t(2064 + n % 1900), y = uint16_t(256 + n % 256);
   switch (n % 12) {
-    case 0: w.Put({uint16_t(0x4000 | x), uint16_t(0x8000 | ((x + 1) % 256)), uint16_t(0xA000 | ((x + 2) % 256)),
-                   uint16_t(0xC000 | y)}); break;
-    case 1: w.Put({uint16_t(0x4000 | x), uint16_t(0x6000 | ((x + 3) % 256)), uint16_t(0xA000 | ((x + 4) % 256)), 0xE200,
-                   uint16_t(0xC000 | m)}); break;
-    case 2: w.Put({uint16_t(0x4000 | x), 0xFD81, 100, uint16_t(912 + 2 * (n % 256))}); break;
-    case 3: w.Put({uint16_t(0x4000 | x), uint16_t(0x6000 | ((x + 5) % 256)), 0xF140, 5, uint16_t(1424 + 2 * (n % 200))}); break;
-    case 4: w.Put({uint16_t(0x4000 | x), 0xF5AC, uint16_t(n), uint16_t(0x0A00 + 2 * (n % 1000))}); break;
-    case 5: w.Put({uint16_t(0x4000 | x), uint16_t(0x6000 | ((x + 6) % 256)), 0xF462, 0x0A00, 0x0A02,
-                   uint16_t(0x0A04 + 2 * (n % 500))}); break;
-    case 6: w.Put({uint16_t(0x4000 | x), 0xF482, m}); break;
-    case 7: w.Put({uint16_t(0x4000 | x), 0xF4C4, m}); break;
+    case 0:
+      w.Put({uint16_t(0x4000 | x), uint16_t(0x8000 | ((x + 1) % 256)), uint16_t(0xA000 | ((x + 2) % 256)),
+             uint16_t(0xC000 | y)});
+      break;
+    case 1:
+      w.Put({uint16_t(0x4000 | x), uint16_t(0x6000 | ((x + 3) % 256)), uint16_t(0xA000 | ((x + 4) % 256)),
+             0xE200, uint16_t(0xC000 | m)});
+      break;
+    case 2:
+      w.Put({uint16_t(0x4000 | x), 0xFD81, 100, uint16_t(912 + 2 * (n % 256))});
+      break;
+    case 3:
+      w.Put({uint16_t(0x4000 | x), uint16_t(0x6000 | ((x + 5) % 256)), 0xF140, 5,
+             uint16_t(1424 + 2 * (n % 200))});
+      break;
+    case 4:
+      w.Put({uint16_t(0x4000 | x), 0xF5AC, uint16_t(n), uint16_t(0x0A00 + 2 * (n % 1000))});
+      break;
+    case 5:
+      w.Put({uint16_t(0x4000 | x), uint16_t(0x6000 | ((x + 6) % 256)), 0xF462, 0x0A00, 0x0A02,
+             uint16_t(0x0A04 + 2 * (n % 500))});
+      break;
+    case 6:
+      w.Put({uint16_t(0x4000 | x), 0xF482, m});
+      break;
+    case 7:
+      w.Put({uint16_t(0x4000 | x), 0xF4C4, m});
+      break;
     case 8:  // MC/MCE pairs while their numbers last, then coils
-      if (n / 12 < 128) w.Put({uint16_t(0x4000 | x), 0xFC88, uint16_t(n / 12)});
-      else w.Put({uint16_t(0x4000 | x), uint16_t(0xC000 | m)});
+      if (n / 12 < 128)
+        w.Put({uint16_t(0x4000 | x), 0xFC88, uint16_t(n / 12)});
+      else
+        w.Put({uint16_t(0x4000 | x), uint16_t(0xC000 | m)});
       break;
     case 9:
-      if (n / 12 < 128) w.Put({0xFC89, uint16_t(n / 12)});
-      else w.Put({uint16_t(0x4000 | x), uint16_t(0x8000 | y), uint16_t(0xC000 | (m + 1))});
+      if (n / 12 < 128)
+        w.Put({0xFC89, uint16_t(n / 12)});
+      else
+        w.Put({uint16_t(0x4000 | x), uint16_t(0x8000 | y), uint16_t(0xC000 | (m + 1))});
       break;
-    case 10: w.Put({0xF590, 4}); w.Put({uint16_t(0x4000 | x), uint16_t(0xC000 | m)}); w.Put({0xF491}); break;
+    case 10:
+      w.Put({0xF590, 4});
+      w.Put({uint16_t(0x4000 | x), uint16_t(0xC000 | m)});
+      w.Put({0xF491});
+      break;
     default: {
       const int sub = n % kSubroutines;
       w.Put({uint16_t(0x4000 | x), 0xF78D, uint16_t(kVectorTop - 2 - 2 * sub), uint16_t(('S' << 7) | 'U'),
@@ -84,7 +109,8 @@ std::vector<uint16_t> BuildImage(int* networks) {
   w.Word(0xFFFF);
   for (int sub = 0; sub < kSubroutines; ++sub) {
     w.SetLE(kVectorTop - 2 - 2 * sub, uint16_t(2 * w.At()));
-    w.Put({0xEF53, uint16_t(('U' << 7) | ('0' + sub / 10)), uint16_t((('0' + sub % 10) << 7) | ' '), uint16_t(' ' << 7)});
+    w.Put({0xEF53, uint16_t(('U' << 7) | ('0' + sub / 10)), uint16_t((('0' + sub % 10) << 7) | ' '),
+           uint16_t(' ' << 7)});
     w.Put({uint16_t(0x4000 | sub), uint16_t(0xC000 | (2064 + 1900 + sub % 100))});
     w.Put({0xF48E});
   }

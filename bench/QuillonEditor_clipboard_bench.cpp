@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMimeData>
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <memory>
 
 #include "editor/LadderFonts.h"
@@ -42,7 +42,8 @@ void BM_CopyThousandNetworks(benchmark::State& state) {
   QApplication::setActiveWindow(&window);
   QElapsedTimer wait;
   wait.start();
-  while (!window.IsActiveForm() && wait.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  while (!window.IsActiveForm() && wait.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
   if (!window.IsActiveForm()) return state.SkipWithError("no active editor window");
   window.CurEdit->SetNetSelectMode(true);
   for (int i = 0; i < 1000; ++i) unit.Nets[size_t(i)]->EditFlags[efSelected] = 1;

@@ -4,10 +4,9 @@
 // iteration is one whole search to the "nothing found" notice).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include <QLayout>
 #include <QListWidget>
+#include <memory>
 
 #include "editor/TFormDockMessage.h"
 #include "editor/TFormLadderEdit.h"

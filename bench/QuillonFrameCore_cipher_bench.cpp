@@ -1,10 +1,10 @@
 // The communication trace kept between runs: 204,800 bytes enciphered with
 // compression at exit and deciphered at start, as the main form does it.
 // Three fillings: empty, half full of frame records, and noise.
+#include <benchmark/benchmark.h>
+
 #include <random>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "frame/core/CryptLib.h"
 #include "frame/core/Lzss.h"
@@ -16,7 +16,13 @@ std::vector<uint8_t> Trace(int64_t kind) {
   std::vector<uint8_t> t(kLinkTraceSize, 0);
   std::mt19937 gen(1);
   if (kind == 1) {
-    const char frame[] = "\x02" "01" "46" "0012345678" "9A" "\x03";
+    const char frame[] =
+        "\x02"
+        "01"
+        "46"
+        "0012345678"
+        "9A"
+        "\x03";
     for (size_t at = 10; at + 40 < t.size() / 2; at += 40) {
       t[at] = 0x01;
       for (int i = 0; i < 4; ++i) t[at + 1 + size_t(i)] = uint8_t(gen());

@@ -3,11 +3,10 @@
 // network, so that half of them get a node).
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-
-#include <QApplication>
 
 #include "frame/InstanceLock.h"
 #include "frame/TFormDockProjView.h"

@@ -3,13 +3,12 @@
 // a project search over every unit with its hit lines, in ms.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
 #include <QTimer>
+#include <cstdlib>
+#include <filesystem>
 
 #include "editor/TFormDockMessage.h"
 #include "frame/InstanceLock.h"
@@ -43,7 +42,9 @@ int LayFullProgram() {
     if (u == units - kSubUnits) Put(m, p, {0xFFFF});
     names.Add(int16_t(p), Format("Unit%03d", u), "");
     for (int n = 0; n < kNetsPerUnit; ++n, ++nets)
-      Put(m, p, {uint16_t(0x4000 | (nets % 256)), uint16_t(0x6000 | ((nets / 7) % 256)), uint16_t(0xC100 | (nets % 256))});
+      Put(m, p,
+          {uint16_t(0x4000 | (nets % 256)), uint16_t(0x6000 | ((nets / 7) % 256)),
+           uint16_t(0xC100 | (nets % 256))});
   }
   Put(m, p, {0xFFFF});
   m.UpdateChecksums(false);

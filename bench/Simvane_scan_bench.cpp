@@ -41,7 +41,8 @@ Built Fill(const std::vector<std::vector<uint16_t>>& pattern) {
 void Load(const Built& b) {
   TSimInterface* s = GetPlcInterface();
   std::memset(s->SimProgramArea, 0, simvane::kProgramStart);
-  std::memset(s->SimProgramArea + simvane::kProgramStart, 0xFF, simvane::kProgramAreaSize - simvane::kProgramStart);
+  std::memset(s->SimProgramArea + simvane::kProgramStart, 0xFF,
+              simvane::kProgramAreaSize - simvane::kProgramStart);
   uint32_t at = simvane::kProgramStart;
   for (uint16_t w : b.words) {
     s->SimProgramArea[at++] = uint8_t(w >> 8);
@@ -59,25 +60,33 @@ void RunScans(benchmark::State& state, const Built& b) {
 
 void BasicContactsAndCoils(benchmark::State& state) {
   // LD X0, AND X1, OR X2, OUT Y0, LDI X3, ANI X4, OUT M10, LD M10, SET Y1, RST Y2
-  static const Built b = Fill({{0x4000}, {0x8001}, {0xA002}, {0xC100}, {0x5003}, {0x9004}, {0xC000 | (2064 + 10)},
-                               {0x4000 | (2064 + 10)}, {0x1101}, {0x0102}});
+  static const Built b = Fill({{0x4000},
+                               {0x8001},
+                               {0xA002},
+                               {0xC100},
+                               {0x5003},
+                               {0x9004},
+                               {0xC000 | (2064 + 10)},
+                               {0x4000 | (2064 + 10)},
+                               {0x1101},
+                               {0x0102}});
   RunScans(state, b);
 }
 
 void MixWithFunctions(benchmark::State& state) {
   // Contacts and coils with MOV, (+), CMP, (+1) and a timer in their level forms.
   static const Built b = Fill({{0x4000},
-                               {0xF5AC, 100, 0x0A00},                // MOV K100 -> R0
+                               {0xF5AC, 100, 0x0A00},  // MOV K100 -> R0
                                {0x4000},
-                               {0x6000},                             // push-LD X0 (signed)
-                               {0xF462, 0x0A00, 0x0A02, 0x0A04},     // R0 + R1 -> R2
+                               {0x6000},                          // push-LD X0 (signed)
+                               {0xF462, 0x0A00, 0x0A02, 0x0A04},  // R0 + R1 -> R2
                                {0x4000},
                                {0x6001},
-                               {0xF46A, 0x0A04, 0x0A00},             // CMP R2, R0
+                               {0xF46A, 0x0A04, 0x0A00},  // CMP R2, R0
                                {0x4000},
-                               {0xF496, 0x0A06},                     // R3 + 1
+                               {0xF496, 0x0A06},  // R3 + 1
                                {0x4000},
-                               {0xF580, 500, 0x0390},                // T0, 10 ms
+                               {0xF580, 500, 0x0390},  // T0, 10 ms
                                {0xC100}});
   RunScans(state, b);
 }
@@ -87,35 +96,35 @@ void MixedFunctionInstructions(benchmark::State& state) {
   // float, compare contact, bits, conversion, tables, sums, queue, matrix, zone
   // compare, logic and interpolation. X0 and X2 are on, X1 is off.
   static const Built b = Fill({{0x4000},
-                               {0xF77F, 2, 0x3FC0, 0, 0x4010, 0, 0x4000},          // FADD K1.5 K2.25 -> D0
+                               {0xF77F, 2, 0x3FC0, 0, 0x4010, 0, 0x4000},  // FADD K1.5 K2.25 -> D0
                                {0x4000},
-                               {0xF77F, 21 + 4, 5, 3},                             // ">=" 5, 3 (origin)
-                               {0xC101},                                           // OUT Y1
+                               {0xF77F, 21 + 4, 5, 3},  // ">=" 5, 3 (origin)
+                               {0xC101},                // OUT Y1
                                {0x4000},
-                               {0xF7BA, 0x0010, 4},                                // BITRD
+                               {0xF7BA, 0x0010, 4},  // BITRD
                                {0x4000},
                                {0x6002},
-                               {0xF550, 1, 0x0A14},                                // SHFL R10 by 1
+                               {0xF550, 1, 0x0A14},  // SHFL R10 by 1
                                {0x4000},
-                               {0xF5A6, 1234, 0x0A16},                             // ->BCD -> R11
+                               {0xF5A6, 1234, 0x0A16},  // ->BCD -> R11
                                {0x4000},
                                {0x6001},
                                {0x6002},
-                               {0xF506, 7, 0x0A28, 9, 0x0A50},                     // R->T (CLR on)
+                               {0xF506, 7, 0x0A28, 9, 0x0A50},  // R->T (CLR on)
                                {0x4000},
-                               {0xF5C0, 8, 0x0A28, 0x0A52},                        // SUM R20-R27 -> R41
+                               {0xF5C0, 8, 0x0A28, 0x0A52},  // SUM R20-R27 -> R41
                                {0x4000},
                                {0x6002},
-                               {0xF548, 5, 0x0A64, 15, 0x0A8C, 0x0A8E},            // QUEUE (full after 16)
+                               {0xF548, 5, 0x0A64, 15, 0x0A8C, 0x0A8E},  // QUEUE (full after 16)
                                {0x4000},
-                               {0xF4D2, 0x0A28, 0x0A3C, 0x0AA0, 7},                // MAND 8 registers
+                               {0xF4D2, 0x0A28, 0x0A3C, 0x0AA0, 7},  // MAND 8 registers
                                {0x4000},
-                               {0xF7DA, 10, 0, 0x0A16},                            // ZNCMP
+                               {0xF7DA, 10, 0, 0x0A16},  // ZNCMP
                                {0x4000},
-                               {0xF7CA, 0x0F0F, 0x00FF, 0x0A18},                   // XOR -> R12
+                               {0xF7CA, 0x0F0F, 0x00FF, 0x0A18},  // XOR -> R12
                                {0x4000},
                                {0x6001},
-                               {0xF75E, 0x0A00, 2, 0x0A14, 0x0A1A, 3, 0x0AB4}});   // MLC
+                               {0xF75E, 0x0A00, 2, 0x0A14, 0x0A1A, 3, 0x0AB4}});  // MLC
   RunScans(state, b);
 }
 

@@ -1,8 +1,8 @@
 // Throughput of the utilities used on every frame and table refresh: CRC-16
 // of a program image, operand text reading, and masking of a 32 KB image.
-#include <vector>
-
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "tvutil/Crc16.h"
 #include "tvutil/LadderMask.h"

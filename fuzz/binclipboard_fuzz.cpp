@@ -13,7 +13,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-
 #include <cstdlib>
 #include <string>
 
@@ -25,7 +24,9 @@
 
 namespace {
 
-std::string Content(TMemoryStream& s) { return std::string(reinterpret_cast<char*>(s.Memory()), size_t(s.GetSize())); }
+std::string Content(TMemoryStream& s) {
+  return std::string(reinterpret_cast<char*>(s.Memory()), size_t(s.GetSize()));
+}
 
 TMemoryStream StreamOf(const std::string& bytes) {
   TMemoryStream s;
@@ -58,7 +59,8 @@ void Run(const uint8_t* data, size_t size) {
       fuzz::Fail("a pasted block differs from the bytes given", "");
   } catch (const EBinClipboardError&) {
     if (whole) fuzz::Fail("a whole block refused", std::to_string(n));
-    if (Content(stream) != "old" || stream.GetPosition() != 1) fuzz::Fail("a refused paste changed the stream", "");
+    if (Content(stream) != "old" || stream.GetPosition() != 1)
+      fuzz::Fail("a refused paste changed the stream", "");
   }
 
   TMemoryStream source = StreamOf(block);

@@ -41,7 +41,8 @@ void CheckLzss(const std::string& data) {
 void CheckFileData(TCryptLib& cipher, const Bytes& data) {
   Bytes out;
   const bool taken = cipher.DecryptFileData(data, out);
-  if (taken && data.size() < size_t(TCryptLib::kHeaderSize)) fuzz::Fail("a file under 8 bytes deciphered", "");
+  if (taken && data.size() < size_t(TCryptLib::kHeaderSize))
+    fuzz::Fail("a file under 8 bytes deciphered", "");
 
   out.clear();
   if (!cipher.DecryptFileData(cipher.EncryptFileData(data), out) || out != data)

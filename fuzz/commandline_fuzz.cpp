@@ -30,7 +30,9 @@ void Run(const uint8_t* data, size_t size) {
   while (!in.Empty()) args.push_back(in.TextToZero());
   const TCommandLine cl = ParseCommandLineArgs(args, ".qxl");
 
-  const auto given = [&args](const std::string& s) { return std::find(args.begin(), args.end(), s) != args.end(); };
+  const auto given = [&args](const std::string& s) {
+    return std::find(args.begin(), args.end(), s) != args.end();
+  };
   const auto option = [&args](const char* name) {
     return std::any_of(args.begin(), args.end(), [name](const AnsiString& a) { return Upper(a) == name; });
   };
@@ -42,8 +44,7 @@ void Run(const uint8_t* data, size_t size) {
     fuzz::Fail("the link text is not an argument as given", cl.AutoLinkText);
   if (!cl.AutoMode && (cl.AutoLinkTextGiven || cl.AutoLinkPort != 500))
     fuzz::Fail("link settings taken without -0", "");
-  if (cl.AutoLinkPort != 500 &&
-      std::none_of(args.begin(), args.end(), [&cl](const AnsiString& a) {
+  if (cl.AutoLinkPort != 500 && std::none_of(args.begin(), args.end(), [&cl](const AnsiString& a) {
         char* end = nullptr;
         return !a.empty() && std::strtol(a.c_str(), &end, 10) == cl.AutoLinkPort && *end == '\0';
       }))

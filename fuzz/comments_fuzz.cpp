@@ -109,13 +109,15 @@ void Run(const uint8_t* data, size_t size) {
   const CommentStoreResult r = StoreCommentsInArea(plc);
   if (r.stored < 0 || size_t(r.stored) > plc.DocList.size()) fuzz::Fail("more records than comments", "");
   if (!valid) {
-    if (r.stored != 0 || !SameOutside(m, before, 0, 0)) fuzz::Fail("an area its words don't describe was written", "");
+    if (r.stored != 0 || !SameOutside(m, before, 0, 0))
+      fuzz::Fail("an area its words don't describe was written", "");
   } else {
     if (!SameOutside(m, before, lower, area.scanEnd)) fuzz::Fail("records written outside the area", "");
     DocAreaRange after;
     if (!DocAreaOf(m, after) || after.head < lower || after.scanEnd != area.scanEnd)
       fuzz::Fail("the rebuilt area's words describe another area", "");
-    if (ReadDocEntries(m, after).size() != size_t(r.stored)) fuzz::Fail("the area holds other records than stored", "");
+    if (ReadDocEntries(m, after).size() != size_t(r.stored))
+      fuzz::Fail("the area holds other records than stored", "");
   }
 
   CheckRor(m, refText, count);

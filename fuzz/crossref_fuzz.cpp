@@ -20,8 +20,8 @@
 
 #include "quillcore/Quillcore18.h"
 #include "support/Contract.h"
-#include "support/Exact.h"
 #include "support/EngineImage.h"
+#include "support/Exact.h"
 #include "support/FuzzInput.h"
 
 namespace {
@@ -85,8 +85,9 @@ void Run(const uint8_t* data, size_t size) {
     const uint8_t last = GetCrossRefViewT(image.data(), fuzz::kImageWords, options, linesPerPage, pageSize,
                                           &mainUnits.list, &subUnits.list, page.get(), &next);
     if (next < position || next - position > pageSize || next > total)
-      fuzz::Fail("a page moves outside its buffer or the stream",
-                 std::to_string(position) + " -> " + std::to_string(next) + " in " + std::to_string(pageSize));
+      fuzz::Fail(
+          "a page moves outside its buffer or the stream",
+          std::to_string(position) + " -> " + std::to_string(next) + " in " + std::to_string(pageSize));
     if (std::memcmp(page.get(), whole.data() + position, size_t(next - position)) != 0)
       fuzz::Fail("a page differs from the stream", std::to_string(position));
     if (last) {

@@ -35,20 +35,24 @@ constexpr size_t kDisplayBytes = 257;
 constexpr size_t kHintBytes = 301;
 constexpr int kMaxOperands = 17;
 
-void CheckHint(bool ex, uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int32_t code, uint8_t paramIndex,
-               uint8_t model, uint16_t os, uint8_t flags) {
+void CheckHint(bool ex, uint8_t isFunction, uint8_t isSpecial, uint8_t isD32, int32_t code,
+               uint8_t paramIndex, uint8_t model, uint16_t os, uint8_t flags) {
   std::unique_ptr<char[]> hint = fuzz::ExactFill(kHintBytes, 'x');
-  const bool answered = ex ? GetPanoHintMsgEx(isFunction, isSpecial, isD32, code, paramIndex, hint.get(), model, os, flags)
-                           : GetPanoHintMsg(isFunction, isSpecial, isD32, code, paramIndex, hint.get());
-  if (!answered || !std::memchr(hint.get(), 0, kHintBytes)) fuzz::Fail("a hint is not a text of its buffer", "");
+  const bool answered =
+      ex ? GetPanoHintMsgEx(isFunction, isSpecial, isD32, code, paramIndex, hint.get(), model, os, flags)
+         : GetPanoHintMsg(isFunction, isSpecial, isD32, code, paramIndex, hint.get());
+  if (!answered || !std::memchr(hint.get(), 0, kHintBytes))
+    fuzz::Fail("a hint is not a text of its buffer", "");
 }
 
 void CheckOperand(const NetNodeRow* rows, int row, int column, uint8_t paramIndex) {
-  std::unique_ptr<char[]> text = fuzz::ExactFill(kDisplayBytes, 'x'), text2 = fuzz::ExactFill(kDisplayBytes, 'x');
+  std::unique_ptr<char[]> text = fuzz::ExactFill(kDisplayBytes, 'x'),
+                          text2 = fuzz::ExactFill(kDisplayBytes, 'x');
   const bool shown = GetParaStrToDisp(rows, row, column, paramIndex, text.get());
   int32_t attribute = 0;
   const bool shown2 = GetParaStrToDispAR(rows, row, column, paramIndex, text2.get(), &attribute);
-  if (!std::memchr(text.get(), 0, kDisplayBytes)) fuzz::Fail("a display text is not a text of its buffer", "");
+  if (!std::memchr(text.get(), 0, kDisplayBytes))
+    fuzz::Fail("a display text is not a text of its buffer", "");
   if (!shown && text[0] != '\0') fuzz::Fail("a display text is written when nothing is shown", text.get());
   if (shown != shown2 || std::strcmp(text.get(), text2.get()) != 0)
     fuzz::Fail("the display exports disagree", std::string(text.get()) + " / " + text2.get());

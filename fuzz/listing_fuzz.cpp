@@ -69,7 +69,8 @@ void CheckLabels(const uint16_t* code, int32_t words) {
   std::unique_ptr<char[]> target = fuzz::ExactFill<char>(kLabelBytes, 'x');
   int16_t word = -1;
   const bool jumps = GetNetMcCJLabStr(code, words, target.get(), &word);
-  if (strnlen(target.get(), kLabelBytes) >= size_t(kLabelBytes) || (!jumps && (target[0] != '\0' || word != 0)))
+  if (strnlen(target.get(), kLabelBytes) >= size_t(kLabelBytes) ||
+      (!jumps && (target[0] != '\0' || word != 0)))
     fuzz::Fail("a jump label is not a short text, or empty with target 0 when none", "");
 }
 
@@ -80,7 +81,8 @@ void CheckBreaks(const uint16_t* code, int16_t words) {
   if (GetBreakAddress(code, words, addresses.get()) != count)
     fuzz::Fail("GetBreakAddress counts otherwise than GetBreakCnt", "");
   for (int32_t i = 0; i < count; ++i)
-    if (addresses[i] < 0 || addresses[i] >= int32_t(uint16_t(words)) || (i > 0 && addresses[i] <= addresses[i - 1]))
+    if (addresses[i] < 0 || addresses[i] >= int32_t(uint16_t(words)) ||
+        (i > 0 && addresses[i] <= addresses[i - 1]))
       fuzz::Fail("a BREAK address outside the words or out of order", std::to_string(addresses[i]));
   std::unique_ptr<int16_t[]> counts = fuzz::ExactFill<int16_t>(4, -1);
   const int32_t total = GetMPARACntPSONo(code, words, counts.get());

@@ -98,7 +98,8 @@ void BuildFromImage(fuzz::FuzzInput& in) {
   CheckDocArea(m);
   const Bytes laid(m.Image, m.Image + TPLCMem::kImageSize);
   plc.ClearProgram();
-  if (!plc.ImageToSections(nullptr, nullptr)) fuzz::Fail("an image the model laid back can't be built again", "");
+  if (!plc.ImageToSections(nullptr, nullptr))
+    fuzz::Fail("an image the model laid back can't be built again", "");
   if (!std::equal(laid.begin(), laid.end(), m.Image)) {
     size_t at = 0;
     while (laid[at] == m.Image[at]) ++at;

@@ -33,7 +33,8 @@ void Run(const uint8_t* data, size_t size) {
   // Written last first: reversed, they come back in the order read.
   std::vector<const TTvNet*> reversed(list.rbegin(), list.rend());
   const std::vector<uint8_t> block = BuildNetClipboardData(reversed);
-  fuzz::Check(block.size() >= 4 && ReadDWordLE(block.data()) == block.size() - 4, "a block whose length word is wrong");
+  fuzz::Check(block.size() >= 4 && ReadDWordLE(block.data()) == block.size() - 4,
+              "a block whose length word is wrong");
   const TNetClipContents again = ParseNetClipboardRecords(block.data() + 4, block.size() - 4);
   fuzz::Check(!again.Damaged && again.Skipped == 0, "a written block reads as damaged");
   fuzz::Check(again.Nets.size() == read.Nets.size(), "a written block holds another number of networks");

@@ -50,7 +50,8 @@ struct Report {
 
 void CheckReport(const Report& r, bool withWarnings, const char* who) {
   const int n = r.errors + (withWarnings ? r.warnings : 0);
-  if (r.errors < 0 || r.warnings < 0 || n > kMaxFindings) fuzz::Fail(std::string(who) + ": counts beyond the store", "");
+  if (r.errors < 0 || r.warnings < 0 || n > kMaxFindings)
+    fuzz::Fail(std::string(who) + ": counts beyond the store", "");
   if (n == 0 && (r.codes[0] != 0 || r.texts[0][0] != '\0'))
     fuzz::Fail(std::string(who) + ": an empty report is not one zero word and an empty text", "");
   for (int i = 0; i < n; ++i) {
@@ -84,7 +85,8 @@ void Run(const uint8_t* data, size_t size) {
   Image checked = image;
   static Report r;
   r = Report{};
-  const bool passed = GetLadSyntax(checked.data(), words, &r.errors, &r.warnings, r.codes, r.cells, &r.texts[0][0], 0);
+  const bool passed =
+      GetLadSyntax(checked.data(), words, &r.errors, &r.warnings, r.codes, r.cells, &r.texts[0][0], 0);
   CheckReport(r, true, "GetLadSyntax");
   if (passed && r.errors > 0) fuzz::Fail("GetLadSyntax passes a program it reports errors of", "");
   if (!SameFrom(checked, image, WrittenBytes(words))) fuzz::Fail("GetLadSyntax wrote past its words", "");
@@ -94,7 +96,8 @@ void Run(const uint8_t* data, size_t size) {
   int32_t count = 0;
   uint8_t corrections[400 + 4];
   std::memset(corrections, 0xA5, sizeof corrections);
-  GetLadSyntaxDta(copy.data(), words, &r.errors, &r.warnings, r.codes, r.cells, &r.texts[0][0], &count, corrections);
+  GetLadSyntaxDta(copy.data(), words, &r.errors, &r.warnings, r.codes, r.cells, &r.texts[0][0], &count,
+                  corrections);
   CheckReport(r, true, "GetLadSyntaxDta");
   if (count < 0 || count > kMaxFindings || corrections[400] != 0xA5)
     fuzz::Fail("GetLadSyntaxDta's corrections beyond their list", std::to_string(count));
@@ -113,7 +116,8 @@ void Run(const uint8_t* data, size_t size) {
   if (!SameFrom(copy, image, WrittenBytes(words))) fuzz::Fail("GetLBLVectAddrChk wrote past its words", "");
   if (repaired && words == kImageWords && GetLadHeadSyntax(copy.data(), words) == 0) {
     Image again = copy;
-    if (GetLBLVectAddrChk(again.data(), words)) fuzz::Fail("the vector repair leaves something to repair", "");
+    if (GetLBLVectAddrChk(again.data(), words))
+      fuzz::Fail("the vector repair leaves something to repair", "");
   }
 
   // The online-edit checks.
@@ -121,7 +125,8 @@ void Run(const uint8_t* data, size_t size) {
   char message[kTextBytes + 8];
   std::memset(message, 'x', sizeof message);
   const bool allowed = GetRunEditCdSyntax(flags & 1, copy.data(), words, message);
-  if (std::memchr(message, 0, kTextBytes) == nullptr) fuzz::Fail("GetRunEditCdSyntax's text runs past 128 bytes", "");
+  if (std::memchr(message, 0, kTextBytes) == nullptr)
+    fuzz::Fail("GetRunEditCdSyntax's text runs past 128 bytes", "");
   if (allowed != (message[0] == '\0')) fuzz::Fail("GetRunEditCdSyntax answers and texts disagree", message);
   if (!SameFrom(copy, image, WrittenBytes(words))) fuzz::Fail("GetRunEditCdSyntax wrote past its words", "");
 
@@ -132,8 +137,8 @@ void Run(const uint8_t* data, size_t size) {
   char reason[64];
   std::memset(reason, 'x', sizeof reason);
   const int32_t box = GetRunEditSyntax(deleting, image.data(), words, Bytes(image) + 2 * first,
-                                       std::min(256, kImageWords - first), netStart, netEnd, rows, rowCount, row,
-                                       column, reason);
+                                       std::min(256, kImageWords - first), netStart, netEnd, rows, rowCount,
+                                       row, column, reason);
   if (box != 0 && box != 1) fuzz::Fail("GetRunEditSyntax answers neither 0 nor 1", std::to_string(box));
   if (std::memchr(reason, 0, 36) == nullptr) fuzz::Fail("GetRunEditSyntax's text runs past 35 bytes", "");
   if (box == 1 && reason[0] != '\0') fuzz::Fail("GetRunEditSyntax accepts with a reason", reason);
@@ -147,7 +152,8 @@ void Run(const uint8_t* data, size_t size) {
   copy = image;
   const bool converted = ChgMCV30ToV40(copy.data(), words, 0);
   if (!SameFrom(copy, image, converted ? WrittenBytes(words) : 0))
-    fuzz::Fail(converted ? "ChgMCV30ToV40 wrote past its words" : "a refused conversion changed the image", "");
+    fuzz::Fail(converted ? "ChgMCV30ToV40 wrote past its words" : "a refused conversion changed the image",
+               "");
 
   Image network(kImageWords, 0xFFFF);
   const int32_t netWords = std::min(256, kImageWords - first);
@@ -166,7 +172,8 @@ void Run(const uint8_t* data, size_t size) {
   const int32_t newWords = std::max(grown, 1);
   std::vector<uint8_t> marks(size_t(newWords) + 8, 0xA5);
   std::vector<uint16_t> map(size_t(newWords) + 8, 0xA5A5);
-  GetMCNodePosMov(before.data(), netWords, network.data(), newWords, editKind, row, column, marks.data(), map.data());
+  GetMCNodePosMov(before.data(), netWords, network.data(), newWords, editKind, row, column, marks.data(),
+                  map.data());
   for (size_t i = size_t(newWords); i < marks.size(); ++i)
     if (marks[i] != 0xA5 || map[i] != 0xA5A5) fuzz::Fail("GetMCNodePosMov wrote past its words", "");
 }

@@ -52,7 +52,8 @@ void CheckRecord(const char* what, std::optional<T> (*read)(const uint8_t*, size
   const TTagRecord built = make(*record);
   std::unique_ptr<uint8_t[]> copy = fuzz::ExactCopy(built.Payload.data(), built.Payload.size());
   const std::optional<T> again = read(copy.get(), built.Payload.size());
-  if (!again || !Same(*record, *again)) fuzz::Fail(std::string("a written ") + what + " record reads otherwise", "");
+  if (!again || !Same(*record, *again))
+    fuzz::Fail(std::string("a written ") + what + " record reads otherwise", "");
 }
 
 TTagRecord MakeDocInProgram(const TDocRecord& r) { return MakeDocRecord(r, true); }
@@ -71,7 +72,8 @@ void CheckModules(const uint8_t* p, size_t n) {
 void CheckWholeImage(const uint8_t* p, size_t n) {
   std::unique_ptr<uint8_t[]> image = fuzz::ExactFill<uint8_t>(kLadderImageSize, 0x5A);
   ReadProgramImageRecord(p, n, image.get());
-  if (!std::all_of(image.get() + kLadderPadOffset, image.get() + kLadderImageSize, [](uint8_t b) { return b == 0xFF; }))
+  if (!std::all_of(image.get() + kLadderPadOffset, image.get() + kLadderImageSize,
+                   [](uint8_t b) { return b == 0xFF; }))
     fuzz::Fail("the pad of a read image is not cleared", "");
   const std::vector<TTagRecord> records = MakeImageRecords(image.get(), 0x300);
   if (records.size() != 1 || records[0].Tag != rtProgramImage ||
@@ -79,7 +81,8 @@ void CheckWholeImage(const uint8_t* p, size_t n) {
     fuzz::Fail("a whole image is not written as one checked record", "");
   Bytes again(kLadderImageSize);
   ReadProgramImageRecord(records[0].Payload.data(), records[0].Payload.size(), again.data());
-  if (!std::equal(again.begin(), again.end(), image.get())) fuzz::Fail("a written whole image reads otherwise", "");
+  if (!std::equal(again.begin(), again.end(), image.get()))
+    fuzz::Fail("a written whole image reads otherwise", "");
 }
 
 void CheckSplitImage(const uint8_t* image, uint16_t tag) {
@@ -119,7 +122,8 @@ void Run(const uint8_t* data, size_t size) {
     TTagRecordReader::View view;
     const TTagRecordReader::Result result = reader.Next(view);
     if (reader.Position() > size || (reader.Position() <= last && result != TTagRecordReader::Result::NoMore))
-      fuzz::Fail("the record reader doesn't move forward inside the bytes", std::to_string(reader.Position()));
+      fuzz::Fail("the record reader doesn't move forward inside the bytes",
+                 std::to_string(reader.Position()));
     last = reader.Position();
     if (result != TTagRecordReader::Result::Record) break;
     if (view.PayloadSize != view.Length || (view.Check.has_value() != RecordHasCheckWord(view.Tag)))
@@ -129,20 +133,36 @@ void Run(const uint8_t* data, size_t size) {
     const uint8_t* p = payload.get();
     const size_t n = view.PayloadSize;
     switch (view.Tag) {
-      case rtProjectInfo: CheckRecord("project info", ReadProjectInfoRecord, MakeProjectInfoRecord, p, n); break;
-      case rtSection: CheckRecord("unit", ReadSectionRecord, MakeSectionRecord, p, n); break;
-      case rtNetComment: CheckRecord("network comment", ReadNetCommentRecord, MakeNetCommentRecord, p, n); break;
+      case rtProjectInfo:
+        CheckRecord("project info", ReadProjectInfoRecord, MakeProjectInfoRecord, p, n);
+        break;
+      case rtSection:
+        CheckRecord("unit", ReadSectionRecord, MakeSectionRecord, p, n);
+        break;
+      case rtNetComment:
+        CheckRecord("network comment", ReadNetCommentRecord, MakeNetCommentRecord, p, n);
+        break;
       case rtDocInProgram:
-      case rtDoc: CheckRecord("element comment", ReadDocRecord, MakeDocInProgram, p, n); break;
-      case rtIOModules: CheckModules(p, n); break;
+      case rtDoc:
+        CheckRecord("element comment", ReadDocRecord, MakeDocInProgram, p, n);
+        break;
+      case rtIOModules:
+        CheckModules(p, n);
+        break;
       case rtConfig1:
       case rtConfig2:
       case rtConfig3:
-      case rtConfig4: ReadConfigRecord(view.Tag, p, n, config); break;
-      case rtProgramImage: CheckWholeImage(p, n); break;
+      case rtConfig4:
+        ReadConfigRecord(view.Tag, p, n, config);
+        break;
+      case rtProgramImage:
+        CheckWholeImage(p, n);
+        break;
       case rtImage40A:
       case rtImage50A:
-      case rtImage55A: split.AddFirst(p, n); break;
+      case rtImage55A:
+        split.AddFirst(p, n);
+        break;
       case rtImage40B:
       case rtImage50B:
       case rtImage55B: {
@@ -150,12 +170,13 @@ void Run(const uint8_t* data, size_t size) {
         if (split.AddSecond(p, n, image.get())) CheckSplitImage(image.get(), view.Tag);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   // The configuration records still write as records of their sizes.
   for (const TTagRecord& r : MakeConfigRecords(config))
-    if (r.Payload.size() != (r.Tag == rtConfig1 ? kConfigSplit
+    if (r.Payload.size() != (r.Tag == rtConfig1   ? kConfigSplit
                              : r.Tag == rtConfig2 ? kConfigRecord1Size - kConfigSplit
                                                   : kConfigRecordSize))
       fuzz::Fail("a configuration record is written with another size", std::to_string(r.Tag));

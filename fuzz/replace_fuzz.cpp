@@ -51,13 +51,15 @@ void Run(const uint8_t* data, size_t size) {
   const std::string report(big.data(), size_t(end - big.data()));
   size_t ends = 0, from = 0;
   for (size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", from)) {
-    if (at + 2 - from > kMaxLineBytes) fuzz::Fail("a report line is longer than 128 bytes", report.substr(from, 40));
+    if (at + 2 - from > kMaxLineBytes)
+      fuzz::Fail("a report line is longer than 128 bytes", report.substr(from, 40));
     ++ends;
     from = at + 2;
   }
   if (ends != size_t(lines) || from != report.size())
     fuzz::Fail("the report lines are not the lines counted", std::to_string(lines) + " counted");
-  if (ends > kMaxLines) fuzz::Fail("the report holds more lines than the rows have operand slots", std::to_string(ends));
+  if (ends > kMaxLines)
+    fuzz::Fail("the report holds more lines than the rows have operand slots", std::to_string(ends));
   std::unique_ptr<char[]> exact = fuzz::ExactFill(report.size() + 1, 'x');
   if (CheckReplaceRef(rows.get(), count, oldRef.get(), newRef.get(), length, exact.get()) != lines ||
       report != exact.get())
@@ -66,7 +68,8 @@ void Run(const uint8_t* data, size_t size) {
   std::vector<NetNodeRow> before(rows.get(), rows.get() + count);
   const int32_t replaced = NetReplaceRef(rows.get(), count, oldRef.get(), newRef.get(), length);
   if (replaced < 0) fuzz::Fail("a negative replacement count", std::to_string(replaced));
-  if (replaced == 0 && count > 0 && std::memcmp(before.data(), rows.get(), sizeof(NetNodeRow) * size_t(count)) != 0)
+  if (replaced == 0 && count > 0 &&
+      std::memcmp(before.data(), rows.get(), sizeof(NetNodeRow) * size_t(count)) != 0)
     fuzz::Fail("a replacement of nothing changed the rows", "");
 }
 

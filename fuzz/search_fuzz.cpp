@@ -48,13 +48,15 @@ void Run(const uint8_t* data, size_t size) {
   int32_t row = backward ? kMaxRows + 1 : 0, column = backward ? 0 : -1, index = 0;
   for (int step = 0;; ++step) {
     if (step == kMaxSteps) fuzz::Fail("the walk from match to match doesn't end", pattern.get());
-    std::unique_ptr<char[]> text = fuzz::ExactFill(kTextBytes, 'x'), text2 = fuzz::ExactFill(kText2Bytes, 'x');
+    std::unique_ptr<char[]> text = fuzz::ExactFill(kTextBytes, 'x'),
+                            text2 = fuzz::ExactFill(kText2Bytes, 'x');
     int32_t r = -9, c = -9, i = -9;
-    if (!GetSchNetNode(code.get(), int32_t(given.size()), row, column, index, pattern.get(), mask, backward, &r, &c,
-                       &i, text.get(), text2.get()))
+    if (!GetSchNetNode(code.get(), int32_t(given.size()), row, column, index, pattern.get(), mask, backward,
+                       &r, &c, &i, text.get(), text2.get()))
       break;
     if (r < 0 || r >= kMaxRows || c < 0 || c >= kColumns || i < 0 || i > 2 * kMaxRows)
-      fuzz::Fail("a match outside the grid", std::to_string(r) + "/" + std::to_string(c) + "/" + std::to_string(i));
+      fuzz::Fail("a match outside the grid",
+                 std::to_string(r) + "/" + std::to_string(c) + "/" + std::to_string(i));
     if (r == row && c == column && i == index) fuzz::Fail("the walk stays on one match", pattern.get());
     if (!std::memchr(text.get(), 0, kTextBytes) || !std::memchr(text2.get(), 0, kText2Bytes))
       fuzz::Fail("a match text is not zero-terminated in its buffer", pattern.get());

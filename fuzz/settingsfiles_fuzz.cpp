@@ -17,8 +17,8 @@
 // carry the same tag, and no tag text reaches outside the folder.
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "frame/core/CryptLib.h"
@@ -35,7 +35,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 void Write(const std::string& path, const Bytes& bytes) {
-  if (!WriteFileAtomic(path, bytes.data(), bytes.size())) fuzz::Fail("the scratch folder can't be written", path);
+  if (!WriteFileAtomic(path, bytes.data(), bytes.size()))
+    fuzz::Fail("the scratch folder can't be written", path);
 }
 
 Bytes Form(TCryptLib& cipher, const std::string& text, bool enciphered) {
@@ -57,11 +58,13 @@ void SimSettings(const std::string& folder, const Bytes& file) {
       if (b != 0) fuzz::Fail("refused simulation settings leave bytes", "");
     return;
   }
-  if (!std::equal(s.Block.begin(), s.Block.end(), file.begin() + 4)) fuzz::Fail("simulation settings misread", "");
+  if (!std::equal(s.Block.begin(), s.Block.end(), file.begin() + 4))
+    fuzz::Fail("simulation settings misread", "");
   s.Changed = true;
   if (!SaveSimSettingsFile(path, s)) fuzz::Fail("simulation settings can't be written", "");
   TSimSettings back;
-  if (!LoadSimSettingsFile(path, back) || back.Block != s.Block) fuzz::Fail("written settings read otherwise", "");
+  if (!LoadSimSettingsFile(path, back) || back.Block != s.Block)
+    fuzz::Fail("written settings read otherwise", "");
 }
 
 void Trace(const std::string& folder, TCryptLib& cipher, std::string plain, uint8_t form) {
@@ -84,8 +87,8 @@ void Trace(const std::string& folder, TCryptLib& cipher, std::string plain, uint
   const TLinkTrace read = trace;
   if (!SaveTraceFile(path, cipher, trace)) fuzz::Fail("a trace can't be written", "");
   TLinkTrace back;
-  if (!LoadTraceFile(path, cipher, back) || back.Buffer != read.Buffer || back.TraceWritePos != read.TraceWritePos ||
-      back.FrameSeqNo != read.FrameSeqNo)
+  if (!LoadTraceFile(path, cipher, back) || back.Buffer != read.Buffer ||
+      back.TraceWritePos != read.TraceWritePos || back.FrameSeqNo != read.FrameSeqNo)
     fuzz::Fail("a written trace reads otherwise", "");
 }
 

@@ -45,8 +45,8 @@ constexpr uint32_t kTypes[] = {ttASCII, ttLinkTable, ttHSLinkTable, ttMotionP, t
                                ttULink, ttUReg,      ttMBus,        ttMotionM, 0};
 
 auto Fields(const TTableInf& t) {
-  return std::make_tuple(t.Name, t.Comment, t.Ref, t.Type, t.Flags, t.FixedSize, t.MaxSize, StreamBytes(t.Data),
-                         StreamBytes(t.Source));
+  return std::make_tuple(t.Name, t.Comment, t.Ref, t.Type, t.Flags, t.FixedSize, t.MaxSize,
+                         StreamBytes(t.Data), StreamBytes(t.Source));
 }
 auto OldFields(const TTableInf& t) {
   return std::make_tuple(t.Name, t.Comment, t.Ref, t.Type, t.FixedSize, t.DataLen, RecordWords(t.Data));
@@ -139,7 +139,8 @@ void StatusPage(const uint8_t* p, size_t n, bool old) {
     if (!placed || Fields(*placed, !old) != Fields(item, !old))
       fuzz::Fail("a written status page places another item", item.RefText);
   }
-  if (!old && again.Count() != page.Count()) fuzz::Fail("a written status page places more items", stored.Name);
+  if (!old && again.Count() != page.Count())
+    fuzz::Fail("a written status page places more items", stored.Name);
 }
 
 // A controller answering with words of the input.
@@ -147,7 +148,8 @@ class InputReader : public TTableWordReader {
  public:
   InputReader(fuzz::FuzzInput& in, int room) : in_(in), room_(room) {}
   bool ReadWords(const AnsiString& ref, int count, uint16_t* words) override {
-    if (count <= 0 || count > room_) fuzz::Fail("a table read asks for words outside its room", std::to_string(count));
+    if (count <= 0 || count > room_)
+      fuzz::Fail("a table read asks for words outside its room", std::to_string(count));
     unsigned char type = 0;
     uint32_t number = 0;
     if (!StrToType(ref.c_str(), type, number)) fuzz::Fail("a table read asks for words at no reference", ref);
@@ -177,7 +179,8 @@ void ReadFromController(fuzz::FuzzInput& in) {
     if (StreamBytes(table.Data) != before) fuzz::Fail("a failed table read changed the words", "");
     return;
   }
-  if (table.WordCount() > room) fuzz::Fail("a table read stores more words than its room", std::to_string(room));
+  if (table.WordCount() > room)
+    fuzz::Fail("a table read stores more words than its room", std::to_string(room));
   BuildSourceFromData(table);
   SourceWords(table);
 }
@@ -187,12 +190,21 @@ void Run(const uint8_t* data, size_t size) {
   const uint8_t kind = in.U8() % 5;
   if (kind == 4) return ReadFromController(in);
   const std::string rest = in.Rest();
-  std::unique_ptr<uint8_t[]> payload = fuzz::ExactCopy(reinterpret_cast<const uint8_t*>(rest.data()), rest.size());
+  std::unique_ptr<uint8_t[]> payload =
+      fuzz::ExactCopy(reinterpret_cast<const uint8_t*>(rest.data()), rest.size());
   switch (kind) {
-    case 0: TableRecord(kTableRecord, payload.get(), rest.size()); break;
-    case 1: TableRecord(kOldTableRecord, payload.get(), rest.size()); break;
-    case 2: StatusPage(payload.get(), rest.size(), false); break;
-    case 3: StatusPage(payload.get(), rest.size(), true); break;
+    case 0:
+      TableRecord(kTableRecord, payload.get(), rest.size());
+      break;
+    case 1:
+      TableRecord(kOldTableRecord, payload.get(), rest.size());
+      break;
+    case 2:
+      StatusPage(payload.get(), rest.size(), false);
+      break;
+    case 3:
+      StatusPage(payload.get(), rest.size(), true);
+      break;
   }
 }
 

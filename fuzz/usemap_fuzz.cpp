@@ -15,8 +15,8 @@
 
 #include "quillcore/Quillcore18.h"
 #include "support/Contract.h"
-#include "support/Exact.h"
 #include "support/EngineImage.h"
+#include "support/Exact.h"
 #include "support/FuzzInput.h"
 
 namespace {
@@ -27,7 +27,9 @@ using Map = std::unique_ptr<uint8_t[]>;
 
 Map NewMap() { return fuzz::ExactFill<uint8_t>(kMapBytes, 0x5A); }
 
-bool AllZero(const Map& m) { return std::all_of(m.get(), m.get() + kMapBytes, [](uint8_t b) { return b == 0; }); }
+bool AllZero(const Map& m) {
+  return std::all_of(m.get(), m.get() + kMapBytes, [](uint8_t b) { return b == 0; });
+}
 
 void Run(const uint8_t* data, size_t size) {
   fuzz::FuzzInput in(data, size);
@@ -43,10 +45,12 @@ void Run(const uint8_t* data, size_t size) {
   const bool invalid = GetLadHeadSyntax(held.get(), words) != 0;
   Map used = NewMap(), used2 = NewMap();
   if (!GetUsedChk(held.get(), words, used.get(), used2.get())) fuzz::Fail("GetUsedChk answers false", "");
-  if (invalid && !(AllZero(used) && AllZero(used2))) fuzz::Fail("an invalid header marks elements as used", "");
+  if (invalid && !(AllZero(used) && AllZero(used2)))
+    fuzz::Fail("an invalid header marks elements as used", "");
   Map again = NewMap(), again2 = NewMap();
   GetUsedChk(held.get(), words, again.get(), again2.get());
-  if (std::memcmp(used.get(), again.get(), kMapBytes) != 0 || std::memcmp(used2.get(), again2.get(), kMapBytes) != 0)
+  if (std::memcmp(used.get(), again.get(), kMapBytes) != 0 ||
+      std::memcmp(used2.get(), again2.get(), kMapBytes) != 0)
     fuzz::Fail("the same image gives other maps the second time", "");
 }
 

@@ -41,7 +41,8 @@ std::optional<ZrdTable> ParsedTable(const std::string& text) {
   for (uint8_t v : table->cells)
     if (v < 1 || v > kTableSide) fuzz::Fail("a parsed table holds a value outside 1-6", std::to_string(v));
   const std::optional<ZrdTable> again = ParseZrdTable(TableText(*table));
-  if (!again || again->cells != table->cells) fuzz::Fail("a table's own text parses otherwise", TableText(*table));
+  if (!again || again->cells != table->cells)
+    fuzz::Fail("a table's own text parses otherwise", TableText(*table));
   return table;
 }
 

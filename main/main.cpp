@@ -1,8 +1,7 @@
 // Entry point: sets the locale, makes the application and runs the program.
-#include <clocale>
-
 #include <QApplication>
 #include <QFont>
+#include <clocale>
 
 #include "frame/WinMain.h"
 

@@ -1,12 +1,12 @@
 // Writing decoded instruction records as code words, and reading them back
 // with the decoder.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "compile/Compiler.h"
 #include "decode/Decoder.h"
@@ -58,7 +58,8 @@ void ExpectDecodesBack(const DecodedInstr& r, const char* name, int operands) {
   EXPECT_EQ(d.cls, r.cls) << name;
   EXPECT_EQ(d.kind, r.kind) << name;
   EXPECT_EQ(d.wordCount, int(words.size())) << name;
-  EXPECT_EQ(d.flags & (dfPulse | dfDouble | dfSpecial | dfCompare), r.flags & (dfPulse | dfDouble | dfSpecial | dfCompare))
+  EXPECT_EQ(d.flags & (dfPulse | dfDouble | dfSpecial | dfCompare),
+            r.flags & (dfPulse | dfDouble | dfSpecial | dfCompare))
       << name;
   EXPECT_EQ(d.constFlags, r.constFlags) << name;
   EXPECT_EQ(d.omitFlags, r.omitFlags) << name;
@@ -125,7 +126,8 @@ TEST_F(Compile, FunctionBoxesAndTheOmissionPrefix) {
   // MOV K100 R0: no prefix when nothing is omitted.
   EXPECT_EQ(Emit(Rec(icFunction, 8, {100, 2560}, 0, 0x01)), (W{0xF5AC, 0x0064, 0x0A00}));
   // An omitted operand brings the prefix with the length in bytes.
-  EXPECT_EQ(Emit(Rec(icFunction, 8, {100, 2560}, 0, 0x01, 0x02)), (W{0xFCD7, 0x0206, 0xF5AC, 0x0064, 0x0A00}));
+  EXPECT_EQ(Emit(Rec(icFunction, 8, {100, 2560}, 0, 0x01, 0x02)),
+            (W{0xFCD7, 0x0206, 0xF5AC, 0x0064, 0x0A00}));
   // CMP below the D form ends with a 0 word.
   EXPECT_EQ(Emit(Rec(icFunction, 17, {2560, 2562}, 0)).back(), 0);
 }
@@ -136,7 +138,11 @@ TEST_F(Compile, TextDefinition) {
 }
 
 TEST_F(Compile, EveryExampleDecodesBack) {
-  struct Case { const char* name; DecodedInstr r; int operands; };
+  struct Case {
+    const char* name;
+    DecodedInstr r;
+    int operands;
+  };
   DecodedInstr c32 = Rec(icFunction, 4, {0x86A0, 200}, dfSpecial, 0x01);
   c32.highWords[0] = 1;
   DecodedInstr dmov = Rec(icFunction, 8, {0x5678, 0x4000}, dfDouble, 0x01);

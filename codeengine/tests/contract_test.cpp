@@ -21,9 +21,9 @@ namespace {
 using test::Code;
 using test::Decode;
 using test::Drawing;
+using test::Hex;
 using test::SameDrawing;
 using test::WordAt;
-using test::Hex;
 
 struct Compiled {
   int32_t error = -1;
@@ -117,9 +117,9 @@ TEST(Contract, DecodedNetworksCompileBackOrAreRefused) {
 TEST(Contract, SlotWordsOfBreakJumpAndCallSurviveACompile) {
   SetLadSysPara(0, 4, 0x400, 0);
   const std::vector<uint16_t> kNetworks[] = {
-      {0x4000, 0xF076, 0x1234},                                  // BREAK, slot 0x1234
-      {0x4000, 0xF78C, 0xA812, 0x20A2, 0x2324, 0x2526},          // JMP
-      {0x4000, 0xF78D, 0x0010, 0x20A2, 0x2324, 0x2526},          // CALL
+      {0x4000, 0xF076, 0x1234},                          // BREAK, slot 0x1234
+      {0x4000, 0xF78C, 0xA812, 0x20A2, 0x2324, 0x2526},  // JMP
+      {0x4000, 0xF78D, 0x0010, 0x20A2, 0x2324, 0x2526},  // CALL
   };
   for (const std::vector<uint16_t>& words : kNetworks) {
     SCOPED_TRACE(Hex(words));
@@ -184,16 +184,17 @@ void PrependEmptyRow(Drawing& d) {
   ++d.count;
 }
 
-const std::vector<uint16_t> kRung = {0x4000, 0xC100};                         // X0, Y0
-const std::vector<uint16_t> kParallel = {0x4000, 0xA001, 0xC100};             // X0 or X1, Y0
-const std::vector<uint16_t> kInc = {0x4000, 0xF496, 0x0000, 0x6FFC, 0xC100};  // (+1) R0 with a coil
+const std::vector<uint16_t> kRung = {0x4000, 0xC100};                                 // X0, Y0
+const std::vector<uint16_t> kParallel = {0x4000, 0xA001, 0xC100};                     // X0 or X1, Y0
+const std::vector<uint16_t> kInc = {0x4000, 0xF496, 0x0000, 0x6FFC, 0xC100};          // (+1) R0 with a coil
 const std::vector<uint16_t> kAdd = {0x4000, 0x6001, 0xFC62, 0x0A00, 0x0A01, 0x0A02};  // (+): R2 in row 1
 const std::vector<uint16_t> kZWrite = {0x4000, 0x6001, 0xF65C, 0x0005, 0x0101};       // Z-WR, constant 5
-const std::vector<uint16_t> kSet = {0x4000, 0xFC82, 0x0101};                           // SET Y1
+const std::vector<uint16_t> kSet = {0x4000, 0xFC82, 0x0101};                          // SET Y1
 const std::vector<uint16_t> kCounter = {0x4000, 0x6001, 0xF940, 0x0005, 1424};
 const std::vector<uint16_t> kTo = {0xFC84, 1064, 0x9FE9, 0xFC87, 1064, 0x6428, 0x8000, 0xFC86, 1065};
 const std::vector<uint16_t> kLabel = {0xEF00, 0x29D4, 0x2941, 0x2A00};
-const std::vector<uint16_t> kTwoCoilsLow = {0x4000, 0xC400, 0xC100, 0x6400, 0xEE81, 0xC101};  // Y1 a row lower
+const std::vector<uint16_t> kTwoCoilsLow = {0x4000, 0xC400, 0xC100,
+                                            0x6400, 0xEE81, 0xC101};  // Y1 a row lower
 
 // clang-format off
 const RedrawCase kRedrawCases[] = {
@@ -260,7 +261,8 @@ TEST(Contract, WhatTheCompileCheckComparesAndWhatNot) {
     EXPECT_TRUE(SameDrawing(Decode(compiled.words), drawn)) << Hex(compiled.words);
     for (int r = 0; r < changed.count; ++r)
       EXPECT_EQ(changed.rows[r].rowFlags & (rfFirst | rfLast),
-                (r == 0 ? rfFirst : 0) | (r == changed.count - 1 ? rfLast : 0)) << "row " << r;
+                (r == 0 ? rfFirst : 0) | (r == changed.count - 1 ? rfLast : 0))
+          << "row " << r;
   }
 }
 

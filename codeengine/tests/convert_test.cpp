@@ -1,11 +1,11 @@
 // The V3.0 to V4.0 code conversion: the instructions V4.0 dropped, new codes, recompiled
 // arithmetic boxes, grown instructions and the addresses behind them, one network alone.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <optional>
 #include <random>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "check/Findings.h"
 #include "decode/Decoder.h"
@@ -50,12 +50,14 @@ Words MainWords(const ProgramImage& img, int from, int count) {
 }
 
 TEST_F(Convert, DroppedInstructionsAreListed) {
-  const Words tstc = Join({Org(X(0)), Ld(X(1)), Fun(fnTstc, {1, 2, 3, R(0), R(1), R(2), R(3), 4, 5, R(4)}, 0)});
+  const Words tstc =
+      Join({Org(X(0)), Ld(X(1)), Fun(fnTstc, {1, 2, 3, R(0), R(1), R(2), R(3), 4, 5, R(4)}, 0)});
   ProgramImage img = OldProgram(Join({tstc, Coil(2, 2)}));
   ASSERT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 0);  // the program area comes from a check
   int32_t errors = 7, warnings = 7, codes[100], cells[100];
   char texts[100][128];
-  EXPECT_TRUE(ChkMCV30ToV40Del(img.words.data(), kImageWords, &errors, &warnings, codes, cells, &texts[0][0]));
+  EXPECT_TRUE(
+      ChkMCV30ToV40Del(img.words.data(), kImageWords, &errors, &warnings, codes, cells, &texts[0][0]));
   ASSERT_EQ(errors, 1);
   EXPECT_EQ(warnings, 0);
   EXPECT_EQ(FindingNumber(uint32_t(codes[0])), 16);
@@ -65,7 +67,8 @@ TEST_F(Convert, DroppedInstructionsAreListed) {
 
   ProgramImage clean = OldProgram(Coil(0, 0));
   ASSERT_EQ(GetLadHeadSyntax(clean.words.data(), kImageWords), 0);
-  EXPECT_FALSE(ChkMCV30ToV40Del(clean.words.data(), kImageWords, &errors, &warnings, codes, cells, &texts[0][0]));
+  EXPECT_FALSE(
+      ChkMCV30ToV40Del(clean.words.data(), kImageWords, &errors, &warnings, codes, cells, &texts[0][0]));
   EXPECT_EQ(errors, 0);
   EXPECT_EQ(codes[0], 0);
 }
@@ -231,7 +234,7 @@ TEST_F(Convert, InvalidHeaderOrNoRoom) {
 // The address map of an online edit: a network inserted in front moves every row down
 // by one, as a row insertion at row 0 does.
 TEST_F(Convert, AddressMapOfARowInsertion) {
-  const Words edge = Join({Words{0xE000}, Org(X(0)), Out(Y(0))});  // a rising-edge contact
+  const Words edge = Join({Words{0xE000}, Org(X(0)), Out(Y(0))});      // a rising-edge contact
   const Words pulse = Join({Org(X(2)), Fun(15, {R(5)}, 0, dfPulse)});  // (+1) in its pulse form
   const Words plain = Coil(1, 1);
   const Words inserted = Coil(3, 3);
@@ -240,11 +243,11 @@ TEST_F(Convert, AddressMapOfARowInsertion) {
   const std::vector<uint16_t> oldCode = Code(before), newCode = Code(after);
   std::vector<uint8_t> marks(after.size(), 7);
   std::vector<uint16_t> map(after.size(), 7);
-  ASSERT_EQ(GetMCNodePosMov(oldCode.data(), int32_t(before.size()), newCode.data(), int32_t(after.size()), 4, 0, 0,
-                            marks.data(), map.data()),
+  ASSERT_EQ(GetMCNodePosMov(oldCode.data(), int32_t(before.size()), newCode.data(), int32_t(after.size()), 4,
+                            0, 0, marks.data(), map.data()),
             1);
   const int shift = int(inserted.size());
-  const int edgeAt = int(plain.size());                 // the prefix word of the edge contact
+  const int edgeAt = int(plain.size());                   // the prefix word of the edge contact
   const int boxAt = int(plain.size() + edge.size()) + 1;  // the (+1) after its contact
   EXPECT_EQ(map[size_t(shift + edgeAt)], 2 * edgeAt);
   EXPECT_EQ(map[size_t(shift + boxAt)], 2 * boxAt);
@@ -255,7 +258,8 @@ TEST_F(Convert, AddressMapOfARowInsertion) {
 
   // Nothing in the new code was there before: 0, and the map holds no address.
   const std::vector<uint16_t> other = Code(Join({Coil(5, 5), Coil(6, 6)}));
-  EXPECT_EQ(GetMCNodePosMov(oldCode.data(), int32_t(before.size()), other.data(), 4, 0, 0, 0, marks.data(), map.data()),
+  EXPECT_EQ(GetMCNodePosMov(oldCode.data(), int32_t(before.size()), other.data(), 4, 0, 0, 0, marks.data(),
+                            map.data()),
             0);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(map[size_t(i)], 0xFFFF);
 }
@@ -273,15 +277,16 @@ TEST_F(Convert, AddressMapRefusesDrawingsOfMoreThan48Rows) {
   EXPECT_EQ(map[0], 7);
   // 48 rows fit.
   const int32_t words48 = int32_t(many.size()) - 2;
-  EXPECT_EQ(GetMCNodePosMov(code.data(), words48, code.data(), words48, 0, 0, 0, marks.data(), map.data()), 1);
+  EXPECT_EQ(GetMCNodePosMov(code.data(), words48, code.data(), words48, 0, 0, 0, marks.data(), map.data()),
+            1);
 }
 
 // Damaged code: random words in the networks and vector words. The conversions and the
 // address map keep inside their buffers (the sanitizer build would tell).
 TEST_F(Convert, DamagedCodeStaysInsideItsBuffers) {
-  const Words main = Join({Org(X(0)), Fun(fnAdd, {R(0), R(1), R(2)}, 0), Ld(kFoOperand), Out(Y(0)),
-                           Org(X(1)), Fun(fnDsw, {X(0), Y(0), R(0)}, 0), Org(X(2)), Call("A", 0x672C),
-                           Org(X(3)), Fun(fnSevenSegDelay, {R(0), Y(0), 4}, 0x04)});
+  const Words main = Join({Org(X(0)), Fun(fnAdd, {R(0), R(1), R(2)}, 0), Ld(kFoOperand), Out(Y(0)), Org(X(1)),
+                           Fun(fnDsw, {X(0), Y(0), R(0)}, 0), Org(X(2)), Call("A", 0x672C), Org(X(3)),
+                           Fun(fnSevenSegDelay, {R(0), Y(0), 4}, 0x04)});
   const Words sub = Join({Lbl("A"), Coil(4, 4), Box(fnRts, {})});
   ProgramImage base = OldProgram(main, sub);
   SetOldVectors(base, kHead, {{kHead, uint16_t(2 * OldSubWord(main, 0))}});
@@ -292,7 +297,8 @@ TEST_F(Convert, DamagedCodeStaysInsideItsBuffers) {
     ProgramImage img = base;
     const int changes = 1 + int(rng() % 6);
     for (int k = 0; k < changes; ++k) {
-      const int at = (rng() % 4 == 0) ? kHead + int(rng() % 4) : 2 * OldMainWord(int(rng() % (main.size() + sub.size())));
+      const int at = (rng() % 4 == 0) ? kHead + int(rng() % 4)
+                                      : 2 * OldMainWord(int(rng() % (main.size() + sub.size())));
       img.bytes()[at] = uint8_t(rng());
     }
     ChgMCV30ToV40(img.words.data(), kImageWords, 0);
@@ -303,8 +309,9 @@ TEST_F(Convert, DamagedCodeStaysInsideItsBuffers) {
     ASSERT_LE(rowCount, kMaxRows);
     std::vector<uint8_t> marks(main.size());
     std::vector<uint16_t> map(main.size());
-    GetMCNodePosMov(network.data(), int32_t(main.size()), img.words.data() + OldMainWord(0), int32_t(main.size()),
-                    uint8_t(rng() % 8), int(rng() % 20), int(rng() % 22), marks.data(), map.data());
+    GetMCNodePosMov(network.data(), int32_t(main.size()), img.words.data() + OldMainWord(0),
+                    int32_t(main.size()), uint8_t(rng() % 8), int(rng() % 20), int(rng() % 22), marks.data(),
+                    map.data());
   }
 }
 

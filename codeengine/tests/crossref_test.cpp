@@ -17,12 +17,12 @@ constexpr int32_t kProgramWord = 5120;  // the old layout's program area (byte 1
 
 const std::string kRule(77, '=');
 const std::string kClosing = kRule + "\f";
-const std::string kHeadElements = "\xB1\xE0\xBA\xC5";  // 编号
-const std::string kHeadForm = "\xD6\xB8\xC1\xEE";      // 指令
-const std::string kHeadUnit = "\xB3\xCC\xD0\xF2\xB5\xA5\xD4\xAA\xC3\xFB\xB3\xC6";    // 程序单元名称
+const std::string kHeadElements = "\xB1\xE0\xBA\xC5";                                  // 编号
+const std::string kHeadForm = "\xD6\xB8\xC1\xEE";                                      // 指令
+const std::string kHeadUnit = "\xB3\xCC\xD0\xF2\xB5\xA5\xD4\xAA\xC3\xFB\xB3\xC6";      // 程序单元名称
 const std::string kHeadNetworks = "\xCC\xE2\xBD\xE2\xCD\xF8\xC2\xE7\xBA\xC5\xC2\xEB";  // 题解网络号码
-const std::string kHeadListing = "\xD6\xFA\xD2\xE4\xC2\xEB\xD0\xF2\xBA\xC5";          // 助忆码序号
-const std::string kHeadInstructions = "\xD3\xA6\xD3\xC3\xD6\xB8\xC1\xEE";             // 应用指令
+const std::string kHeadListing = "\xD6\xFA\xD2\xE4\xC2\xEB\xD0\xF2\xBA\xC5";           // 助忆码序号
+const std::string kHeadInstructions = "\xD3\xA6\xD3\xC3\xD6\xB8\xC1\xEE";              // 应用指令
 
 // An image of the old layout holding the main program and, after its end mark, the
 // subprograms; each part is given without its end mark.
@@ -33,7 +33,8 @@ std::vector<uint16_t> Image(const std::vector<uint16_t>& main, const std::vector
   words.push_back(0xFFFF);
   const std::vector<uint16_t> code = test::Code(words);
   std::vector<uint16_t> image(32768);
-  EXPECT_TRUE(MovCodeToLadBuf(code.data(), int32_t(code.size()), reinterpret_cast<uint8_t*>(image.data()), 65536));
+  EXPECT_TRUE(
+      MovCodeToLadBuf(code.data(), int32_t(code.size()), reinterpret_cast<uint8_t*>(image.data()), 65536));
   return image;
 }
 
@@ -54,8 +55,8 @@ Call View(const std::vector<uint16_t>& image, uint8_t options, int32_t linesPerP
   std::vector<char> out(size_t(std::max(maxLength, 0)) + 16, '#');
   Call c;
   c.position = resume;
-  c.result = GetCrossRefViewT(image.data(), int32_t(image.size()), options, linesPerPage, maxLength, main, sub,
-                              out.data(), &c.position);
+  c.result = GetCrossRefViewT(image.data(), int32_t(image.size()), options, linesPerPage, maxLength, main,
+                              sub, out.data(), &c.position);
   EXPECT_EQ(out[size_t(std::max(maxLength, 0))], '#') << "written past maxLength";
   for (size_t at = 0; at < size_t(c.position - resume) && at < out.size(); at += c.lines.back().size() + 1)
     c.lines.emplace_back(out.data() + at);
@@ -74,7 +75,8 @@ TEST(CrossRef, ElementsByNetwork) {
   const UnitList m = main.list(), s = sub.list();
   const Call c = View(image, 0, 60, 4096, &m, &s);
   EXPECT_EQ(c.result, 1);
-  const std::string heading = kHeadElements + "        " + kHeadForm + "   " + kHeadUnit + "  " + kHeadNetworks;
+  const std::string heading =
+      kHeadElements + "        " + kHeadForm + "   " + kHeadUnit + "  " + kHeadNetworks;
   const std::vector<std::string> want = {
       kRule,
       heading,
@@ -119,8 +121,8 @@ TEST(CrossRef, ListingNumbersAndInstructions) {
                      }));
 
   // Instructions only: a timer, a counter and the MOV.
-  const std::vector<uint16_t> boxes = {0x4000, 0xFD81, 100, 912 + 10, 0x4000, 0x6001, 0xF940, 5, 1424 + 6,
-                                       0x4000, 0xFCAC, R(1), R(2)};
+  const std::vector<uint16_t> boxes = {0x4000, 0xFD81,   100,    912 + 10, 0x4000, 0x6001, 0xF940,
+                                       5,      1424 + 6, 0x4000, 0xFCAC,   R(1),   R(2)};
   c = View(Image(boxes), 2, 60, 4096, nullptr, nullptr);
   EXPECT_EQ(c.result, 1);
   const std::vector<std::string> want = {
@@ -154,7 +156,8 @@ TEST(CrossRef, UnitsNumberTheirOwnNetworks) {
 TEST(CrossRef, APairIsAnElementOfItsOwn) {
   SetLadSysPara(0, 0x03, 0x300, 0);
   // MOV R100 R1, then DMOV R100 R200: the same register word, once as a pair, sorts next to it.
-  const std::vector<uint16_t> image = Image({0x4000, 0xFCAC, R(100), R(1), 0x4000, 0xFCAD, 0x0000, R(100), R(200)});
+  const std::vector<uint16_t> image =
+      Image({0x4000, 0xFCAC, R(100), R(1), 0x4000, 0xFCAD, 0x0000, R(100), R(200)});
   const Call c = View(image, 0, 60, 4096, nullptr, nullptr);
   EXPECT_EQ(c.lines, (std::vector<std::string>{
                          kRule,

@@ -4,15 +4,15 @@
 #include <optional>
 #include <vector>
 
+#include "compile/Compiler.h"
 #include "decode/Decoder.h"
 #include "decode/ScanNetwork.h"
 #include "frame/CopyIn.h"
-#include "compile/Compiler.h"
 #include "frame/EngineParams.h"
-#include "tables/Patching.h"
-#include "tables/OperandOrder.h"
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
+#include "tables/OperandOrder.h"
+#include "tables/Patching.h"
 
 namespace quillcore {
 namespace {
@@ -38,7 +38,9 @@ void Load(const std::vector<uint16_t>& words) {
 }
 
 // The instruction at word pos of the loaded words.
-std::optional<DecodedInstr> Decode(int32_t pos, DecodedText* text = nullptr) { return DecodeInstr(gImage, pos, text); }
+std::optional<DecodedInstr> Decode(int32_t pos, DecodedText* text = nullptr) {
+  return DecodeInstr(gImage, pos, text);
+}
 
 // clang-format off
 const DecodeCase kDecodeCases[] = {

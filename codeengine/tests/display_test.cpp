@@ -1,4 +1,6 @@
 // The texts shown for operands in the node rows, and the hints of operand edit fields.
+#include "display/Display.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "display/Display.h"
 #include "operand/OperandText.h"
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
@@ -89,7 +90,12 @@ TEST_F(Display, BoxOperands) {
   };
   const Case cases[] = {
       {"16-bit constant", {0x4000, 0xFDAC, 0x00FF, R(0)}, 0, 0, "255", 0xFF},
-      {"16-bit hex constant keeps its leading zeros", {0x4000, 0xFDAC, 0x00FF, R(0)}, 0, saAConst, "00FFH", 0xFF},
+      {"16-bit hex constant keeps its leading zeros",
+       {0x4000, 0xFDAC, 0x00FF, R(0)},
+       0,
+       saAConst,
+       "00FFH",
+       0xFF},
       {"negative 16-bit constant", {0x4000, 0xFDAC, 0xFFFE, R(0)}, 0, 0, "-2", 0xFFFE},
       {"32-bit hex constant", {0x4000, 0xFDAD, 0x0000, 0xFFFF, R(0)}, 0, saAConst, "0000FFFFH", 0xFFFF},
       {"32-bit constant", {0x4000, 0xFDAD, 0x0001, 0x0000, R(0)}, 0, 0, "65536", 0x10000},
@@ -97,14 +103,27 @@ TEST_F(Display, BoxOperands) {
       {"register destination", {0x4000, 0xFDAC, 0x00FF, R(7)}, 1, 0, "R7", R(7)},
       {"32-bit counter value", {0x4000, 0xFCAC, 1824, R(0)}, 0, 0, "C200", 1824},
       {"indexed register", {0x4000, 0xFCAC, uint16_t(0x8000 | R(100)), R(0)}, 0, 0, "R100V", 0x8000 | R(100)},
-      {"floating-point constant", {0x4000, 0xFF7F, 0x0002, 0x3FC0, 0x0000, 0x7FC0, 0x0000, R(0)}, 0, 0, "1.5",
+      {"floating-point constant",
+       {0x4000, 0xFF7F, 0x0002, 0x3FC0, 0x0000, 0x7FC0, 0x0000, R(0)},
+       0,
+       0,
+       "1.5",
        0x3FC00000},
-      {"NaN shows as infinity of its sign", {0x4000, 0xFF7F, 0x0002, 0x3FC0, 0x0000, 0xFFC0, 0x0001, R(0)}, 1, 0,
-       "-INF", int32_t(0xFFC00001)},
+      {"NaN shows as infinity of its sign",
+       {0x4000, 0xFF7F, 0x0002, 0x3FC0, 0x0000, 0xFFC0, 0x0001, R(0)},
+       1,
+       0,
+       "-INF",
+       int32_t(0xFFC00001)},
       // MEAN keeps N first in its code and shows it second.
       {"a count kept less one", {0x4000, 0xFCE2, 3, R(0), R(10)}, 1, 0, "4", 3},
       {"timer preset", {0x4000, 0xFD81, 100, 912 + 10}, 0, 0, "100", 100},
-      {"text definition without its trailing blanks", {0xFC7F, 0x032D, 0x4142, 0x4320, 0x4420}, 0, 0, "ABC D", 0},
+      {"text definition without its trailing blanks",
+       {0xFC7F, 0x032D, 0x4142, 0x4320, 0x4420},
+       0,
+       0,
+       "ABC D",
+       0},
       // A label's attribute is its first four characters, as the raw value of any box operand.
       {"label", {0xEF00 | 'L', Chars('O', 'O'), Chars('P', '1'), 0}, 0, 0, "LOOP1", 0x4C4F4F50},
   };
@@ -180,7 +199,8 @@ constexpr Os kGroupA400{0x04, 0x400, 0};
 std::string Hint(bool isFunction, bool special, bool d32, int code, int index, Os os) {
   char out[400];
   std::memset(out, '#', sizeof out);
-  EXPECT_TRUE(GetPanoHintMsgEx(isFunction, special, d32, code, uint8_t(index), out, os.model, os.os, os.flags));
+  EXPECT_TRUE(
+      GetPanoHintMsgEx(isFunction, special, d32, code, uint8_t(index), out, os.model, os.os, os.flags));
   return out;
 }
 
@@ -190,8 +210,8 @@ std::string Join(std::initializer_list<const char*> lines) {
   return s;
 }
 
-const char* const k16Signed = "-32768~32767(16\xCE\xBB\xD5\xFD\xB8\xBA\xCA\xFD)";              // (16位正负数)
-const char* const k32Signed = "-2147483648~2147483647(32\xCE\xBB\xD5\xFD\xB8\xBA\xCA\xFD)";    // (32位正负数)
+const char* const k16Signed = "-32768~32767(16\xCE\xBB\xD5\xFD\xB8\xBA\xCA\xFD)";  // (16位正负数)
+const char* const k32Signed = "-2147483648~2147483647(32\xCE\xBB\xD5\xFD\xB8\xBA\xCA\xFD)";  // (32位正负数)
 
 TEST(Hints, Elements) {
   struct Case {
@@ -231,13 +251,14 @@ TEST(Hints, BoxOperands) {
   };
   const Case cases[] = {
       {"indexable 16-bit source, group B", false, 8, 0, kGroupB,
-       Join({"Index:RnV,RnZ(n=0~4167,4000~4167,5000~8071)", "Index:Pn,RPn,DPn,RPmPn,DPmPn(m,n=0~9)", "WX:0~240",
-             "WY:0~240", "WM:0~1896", "WS:0~984", "T:0~255", "C:0~199", "R:0~3839", "R:3840~3903", "R:3904~3967",
-             "R:4000~4167", "R:5000~8071(ROR)", "R:5000~8071", "D:0~4095", k16Signed})},
+       Join({"Index:RnV,RnZ(n=0~4167,4000~4167,5000~8071)", "Index:Pn,RPn,DPn,RPmPn,DPmPn(m,n=0~9)",
+             "WX:0~240", "WY:0~240", "WM:0~1896", "WS:0~984", "T:0~255", "C:0~199", "R:0~3839", "R:3840~3903",
+             "R:3904~3967", "R:4000~4167", "R:5000~8071(ROR)", "R:5000~8071", "D:0~4095", k16Signed})},
       {"indexable 32-bit source, group B", true, 8, 0, kGroupB,
-       Join({"Index:RnV,RnZ(n=0~4166,4000~4166,5000~8070)", "Index:Pn,RPn,DPn,RPmPn,DPmPn(m,n=0~9)", "WX:0~224",
-             "WY:0~224", "WM:0~1880", "WS:0~968", "T:0~254", "C:0~198,200~255", "R:0~3838", "R:3840~3902",
-             "R:3904~3966", "R:4000~4166", "R:5000~8070(ROR)", "R:5000~8070", "D:0~4094", k32Signed})},
+       Join({"Index:RnV,RnZ(n=0~4166,4000~4166,5000~8070)", "Index:Pn,RPn,DPn,RPmPn,DPmPn(m,n=0~9)",
+             "WX:0~224", "WY:0~224", "WM:0~1880", "WS:0~968", "T:0~254", "C:0~198,200~255", "R:0~3838",
+             "R:3840~3902", "R:3904~3966", "R:4000~4166", "R:5000~8070(ROR)", "R:5000~8070", "D:0~4094",
+             k32Signed})},
       {"indexable 16-bit source, group R", false, 8, 0, kGroupR,
        Join({"Index:RnV,RnZ(n=0~511,4000~4167,5000~5255)", "WX:0~240", "WY:0~240", "WM:0~752", "WS:0~256",
              "T:0~49,50~113,200~219", "C:0~63", "R:0~511", "R:3840~3903", "R:3904~3967", "R:4000~4167",
@@ -246,9 +267,12 @@ TEST(Hints, BoxOperands) {
        Join({"Index:RnV,RnZ(n=0~4167,5000~8071)", "WX:0~240", "WY:0~240", "WM:0~1896", "WS:0~984", "T:0~255",
              "C:0~199", "R:0~3839", "R:3840~3903", "R:3904~3967", "R:3968~4167", "R:5000~8071(ROR)",
              "R:5000~8071", "D:0~3071", k16Signed})},
-      {"kind 18", false, 100, 2, kGroupB, Join({"R:0~3839", "R:5000~8071(ROR)", "R:5000~8071", "D:0~4095", "2~2048"})},
+      {"kind 18", false, 100, 2, kGroupB,
+       Join({"R:0~3839", "R:5000~8071(ROR)", "R:5000~8071", "D:0~4095", "2~2048"})},
       {"kind 18 without V3.00 features loses its word ranges", false, 100, 2, kNoV3, "2~256"},
-      {"kind 81: one clause a line", false, 90, 0, kGroupB, "50~990 mS\r\n(\xD0\xE8\xCE\xAA" "10\xB5\xC4\xB1\xB6\xCA\xFD)"},
+      {"kind 81: one clause a line", false, 90, 0, kGroupB,
+       "50~990 mS\r\n(\xD0\xE8\xCE\xAA"
+       "10\xB5\xC4\xB1\xB6\xCA\xFD)"},
       {"kind 134: a ';' without a blank stays", false, 73, 6, kGroupB, "(Yn+Zn<255;Yh+Zh<255)"},
       {"only F words: none in group A below OS 4.00", false, 160, 1, kGroupA300, ""},
       {"only F words in group A from OS 4.00", false, 160, 1, kGroupA400, "F:0~8191"},

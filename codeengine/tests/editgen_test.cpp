@@ -27,10 +27,27 @@ using test::RungGenerator;
 // refuse: what an edit may leave behind when the drawing itself asks for it.
 bool IsDrawingRefusal(int error) {
   switch (error) {
-    case teInputMarks: case teOperandSlot: case teOutputMarks: case teBoxRight: case teLinks: case teBoxLinks:
-    case teBoxPlace: case teBoxStack: case teColumnZero: case teCoilAfterBranch: case teSpecialAfterBranch:
-    case teFunctionAfterBranch: case teStepStack: case teJumpInSteps: case teStepColumns: case teStpBelow:
-    case teStepOutputs: case teStepLineEnd: case teStepOrder: case teStepBoxAbove: case teLooseStepBox:
+    case teInputMarks:
+    case teOperandSlot:
+    case teOutputMarks:
+    case teBoxRight:
+    case teLinks:
+    case teBoxLinks:
+    case teBoxPlace:
+    case teBoxStack:
+    case teColumnZero:
+    case teCoilAfterBranch:
+    case teSpecialAfterBranch:
+    case teFunctionAfterBranch:
+    case teStepStack:
+    case teJumpInSteps:
+    case teStepColumns:
+    case teStpBelow:
+    case teStepOutputs:
+    case teStepLineEnd:
+    case teStepOrder:
+    case teStepBoxAbove:
+    case teLooseStepBox:
       return true;
     default:
       return false;
@@ -44,10 +61,26 @@ bool IsDrawingRefusal(int error) {
 // that only move the drawing about never may.
 bool IsUnsayable(int error) { return error == teUndecodable || error == teRedrawnOtherwise; }
 
-enum EditKind { kWiden, kNarrow, kInsertRow, kDeleteRow, kInsertColumn, kDeleteColumn, kInsertCell, kDeleteCell,
-                kElement, kLine, kLink, kUnlink, kBox, kEditKinds };
-const char* const kKindNames[] = {"widen", "narrow", "insert row", "delete row", "insert column", "delete column",
-                                  "insert cell", "delete cell", "element", "line", "link", "unlink", "box"};
+enum EditKind {
+  kWiden,
+  kNarrow,
+  kInsertRow,
+  kDeleteRow,
+  kInsertColumn,
+  kDeleteColumn,
+  kInsertCell,
+  kDeleteCell,
+  kElement,
+  kLine,
+  kLink,
+  kUnlink,
+  kBox,
+  kEditKinds
+};
+const char* const kKindNames[] = {
+    "widen",         "narrow",      "insert row",  "delete row", "insert column",
+    "delete column", "insert cell", "delete cell", "element",    "line",
+    "link",          "unlink",      "box"};
 static_assert(std::size(kKindNames) == kEditKinds);
 
 // Edits that only move the drawing about: what they leave must compile but for rare
@@ -72,25 +105,37 @@ class Edits {
     const int c = int(Pick(kColumns));
     what = std::string(kKindNames[kind]) + " at " + std::to_string(r) + "," + std::to_string(c);
     switch (kind) {
-      case kWiden: return GetLadScrnExp(n.rows, n.count);
-      case kNarrow: return GetLadScrnCmpr(n.rows, n.count);
-      case kInsertRow: added = 1; return GetLadRowExp(n.rows, n.count, r);
-      case kDeleteRow: added = -1; return GetLadRowCmpr(n.rows, n.count, r);
-      case kInsertColumn: return GetLadColExp(n.rows, n.count, c);
-      case kDeleteColumn: return GetLadColCmpr(n.rows, n.count, c);
+      case kWiden:
+        return GetLadScrnExp(n.rows, n.count);
+      case kNarrow:
+        return GetLadScrnCmpr(n.rows, n.count);
+      case kInsertRow:
+        added = 1;
+        return GetLadRowExp(n.rows, n.count, r);
+      case kDeleteRow:
+        added = -1;
+        return GetLadRowCmpr(n.rows, n.count, r);
+      case kInsertColumn:
+        return GetLadColExp(n.rows, n.count, c);
+      case kDeleteColumn:
+        return GetLadColCmpr(n.rows, n.count, c);
       case kInsertCell: {
         // The editor inserts a cell and puts the new contact, with its operand, into it.
         if (int32_t e = GetLadInsCont(n.rows, n.count, r, c)) return e;
         return Place(n, r, c, nkContact, false, false);
       }
-      case kDeleteCell: return GetLadDelCont(n.rows, n.count, r, c);
+      case kDeleteCell:
+        return GetLadDelCont(n.rows, n.count, r, c);
       case kElement: {
         static const uint8_t kElements[] = {3, 4, 5, 6, 7, 8, 9, 10, 15, 16, 17, 18, 19};
         return Place(n, r, c, kElements[Pick(std::size(kElements))], false, false);
       }
-      case kLine: return Place(n, r, c, Pick(2) == 0 ? 1 : nkLine, false, false);
-      case kLink: return Place(n, r, c, 11, false, false);
-      case kUnlink: return Place(n, r, c, 12, false, false);
+      case kLine:
+        return Place(n, r, c, Pick(2) == 0 ? 1 : nkLine, false, false);
+      case kLink:
+        return Place(n, r, c, 11, false, false);
+      case kUnlink:
+        return Place(n, r, c, 12, false, false);
       case kBox: {
         // Boxes go into empty rows added below the network.
         const int row = n.count;
@@ -105,7 +150,8 @@ class Edits {
         // An operand the editor cannot enter keeps it from encoding the box.
         return EnterBoxOperands(n, row) ? 0 : 1;
       }
-      default: return 1;
+      default:
+        return 1;
     }
   }
 
@@ -136,7 +182,8 @@ class Edits {
   // the network; each gets the first of a few texts, from a random one on, that the
   // operand takes. False when one takes none of them.
   bool EnterBoxOperands(Net& n, int row) {
-    static const char* const kTexts[] = {"5", "R5", "Y1", "X1", "M1", "S21", "T5", "C5", "D5", "100", "R100", "0", "1"};
+    static const char* const kTexts[] = {"5",  "R5", "Y1",  "X1",   "M1", "S21", "T5",
+                                         "C5", "D5", "100", "R100", "0",  "1"};
     int column = 0;
     while (column < kColumns && !(n.rows[row].cells[column].flags & cfBox)) ++column;
     if (column + 1 >= kColumns) return true;
@@ -145,8 +192,8 @@ class Edits {
       const uint32_t from = Pick(std::size(kTexts));
       int32_t result = 1;
       for (size_t t = 0; t < std::size(kTexts) && result != 0; ++t) {
-        result = GetFunParaCR(n.rows, n.count, row, column + 1, uint8_t(k), kTexts[(from + t) % std::size(kTexts)],
-                              message, 0);
+        result = GetFunParaCR(n.rows, n.count, row, column + 1, uint8_t(k),
+                              kTexts[(from + t) % std::size(kTexts)], message, 0);
         if (result == 627 || result == 628) return true;  // no operand, or no more of them
       }
       if (result != 0) return false;
@@ -173,7 +220,8 @@ TEST(EditGenerator, DoneEditsLeaveRowsTheCompilerTakes) {
     SetLadSysPara(0, 0x04, 0x400, 0);
     Net n;
     const std::vector<uint16_t> code = test::Code(networks.Rung(), 1);
-    if (CodeTranNode(code.data(), int32_t(code.size()), n.rows, &n.count) != 0 || Compile(n).error != 0) continue;
+    if (CodeTranNode(code.data(), int32_t(code.size()), n.rows, &n.count) != 0 || Compile(n).error != 0)
+      continue;
     ++networksEdited;
     for (int step = 0; step < 5; ++step) {
       const EditKind kind = EditKind(edits.Pick(kEditKinds));
@@ -192,10 +240,12 @@ TEST(EditGenerator, DoneEditsLeaveRowsTheCompilerTakes) {
       n.count += added;
       ASSERT_LE(n.count, kNetRows);
       for (int r = n.count; r < kMaxRows; ++r)
-        ASSERT_EQ(std::memcmp(&n.rows[r], &before.rows[r], sizeof(NetNodeRow)), 0) << "row " << r << " written";
+        ASSERT_EQ(std::memcmp(&n.rows[r], &before.rows[r], sizeof(NetNodeRow)), 0)
+            << "row " << r << " written";
       const int error = Compile(n).error;
       ASSERT_TRUE(error == 0 || IsDrawingRefusal(error) || (!KeepsTheMeaning(kind) && IsUnsayable(error)))
-          << "error " << error << "\n after:\n" << Describe(n);
+          << "error " << error << "\n after:\n"
+          << Describe(n);
       if (error == 0) {
         ++done[kind];
         continue;
@@ -206,7 +256,8 @@ TEST(EditGenerator, DoneEditsLeaveRowsTheCompilerTakes) {
     }
   }
   testing::Message summary;
-  for (int k = 0; k < kEditKinds; ++k) summary << kKindNames[k] << " " << done[k] << "/" << refused[k] << "; ";
+  for (int k = 0; k < kEditKinds; ++k)
+    summary << kKindNames[k] << " " << done[k] << "/" << refused[k] << "; ";
   for (const auto& [error, count] : refusals) summary << "refused " << error << ": " << count << "; ";
   SCOPED_TRACE(summary);
   EXPECT_GT(networksEdited, 1000);
@@ -256,7 +307,8 @@ TEST(EditGenerator, EditsThatUndoEachOther) {
 TEST(EditGenerator, SpoiledRowsAndWildArgumentsAreHandledSafely) {
   RungGenerator networks(31337);
   Edits pick(2718);
-  static const char* const kTexts[] = {"R0", "X5", "100", "-3", "", "S20", "ABCDEFGHIJ", "1FH", "R3840V", "K9"};
+  static const char* const kTexts[] = {"R0",  "X5",         "100", "-3",     "",
+                                       "S20", "ABCDEFGHIJ", "1FH", "R3840V", "K9"};
   constexpr uint8_t kGuard = 0xA5;
   for (int round = 0; round < 1200; ++round) {
     SetLadSysPara(0, 0x04, 0x400, 0);
@@ -278,23 +330,44 @@ TEST(EditGenerator, SpoiledRowsAndWildArgumentsAreHandledSafely) {
     SCOPED_TRACE(testing::Message() << "round " << round << " at " << row << "," << column);
     int32_t result = 0, written = n.count;
     switch (pick.Pick(12)) {
-      case 0: result = GetLadScrnExp(rows, n.count); break;
-      case 1: result = GetLadScrnCmpr(rows, n.count); break;
-      case 2: result = GetLadRowExp(rows, n.count, row); written = n.count + 1; break;
-      case 3: result = GetLadRowCmpr(rows, n.count, row); break;
-      case 4: result = GetLadColExp(rows, n.count, column); break;
-      case 5: result = GetLadColCmpr(rows, n.count, column); break;
-      case 6: result = GetLadInsCont(rows, n.count, row, column); break;
-      case 7: result = GetLadDelCont(rows, n.count, row, column); break;
-      case 8: result = ChkEditLimit(rows, n.count, row, column, &request, isFunction, isSpecial, message); break;
+      case 0:
+        result = GetLadScrnExp(rows, n.count);
+        break;
+      case 1:
+        result = GetLadScrnCmpr(rows, n.count);
+        break;
+      case 2:
+        result = GetLadRowExp(rows, n.count, row);
+        written = n.count + 1;
+        break;
+      case 3:
+        result = GetLadRowCmpr(rows, n.count, row);
+        break;
+      case 4:
+        result = GetLadColExp(rows, n.count, column);
+        break;
+      case 5:
+        result = GetLadColCmpr(rows, n.count, column);
+        break;
+      case 6:
+        result = GetLadInsCont(rows, n.count, row, column);
+        break;
+      case 7:
+        result = GetLadDelCont(rows, n.count, row, column);
+        break;
+      case 8:
+        result = ChkEditLimit(rows, n.count, row, column, &request, isFunction, isSpecial, message);
+        break;
       case 9:
         result = GetEditLimitCR(rows, n.count, row, column, &request, isFunction, isSpecial, 0, 1, message);
         break;
       case 10:
-        result = GetFunParaCR(rows, n.count, row, column, uint8_t(pick.Pick(8)), kTexts[pick.Pick(std::size(kTexts))],
-                              message, 0);
+        result = GetFunParaCR(rows, n.count, row, column, uint8_t(pick.Pick(8)),
+                              kTexts[pick.Pick(std::size(kTexts))], message, 0);
         break;
-      default: ChangeLabel(rows, n.count, kTexts[pick.Pick(std::size(kTexts))]); break;
+      default:
+        ChangeLabel(rows, n.count, kTexts[pick.Pick(std::size(kTexts))]);
+        break;
     }
     (void)result;
     const size_t used = size_t(written) * sizeof(NetNodeRow);

@@ -10,6 +10,8 @@
 #include "quillcore/Quillcore18.h"
 #include "support/EditRows.h"
 
+// The case tables below are laid out by hand, one case a line.
+// clang-format off
 namespace quillcore {
 namespace {
 
@@ -296,3 +298,4 @@ TEST(EditLimits, StepRailComesBackBelowTheStpRows) {
 
 }  // namespace
 }  // namespace quillcore
+// clang-format on

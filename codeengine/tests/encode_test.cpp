@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "compile/Compiler.h"
-#include "instr/DecodedInstr.h"
 #include "frame/EngineParams.h"
 #include "frame/TranslationErrors.h"
+#include "instr/DecodedInstr.h"
 #include "ladder/NodeGrid.h"
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
@@ -178,7 +178,7 @@ TEST(LadderToCode, TwoNetworksCarryNumbersAndAddresses) {
 TEST(LadderToCode, TextDefinitionsKeepTheirTextAndFlags) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   const std::vector<uint16_t> block = {0xF07F, 0x042D, 0x424C, 0x4F43, 0x4B53, 0x3A41};  // "BLOCKS:A"
-  const std::vector<uint16_t> section = {0xF07F, 0x032D, 0x5345, 0x4354, 0x3A42};       // "SECT:B"
+  const std::vector<uint16_t> section = {0xF07F, 0x032D, 0x5345, 0x4354, 0x3A42};        // "SECT:B"
   Rows a = DecodeWords(block);
   Rows b = DecodeWords(section);
   ASSERT_EQ(a.count, 1);
@@ -320,7 +320,7 @@ namespace {
 
 struct DrawingFault {
   const char* name;
-  std::vector<uint16_t> words;     // the drawing comes from decoding these
+  std::vector<uint16_t> words;  // the drawing comes from decoding these
   void (*spoil)(NetNodeRow* rows);
   int error;
 };

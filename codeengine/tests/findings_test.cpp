@@ -1,11 +1,11 @@
 // The finding store: limits, drop rules, omit mask, report copies and the
 // image-correction list.
-#include <cstring>
-#include <string>
+#include "check/Findings.h"
 
 #include <gtest/gtest.h>
 
-#include "check/Findings.h"
+#include <cstring>
+#include <string>
 
 namespace quillcore {
 namespace {
@@ -42,7 +42,10 @@ TEST(Findings, ErrorLimitStopsCollectingButTheCheckFails) {
 }
 
 TEST(Findings, CallerLimitsOutsideOneToNinetyNineMeanOneHundred) {
-  const struct { int32_t in; int want; } kCases[] = {{0, 100}, {100, 100}, {-3, 100}, {1, 1}, {99, 99}};
+  const struct {
+    int32_t in;
+    int want;
+  } kCases[] = {{0, 100}, {100, 100}, {-3, 100}, {1, 1}, {99, 99}};
   for (const auto& c : kCases) EXPECT_EQ(LimitFromCaller(c.in), c.want) << c.in;
 }
 
@@ -104,7 +107,8 @@ TEST(Findings, ReportTextHasColumnsMessageAndTrimmedTail) {
   int32_t codes[1], cells[1];
   char texts[128];
   CopyReport(gCheck, codes, cells, texts, [](uint32_t) { return "MSG"; });
-  EXPECT_EQ(std::string(texts, 36), std::string("08 MOV") + std::string(12, ' ') + "R100" + std::string(14, ' '));
+  EXPECT_EQ(std::string(texts, 36),
+            std::string("08 MOV") + std::string(12, ' ') + "R100" + std::string(14, ' '));
   EXPECT_STREQ(texts + 36, "MSGV4.10");
   // A long message is cut so that the text and its zero fit 128 bytes.
   const std::string longMsg(200, 'm');

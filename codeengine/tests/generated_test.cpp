@@ -21,8 +21,8 @@ namespace {
 using test::Code;
 using test::Decode;
 using test::Drawing;
-using test::SameDrawing;
 using test::Hex;
+using test::SameDrawing;
 using test::WordAt;
 
 constexpr uint16_t kOsVersions[] = {0x300, 0x400, 0x550};
@@ -37,13 +37,27 @@ std::vector<uint16_t> RandomNetwork(std::mt19937& rng) {
   std::vector<uint16_t> words(static_cast<size_t>(n));
   for (uint16_t& w : words) {
     switch (rng() % 8) {
-      case 0: w = uint16_t(0x4000 | rng() % 0x2000); break;
-      case 1: w = uint16_t(0x8000 | rng() % 0x4000); break;
-      case 2: w = uint16_t(0xC000 | rng() % 0x1000); break;
-      case 3: w = uint16_t(0xF000 | rng() % 0x1000); break;
-      case 4: w = uint16_t(rng() % 64); break;
-      case 5: w = uint16_t(0xE000 | rng() % 0x1000); break;
-      default: w = uint16_t(rng()); break;
+      case 0:
+        w = uint16_t(0x4000 | rng() % 0x2000);
+        break;
+      case 1:
+        w = uint16_t(0x8000 | rng() % 0x4000);
+        break;
+      case 2:
+        w = uint16_t(0xC000 | rng() % 0x1000);
+        break;
+      case 3:
+        w = uint16_t(0xF000 | rng() % 0x1000);
+        break;
+      case 4:
+        w = uint16_t(rng() % 64);
+        break;
+      case 5:
+        w = uint16_t(0xE000 | rng() % 0x1000);
+        break;
+      default:
+        w = uint16_t(rng());
+        break;
     }
   }
   if (rng() % 2 == 0) words[0] = uint16_t(0x4000 | rng() % 256);
@@ -153,7 +167,8 @@ TEST(Generated, DamagedRowsCompileToDrawnNetworksOrAreRefused) {
     for (int p = 0; p < patches; ++p) {
       const int r = int(rng() % uint32_t(d.count + 1)) % kMaxRows;
       // Mostly the cells, sometimes the head fields before the text.
-      const size_t offset = rng() % 4 == 0 ? rng() % 12 : offsetof(NetNodeRow, cells) + rng() % sizeof d.rows[0].cells;
+      const size_t offset =
+          rng() % 4 == 0 ? rng() % 12 : offsetof(NetNodeRow, cells) + rng() % sizeof d.rows[0].cells;
       const uint8_t value = rng() % 3 == 0 ? uint8_t(1u << (rng() % 8)) : uint8_t(rng());
       reinterpret_cast<uint8_t*>(&d.rows[r])[offset] = value;
       what += " row " + std::to_string(r) + " byte " + std::to_string(offset) + "=" + std::to_string(value);
@@ -170,9 +185,9 @@ TEST(Generated, DamagedRowsCompileToDrawnNetworksOrAreRefused) {
 // Operand texts built from the pieces operands are made of: every answer is a known
 // code, and the yes/no forms agree with the code forms.
 TEST(Generated, OperandChecksAnswerKnownCodesConsistently) {
-  static const char* const kPieces[] = {"X", "Y", "M", "S", "T", "C", "R", "D", "K", "H", "F", "E", "P",
-                                        "TR", "FO", "TMR", "CTR", "0", "1", "7", "9", "10", "255",
-                                        "32767", "65536", "-", "+", ".", "@", " ", "\xB0\xA1", ""};
+  static const char* const kPieces[] = {
+      "X",   "Y", "M", "S", "T", "C",  "R",   "D",     "K",     "H", "F", "E", "P", "TR", "FO",       "TMR",
+      "CTR", "0", "1", "7", "9", "10", "255", "32767", "65536", "-", "+", ".", "@", " ",  "\xB0\xA1", ""};
   const auto known = [](int32_t code) { return code == 0 || (code >= 600 && code <= 636) || code == 1024; };
   std::mt19937 rng(16);
   for (int i = 0; i < 60000; ++i) {

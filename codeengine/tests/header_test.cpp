@@ -1,10 +1,10 @@
 // Program image header: layouts, the header check, the built headers, the sums
 // and the configuration conversions of the old layout.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "check/Findings.h"
 #include "frame/CopyIn.h"
@@ -70,7 +70,13 @@ TEST(Header, V4SignatureAndTagMakeAV4ImageWhateverTheTagText) {
 }
 
 TEST(Header, InvalidV4Fields) {
-  struct Case { const char* name; uint16_t os; int offset; uint16_t value; int want; };
+  struct Case {
+    const char* name;
+    uint16_t os;
+    int offset;
+    uint16_t value;
+    int want;
+  };
   const Case kCases[] = {
       {"ProgramEndBelowSubStart", 0x400, kV4ProgEnd, 0x0200, 1},
       {"RorLength3073", 0x400, kV4RorLength, 3073, 1},
@@ -134,7 +140,11 @@ TEST(Header, OldLayoutChecks) {
 // when the program holds a label: a subprogram's label counts as well.
 TEST(Header, OldLayoutVectorHeadWithLabelsInEitherSection) {
   const uint16_t kLbl[] = {0xEF53, 0x2A41, 0x2954, 0x0000};  // LBL START
-  const struct { const char* name; std::initializer_list<uint16_t> code; int want; } kCases[] = {
+  const struct {
+    const char* name;
+    std::initializer_list<uint16_t> code;
+    int want;
+  } kCases[] = {
       {"NoLabel", {0x6000, 0xC100, 0xFFFF, 0xFFFF}, 0},
       {"LabelInMain", {kLbl[0], kLbl[1], kLbl[2], kLbl[3], 0x6000, 0xC100, 0xFFFF, 0xFFFF}, 1},
       {"LabelInSubprogram", {0x6000, 0xC100, 0xFFFF, kLbl[0], kLbl[1], kLbl[2], kLbl[3], 0xFFFF}, 1},
@@ -257,7 +267,10 @@ TEST(Header, CorrectLadCodeFillsTheFieldsFromTheImage) {
 // area (0xF000 / 0xE000): the comment head is searched inside the comment area,
 // so the corrected header passes its own check.
 TEST(Header, CorrectLadCodeFindsTheCommentHeadInsideTheCommentArea) {
-  const struct { uint16_t os; int commentStart; } kFamilies[] = {{0x400, 0xC000}, {0x520, 0xF000}, {0x550, 0xE000}};
+  const struct {
+    uint16_t os;
+    int commentStart;
+  } kFamilies[] = {{0x400, 0xC000}, {0x520, 0xF000}, {0x550, 0xE000}};
   for (const auto& f : kFamilies) {
     Image img = V4Image(f.os);
     std::vector<uint16_t> in = img.words;
@@ -280,7 +293,12 @@ TEST(Header, CorrectLadCodeFindsTheCommentHeadInsideTheCommentArea) {
 // ROR areas of the OS family (vectors from 0xA400, ROR up to 0xA9FF for OS
 // 0x500-0x54F): a word outside them is no vector and no read-only register.
 TEST(Header, CorrectLadCodeFindsVectorsAndReadOnlyRegistersInsideTheirAreas) {
-  const struct { uint16_t os; int word; int field; uint16_t want; } kCases[] = {
+  const struct {
+    uint16_t os;
+    int word;
+    int field;
+    uint16_t want;
+  } kCases[] = {
       {0x400, 0xA100, kV4VectorHead, 0xA100}, {0x520, 0xA100, kV4VectorHead, 0xA800},
       {0x520, 0xA500, kV4VectorHead, 0xA500}, {0x550, 0xA100, kV4VectorHead, 0xA100},
       {0x400, 0xB000, kV4RorLength, 0x401},   {0x520, 0xB000, kV4RorLength, 0},

@@ -19,7 +19,8 @@ using test::Code;
 constexpr uint16_t Chars(char a, char b) { return uint16_t((a << 7) | b); }
 
 // ORG X0, JMP to word 0x0123 naming "LOOP1".
-const std::vector<uint16_t> kJumpNet = {0x4000, 0xF78C, 0x0123, Chars('L', 'O'), Chars('O', 'P'), Chars('1', 0)};
+const std::vector<uint16_t> kJumpNet = {0x4000,          0xF78C,          0x0123,
+                                        Chars('L', 'O'), Chars('O', 'P'), Chars('1', 0)};
 // LBL "LOOP1" opening its network.
 const std::vector<uint16_t> kLabelNet = {0xEF00 | 'L', Chars('O', 'O'), Chars('P', '1'), 0};
 
@@ -46,7 +47,8 @@ Found FromRows(const std::vector<uint16_t>& words, bool target) {
   char label[7];
   std::memset(label, '#', sizeof label);
   int16_t t = -1;
-  const bool f = target ? GetNetNdCJLabStr(n.rows, n.rowCount, label, &t) : GetNetNdLabStr(n.rows, n.rowCount, label);
+  const bool f =
+      target ? GetNetNdCJLabStr(n.rows, n.rowCount, label, &t) : GetNetNdLabStr(n.rows, n.rowCount, label);
   return {f, std::string(label, strnlen(label, 7)), t};
 }
 

@@ -37,12 +37,18 @@ std::string Picture(const NetNodeRow& row, int columns) {
   for (int c = 0; c < columns; ++c) {
     const NodeCell& cell = row.cells[c];
     char ch = '?';
-    if (IsBox(cell)) ch = 'B';
-    else if (cell.kind == nkContact) ch = 'C';
-    else if (cell.kind == nkContactNot) ch = '/';
-    else if (cell.kind == nkCoil) ch = 'O';
-    else if (cell.kind == nkLine) ch = HasVerticalLink(cell) ? 'L' : '-';
-    else if (cell.kind == nkEmpty) ch = HasVerticalLink(cell) ? '|' : '.';
+    if (IsBox(cell))
+      ch = 'B';
+    else if (cell.kind == nkContact)
+      ch = 'C';
+    else if (cell.kind == nkContactNot)
+      ch = '/';
+    else if (cell.kind == nkCoil)
+      ch = 'O';
+    else if (cell.kind == nkLine)
+      ch = HasVerticalLink(cell) ? 'L' : '-';
+    else if (cell.kind == nkEmpty)
+      ch = HasVerticalLink(cell) ? '|' : '.';
     s += ch;
   }
   return s;
@@ -168,14 +174,11 @@ TEST(CodeToLadder, SecondActionAfterAStepBoxCompilesBack) {
 TEST(CodeToLadder, TrAddressesAndPositions) {
   // ORG X0, AND X1, OUT TR 0, AND X2, OUT Y0, LD TR 0, AND X3, OUT Y1
   SetLadSysPara(0, 0x04, 0x400, 0);
-  std::vector<uint16_t> code =
-      Code({0x4000, 0x8001, 0x0400, 0x8002, 0xC100, 0x6400, 0x8003, 0xC101});
+  std::vector<uint16_t> code = Code({0x4000, 0x8001, 0x0400, 0x8002, 0xC100, 0x6400, 0x8003, 0xC101});
   CellAddrTable cells;
   int32_t positions[194];
   int32_t rowCount = 0, count = 0;
-  ASSERT_EQ(CodeTranXYAddrTab(code.data(), int32_t(code.size()), &cells, &rowCount, positions,
-                              &count),
-            0);
+  ASSERT_EQ(CodeTranXYAddrTab(code.data(), int32_t(code.size()), &cells, &rowCount, positions, &count), 0);
   EXPECT_EQ(rowCount, 2);
   ASSERT_EQ(count, 8);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(positions[i], 2 * i);
@@ -199,9 +202,7 @@ TEST(CodeToLadder, BoxOffsetStandsInItsMiddleColumn) {
   CellAddrTable cells;
   int32_t positions[194];
   int32_t rowCount = 0, count = 0;
-  ASSERT_EQ(CodeTranXYAddrTab(code.data(), int32_t(code.size()), &cells, &rowCount, positions,
-                              &count),
-            0);
+  ASSERT_EQ(CodeTranXYAddrTab(code.data(), int32_t(code.size()), &cells, &rowCount, positions, &count), 0);
   EXPECT_EQ(cells[0][8], 2);
   EXPECT_EQ(cells[0][7], -1);
   EXPECT_EQ(cells[0][10], 8);

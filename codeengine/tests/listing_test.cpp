@@ -1,16 +1,17 @@
 // The mnemonic listing: numbered entries of a network, the lines of each kind of
 // instruction, the bounds of the work area and what the lines leave for other checks.
+#include "listing/Listing.h"
+
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "decode/Decoder.h"
 #include "frame/CopyIn.h"
 #include "frame/Workspace.h"
-#include "listing/Listing.h"
 #include "operand/OperandText.h"
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
@@ -22,7 +23,8 @@ using test::Code;
 
 // The listing of a network as its lines without CR LF; checks the line ends and the
 // zero byte on the way.
-std::vector<std::string> ListingLines(const std::vector<uint16_t>& words, int32_t netNumber, int* length = nullptr) {
+std::vector<std::string> ListingLines(const std::vector<uint16_t>& words, int32_t netNumber,
+                                      int* length = nullptr) {
   const std::vector<uint16_t> code = Code(words, 128);
   std::vector<char> out(64 * 1024, '#');
   const int n = GetNetNMne(code.data(), int32_t(code.size()), netNumber, out.data());
@@ -88,13 +90,13 @@ const ListingCase kCases[] = {
       "00010M  OUT   TR   1      ", "00011M  FO         1      "}},
     {"DoubleAndPulseMarksOverTheTemplate",
      {0x4000, 0xF1AD, 0x0001, 0x86A0, 2560},
-     {"00001M  ORG        X0     ", "00002M  FUN   08DP.MOV    ", "              S :         ",
-      "                   100000 ", "              D :  R0     "}},
+     {"00001M  ORG        X0     ", "00002M  FUN   08DP.MOV    ",
+      "              S :         ", "                   100000 ", "              D :  R0     "}},
     {"FloatingPointConstantsAndInfinity",
      {0x4000, 0xF77F, 0x0002, 0x3FC0, 0x0000, 0x7FC0, 0x0001, 0x4000},
-     {"00001M  ORG        X0     ", "00002M  FUN   202_.FADD   ", "              Sa:         ",
-      "                   1.5    ", "              Sb:         ", "                   INF    ",
-      "              D :  D0     "}},
+     {"00001M  ORG        X0     ", "00002M  FUN   202_.FADD   ",
+      "              Sa:         ", "                   1.5    ",
+      "              Sb:         ", "                   INF    ", "              D :  D0     "}},
     {"HexConstantOfKinds29And30",
      {0x4000, 0xF07E, 0x0001, 0x00FF, 0x1234, 5, 0x4000, 0x4002, 2560},
      {"00001M  ORG        X0     ", "00002M  FUN   98.RAMP2    ", "              Tn:  00FFH  ",
@@ -163,7 +165,8 @@ TEST(ListingNumbers, WritersAndSqueeze) {
   rows.push_back({"signedSmall", field(5), "    7"});
   const int zero = WriteUnsignedZero(b, 5, 123);
   rows.push_back({"zero", field(5), "00123"});
-  rows.push_back({"zeroResult", std::to_string(zero), std::to_string((3 << 16) | 3)});  // last digit, digit count
+  rows.push_back(
+      {"zeroResult", std::to_string(zero), std::to_string((3 << 16) | 3)});  // last digit, digit count
   WriteHex16(b, 4, 0xFF);
   rows.push_back({"hex", field(4), "00FF"});
   std::memcpy(b, " a b  c", 7);

@@ -1,11 +1,10 @@
 // The message lists behind check and translation numbers, and the finding texts built
 // from them.
+#include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "check/Findings.h"
 #include "messages/MessageLists.h"
@@ -61,7 +60,8 @@ const TextCase kTexts[] = {
 };
 
 TEST(Messages, ListTextsAreTheGbkTexts) {
-  for (const TextCase& t : kTexts) EXPECT_EQ(std::string(t.fn(t.number)), ToGbk(t.utf8)) << t.list << " " << t.number;
+  for (const TextCase& t : kTexts)
+    EXPECT_EQ(std::string(t.fn(t.number)), ToGbk(t.utf8)) << t.list << " " << t.number;
 }
 
 TEST(Messages, RunEditTextIsCopiedWithItsZeroByte) {
@@ -96,8 +96,10 @@ TEST(Messages, FindingTextsByKind) {
   const std::string columns = std::string("FUN   65.LBL      ") + "ABC               ";
   EXPECT_EQ(ReportText(FindingKind::InstructionError, 30), columns + ToGbk("此LBL名称重复存在"));
   EXPECT_EQ(ReportText(FindingKind::NetworkUntranslatable, 21), columns + ToGbk("21.网络 > 16列"));
-  EXPECT_EQ(ReportText(FindingKind::InstructionWarning, 41, "V4.10"), columns + ToGbk("此指令版本需为") + "V4.10");
-  EXPECT_EQ(ReportText(FindingKind::StepWarning, 107), columns + ToGbk("107.单一转接之FROM#与移转单一之TO#为同编号,程序将停留在此"));
+  EXPECT_EQ(ReportText(FindingKind::InstructionWarning, 41, "V4.10"),
+            columns + ToGbk("此指令版本需为") + "V4.10");
+  EXPECT_EQ(ReportText(FindingKind::StepWarning, 107),
+            columns + ToGbk("107.单一转接之FROM#与移转单一之TO#为同编号,程序将停留在此"));
   EXPECT_EQ(std::string(FindingMessage(MakeFinding(FindingKind(7), 0, 30, 0))), "");
 }
 
@@ -118,8 +120,8 @@ TEST(Messages, CutMessageKeepsWholeGbkCharacters) {
     size_t kept;
   };
   const Cut kCuts[] = {
-      {"a" + chars, 73},   // 'a' and 36 characters fill the room exactly
-      {"ab" + chars, 72},  // the 73rd byte would be a lead byte: cut before it
+      {"a" + chars, 73},                 // 'a' and 36 characters fill the room exactly
+      {"ab" + chars, 72},                // the 73rd byte would be a lead byte: cut before it
       {"ab" + chars.substr(0, 70), 72},  // fits whole
   };
   for (const Cut& c : kCuts) {

@@ -82,7 +82,8 @@ TEST_F(NodeGridTest, CellRegionModes) {
   for (const RegionCase& c : cases) {
     gRows = RowBuffer{};
     Cell(2, 4) = c.cell;
-    EXPECT_EQ(ChkCellRegion(gRows, c.mode, 1, 2, 3, 6), c.want) << "mode " << c.mode << " kind " << int(c.cell.kind);
+    EXPECT_EQ(ChkCellRegion(gRows, c.mode, 1, 2, 3, 6), c.want)
+        << "mode " << c.mode << " kind " << int(c.cell.kind);
   }
   gRows = RowBuffer{};
   gRows[2].rowFlags = rfError;

@@ -1,12 +1,12 @@
 // Operand kind and range checks through the check exports.
+#include "check/OperandCheck.h"
+
+#include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <cstring>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "check/OperandCheck.h"
 #include "frame/Workspace.h"
 #include "quillcore/Quillcore18.h"
 #include "tables/OperandOrder.h"
@@ -108,12 +108,15 @@ TEST(OperandCheck, LeadingZerosReadAsTheNumber) {
 
 TEST(OperandCheck, ElementOperands) {
   SetLadSysPara(0, 5, 0x400, 0);
-  const struct { const char* text; int32_t nodeKind; int want; } kCases[] = {
+  const struct {
+    const char* text;
+    int32_t nodeKind;
+    int want;
+  } kCases[] = {
       {"M1920", 5, 623},  // kind 152: a fixed special relay
       {"M1920", 3, 0},    // kind 151
-      {"X5", 3, 0},       {"T5", 3, 0},      {"C200", 3, 0},  {"R100", 3, 606},
-      {"X5", 7, 606},     {"Y5", 7, 0},      {"M5", 7, 0},    {"Y5", 9, 0},  {"M5", 9, 606},
-      {"X5V", 3, 617},    {"", 3, 0},        {"X256", 3, 613},
+      {"X5", 3, 0},      {"T5", 3, 0}, {"C200", 3, 0}, {"R100", 3, 606}, {"X5", 7, 606}, {"Y5", 7, 0},
+      {"M5", 7, 0},      {"Y5", 9, 0}, {"M5", 9, 606}, {"X5V", 3, 617},  {"", 3, 0},     {"X256", 3, 613},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(CheckNodeParaCR(c.text, c.nodeKind), c.want) << c.text << " " << c.nodeKind;
@@ -161,7 +164,10 @@ std::string ToGbk(const std::string& utf8) {
 }
 
 TEST(OperandCheck, MessageTextsAreTheGbkTexts) {
-  const struct { int code; const char* utf8; } kTexts[] = {
+  const struct {
+    int code;
+    const char* utf8;
+  } kTexts[] = {
       {600, "输入之有效位数超过6个"},
       {603, "字符串中有不合法字符或空格"},
       {606, "类别不对(Ex:-( )之编号为X0)"},

@@ -1,16 +1,16 @@
 // Reading operand texts into code words and printing them back.
+#include "operand/OperandText.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
 #include "operand/OperandAreas.h"
-#include "operand/OperandText.h"
 #include "quillcore/Quillcore18.h"
 
 namespace quillcore {
@@ -174,12 +174,15 @@ TEST(OperandText, ThirtyTwoBitCounterExport) {
 // Every text of the table that reads without error prints back to itself.
 TEST(OperandText, ReferencesPrintBackToTheirTexts) {
   const OperandEnv env = Env();
-  const struct { const char* text; Ctx ctx; } kRoundTrips[] = {
-      {"V", kRegs},     {"Z", kRegs},      {"R100V", kRegs},  {"R100Z", kRegs},   {"C200", kRegs},
-      {"C200", kPlain}, {"T5", kRegs},     {"T5", kPlain},    {"X5", kPlain},     {"Y10", kPlain},
-      {"S999", kPlain}, {"M2001", kPlain}, {"R3840", kRegs},  {"R4167", kRegs},   {"R5000", kRegs},
-      {"R0", kRegs},    {"D4095", kRegs},  {"WM1912", kPlain}, {"WS0", kPlain},   {"WY16", kPlain},
-      {"WX240", kPlain}, {"P3", kPlain},   {"RP2P3", kPlain}, {"DP1P2", kPlain},  {"DP4", kPlain},
+  const struct {
+    const char* text;
+    Ctx ctx;
+  } kRoundTrips[] = {
+      {"V", kRegs},      {"Z", kRegs},      {"R100V", kRegs},   {"R100Z", kRegs},  {"C200", kRegs},
+      {"C200", kPlain},  {"T5", kRegs},     {"T5", kPlain},     {"X5", kPlain},    {"Y10", kPlain},
+      {"S999", kPlain},  {"M2001", kPlain}, {"R3840", kRegs},   {"R4167", kRegs},  {"R5000", kRegs},
+      {"R0", kRegs},     {"D4095", kRegs},  {"WM1912", kPlain}, {"WS0", kPlain},   {"WY16", kPlain},
+      {"WX240", kPlain}, {"P3", kPlain},    {"RP2P3", kPlain},  {"DP1P2", kPlain}, {"DP4", kPlain},
   };
   for (const auto& c : kRoundTrips) {
     const OperandParse p = ParseOperandText(kModeCheck, 1, c.text, c.ctx.Make(), env);
@@ -277,11 +280,14 @@ TEST(OperandText, WordAreaTestsIgnoreTheIndexBits) {
 }
 
 TEST(OperandText, FloatTextSyntaxAndMagnitude) {
-  const struct { const char* text; bool ok; } kCases[] = {
-      {"1.5", true},   {"1,5", true},   {"-2.5E3", true}, {"3.4E38", true}, {"3.5E38", false},
-      {"1E39", false}, {"1.2E-38", true}, {"1E-39", false}, {".5", false},  {"5.", false},
-      {"1.5.2", false}, {"1E", false},   {"E5", false},    {"1-2", false},  {"0.0E99", true},
-      {"1e+5", true},
+  const struct {
+    const char* text;
+    bool ok;
+  } kCases[] = {
+      {"1.5", true},     {"1,5", true},   {"-2.5E3", true},  {"3.4E38", true},
+      {"3.5E38", false}, {"1E39", false}, {"1.2E-38", true}, {"1E-39", false},
+      {".5", false},     {"5.", false},   {"1.5.2", false},  {"1E", false},
+      {"E5", false},     {"1-2", false},  {"0.0E99", true},  {"1e+5", true},
   };
   for (const auto& c : kCases) EXPECT_EQ(CheckFloatText(c.text), c.ok) << c.text;
 }
@@ -328,8 +334,8 @@ int CheckCommaLocale(const std::string& dir) {
 
 TEST(OperandText, FloatConstantsWithACommaLocale) {
   const std::string dir = std::string(QUILLON_BIN_DIR) + "/../test-locales";
-  const std::string cmd = "mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir +
-                          "/de_DE.UTF-8 >/dev/null 2>&1";
+  const std::string cmd =
+      "mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
   if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "localedef cannot build de_DE here";
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);

@@ -85,11 +85,11 @@ TEST(ParamEdit, RefusalsNameTheirCodeAndLeaveTheRows) {
     const char* textEnd;  // the end of the message
   };
   const Case cases[] = {
-    {"NotAnOperandColumn", 0, 7, 0, "R0", 630, "COL_ERROR"},
-    {"NotABox", 0, 3, 0, "R0", 630, "COL_ERROR"},
-    {"OutsideTheRows", 2, 8, 0, "R0", 630, "COL_ERROR"},
-    {"BeyondTheOperands", 0, 8, 1, "R0", 628, nullptr},
-    {"TextRefused", 0, 8, 0, "X0", 606, nullptr},
+      {"NotAnOperandColumn", 0, 7, 0, "R0", 630, "COL_ERROR"},
+      {"NotABox", 0, 3, 0, "R0", 630, "COL_ERROR"},
+      {"OutsideTheRows", 2, 8, 0, "R0", 630, "COL_ERROR"},
+      {"BeyondTheOperands", 0, 8, 1, "R0", 628, nullptr},
+      {"TextRefused", 0, 8, 0, "X0", 606, nullptr},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
@@ -308,8 +308,10 @@ TEST(ParamEdit, NamesOfPlacedLabelJumpAndCallBoxes) {
     SCOPED_TRACE(t.name);
     SetLadSysPara(0, 0x04, 0x400, 0);
     Net n;
-    if (t.column == 0) AddEmptyRow(n);
-    else n = Feeder(1);
+    if (t.column == 0)
+      AddEmptyRow(n);
+    else
+      n = Feeder(1);
     Place(n, 0, t.column, uint32_t(t.number), false);
     ASSERT_EQ(Store(n, 0, t.column + 1, 0, "LOOP"), 0);
     EXPECT_EQ(uint16_t(n.rows[0].cells[t.column].slotA), 0x4C4F);

@@ -26,7 +26,7 @@ constexpr uint16_t R(int n) {
   if (n < 5000) return uint16_t(512 + 2 * (n - 3968));
   return uint16_t(10240 + 2 * (n - 5000));
 }
-constexpr uint16_t kMov = 0xFCAC;              // MOV S, D
+constexpr uint16_t kMov = 0xFCAC;                          // MOV S, D
 constexpr uint16_t kCompareOrgEqual[] = {0xFC7F, 0x0015};  // ORG = Sa, Sb
 constexpr uint16_t Timer(int kind) { return uint16_t(0xFD00 | (kind == 0 ? 0x80 : kind == 1 ? 0x81 : 0xBE)); }
 constexpr uint16_t TimerWord(int n) { return uint16_t(912 + 2 * n); }
@@ -57,16 +57,22 @@ std::string Head(const std::string& from, const std::string& to) {
 
 // GBK texts of the replacement messages the tests meet.
 const std::string kBeyondRange =
-    "\xD0\xC2\xB1\xE0\xBA\xC5+\xB8\xFC\xD0\xC2\xB3\xA4\xB6\xC8\xB3\xAC\xB9\xFD\xB7\xB6\xCE\xA7";  // 新编号+更新长度超过范围
+    "\xD0\xC2\xB1\xE0\xBA\xC5+"
+    "\xB8\xFC\xD0\xC2\xB3\xA4\xB6\xC8\xB3\xAC\xB9\xFD\xB7\xB6\xCE\xA7";  // 新编号+更新长度超过范围
 const std::string kOldInvalid = "\xBE\xC9\xB1\xE0\xBA\xC5\xB2\xBB\xBA\xCF\xB7\xA8";  // 旧编号不合法
-const std::string kOldConstant = "\xBE\xC9\xB1\xE0\xBA\xC5\xB2\xBB\xBF\xC9\xCE\xAA\xB3\xA3\xCA\xFD";  // 旧编号不可为常数
-const std::string kBitToWord = "\xBD\xD3\xB5\xE3\xCE\xDE\xB7\xA8\xD7\xAA\xB3\xC9\xD7\xD6\xD7\xE9";   // 接点无法转成字组
-const std::string kWordToBit = "\xD7\xD6\xD7\xE9\xCE\xDE\xB7\xA8\xD7\xAA\xB3\xC9\xBD\xD3\xB5\xE3";   // 字组无法转成接点
-const std::string kInputContact = "\xCA\xE4\xC8\xEB\xBD\xD3\xB5\xE3\xB2\xBB\xBF\xC9\xD0\xB4\xC8\xEB";  // 输入接点不可写入
+const std::string kOldConstant =
+    "\xBE\xC9\xB1\xE0\xBA\xC5\xB2\xBB\xBF\xC9\xCE\xAA\xB3\xA3\xCA\xFD";  // 旧编号不可为常数
+const std::string kBitToWord =
+    "\xBD\xD3\xB5\xE3\xCE\xDE\xB7\xA8\xD7\xAA\xB3\xC9\xD7\xD6\xD7\xE9";  // 接点无法转成字组
+const std::string kWordToBit =
+    "\xD7\xD6\xD7\xE9\xCE\xDE\xB7\xA8\xD7\xAA\xB3\xC9\xBD\xD3\xB5\xE3";  // 字组无法转成接点
+const std::string kInputContact =
+    "\xCA\xE4\xC8\xEB\xBD\xD3\xB5\xE3\xB2\xBB\xBF\xC9\xD0\xB4\xC8\xEB";  // 输入接点不可写入
 const std::string kInputRegister =
     "\xCA\xE4\xC8\xEB\xBB\xBA\xB4\xE6\xC6\xF7\xB2\xBB\xBF\xC9\xD0\xB4\xC8\xEB";  // 输入缓存器不可写入
 const std::string kCoilFromInput =
-    "\xCF\xDF\xC8\xA6\xCA\xE4\xB3\xF6\xCE\xDE\xB7\xA8\xCA\xB9\xD3\xC3\xCA\xE4\xC8\xEB\xBD\xD3\xB5\xE3\xB1\xE0\xBA\xC5"
+    "\xCF\xDF\xC8\xA6\xCA\xE4\xB3\xF6\xCE\xDE\xB7\xA8\xCA\xB9\xD3\xC3\xCA\xE4\xC8\xEB\xBD\xD3\xB5\xE3\xB1\xE0"
+    "\xBA\xC5"
     "\xCC\xE6\xBB\xBB\xD0\xCD\xCC\xAC\xB4\xE6\xD4\xDA";  // 线圈输出无法使用输入接点编号替换型态存在
 
 class Replace : public ::testing::Test {
@@ -93,24 +99,63 @@ TEST_F(Replace, RunsOfReferences) {
     std::vector<uint16_t> after;
   };
   const Case cases[] = {
-      {"three contacts of four", {0x4000, 0x8001, 0x8002, 0x8003, 0xC100}, "X0", "X10", 3, 3,
+      {"three contacts of four",
+       {0x4000, 0x8001, 0x8002, 0x8003, 0xC100},
+       "X0",
+       "X10",
+       3,
+       3,
        {0x400A, 0x800B, 0x800C, 0x8003, 0xC100}},
       {"register numbers across an area boundary",
-       {kCompareOrgEqual[0], kCompareOrgEqual[1], R(3841), R(3838), kMov, R(3839), R(3840)}, "R3838", "R100", 4, 4,
+       {kCompareOrgEqual[0], kCompareOrgEqual[1], R(3841), R(3838), kMov, R(3839), R(3840)},
+       "R3838",
+       "R100",
+       4,
+       4,
        {kCompareOrgEqual[0], kCompareOrgEqual[1], R(103), R(100), kMov, R(101), R(102)}},
       {"a timer takes the time base of its new number",
-       {0x4000, Timer(1), 100, TimerWord(5)}, "T5", "T20", 1, 1, {0x4000, Timer(0), 100, TimerWord(20)}},
-      {"a timer's contact and value register follow it", {0x4205, kMov, TimerWord(5), R(0)}, "T5", "T60", 1, 2,
+       {0x4000, Timer(1), 100, TimerWord(5)},
+       "T5",
+       "T20",
+       1,
+       1,
+       {0x4000, Timer(0), 100, TimerWord(20)}},
+      {"a timer's contact and value register follow it",
+       {0x4205, kMov, TimerWord(5), R(0)},
+       "T5",
+       "T60",
+       1,
+       2,
        {0x423C, kMov, TimerWord(60), R(0)}},
       {"an indexed register keeps its index",
-       {0x4000, kMov, uint16_t(0x8000 | R(100)), uint16_t(0xC000 | R(101))}, "R100V", "R200V", 2, 1,
+       {0x4000, kMov, uint16_t(0x8000 | R(100)), uint16_t(0xC000 | R(101))},
+       "R100V",
+       "R200V",
+       2,
+       1,
        {0x4000, kMov, uint16_t(0x8000 | R(200)), uint16_t(0xC000 | R(101))}},
-      {"the run leaves its area", {0x4000, 0x8001, 0x8002, 0xC100}, "X0", "X254", 3, 2,
+      {"the run leaves its area",
+       {0x4000, 0x8001, 0x8002, 0xC100},
+       "X0",
+       "X254",
+       3,
+       2,
        {0x40FE, 0x80FF, 0x8002, 0xC100}},
       {"a SET of a bit", {0x4000, 0xFC82, 256}, "Y0", "M10", 1, 1, {0x4000, 0xFC82, 2074}},
-      {"a SET of a register becomes the 32-bit form for C200", {0x4000, 0xFD82, R(100)}, "R100", "C200", 1, 1,
+      {"a SET of a register becomes the 32-bit form for C200",
+       {0x4000, 0xFD82, R(100)},
+       "R100",
+       "C200",
+       1,
+       1,
        {0x4000, 0xFD83, 1824}},
-      {"a SET of a register keeps it: a bit cannot replace it", {0x4000, 0xFD83, 1824}, "C200", "Y1", 1, 0, {0x4000, 0xFD83, 1824}},
+      {"a SET of a register keeps it: a bit cannot replace it",
+       {0x4000, 0xFD83, 1824},
+       "C200",
+       "Y1",
+       1,
+       0,
+       {0x4000, 0xFD83, 1824}},
   };
   for (const Case& c : cases) {
     Network n = Draw(c.code);
@@ -135,20 +180,57 @@ TEST_F(Replace, ReportsWhatCannotBeReplaced) {
     int replaced;
   };
   const Case cases[] = {
-      {"the new run leaves its area", {0x4000, 0x8001, 0x8002, 0xC100}, "X0", "X254", 3,
-       {Head("X2", "X255...") + kBeyondRange}, 2},
+      {"the new run leaves its area",
+       {0x4000, 0x8001, 0x8002, 0xC100},
+       "X0",
+       "X254",
+       3,
+       {Head("X2", "X255...") + kBeyondRange},
+       2},
       {"a contact by a register", {0x4000, 0xC100}, "X0", "R100", 1, {Head("X0", "R100") + kBitToWord}, 0},
-      {"a register by a contact", {0x4000, kMov, R(3838), R(0)}, "R3838", "X0", 1,
-       {Head("R3838", "X0") + kWordToBit}, 0},
+      {"a register by a contact",
+       {0x4000, kMov, R(3838), R(0)},
+       "R3838",
+       "X0",
+       1,
+       {Head("R3838", "X0") + kWordToBit},
+       0},
       {"a coil by an input", {0x4000, 0xC100}, "Y0", "X0", 1, {Head("Y0", "X0") + kCoilFromInput}, 0},
-      {"a destination by an input register", {0x4000, kMov, R(1), R(0)}, "R0", "R3840", 1,
-       {Head("R0", "R3840") + kInputRegister}, 0},
-      {"a destination by an input word group", {0x4000, kMov, R(1), R(0)}, "R0", "WX0", 1,
-       {Head("R0", "WX0") + kInputContact}, 0},
-      {"an old constant refuses the pair", {0x4000, 0xC100}, "100", "X0", 1, {Head("100", "X0") + kOldConstant}, 0},
-      {"an unreadable old text of eight characters stays out of the head of the refused pair", {0x4000, 0xC100},
-       "12345678", "X0", 1, {Head("", "X0") + kOldInvalid}, 0},
-      {"an empty old text refuses the pair", {0x4000, 0xC100}, "", "X1", 1, {Head("", "X1") + kOldInvalid}, 0},
+      {"a destination by an input register",
+       {0x4000, kMov, R(1), R(0)},
+       "R0",
+       "R3840",
+       1,
+       {Head("R0", "R3840") + kInputRegister},
+       0},
+      {"a destination by an input word group",
+       {0x4000, kMov, R(1), R(0)},
+       "R0",
+       "WX0",
+       1,
+       {Head("R0", "WX0") + kInputContact},
+       0},
+      {"an old constant refuses the pair",
+       {0x4000, 0xC100},
+       "100",
+       "X0",
+       1,
+       {Head("100", "X0") + kOldConstant},
+       0},
+      {"an unreadable old text of eight characters stays out of the head of the refused pair",
+       {0x4000, 0xC100},
+       "12345678",
+       "X0",
+       1,
+       {Head("", "X0") + kOldInvalid},
+       0},
+      {"an empty old text refuses the pair",
+       {0x4000, 0xC100},
+       "",
+       "X1",
+       1,
+       {Head("", "X1") + kOldInvalid},
+       0},
       {"nothing to replace", {0x4000, 0xC100}, "X5", "X6", 1, {}, 0},
   };
   for (const Case& c : cases) {
@@ -183,7 +265,8 @@ TEST_F(Replace, CounterChangesItsWidthWithItsNumber) {
   EXPECT_NE(std::string(report).find("C0~C199(FUN)"), std::string::npos) << report;
 }
 
-std::vector<uint16_t> Recode(const std::vector<uint16_t>& words, int32_t start, int32_t count, bool* changed) {
+std::vector<uint16_t> Recode(const std::vector<uint16_t>& words, int32_t start, int32_t count,
+                             bool* changed) {
   std::vector<uint16_t> code = Code(words);
   *changed = GetChgTMRCode(code.data(), int32_t(code.size()), start, count);
   std::vector<uint16_t> out;
@@ -193,20 +276,18 @@ std::vector<uint16_t> Recode(const std::vector<uint16_t>& words, int32_t start, 
 
 TEST(TimerRecoding, EachTimerTakesTheBaseOfItsRange) {
   SetLadSysPara(0, 0x04, 0x400, 0);
-  const std::vector<uint16_t> net = {0x4000, Timer(2), 10, TimerWord(5),  0x4001, Timer(2), 10, TimerWord(60),
-                                     0x4002, Timer(0), 10, TimerWord(200), 0xFFFF};
+  const std::vector<uint16_t> net = {0x4000, Timer(2),      10,     TimerWord(5), 0x4001, Timer(2),
+                                     10,     TimerWord(60), 0x4002, Timer(0),     10,     TimerWord(200),
+                                     0xFFFF};
   struct Case {
     int32_t start, count;
     bool changed;
     std::vector<int> kinds;  // of the three timers
   };
   const Case cases[] = {
-      {50, 150, true, {0, 1, 2}},
-      {0, 256, true, {1, 1, 1}},
-      {6, 0, true, {0, 2, 2}},
-      {256, 0, true, {0, 0, 0}},
-      {0, 0, true, {2, 2, 2}},
-      {256, 1, false, {2, 2, 0}},  // refused without looking at the code
+      {50, 150, true, {0, 1, 2}},   {0, 256, true, {1, 1, 1}},
+      {6, 0, true, {0, 2, 2}},      {256, 0, true, {0, 0, 0}},
+      {0, 0, true, {2, 2, 2}},      {256, 1, false, {2, 2, 0}},  // refused without looking at the code
       {100, 200, false, {2, 2, 0}},
   };
   for (const Case& c : cases) {

@@ -12,10 +12,10 @@
 #include "frame/EngineParams.h"
 #include "instr/Predicates.h"
 #include "quillcore/Quillcore18.h"
-#include "tables/Patching.h"
-#include "tables/Tables.h"
 #include "support/CodeWords.h"
 #include "support/Drawing.h"
+#include "tables/Patching.h"
+#include "tables/Tables.h"
 
 namespace quillcore {
 namespace {
@@ -61,12 +61,14 @@ testing::AssertionResult SameRecord(const DecodedInstr& a, const DecodedInstr& b
   for (int i = 0; i < kOperands; ++i)
     if (a.operands[i] != b.operands[i]) {
       same = false;
-      why << "operand " << i << ": " << std::hex << a.operands[i] << " vs " << b.operands[i] << std::dec << "; ";
+      why << "operand " << i << ": " << std::hex << a.operands[i] << " vs " << b.operands[i] << std::dec
+          << "; ";
     }
   for (int i = 0; i < kHighWords; ++i)
     if (a.highWords[i] != b.highWords[i]) {
       same = false;
-      why << "high word " << i << ": " << std::hex << a.highWords[i] << " vs " << b.highWords[i] << std::dec << "; ";
+      why << "high word " << i << ": " << std::hex << a.highWords[i] << " vs " << b.highWords[i] << std::dec
+          << "; ";
     }
   const uint8_t kFlags = dfPulse | dfDouble | dfSpecial | dfCompare | 0x04;
   if ((a.flags & kFlags) != (b.flags & kFlags)) {
@@ -100,11 +102,16 @@ class Words {
   // Register numbers, small constants, zeros and any word.
   uint16_t Operand() {
     switch (Pick(5)) {
-      case 0: return 0;
-      case 1: return uint16_t(Pick(16));
-      case 2: return uint16_t(0x0A00 + Pick(512));
-      case 3: return uint16_t(Pick(0x10000));
-      default: return uint16_t(Pick(300));
+      case 0:
+        return 0;
+      case 1:
+        return uint16_t(Pick(16));
+      case 2:
+        return uint16_t(0x0A00 + Pick(512));
+      case 3:
+        return uint16_t(Pick(0x10000));
+      default:
+        return uint16_t(Pick(300));
     }
   }
 
@@ -119,10 +126,12 @@ std::vector<uint16_t> Instruction(uint8_t code, int number, bool d32, Words& gen
   if (gen.Pick(4) == 0) w.insert(w.end(), {uint16_t(0xFC00 | kOmitPrefixCode), uint16_t(gen.Pick(256) << 8)});
   w.push_back(uint16_t(0xF000 | (gen.Pick(16) << 8) | code));
   if (code == kExtensionCode) {
-    if (IsFloatNumber(number)) w.push_back(uint16_t(number - fnFloatFirst));
+    if (IsFloatNumber(number))
+      w.push_back(uint16_t(number - fnFloatFirst));
     else if (IsCompareNumber(number))
       w.push_back(uint16_t((d32 ? 0x100 : 0) | CompareCodeOf(uint8_t(0x40 + 0x20 * gen.Pick(4)), number)));
-    else if (number == fnTextDef) w.push_back(uint16_t((gen.Pick(6) << 8) | kTextDefCode));
+    else if (number == fnTextDef)
+      w.push_back(uint16_t((gen.Pick(6) << 8) | kTextDefCode));
   }
   for (int i = 0; i < 24; ++i) w.push_back(gen.Operand());
   return w;
@@ -172,8 +181,8 @@ TEST(RoundTrip, EveryFunctionAndSpecialInBothWidthsOnThreeOsVersions) {
       if (f.d32 && !IsCompareNumber(f.number) && code == GetCodeByte(f.special, f.number, false)) continue;
       // A code another instruction has taken on this OS (0x72: TPSNS below 0x400, STAT from it).
       if (code != kExtensionCode && gTables.attr[code].number != f.number) continue;
-      SCOPED_TRACE(testing::Message() << (f.special ? "special " : "function ") << f.number << (f.d32 ? " D" : "")
-                                      << " os " << std::hex << os);
+      SCOPED_TRACE(testing::Message() << (f.special ? "special " : "function ") << f.number
+                                      << (f.d32 ? " D" : "") << " os " << std::hex << os);
       for (int variant = 0; variant < 64; ++variant) {
         ExpectRoundTrip(Instruction(uint8_t(code), f.number, f.d32, gen), f);
         ++checked;

@@ -1,15 +1,16 @@
 // The checks of an edit made while the controller runs: the whole edited program, and
 // one edited box against the rest of the program.
+#include "syntax/RunEdit.h"
+
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "messages/MessageLists.h"
 #include "quillcore/Quillcore18.h"
 #include "support/ProgramImage.h"
-#include "syntax/RunEdit.h"
 
 namespace quillcore {
 namespace {
@@ -36,8 +37,8 @@ TEST(RunEdit, BlanksAreThinnedInOnePass) {
     const char* out;
   };
   const Case kCases[] = {
-      {"A  B", "A B"}, {"A B", "AB"}, {"A    B", "A  B"}, {"A   B", "A B"}, {" AB", " AB"}, {"  A", " A"},
-      {"AB  ", "AB "}, {"", ""},
+      {"A  B", "A B"}, {"A B", "AB"}, {"A    B", "A  B"}, {"A   B", "A B"},
+      {" AB", " AB"},  {"  A", " A"}, {"AB  ", "AB "},    {"", ""},
   };
   for (const Case& c : kCases) {
     char text[32];
@@ -61,8 +62,8 @@ TEST(RunEdit, ProgramCheckRefusesAnOpenMcWithItsTextThinned) {
   const EditResult r = CheckEdit(img, true);
   EXPECT_FALSE(r.allowed);
   // "FUN   00.MC" and 7 + 18 blanks of the columns, then the message of 56 ("缺少配对 MCE 指令").
-  const std::string want = "FUN 00.MC" + std::string(12, ' ') + "\xC8\xB1\xC9\xD9\xC5\xE4\xB6\xD4" + "MCE" +
-                           "\xD6\xB8\xC1\xEE";
+  const std::string want =
+      "FUN 00.MC" + std::string(12, ' ') + "\xC8\xB1\xC9\xD9\xC5\xE4\xB6\xD4" + "MCE" + "\xD6\xB8\xC1\xEE";
   EXPECT_EQ(r.text, want);
 }
 
@@ -94,7 +95,8 @@ EditedBox BoxOf(const Words& network, int function) {
   for (int r = 0; r < b.rowCount && b.row < 0; ++r)
     for (int c = 0; c < kColumns; ++c) {
       const NodeCell& cell = b.rows[size_t(r)].cells[c];
-      if ((cell.flags & cfBox) && cell.kind == function && ((cell.boxPos >> 4) & 3) == 0 && (cell.boxPos & 0xF) == 0) {
+      if ((cell.flags & cfBox) && cell.kind == function && ((cell.boxPos >> 4) & 3) == 0 &&
+          (cell.boxPos & 0xF) == 0) {
         b.row = r;
         b.column = c;
         break;
@@ -118,9 +120,9 @@ BoxResult EditBox(const ProgramImage& img, int at, int words, const Words& newCo
   char message[64];
   std::memset(message, 'x', sizeof message);
   BoxResult r;
-  r.result = GetRunEditSyntax(deleting ? 1 : 0, img.words.data(), kImageWords, block.data(), int32_t(code.size()),
-                              int16_t(2 * at), int16_t(2 * (at + words)), box.rows.data(), box.rowCount, box.row,
-                              box.column, message);
+  r.result = GetRunEditSyntax(deleting ? 1 : 0, img.words.data(), kImageWords, block.data(),
+                              int32_t(code.size()), int16_t(2 * at), int16_t(2 * (at + words)),
+                              box.rows.data(), box.rowCount, box.row, box.column, message);
   r.message = message;
   return r;
 }
@@ -136,7 +138,7 @@ TEST(RunEdit, InsertedLabels) {
     std::string label;
     int function;  // the return after it
     int32_t result;
-    int reason;    // -1: no message
+    int reason;  // -1: no message
   };
   const Case kCases[] = {
       {"InterruptMeetsRts", "INT0", fnRts, 0, 2},
@@ -171,7 +173,8 @@ TEST(RunEdit, BlockBoxes) {
   const BoxResult r = EditBox(open, OldMainWord(0), int(old.size()), Join({old, mc}), mcBox);
   EXPECT_EQ(r.result, 0);
   EXPECT_EQ(r.message, RunEditMessage(4));
-  EXPECT_EQ(EditBox(open, OldMainWord(0), int(old.size()), Join({old, mc}), mcBox, true).result, 1) << "deleted";
+  EXPECT_EQ(EditBox(open, OldMainWord(0), int(old.size()), Join({old, mc}), mcBox, true).result, 1)
+      << "deleted";
 
   // A deleted MCE whose MC stands in the old network's code.
   const Words mce = Box(fnMce, {7});

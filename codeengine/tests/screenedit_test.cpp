@@ -11,6 +11,8 @@
 #include "quillcore/Quillcore18.h"
 #include "support/EditRows.h"
 
+// The case tables below are laid out by hand, one case a line.
+// clang-format off
 namespace quillcore {
 namespace {
 
@@ -284,3 +286,4 @@ TEST(ScreenEdits, DeleteCell) {
 
 }  // namespace
 }  // namespace quillcore
+// clang-format on

@@ -1,10 +1,10 @@
 // Search in networks: search texts, the walk from match to match in both directions,
 // the match rules for elements, box operands, blocks, names and labels, and the texts
 // reported with a match.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
@@ -23,10 +23,10 @@ std::ostream& operator<<(std::ostream& os, const Found& f) {
   return os << "(" << f.row << "," << f.column << "," << f.index << ")";
 }
 
-constexpr uint32_t kReadRef = 0x4400;       // read operands by reference
-constexpr uint32_t kAnyRef = 0xC400;        // read and written operands by reference
-constexpr uint32_t kNames = 0x0300;         // instruction and label names, text kept
-constexpr Found kAfterEnd = {16, 22, 0};    // a backward search starts after the last cell
+constexpr uint32_t kReadRef = 0x4400;     // read operands by reference
+constexpr uint32_t kAnyRef = 0xC400;      // read and written operands by reference
+constexpr uint32_t kNames = 0x0300;       // instruction and label names, text kept
+constexpr Found kAfterEnd = {16, 22, 0};  // a backward search starts after the last cell
 
 // Every match of a search, passing each found position back as the next start.
 std::vector<Found> FindAll(const std::vector<uint16_t>& words, const char* pattern, uint32_t mask,
@@ -54,23 +54,24 @@ Texts FirstTexts(const std::vector<uint16_t>& words, const char* pattern, uint32
   const std::vector<uint16_t> code = Code(words, 128);
   int32_t row = 0, column = 0, index = 0;
   char text[32] = "#", text2[32] = "#";
-  EXPECT_TRUE(GetSchNetNode(code.data(), int32_t(code.size()), 0, -1, 0, pattern, mask, 0, &row, &column, &index,
-                            text, text2));
+  EXPECT_TRUE(GetSchNetNode(code.data(), int32_t(code.size()), 0, -1, 0, pattern, mask, 0, &row, &column,
+                            &index, text, text2));
   return {text, text2};
 }
 
 // Networks (boxes stand in columns 7-9, their operands in column 8).
-const std::vector<uint16_t> kDifuAndMov = {0x4000, 0xC400, 0xF4F6, 10, 0x6400, 0xF4AC, 2049, 2560};  // DIFU X10; MOV WX8 R0
-const std::vector<uint16_t> kT5ToR0 = {0x4205, 0xF4AC, 922, 2560};          // ORG T5, MOV T5 R0
-const std::vector<uint16_t> kMean = {0x4000, 0xF4E2, 99, 2560, 2580};      // MEAN R0, count 99 (shown 100), R10
+const std::vector<uint16_t> kDifuAndMov = {0x4000, 0xC400, 0xF4F6, 10,
+                                           0x6400, 0xF4AC, 2049,   2560};  // DIFU X10; MOV WX8 R0
+const std::vector<uint16_t> kT5ToR0 = {0x4205, 0xF4AC, 922, 2560};         // ORG T5, MOV T5 R0
+const std::vector<uint16_t> kMean = {0x4000, 0xF4E2, 99, 2560, 2580};  // MEAN R0, count 99 (shown 100), R10
 const std::vector<uint16_t> kMul = {0x4000, 0x6001, 0xF466, 2560, 2562, 2564};  // (*) R0 R1 R2
-const std::vector<uint16_t> kXor = {0x4000, 0xF4CA, 2560, 2560, 2560};      // XOR R0 R0 R0
-const std::vector<uint16_t> kFill = {0x4000, 0xF5F8, 5, 2760, 9};           // T_FIL 5 into R100, ten registers
+const std::vector<uint16_t> kXor = {0x4000, 0xF4CA, 2560, 2560, 2560};          // XOR R0 R0 R0
+const std::vector<uint16_t> kFill = {0x4000, 0xF5F8, 5, 2760, 9};  // T_FIL 5 into R100, ten registers
 const std::vector<uint16_t> kMovR10R100 = {0x4000, 0xF4AC, 2580, 2760};
-const std::vector<uint16_t> kTimer = {0x4000, 0xFD81, 100, 922};            // T5 of 0.1 s, preset 100
-const std::vector<uint16_t> kLabel = {0xEF41, ('B' << 7) | 'C', 0, 0};      // LBL ABC
-const std::vector<uint16_t> kCoilX0 = {0x4001, 0xC000};                     // ORG X1, OUT X0
-const std::vector<uint16_t> kMpara = {0x4000, 0xF4D0, 2560};                // MPARA mode 0, R0
+const std::vector<uint16_t> kTimer = {0x4000, 0xFD81, 100, 922};        // T5 of 0.1 s, preset 100
+const std::vector<uint16_t> kLabel = {0xEF41, ('B' << 7) | 'C', 0, 0};  // LBL ABC
+const std::vector<uint16_t> kCoilX0 = {0x4001, 0xC000};                 // ORG X1, OUT X0
+const std::vector<uint16_t> kMpara = {0x4000, 0xF4D0, 2560};            // MPARA mode 0, R0
 
 class Search : public ::testing::Test {
  protected:
@@ -141,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Search, SearchCases, ::testing::ValuesIn(kCases),
 // slot A comes slot B.
 TEST_F(Search, SlotsOfOneCellInBothDirections) {
   EXPECT_EQ(FindAll(kXor, "R0", kAnyRef), (std::vector<Found>{{0, 8, 0}, {0, 8, 1}, {0, 8, 2}}));
-  EXPECT_EQ(FindAll(kXor, "R0", kAnyRef, true, kAfterEnd), (std::vector<Found>{{0, 8, 2}, {0, 8, 1}, {0, 8, 0}}));
+  EXPECT_EQ(FindAll(kXor, "R0", kAnyRef, true, kAfterEnd),
+            (std::vector<Found>{{0, 8, 2}, {0, 8, 1}, {0, 8, 0}}));
   // Resuming after operand 1 (slot B of box row 1) tests slot A of that cell first.
   EXPECT_EQ(FindAll(kXor, "R0", kAnyRef, false, {0, 8, 1}), (std::vector<Found>{{0, 8, 2}}));
 }
@@ -168,9 +170,9 @@ TEST_F(Search, SearchTexts) {
     bool ok;
   } kTexts[] = {
       {"", 0, false},
-      {"", 0x200, true},          // a label search for an empty name
-      {"", 0x01000100, true},     // category: boxes with an operand missing
-      {"(*)", 0x100, false},      // names need the kept text
+      {"", 0x200, true},       // a label search for an empty name
+      {"", 0x01000100, true},  // category: boxes with an operand missing
+      {"(*)", 0x100, false},   // names need the kept text
       {"(*)", kNames, true},
       {"X999", kReadRef, false},
       {"X999", kReadRef | 0x200, true},  // label names only
@@ -189,8 +191,8 @@ TEST_F(Search, NothingToSearch) {
   const std::vector<uint16_t> code = Code({0xFFFF}, 128);
   int32_t row = 0, column = 0, index = 0;
   char text[32] = "#", text2[32] = "#";
-  EXPECT_FALSE(GetSchNetNode(code.data(), int32_t(code.size()), 0, -1, 0, "X0", 0x1, 0, &row, &column, &index, text,
-                             text2));
+  EXPECT_FALSE(GetSchNetNode(code.data(), int32_t(code.size()), 0, -1, 0, "X0", 0x1, 0, &row, &column, &index,
+                             text, text2));
   EXPECT_EQ(text[0], '\0');
   EXPECT_EQ(text2[0], '\0');
   // A start far outside the rows ends the walk at once, in either direction.

@@ -1,10 +1,10 @@
 // The step-ladder check: loops, steps, parallel branches and their merges, the loop mask
 // and the syntax flag it stores.
+#include <gtest/gtest.h>
+
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "check/Findings.h"
 #include "frame/CopyIn.h"
@@ -80,13 +80,25 @@ TEST(Steps, CleanLoopsAndFindings) {
       {"BranchAndMerge",
        Join({Entry(0, 0), Step(0, {20, 21}, 1), Action(20, 0), Action(21, 1), Merge({20, 21}, 22, 2),
              Step(22, {0}, 3), StpEnd()}),
-       {}, 0x01, true},
+       {},
+       0x01,
+       true},
       {"BranchMergedByALoneFrom",
        Join({Entry(0, 0), Step(0, {20, 21}, 1), Action(20, 0), Action(21, 1), Merge({20}, 22, 2),
              Step(22, {0}, 3), StpEnd()}),
-       {94, 87}, 0, false},
-      {"BranchToALoopHead", Join({Entry(0, 0), Step(0, {20, 1}, 1), Step(20, {0}, 2), StpEnd()}), {65}, 0, false},
-      {"TransferToItself", Join({Entry(0, 0), Step(0, {20}, 1), Step(20, {20}, 2), StpEnd()}), {107}, 0x01, true},
+       {94, 87},
+       0,
+       false},
+      {"BranchToALoopHead",
+       Join({Entry(0, 0), Step(0, {20, 1}, 1), Step(20, {0}, 2), StpEnd()}),
+       {65},
+       0,
+       false},
+      {"TransferToItself",
+       Join({Entry(0, 0), Step(0, {20}, 1), Step(20, {20}, 2), StpEnd()}),
+       {107},
+       0x01,
+       true},
   };
   for (const Case& c : kCases) {
     const StepResult r = RunAlone(c.main);
@@ -131,7 +143,8 @@ TEST(Steps, WholeCheckStoresTheLoopMaskAndTheSyntaxFlag) {
   EXPECT_EQ(GetSTPSyntax(img.words.data(), kImageWords), 0x09);
 
   ProgramImage open = V4Program(0x400, Join({kLoop3, Entry(1, 8), Step(1, {23}, 9), Step(23, {1}, 10)}));
-  EXPECT_FALSE(GetLadSyntax(open.words.data(), kImageWords, &errors, &warnings, codes, cells, &texts[0][0], 0));
+  EXPECT_FALSE(
+      GetLadSyntax(open.words.data(), kImageWords, &errors, &warnings, codes, cells, &texts[0][0], 0));
   bool found75 = false;
   for (int i = 0; i < errors + warnings; ++i) found75 = found75 || FindingNumber(uint32_t(codes[i])) == 75;
   EXPECT_TRUE(found75);
@@ -140,7 +153,8 @@ TEST(Steps, WholeCheckStoresTheLoopMaskAndTheSyntaxFlag) {
 
   // Omit bit 24 leaves the step check out: the loop is not reported.
   ProgramImage again = V4Program(0x400, Join({kLoop3, Entry(1, 8), Step(1, {23}, 9), Step(23, {1}, 10)}));
-  EXPECT_TRUE(GetLadSyntax(again.words.data(), kImageWords, &errors, &warnings, codes, cells, &texts[0][0], 1 << 24));
+  EXPECT_TRUE(
+      GetLadSyntax(again.words.data(), kImageWords, &errors, &warnings, codes, cells, &texts[0][0], 1 << 24));
 
   ProgramImage broken = img;
   broken.bytes()[kV4Signature] = 0;

@@ -1,11 +1,11 @@
 // The whole-program check: header, sums and networks, the instruction rules, the
 // repairs it makes, the omit mask and limits, the order and cells of its findings.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "check/Findings.h"
 #include "frame/Workspace.h"
@@ -41,7 +41,9 @@ struct Report {
   }
   uint16_t Place(int i) const { return FindingPlace(uint32_t(codes[i])); }
   FindingKind Kind(int i) const { return FindingKindOf(uint32_t(codes[i])); }
-  std::string Column(int i, int column) const { return std::string(texts[i] + column * kFindingColumn, kFindingColumn); }
+  std::string Column(int i, int column) const {
+    return std::string(texts[i] + column * kFindingColumn, kFindingColumn);
+  }
   std::string Message(int i) const { return std::string(texts[i] + 2 * kFindingColumn); }
   std::string Numbers() const {
     std::string s;
@@ -54,8 +56,8 @@ Report Check(ProgramImage& img, int32_t omitMask = 0, int32_t errorLimit = 0, in
   Report r;
   r.errors = errorLimit;
   r.warnings = warningLimit;
-  r.passed = GetLadSyntax(img.words.data(), kImageWords, &r.errors, &r.warnings, r.codes, r.cells, &r.texts[0][0],
-                          omitMask);
+  r.passed = GetLadSyntax(img.words.data(), kImageWords, &r.errors, &r.warnings, r.codes, r.cells,
+                          &r.texts[0][0], omitMask);
   return r;
 }
 
@@ -119,7 +121,12 @@ TEST_F(Syntax, BlockPairingAndForNesting) {
        FindingKind::InstructionError},
       {"SkpWithoutSkpe", Join({Guarded(fnSkp, {9}), coil}), {}, 58, 1, FindingKind::InstructionError},
       {"SkpeWithoutSkp", Join({coil, Box(fnSkpe, {9})}), {}, 57, 2, FindingKind::InstructionError},
-      {"SecondMc", Join({mc5, mc5, Box(fnMce, {5})}), {}, 51, int(mc5.size()) + 1, FindingKind::InstructionError},
+      {"SecondMc",
+       Join({mc5, mc5, Box(fnMce, {5})}),
+       {},
+       51,
+       int(mc5.size()) + 1,
+       FindingKind::InstructionError},
       {"McAfterMce", Join({Box(fnMce, {5}), mc5}), {}, 59, 3, FindingKind::InstructionError},
       {"NextAlone", Join({coil, Box(fnNext, {})}), {}, 35, 2, FindingKind::InstructionError},
       {"ForOpenAtEnd", Join({coil, Box(fnFor, {2}), coil}), {}, 39, 2, FindingKind::InstructionError},
@@ -214,7 +221,8 @@ TEST_F(Syntax, VectorWordsThatPointAtNothingAreCleared) {
 // What TranLadderVer hands back.
 Report VersionCheck(const ProgramImage& img, uint32_t target) {
   Report r;
-  r.passed = TranLadderVer(img.words.data(), kImageWords, target, &r.errors, r.codes, r.cells, &r.texts[0][0]);
+  r.passed =
+      TranLadderVer(img.words.data(), kImageWords, target, &r.errors, r.codes, r.cells, &r.texts[0][0]);
   return r;
 }
 
@@ -366,7 +374,8 @@ TEST_F(Syntax, ProgramStoredAsFailedPassesAgain) {
 }
 
 TEST_F(Syntax, LimitsStopCollectingButNotFailing) {
-  ProgramImage img = OldProgram(Join({Box(fnMce, {1}), Box(fnMce, {2}), Box(fnMce, {3}), Coil(0, 0), Coil(1, 0)}));
+  ProgramImage img =
+      OldProgram(Join({Box(fnMce, {1}), Box(fnMce, {2}), Box(fnMce, {3}), Coil(0, 0), Coil(1, 0)}));
   Report r = Check(img, 0, 1, 0);
   EXPECT_FALSE(r.passed);
   EXPECT_EQ(r.errors, 1);
@@ -391,12 +400,14 @@ TEST_F(Syntax, JumpsAndBreaksThroughWordsOutsideTheirAreas) {
   const Case kCases[] = {
       {"JumpThroughTheLastByte", Join({Lbl("A"), Join({Org(X(0)), Jmp("A", 0xFFFF)}), Box(fnRts, {})}), 0, 8},
       {"CallThroughTheHeader", Join({Lbl("A"), Join({Org(X(0)), Call("A", 0x0010)}), Box(fnRts, {})}), 0, 7},
-      {"CallToAnAddressPastTheProgram", Join({Lbl("A"), Join({Org(X(0)), Call("A", kHead)}), Box(fnRts, {})}), 0xFFF0, 7},
+      {"CallToAnAddressPastTheProgram", Join({Lbl("A"), Join({Org(X(0)), Call("A", kHead)}), Box(fnRts, {})}),
+       0xFFF0, 7},
       {"CallToAnotherInstruction", Join({Lbl("A"), Join({Org(X(0)), Call("A", kHead)}), Box(fnRts, {})}),
        uint16_t(At(OldMainWord(1))), 9},
       {"CallNotYetAssigned", Join({Lbl("A"), Join({Org(X(0)), Call("A", kHead)}), Box(fnRts, {})}), 0, 65},
-      {"BreakThroughTheLastByte", Join({Lbl("A"), Box(fnFor, {1}), Join({Org(X(0)), Break(0xFFFF)}),
-                                        Box(fnNext, {}), Box(fnRts, {})}), 0, 11},
+      {"BreakThroughTheLastByte",
+       Join({Lbl("A"), Box(fnFor, {1}), Join({Org(X(0)), Break(0xFFFF)}), Box(fnNext, {}), Box(fnRts, {})}),
+       0, 11},
   };
   for (const Case& c : kCases) {
     ProgramImage img = OldProgram(main, c.sub);
@@ -448,8 +459,12 @@ TEST_F(Syntax, CallFlow) {
     int word = 0;             // and the word in it (1: the JMP or CALL after its contact)
   };
   const Words rts = Box(fnRts, {}), rti = Box(fnRti, {}), coil = Coil(0, 0), sub1 = Coil(1, 1);
-  auto call = [](const char* name, int slot) { return Join({Org(X(0)), Call(name, uint16_t(kHead + 2 * slot))}); };
-  auto jump = [](const char* name, int slot) { return Join({Org(X(0)), Jmp(name, uint16_t(kHead + 2 * slot))}); };
+  auto call = [](const char* name, int slot) {
+    return Join({Org(X(0)), Call(name, uint16_t(kHead + 2 * slot))});
+  };
+  auto jump = [](const char* name, int slot) {
+    return Join({Org(X(0)), Jmp(name, uint16_t(kHead + 2 * slot))});
+  };
   const std::vector<Case> kCases = {
       {"CallReturns", {coil, call("SUBA", 0)}, {Lbl("SUBA"), sub1, rts}, {2}, -1, 0, 0},
       {"CallMeetsRti", {coil, call("SUBA", 0)}, {Lbl("SUBA"), sub1, rti}, {2}, -1, 80, 1, 1},
@@ -458,9 +473,21 @@ TEST_F(Syntax, CallFlow) {
       {"InterruptMeetsRts", {coil}, {Lbl("INT0"), sub1, rts}, {}, 1, 82, 1},
       {"InterruptReturns", {coil}, {Lbl("INT0"), sub1, rti}, {}, 1, 0, 0},
       {"InterruptWithoutReturn", {coil}, {Lbl("INT0"), sub1}, {}, 1, 83, 1},
-      {"JumpWithoutEntry", {coil}, {Lbl("SUBB"), jump("SUBC", 1), rts, Lbl("SUBC"), sub1, rts}, {1, 4}, -1, 68, 2, 1},
-      {"JumpFromACall", {coil, call("SUBB", 0)}, {Lbl("SUBB"), jump("SUBC", 1), Lbl("SUBC"), sub1, rts}, {2, 4},
-       -1, 0, 0},
+      {"JumpWithoutEntry",
+       {coil},
+       {Lbl("SUBB"), jump("SUBC", 1), rts, Lbl("SUBC"), sub1, rts},
+       {1, 4},
+       -1,
+       68,
+       2,
+       1},
+      {"JumpFromACall",
+       {coil, call("SUBB", 0)},
+       {Lbl("SUBB"), jump("SUBC", 1), Lbl("SUBC"), sub1, rts},
+       {2, 4},
+       -1,
+       0,
+       0},
   };
   for (const Case& c : kCases) {
     Words main, sub;
@@ -476,7 +503,8 @@ TEST_F(Syntax, CallFlow) {
     for (size_t k = c.main.size(); k < where.size(); ++k) where[k] = OldSubWord(main, where[k]);
     ProgramImage img = OldProgram(main, sub);
     SetOldVectors(img, kHead, {});
-    for (size_t i = 0; i < c.labels.size(); ++i) img.SetLE(kHead + 2 * int(i), At(where[size_t(c.labels[i])]));
+    for (size_t i = 0; i < c.labels.size(); ++i)
+      img.SetLE(kHead + 2 * int(i), At(where[size_t(c.labels[i])]));
     if (c.int0 >= 0) img.SetLE(kInt0Slot, At(where[size_t(c.int0)]));
     StoreOldSum(img);
     Report r = Check(img);
@@ -495,10 +523,11 @@ TEST_F(Syntax, CallFlow) {
 // its report.
 TEST(SyntaxRobustness, DamagedImagesKeepEveryCheckInsideTheImage) {
   SetLadSysPara(0, 3, 0x360, 0);
-  const Words main = Join({Box(fnFor, {2}), Join({Org(X(1)), Break(0x6720)}), Box(fnNext, {}), Coil(0, 0),
-                           Join({Org(X(2)), Call("SUBA", 0x6722)}), Guarded(fnMc, {4}), Box(fnMce, {4}),
-                           Entry(0, 5), Step(0, {20, 21}, 6), Join({Stp(20), Out(Y(5))}), Join({Stp(21), Out(Y(6))}),
-                           Join({From(20), From(21), And(X(7)), To(22)}), Step(22, {0}, 8), StpEnd()});
+  const Words main =
+      Join({Box(fnFor, {2}), Join({Org(X(1)), Break(0x6720)}), Box(fnNext, {}), Coil(0, 0),
+            Join({Org(X(2)), Call("SUBA", 0x6722)}), Guarded(fnMc, {4}), Box(fnMce, {4}), Entry(0, 5),
+            Step(0, {20, 21}, 6), Join({Stp(20), Out(Y(5))}), Join({Stp(21), Out(Y(6))}),
+            Join({From(20), From(21), And(X(7)), To(22)}), Step(22, {0}, 8), StpEnd()});
   const Words sub = Join({Lbl("SUBA"), Coil(1, 1), Join({Org(X(3)), Jmp("SUBA", 0x6722)}), Box(fnRts, {}),
                           Lbl("INT0"), Coil(2, 2), Box(fnRti, {})});
   ProgramImage old = OldProgram(main, sub);
@@ -513,7 +542,9 @@ TEST(SyntaxRobustness, DamagedImagesKeepEveryCheckInsideTheImage) {
     EXPECT_EQ(r.Find(12), -1) << r.Numbers();
   }
   std::mt19937 rng(17);
-  struct Region { int from, to; };  // byte offsets to damage
+  struct Region {
+    int from, to;
+  };  // byte offsets to damage
   const Region kOldRegions[] = {{10240, 10240 + 500}, {0x6700, 0x6800}};
   const Region kV4Regions[] = {{0, 512}, {512, 1012}, {0xA700, 0xA800}};
   for (int round = 0; round < 400; ++round) {

@@ -1,5 +1,7 @@
 // Instruction-set tables: patching by OS version and code variant, lookups, and the
 // agreement between the attribute rows and the function and special tables.
+#include "tables/Tables.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,10 +9,9 @@
 #include "frame/EngineParams.h"
 #include "quillcore/Quillcore18.h"
 #include "tables/AttributeData.h"
-#include "tables/OperandOrder.h"
 #include "tables/OperandLength.h"
+#include "tables/OperandOrder.h"
 #include "tables/Patching.h"
-#include "tables/Tables.h"
 
 namespace quillcore {
 namespace {
@@ -77,7 +78,10 @@ TEST(TablePatching, PatchingTwiceChangesNothingMore) {
 // Every attribute row names an instruction whose table gives that code for the form
 // the row stands for, in one of the OS and code-variant patches.
 TEST(TableSelfCheck, AttributeRowsAgreeWithTheInstructionTables) {
-  struct Config { uint16_t os; bool newCoding; };
+  struct Config {
+    uint16_t os;
+    bool newCoding;
+  };
   const Config configs[] = {{0x300, true}, {0x300, false}, {0x400, true}};
   std::set<std::tuple<bool, int, bool, int>> codes;  // special, number, d32, code
   for (const Config& c : configs) {

@@ -1,10 +1,10 @@
 // The used-element maps: contacts and coils, repeated uses, box operands with their
 // blocks, indexed operands, role flags, the hardware configuration and invalid images.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <functional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "frame/CopyIn.h"
 #include "frame/Workspace.h"
@@ -125,7 +125,8 @@ TEST(UseMaps, WordGroupCountsSixteenBits) {
 }
 
 TEST(UseMaps, BitOperandsOfFunctions) {
-  const Maps m = UseOf({0x4000, 0xF4F6, 10, 0x4001, 0xF4E4, 11, 0x4002, 0xF682, 0x0100});  // DIFU X10, TOGG X11, SET Y0
+  const Maps m =
+      UseOf({0x4000, 0xF4F6, 10, 0x4001, 0xF4E4, 11, 0x4002, 0xF682, 0x0100});  // DIFU X10, TOGG X11, SET Y0
   EXPECT_EQ(m.First(Bit(10), 1), 0x04 | 0x40);
   EXPECT_EQ(m.First(Bit(11), 0), 0x80);
   EXPECT_EQ(m.First(Bit(11), 1), 0x40);

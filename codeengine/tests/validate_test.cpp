@@ -21,7 +21,7 @@ constexpr uint16_t kOutY0 = 0xC100, kOutY1 = 0xC101, kOrLd = 0xE400, kAndLd = 0x
 constexpr uint16_t kOutTr0 = 0x0400, kOutTr3 = 0x0403, kLdTr0 = 0x6400, kLdTr3 = 0x6403;
 constexpr uint16_t kLdFo0 = 0x6FFC, kLdFo1 = 0x6FFD;
 constexpr uint16_t kFrom1 = 0xFD87, kTo2 = 0xFD86;  // FROM: step number, spare word; TO: step number
-constexpr uint16_t kInc = 0xFC96;  // (+1): one input, one output, one operand word
+constexpr uint16_t kInc = 0xFC96;                   // (+1): one input, one output, one operand word
 
 struct ValidationCase {
   const char* name;
@@ -92,8 +92,8 @@ struct LengthCase {
 };
 
 TEST(Validation, NetworkLengthLimitFollowsTheOsVersion) {
-  const LengthCase cases[] = {{0x300, 128, false}, {0x300, 129, true}, {0x400, 256, false},
-                              {0x400, 257, true}};
+  const LengthCase cases[] = {
+      {0x300, 128, false}, {0x300, 129, true}, {0x400, 256, false}, {0x400, 257, true}};
   for (const LengthCase& c : cases) {
     SCOPED_TRACE(c.words);
     SetLadSysPara(0, 0x04, c.os, 0);

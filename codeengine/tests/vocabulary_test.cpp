@@ -1,18 +1,19 @@
 // The engine's vocabulary: interrupt label names and vector slots, symbolic
 // operand names, search names of functions, image facts and OS rules.
+#include "vocab/Vocabulary.h"
+
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "frame/CopyIn.h"
 #include "frame/EngineParams.h"
-#include "frame/Workspace.h"
 #include "frame/WordBE.h"
+#include "frame/Workspace.h"
 #include "image/ImageHeader.h"
 #include "quillcore/Quillcore18.h"
-#include "vocab/Vocabulary.h"
 
 namespace quillcore {
 namespace {
@@ -88,8 +89,12 @@ TEST(Vocabulary, ReservedNamesAndV3Vectors) {
 
 TEST(Vocabulary, SymbolicOperandNames) {
   LoadV4(0x400);
-  const struct { int kind; const char* text; int value; } kCases[] = {
-      {143, "HST2I", 39}, {143, "HSC2I", 39}, {143, "X15-I", 2}, {143, "X0+I", 33},
+  const struct {
+    int kind;
+    const char* text;
+    int value;
+  } kCases[] = {
+      {143, "HST2I", 39}, {143, "HSC2I", 39}, {143, "X15-I", 2},  {143, "X0+I", 33},
       {143, "INT15-", 2}, {143, "INT0", 33},  {143, "HSTAI", 43}, {143, "?", -1},
       {142, "CV", 0},     {142, "PV", 1},     {142, "XV", -1},    {144, "HSC3", 3},
       {144, "HS", 0},     {141, "HSTA", 4},   {144, "HSTA", -1},  {143, "INT16", -1},
@@ -112,8 +117,12 @@ TEST(Vocabulary, HighSpeedCounterModeByte) {
 }
 
 TEST(Vocabulary, InterruptInputs) {
-  const struct { int index; uint8_t byte; bool on; } kCases[] = {
-      {2, 0x81, true},  {2, 0x80, false}, {3, 0x80, true},  {3, 0x82, true},
+  const struct {
+    int index;
+    uint8_t byte;
+    bool on;
+  } kCases[] = {
+      {2, 0x81, true},  {2, 0x80, false}, {3, 0x80, true},   {3, 0x82, true},
       {18, 0x06, true}, {19, 0x05, true}, {18, 0x05, false}, {4, 0x06, false},
   };
   for (const auto& c : kCases) {
@@ -153,21 +162,24 @@ TEST(Vocabulary, SearchNamesOfFunctions) {
 }
 
 TEST(Vocabulary, InstructionOsRules) {
-  const struct { uint16_t os; uint8_t flags; int number; bool off; } kCases[] = {
-      {0x520, 0x00, 84, true},   // refused in the 0x500 family whatever the switch
-      {0x520, 0x00, 23, false},  // the switch is off
-      {0x505, 0x80, 23, true},   // needs 0x510 there
-      {0x520, 0x80, 23, false},
-      {0x530, 0x80, 160, true},  // needs 0x535
-      {0x551, 0x80, 150, true},  // needs 0x552
-      {0x552, 0x80, 150, false},
-      {0x400, 0x80, 72, true},   // up to 0x400 only
-      {0x3FF, 0x80, 72, false},
-      {0x200, 0x80, 22, true},   // BREAK from 0x360
+  const struct {
+    uint16_t os;
+    uint8_t flags;
+    int number;
+    bool off;
+  } kCases[] = {
+      {0x520, 0x00, 84, true},                              // refused in the 0x500 family whatever the switch
+      {0x520, 0x00, 23, false},                             // the switch is off
+      {0x505, 0x80, 23, true},                              // needs 0x510 there
+      {0x520, 0x80, 23, false},  {0x530, 0x80, 160, true},  // needs 0x535
+      {0x551, 0x80, 150, true},                             // needs 0x552
+      {0x552, 0x80, 150, false}, {0x400, 0x80, 72, true},   // up to 0x400 only
+      {0x3FF, 0x80, 72, false},  {0x200, 0x80, 22, true},   // BREAK from 0x360
   };
   for (const auto& c : kCases) {
     SetLadSysPara(0, 5, c.os, c.flags);
-    EXPECT_EQ(InstructionOffOS(Ws().facts, true, false, c.number, false), c.off) << std::hex << c.os << " " << std::dec << c.number;
+    EXPECT_EQ(InstructionOffOS(Ws().facts, true, false, c.number, false), c.off)
+        << std::hex << c.os << " " << std::dec << c.number;
   }
   SetLadSysPara(0, 5, 0x400, 0x80);
   Ws().facts.instructionOS = 0;

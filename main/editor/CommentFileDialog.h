@@ -2,9 +2,8 @@
 // The parts the comment export and import dialogs share: the file group (a
 // name and a button for the file dialog), the column boxes and the boxes of
 // the element kinds, with the OK/Cancel panel.
-#include <array>
-
 #include <QDialog>
+#include <array>
 
 #include "editor/core/CommentFile.h"
 #include "model/TTvPLC.h"

@@ -2,9 +2,8 @@
 // The two-column grids of the comment lists: a header row over a column of
 // row labels and a column of comments, and the comment editor opened at a
 // cell of the grid.
-#include <functional>
-
 #include <QString>
+#include <functional>
 
 #include "platform/AnsiString.h"
 

@@ -91,17 +91,38 @@ QPixmap ElementPicture(int image) {
   picture.fill(Qt::transparent);
   QPainter p(&picture);
   switch (image) {
-    case 1: DrawElement(p, Symbol::Contact, Mark::None); break;
-    case 2: DrawElement(p, Symbol::Contact, Mark::Slash); break;
-    case 3: DrawElement(p, Symbol::Contact, Mark::Up); break;
-    case 4: DrawElement(p, Symbol::Contact, Mark::Down); break;
-    case 5: DrawElement(p, Symbol::Coil, Mark::None); break;
-    case 6: DrawElement(p, Symbol::Coil, Mark::Slash); break;
-    case kExpandImage: DrawExpand(p); break;
-    case kHelpImage: DrawHelp(p); break;
-    case 9: DrawElement(p, Symbol::Coil, Mark::Set); break;
-    case 10: DrawElement(p, Symbol::Coil, Mark::Reset); break;
-    default: break;
+    case 1:
+      DrawElement(p, Symbol::Contact, Mark::None);
+      break;
+    case 2:
+      DrawElement(p, Symbol::Contact, Mark::Slash);
+      break;
+    case 3:
+      DrawElement(p, Symbol::Contact, Mark::Up);
+      break;
+    case 4:
+      DrawElement(p, Symbol::Contact, Mark::Down);
+      break;
+    case 5:
+      DrawElement(p, Symbol::Coil, Mark::None);
+      break;
+    case 6:
+      DrawElement(p, Symbol::Coil, Mark::Slash);
+      break;
+    case kExpandImage:
+      DrawExpand(p);
+      break;
+    case kHelpImage:
+      DrawHelp(p);
+      break;
+    case 9:
+      DrawElement(p, Symbol::Coil, Mark::Set);
+      break;
+    case 10:
+      DrawElement(p, Symbol::Coil, Mark::Reset);
+      break;
+    default:
+      break;
   }
   return picture;
 }

@@ -67,22 +67,23 @@ struct TFormLadderEdit::TOperandPlace {
   int CommentAlign = 0;
   TRect ValueRect;
   int HintTopLimit = 0, HintTop = 0, HintBottomLimit = 0;
-  int Param = 0;   // the operand's index for the engine
-  int Words = -1;  // its length when the kind fixes it; -1: ask the engine
+  int Param = 0;          // the operand's index for the engine
+  int Words = -1;         // its length when the kind fixes it; -1: ask the engine
   int32_t Attribute = 0;  // a real constant's 32-bit pattern
   bool RedWhenOn = false;
   bool RebuildNow = false;
   bool HintForConstants = false;
-  bool HexLine = true;          // a bit operand's hint has no hex line
-  bool OnlyWithRegData = false; // comment, value and hint only while register values are shown
-  bool AlwaysMonitor = false;   // one-operand boxes: monitored and valued whenever connected
-  bool Hint = true;             // the mouse is over the part the hint belongs to
+  bool HexLine = true;           // a bit operand's hint has no hex line
+  bool OnlyWithRegData = false;  // comment, value and hint only while register values are shown
+  bool AlwaysMonitor = false;    // one-operand boxes: monitored and valued whenever connected
+  bool Hint = true;              // the mouse is over the part the hint belongs to
 };
 
 bool TFormLadderEdit::OperandText(int index, AnsiString& text, int32_t* attribute) const {
   char buf[300] = {};
   int32_t attr = 0;
-  const bool ok = GetParaStrToDispAR(CurNet->Rows.data(), CurRow, CurCol, uint8_t(index), buf, &attr) && buf[0];
+  const bool ok =
+      GetParaStrToDispAR(CurNet->Rows.data(), CurRow, CurCol, uint8_t(index), buf, &attr) && buf[0];
   text = ok ? AnsiString(buf) : AnsiString("?");
   if (attribute != nullptr) *attribute = attr;
   return ok;
@@ -101,9 +102,9 @@ void TFormLadderEdit::DrawFunctionBox(uint16_t state) {
   const TFunData* data = FunDB.GetFunDataByNodeCode(Flag(origin, quillcore::cfSpecial), origin.kind);
   if (data == nullptr) return;
   const uint8_t kind = data->captionKind;
-  const TCellGeometry g = GeometryOf(
-      BoxRectAt(CellX, CellY, (data->boxSize >> 4) & 3, data->boxSize & 0x0F, kind == bkTextDefinition, config_),
-      config_.TextHeight);
+  const TCellGeometry g = GeometryOf(BoxRectAt(CellX, CellY, (data->boxSize >> 4) & 3, data->boxSize & 0x0F,
+                                               kind == bkTextDefinition, config_),
+                                     config_.TextHeight);
   CellRect = g.CellRect;
   InnerRect = g.InnerRect;
   CellCenter = g.CellCenter;
@@ -156,7 +157,8 @@ void TFormLadderEdit::DrawFunctionBox(uint16_t state) {
 
 void TFormLadderEdit::DrawGenericBox(uint16_t state, const TFunData& data, uint8_t kind, bool unsupported) {
   TLadderCanvas& c = *canvas_;
-  const int W = config_.CellWidth, H = config_.TextHeight, CH = config_.CommentHeight, CW = config_.CommentWidth;
+  const int W = config_.CellWidth, H = config_.TextHeight, CH = config_.CommentHeight,
+            CW = config_.CommentWidth;
   const int Ht = config_.CellHeight, y0 = RungY;
   const int Lc = CellRect.Left, Rc = CellRect.Right;
   const int P = Lc + Half(W), Q = InnerRect.Top + Quarter(H), R = Rc - Half(W), S = InnerRect.Bottom;
@@ -190,7 +192,8 @@ void TFormLadderEdit::DrawGenericBox(uint16_t state, const TFunData& data, uint8
   const NodeCell& origin = *CurCell;
   const NodeCell& second = CurNet->Rows[size_t(CurRow)].cells[CurCol + 1];
   const NodeCell& flags = (kind == bkSetReset || kind == bkNoOperand) ? origin : second;
-  const AnsiString caption = FunDB.GetFunCaptionByDB(&data, Flag(flags, quillcore::cfDouble), Flag(flags, quillcore::cfPulse));
+  const AnsiString caption =
+      FunDB.GetFunCaptionByDB(&data, Flag(flags, quillcore::cfDouble), Flag(flags, quillcore::cfPulse));
   const AnsiString mnemonic = Mnemonic(data);
   const int capTop = Q - Quarter(CW), capBottom = Q + Quarter(CW);
 
@@ -483,7 +486,8 @@ void TFormLadderEdit::DrawTextDefinitionBox(uint16_t state, const TFunData& data
   TLadderCanvas& c = *canvas_;
   const int W = config_.CellWidth, H = config_.TextHeight, CW = config_.CommentWidth, Ht = config_.CellHeight;
   const int Lc = CellRect.Left, y0 = RungY;
-  const int P = Lc + Half(W), Q = InnerRect.Top + Quarter(H), R = CellRect.Right - Half(W) + 3, S = InnerRect.Bottom;
+  const int P = Lc + Half(W), Q = InnerRect.Top + Quarter(H), R = CellRect.Right - Half(W) + 3,
+            S = InnerRect.Bottom;
   const int U = Lc + quillcore::kNarrowColumns * W - 2;
   BoxRect = {P, Q, R, S};
   BoxSplitX = U;
@@ -491,8 +495,8 @@ void TFormLadderEdit::DrawTextDefinitionBox(uint16_t state, const TFunData& data
   SetTextColor(state, config_.InPinColor);
   for (int j = 0; j < data.inputCount; ++j) {
     c.Line(Lc, y0, P, y0);
-    DrawTextBox(DefinitionPinLabel(CurNet->Locked, CurNet->BlockPassword), 0, InnerRect.Left, y0 - Quarter(CW), P,
-                y0 + Quarter(CW));
+    DrawTextBox(DefinitionPinLabel(CurNet->Locked, CurNet->BlockPassword), 0, InnerRect.Left,
+                y0 - Quarter(CW), P, y0 + Quarter(CW));
   }
   SetTextColor(state, config_.OutPinColor);
   for (int i = 0; i < data.outputCount; ++i) {
@@ -507,8 +511,9 @@ void TFormLadderEdit::DrawTextDefinitionBox(uint16_t state, const TFunData& data
   SetTextColor(state, config_.LadderFont.Color);
   const NodeCell& second = CurNet->Rows[size_t(CurRow)].cells[CurCol + 1];
   const int x = P + Quarter(W);
-  DrawTextBox(FunDB.GetFunCaptionByDB(&data, Flag(second, quillcore::cfDouble), Flag(second, quillcore::cfPulse)), 1,
-              x, Q - Quarter(CW), U, Q + Quarter(CW));
+  DrawTextBox(
+      FunDB.GetFunCaptionByDB(&data, Flag(second, quillcore::cfDouble), Flag(second, quillcore::cfPulse)), 1,
+      x, Q - Quarter(CW), U, Q + Quarter(CW));
   AnsiString text, first, rest;
   OperandText(0, text);
   if (SplitDefinitionText(text, first, rest)) {
@@ -560,11 +565,12 @@ void TFormLadderEdit::PresentOperand(const TOperandPlace& place) {
         if (place.RebuildNow) plc_.RebuildMonitor();
         registered = true;
         uint16_t addr = 0;
-        if (place.RedWhenOn && vtype >= 32 && vtype <= 63 && TypeToElementAddr(addr, vtype, vnumber) && BitIsOn(addr)) {
+        if (place.RedWhenOn && vtype >= 32 && vtype <= 63 && TypeToElementAddr(addr, vtype, vnumber) &&
+            BitIsOn(addr)) {
           const TColor was = c.FontColor();
           c.SetFontColor(kRed);
-          DrawTextBox(place.Text, place.TextAlign, place.TextRect.Left, place.TextRect.Top, place.TextRect.Right,
-                      place.TextRect.Bottom);
+          DrawTextBox(place.Text, place.TextAlign, place.TextRect.Left, place.TextRect.Top,
+                      place.TextRect.Right, place.TextRect.Bottom);
           c.SetFontColor(was);
         }
       }

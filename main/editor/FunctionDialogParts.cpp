@@ -47,8 +47,8 @@ TOperandRow MakeOperandRow(QDialog* form, int index) {
   row.button->setAutoRaise(true);
   row.button->setFocusPolicy(Qt::NoFocus);
   row.button->setToolTip(QString::fromUtf8("批注"));
-  for (QWidget* w : {static_cast<QWidget*>(row.label), static_cast<QWidget*>(row.edit),
-                     static_cast<QWidget*>(row.button)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(row.label), static_cast<QWidget*>(row.edit), static_cast<QWidget*>(row.button)})
     SetTag(w, index);
   return row;
 }

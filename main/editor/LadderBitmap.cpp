@@ -71,8 +71,8 @@ void OperandComment(TLadderPicture& p, const AnsiString& text, const TRect& r) {
 }
 
 // Kinds 0, 1, 5 to 9 and 15: pins, outline and content.
-void PaintGeneralBox(TLadderPicture& p, const TTvNet& net, int row, int column, const TFunData& data, uint8_t kind,
-                     const TCellGeometry& g) {
+void PaintGeneralBox(TLadderPicture& p, const TTvNet& net, int row, int column, const TFunData& data,
+                     uint8_t kind, const TCellGeometry& g) {
   TLadderCanvas& c = p.Canvas;
   const TTvEditConfig& cfg = p.Config;
   const int W = cfg.CellWidth, H = cfg.TextHeight, CW = cfg.CommentWidth, CH = cfg.CommentHeight;
@@ -91,7 +91,8 @@ void PaintGeneralBox(TLadderPicture& p, const TTvNet& net, int row, int column, 
   for (int i = 0; i < data.outputCount; ++i) {
     const int y = y0 + i * Ht;
     c.Line(R, y, Rc, y);
-    c.TextInRect({R, y - Quarter(CW), g.InnerRect.Right, y + Quarter(CW)}, FunDB.GetFunOutTagStr(&data, i), 0);
+    c.TextInRect({R, y - Quarter(CW), g.InnerRect.Right, y + Quarter(CW)}, FunDB.GetFunOutTagStr(&data, i),
+                 0);
   }
   if (kind == pbCompare) {
     c.Stroke({{{P + Half(CH), Q}, {P, Q}, {P, S}, {P + Half(CH), S}}});
@@ -110,7 +111,8 @@ void PaintGeneralBox(TLadderPicture& p, const TTvNet& net, int row, int column, 
   // Operand lines: label from P to U, text from U to R.
   auto lines = [&](int top, const AnsiString* labels) {
     for (int j = 0; j < data.paramCount; ++j, top += Half(Ht)) {
-      const AnsiString label = labels != nullptr ? (j < 2 ? labels[j] : AnsiString()) : FunDB.GetFunParaTagStr(&data, j);
+      const AnsiString label =
+          labels != nullptr ? (j < 2 ? labels[j] : AnsiString()) : FunDB.GetFunParaTagStr(&data, j);
       c.TextInRect({P, top, U, top + Half(CH)}, label, 0);
       const AnsiString text = BoxOperand(net, row, column, j);
       c.TextInRect({U, top, R, top + Half(CH)}, text, 0);
@@ -142,8 +144,8 @@ void PaintGeneralBox(TLadderPicture& p, const TTvNet& net, int row, int column, 
       c.Line(U, Q, U, S);
       c.TextInRect(captionBand, caption, 0);
       c.TextInRect({P, Q, U, S}, mnemonic, 0);
-      const AnsiString text =
-          (second.attrs & quillcore::saAWide) ? BoxOperand(net, row, column, 0) : RefText(uint16_t(second.slotA));
+      const AnsiString text = (second.attrs & quillcore::saAWide) ? BoxOperand(net, row, column, 0)
+                                                                  : RefText(uint16_t(second.slotA));
       c.TextInRect({U, Q, R, S}, text, 0);
       OperandComment(p, text, {U, Q + Units(p, 10), R, S + Units(p, 10)});
       break;
@@ -177,8 +179,8 @@ void PaintGeneralBox(TLadderPicture& p, const TTvNet& net, int row, int column, 
   }
 }
 
-void PaintArrowBox(TLadderPicture& p, const TTvNet& net, int row, int column, const TFunData& data, uint8_t kind,
-                   const TCellGeometry& g) {
+void PaintArrowBox(TLadderPicture& p, const TTvNet& net, int row, int column, const TFunData& data,
+                   uint8_t kind, const TCellGeometry& g) {
   TLadderCanvas& c = p.Canvas;
   const TTvEditConfig& cfg = p.Config;
   const int W = cfg.CellWidth, H = cfg.TextHeight, Ht = cfg.CellHeight, y0 = g.RungY;
@@ -204,13 +206,14 @@ void PaintArrowBox(TLadderPicture& p, const TTvNet& net, int row, int column, co
   }
 }
 
-void PaintStepBox(TLadderPicture& p, const TTvNet& net, int row, int column, const TFunData& data, uint8_t kind,
-                  const TCellGeometry& g) {
+void PaintStepBox(TLadderPicture& p, const TTvNet& net, int row, int column, const TFunData& data,
+                  uint8_t kind, const TCellGeometry& g) {
   TLadderCanvas& c = p.Canvas;
   const TTvEditConfig& cfg = p.Config;
   const int W = cfg.CellWidth, H = cfg.TextHeight, Ht = cfg.CellHeight, y0 = g.RungY;
   const int left = g.CellRect.Left, Rc = g.CellRect.Right;
-  const int P = left + Quarter(W), Q = g.InnerRect.Top + Quarter(H), R = Rc - Quarter(W), S = g.InnerRect.Bottom;
+  const int P = left + Quarter(W), Q = g.InnerRect.Top + Quarter(H), R = Rc - Quarter(W),
+            S = g.InnerRect.Bottom;
   const int U = Half(P + R);
   auto rect = [&c, &cfg](const TRect& r) {
     c.FillRect(r, cfg.BackColor);
@@ -276,7 +279,11 @@ void DrawNetNumber(TLadderPicture& p, int rowOffset, int netIndex) {
   c.SetPen(cfg.HeaderPenColor);
   c.SetBrush(clInfoBk);
   c.FillRect({left, top, right, bottom + Units(p, 1)});
-  c.Stroke({{{left, top}, {right, top}, {right, bottom + Units(p, 1)}, {left, bottom + Units(p, 1)}, {left, top}}});
+  c.Stroke({{{left, top},
+             {right, top},
+             {right, bottom + Units(p, 1)},
+             {left, bottom + Units(p, 1)},
+             {left, top}}});
   c.TextOut(left + Units(p, 1), top + Units(p, 1), text);
 }
 
@@ -306,7 +313,8 @@ void PaintElement(TLadderPicture& p, const TTvNet& net, int row, int column, int
   // may reach into the first column.
   c.FillRect(g.CellRect.Inflated(-1), cfg.BackColor);
   c.SetPen(cfg.LineColor);
-  if (column == LastColumnOf(net)) c.Line(g.InnerRect.Right, g.CellRect.Top, g.InnerRect.Right, g.CellRect.Bottom);
+  if (column == LastColumnOf(net))
+    c.Line(g.InnerRect.Right, g.CellRect.Top, g.InnerRect.Right, g.CellRect.Bottom);
   const TElementShape shape = ElementShapeOf(cell.kind, g, cfg.MarkSize, false);
   for (const TStroke& s : shape.Lines) c.Stroke(s);
   for (const TArc& a : shape.Arcs) c.Arc(a);
@@ -316,10 +324,12 @@ void PaintElement(TLadderPicture& p, const TTvNet& net, int row, int column, int
     PaintOperandText(p, uint16_t(cell.slotA), g.InnerRect, g.SymRect, refs);
   }
   c.SetPen(cfg.LineColor);
-  if (cell.links & (quillcore::lkStepDown | quillcore::lkDown)) c.Line(x, g.RungY, x, g.RungY + cfg.CellHeight);
+  if (cell.links & (quillcore::lkStepDown | quillcore::lkDown))
+    c.Line(x, g.RungY, x, g.RungY + cfg.CellHeight);
 }
 
-void PaintOperandText(TLadderPicture& p, uint16_t operand, const TRect& inner, const TRect& symbol, TStrings* refs) {
+void PaintOperandText(TLadderPicture& p, uint16_t operand, const TRect& inner, const TRect& symbol,
+                      TStrings* refs) {
   TLadderCanvas& c = p.Canvas;
   const TTvEditConfig& cfg = p.Config;
   const AnsiString text = operand == kNoOperand ? AnsiString("?") : RefText(operand);

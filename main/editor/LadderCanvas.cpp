@@ -11,7 +11,8 @@
 #include "platform/QtGbk.h"
 #include "tvwin/SysColors.h"
 
-TLadderCanvas::TLadderCanvas(QPainter& painter, const QPalette& palette) : painter_(painter), palette_(palette) {
+TLadderCanvas::TLadderCanvas(QPainter& painter, const QPalette& palette)
+    : painter_(painter), palette_(palette) {
   painter_.setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -30,7 +31,8 @@ void TLadderCanvas::LineTo(int x, int y) {
   at_ = {x, y};
   const QColor color = ToQColor(pen_);
   if (from.Y == y) {  // the pixels from the start up to the end, the end left out
-    if (from.X != x) painter_.fillRect(x > from.X ? QRect(from.X, y, x - from.X, 1) : QRect(x + 1, y, from.X - x, 1), color);
+    if (from.X != x)
+      painter_.fillRect(x > from.X ? QRect(from.X, y, x - from.X, 1) : QRect(x + 1, y, from.X - x, 1), color);
     return;
   }
   if (from.X == x) {
@@ -69,7 +71,9 @@ void TLadderCanvas::Stroke(const TStroke& stroke) {
   for (size_t i = 1; i < stroke.Points.size(); ++i) LineTo(stroke.Points[i].X, stroke.Points[i].Y);
 }
 
-void TLadderCanvas::Pixel(int x, int y, TColor color) { painter_.fillRect(QRect(x, y, 1, 1), ToQColor(color)); }
+void TLadderCanvas::Pixel(int x, int y, TColor color) {
+  painter_.fillRect(QRect(x, y, 1, 1), ToQColor(color));
+}
 
 void TLadderCanvas::Pixels(const std::vector<QPoint>& points, TColor color) {
   painter_.setPen(QPen(ToQColor(color), 0));
@@ -103,7 +107,8 @@ void TLadderCanvas::Frame2(const TRect& r) {
 void TLadderCanvas::Arc(const TArc& arc) {
   // The ellipse inside the box (its right and bottom edges left out), from the
   // angle of the start point counter-clockwise to the angle of the end point.
-  const QRectF box(arc.Box.Left, arc.Box.Top, arc.Box.Right - arc.Box.Left - 1, arc.Box.Bottom - arc.Box.Top - 1);
+  const QRectF box(arc.Box.Left, arc.Box.Top, arc.Box.Right - arc.Box.Left - 1,
+                   arc.Box.Bottom - arc.Box.Top - 1);
   const QPointF c = box.center();
   auto angle = [&c](TPoint p) { return qRadiansToDegrees(std::atan2(c.y() - p.Y, p.X - c.x())); };
   const double start = angle(arc.Start);

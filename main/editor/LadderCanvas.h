@@ -51,7 +51,8 @@ class TLadderCanvas {
   // at r's sides only, so a text centred on a line without height shows.
   void TextInRect(const TRect& r, const AnsiString& text, int alignment);
   // Lines spread between top and bottom as if there were lineCount of them.
-  void TextLines(int x, int top, int right, int bottom, const TStrings& lines, int lineCount, bool doubleSpacing);
+  void TextLines(int x, int top, int right, int bottom, const TStrings& lines, int lineCount,
+                 bool doubleSpacing);
   int TextWidth(const AnsiString& text);
   int TextHeight(const AnsiString& text);
 

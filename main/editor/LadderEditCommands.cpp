@@ -36,12 +36,16 @@ void TFormLadderEdit::RefreshAll() {
 void TFormLadderEdit::RefreshProjectTree() { host_.frame->RefreshProgramNodes(); }
 
 bool TFormLadderEdit::CheckEditable() { return Commands().CheckEditable(); }
-TPlacement TFormLadderEdit::CheckElementPlacement(uint8_t kind) { return Commands().CheckElementPlacement(kind); }
+TPlacement TFormLadderEdit::CheckElementPlacement(uint8_t kind) {
+  return Commands().CheckElementPlacement(kind);
+}
 TLinkPlacement TFormLadderEdit::CheckVerticalLink() { return Commands().CheckVerticalLink(); }
 bool TFormLadderEdit::PlaceElement(uint16_t mask, uint8_t kind, char letter) {
   return Commands().PlaceElement(mask, kind, letter);
 }
-bool TFormLadderEdit::PlaceToolElement(uint16_t mask, uint8_t kind) { return Commands().PlaceToolElement(mask, kind); }
+bool TFormLadderEdit::PlaceToolElement(uint16_t mask, uint8_t kind) {
+  return Commands().PlaceToolElement(mask, kind);
+}
 bool TFormLadderEdit::PlaceHorizontalLine(uint16_t mask, bool moveRight) {
   return Commands().PlaceHorizontalLine(mask, moveRight);
 }
@@ -51,17 +55,24 @@ bool TFormLadderEdit::AskElement(uint8_t& kind, uint16_t& operand, const AnsiStr
   return Commands().AskElement(kind, operand, startText);
 }
 
-bool TFormLadderEdit::PutElement(uint8_t kind, uint16_t operand) { return Commands().PutElement(kind, operand); }
+bool TFormLadderEdit::PutElement(uint8_t kind, uint16_t operand) {
+  return Commands().PutElement(kind, operand);
+}
 bool TFormLadderEdit::FillLine() { return Commands().FillLine(); }
 bool TFormLadderEdit::PutVerticalLink(bool secondKind, bool rowInsert) {
   return Commands().PutVerticalLink(secondKind, rowInsert);
 }
-bool TFormLadderEdit::RemoveElement(bool element, bool link) { return Commands().RemoveElement(element, link); }
+bool TFormLadderEdit::RemoveElement(bool element, bool link) {
+  return Commands().RemoveElement(element, link);
+}
 bool TFormLadderEdit::ClearLines(bool all) { return Commands().ClearLines(all); }
 bool TFormLadderEdit::RemoveFunction() { return Commands().RemoveFunction(); }
-bool TFormLadderEdit::LeadToFunction(bool basic, uint8_t code) { return Commands().LeadToFunction(basic, code); }
+bool TFormLadderEdit::LeadToFunction(bool basic, uint8_t code) {
+  return Commands().LeadToFunction(basic, code);
+}
 bool TFormLadderEdit::PutFunction(bool basic, uint8_t code, bool d32, bool pulse,
-                                  const std::vector<AnsiString>& texts, bool fillRows, int targetRow, bool widen) {
+                                  const std::vector<AnsiString>& texts, bool fillRows, int targetRow,
+                                  bool widen) {
   return Commands().PutFunction(basic, code, d32, pulse, texts, fillRows, targetRow, widen);
 }
 bool TFormLadderEdit::PutTimerCounter(uint8_t code, uint16_t slotValue, const std::vector<AnsiString>& texts,

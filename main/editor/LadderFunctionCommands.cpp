@@ -38,7 +38,8 @@ TFunctionCommands& TFormLadderEdit::FunctionCommands() {
 
 const TFunData* TFormLadderEdit::PickInstruction(bool keepValid) {
   TFunData* previous = FormFunSelect != nullptr ? FormFunSelect->FunData : nullptr;
-  return FunDB.GetSelectFunData(plc_.ProjectMem->GetModelGeneration(), plc_.GetLadOSVersion(), keepValid, previous);
+  return FunDB.GetSelectFunData(plc_.ProjectMem->GetModelGeneration(), plc_.GetLadOSVersion(), keepValid,
+                                previous);
 }
 
 bool TFormLadderEdit::RunFunctionDialog(TFunctionAsk& ask) {
@@ -51,7 +52,8 @@ bool TFormLadderEdit::RunFunctionDialog(TFunctionAsk& ask) {
   form.Setup();
   form.CheckBoxD->setChecked(ask.d32 && form.CheckBoxD->isEnabled());
   form.CheckBoxP->setChecked(ask.pulse && form.CheckBoxP->isEnabled());
-  for (size_t i = 0; i < ask.texts.size() && i < form.Edits.size(); ++i) form.Edits[i]->setText(FromGbk(ask.texts[i]));
+  for (size_t i = 0; i < ask.texts.size() && i < form.Edits.size(); ++i)
+    form.Edits[i]->setText(FromGbk(ask.texts[i]));
   form.CheckBoxClick();
   PlaceDialogAtCursor(&form);
   EnableElementComments(ask.runEdit);
@@ -97,7 +99,9 @@ bool TFormLadderEdit::RunCommentEditor(int captionId, AnsiString& text) {
   return true;
 }
 
-bool TFormLadderEdit::EnterFunction(uint16_t mask, uint16_t key) { return FunctionCommands().EnterFunction(mask, key); }
+bool TFormLadderEdit::EnterFunction(uint16_t mask, uint16_t key) {
+  return FunctionCommands().EnterFunction(mask, key);
+}
 bool TFormLadderEdit::EnterBasicFunction(uint16_t mask, bool basic, uint8_t code) {
   return FunctionCommands().EnterBasicFunction(mask, basic, code);
 }

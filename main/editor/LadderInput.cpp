@@ -21,11 +21,11 @@ namespace {
 
 constexpr uint16_t kLeftBit = 0x08;
 constexpr uint16_t kRightBit = 0x10;
-constexpr int kDragDistance = 8;    // pixels (across plus down) before a press drags networks
-constexpr int kWheelPerCell = 40;   // wheel delta per cell height
+constexpr int kDragDistance = 8;     // pixels (across plus down) before a press drags networks
+constexpr int kWheelPerCell = 40;    // wheel delta per cell height
 constexpr int kAskDeleteNet = 4072;  // "请确定是否要删除?"
 constexpr int kCaptionDeleteNet = 4392;
-constexpr int kNetLocked = 4208;    // "区块(BLOCKS: ~ BLOCKE:)显示封锁中,请先解除封锁状态"
+constexpr int kNetLocked = 4208;  // "区块(BLOCKS: ~ BLOCKE:)显示封锁中,请先解除封锁状态"
 constexpr int kCaptionGate = 4249;
 
 bool IsCursorKey(uint16_t key) { return key >= VK_PRIOR && key <= VK_DOWN; }
@@ -163,8 +163,14 @@ void TFormLadderEdit::ControlKey(uint16_t& key, uint16_t mask) {
       EditAtCursor(mask);
       SetCursorVisible(true);
       break;
-    case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME:
-    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
       if (mask == kShiftBit) {
         // A range of networks from where the first Shift+key was pressed; the
         // anchor stays for the next one.
@@ -284,7 +290,8 @@ void TFormLadderEdit::PanelMousePress(QMouseEvent* event) {
                               : event->button() == Qt::MiddleButton ? mbMiddle
                                                                     : mbLeft;
   const QPoint at = event->position().toPoint() - TvPaintPanel->contentsRect().topLeft();
-  PaintPanelMouseDown(button, ShiftKey(ShiftStateOf(event->modifiers(), event->buttons(), false)), at.x(), at.y());
+  PaintPanelMouseDown(button, ShiftKey(ShiftStateOf(event->modifiers(), event->buttons(), false)), at.x(),
+                      at.y());
 }
 
 void TFormLadderEdit::PanelMouseMove(QMouseEvent* event) {

@@ -1,8 +1,7 @@
 #include "editor/LadderKeys.h"
 
-#include <array>
-
 #include <Qt>
+#include <array>
 
 namespace {
 
@@ -133,4 +132,6 @@ std::optional<TLetterKey> LetterKeyOf(uint16_t key) {
   return std::nullopt;
 }
 
-TToolClick ToolClickOf(uint16_t tool) { return tool < tools::kToolClicks.size() ? tools::kToolClicks[tool] : TToolClick{}; }
+TToolClick ToolClickOf(uint16_t tool) {
+  return tool < tools::kToolClicks.size() ? tools::kToolClicks[tool] : TToolClick{};
+}

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kDefaultHelpId = 160;
 constexpr uint16_t kNoOperand = 4095;
-constexpr int kTextEmptyNet = 1038;      // "网络指令长度为0"
+constexpr int kTextEmptyNet = 1038;           // "网络指令长度为0"
 constexpr int kTextSimulationCaption = 1026;  // "程序仿真"
 constexpr int kTextPortTwoOnly = 4236;        // "只有Port2才能执行高速联机"
 constexpr int kTextFunctionCaption = 4232;    // "功能指令资料"
@@ -35,8 +35,8 @@ constexpr int kTextTableCaption = 7050;       // "表格编辑"
 const NodeCell* CursorCell(const TTvSectionEdit* edit) {
   if (edit == nullptr || edit->CursorPlace != cpCell || edit->CurrentNet == nullptr) return nullptr;
   const TTvNet& net = *edit->CurrentNet;
-  if (edit->Row < 0 || edit->Row >= int(net.RowCount) || edit->Row >= int(net.Rows.size()) || edit->Column < 0 ||
-      edit->Column >= quillcore::kColumns)
+  if (edit->Row < 0 || edit->Row >= int(net.RowCount) || edit->Row >= int(net.Rows.size()) ||
+      edit->Column < 0 || edit->Column >= quillcore::kColumns)
     return nullptr;
   return &net.Rows[size_t(edit->Row)].cells[edit->Column];
 }
@@ -64,8 +64,8 @@ int FindNet(TTvSectionEdit& edit, Pick pick) {
 
 bool TFormLadderEdit::GotoLabel(const AnsiString& text) {
   if (CurEdit == nullptr || CurEdit->Section == nullptr) return false;
-  return JumpToNet(
-      FindNet(*CurEdit, [&text](const TTvNet& net) { return !IsNetDisplayLocked(net) && LabelOf(net) == text; }));
+  return JumpToNet(FindNet(
+      *CurEdit, [&text](const TTvNet& net) { return !IsNetDisplayLocked(net) && LabelOf(net) == text; }));
 }
 
 bool TFormLadderEdit::GotoNetId(int id) {
@@ -98,7 +98,8 @@ bool TFormLadderEdit::IsCursorOnElement() const { return IsElementCell(CursorCel
 
 AnsiString TFormLadderEdit::GetCursorRefText() const {
   const NodeCell* cell = CursorCell(CurEdit);
-  if (!IsElementCell(cell) || CurEdit->CurrentNet->Length == 0 || uint16_t(cell->slotA) == kNoOperand) return {};
+  if (!IsElementCell(cell) || CurEdit->CurrentNet->Length == 0 || uint16_t(cell->slotA) == kNoOperand)
+    return {};
   return ElementOperandText(uint16_t(cell->slotA));
 }
 

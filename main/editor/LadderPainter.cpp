@@ -1,13 +1,14 @@
 // The full repaint of a ladder editor window: background, rails and grid
 // dots, the comment blocks, the network headers and every visible cell with
 // its element, drawn into PaintBitmap.
+#include <strings.h>
+
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <strings.h>
 #include <vector>
 
 #include "editor/LadderCanvas.h"
@@ -121,7 +122,8 @@ void TFormLadderEdit::PaintView(bool rebuildMonitor) {
 
     std::vector<QPoint> dots;
     for (int y = -(vs % ch); y < h; y += ch)
-      for (int col = 0, x = margin - hs; col <= quillcore::kColumns && x < w; ++col, x += cw) dots.emplace_back(x, y);
+      for (int col = 0, x = margin - hs; col <= quillcore::kColumns && x < w; ++col, x += cw)
+        dots.emplace_back(x, y);
     c.Pixels(dots, config_.LadderFont.Color);
 
     DrawContent(rebuildMonitor);
@@ -194,11 +196,12 @@ void TFormLadderEdit::DrawCell(uint16_t state) {
   } else {
     uint16_t background = state;
     int column = 0, row = 0;
-    if (Simulating() && host_.simulator->IsStepStopIn(*CurNet) && host_.simulator->StopPosition(column, row) &&
-        column == CurCol && row == CurRow)
+    if (Simulating() && host_.simulator->IsStepStopIn(*CurNet) &&
+        host_.simulator->StopPosition(column, row) && column == CurCol && row == CurRow)
       background = csSimuStop;
     DrawCellBackground(background);
-    if (CurCol == LastColumnOf(*CurNet)) c.Line(InnerRect.Right, CellRect.Top, InnerRect.Right, CellRect.Bottom);
+    if (CurCol == LastColumnOf(*CurNet))
+      c.Line(InnerRect.Right, CellRect.Top, InnerRect.Right, CellRect.Bottom);
     DrawElement(state);
   }
   // Links down to the next row: a step link in the pen left by the element,
@@ -355,7 +358,8 @@ void TFormLadderEdit::DrawCommentBlock(uint16_t state, int line, const AnsiStrin
   TLadderCanvas& c = *canvas_;
   const int left = config_.LeftMargin - ScrollBarH->value();
   const int top = line * config_.CellHeight - ScrollBarV->value();
-  const TRect block{left, top, left + quillcore::kColumns * config_.CellWidth + 1, top + n * config_.CellHeight + 1};
+  const TRect block{left, top, left + quillcore::kColumns * config_.CellWidth + 1,
+                    top + n * config_.CellHeight + 1};
   const TRect inner = block.Inflated(-1);
   switch (state) {
     case csNormal:
@@ -388,7 +392,8 @@ void TFormLadderEdit::DrawCommentBlock(uint16_t state, int line, const AnsiStrin
               config_.ViewDeviceQ || config_.ViewRegData);
 }
 
-void TFormLadderEdit::DrawTextBox(const AnsiString& text, int alignment, int left, int top, int right, int bottom) {
+void TFormLadderEdit::DrawTextBox(const AnsiString& text, int alignment, int left, int top, int right,
+                                  int bottom) {
   CanvasScope scope(*this);
   canvas_->TextInRect({left, top, right, bottom}, text, alignment);
 }

@@ -143,24 +143,53 @@ void TFormLadderEdit::SetupOperations() {
     const QPoint p = at - TvPaintPanel->contentsRect().topLeft();
     if (QMenu* menu = ChoosePopupMenu(p.x())) menu->popup(TvPaintPanel->mapToGlobal(at));
   });
-  for (QMenu* menu : {PopupMenuStop, PopupMenuRun, PopupMenuNetEdit, PopupMenuREStop, PopupMenuRERun, PopupMenuNone})
+  for (QMenu* menu :
+       {PopupMenuStop, PopupMenuRun, PopupMenuNetEdit, PopupMenuREStop, PopupMenuRERun, PopupMenuNone})
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { PreparePopup(menu); });
 }
 
 QMenu* TFormLadderEdit::ChoosePopupMenu(int x) {
   if (PopupMenuStop->isEmpty()) {
-    Fill(PopupMenuStop, Join({{"ActionCursor", "ActionUndo"}, kContacts, kCoils, kFunctionsZoom, kBlocks, kLines,
-                              {"-"}, kAddNets, kShape, {"-"}, kComments, kClipboard, {"PMCloseWindow", ">>"},
-                              kControl, {"<"}}));
+    Fill(PopupMenuStop, Join({{"ActionCursor", "ActionUndo"},
+                              kContacts,
+                              kCoils,
+                              kFunctionsZoom,
+                              kBlocks,
+                              kLines,
+                              {"-"},
+                              kAddNets,
+                              kShape,
+                              {"-"},
+                              kComments,
+                              kClipboard,
+                              {"PMCloseWindow", ">>"},
+                              kControl,
+                              {"<"}}));
     Fill(PopupMenuRun, kControl);
-    Fill(PopupMenuRERun,
-         Join({kControl, {"ActionCursor", "ActionUndo"}, kContacts, kCoils, kFunctions, kBlocks, kLines, {"-"},
-               kAddNets, kShape}));
-    Fill(PopupMenuREStop, Join({{"ActionRunEditCR", "ActionRunEditEsc"}, {"ActionCursor", "ActionUndo"}, kContacts,
-                                kCoils, kFunctions, kLines, {"-"}, kAddNets, kShape}));
-    Fill(PopupMenuNetEdit, Join({kAddNets, kComments, {"ActionCut", "ActionCopy", "ActionPaste", "ActionDelete",
-                                                       "ActionSelectAll"},
-                                 kSimulation}));
+    Fill(PopupMenuRERun, Join({kControl,
+                               {"ActionCursor", "ActionUndo"},
+                               kContacts,
+                               kCoils,
+                               kFunctions,
+                               kBlocks,
+                               kLines,
+                               {"-"},
+                               kAddNets,
+                               kShape}));
+    Fill(PopupMenuREStop, Join({{"ActionRunEditCR", "ActionRunEditEsc"},
+                                {"ActionCursor", "ActionUndo"},
+                                kContacts,
+                                kCoils,
+                                kFunctions,
+                                kLines,
+                                {"-"},
+                                kAddNets,
+                                kShape}));
+    Fill(PopupMenuNetEdit,
+         Join({kAddNets,
+               kComments,
+               {"ActionCut", "ActionCopy", "ActionPaste", "ActionDelete", "ActionSelectAll"},
+               kSimulation}));
     Fill(PopupMenuNone, {"ActionCursor"});
     if (auto* close = PopupMenuStop->findChild<QAction*>("PMCloseWindow"))
       connect(close, &QAction::triggered, this, [this] { PMCloseWindowClick(); });
@@ -179,7 +208,8 @@ void TFormLadderEdit::PreparePopup(QMenu* menu) {
   TimerView->stop();
   const bool onElement = IsCursorOnElement();
   if (menu == PopupMenuStop) {
-    if (auto* control = PopupMenuStop->findChild<QMenu*>("PMControl")) control->menuAction()->setVisible(onElement);
+    if (auto* control = PopupMenuStop->findChild<QMenu*>("PMControl"))
+      control->menuAction()->setVisible(onElement);
   } else if (menu == PopupMenuRun || menu == PopupMenuRERun) {
     for (const std::string_view name : kControl)
       if (auto* item = menu->findChild<QAction*>(QString::fromLatin1(name.data(), qsizetype(name.size()))))
@@ -231,7 +261,8 @@ void TFormLadderEdit::TimerViewTimer() {
                       ? CurEdit->NetAtLineEx(column, line, c, row, firstLine, onComment)
                       : nullptr;
     const bool onBox = net != nullptr && !onComment && row >= 0 && row < int(net->RowCount) && column >= 0 &&
-                       column < quillcore::kColumns && IsInstructionCell(net->Rows[size_t(row)].cells[column]);
+                       column < quillcore::kColumns &&
+                       IsInstructionCell(net->Rows[size_t(row)].cells[column]);
     if (onBox) {
       const NodeCell& cell = net->Rows[size_t(row)].cells[column];
       const int originRow = row - BoxRowOf(cell), originColumn = column - BoxColumnOf(cell);

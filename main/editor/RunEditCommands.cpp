@@ -5,8 +5,8 @@
 #include <QTabBar>
 
 #include "editor/TFormLadderEdit.h"
-#include "editor/core/TTvSectionEdit.h"
 #include "editor/core/EditorCodes.h"
+#include "editor/core/TTvSectionEdit.h"
 #include "editor/core/UndoCodes.h"
 #include "tvutil/MsgBox.h"
 
@@ -44,7 +44,8 @@ void GoOffline(EditorLinkControl& link, bool running) {
 
 bool TFormLadderEdit::SaveRunEditBlock() {
   if (!plc_.RunEditEntered) return true;
-  if (host_.notices->ShowMsgBox(kTextWriteBlock, kTextRunCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+  if (host_.notices->ShowMsgBox(kTextWriteBlock, kTextRunCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return false;
   const BusyScope busy(*plc_.Host().busy);
   return WriteRunEditBlock();
 }

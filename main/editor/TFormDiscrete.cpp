@@ -1,7 +1,5 @@
 #include "editor/TFormDiscrete.h"
 
-#include <cstring>
-
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -15,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstring>
 
 #include "editor/ElementPictures.h"
 #include "editor/UpperCaseEdit.h"
@@ -30,8 +29,8 @@ TFormDiscrete* FormDiscrete = nullptr;
 
 namespace {
 
-constexpr int kTextBadName = 4370;   // "输入编号有错误或超过范围!"
-constexpr int kTextCaption = 4387;   // "编号输入"
+constexpr int kTextBadName = 4370;  // "输入编号有错误或超过范围!"
+constexpr int kTextCaption = 4387;  // "编号输入"
 constexpr TColor kAcceptedColour = 0x8000;
 constexpr TColor kRefusedColour = 255;
 constexpr uint16_t kNoOperand = 4095;
@@ -119,7 +118,8 @@ TFormDiscrete::TFormDiscrete(QWidget* owner) : QDialog(owner) {
   MemoDescription = new QPlainTextEdit(PanelClient);
   MemoDescription->setObjectName("MemoDescription");
   QFont memoFont(QString("Lucida Console"));
-  if (!QFontDatabase::families().contains(memoFont.family())) memoFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (!QFontDatabase::families().contains(memoFont.family()))
+    memoFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   MemoDescription->setFont(memoFont);
   MemoDescription->setLineWrapMode(QPlainTextEdit::NoWrap);
   MemoDescription->setFixedHeight(72);
@@ -252,7 +252,8 @@ bool TFormDiscrete::EditNameKeyPress(const QString& key) {
     reject();
     return true;
   }
-  const int kind = upper.size() == 1 && upper[0].unicode() < 0x80 ? ElementKindOfKey(char(upper[0].unicode())) : -1;
+  const int kind =
+      upper.size() == 1 && upper[0].unicode() < 0x80 ? ElementKindOfKey(char(upper[0].unicode())) : -1;
   if (kind < 0) return false;
   SetKind(kind);
   return true;
@@ -272,8 +273,8 @@ bool TFormDiscrete::eventFilter(QObject* watched, QEvent* event) {
 
 bool AskElementOperand(TFormDiscrete& form, uint8_t& kind, uint16_t& operand, const AnsiString& startText,
                        bool runEdit, const std::function<void(QDialog*)>& place) {
-  const bool asked = (kind >= quillcore::nkContact && kind <= quillcore::nkCoilL) || kind == quillcore::nkCoilSet ||
-                     kind == quillcore::nkCoilReset;
+  const bool asked = (kind >= quillcore::nkContact && kind <= quillcore::nkCoilL) ||
+                     kind == quillcore::nkCoilSet || kind == quillcore::nkCoilReset;
   if (!asked) return false;
   form.SetKind(kind);
   form.EditName->clear();

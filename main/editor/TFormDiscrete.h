@@ -7,10 +7,9 @@
 // The caller calls SetKind, puts the start text into EditName, places the
 // form and runs it modally; on OK it reads GetKind and EditName (an empty
 // name: no operand). Created once into FormDiscrete.
+#include <QDialog>
 #include <array>
 #include <functional>
-
-#include <QDialog>
 
 #include "editor/core/ElementKinds.h"
 #include "platform/AnsiString.h"

@@ -1,11 +1,10 @@
 #include "editor/TFormDockInstCode.h"
 
-#include <cstring>
-#include <vector>
-
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <cstring>
+#include <vector>
 
 #include "editor/core/TTvSectionEdit.h"
 #include "model/ImageBytes.h"

@@ -1,12 +1,11 @@
 #include "editor/TFormDockMessage.h"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editor/EditorFileDialogs.h"
 #include "editor/core/CommentFile.h"

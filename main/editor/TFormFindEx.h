@@ -4,10 +4,9 @@
 // units the project search covers (tab "专案中寻找"). The main window's find
 // commands show it and hand its settings to the editor's or the project's
 // search; the dialog only holds them.
+#include <QDialog>
 #include <array>
 #include <cstdint>
-
-#include <QDialog>
 
 #include "editor/core/dialogs/FindFields.h"
 #include "platform/AnsiString.h"

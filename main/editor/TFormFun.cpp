@@ -172,7 +172,8 @@ void TFormFun::BitBtnOKClick() {
 }
 
 void TFormFun::BitBtnHelpClick() {
-  if (FunData != nullptr && FunData->helpContext != 0 && Frame != nullptr) Frame->ShowFunctionHelp(FunData->helpContext);
+  if (FunData != nullptr && FunData->helpContext != 0 && Frame != nullptr)
+    Frame->ShowFunctionHelp(FunData->helpContext);
 }
 
 void TFormFun::SpeedButtonClick(int tag) {

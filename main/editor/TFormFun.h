@@ -9,9 +9,8 @@
 // the edits, places the form and, unless the instruction has neither
 // operands nor forms (BitBtnCancel hidden), runs it modally; on OK it reads
 // the boxes and GetParams. Created once into FormFun.
-#include <array>
-
 #include <QDialog>
+#include <array>
 
 #include "editor/FunctionDialogParts.h"
 #include "platform/StringList.h"

@@ -19,8 +19,8 @@ TFormFunTC* FormFunTC = nullptr;
 
 namespace {
 
-constexpr int kTextBadOperand = 4055;  // "输入数值错误或超出范围,请重新输入!"
-constexpr int kCaptionData = 4232;     // "功能指令资料"
+constexpr int kTextBadOperand = 4055;                // "输入数值错误或超出范围,请重新输入!"
+constexpr int kCaptionData = 4232;                   // "功能指令资料"
 constexpr int kFormHeight = 2 * kOperandPitch + 92;  // as TFormFun with two operands
 // Operand types of the element.
 constexpr unsigned char kTContact = 38, kCContact = 39, kTValue = 64, kCValue = 65, kC32Value = 102;
@@ -166,8 +166,8 @@ void TFormFunTC::BitBtnOKClick() {
   // The caller reads the form that belongs to the element.
   const TPLCMem& image = *PLC->ProjectMem;
   uint8_t form = TimerCounterForm;
-  if (TimerCounterFormOf(ToGbk(Edit1->text()).c_str(), image.GetTimer001Count(), image.GetTimer01Count(), false,
-                         form))
+  if (TimerCounterFormOf(ToGbk(Edit1->text()).c_str(), image.GetTimer001Count(), image.GetTimer01Count(),
+                         false, form))
     TimerCounterForm = form;
   accept();
 }
@@ -189,10 +189,12 @@ void TFormFunTC::FormActivate() {
   if (!Edit1->text().isEmpty()) return;
   // The element's letter stands typed, so the user goes on with its number.
   const QString letter = IsTimerForm(TimerCounterForm) ? "T" : "C";
-  QApplication::postEvent(Edit1, new QKeyEvent(QEvent::KeyPress, letter[0].unicode(), Qt::NoModifier, letter));
+  QApplication::postEvent(Edit1,
+                          new QKeyEvent(QEvent::KeyPress, letter[0].unicode(), Qt::NoModifier, letter));
 }
 
 bool TFormFunTC::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && MoveFocusByArrow(this, static_cast<QKeyEvent*>(event))) return true;
+  if (event->type() == QEvent::KeyPress && MoveFocusByArrow(this, static_cast<QKeyEvent*>(event)))
+    return true;
   return QDialog::eventFilter(watched, event);
 }

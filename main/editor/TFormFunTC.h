@@ -16,9 +16,9 @@
 
 // The form of a timer or counter box; also the basic instruction code.
 enum TTimerCounterForm : uint8_t {
-  tcTimer001 = 0,  // "T (0.01S)"
-  tcTimer01 = 1,   // "T (0.1S)"
-  tcTimer1 = 2,    // "T (1S)"
+  tcTimer001 = 0,   // "T (0.01S)"
+  tcTimer01 = 1,    // "T (0.1S)"
+  tcTimer1 = 2,     // "T (1S)"
   tcCounter16 = 3,  // "C (16bit)"
   tcCounter32 = 4,  // "C (32bit)"
 };

@@ -75,7 +75,9 @@ void TFormLadderEdit::BuildComponents() {
   TvPaintPanel->setFrameStyle(QFrame::Box | QFrame::Plain);
   TvPaintPanel->setLineWidth(1);
   TvPaintPanel->setToolTip(" ");
-  TvPaintPanel->OnPaint = [this](TTvPaintPanel* sender, QPainter& canvas) { TvPaintPanelPaint(sender, canvas); };
+  TvPaintPanel->OnPaint = [this](TTvPaintPanel* sender, QPainter& canvas) {
+    TvPaintPanelPaint(sender, canvas);
+  };
   TvPaintPanel->OnResize = [this](TTvPaintPanel* sender) { TvPaintPanelResize(sender); };
 
   PanelRight = Panel(this);
@@ -195,8 +197,8 @@ void TFormLadderEdit::TeardownWindow() {
 void TFormLadderEdit::FitBottomPanel() {
   // The tabs need the height of their text, which can be more than a scroll bar's width.
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-  const int tabs = TabSet->count() > 0 ? TabSet->sizeHint().height()
-                                       : QFontMetrics(TabSet->font()).height() + 8;
+  const int tabs =
+      TabSet->count() > 0 ? TabSet->sizeHint().height() : QFontMetrics(TabSet->font()).height() + 8;
   PanelBottom->setFixedHeight(std::max(bar, tabs));
 }
 
@@ -345,7 +347,8 @@ void TFormLadderEdit::ScrollIntoView(const TRect& r) {
     left = 0;
   const QSize client = TvPaintPanel->contentsRect().size();
   if (r.Right + 3 > ScrollBarH->value() + client.width()) ScrollBarH->setValue(r.Right - client.width() + 3);
-  if (r.Bottom + 3 > ScrollBarV->value() + client.height()) ScrollBarV->setValue(r.Bottom - client.height() + 3);
+  if (r.Bottom + 3 > ScrollBarV->value() + client.height())
+    ScrollBarV->setValue(r.Bottom - client.height() + 3);
   if (ScrollBarH->value() > left) ScrollBarH->setValue(left);
   if (ScrollBarV->value() > r.Top) ScrollBarV->setValue(r.Top);
 }

@@ -28,17 +28,16 @@
 // Whether a controller or the simulator is connected comes from the central
 // PLC object's link; RUN, the suspended redraw and the simulator's state
 // (supported instructions, stop position, breakpoints) from the EditorHost.
+#include <QImage>
+#include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include <QImage>
-#include <QWidget>
-
 #include "editor/core/EditCommands.h"
-#include "editor/core/FunctionCommands.h"
 #include "editor/core/EditConfig.h"
 #include "editor/core/EditorHost.h"
+#include "editor/core/FunctionCommands.h"
 #include "editor/core/LadderGeometry.h"
 #include "editor/core/LadderLines.h"
 #include "editor/core/NetCommands.h"
@@ -92,10 +91,10 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   QImage ImageList1[2];  // breakpoint icons of the network header: active, inactive
 
   // --- the window's own members ---
-  QImage PaintBitmap;         // off-screen image of the paint panel's face
-  TStringList EditList;       // open units: text = unit name, object = its TTvSectionEdit (owned)
+  QImage PaintBitmap;                 // off-screen image of the paint panel's face
+  TStringList EditList;               // open units: text = unit name, object = its TTvSectionEdit (owned)
   TTvSectionEdit* CurEdit = nullptr;  // engine of the selected tab; null for none
-  TStringList MonitorRefs;    // sorted, without duplicates: the monitored elements last drawn
+  TStringList MonitorRefs;            // sorted, without duplicates: the monitored elements last drawn
   char TextBuf[264] = {};
   // Pointer and drag state of the keyboard and mouse handlers; cleared at set-up.
   struct TInputState {
@@ -442,10 +441,10 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   EditorHost host_;
   TTvPLC& plc_;
   TTvEditConfig& config_;
-  std::unique_ptr<TEditCommands> editCommands_;  // made on first use
+  std::unique_ptr<TEditCommands> editCommands_;          // made on first use
   std::unique_ptr<TNetCommands> netCommands_;            // made on first use
   std::unique_ptr<TFunctionCommands> functionCommands_;  // made on first use
-  TLadderCanvas* canvas_ = nullptr;  // while drawing into PaintBitmap
+  TLadderCanvas* canvas_ = nullptr;                      // while drawing into PaintBitmap
   QFont ladderFont_, commentFont_, hintFont_;
   bool setUp_ = false;
   bool copying_ = false;  // the panel repaints from PaintBitmap without asking for a new one

@@ -22,7 +22,8 @@ constexpr char kNoArea = char(0xFF);
 
 }  // namespace
 
-TFormNetQ::TFormNetQ(QWidget* owner, const EditorHost& host) : QDialog(owner), host_(CompleteEditorHost(host)) {
+TFormNetQ::TFormNetQ(QWidget* owner, const EditorHost& host)
+    : QDialog(owner), host_(CompleteEditorHost(host)) {
   setObjectName("FormNetQ");
   setWindowTitle(QString::fromUtf8("解题网络批注"));
   setMinimumSize(400, 200);

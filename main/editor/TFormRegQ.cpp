@@ -138,7 +138,8 @@ bool AskElementComment(const char* text, QWidget* anchor) {
   unsigned char type = 0;
   uint32_t number = 0;
   char canonical[256] = {};
-  if (!StrToType(text, type, number) || !HasComment(type) || !TypeToStr(canonical, type, number)) return false;
+  if (!StrToType(text, type, number) || !HasComment(type) || !TypeToStr(canonical, type, number))
+    return false;
   // The form lives for the rest of the run once made.
   if (FormRegQ == nullptr) FormRegQ = new TFormRegQ();
   TFormRegQ& form = *FormRegQ;

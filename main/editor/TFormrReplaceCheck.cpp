@@ -1,13 +1,12 @@
 #include "editor/TFormrReplaceCheck.h"
 
-#include <algorithm>
-
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editor/dialogs/CenterOnScreen.h"
 #include "frame/ModalHook.h"

@@ -2,9 +2,8 @@
 // TFormrReplaceCheck "替换检查": the places a replacement found but cannot
 // replace, listed before anything is replaced; "替换" replaces what can be
 // replaced, "取消" abandons the whole replacement.
-#include <vector>
-
 #include <QDialog>
+#include <vector>
 
 #include "platform/AnsiString.h"
 

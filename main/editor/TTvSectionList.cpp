@@ -21,7 +21,11 @@ QWidget* FrameOf(TFormLadderEdit* window) {
 
 TTvSectionList::TTvSectionList(QMdiArea* area, SectionListFrame* frame, const EditorHost& host, TTvPLC& plc,
                                TTvEditConfig& config)
-    : area_(area), frame_(frame), host_(CompleteEditorHost(host)), plc_(plc), config_(config),
+    : area_(area),
+      frame_(frame),
+      host_(CompleteEditorHost(host)),
+      plc_(plc),
+      config_(config),
       undo_(*this, host_, plc) {}
 
 TTvSectionList::~TTvSectionList() {

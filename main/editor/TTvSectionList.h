@@ -34,8 +34,9 @@ class TTvSectionList : private UndoWindows {
  public:
   // New windows go into area (their own windows when null); frame null: every
   // unit passes the gate and nothing is told.
-  explicit TTvSectionList(QMdiArea* area = nullptr, SectionListFrame* frame = nullptr, const EditorHost& host = {},
-                          TTvPLC& plc = *PLC, TTvEditConfig& config = EditConfig);
+  explicit TTvSectionList(QMdiArea* area = nullptr, SectionListFrame* frame = nullptr,
+                          const EditorHost& host = {}, TTvPLC& plc = *PLC,
+                          TTvEditConfig& config = EditConfig);
   ~TTvSectionList() override;
   TTvSectionList(const TTvSectionList&) = delete;
   TTvSectionList& operator=(const TTvSectionList&) = delete;

@@ -1,10 +1,9 @@
 // The actions of the protection, element-comment and data-table commands,
 // their places in the menus and their Update handlers.
-#include <tuple>
-
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <tuple>
 
 #include "frame/TQuillon.h"
 #include "frame/core/ProgramState.h"
@@ -116,7 +115,8 @@ void TQuillon::CreateCommandActions() {
     menu->insertAction(anchor, this->*k.add);
     menu->insertAction(anchor, this->*k.del);
     const uint32_t mask = k.mask;
-    connect(this->*k.add, &QAction::triggered, this, [this, mask] { AddTable(mask, "", "", false, 0, "", false); });
+    connect(this->*k.add, &QAction::triggered, this,
+            [this, mask] { AddTable(mask, "", "", false, 0, "", false); });
     connect(this->*k.del, &QAction::triggered, this, [this, mask] { DeleteTableOfKind(mask); });
     connect(menu, &QMenu::aboutToShow, this, &TQuillon::UpdateCommandActions);
   }

@@ -30,10 +30,18 @@ bool UnitsEditable(bool main) {
 void TQuillon::ToggleView(int view) {
   TTvEditConfig& c = EditConfig;
   switch (view) {
-    case 0: c.SetViewSectionComment(!c.ViewSectionQ); break;
-    case 1: c.SetViewNetComment(!c.ViewNetQ); break;
-    case 2: c.SetViewDeviceComment(!c.ViewDeviceQ); break;
-    default: c.SetViewRegData(!c.ViewRegData); break;
+    case 0:
+      c.SetViewSectionComment(!c.ViewSectionQ);
+      break;
+    case 1:
+      c.SetViewNetComment(!c.ViewNetQ);
+      break;
+    case 2:
+      c.SetViewDeviceComment(!c.ViewDeviceQ);
+      break;
+    default:
+      c.SetViewRegData(!c.ViewRegData);
+      break;
   }
   SectionList().ReloadAll();
   UpdateEditActions();
@@ -112,8 +120,8 @@ void TQuillon::CreateEditActions() {
   connect(ActionAddDownNet, &QAction::triggered, this, [this] { AddNetsExecute(true, 1); });
   connect(ActionAddUpNets, &QAction::triggered, this, [this] { AddNetsExecute(false, 16); });
   connect(ActionAddDownNets, &QAction::triggered, this, [this] { AddNetsExecute(true, 16); });
-  const std::pair<QAction*, uint8_t> shapes[] = {{ActionNetExp, 5}, {ActionNetCmpr, 6}, {ActionRowExp, 7},
-                                                 {ActionRowCmpr, 8}, {ActionColExp, 9}, {ActionColCmpr, 10}};
+  const std::pair<QAction*, uint8_t> shapes[] = {{ActionNetExp, 5},  {ActionNetCmpr, 6}, {ActionRowExp, 7},
+                                                 {ActionRowCmpr, 8}, {ActionColExp, 9},  {ActionColCmpr, 10}};
   for (const auto& [action, kind] : shapes)
     connect(action, &QAction::triggered, this, [this, kind = kind] { NetShapeExecute(kind); });
   for (bool main : {true, false}) {
@@ -153,10 +161,12 @@ void TQuillon::CreateEditActions() {
 void TQuillon::UpdateEditActions() {
   const bool open = LinkState != 0;
   ActionUndo->setEnabled(open && !PLC->UndoSuppressed && PLC->UndoAvailable);
-  for (QAction* a : {ActionCut, ActionCopy, ActionPaste, ActionDelete, ActionSelectAll, ActionFind, ActionProjectSearch,
-                     ActionAddUpNet, ActionAddDownNet, ActionAddUpNets, ActionAddDownNets, ActionNetExp, ActionNetCmpr,
-                     ActionRowExp, ActionRowCmpr, ActionColExp, ActionColCmpr, ActionSyntaxCheck, ActionSearchAgain,
-                     ActionGoto, ActionViewSectionQ, ActionViewNetQ, ActionViewDeviceQ, ActionViewRegData})
+  for (QAction* a :
+       {ActionCut,          ActionCopy,          ActionPaste,       ActionDelete,      ActionSelectAll,
+        ActionFind,         ActionProjectSearch, ActionAddUpNet,    ActionAddDownNet,  ActionAddUpNets,
+        ActionAddDownNets,  ActionNetExp,        ActionNetCmpr,     ActionRowExp,      ActionRowCmpr,
+        ActionColExp,       ActionColCmpr,       ActionSyntaxCheck, ActionSearchAgain, ActionGoto,
+        ActionViewSectionQ, ActionViewNetQ,      ActionViewDeviceQ, ActionViewRegData})
     a->setEnabled(open);
   ActionReplace->setEnabled(open && !(PLC->Host().link->Connected() && PLC->Host().link->IsRun()));
   ActionViewSectionQ->setChecked(EditConfig.ViewSectionQ);

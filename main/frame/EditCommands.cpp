@@ -6,11 +6,11 @@
 #include <QMdiArea>
 
 #include "editor/TFormLadderEdit.h"
-#include "frame/EditorFocus.h"
 #include "editor/TTvSectionList.h"
 #include "editor/core/EditorCodes.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "editor/core/UndoCodes.h"
+#include "frame/EditorFocus.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 #include "platform/StringTable.h"
@@ -56,8 +56,8 @@ TTvSectionEdit* EditOf(TFormLadderEdit* window) { return window != nullptr ? win
 // connected controller.
 void SetBlockCompleteMark(bool set) {
   TPLCMem& m = *PLC->ProjectMem;
-  m.Image[kBlockMarkByte] =
-      set ? uint8_t(m.Image[kBlockMarkByte] | kBlockCompleteMark) : uint8_t(m.Image[kBlockMarkByte] & ~kBlockCompleteMark);
+  m.Image[kBlockMarkByte] = set ? uint8_t(m.Image[kBlockMarkByte] | kBlockCompleteMark)
+                                : uint8_t(m.Image[kBlockMarkByte] & ~kBlockCompleteMark);
   m.UpdateChecksums(false);
   ModelLink& link = *PLC->Host().link;
   if (link.Connected()) link.WriteProgramWord(kBlockMarkWord);
@@ -186,7 +186,8 @@ void TQuillon::ActionDeleteExecute() {
     InformationBox(kTextBlockDelClosed, kCaptionSave);
     return;
   }
-  if (MsgBox(kTextDeleteNets, kCaptionDeleteNets, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+  if (MsgBox(kTextDeleteNets, kCaptionDeleteNets, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    return;
   // Without its work copy a block is never deleted.
   if (!SaveBlockWorkCopy()) return;
   BlockDeleteMarks = BlockDeleteUndo = BlockDeleting = true;
@@ -210,7 +211,8 @@ void TQuillon::ActionDeleteExecute() {
       if (left == 0) break;
       edit->SetNetSelectMode(true);
       for (auto& net : nets) net->EditFlags[efSelected] = 0;
-      for (size_t i = first; i < first + left && i < nets.size() && nets[i]->Locked; ++i) nets[i]->EditFlags[efSelected] = 1;
+      for (size_t i = first; i < first + left && i < nets.size() && nets[i]->Locked; ++i)
+        nets[i]->EditFlags[efSelected] = 1;
       const int before = CodeNetCount(*edit->Section);
       window->DeleteSelectedNets();
       if (CodeNetCount(*edit->Section) == before) break;
@@ -274,12 +276,25 @@ void TQuillon::NetShapeExecute(uint8_t kind) {
   if (window == nullptr) return;
   const KindScope scope(kind);
   switch (kind) {
-    case 5: window->SetNetWide(true); break;
-    case 6: window->SetNetWide(false); break;
-    case 7: window->ChangeRows(true); break;
-    case 8: window->ChangeRows(false); break;
-    case 9: window->ChangeColumns(true); break;
-    case 10: window->ChangeColumns(false); break;
-    default: break;
+    case 5:
+      window->SetNetWide(true);
+      break;
+    case 6:
+      window->SetNetWide(false);
+      break;
+    case 7:
+      window->ChangeRows(true);
+      break;
+    case 8:
+      window->ChangeRows(false);
+      break;
+    case 9:
+      window->ChangeColumns(true);
+      break;
+    case 10:
+      window->ChangeColumns(false);
+      break;
+    default:
+      break;
   }
 }

@@ -19,7 +19,8 @@ QAction* FormAction(TQuillon& form, const QString& name) {
 // separator or the window's own close item).
 bool IsActionItem(const QAction* item) {
   const QString name = item->objectName();
-  return item->menu() == nullptr && !item->isSeparator() && (name.startsWith("Action") || name.startsWith("act"));
+  return item->menu() == nullptr && !item->isSeparator() &&
+         (name.startsWith("Action") || name.startsWith("act"));
 }
 
 // Runs before the menu shows: the form's Update handlers, then every item
@@ -50,7 +51,7 @@ void Prepare(TQuillon& form, QMenu& menu) {
 void BindEditorPopups(TQuillon& form, TFormLadderEdit& window) {
   if (window.property(kBoundMark).toBool()) return;
   window.setProperty(kBoundMark, true);
-  for (QMenu* menu : {window.PopupMenuStop, window.PopupMenuRun, window.PopupMenuNetEdit, window.PopupMenuREStop,
-                      window.PopupMenuRERun, window.PopupMenuNone})
+  for (QMenu* menu : {window.PopupMenuStop, window.PopupMenuRun, window.PopupMenuNetEdit,
+                      window.PopupMenuREStop, window.PopupMenuRERun, window.PopupMenuNone})
     QObject::connect(menu, &QMenu::aboutToShow, &window, [&form, menu] { Prepare(form, *menu); });
 }

@@ -1,12 +1,11 @@
 #include "frame/FrameIcons.h"
 
-#include <algorithm>
-#include <cmath>
-#include <functional>
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace {
 

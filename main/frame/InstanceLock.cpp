@@ -1,10 +1,9 @@
 #include "frame/InstanceLock.h"
 
-#include <memory>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <memory>
 
 #include "tvutil/IniStore.h"
 

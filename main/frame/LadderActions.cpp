@@ -81,7 +81,8 @@ void TQuillon::CreateLadderActions() {
   edit->addAction(actZooming);
   connect(actZooming, &QAction::triggered, this, [this] { actZoomingExecute(); });
 
-  for (QMenu* menu : {edit, control}) connect(menu, &QMenu::aboutToShow, this, &TQuillon::UpdateLadderActions);
+  for (QMenu* menu : {edit, control})
+    connect(menu, &QMenu::aboutToShow, this, &TQuillon::UpdateLadderActions);
   // The tool buttons follow the editor windows as they come, go and take turns.
   connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateLadderActions(); });
   UpdateLadderActions();
@@ -94,21 +95,32 @@ void TQuillon::UpdateLadderActions() {
   for (QAction* a : LadderToolActions) a->setEnabled(editor);
   ActionControl->setEnabled(editor && connected);
   const bool onElement = connected && list.GetCursorNode();
-  for (QAction* a : {ActionNodeEnabled, ActionNodeDisabled, ActionForceOn, ActionForceOff}) a->setEnabled(onElement);
+  for (QAction* a : {ActionNodeEnabled, ActionNodeDisabled, ActionForceOn, ActionForceOff})
+    a->setEnabled(onElement);
   TFormLadderEdit* focused = FocusedEditor(list);
   actZooming->setEnabled(focused != nullptr && focused->CanZoom());
 }
 
-void TQuillon::ActionCursorExecute(QAction* tool) { SectionList().SetCursorTool(uint16_t(tool->property("Tag").toInt())); }
+void TQuillon::ActionCursorExecute(QAction* tool) {
+  SectionList().SetCursorTool(uint16_t(tool->property("Tag").toInt()));
+}
 
 void TQuillon::NodeCommandExecute(char operation) {
   if (!PLC->Host().link->Connected()) return;
   TTvSectionList& list = SectionList();
   switch (operation) {
-    case '1': list.NodeDisabled(); break;
-    case '2': list.NodeEnabled(); break;
-    case '3': list.ForceOn(); break;
-    default: list.ForceOff(); break;
+    case '1':
+      list.NodeDisabled();
+      break;
+    case '2':
+      list.NodeEnabled();
+      break;
+    case '3':
+      list.ForceOn();
+      break;
+    default:
+      list.ForceOff();
+      break;
   }
 }
 

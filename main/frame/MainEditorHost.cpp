@@ -1,5 +1,8 @@
 #include "frame/MainEditorHost.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include "editor/TFormDockInstCode.h"
 #include "editor/TFormLadderEdit.h"
 #include "frame/EditorPopupBinding.h"
@@ -7,9 +10,6 @@
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 #include "tables/core/TTableInf.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace {
 constexpr const char* kSizedMark = "editorSized";
@@ -76,8 +76,8 @@ void MainEditorHost::OpenTableEditor(const AnsiString& name, const AnsiString& p
   form_.OpenTableEditor(name, position);
 }
 
-void MainEditorHost::AddTable(uint32_t type, const AnsiString& ref, uint16_t parameter, const AnsiString& position,
-                              bool loading) {
+void MainEditorHost::AddTable(uint32_t type, const AnsiString& ref, uint16_t parameter,
+                              const AnsiString& position, bool loading) {
   form_.AddTable(type, ref, "", false, int16_t(parameter), position, loading);
 }
 

@@ -3,18 +3,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
-#include <QMenu>
-#include <QStyle>
-#include <QToolButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTcpServer>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "frame/FrameIcons.h"
 #include "frame/ProjectPictures.h"
@@ -34,10 +34,10 @@ constexpr int kStatusPanels = 12;  // panels 0-2 hold the status pictures
 
 // The project's list menus: a submenu per list, each list after its anchor.
 struct ListMenu {
-  const char* name;      // submenu, after "MM" or "PM"
-  int captionId;         // string-table caption
-  const char* caption;   // or a fixed caption
-  const char* mainAnchor, *popupAnchor;
+  const char* name;     // submenu, after "MM" or "PM"
+  int captionId;        // string-table caption
+  const char* caption;  // or a fixed caption
+  const char *mainAnchor, *popupAnchor;
 };
 // clang-format off
 constexpr ListMenu kListMenus[] = {
@@ -207,7 +207,8 @@ void TQuillon::CreateFormData() {
   MMAbout = AddAction(MMHelp, QString::fromUtf8("关于 ..."), "MMAbout");
   connect(MMTech, &QAction::triggered, this, &TQuillon::MMTechClick);
   // Commands whose handlers are not part of the form yet stay greyed.
-  for (QAction* pending : {ActionOpenFromPLC, ActionSaveAsToPLC, MMFunHelp, MMRegHelp, MMAbout}) pending->setEnabled(false);
+  for (QAction* pending : {ActionOpenFromPLC, ActionSaveAsToPLC, MMFunHelp, MMRegHelp, MMAbout})
+    pending->setEnabled(false);
   // The font and code-size commands need an open project.
   for (QMenu* menu : {MMView, MMProject})
     connect(menu, &QMenu::aboutToShow, this, [this] {
@@ -308,5 +309,6 @@ void TQuillon::CreateFormData() {
   CreateCommentViewActions();
 
   // A tool bar without buttons would show as an empty grip.
-  for (QToolBar* b : {ToolBarFile, ToolBarView, ToolBarProject, ToolBarLadder}) b->setVisible(!b->actions().isEmpty());
+  for (QToolBar* b : {ToolBarFile, ToolBarView, ToolBarProject, ToolBarLadder})
+    b->setVisible(!b->actions().isEmpty());
 }

@@ -1,8 +1,7 @@
 #include "frame/MainFormHost.h"
 
-#include <algorithm>
-
 #include <QApplication>
+#include <algorithm>
 
 #include "editor/TFormLadderEdit.h"
 #include "editor/TFormrReplaceCheck.h"

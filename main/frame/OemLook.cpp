@@ -35,7 +35,8 @@ void TQuillon::SetFileDialog(QFileDialog* dialog, const AnsiString& defaultExt, 
   dialog->setDefaultSuffix(FromGbk(defaultExt));
   QStringList parts = FromGbk(filter).split('|');
   QStringList filters;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1].replace(';', ' ') + ")";
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+    filters << parts[i] + " (" + parts[i + 1].replace(';', ' ') + ")";
   dialog->setNameFilters(filters);
 }
 

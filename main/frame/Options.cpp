@@ -1,16 +1,15 @@
 // The main form's options in the settings store, the two settings files
 // beside the program and the start of the function help.
-#include <algorithm>
-
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QStyle>
-#include <QLabel>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 
 #include "editor/core/EditConfig.h"
 #include "frame/PlainMessage.h"
@@ -65,7 +64,9 @@ bool LoadInRange(const char* name, int low, int high, int& value) {
   return true;
 }
 
-void LoadIntOption(TQuillon* form, const IntOption& o) { LoadInRange(o.name, o.low, o.high, form->*o.member); }
+void LoadIntOption(TQuillon* form, const IntOption& o) {
+  LoadInRange(o.name, o.low, o.high, form->*o.member);
+}
 
 void SaveIntOption(TQuillon* form, const IntOption& o) { Reg.SaveInteger("", o.name, form->*o.member); }
 
@@ -101,8 +102,9 @@ void PlaceToolBars(TQuillon* f) {
     if (haveTop || haveLeft) placed.push_back({top, left, b.bar});
   }
   if (placed.size() < 2) return;
-  std::stable_sort(placed.begin(), placed.end(),
-                   [](const Placed& a, const Placed& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    return a.top != b.top ? a.top < b.top : a.left < b.left;
+  });
   for (size_t i = 0; i < placed.size(); ++i) {
     if (i > 0 && placed[i].top != placed[i - 1].top) f->addToolBarBreak();
     f->addToolBar(placed[i].bar);
@@ -182,9 +184,13 @@ bool TQuillon::SaveOptions() {
   return true;
 }
 
-bool TQuillon::LoadTraceFile() { return ::LoadTraceFile(BesideProgram("quillon.cmf"), CryptLibCmd, LinkTraceBuffer); }
+bool TQuillon::LoadTraceFile() {
+  return ::LoadTraceFile(BesideProgram("quillon.cmf"), CryptLibCmd, LinkTraceBuffer);
+}
 
-bool TQuillon::SaveTraceFile() { return ::SaveTraceFile(BesideProgram("quillon.cmf"), CryptLibCmd, LinkTraceBuffer); }
+bool TQuillon::SaveTraceFile() {
+  return ::SaveTraceFile(BesideProgram("quillon.cmf"), CryptLibCmd, LinkTraceBuffer);
+}
 
 bool TQuillon::LoadSimSettings() { return LoadSimSettingsFile(BesideProgram("tovrin.smf"), SimSettings); }
 

@@ -40,7 +40,8 @@ bool AskPassword(int captionId, int length, AnsiString& entry) {
 
 bool TQuillon::CheckProgramState() {
   const ProgramStateVerdict v = CheckProgramStateOf(
-      *PLC->ProjectMem, {PLC->PasswordFlags[kMainPassword], PLC->PasswordFlags[kDataPassword], BlockImporting});
+      *PLC->ProjectMem,
+      {PLC->PasswordFlags[kMainPassword], PLC->PasswordFlags[kDataPassword], BlockImporting});
   if (!v.refused) return false;
   if (v.blockPending) ProgramBlockPending = true;
   MsgBox(v.textId, v.captionId, v.flags);

@@ -1,8 +1,7 @@
 // The I/O numbering branch of the project tree: the project's and the PLC's
 // module lines, their range children, and the marks of a comparison.
-#include <cstring>
-
 #include <QTreeWidget>
+#include <cstring>
 
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
@@ -18,7 +17,9 @@ constexpr int kMainUnitImage = 75, kModuleImage = 76, kListImage = 77, kDiffersI
 constexpr int kNewerOSImage = 80, kUnknownImage = 81, kUnknownPLCImage = 82;
 constexpr int kRangeImages[] = {71, 72, 73, 74};
 
-bool StartsWith(const AnsiString& s, const AnsiString& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const AnsiString& s, const AnsiString& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 AnsiString Caption(const QTreeWidgetItem* node) { return ToGbk(node->text(0)); }
 
@@ -41,7 +42,8 @@ void TFormDockProjView::AddModuleNode(bool plcList, bool mainUnit, const AnsiStr
   TModuleLine parsed = ParseModuleLine(line);
   AnsiString caption = parsed.Caption;
   const int oem = naming.Oem.Number;
-  if (naming.Oem.Active && (oem == 2 || oem == 6) && !mainUnit && !plcList && !KnownToOem(ModuleNameOf(caption)))
+  if (naming.Oem.Active && (oem == 2 || oem == 6) && !mainUnit && !plcList &&
+      !KnownToOem(ModuleNameOf(caption)))
     caption += " (not support)";
   bool newerOS = false;
   const size_t dot = caption.find('.'), colon = caption.find(':');
@@ -154,7 +156,8 @@ void TFormDockProjView::MarkUnknownModules(bool withPLCList) {
       SetImage(main, mainMark);
     if (main->childCount() > 2) {
       QTreeWidgetItem* board = main->child(0);
-      if (ImageOf(board) == kModuleImage && !KnownToOem(ModuleNameOf(Caption(board)))) SetImage(board, kUnknownImage);
+      if (ImageOf(board) == kModuleImage && !KnownToOem(ModuleNameOf(Caption(board))))
+        SetImage(board, kUnknownImage);
     }
     for (int i = 1; i < list->childCount(); ++i) {
       QTreeWidgetItem* m = list->child(i);

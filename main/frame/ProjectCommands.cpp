@@ -47,11 +47,9 @@ AnsiString BesideProgramText(int textId) {
 // The engine's check of the image header: 0 when it passes.
 uint8_t HeadSyntaxError() { return PLC->CheckHeadSyntax(); }
 
-
 // A dialog starts in the folder of the most recent project.
 void StartInRecentFolder(QFileDialog* dialog) {
-  if (RecentList.List.Count() > 0)
-    dialog->setDirectory(QFileInfo(QPath(RecentList.List[0])).absolutePath());
+  if (RecentList.List.Count() > 0) dialog->setDirectory(QFileInfo(QPath(RecentList.List[0])).absolutePath());
 }
 
 // The path with its extension replaced by ext (appended when it has none).
@@ -85,7 +83,8 @@ bool TQuillon::ProgramGatesPass() {
 
 void TQuillon::UpdateProjectActions() {
   const bool open = LinkState != 0;
-  for (QAction* a : {ActionSave, MMSaveAs->menuAction(), ActionSaveAsToFile, ActionClose}) a->setEnabled(open);
+  for (QAction* a : {ActionSave, MMSaveAs->menuAction(), ActionSaveAsToFile, ActionClose})
+    a->setEnabled(open);
 }
 
 bool TQuillon::NewProject() { return CloseProject() && CreateProject(); }
@@ -97,7 +96,8 @@ bool TQuillon::CreateProject() {
   m.ProjectFileVersion = kFirstFileVersion;
   ProgramBlockPending = false;
   if (ModelName.empty() && !NewProjectModel.empty()) {
-    if (Naming.Oem.Active && Modules.IndexOfOEMName(NewProjectModel) == -1 && !Naming.Oem.NewProjectModel.empty())
+    if (Naming.Oem.Active && Modules.IndexOfOEMName(NewProjectModel) == -1 &&
+        !Naming.Oem.NewProjectModel.empty())
       NewProjectModel = Naming.Oem.NewProjectModel;
     FormProject->SelectModel(NewProjectModel);
   }
@@ -153,8 +153,8 @@ void TQuillon::ActionSaveExecute() {
   } else if (!IsKnownModel()) {
     MsgBoxStr(Format(LoadStr(1093).c_str(), ModelName.c_str()), kSaveCaption, MB_OK | MB_ICONSTOP);
   } else if (HeadSyntaxError()) {
-    MsgBoxStr(Format(BesideProgramText(1104).c_str(), PathText(ProgramFolder()).c_str(), AutoSaveIndex), kSaveCaption,
-              MB_OK | MB_ICONSTOP);
+    MsgBoxStr(Format(BesideProgramText(1104).c_str(), PathText(ProgramFolder()).c_str(), AutoSaveIndex),
+              kSaveCaption, MB_OK | MB_ICONSTOP);
   } else {
     SaveProject();
   }
@@ -257,8 +257,8 @@ bool TQuillon::CloseProject() {
                   MB_OK | MB_ICONSTOP);
         saved = SaveProjectAs(true, false);
       } else if (HeadSyntaxError()) {
-        MsgBoxStr(Format(BesideProgramText(1104).c_str(), PathText(ProgramFolder()).c_str(), AutoSaveIndex), kSaveCaption,
-                  MB_OK | MB_ICONSTOP);
+        MsgBoxStr(Format(BesideProgramText(1104).c_str(), PathText(ProgramFolder()).c_str(), AutoSaveIndex),
+                  kSaveCaption, MB_OK | MB_ICONSTOP);
         saved = SaveProjectAs(false, false);
       } else {
         saved = SaveProject();
@@ -310,7 +310,8 @@ void TQuillon::TimerAutoSaveTimer() {
   if (ProgramBlockPending || PLC->IsLadSaveClosed()) return;
   const AnsiString path = Format("%s/Temp%d.qxm", ProgramFolder().c_str(), AutoSaveIndex);
   if (HeadSyntaxError()) {
-    MsgBoxStr(Format(BesideProgramText(1105).c_str(), PathText(ProgramFolder()).c_str(), AutoSaveIndex), kSaveCaption, MB_OK);
+    MsgBoxStr(Format(BesideProgramText(1105).c_str(), PathText(ProgramFolder()).c_str(), AutoSaveIndex),
+              kSaveCaption, MB_OK);
     return;
   }
   if (DebugMode) SetStatusPanelText(11, Format("S%d", ++AutoSaveCount));

@@ -54,7 +54,6 @@ AnsiString VersionText(int textId, uint16_t version) {
   return Format(LoadStr(textId).c_str(), version / 100, version % 100);
 }
 
-
 // Puts the tables' words into the element table, where the monitor shows them.
 void ShowTableValues(const TTableInfs& tables) {
   for (int i = 0; i < tables.Count(); ++i) {
@@ -67,8 +66,8 @@ void ShowTableValues(const TTableInfs& tables) {
 }  // namespace
 
 TProjectStores TQuillon::ProjectStores() {
-  return {ProjectName, ModelName, ProjectDescription, CalendarOption, *PLC, Tables,
-          StatusPages, StatusPageViewComment, *IOModules, *KeptRecords};
+  return {ProjectName, ModelName,   ProjectDescription,    CalendarOption, *PLC,
+          Tables,      StatusPages, StatusPageViewComment, *IOModules,     *KeptRecords};
 }
 
 bool TQuillon::WriteProjectFile(const AnsiString& path, bool verify) {
@@ -88,10 +87,14 @@ bool TQuillon::VerifyProjectFile(const AnsiString& path) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) return refuse(4325);
   switch (CheckProjectImage(bytes.data(), bytes.size(), PLC->ProjectMem->Image)) {
-    case TImageCheck::Same: return true;
-    case TImageCheck::NoImage: return refuse(4326);
-    case TImageCheck::Differs: return refuse(4327);
-    case TImageCheck::Unreadable: break;
+    case TImageCheck::Same:
+      return true;
+    case TImageCheck::NoImage:
+      return refuse(4326);
+    case TImageCheck::Differs:
+      return refuse(4327);
+    case TImageCheck::Unreadable:
+      break;
   }
   return refuse(4325);
 }
@@ -192,8 +195,7 @@ bool TQuillon::LoadProject(const AnsiString& path) {
   if (!ProjectFile.empty()) RecentList.AddItem(ProjectFile, -1);
   RefreshRecentMenus();
   TimerAutoSaveTimer();
-  if (plc.RORHasDataBeyondSize() &&
-      MsgBox(4375, 4374, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+  if (plc.RORHasDataBeyondSize() && MsgBox(4375, 4374, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
     plc.ClearUnusedROR();
     SetModified(true, '3');
   }
@@ -201,7 +203,8 @@ bool TQuillon::LoadProject(const AnsiString& path) {
   // Tables whose editor form no longer matches their PLC words.
   for (int i = 0; i < Tables.Count(); ++i) {
     const TTableInf& t = *Tables.Items(i);
-    const bool reconfirmed = TableTypeInMask(t.Type, ttLinkTable | ttHSLinkTable | ttMotionP | ttMBus | ttMotionC | ttMotionM);
+    const bool reconfirmed =
+        TableTypeInMask(t.Type, ttLinkTable | ttHSLinkTable | ttMotionP | ttMBus | ttMotionC | ttMotionM);
     if (reconfirmed && StreamSize(t.Source) != StreamSize(t.Data))
       ShowPlainMessage(Format("The Table Name : %s need reconfirm before [Save To PLC]", t.Name.c_str()));
   }

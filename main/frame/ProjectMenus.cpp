@@ -1,11 +1,10 @@
 // The project's lists in the menus (units, tables, status pages, recent
 // files) and in the project tree, kept in step with the model.
-#include <algorithm>
-
 #include <QAction>
+#include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
-#include <QMenu>
+#include <algorithm>
 
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
@@ -82,7 +81,8 @@ static void RebuildList(TQuillon* form, const char* anchorName, const std::vecto
   for (const ListEntry& e : entries) {
     QAction* item = menu->addAction(FromGbk(e.name));
     item->setData(QByteArray::fromStdString(e.name));
-    if (e.image >= 0 && size_t(e.image) < form->ImageListMain.size()) item->setIcon(form->ImageListMain[size_t(e.image)]);
+    if (e.image >= 0 && size_t(e.image) < form->ImageListMain.size())
+      item->setIcon(form->ImageListMain[size_t(e.image)]);
     item->setEnabled(false);
   }
 }
@@ -93,7 +93,8 @@ void TQuillon::ShowProjectRoot() {
 }
 
 void TQuillon::RefreshProjectRoot() {
-  if (FormDockProjView) FormDockProjView->SetRootText(Format("%s [%s]", ProjectName.c_str(), ModelName.c_str()));
+  if (FormDockProjView)
+    FormDockProjView->SetRootText(Format("%s [%s]", ProjectName.c_str(), ModelName.c_str()));
   ListPLCIO();
 }
 
@@ -103,7 +104,8 @@ void TQuillon::ListProjectIO() {
   int inputs = 0, outputs = 0;
   uint16_t maxOS = 0, minOS = 0;
   if (!PLC->FindMainUnit(ModelName, inputs, maxOS, minOS, outputs)) return;
-  FormDockProjView->AddModuleNode(false, true, Format("0.%s : DI:X0~X%d,DO:Y0~Y%d", ModelName.c_str(), inputs - 1, outputs - 1));
+  FormDockProjView->AddModuleNode(
+      false, true, Format("0.%s : DI:X0~X%d,DO:Y0~Y%d", ModelName.c_str(), inputs - 1, outputs - 1));
   // The module lines come packed, each ended by a zero byte.
   AnsiString lines;
   if (PLC->GetIOModulesText(lines))
@@ -203,7 +205,9 @@ void TQuillon::ActionViewProjectExecute() {
   }
 }
 
-void TQuillon::ShowDockPanel(TDockPanel* panel, bool open, QWidget* control) { ::ShowDockPanel(panel, open, control); }
+void TQuillon::ShowDockPanel(TDockPanel* panel, bool open, QWidget* control) {
+  ::ShowDockPanel(panel, open, control);
+}
 
 void TQuillon::ShowDockForm(TFormDock* page) { ::ShowDockForm(page); }
 

@@ -1,11 +1,10 @@
 #include "frame/ProjectPictures.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
+#include <iterator>
 
 #include "frame/FrameIcons.h"
 
@@ -176,7 +175,8 @@ QIcon Picture(const PictureRow& row) {
 
 template <size_t N>
 QIcon FromRows(const PictureRow (&rows)[N], int number) {
-  const PictureRow* row = std::find_if(std::begin(rows), std::end(rows), [number](const PictureRow& r) { return r.number == number; });
+  const PictureRow* row = std::find_if(std::begin(rows), std::end(rows),
+                                       [number](const PictureRow& r) { return r.number == number; });
   return row == std::end(rows) ? QIcon() : Picture(*row);
 }
 

@@ -3,17 +3,17 @@
 // function boxes that work on a data table.
 #include <QCheckBox>
 #include <QListWidget>
-#include <algorithm>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "editor/TFormFindEx.h"
 #include "editor/TFormGo.h"
-#include "editor/TFormReplace.h"
-#include "editor/core/TTvSectionEdit.h"
 #include "editor/TFormLadderEdit.h"
-#include "frame/EditorFocus.h"
+#include "editor/TFormReplace.h"
 #include "editor/TTvSectionList.h"
+#include "editor/core/TTvSectionEdit.h"
+#include "frame/EditorFocus.h"
 #include "frame/MessagePane.h"
 #include "frame/TQuillon.h"
 #include "frame/core/SearchHitLines.h"
@@ -43,8 +43,8 @@ void ForEachHit(const TTvNet& net, const AnsiString& text, uint32_t mask, Visit 
   NetHit at;
   for (;;) {
     NetHit hit;
-    if (!GetSchNetNode(CodeWords(net.Code), net.Length / 2, at.row, at.column, at.index, text.c_str(), mask, 0,
-                       &hit.row, &hit.column, &hit.index, hit.text1, hit.text2))
+    if (!GetSchNetNode(CodeWords(net.Code), net.Length / 2, at.row, at.column, at.index, text.c_str(), mask,
+                       0, &hit.row, &hit.column, &hit.index, hit.text1, hit.text2))
       return;
     visit(hit);
     at = hit;
@@ -70,7 +70,8 @@ bool TQuillon::FindInSection(TTvSection* section, uint32_t mask, const AnsiStrin
         h.cellFlags = cell.flags;
         h.function = cell.kind;
       }
-      messages.AddMessage(net.Start, uint32_t(hit.column * 256 + hit.row), 0, SearchHitLine(h, readable, text));
+      messages.AddMessage(net.Start, uint32_t(hit.column * 256 + hit.row), 0,
+                          SearchHitLine(h, readable, text));
     });
   }
   return true;
@@ -112,7 +113,9 @@ void TQuillon::ActionFindExecute(bool projectSearch) {
   else if (form.exec() != QDialog::Accepted)
     return;
   if (!form.EditorScope()) {
-    const int range = form.RadioButtonProjectAll->isChecked() ? 0 : form.RadioButtonProjectOpen->isChecked() ? 1 : 2;
+    const int range = form.RadioButtonProjectAll->isChecked()    ? 0
+                      : form.RadioButtonProjectOpen->isChecked() ? 1
+                                                                 : 2;
     SearchProject(form.FindText(), form.GetFindMask(), range);
     return;
   }
@@ -124,8 +127,8 @@ void TQuillon::EditorSearch(TFormFindEx& form, TFormLadderEdit* focused) {
   TFormLadderEdit* window = SectionList().GetActiveEdit();
   if (window == nullptr) window = focused;
   if (window != nullptr)
-    window->FindNode(form.RadioButtonSelect->isChecked(), form.RadioButtonProgram->isChecked(), form.FindText(),
-                     form.GetFindMask(), form.RadioButtonSearchDown->isChecked());
+    window->FindNode(form.RadioButtonSelect->isChecked(), form.RadioButtonProgram->isChecked(),
+                     form.FindText(), form.GetFindMask(), form.RadioButtonSearchDown->isChecked());
 }
 
 void TQuillon::ActionSearchAgainExecute() {

@@ -36,7 +36,7 @@ constexpr uint16_t kRunEditCheckFirst = 0x500, kRunEditCheckLast = 0x54F;
 
 // A command that changes one field of the new layout.
 struct FieldCommand {
-  int caption;      // of the dialog and the messages
+  int caption;       // of the dialog and the messages
   int guardCaption;  // of 1121 / 1122; 0: no run-edit, header-sum or program checks
   int oldWrong;
   int done;
@@ -81,7 +81,8 @@ class FieldWriter {
   bool RunEditGuards() {
     if (!form_.CommandLink->CheckRunEditDone()) return false;
     const uint16_t cpu = link_.CPUType();
-    return !online_ || cpu < kRunEditCheckFirst || cpu > kRunEditCheckLast || form_.CommandLink->CheckRunEdit();
+    return !online_ || cpu < kRunEditCheckFirst || cpu > kRunEditCheckLast ||
+           form_.CommandLink->CheckRunEdit();
   }
 
   bool ProgramMatchesPLC(int captionId) {
@@ -222,7 +223,8 @@ void TQuillon::ActionPasswordExecute() {
 
   // The old value must be the one of every kind that is set: the program
   // password, or the subprogram password after a subprograms-only change.
-  if ((hasProgram && !m.CheckTextField(sys::kPassword0, old)) || (hasSub && !m.CheckTextField(sys::kPassword2, old))) {
+  if ((hasProgram && !m.CheckTextField(sys::kPassword0, old)) ||
+      (hasSub && !m.CheckTextField(sys::kPassword2, old))) {
     ErrorBox(kOldPasswordWrong, kPasswordCaption);
     return;
   }
@@ -262,7 +264,8 @@ void TQuillon::ActionSetupPLCIDExecute() {
   if (!link.Connected() || link.IsRun()) return;
   CommandLink->ReadStatusAtStation();
   const uint16_t cpu = link.CPUType();
-  const bool hasId = cpu < kLongPlcIdCpu ? (link.StatusByte(0) & kPlcIdBitOld) : (link.StatusByte(2) & kPlcIdBitNew);
+  const bool hasId =
+      cpu < kLongPlcIdCpu ? (link.StatusByte(0) & kPlcIdBitOld) : (link.StatusByte(2) & kPlcIdBitNew);
   TFormPwd& f = PwdForm(kPlcIdCaption, hasId, false, false, false, cpu >= kLongPlcIdCpu);
   f.PasswordLength = PlcIdLength(cpu);
   f.FillByte = PlcIdFill(cpu);

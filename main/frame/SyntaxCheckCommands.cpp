@@ -15,8 +15,8 @@
 #include "frame/TQuillon.h"
 #include "frame/core/SyntaxTakeover.h"
 #include "model/TTvPLC.h"
-#include "quillcore/Quillcore18.h"
 #include "platform/StringTable.h"
+#include "quillcore/Quillcore18.h"
 #include "tvutil/MsgBox.h"
 
 namespace {
@@ -101,9 +101,9 @@ bool TQuillon::CheckRetentiveSettings() {
   const uint16_t longTimers = m.GetTimer01Count();
   const bool timersRight = link.Connected() ? longTimers == (link.CPUType() < kLongTimerCpu ? 64 : 150)
                                             : longTimers == 64 || longTimers == 150;
-  if (m.GetRetentiveMCount() == 256 && m.GetRetentiveSCount() == 128 && m.GetTimer001Count() == 50 && timersRight &&
-      m.GetRetentiveC16Count() == 32 && m.GetRetentiveC32Count() == 8 && m.GetRetentiveRCount() == 128 &&
-      m.GetRORSize() <= 256)
+  if (m.GetRetentiveMCount() == 256 && m.GetRetentiveSCount() == 128 && m.GetTimer001Count() == 50 &&
+      timersRight && m.GetRetentiveC16Count() == 32 && m.GetRetentiveC32Count() == 8 &&
+      m.GetRetentiveRCount() == 128 && m.GetRORSize() <= 256)
     return true;
   const AnsiString jqz = Naming.SeriesName(kSeriesJqz), jq = Naming.SeriesName(kSeriesJq);
   MsgBoxStr(Format(LoadStr(kTextRetentive).c_str(), jqz.c_str(), jq.c_str(), jqz.c_str()), kCaptionMemoryMap,

@@ -9,8 +9,8 @@
 
 #include "frame/PlainMessage.h"
 #include "platform/QtGbk.h"
-#include "platform/StringList.h"
 #include "platform/Streams.h"
+#include "platform/StringList.h"
 #include "tvwin/BtnPanel.h"
 
 TFormDataView* FormDataView = nullptr;

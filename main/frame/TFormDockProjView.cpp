@@ -109,7 +109,9 @@ constexpr int kStatusPageImage = 49;
 constexpr int kUnitImage = 45;
 
 bool IsTableImage(int image) { return (image >= 50 && image <= 54) || (image >= 60 && image <= 62); }
-bool IsRenamable(int image) { return image == kUnitImage || image == kStatusPageImage || IsTableImage(image); }
+bool IsRenamable(int image) {
+  return image == kUnitImage || image == kStatusPageImage || IsTableImage(image);
+}
 
 QAction* MainAction(const char* name) { return Quillon ? Quillon->findChild<QAction*>(name) : nullptr; }
 
@@ -170,9 +172,13 @@ TFormDockProjView::~TFormDockProjView() {
   if (FormDockProjView == this) FormDockProjView = nullptr;
 }
 
-QSize TFormDockProjView::sizeHint() const { return {fontMetrics().horizontalAdvance(QString(18, QChar(0x5B57))), 300}; }
+QSize TFormDockProjView::sizeHint() const {
+  return {fontMetrics().horizontalAdvance(QString(18, QChar(0x5B57))), 300};
+}
 
-int TFormDockProjView::ImageOf(const QTreeWidgetItem* node) { return node ? node->data(0, kImageRole).toInt() : -1; }
+int TFormDockProjView::ImageOf(const QTreeWidgetItem* node) {
+  return node ? node->data(0, kImageRole).toInt() : -1;
+}
 
 void TFormDockProjView::SetImage(QTreeWidgetItem* node, int image) const {
   node->setData(0, kImageRole, image);
@@ -192,7 +198,9 @@ void* TFormDockProjView::ObjectOf(const QTreeWidgetItem* node) {
   return node ? reinterpret_cast<void*>(node->data(0, kObjectRole).value<quintptr>()) : nullptr;
 }
 
-int TFormDockProjView::LabelImage(const AnsiString& label) { return SystemVectorDB.IsSystemVector(label) ? 48 : 46; }
+int TFormDockProjView::LabelImage(const AnsiString& label) {
+  return SystemVectorDB.IsSystemVector(label) ? 48 : 46;
+}
 
 int TFormDockProjView::Level(const QTreeWidgetItem* node) {
   int level = 0;
@@ -223,7 +231,8 @@ bool TFormDockProjView::NewTree(const AnsiString& rootText) {
   QTreeWidgetItem* nodes[kFixedNodes] = {};
   for (int i = 0; i < kFixedNodes; ++i) {
     const FixedNode& f = kFixedNodeRows[i];
-    nodes[i] = AddNode(i == 0 ? nullptr : nodes[f.parent], i == 0 ? rootText : LoadStr(6000 + i - 1), f.image);
+    nodes[i] =
+        AddNode(i == 0 ? nullptr : nodes[f.parent], i == 0 ? rootText : LoadStr(6000 + i - 1), f.image);
     nodes[i]->setData(0, kFixedRole, i);
   }
   building_ = false;
@@ -334,8 +343,9 @@ void TFormDockProjView::RefreshStatusPageNodes() {
 
 void TFormDockProjView::TreeViewChange(QTreeWidgetItem* node) {
   readOnly_ = !IsRenamable(ImageOf(node));
-  TreeView->setEditTriggers(readOnly_ ? QAbstractItemView::NoEditTriggers
-                                      : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  TreeView->setEditTriggers(readOnly_
+                                ? QAbstractItemView::NoEditTriggers
+                                : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   if (node && !readOnly_) node->setFlags(node->flags() | Qt::ItemIsEditable);
 }
 
@@ -362,7 +372,8 @@ void TFormDockProjView::TreeViewEdited(QTreeWidgetItem* node, QString& text) {
   } else if (image == kStatusPageImage) {
     if (SameNameNoCase(newName, oldName)) {
       // The page keeps its name.
-    } else if (main.StatusPages.CanRenamePage(oldName, newName) && main.StatusPages.RenamePage(oldName, newName)) {
+    } else if (main.StatusPages.CanRenamePage(oldName, newName) &&
+               main.StatusPages.RenamePage(oldName, newName)) {
       main.RebuildStatusPageMenus();
       renamed = true;
     } else {

@@ -8,9 +8,8 @@
 //
 // Every node carries its picture number (also its kind) and, for units,
 // tables and pages, the name of its entry, which commands look it up by.
-#include <vector>
-
 #include <QIcon>
+#include <vector>
 
 #include "frame/dock/TFormDock.h"
 #include "platform/AnsiString.h"

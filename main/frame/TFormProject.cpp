@@ -103,7 +103,8 @@ void TFormProject::FormCreate() {
     if (type->Type != "PLC") continue;
     for (const TVarkoModule* m : type->Modules) {
       ComboBoxModel->addItem(FromGbk(m->Name), QVariant::fromValue(static_cast<const void*>(m)));
-      if (!type->Default.empty() && m->Name == type->Default) ComboBoxModel->setCurrentIndex(ComboBoxModel->count() - 1);
+      if (!type->Default.empty() && m->Name == type->Default)
+        ComboBoxModel->setCurrentIndex(ComboBoxModel->count() - 1);
     }
   }
   TypeName->setText(ComboBoxModel->currentText());

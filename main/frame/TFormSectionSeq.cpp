@@ -23,7 +23,8 @@ TFormSectionSeq::TFormSectionSeq(QWidget* owner) : QDialog(owner) {
   ListBoxItem->setObjectName("ListBoxItem");
   BitBtnUp = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QString::fromUtf8("上移"), this);
   BitBtnDown = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QString::fromUtf8("下移"), this);
-  BitBtnOk = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString::fromUtf8("确定"), this);
+  BitBtnOk =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString::fromUtf8("确定"), this);
   BitBtnOk->setDefault(true);
   BitBtnCancel =
       new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("取消"), this);

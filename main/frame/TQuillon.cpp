@@ -1,9 +1,9 @@
 #include "frame/TQuillon.h"
 
-#include <QMdiArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QMdiArea>
 #include <QScreen>
 #include <QTimer>
 
@@ -38,7 +38,9 @@ constexpr CipherKeys kCryptLibFLB  = {"480317",       5931, 6457, false};  // pr
 constexpr CipherKeys kCryptLibFLB1 = {"597430545285", 7364, 2683, false};  // program blocks
 // clang-format on
 
-TCryptLib MakeCipher(const CipherKeys& k) { return TCryptLib(k.password, k.addKey, k.multKey, k.compression); }
+TCryptLib MakeCipher(const CipherKeys& k) {
+  return TCryptLib(k.password, k.addKey, k.multKey, k.compression);
+}
 
 // The project extension recognised after -0 on the command line.
 constexpr const char* kCommandLineProjectExt = ".qxl";

@@ -3,18 +3,18 @@
 // and the link state; its creation, first activation, close query and
 // tear-down. Menus and tool bars are the form's data (MainFormData.cpp), the
 // options and settings files Options.cpp, the OEM look OemLook.cpp.
+#include <QMainWindow>
+#include <QRect>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include <QMainWindow>
-#include <QRect>
-
-#include "frame/core/ChangedAreas.h"
 #include "frame/CommandViews.h"
-#include "frame/MainWindowViews.h"
 #include "frame/FormTableUI.h"
 #include "frame/MainEditorHost.h"
+#include "frame/MainWindowViews.h"
+#include "frame/TFormDockProjView.h"
+#include "frame/core/ChangedAreas.h"
 #include "frame/core/CryptLib.h"
 #include "frame/core/FrameLink.h"
 #include "frame/core/ModuleEntry.h"
@@ -26,7 +26,6 @@
 #include "monitor/core/TTvStatusPage.h"
 #include "platform/AnsiString.h"
 #include "tables/core/TTableInfs.h"
-#include "frame/TFormDockProjView.h"
 
 class QAction;
 class QFileDialog;
@@ -119,29 +118,33 @@ class TQuillon : public QMainWindow {
 
   // --- Components ---
   QMdiArea* MdiArea = nullptr;
-  QToolBar *ToolBarFile = nullptr, *ToolBarLadder = nullptr, *ToolBarProject = nullptr, *ToolBarView = nullptr;
+  QToolBar *ToolBarFile = nullptr, *ToolBarLadder = nullptr, *ToolBarProject = nullptr,
+           *ToolBarView = nullptr;
   TDockPanel *PanelLeft = nullptr, *PanelBottom = nullptr;
   QSplitter *SplitterLeft = nullptr, *SplitterBottom = nullptr;
   QLabel *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;
   std::vector<QLabel*> StatusPanels;  // panels 0-2 are the status pictures
   QProgressBar* Gauge = nullptr;
   std::vector<QIcon> ImageListMain, ImageListStatus;
-  QTimer *TimerClock = nullptr, *TimerAutoSave = nullptr, *TimerCheckRunFlag = nullptr, *TimerClockSimu = nullptr;
+  QTimer *TimerClock = nullptr, *TimerAutoSave = nullptr, *TimerCheckRunFlag = nullptr,
+         *TimerClockSimu = nullptr;
   TComm* Comm = nullptr;
   QTcpServer* ServerSocket1 = nullptr;
   TCryptLib CryptLib1, CryptLib2, CryptLibCmd, CryptLibOEM, CryptLibFLB, CryptLibFLB1;
-  QFileDialog *OpenDialog = nullptr, *SaveDialog = nullptr, *OpenDialogJSB = nullptr, *SaveDialogJSB = nullptr;
+  QFileDialog *OpenDialog = nullptr, *SaveDialog = nullptr, *OpenDialogJSB = nullptr,
+              *SaveDialogJSB = nullptr;
   QLabel *LabelHlp = nullptr, *LabelHelpFun = nullptr, *LabelHelpReg = nullptr;
   QMenu *MMFile = nullptr, *MMView = nullptr, *MMFont = nullptr, *MMProject = nullptr, *MMHelp = nullptr;
   QMenu *MMOpen = nullptr, *MMSaveAs = nullptr, *PMRecentFileMenu = nullptr;
-  QAction *ActionNew = nullptr, *ActionOpenFromFile = nullptr, *ActionOpenFromPLC = nullptr, *ActionSave = nullptr,
-          *ActionSaveAsToFile = nullptr, *ActionSaveAsToPLC = nullptr, *ActionClose = nullptr, *ActionExit = nullptr;
+  QAction *ActionNew = nullptr, *ActionOpenFromFile = nullptr, *ActionOpenFromPLC = nullptr,
+          *ActionSave = nullptr, *ActionSaveAsToFile = nullptr, *ActionSaveAsToPLC = nullptr,
+          *ActionClose = nullptr, *ActionExit = nullptr;
   QAction *ActionViewProject = nullptr, *PMRecentFile = nullptr;
   QMenu* MMCodeSize = nullptr;
   QAction *MMRecentFile = nullptr, *N8K13K1 = nullptr, *N13K8K1 = nullptr, *N13K20K1 = nullptr;
   QAction *MMTech = nullptr, *MMRegHelp = nullptr, *MMFunHelp = nullptr, *MMAbout = nullptr;
-  QAction *ActionFontMaxMax = nullptr, *ActionFontMax = nullptr, *ActionFontMid = nullptr, *ActionFontSmall = nullptr,
-          *ActionFontSS = nullptr;
+  QAction *ActionFontMaxMax = nullptr, *ActionFontMax = nullptr, *ActionFontMid = nullptr,
+          *ActionFontSmall = nullptr, *ActionFontSS = nullptr;
 
   // --- Lifecycle ---
   void FormCreate();
@@ -256,15 +259,18 @@ class TQuillon : public QMainWindow {
   // ones until those parts attach theirs.
   FrameLink* CommandLink = &detachedLink_;
   CommandViews* Views = &views_;
-  QAction *ActionPassword = nullptr, *ActionLadID = nullptr, *ActionSetupPLCID = nullptr, *ActionPLCID = nullptr,
-          *ActionDataPsw = nullptr, *ActionMainPsw = nullptr;
+  QAction *ActionPassword = nullptr, *ActionLadID = nullptr, *ActionSetupPLCID = nullptr,
+          *ActionPLCID = nullptr, *ActionDataPsw = nullptr, *ActionMainPsw = nullptr;
   QAction *ActionClaerAll = nullptr, *ActionCommentRelocation = nullptr, *ActionCommentInLad = nullptr;
-  QAction *ActionASCII = nullptr, *ActionLinkTable = nullptr, *ActionMotionP = nullptr, *ActionMotionC = nullptr,
-          *ActionULinkTab = nullptr, *ActionURegTab = nullptr, *ActionMLinkTab = nullptr;
+  QAction *ActionASCII = nullptr, *ActionLinkTable = nullptr, *ActionMotionP = nullptr,
+          *ActionMotionC = nullptr, *ActionULinkTab = nullptr, *ActionURegTab = nullptr,
+          *ActionMLinkTab = nullptr;
   QAction *ActionAddASCII = nullptr, *ActionAddLinkTable = nullptr, *ActionAddMotionP = nullptr,
-          *ActionAddMotionC = nullptr, *ActionAddULink = nullptr, *ActionAddUReg = nullptr, *ActionAddMLink = nullptr;
+          *ActionAddMotionC = nullptr, *ActionAddULink = nullptr, *ActionAddUReg = nullptr,
+          *ActionAddMLink = nullptr;
   QAction *ActionDelASCII = nullptr, *ActionDelLinkTable = nullptr, *ActionDelMotionP = nullptr,
-          *ActionDelMotionC = nullptr, *ActionDelULink = nullptr, *ActionDelUReg = nullptr, *ActionDelMLink = nullptr;
+          *ActionDelMotionC = nullptr, *ActionDelULink = nullptr, *ActionDelUReg = nullptr,
+          *ActionDelMLink = nullptr;
   QAction *ActionTableAdj = nullptr, *ActionImportTable = nullptr, *ActionExportTable = nullptr;
   // Makes the actions above and puts them into the menus.
   void CreateCommandActions();
@@ -316,17 +322,17 @@ class TQuillon : public QMainWindow {
   // --- Editing, program units, syntax check and program search ---
   // The open ladder editors; made with the form's MDI area on first use.
   TTvSectionList& SectionList();
-  bool BlockDeleteMarks = false;  // a block deletion or its undo runs
-  bool BlockDeleteUndo = false;   // the last deletion removed a protected block
-  bool BlockDeleting = false;     // a protected block is being deleted
-  bool FindFromDialog = false;    // the search was started from the find dialog
+  bool BlockDeleteMarks = false;                  // a block deletion or its undo runs
+  bool BlockDeleteUndo = false;                   // the last deletion removed a protected block
+  bool BlockDeleting = false;                     // a protected block is being deleted
+  bool FindFromDialog = false;                    // the search was started from the find dialog
   int MainSectionCount = 0, SubSectionCount = 0;  // number the proposed unit names
   QAction *ActionUndo = nullptr, *ActionCut = nullptr, *ActionCopy = nullptr, *ActionPaste = nullptr,
           *ActionDelete = nullptr, *ActionSelectAll = nullptr;
   QAction *ActionAddUpNet = nullptr, *ActionAddDownNet = nullptr, *ActionAddUpNets = nullptr,
           *ActionAddDownNets = nullptr;
-  QAction *ActionNetExp = nullptr, *ActionNetCmpr = nullptr, *ActionRowExp = nullptr, *ActionRowCmpr = nullptr,
-          *ActionColExp = nullptr, *ActionColCmpr = nullptr;
+  QAction *ActionNetExp = nullptr, *ActionNetCmpr = nullptr, *ActionRowExp = nullptr,
+          *ActionRowCmpr = nullptr, *ActionColExp = nullptr, *ActionColCmpr = nullptr;
   QAction *ActionAddMainSection = nullptr, *ActionDelMainSection = nullptr, *ActionMainSectionSeq = nullptr,
           *ActionAddSubSection = nullptr, *ActionDelSubSection = nullptr, *ActionSubSectionSeq = nullptr;
   QAction *ActionSyntaxCheck = nullptr, *ActionFind = nullptr, *ActionProjectSearch = nullptr,

@@ -23,8 +23,8 @@ TTabSelForm::TTabSelForm(QWidget* owner) : QDialog(owner) {
   RadioButtonSelPLC =
       new QRadioButton(QString::fromUtf8("进入PLC表格内容(待确认完成后,项目与PLC表格内容一并修改)"), this);
   RadioButtonSelPLC->setObjectName("RadioButtonSelPLC");
-  RadioButtonSelTab =
-      new QRadioButton(QString::fromUtf8("进入项目表格(待编修完成确认后,项目与PLC表格内容一并同步更改)"), this);
+  RadioButtonSelTab = new QRadioButton(
+      QString::fromUtf8("进入项目表格(待编修完成确认后,项目与PLC表格内容一并同步更改)"), this);
   RadioButtonSelTab->setObjectName("RadioButtonSelTab");
   RadioButtonSelPLC->setChecked(true);
   TvBtnPanel1 = NewOkCancelPanel(this);

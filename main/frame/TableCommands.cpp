@@ -51,7 +51,9 @@ class ImageWords final : public TTableWordReader {
 bool Connected() { return PLC->Host().link->Connected(); }
 
 // A string-table text with the name filled in.
-AnsiString WithName(int textId, const AnsiString& name) { return Format(LoadStr(textId).c_str(), name.c_str()); }
+AnsiString WithName(int textId, const AnsiString& name) {
+  return Format(LoadStr(textId).c_str(), name.c_str());
+}
 
 // A status or diagnosis page goes from its dock once the user confirms.
 bool DeletePageAsked(TQuillon& form, bool diagnosis, const AnsiString& name) {
@@ -80,8 +82,8 @@ bool TQuillon::ReadTableData(TTableInf* table, bool fromPLC) {
   return true;
 }
 
-bool TQuillon::AddTable(uint32_t type, const AnsiString& ref, const AnsiString& name, bool noDialog, int16_t number,
-                        const AnsiString& linkText, bool readFromPLC) {
+bool TQuillon::AddTable(uint32_t type, const AnsiString& ref, const AnsiString& name, bool noDialog,
+                        int16_t number, const AnsiString& linkText, bool readFromPLC) {
   if (!CommandLink->CheckRunEditDone()) return false;
   Tables.RORSize = PLC->ProjectMem->GetRORSize();
   uint16_t flags = noDialog ? tfNoDialog : 0;
@@ -121,7 +123,8 @@ bool TQuillon::AddTable(uint32_t type, const AnsiString& ref, const AnsiString& 
   return true;
 }
 
-bool TQuillon::AddInstructionTable(uint32_t type, const AnsiString& ref, int16_t number, const AnsiString& linkText) {
+bool TQuillon::AddInstructionTable(uint32_t type, const AnsiString& ref, int16_t number,
+                                   const AnsiString& linkText) {
   Tables.RORSize = PLC->ProjectMem->GetRORSize();
   TTableInf* table = Tables.NewTable(Connected() ? kTemporaryFromPLC : 0, type, "", ref);
   if (!table) return true;
@@ -225,8 +228,8 @@ bool TQuillon::DeleteTableOfKind(uint32_t mask) {
   }
   if (f.exec() != QDialog::Accepted || f.ItemIndex() < 0) return true;
   const AnsiString name = f.ListBox->item(f.ItemIndex())->data(Qt::UserRole).toByteArray().toStdString();
-  if (MsgBoxStr(WithName(kAskDeleteTable, name), kDeleteTableCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
-      IDYES) {
+  if (MsgBoxStr(WithName(kAskDeleteTable, name), kDeleteTableCaption,
+                MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
     Tables.DeleteTable(Tables.FindTable(name));
     Views->RebuildTableMenus(mask);
     Views->RefreshTableNodes();
@@ -236,7 +239,8 @@ bool TQuillon::DeleteTableOfKind(uint32_t mask) {
 }
 
 bool TQuillon::CheckTableOverlap() {
-  if (Tables.HasOverlap() && MsgBox(kAskAdjustOverlap, kTableCheckCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+  if (Tables.HasOverlap() &&
+      MsgBox(kAskAdjustOverlap, kTableCheckCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
     Views->ShowTableConfig(true);
     Views->RefreshTables();
   }

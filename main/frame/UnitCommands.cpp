@@ -16,14 +16,14 @@
 
 namespace {
 
-constexpr int kMainNameProposal = 4122;  // "MainSection%d"
-constexpr int kSubNameProposal = 4123;   // "SubSection%d"
-constexpr int kCaptionAddUnit = 4124;    // "新增程序单元"
-constexpr int kLabelUnitName = 4125;     // "程序单元名称"
-constexpr int kTextNameTaken = 4126;     // "程序单元名称重复,无法新增!"
-constexpr int kCaptionDeleteUnit = 4127; // "删除程序单元"
-constexpr int kTextDeleteUnit = 4128;    // "请确定是否要删除 %s 程序单元!"
-constexpr int kCaptionOrderUnits = 4129; // "程序单元排列"
+constexpr int kMainNameProposal = 4122;   // "MainSection%d"
+constexpr int kSubNameProposal = 4123;    // "SubSection%d"
+constexpr int kCaptionAddUnit = 4124;     // "新增程序单元"
+constexpr int kLabelUnitName = 4125;      // "程序单元名称"
+constexpr int kTextNameTaken = 4126;      // "程序单元名称重复,无法新增!"
+constexpr int kCaptionDeleteUnit = 4127;  // "删除程序单元"
+constexpr int kTextDeleteUnit = 4128;     // "请确定是否要删除 %s 程序单元!"
+constexpr int kCaptionOrderUnits = 4129;  // "程序单元排列"
 constexpr char kProgramArea = '2';
 
 QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
@@ -47,7 +47,8 @@ void TQuillon::AddSectionExecute(bool main) {
   TFormInputName& form = FormOf(FormInputName);
   form.setWindowTitle(Text(kCaptionAddUnit));
   form.LabelName->setText(Text(kLabelUnitName));
-  form.EditName->setText(FromGbk(Format(LoadStr(main ? kMainNameProposal : kSubNameProposal).c_str(), counter)));
+  form.EditName->setText(
+      FromGbk(Format(LoadStr(main ? kMainNameProposal : kSubNameProposal).c_str(), counter)));
   AnsiString name;
   for (;;) {
     if (form.exec() != QDialog::Accepted) return;

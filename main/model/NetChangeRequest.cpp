@@ -44,7 +44,8 @@ AnsiString NewLayoutRequest(const TPLCMem& m, TRunEditChange& change, uint16_t a
     AppendBytes(text, net.code, 2u * net.newWords);
   }
   const uint8_t dataCount = std::min<uint8_t>(change.DataCount, sizeof change.Data);
-  int segments = 2 + (change.Slot[0] != 0) + (change.Slot[1] != 0) + (change.TxtDef != 0) + (change.DataAddress != 0);
+  int segments =
+      2 + (change.Slot[0] != 0) + (change.Slot[1] != 0) + (change.TxtDef != 0) + (change.DataAddress != 0);
   for (uint16_t value : change.MPara) segments += value != 0;
   text += Format("%X", segments);
   text += Format("%02Xp%04X", kSumsLength, kSumsAt);
@@ -59,7 +60,8 @@ AnsiString NewLayoutRequest(const TPLCMem& m, TRunEditChange& change, uint16_t a
   }
   for (uint32_t i = 0; i < 4; ++i) {
     const uint16_t value = change.MPara[i];
-    if (value != 0) text += Format("02p%04X%02X%02X", kMParaTable + 2 * i, value & 0xFFu, unsigned(value >> 8));
+    if (value != 0)
+      text += Format("02p%04X%02X%02X", kMParaTable + 2 * i, value & 0xFFu, unsigned(value >> 8));
   }
   if (change.TxtDef != 0) text += Format("01p%04X%02X", kTextDefinitionByte, m.Image[kTextDefinitionByte]);
   if (change.DataAddress != 0) {

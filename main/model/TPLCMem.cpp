@@ -218,7 +218,8 @@ void TPLCMem::UpdateChecksums(bool setSyntax, uint8_t syntaxByte) {
   // system block or the program would make the sum cover itself.
   const uint32_t vectorTop = uint32_t(GetVectorEnd()) + 1;
   const uint32_t vectorHead = GetVectorHead();
-  const bool vectors = vectorHead >= std::max<uint32_t>(GetVectorLimit(), sys::kScanEnd) && vectorHead < vectorTop;
+  const bool vectors =
+      vectorHead >= std::max<uint32_t>(GetVectorLimit(), sys::kScanEnd) && vectorHead < vectorTop;
   SetWord(sys::kVectorSum, vectors ? SumWords(vectorHead, vectorTop) : 0xFFFF);
   UpdateRORSum();
   UpdateSysSum();

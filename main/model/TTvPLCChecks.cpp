@@ -20,7 +20,7 @@ constexpr int kFreeAreaDirty = 4378;  // stray bytes in the unused areas
 constexpr int kSyntaxCaption = 4143;  // "语法检查"
 constexpr int kPort2Only = 4236;      // "只有Port2才能执行高速联机"
 constexpr int kFunctionDataCaption = 4232;
-constexpr int kAsicOldTool = 4507;      // "ASIC编号为TV001A,..."
+constexpr int kAsicOldTool = 4507;          // "ASIC编号为TV001A,..."
 constexpr int kWriteProgramCaption = 4509;  // "程序写入PLC"
 constexpr uint16_t kFirstAsicCpu = 608, kLastAsicCpu = 767;
 

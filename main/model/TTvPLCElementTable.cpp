@@ -57,7 +57,8 @@ bool TTvPLC::SetValueFromText(const AnsiString& ref, const AnsiString& valueText
   uint32_t value;
   if (!StrToType(text.c_str(), valueType, value)) return false;
   if (format == 5) {
-    if ((valueType != otConst && valueType != otFloat) || !FloatPattern(text, valueType, value, value)) return false;
+    if ((valueType != otConst && valueType != otFloat) || !FloatPattern(text, valueType, value, value))
+      return false;
   } else if (valueType != otConst) {
     return false;
   }
@@ -71,7 +72,8 @@ bool TTvPLC::SetValueBlock(const AnsiString& ref, const uint8_t* data, int32_t b
   unsigned char type;
   uint32_t number;
   uint16_t addr;
-  if (bytes < 0 || !StrToType(ref.c_str(), type, number) || !TypeToElementAddr(addr, type, number)) return false;
+  if (bytes < 0 || !StrToType(ref.c_str(), type, number) || !TypeToElementAddr(addr, type, number))
+    return false;
   if (2u * addr + uint32_t(bytes) > 2u * ElementStatusTable.size()) return false;
   // The stored words are low byte first; an odd last byte fills a cell's low byte.
   for (int32_t i = 0; i < bytes; ++i) {

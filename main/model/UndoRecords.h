@@ -31,11 +31,11 @@ struct TUndoEditNetInf {
   uint16_t TabIndex = 0;
   uint16_t UnitStart = 0;
   uint8_t IsMain = 0;
-  uint16_t FirstStart = 0;  // start address of the first saved network
-  uint16_t FirstIndex = 0;  // its index in the unit
-  uint16_t Skipped = 0;     // placeholders between it and the cursor's network
-  uint16_t PastedRows = 0;  // rows of the network the last cell paste built
-  uint8_t MPara[8] = {};    // image bytes 296..303
+  uint16_t FirstStart = 0;      // start address of the first saved network
+  uint16_t FirstIndex = 0;      // its index in the unit
+  uint16_t Skipped = 0;         // placeholders between it and the cursor's network
+  uint16_t PastedRows = 0;      // rows of the network the last cell paste built
+  uint8_t MPara[8] = {};        // image bytes 296..303
   uint8_t SystemBytes[3] = {};  // image bytes 258, 492, 493
   uint16_t NetCount = 0;        // networks in the unit when taken
   std::vector<TRunEditNet> Nets;
@@ -56,8 +56,8 @@ struct TRunEditNetInf {
   uint8_t HasLabel = 0;
   AnsiString LabelText;
   uint16_t LabelSlot = 0, LabelAddress = 0;
-  uint16_t NetCount = 0;      // networks in the unit when opened
-  uint16_t WrittenCount = 0;  // networks written by the last write
+  uint16_t NetCount = 0;                          // networks in the unit when opened
+  uint16_t WrittenCount = 0;                      // networks written by the last write
   uint16_t WrittenOldLen = 0, WrittenNewLen = 0;  // bytes of the block before and after it
   std::vector<TRunEditNet> Nets;
   std::vector<uint8_t> Image;
@@ -72,7 +72,7 @@ struct TNetCommandRecord {
   uint8_t IsMain = 0;
   uint16_t PointStart = 0;  // start address of the network at the point
   uint16_t PointIndex = 0;
-  uint16_t SkipCount = 0;   // unselected placeholders passed above the point
+  uint16_t SkipCount = 0;  // unselected placeholders passed above the point
   // The cursor's network was a placeholder when the point was recorded.
   uint8_t PointPlaceholder = 0;
   uint16_t PasteCount = 0;

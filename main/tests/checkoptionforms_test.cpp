@@ -33,7 +33,8 @@ TEST(CheckOptionsForm, BoxesAndEditsShowTheValues) {
   Options o(0x20001 | 0x1000000, 7, 50);
   for (QCheckBox* box : o.form.CheckBoxes) {
     const QString name = box->objectName();
-    EXPECT_EQ(box->isChecked(), name == "CheckBox1" || name == "CheckBox18" || name == "CheckBox31") << name.toStdString();
+    EXPECT_EQ(box->isChecked(), name == "CheckBox1" || name == "CheckBox18" || name == "CheckBox31")
+        << name.toStdString();
   }
   EXPECT_EQ(o.form.CheckBox("CheckBox18")->text(), QString::fromUtf8("开路接点"));
   EXPECT_TRUE(o.form.CheckBox("CheckBox31")->isVisible());

@@ -1,8 +1,6 @@
 // The element dialog TFormDiscrete offscreen: typed into with QTest, its boxes
 // answered by the test hook, its checks against the real code engine and the
 // central PLC object's program and comments.
-#include "editor/TFormDiscrete.h"
-
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -14,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "editor/TFormDiscrete.h"
 #include "editor/core/tests/support/EditorPrograms.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
@@ -23,8 +22,8 @@
 
 namespace {
 
-const QColor kRed(255, 0, 0);      // 255
-const QColor kGreen(0, 128, 0);    // 0x8000
+const QColor kRed(255, 0, 0);    // 255
+const QColor kGreen(0, 128, 0);  // 0x8000
 
 class DiscreteDialogTest : public testing::Test {
  protected:
@@ -64,7 +63,7 @@ TEST_F(DiscreteDialogTest, TheNameIsColouredByTheKindItIsTypedFor) {
     QColor colour;
   };
   const Case cases[] = {
-      {"X0", 7, kRed}, {"Y0", 7, kGreen}, {"X0", 3, kGreen}, {"M100", 18, kGreen}, {"T5", 5, kGreen},
+      {"X0", 7, kRed}, {"Y0", 7, kGreen}, {"X0", 3, kGreen},  {"M100", 18, kGreen}, {"T5", 5, kGreen},
       {"T5", 8, kRed}, {"C3", 6, kGreen}, {"S1000", 7, kRed}, {"M", 3, kRed},
   };
   Show();
@@ -184,8 +183,8 @@ TEST_F(DiscreteDialogTest, AskingStartsWithTheOperandOrTheTypedLetter) {
     uint8_t kind;
     uint16_t operand;
     const char* start;
-    const char* typed;    // typed while the dialog runs, then Enter
-    QString seen;         // the name field once it opened
+    const char* typed;  // typed while the dialog runs, then Enter
+    QString seen;       // the name field once it opened
     uint8_t wantKind;
     const char* wantRef;  // the operand it gives, "" for none
   };

@@ -166,7 +166,8 @@ TEST_F(EditorServices, TheCloseItemClosesTheUnitsTab) {
 
 TEST_F(EditorServices, LadderToolsFollowTheEditorsBothWays) {
   ASSERT_EQ(form->LadderToolActions.size(), 24u);
-  for (int code = 0; code < 24; ++code) EXPECT_EQ(form->LadderToolActions[code]->property("Tag").toInt(), code);
+  for (int code = 0; code < 24; ++code)
+    EXPECT_EQ(form->LadderToolActions[code]->property("Tag").toInt(), code);
   EXPECT_FALSE(FormAction("ActionOutLatch")->isVisible());
   EXPECT_EQ(form->ToolBarLadder->actions().size(), 24);
 
@@ -368,7 +369,8 @@ TEST_F(EditorServices, TheSyntaxCheckCommandRefusesWhatTheControllerOrSettingsFo
          link.status[1] = 0;
        },
        Text(4507)},
-      {"AsicWithItsFlag", 0x400,
+      {"AsicWithItsFlag",
+       0x400,
        [this] {
          link.connected = true;
          link.cpu = 700;

@@ -28,7 +28,8 @@ TEST_F(BoxTest, CounterInputsSitAtTheRungsOfItsTwoRows) {
   auto redInk = [&image](int y) {
     int n = 0;
     for (int x = kBoxLeft + 3; x < kPinEnd; ++x)
-      for (int dy = -4; dy <= 4; ++dy) n += image.pixelColor(x, y + dy).red() > 200 && image.pixelColor(x, y + dy).green() < 100;
+      for (int dy = -4; dy <= 4; ++dy)
+        n += image.pixelColor(x, y + dy).red() > 200 && image.pixelColor(x, y + dy).green() < 100;
     return n;
   };
   for (int y : {18, 18 + kRow}) {  // the counting input in row 0, the reset input in row 1

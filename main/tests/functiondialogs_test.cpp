@@ -55,7 +55,8 @@ TEST_F(FunctionDialogsTest, TheTimerBaseFollowsTheImagesTimerRanges) {
     TFormFunTC& form = TimerCounter();
     form.Edit1->setText(c.element);
     EXPECT_EQ(OperandAccepted(form.Edit1), c.accepted);
-    EXPECT_EQ(form.Edit1->palette().color(QPalette::Text), c.accepted ? QColor(Qt::darkGreen) : QColor(Qt::red))
+    EXPECT_EQ(form.Edit1->palette().color(QPalette::Text),
+              c.accepted ? QColor(Qt::darkGreen) : QColor(Qt::red))
         << form.Edit1->palette().color(QPalette::Text).name().toStdString();
     EXPECT_EQ(form.PanelCaption->text(), c.caption);
   }
@@ -69,8 +70,8 @@ TEST_F(FunctionDialogsTest, ASmallControllerConnectedRefusesTheElementsItLacks) 
     const char* element;
     bool accepted;
   };
-  const Case cases[] = {{"T100", true}, {"T113", true}, {"T114", false}, {"T150", false}, {"T199", false},
-                        {"T200", true}, {"T220", false}, {"C63", true},  {"C64", false}};
+  const Case cases[] = {{"T100", true}, {"T113", true},  {"T114", false}, {"T150", false}, {"T199", false},
+                        {"T200", true}, {"T220", false}, {"C63", true},   {"C64", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.element);
     TFormFunTC& form = TimerCounter();

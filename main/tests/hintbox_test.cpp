@@ -1,5 +1,3 @@
-#include "editor/dialogs/THintBox.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
+
+#include "editor/dialogs/THintBox.h"
 
 namespace {
 
@@ -45,7 +45,9 @@ struct Box {
   THintBox hint;
 };
 
-QImage Render(std::initializer_list<const char*> lines, bool markup = true) { return Box(lines, markup).Image(); }
+QImage Render(std::initializer_list<const char*> lines, bool markup = true) {
+  return Box(lines, markup).Image();
+}
 
 // Inked pixels of the text area inside the border: anything but the fill.
 bool Ink(const QImage& img, int x, int y) { return img.pixel(x, y) != kFill.rgb(); }

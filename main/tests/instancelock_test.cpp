@@ -1,17 +1,17 @@
 // The auto-saved project reopens only in the first instance, and a lock left
 // by a crashed instance counts as none. The other instance is a second run
 // of this test program holding the lock.
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
+#include "frame/InstanceLock.h"
+
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 
-#include <gtest/gtest.h>
-
-#include "frame/InstanceLock.h"
 #include "frame/TQuillon.h"
 #include "support/FrameFixture.h"
 

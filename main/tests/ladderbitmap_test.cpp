@@ -1,10 +1,11 @@
 // The network picture of the clipboard, painted from the display settings
 // alone: its size by the widest network, grid dots to its bottom, boxes the
 // painter leaves empty, and element cells as the window draws them.
+#include "editor/LadderBitmap.h"
+
 #include <QTest>
 #include <cstdlib>
 
-#include "editor/LadderBitmap.h"
 #include "editor/core/EditorCodes.h"
 #include "editor/core/NetClipboard.h"
 #include "support/LadderFixture.h"
@@ -27,10 +28,13 @@ class LadderBitmapTest : public LadderTest {
     if (const char* file = std::getenv("QUILLON_PICTURE")) image.save(file);
     return image;
   }
-  QColor Dot() const { return QColor(config.LadderFont.Color & 0xFF, (config.LadderFont.Color >> 8) & 0xFF,
-                                     (config.LadderFont.Color >> 16) & 0xFF); }
-  QColor Back() const { return QColor(config.BackColor & 0xFF, (config.BackColor >> 8) & 0xFF,
-                                      (config.BackColor >> 16) & 0xFF); }
+  QColor Dot() const {
+    return QColor(config.LadderFont.Color & 0xFF, (config.LadderFont.Color >> 8) & 0xFF,
+                  (config.LadderFont.Color >> 16) & 0xFF);
+  }
+  QColor Back() const {
+    return QColor(config.BackColor & 0xFF, (config.BackColor >> 8) & 0xFF, (config.BackColor >> 16) & 0xFF);
+  }
 };
 
 TEST_F(LadderBitmapTest, AWideNetworkMakesThePictureWideAndDotsReachItsBottom) {
@@ -74,7 +78,8 @@ TEST_F(LadderBitmapTest, ATextDefinitionBoxLeavesItsCellsEmpty) {
   int drawn = 0;
   for (int y = 1; y < kRow - 1; ++y)
     for (int x = kMargin + 1; x < kMargin + kCell - 1; ++x)
-      if (At(image, x, y) != Back() && ++drawn < 5) ADD_FAILURE() << x << "," << y << " " << std::hex << image.pixel(x, y);
+      if (At(image, x, y) != Back() && ++drawn < 5)
+        ADD_FAILURE() << x << "," << y << " " << std::hex << image.pixel(x, y);
   EXPECT_EQ(drawn, 0);
 }
 
@@ -87,9 +92,9 @@ TEST_F(LadderBitmapTest, TheRailIsRedWhileTheControllerRuns) {
 TEST_F(LadderBitmapTest, BoxesArePlainRectanglesOnTheBackground) {
   if (!OperandDisplayBuilt()) GTEST_SKIP() << "the code engine shows no operand texts yet";
   config.SetFontSize(9);
-  Build({{0x4006, 0xFD81, 0x0064, 0x039A, 0x6FFC, 0xC104},   // timer T5 with its coil
-         {0x4009, 0xF5AC, 100, RegisterWord("R100")},        // MOV K100 R100
-         {0xF67F, 0x0015, RegisterWord("D0"), 100, 0xC105},  // comparison contact D0 = 100
+  Build({{0x4006, 0xFD81, 0x0064, 0x039A, 0x6FFC, 0xC104},                      // timer T5 with its coil
+         {0x4009, 0xF5AC, 100, RegisterWord("R100")},                           // MOV K100 R100
+         {0xF67F, 0x0015, RegisterWord("D0"), 100, 0xC105},                     // comparison contact D0 = 100
          {0xFC84, 1064, 0x9FE9, 0xFC87, 1064, 0x6428, 0x8000, 0xFC86, 1065}});  // STPI S0 ... TO S1
   const QImage image = Picture({0, 1, 2, 3});
   // The MOV box of the second network: its outline in the line colour, its

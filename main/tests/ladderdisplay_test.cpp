@@ -11,13 +11,13 @@
 #include <memory>
 
 #include "editor/LadderColors.h"
-#include "tvwin/SysColors.h"
 #include "editor/LadderFonts.h"
 #include "editor/MsgBoxNotices.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "editor/core/tests/support/EditorPrograms.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBoxHook.h"
+#include "tvwin/SysColors.h"
 
 namespace {
 

@@ -26,9 +26,9 @@ TEST_F(DrawingTest, RailsAreRedInRunAndCloserForTheMainProgram) {
     QColor want;
   };
   const Case cases[] = {
-      {false, true, 24, kRed},    {false, true, 23, kRed},    {false, true, 22, kWhite},
-      {false, true, 21, kWhite},  {true, true, 24, kRed},     {true, true, 23, kWhite},
-      {true, true, 22, kWhite},   {true, true, 21, kRed},     {false, false, 24, kBlack},
+      {false, true, 24, kRed},    {false, true, 23, kRed},   {false, true, 22, kWhite},
+      {false, true, 21, kWhite},  {true, true, 24, kRed},    {true, true, 23, kWhite},
+      {true, true, 22, kWhite},   {true, true, 21, kRed},    {false, false, 24, kBlack},
       {false, false, 23, kBlack}, {true, false, 21, kBlack},
   };
   TFormLadderEdit& main = Open();
@@ -36,7 +36,8 @@ TEST_F(DrawingTest, RailsAreRedInRunAndCloserForTheMainProgram) {
   for (const Case& c : cases) {
     Connect(c.running);
     const QImage& image = Paint(c.sub ? sub : main);
-    EXPECT_EQ(At(image, c.x, 300), c.want) << (c.sub ? "sub" : "main") << " running " << c.running << " x " << c.x;
+    EXPECT_EQ(At(image, c.x, 300), c.want)
+        << (c.sub ? "sub" : "main") << " running " << c.running << " x " << c.x;
   }
 }
 

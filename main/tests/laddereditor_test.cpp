@@ -6,8 +6,8 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "support/LadderFixture.h"
 #include "platform/QtGbk.h"
+#include "support/LadderFixture.h"
 #include "tvwin/PaintPanel.h"
 
 namespace {

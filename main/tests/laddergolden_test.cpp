@@ -26,8 +26,8 @@ std::vector<Words> ReferenceUnit() {
       {0xFC84, 1064, 0x9FE9, 0xFC87, 1064, 0x6428, 0x8000, 0xFC86, 1065},  // STPI S0 ... TO S1
       {0xFC87, 1065, 0x6429, 0xFC87, 1066, 0x642A, 0x8000, 0xFC86, 1067},  // FROM S1, FROM S2
       {0xFCF1, 1065, 0x9FE9, 0xFC87, 1065, 0x6428, 0x8001, 0xFC86, 1066},  // STP S1
-      {0xFC85},                                                  // STPEND
-      {0x400A, 0xF4F6, 0x0100},                                  // DIFU Y0
+      {0xFC85},                                                            // STPEND
+      {0x400A, 0xF4F6, 0x0100},                                            // DIFU Y0
       TextDefinition("PUMP STATION 2: FILL, HOLD AND DRAIN"),
       {0xFCFE},  // END
   };
@@ -39,8 +39,8 @@ double DifferingShare(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) {
       const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-      const int d = std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
-                              std::abs(p.blue() - q.blue())});
+      const int d = std::max(
+          {std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
       differing += d > 48;
     }
   return double(differing) / (double(a.width()) * a.height());
@@ -58,12 +58,13 @@ TEST_F(GoldenTest, ReferenceUnitLooksAsKept) {
   Build(ReferenceUnit());
   MainUnit()->SetComment("Reference unit\r\nevery element and box kind");
   Net(3).SetComment("Timer T5: 10 s after X6");
-  for (const char* ref : {"X0", "Y0", "T5", "R100"}) ASSERT_TRUE(plc->SetDocText(ref, std::string("DOC ") + ref, false));
+  for (const char* ref : {"X0", "Y0", "T5", "R100"})
+    ASSERT_TRUE(plc->SetDocText(ref, std::string("DOC ") + ref, false));
   Connect(true);
-  SetStatus(0, 1);      // X0 ON
-  SetStatus(1, 0x10);   // X1 forced
-  SetStatus(256, 1);    // Y0 ON
-  SetStatus(1064, 1);   // S0 ON
+  SetStatus(0, 1);     // X0 ON
+  SetStatus(1, 0x10);  // X1 forced
+  SetStatus(256, 1);   // Y0 ON
+  SetStatus(1064, 1);  // S0 ON
 
   TFormLadderEdit& form = Open({900, 1660});
   const QImage image = Paint(form).convertToFormat(QImage::Format_RGB32);

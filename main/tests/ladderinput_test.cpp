@@ -281,10 +281,10 @@ TEST(LadderKeys, TheKeyTable) {
     uint16_t vk;
   };
   const Case cases[] = {
-      {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},     {Qt::Key_Backtab, 9}, {Qt::Key_Return, 13},
-      {Qt::Key_Enter, 13},    {Qt::Key_Escape, 27}, {Qt::Key_Space, 32},  {Qt::Key_PageUp, 33},
-      {Qt::Key_Down, 40},     {Qt::Key_Insert, 45}, {Qt::Key_Delete, 46}, {Qt::Key_0, 0x30},
-      {Qt::Key_9, 0x39},      {Qt::Key_A, 0x41},    {Qt::Key_Z, 0x5A},    {Qt::Key_Comma, 188},
+      {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},      {Qt::Key_Backtab, 9}, {Qt::Key_Return, 13},
+      {Qt::Key_Enter, 13},    {Qt::Key_Escape, 27},  {Qt::Key_Space, 32},  {Qt::Key_PageUp, 33},
+      {Qt::Key_Down, 40},     {Qt::Key_Insert, 45},  {Qt::Key_Delete, 46}, {Qt::Key_0, 0x30},
+      {Qt::Key_9, 0x39},      {Qt::Key_A, 0x41},     {Qt::Key_Z, 0x5A},    {Qt::Key_Comma, 188},
       {Qt::Key_Less, 188},    {Qt::Key_Period, 190}, {Qt::Key_Slash, 191}, {Qt::Key_F4, 0x73},
       {Qt::Key_Launch0, 0},
   };

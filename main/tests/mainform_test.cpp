@@ -1,20 +1,19 @@
-#include "frame/TQuillon.h"
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFontMetrics>
-#include <QScreen>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 
-#include <gtest/gtest.h>
-
 #include "editor/LadderFonts.h"
 #include "editor/core/EditConfig.h"
+#include "frame/TQuillon.h"
 #include "frame/WinMain.h"
 #include "support/FrameFixture.h"
 #include "tvutil/IniStore.h"
@@ -91,8 +90,9 @@ TEST_F(MainForm, StoredFontSizeChecksItsAction) {
     int offset;
     const char* checked;  // null: none
   };
-  const Case kCases[] = {{2, "ActionFontMaxMax"}, {1, "ActionFontMax"}, {0, "ActionFontMid"},
-                         {-1, "ActionFontSmall"}, {-2, "ActionFontSS"},  {3, nullptr}, {-3, nullptr}};
+  const Case kCases[] = {
+      {2, "ActionFontMaxMax"}, {1, "ActionFontMax"}, {0, "ActionFontMid"}, {-1, "ActionFontSmall"},
+      {-2, "ActionFontSS"},    {3, nullptr},         {-3, nullptr}};
   for (const Case& c : kCases) {
     Reg.SaveInteger("", "FontSize", TQuillon::IconFontSize() + c.offset);
     TQuillon form;
@@ -142,15 +142,19 @@ TEST_F(MainForm, EditorCellsAreMeasuredWithTheStoredFontAndViews) {
 }
 
 TEST_F(MainForm, FontCommandsResizeTheCellsAndAreKept) {
-  const QPair<const char*, int> kCommands[] = {
-      {"ActionFontMaxMax", 2}, {"ActionFontSS", -2}, {"ActionFontMax", 1}, {"ActionFontSmall", -1}, {"ActionFontMid", 0}};
+  const QPair<const char*, int> kCommands[] = {{"ActionFontMaxMax", 2},
+                                               {"ActionFontSS", -2},
+                                               {"ActionFontMax", 1},
+                                               {"ActionFontSmall", -1},
+                                               {"ActionFontMid", 0}};
   for (const auto& [name, offset] : kCommands) {
     {
       TQuillon form;
       form.findChild<QAction*>(name)->trigger();
       EXPECT_EQ(form.FontSize, TQuillon::IconFontSize() + offset) << name;
       EXPECT_TRUE(form.findChild<QAction*>(name)->isChecked()) << name;
-      EXPECT_EQ(EditConfig.CellWidth, MeasuredConfig(form.FontSize, EditConfig.ViewDeviceQ).CellWidth) << name;
+      EXPECT_EQ(EditConfig.CellWidth, MeasuredConfig(form.FontSize, EditConfig.ViewDeviceQ).CellWidth)
+          << name;
       EXPECT_EQ(EditConfig.LadderFont.Size, form.FontSize) << name;
     }
     EXPECT_EQ(StoredInteger("FontSize"), TQuillon::IconFontSize() + offset) << name;
@@ -158,7 +162,8 @@ TEST_F(MainForm, FontCommandsResizeTheCellsAndAreKept) {
 }
 
 TEST_F(MainForm, ViewSwitchesLastFromRunToRun) {
-  for (const char* name : {"ViewSectionQ", "ViewNetQ", "ViewDeviceQ", "ViewRegData"}) Reg.SaveBoolean("", name, false);
+  for (const char* name : {"ViewSectionQ", "ViewNetQ", "ViewDeviceQ", "ViewRegData"})
+    Reg.SaveBoolean("", name, false);
   {
     TQuillon form;
     EXPECT_FALSE(EditConfig.ViewDeviceQ);
@@ -183,7 +188,8 @@ TEST_F(MainForm, FirstStartFillsMostOfTheScreenLaterStartsKeepThePlacement) {
     TQuillon form;
     const QRect screen = form.screen()->availableGeometry();
     first = form.geometry();
-    EXPECT_TRUE(screen.contains(first)) << first.x() << "," << first.y() << " " << first.width() << "x" << first.height();
+    EXPECT_TRUE(screen.contains(first))
+        << first.x() << "," << first.y() << " " << first.width() << "x" << first.height();
     EXPECT_GE(first.width(), screen.width() * 4 / 5);
     EXPECT_GE(first.height(), screen.height() * 4 / 5);
     form.setGeometry(30, 40, 500, 420);
@@ -283,7 +289,8 @@ TEST_F(MainForm, MissingHelpFileIsReported) {
   TQuillon form;
   EXPECT_FALSE(form.StartHelp());
   ASSERT_EQ(Boxes.size(), 1);
-  EXPECT_TRUE(Boxes[0].startsWith("Help file not found\n" + ProgramDir() + "/Qlnd test.chm")) << Boxes[0].toStdString();
+  EXPECT_TRUE(Boxes[0].startsWith("Help file not found\n" + ProgramDir() + "/Qlnd test.chm"))
+      << Boxes[0].toStdString();
   EXPECT_FALSE(form.StartHelp());  // once per run
   EXPECT_EQ(Boxes.size(), 1);
 }
@@ -338,8 +345,8 @@ TEST_F(MainForm, FreshProgramFolderIsSeededWithTheShippedDefaults) {
     if (type->Type == "PLC")
       for (const TVarkoModule* m : type->Modules) mainUnits << QString::fromStdString(m->Name);
   mainUnits.sort();
-  EXPECT_EQ(mainUnits, (QStringList{"Jq-20M", "Jqz-20M", "VK-20MA", "VK-20MC", "Vke-20MA", "Vke-20MC", "Vks-20MA",
-                                    "Vks-20MC"}));
+  EXPECT_EQ(mainUnits, (QStringList{"Jq-20M", "Jqz-20M", "VK-20MA", "VK-20MC", "Vke-20MA", "Vke-20MC",
+                                    "Vks-20MA", "Vks-20MC"}));
 }
 
 TEST_F(MainForm, CommandLineProjectOpensInsteadOfTheAutoSave) {

@@ -2,6 +2,8 @@
 // windows over the real engine and model: what Copy puts on the clipboard,
 // Paste of networks, of a plain text and of data another program left, the
 // RUN-mode limit, and the picture beside the data.
+#include "editor/core/NetClipboard.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -10,7 +12,6 @@
 #include "editor/LadderBitmap.h"
 #include "editor/TTvSectionList.h"
 #include "editor/core/EditorCodes.h"
-#include "editor/core/NetClipboard.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "model/ImageBytes.h"
 #include "platform/QtGbk.h"
@@ -157,7 +158,8 @@ TEST_F(NetClipboardTest, OnlineInRunTheCopyMustStayBelow128Words) {
       EXPECT_TRUE(host.boxes.empty());
       EXPECT_EQ(Records().Nets.size(), 2u);
     } else {
-      EXPECT_EQ(host.boxes, (std::vector<editor_test::EditorTestHost::Box>{{4244, 4245, MB_ICONEXCLAMATION}}));
+      EXPECT_EQ(host.boxes,
+                (std::vector<editor_test::EditorTestHost::Box>{{4244, 4245, MB_ICONEXCLAMATION}}));
       EXPECT_EQ(QGuiApplication::clipboard()->text(), "before") << "the clipboard is unchanged";
     }
   }

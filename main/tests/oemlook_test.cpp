@@ -1,12 +1,12 @@
 // An OEM build: the two enciphered configuration files beside the program
 // change the names, extensions, menus and icons of the real main window.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
 #include <QTimer>
-
-#include <gtest/gtest.h>
 
 #include "frame/FrameIcons.h"
 #include "frame/TQuillon.h"
@@ -70,7 +70,7 @@ TEST_F(OemLook, PairWithOneTagStylesTheMainWindow) {
     EXPECT_FALSE(form.N13K8K1->isVisible());
     EXPECT_FALSE(form.N13K20K1->isVisible());
     EXPECT_TRUE(form.MMProject->menuAction()->isEnabled());  // the project's lists stay
-    EXPECT_TRUE(form.MMRegHelp->isVisible());  // no "RegHelpEn": kept
+    EXPECT_TRUE(form.MMRegHelp->isVisible());                // no "RegHelpEn": kept
     EXPECT_FALSE(form.MMFunHelp->isVisible());
     EXPECT_EQ(form.NewProjectModel, "AC-20MA");
     EXPECT_EQ(form.ImageListMain[2].cacheKey(), form.windowIcon().cacheKey());
@@ -112,7 +112,8 @@ TEST_F(OemLook, MissingAboutPictureIsReported) {
   EXPECT_TRUE(form.MMCodeSize->menuAction()->isVisible());
   EXPECT_EQ(form.windowTitle(), "Quillon");  // no OEM title given
   EXPECT_EQ(form.OpenDialog->defaultSuffix(), "qxl");
-  EXPECT_EQ(form.OpenDialog->nameFilters(), (QStringList{"Quillon for Win [*.qxl] (*.qxl)", "All file [*.*] (*.*)"}));
+  EXPECT_EQ(form.OpenDialog->nameFilters(),
+            (QStringList{"Quillon for Win [*.qxl] (*.qxl)", "All file [*.*] (*.*)"}));
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 #include "editor/dialogs/TFormPassword.h"
 #include "editor/dialogs/TFormPwd.h"
-#include "support/TextFits.h"
 #include "platform/StringTable.h"
+#include "support/TextFits.h"
 #include "tvutil/MsgBoxHook.h"
 #include "tvwin/BtnPanel.h"
 

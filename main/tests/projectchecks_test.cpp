@@ -4,12 +4,11 @@
 // version, a program of another series is reported, stored values reach the
 // element table and read-only registers beyond their size are offered for
 // correction.
-#include <cstring>
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QLabel>
-
-#include <gtest/gtest.h>
+#include <cstring>
 
 #include "frame/core/ImageRecords.h"
 #include "model/OperandHelpers.h"
@@ -84,11 +83,13 @@ TEST_F(ProjectChecks, LockedSaveClosingBlockRefusesEverySave) {
   EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
   const TTvSection& unit = *PLC->MainSections.Objects(0);
   ASSERT_GE(unit.Nets.size(), 4u);
-  EXPECT_TRUE(unit.Nets[0]->Locked && unit.Nets[1]->Locked && unit.Nets[2]->Locked) << "the block is locked on load";
+  EXPECT_TRUE(unit.Nets[0]->Locked && unit.Nets[1]->Locked && unit.Nets[2]->Locked)
+      << "the block is locked on load";
   EXPECT_FALSE(unit.Nets[3]->Locked);
   EXPECT_FALSE(QFile::exists(AutoSaveCopy())) << "nor does the auto-save copy it";
 
-  const QString refused = Text("有区块(BLOCKS:~BLOCKE:)封锁中存有保留字LADSAVE:CLOSE(程序无法存盘),请先解除封锁状态");
+  const QString refused =
+      Text("有区块(BLOCKS:~BLOCKE:)封锁中存有保留字LADSAVE:CLOSE(程序无法存盘),请先解除封锁状态");
   Form->SetModified(true, '2');
   FilePath = TempPath("other.qxl");
   Form->ActionSaveExecute();
@@ -118,11 +119,14 @@ TEST_F(ProjectChecks, SavingUnderTheProposedNameStampsTheNextFileVersion) {
   NewProject("P1");
   ASSERT_TRUE(LayNets({TextNet("FILENAME:MOTOR:"), TextNet("FILEVER:07:"), Plain()}));
   const uint16_t start = PLC->MainSections.Objects(0)->Nets[1]->Start;
-  auto digitsIn = [start](const Bytes& image) { return std::string(image.begin() + start + 12, image.begin() + start + 14); };
+  auto digitsIn = [start](const Bytes& image) {
+    return std::string(image.begin() + start + 12, image.begin() + start + 14);
+  };
   auto fileImage = [](const QString& path) {
     Bytes image;
     for (const Record& r : Records(ReadFile(path)))
-      if (r.tag == rtImage40A || r.tag == rtImage40B) image.insert(image.end(), r.bytes.begin() + 4, r.bytes.end());
+      if (r.tag == rtImage40A || r.tag == rtImage40B)
+        image.insert(image.end(), r.bytes.begin() + 4, r.bytes.end());
     EXPECT_EQ(image.size(), 65792u + 2) << "both pieces and the check word";
     image.resize(65792);
     UnmaskImage64(image.data());
@@ -139,7 +143,8 @@ TEST_F(ProjectChecks, SavingUnderTheProposedNameStampsTheNextFileVersion) {
   Form->ActionSaveAsToFileExecute();
   EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
   EXPECT_EQ(digitsIn(fileImage(FilePath)), "08");
-  EXPECT_EQ(PLC->MainSections.Objects(0)->Nets[1]->Rows[0].text[9], '8') << "the network shows the new version";
+  EXPECT_EQ(PLC->MainSections.Objects(0)->Nets[1]->Rows[0].text[9], '8')
+      << "the network shows the new version";
   EXPECT_EQ(QString::fromStdString(Form->ProjectFile), FilePath);
 }
 

@@ -1,5 +1,7 @@
 // The File commands on a real main form: new, save, save as, close, open,
 // the auto-save copy and the loader's answers to damaged and foreign files.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -7,15 +9,13 @@
 #include <QLabel>
 #include <QTreeWidget>
 
-#include <gtest/gtest.h>
-
 #include "frame/core/ImageRecords.h"
 #include "frame/core/TagFile.h"
 #include "model/TTvPLC.h"
-#include "tables/core/TableRecords.h"
 #include "support/ProjectFileBytes.h"
 #include "support/ProjectFormFixture.h"
 #include "support/QtPrint.h"
+#include "tables/core/TableRecords.h"
 #include "tvutil/RecentList.h"
 
 namespace {
@@ -78,8 +78,8 @@ TEST_F(ProjectCommands, NewProjectIsSavedAndReopened) {
   EXPECT_EQ(QString::fromStdString(Form->ProjectFile), FilePath);
   ASSERT_GT(RecentList.List.Count(), 0);
   EXPECT_EQ(QString::fromStdString(RecentList.List[0]), FilePath);
-  const std::vector<uint16_t> want = {rtProjectInfo, rtImage40A, rtImage40B, rtSection, rtSection,
-                                      rtDocFlags,    rtIOModules, rtConfig2, rtEnd};
+  const std::vector<uint16_t> want = {rtProjectInfo, rtImage40A,  rtImage40B, rtSection, rtSection,
+                                      rtDocFlags,    rtIOModules, rtConfig2,  rtEnd};
   EXPECT_EQ(Tags(ReadFile(FilePath)), want);
 
   ASSERT_TRUE(Form->CloseProject());
@@ -135,7 +135,9 @@ TEST_F(ProjectCommands, SavedNameTakesTheProjectExtension) {
     const char* chosen;
     const char* written;
   };
-  const Case kCases[] = {{"plant.QXL", "plant.qxl"}, {"copy.qxm", "copy.qxm"}, {"copy2.QXM", "copy2.QXM"},
+  const Case kCases[] = {{"plant.QXL", "plant.qxl"},
+                         {"copy.qxm", "copy.qxm"},
+                         {"copy2.QXM", "copy2.QXM"},
                          {"notes.txt", "notes.qxl"}};
   for (const Case& c : kCases) {
     ASSERT_TRUE(Form->SaveProjectTo(Local(TempPath(c.chosen)))) << c.chosen;
@@ -190,7 +192,8 @@ TEST_F(ProjectCommands, FailedHeadSyntaxSavesOnlyToANewFile) {
   FilePath = saved;
   const Bytes before = ReadFile(saved);
   Form->ActionSaveAsToFileExecute();
-  EXPECT_EQ(Boxes, (QStringList{Text("Ladder is Error!!,\n是否另存专案备查?"), Text("Ladder is Error!!,\n需以另存新档方式存盘")}));
+  EXPECT_EQ(Boxes, (QStringList{Text("Ladder is Error!!,\n是否另存专案备查?"),
+                                Text("Ladder is Error!!,\n需以另存新档方式存盘")}));
   EXPECT_EQ(ReadFile(saved), before);
 }
 
@@ -212,8 +215,9 @@ TEST_F(ProjectCommands, FailedWritesAreReported) {
   ASSERT_TRUE(QDir().mkpath(TempPath("taken.qxl")));
   EXPECT_FALSE(Form->SaveProjectTo(Local(TempPath("taken.qxl"))));
   ASSERT_EQ(Boxes.size(), 1);
-  EXPECT_EQ(Boxes[0], Text("储存档案发生错误(%1),请检查档案路径/文件名/属性是否设定为只读\n或读回暂存档(%2/TempS.qxm)!")
-                          .arg(TempPath("taken.qxl"), ProgramDir()));
+  EXPECT_EQ(Boxes[0],
+            Text("储存档案发生错误(%1),请检查档案路径/文件名/属性是否设定为只读\n或读回暂存档(%2/TempS.qxm)!")
+                .arg(TempPath("taken.qxl"), ProgramDir()));
   EXPECT_TRUE(Form->Modified);
   EXPECT_TRUE(QFileInfo(TempPath("taken.qxl")).isDir());
   EXPECT_TRUE(QDir(TempPath("")).entryList({"taken.qxl.*"}, QDir::Files).isEmpty()) << "no temporary left";
@@ -429,8 +433,10 @@ TEST_F(ProjectCommands, ReadBackCheckReportsWhatItFinds) {
     const char* box;
   };
   const Case kCases[] = {
-      {"missing.qxl", "档案(%1)不存在!,请重新存档"}, {"other.dat", "档案(%1)不存在!,请重新存档"},
-      {"garbage.qxl", "档案(%1)格式有错误!,请重新存档"}, {"noimage.qxl", "(%1)读不到程序!,请重新存档"},
+      {"missing.qxl", "档案(%1)不存在!,请重新存档"},
+      {"other.dat", "档案(%1)不存在!,请重新存档"},
+      {"garbage.qxl", "档案(%1)格式有错误!,请重新存档"},
+      {"noimage.qxl", "(%1)读不到程序!,请重新存档"},
   };
   for (const Case& c : kCases) {
     Boxes.clear();

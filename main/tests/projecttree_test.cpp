@@ -1,19 +1,18 @@
 // The project tree page, the status pictures, the caption and the project
 // menus on a real main form with a real program model.
-#include <cstring>
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTabBar>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
+#include <cstring>
 
 #include "frame/dock/DockOps.h"
 #include "frame/dock/DockSites.h"
@@ -39,7 +38,8 @@ QStringList Captions(const QTreeWidgetItem* node) {
 
 std::vector<int> Images(const QTreeWidgetItem* node) {
   std::vector<int> out;
-  for (int i = 0; node && i < node->childCount(); ++i) out.push_back(TFormDockProjView::ImageOf(node->child(i)));
+  for (int i = 0; node && i < node->childCount(); ++i)
+    out.push_back(TFormDockProjView::ImageOf(node->child(i)));
   return out;
 }
 
@@ -233,7 +233,8 @@ TEST_F(ProjectTree, ModuleLinesAndTheirComparison) {
 
 TEST_F(ProjectTree, ProjectModulesAreListedFromTheModuleDatabase) {
   NewProject("P1");
-  for (const char* name : {"Vks-16EX", "Vks-B2DA", "Vks-6AD", "Nope"}) Form->IOModules->push_back(MakeModuleEntry(name));
+  for (const char* name : {"Vks-16EX", "Vks-B2DA", "Vks-6AD", "Nope"})
+    Form->IOModules->push_back(MakeModuleEntry(name));
   const QString path = TempPath("modules.qxl");
   ASSERT_TRUE(Form->SaveProjectTo(Local(path)));
   ASSERT_TRUE(Form->CloseProject());

@@ -1,12 +1,11 @@
 // The whole-program syntax check with the real engine (counts, findings in
 // the message window, bytes taken back and sent) and the project search's
 // hit lines in the message window.
-#include <algorithm>
-
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QListWidget>
+#include <QRadioButton>
+#include <algorithm>
 
 #include "editor/TFormDockMessage.h"
 #include "editor/TFormFindEx.h"
@@ -36,7 +35,8 @@ class SyntaxSearch : public EditCommandTest {
   }
   QStringList Lines() const {
     QStringList lines;
-    for (int i = 0; i < FormDockMessage->ListBox->count(); ++i) lines << FormDockMessage->ListBox->item(i)->text();
+    for (int i = 0; i < FormDockMessage->ListBox->count(); ++i)
+      lines << FormDockMessage->ListBox->item(i)->text();
     return lines;
   }
 };
@@ -77,7 +77,8 @@ TEST_F(SyntaxSearch, FindingsAreListedInTheEnginesOrderAndTheBytesSent) {
   ASSERT_NE(last, words.words.end());
   const std::vector<uint16_t> sent(words.words.begin(), last + 1);
   ASSERT_GE(sent.size(), 8u);
-  EXPECT_EQ(std::vector<uint16_t>(sent.begin(), sent.begin() + 4), (std::vector<uint16_t>{18, 256, 258, 492}));
+  EXPECT_EQ(std::vector<uint16_t>(sent.begin(), sent.begin() + 4),
+            (std::vector<uint16_t>{18, 256, 258, 492}));
   EXPECT_EQ(std::vector<uint16_t>(sent.end() - 4, sent.end()), (std::vector<uint16_t>{200, 202, 204, 206}));
   for (size_t i = 4; i + 4 < sent.size(); ++i) {
     EXPECT_GE(sent[i], 296);
@@ -170,4 +171,3 @@ TEST_F(SyntaxSearch, ReplaceWithoutAnEditorWorksOnTheWholeProject) {
 }
 
 }  // namespace
-

@@ -4,11 +4,10 @@
 // before status and diagnosis pages go.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cstdlib>
 
 #include "editor/dialogs/TFormListItem.h"
 #include "frame/TTabSelForm.h"
@@ -41,11 +40,13 @@ class Tables : public CommandTest {
   }
   // Values of the image's read-only registers from R<first> on.
   void Ror(uint32_t first, const Words& words) {
-    for (size_t i = 0; i < words.size(); ++i) Image().SetWord(Image().GetRORHead() + 2 * (first - 5000 + i), words[i]);
+    for (size_t i = 0; i < words.size(); ++i)
+      Image().SetWord(Image().GetRORHead() + 2 * (first - 5000 + i), words[i]);
   }
   Words RorAt(uint32_t first, size_t count) {
     Words w;
-    for (size_t i = 0; i < count; ++i) w.push_back(Image().Word(Image().GetRORHead() + 2 * (first - 5000 + i)));
+    for (size_t i = 0; i < count; ++i)
+      w.push_back(Image().Word(Image().GetRORHead() + 2 * (first - 5000 + i)));
     return w;
   }
   // The controller's registers from ref on.

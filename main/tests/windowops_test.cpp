@@ -4,11 +4,11 @@
 // places, popup menus, hover hints and the RUN-mode block commands.
 #include <QCursor>
 #include <QFontMetrics>
-#include <cstdlib>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 
 #include "editor/core/EditorCodes.h"
 #include "editor/core/TTvSectionEdit.h"
@@ -17,9 +17,11 @@
 #include "support/LadderFixture.h"
 #include "tables/core/TableType.h"
 #include "tvplcdb/FunDB.h"
-#include "tvwin/PaintPanel.h"
 #include "tvutil/MsgBox.h"
+#include "tvwin/PaintPanel.h"
 
+// The case tables below are laid out by hand, one case a line.
+// clang-format off
 namespace {
 
 using namespace ladder_test;
@@ -410,3 +412,4 @@ TEST_F(WindowOpsTest, AWrittenBlockCanBeUndone) {
 }
 
 }  // namespace
+// clang-format on

@@ -1,8 +1,8 @@
 #include "platform/Gbk.h"
 
-#include <cerrno>
-
 #include <iconv.h>
+
+#include <cerrno>
 
 namespace {
 

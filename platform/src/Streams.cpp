@@ -1,12 +1,12 @@
 #include "platform/Streams.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/AtomicFile.h"
 
@@ -94,8 +94,7 @@ void TMemoryStream::LoadFromFile(const AnsiString& path) {
 }
 
 void TMemoryStream::SaveToFile(const AnsiString& path) {
-  if (!WriteFileAtomic(path, data_.data(), data_.size()))
-    throw EFCreateError("Cannot create file " + path);
+  if (!WriteFileAtomic(path, data_.data(), data_.size())) throw EFCreateError("Cannot create file " + path);
 }
 
 TFileStream::TFileStream(const AnsiString& fileName, uint16_t mode) : name_(fileName) {

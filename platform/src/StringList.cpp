@@ -10,12 +10,14 @@ int TStrings::AddObject(const AnsiString& s, void* object) {
 }
 
 void TStrings::Insert(int index, const AnsiString& s) {
-  if (index < 0 || index > Count()) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index > Count())
+    throw Exception("List index out of bounds (" + std::to_string(index) + ")");
   items_.insert(items_.begin() + index, Item{s, nullptr});
 }
 
 void TStrings::Delete(int index) {
-  if (index < 0 || index >= Count()) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count())
+    throw Exception("List index out of bounds (" + std::to_string(index) + ")");
   items_.erase(items_.begin() + index);
 }
 

@@ -1,13 +1,12 @@
 #include "platform/Streams.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "platform/StringList.h"
 

@@ -1,6 +1,6 @@
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "platform/AnsiString.h"
 #include "platform/Gbk.h"
@@ -16,9 +16,7 @@ TEST(Gbk, RoundTripsChinese) {
   EXPECT_EQ(GbkToUtf8(gbk), utf8);
 }
 
-TEST(Gbk, DamagedBytesBecomeQuestionMarks) {
-  EXPECT_EQ(GbkToUtf8("ab\xFF"), "ab?");
-}
+TEST(Gbk, DamagedBytesBecomeQuestionMarks) { EXPECT_EQ(GbkToUtf8("ab\xFF"), "ab?"); }
 
 TEST(StringTable, LoadsTextsAsGbkAndUnescapes) {
   EXPECT_EQ(LoadStrUtf8(1005), "联机精灵");

@@ -25,10 +25,10 @@ Sources ReadSources(bool wide) {
 
 // What a three-operand instruction works on once its inputs and operands are checked.
 struct Operation {
-  bool go;          // false: the handler returns `result` at once
+  bool go;  // false: the handler returns `result` at once
   uint16_t result;
   Sources s;
-  int32_t cell;     // the destination, `destWords` words
+  int32_t cell;  // the destination, `destWords` words
 };
 
 // Enable input, sources and destination (word 2, or word 5 in the 32-bit form). The
@@ -106,10 +106,18 @@ uint16_t Logic(LogicOp op) {
   if (!o.go) return o.result;
   uint32_t r;
   switch (op) {
-    case LogicOp::And: r = o.s.a & o.s.b; break;
-    case LogicOp::Or: r = o.s.a | o.s.b; break;
-    case LogicOp::Xor: r = o.s.a ^ o.s.b; break;
-    default: r = ~(o.s.a ^ o.s.b); break;
+    case LogicOp::And:
+      r = o.s.a & o.s.b;
+      break;
+    case LogicOp::Or:
+      r = o.s.a | o.s.b;
+      break;
+    case LogicOp::Xor:
+      r = o.s.a ^ o.s.b;
+      break;
+    default:
+      r = ~(o.s.a ^ o.s.b);
+      break;
   }
   if (!wide) r &= 0xFFFF;
   WriteValue(o.cell, r, wide);
@@ -160,8 +168,10 @@ uint16_t MultiplyFunction() {
     p = uint64_t(sp);
     if (sp < 0) result |= 2;
   }
-  if (wide) WriteDouble(o.cell, uint32_t(p), uint32_t(p >> 32), true);
-  else Set32(uint32_t(o.cell), uint32_t(p));
+  if (wide)
+    WriteDouble(o.cell, uint32_t(p), uint32_t(p >> 32), true);
+  else
+    Set32(uint32_t(o.cell), uint32_t(p));
   if (p == 0) result |= 1;
   return result;
 }

@@ -14,8 +14,10 @@ uint16_t SetOrReset(bool on) {
   if (gEngine.headWord & 0x0100) {
     const int32_t cell = OperandCell(0, wide ? 2 : 1);
     if (cell == kNoCell) return 0;
-    if (wide) Set32(uint32_t(cell), on ? 0xFFFFFFFFu : 0);
-    else Set16(uint32_t(cell), on ? 0xFFFF : 0);
+    if (wide)
+      Set32(uint32_t(cell), on ? 0xFFFFFFFFu : 0);
+    else
+      Set16(uint32_t(cell), on ? 0xFFFF : 0);
     return 0;
   }
   unsigned bit;

@@ -49,7 +49,8 @@ Watched ReadWatched(uint8_t kind, uint16_t index) {
     case 6:
       if (index > 8191) break;
       return {true, Get16(kRegF0 + 2u * index)};
-    default: break;
+    default:
+      break;
   }
   return {false, 0};
 }

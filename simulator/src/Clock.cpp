@@ -79,8 +79,9 @@ void WriteClock(int64_t seconds) {
   const Civil c = CivilFromDays(days);
   const unsigned hour = unsigned(rest / 3600), min = unsigned(rest / 60 % 60), sec = unsigned(rest % 60);
   const unsigned weekday = unsigned(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday (4)
-  const uint16_t values[8] = {uint16_t(sec), uint16_t(min), uint16_t(hour), uint16_t(c.day), uint16_t(c.month),
-                              uint16_t(c.year - 2000), uint16_t(weekday), uint16_t(hour * 256 + min)};
+  const uint16_t values[8] = {
+      uint16_t(sec),     uint16_t(min),           uint16_t(hour),    uint16_t(c.day),
+      uint16_t(c.month), uint16_t(c.year - 2000), uint16_t(weekday), uint16_t(hour * 256 + min)};
   for (unsigned i = 0; i < 8; ++i) Set16(kClockRegs + 2 * i, values[i]);
 }
 

@@ -25,7 +25,7 @@ enum RunState : uint8_t { kRun = 0, kSkip = 1, kMasterOff = 2, kEndScan = 3, kSk
 inline constexpr uint32_t kScanBudget = 10'000'000;
 
 struct EngineState {
-  uint32_t pc = kProgramStart;  // next byte to read in the program area
+  uint32_t pc = kProgramStart;      // next byte to read in the program area
   uint32_t headPc = kProgramStart;  // head of the instruction being executed
   uint16_t headWord = 0;
   uint16_t powerStack = 0;
@@ -36,9 +36,7 @@ struct EngineState {
 extern EngineState gEngine;
 
 // ---- image cells (little-endian) ----
-inline uint16_t Get16(uint32_t off) {
-  return uint16_t(gMemory.image[off] | gMemory.image[off + 1] << 8);
-}
+inline uint16_t Get16(uint32_t off) { return uint16_t(gMemory.image[off] | gMemory.image[off + 1] << 8); }
 inline void Set16(uint32_t off, uint16_t v) {
   gMemory.image[off] = uint8_t(v);
   gMemory.image[off + 1] = uint8_t(v >> 8);
@@ -83,8 +81,7 @@ inline constexpr unsigned kM1912 = RelayM(1912), kM1914 = RelayM(1914), kM1915 =
                           kM1925 = RelayM(1925), kM1952 = RelayM(1952), kM1954 = RelayM(1954),
                           kM1955 = RelayM(1955), kM1957 = RelayM(1957), kM1968 = RelayM(1968),
                           kM1969 = RelayM(1969), kM1973 = RelayM(1973), kM1974 = RelayM(1974),
-                          kM1975 = RelayM(1975),
-                          kM2001 = RelayM(2001);
+                          kM1975 = RelayM(1975), kM2001 = RelayM(2001);
 
 // Power-history bit of the code word at a program byte address; -1 when the address
 // lies before the first instruction (no history there).

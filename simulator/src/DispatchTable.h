@@ -11,8 +11,8 @@ namespace simvane {
 struct DispatchRow {
   const char* mnemonic;  // the instruction's name; "" where the code names no instruction
   Handler handler;
-  uint8_t length;        // bytes of the whole instruction with its head; 0 = the handler sets VarLength
-  uint8_t implemented;   // 1 = reported to the host as implemented (SimFunctionFlags)
+  uint8_t length;       // bytes of the whole instruction with its head; 0 = the handler sets VarLength
+  uint8_t implemented;  // 1 = reported to the host as implemented (SimFunctionFlags)
 };
 
 extern const std::array<DispatchRow, 256> kDispatch;

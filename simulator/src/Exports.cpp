@@ -106,22 +106,29 @@ SIMVANE_EXPORT TSimInterface* GetPlcInterface() {
 SIMVANE_EXPORT void SolveLadder(int32_t modeArg) {
   int mode = modeArg & 0xFF;
   switch (mode) {
-    case kModeSave: SaveRegStatus(); return;
+    case kModeSave:
+      SaveRegStatus();
+      return;
     case kModeColdStart:
       ColdStart();
       mode = kModeRunStart;  // then exactly as a RUN start
       [[fallthrough]];
-    case kModeRunStart: RunStart(); break;
+    case kModeRunStart:
+      RunStart();
+      break;
     case kModeOneScan:
       if (!PrepareScan()) return;
       break;
-    default: break;
+    default:
+      break;
   }
   UpdateClock();
   if (mode != kModeContinue) ResetFlowStacks();
   RunScan(mode);
-  if (Get16(kBreakState) != 0) PauseTimeBase();
-  else ClearHostChangeEdges();
+  if (Get16(kBreakState) != 0)
+    PauseTimeBase();
+  else
+    ClearHostChangeEdges();
 }
 
 SIMVANE_EXPORT int32_t SimulatorVersion() { return kSimulatorVersion; }

@@ -24,7 +24,8 @@ uint16_t Negate(bool onlyNegative) {
 
 // A 48-bit value: three registers, the least significant first.
 uint64_t Read48(int32_t cell) {
-  return Get16(uint32_t(cell)) | uint64_t(Get16(uint32_t(cell) + 2)) << 16 | uint64_t(Get16(uint32_t(cell) + 4)) << 32;
+  return Get16(uint32_t(cell)) | uint64_t(Get16(uint32_t(cell) + 2)) << 16 |
+         uint64_t(Get16(uint32_t(cell) + 4)) << 32;
 }
 int64_t Signed48(uint64_t v) { return int64_t(v << 16) >> 16; }
 

@@ -50,8 +50,10 @@ uint16_t FileRegisterFunction() {
   if (registers == kNoCell) return kNotExecuted;
   uint8_t* reg = gMemory.image + registers;
   uint8_t* fr = gMemory.image + file;
-  if (Input(1)) std::memmove(reg, fr, bytes);
-  else std::memmove(fr, reg, bytes);
+  if (Input(1))
+    std::memmove(reg, fr, bytes);
+  else
+    std::memmove(fr, reg, bytes);
   if (Input(0)) Set16(uint32_t(pointer), uint16_t(Get16(uint32_t(pointer)) + 1));
   return 0;
 }

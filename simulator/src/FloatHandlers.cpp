@@ -22,16 +22,37 @@ static_assert(std::numeric_limits<float>::is_iec559, "the instructions work on I
 
 enum FloatStatus : uint16_t {
   kFloatOk = 0,
-  kFloatOperand = 1,   // a refused operand
-  kFloatRange = 2,     // division by zero, conversion overflow, argument out of range
+  kFloatOperand = 1,  // a refused operand
+  kFloatRange = 2,    // division by zero, conversion overflow, argument out of range
   kFloatNotNumber = 3,
   kFloatNegative = 4,  // square root or logarithm of a negative number
 };
 
 enum SubCode : uint8_t {
-  kIntToFloat = 0, kFloatToInt, kFAdd, kFSub, kFMul, kFDiv, kFCmp, kFZcp, kFSqr, kFSin, kFCos, kFTan,
-  kFNeg, kFAbs, kFLn, kFExp, kFLog, kFPow, kFAsin, kFAcos, kFAtan,
-  kFirstCompare = 21, kLastCompare = 44, kTextDefinition = 45,
+  kIntToFloat = 0,
+  kFloatToInt,
+  kFAdd,
+  kFSub,
+  kFMul,
+  kFDiv,
+  kFCmp,
+  kFZcp,
+  kFSqr,
+  kFSin,
+  kFCos,
+  kFTan,
+  kFNeg,
+  kFAbs,
+  kFLn,
+  kFExp,
+  kFLog,
+  kFPow,
+  kFAsin,
+  kFAcos,
+  kFAtan,
+  kFirstCompare = 21,
+  kLastCompare = 44,
+  kTextDefinition = 45,
 };
 
 // Bytes of the instruction, head included, by floating-point sub-code.
@@ -120,9 +141,12 @@ void Arithmetic(FloatOperation& op, uint8_t sub) {
   const int32_t d = op.Register(5);
   if (!op.Ok()) return;
   switch (sub) {
-    case kFAdd: return op.Store(d, a + b);
-    case kFSub: return op.Store(d, a - b);
-    case kFMul: return op.Store(d, a * b);
+    case kFAdd:
+      return op.Store(d, a + b);
+    case kFSub:
+      return op.Store(d, a - b);
+    case kFMul:
+      return op.Store(d, a * b);
     default:
       if (b == 0) return op.Fail(kFloatRange);
       return op.Store(d, a / b);
@@ -173,8 +197,10 @@ void OneOperandFunction(FloatOperation& op, uint8_t sub) {
     case kFLog:
       if (s < 0) return op.Fail(kFloatNegative);
       return op.Store(d, sub == kFLn ? std::log(s) : std::log10(s));
-    case kFExp: return op.Store(d, std::exp(s));
-    case kFAtan: return op.Store(d, std::atan(s));
+    case kFExp:
+      return op.Store(d, std::exp(s));
+    case kFAtan:
+      return op.Store(d, std::atan(s));
     default:  // FASIN, FACOS
       if (std::fabs(s) > 1) return op.Fail(kFloatRange);
       return op.Store(d, sub == kFAsin ? std::asin(s) : std::acos(s));
@@ -200,21 +226,37 @@ uint16_t RunFloat(uint8_t sub) {
   if (!Input(0)) return 0;
   FloatOperation op;
   switch (sub) {
-    case kIntToFloat: IntToFloat(op); break;
-    case kFloatToInt: FloatToInt(op); break;
+    case kIntToFloat:
+      IntToFloat(op);
+      break;
+    case kFloatToInt:
+      FloatToInt(op);
+      break;
     case kFAdd:
     case kFSub:
     case kFMul:
-    case kFDiv: Arithmetic(op, sub); break;
-    case kFCmp: return Compare(op);
-    case kFZcp: return ZoneCompare(op);
+    case kFDiv:
+      Arithmetic(op, sub);
+      break;
+    case kFCmp:
+      return Compare(op);
+    case kFZcp:
+      return ZoneCompare(op);
     case kFSin:
     case kFCos:
-    case kFTan: Trigonometry(op, sub); break;
+    case kFTan:
+      Trigonometry(op, sub);
+      break;
     case kFNeg:
-    case kFAbs: SignOf(op, sub); break;
-    case kFPow: Pow(op); break;
-    default: OneOperandFunction(op, sub); break;
+    case kFAbs:
+      SignOf(op, sub);
+      break;
+    case kFPow:
+      Pow(op);
+      break;
+    default:
+      OneOperandFunction(op, sub);
+      break;
   }
   return op.Ok() ? 0 : 1;  // ERR; a refused operand has set the operand error flag
 }
@@ -232,18 +274,38 @@ uint16_t CompareContact(uint16_t word0) {
   const unsigned placement = (sub - kFirstCompare) / 6, relation = (sub - kFirstCompare) % 6;
   bool r;
   switch (relation) {
-    case 0: r = sa == sb; break;
-    case 1: r = sa > sb; break;
-    case 2: r = sa < sb; break;
-    case 3: r = sa != sb; break;
-    case 4: r = sa >= sb; break;
-    default: r = sa <= sb; break;
+    case 0:
+      r = sa == sb;
+      break;
+    case 1:
+      r = sa > sb;
+      break;
+    case 2:
+      r = sa < sb;
+      break;
+    case 3:
+      r = sa != sb;
+      break;
+    case 4:
+      r = sa >= sb;
+      break;
+    default:
+      r = sa <= sb;
+      break;
   }
   switch (placement) {
-    case 0: SetPower(r); break;
-    case 1: PushPower(r); break;
-    case 2: SetPower(Power() && r); break;
-    default: SetPower(Power() || r); break;
+    case 0:
+      SetPower(r);
+      break;
+    case 1:
+      PushPower(r);
+      break;
+    case 2:
+      SetPower(Power() && r);
+      break;
+    default:
+      SetPower(Power() || r);
+      break;
   }
   return kKeepResult;
 }

@@ -41,14 +41,20 @@ inline int32_t BlockCell(int i, int entryWords, uint32_t words) {
 inline int32_t OperandCell(int i, int words) { return BlockCell(i, words, uint32_t(words)); }
 
 // A 16-bit or 32-bit value at a cell that is known to be inside the image.
-inline uint32_t ReadValue(int32_t cell, bool wide) { return wide ? Get32(uint32_t(cell)) : Get16(uint32_t(cell)); }
+inline uint32_t ReadValue(int32_t cell, bool wide) {
+  return wide ? Get32(uint32_t(cell)) : Get16(uint32_t(cell));
+}
 inline void WriteValue(int32_t cell, uint32_t v, bool wide) {
-  if (wide) Set32(uint32_t(cell), v);
-  else Set16(uint32_t(cell), uint16_t(v));
+  if (wide)
+    Set32(uint32_t(cell), v);
+  else
+    Set16(uint32_t(cell), uint16_t(v));
 }
 
 // A 16-bit or 32-bit value read as a signed number.
-inline int64_t SignedValue(uint32_t v, bool wide) { return wide ? int64_t(int32_t(v)) : int64_t(int16_t(uint16_t(v))); }
+inline int64_t SignedValue(uint32_t v, bool wide) {
+  return wide ? int64_t(int32_t(v)) : int64_t(int16_t(uint16_t(v)));
+}
 
 // Value operand i: a constant when the head has `mask` (one word, or the two-word slot
 // i, i+1 high word first), else the value of the register it names (a 32-bit register

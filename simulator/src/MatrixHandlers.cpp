@@ -57,11 +57,21 @@ uint16_t WordWise(Logic op) {
     const uint16_t x = a.Word(k), y = b.Word(k);
     uint16_t r;
     switch (op) {
-      case Logic::And: r = x & y; break;
-      case Logic::Or: r = x | y; break;
-      case Logic::Xor: r = x ^ y; break;
-      case Logic::Xnr: r = uint16_t(~(x ^ y)); break;
-      default: r = uint16_t(~x); break;
+      case Logic::And:
+        r = x & y;
+        break;
+      case Logic::Or:
+        r = x | y;
+        break;
+      case Logic::Xor:
+        r = x ^ y;
+        break;
+      case Logic::Xnr:
+        r = uint16_t(~(x ^ y));
+        break;
+      default:
+        r = uint16_t(~x);
+        break;
     }
     d.SetWord(k, r);
   }

@@ -58,14 +58,22 @@ Resolution ResolveIndexed(uint16_t w, int width) {
 
 uint32_t PlainCell(uint16_t region, uint16_t index, uint16_t w) {
   switch (region) {
-    case kRegionR: return kRegR0 + 2u * index;
-    case kRegionD: return kRegD0 + 2u * index;
-    case kRegionSpecialR: return kRegR3840 + 2u * index;
-    case kRegionR5000: return kRegR5000 + 2u * index;
-    case kRegionT: return kRegT0 + 2u * index;
-    case kRegionC: return kRegC0 + 2u * index;
-    case kRegionC32: return kRegC200 + 4u * index;
-    default: break;
+    case kRegionR:
+      return kRegR0 + 2u * index;
+    case kRegionD:
+      return kRegD0 + 2u * index;
+    case kRegionSpecialR:
+      return kRegR3840 + 2u * index;
+    case kRegionR5000:
+      return kRegR5000 + 2u * index;
+    case kRegionT:
+      return kRegT0 + 2u * index;
+    case kRegionC:
+      return kRegC0 + 2u * index;
+    case kRegionC32:
+      return kRegC200 + 4u * index;
+    default:
+      break;
   }
   // Word of the bit area, counted in bytes from the start of its group.
   if (w >= 0x0902) return kBitArea + 0x102 + (w - 0x0902);

@@ -13,8 +13,18 @@ namespace simvane {
 inline constexpr int32_t kNoCell = -1;
 
 enum Region : uint16_t {
-  kRegionR = 0, kRegionD = 1, kRegionSpecialR = 2, kRegionR5000 = 3, kRegionT = 4, kRegionC = 5,
-  kRegionC32 = 6, kRegionBitWord = 7, kRegionV = 9, kRegionZ = 10, kRegionPointer = 11, kRegionNone = 99
+  kRegionR = 0,
+  kRegionD = 1,
+  kRegionSpecialR = 2,
+  kRegionR5000 = 3,
+  kRegionT = 4,
+  kRegionC = 5,
+  kRegionC32 = 6,
+  kRegionBitWord = 7,
+  kRegionV = 9,
+  kRegionZ = 10,
+  kRegionPointer = 11,
+  kRegionNone = 99
 };
 
 struct RegRef {

@@ -23,8 +23,10 @@ constexpr uint16_t kRampErr = 1, kRampAsl = 2, kRampAsu = 4;
 // value of the register the word names.
 bool RampLimit(int i, bool constant, uint16_t highBits, int16_t& limit) {
   uint32_t v;
-  if (constant) v = (OperandWord(i) & 0x3FFF) | highBits;
-  else if (!ValueOperand(i, 0, false, v)) return false;
+  if (constant)
+    v = (OperandWord(i) & 0x3FFF) | highBits;
+  else if (!ValueOperand(i, 0, false, v))
+    return false;
   limit = int16_t(uint16_t(v));
   return true;
 }
@@ -63,12 +65,17 @@ uint16_t RampFunction() {
   }
   const uint16_t state = Get16(stateCell);
   switch (state) {
-    case kRampError: return kRampErr;
-    case kAtLower: return kRampAsl;
-    case kAtUpper: return kRampAsu;
+    case kRampError:
+      return kRampErr;
+    case kAtLower:
+      return kRampAsl;
+    case kAtUpper:
+      return kRampAsu;
     case kRising:
-    case kFalling: break;
-    default: return 0;
+    case kFalling:
+      break;
+    default:
+      return 0;
   }
   if (error) {
     Set16(stateCell, kRampError);
@@ -109,8 +116,10 @@ uint16_t RampFunction() {
 uint16_t Ramp2Function() {
   const uint16_t option = OperandWord(0);
   uint32_t om, ta, td;
-  if (option & 1) om = OperandWord(1);
-  else if (!ValueOperand(1, 0, false, om)) return 0;
+  if (option & 1)
+    om = OperandWord(1);
+  else if (!ValueOperand(1, 0, false, om))
+    return 0;
   if (!ValueOperand(2, 1, false, ta) || !ValueOperand(3, 2, false, td)) return 0;
   const int32_t rt = OperandCell(4, 1);
   if (rt == kNoCell) return 0;
@@ -128,7 +137,9 @@ uint16_t Ramp2Function() {
   const uint32_t target = Get16(uint32_t(rt)), dt = ScanMilliseconds();
   uint32_t out = Get16(uint32_t(rc));
   // The time position on the full-scale ramp of an output value.
-  const auto positionOf = [om](uint32_t value, uint32_t time) { return om == 0 ? 0 : Scaled(value, time, om); };
+  const auto positionOf = [om](uint32_t value, uint32_t time) {
+    return om == 0 ? 0 : Scaled(value, time, om);
+  };
   if (target != Get16(lastTarget)) {
     Set16(lastTarget, uint16_t(target));
     const bool down = out > target;

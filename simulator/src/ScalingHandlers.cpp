@@ -73,7 +73,8 @@ uint16_t MultiLinearFunction() {
   if (count < 1 || count > kMaxCount || points < 2 || points > kMaxPoints) return 0;
   const Block rs{BlockCell(0, 1, count)}, tx{BlockCell(2, 1, points)}, ty{BlockCell(3, 1, points)},
       d{BlockCell(5, 1, count)};
-  if (rs.cell == kNoCell || tx.cell == kNoCell || ty.cell == kNoCell || d.cell == kNoCell) return kNotExecuted;
+  if (rs.cell == kNoCell || tx.cell == kNoCell || ty.cell == kNoCell || d.cell == kNoCell)
+    return kNotExecuted;
   const Block& t = Input(0) ? ty : tx;
   const Block& u = Input(0) ? tx : ty;
   const bool rising = Signed16(t.At(0)) < Signed16(t.At(1));

@@ -38,8 +38,10 @@ bool InArea(uint32_t bytes) {
 // its scan) and checks that its first `bytes` bytes lie inside the program area.
 bool Fetch(uint32_t bytes) {
   EngineState& e = gEngine;
-  if (e.budget == 0) e.abortScan = true;
-  else --e.budget;
+  if (e.budget == 0)
+    e.abortScan = true;
+  else
+    --e.budget;
   return InArea(bytes);
 }
 
@@ -62,8 +64,12 @@ bool ContactValue(unsigned cls, unsigned bit, uint32_t edgeArea) {
 void Contact(unsigned cls, unsigned bit, uint32_t edgeArea) {
   EngineState& e = gEngine;
   switch ((cls - 4) >> 1) {
-    case 0: SetPower(ContactValue(cls, bit, edgeArea)); break;
-    case 1: PushPower(ContactValue(cls, bit, edgeArea)); break;
+    case 0:
+      SetPower(ContactValue(cls, bit, edgeArea));
+      break;
+    case 1:
+      PushPower(ContactValue(cls, bit, edgeArea));
+      break;
     case 2:
       if (e.powerStack & 1) SetPower(ContactValue(cls, bit, edgeArea));
       break;
@@ -80,11 +86,15 @@ void OutCoil(unsigned b, bool on) {
   }
   const bool was = GetBit(b);
   if (on) {
-    if (!was) SetEdges(b, true, false);
-    else SetBitAt(kRisingEdges, b, false);
+    if (!was)
+      SetEdges(b, true, false);
+    else
+      SetBitAt(kRisingEdges, b, false);
   } else {
-    if (was) SetEdges(b, false, true);
-    else SetBitAt(kFallingEdges, b, false);
+    if (was)
+      SetEdges(b, false, true);
+    else
+      SetBitAt(kFallingEdges, b, false);
   }
   SetBit(b, on);
 }
@@ -166,10 +176,18 @@ void ExecuteRun() {
     const uint16_t head = uint16_t(first << 8 | gMemory.program[e.pc + 1]);
     const unsigned bit = head & 0x0FFF;
     switch (cls) {
-      case 0: LatchCoil(bit, false); break;
-      case 1: LatchCoil(bit, true); break;
-      case 12: OutCoil(bit, Power()); break;
-      case 13: OutCoil(bit, !Power()); break;
+      case 0:
+        LatchCoil(bit, false);
+        break;
+      case 1:
+        LatchCoil(bit, true);
+        break;
+      case 12:
+        OutCoil(bit, Power());
+        break;
+      case 13:
+        OutCoil(bit, !Power());
+        break;
       case 14: {
         const uint32_t len = OneWordOperation(first);
         if (len == 0) return;
@@ -180,7 +198,9 @@ void ExecuteRun() {
         RunFunctionAt();
         if (e.runState != kRun) return;
         continue;
-      default: Contact(cls, bit, 0); break;
+      default:
+        Contact(cls, bit, 0);
+        break;
     }
     e.pc += 2;
   }
@@ -263,8 +283,10 @@ unsigned TopInputBit(uint8_t code) {
 void FinishFunction(uint16_t result, const DispatchRow& row) {
   EngineState& e = gEngine;
   if (result == kNotExecuted) {
-    if (GetBit(kM1919)) SetFunctionResult(0);
-    else e.runState = kSkipOutputs;
+    if (GetBit(kM1919))
+      SetFunctionResult(0);
+    else
+      e.runState = kSkipOutputs;
   } else if (result != kKeepResult) {
     SetFunctionResult(result & 15);
   }
@@ -309,11 +331,21 @@ void RunScan(int mode) {
   if (mode == kModeRunStart) ResetBreakCondition();
   while (Get16(kBreakState) == 0 && !e.abortScan) {
     switch (e.runState) {
-      case kRun: ExecuteRun(); break;
-      case kSkip: ExecuteSkip(); break;
-      case kMasterOff: ExecuteMasterOff(); break;
-      case kSkipOutputs: SkipFunctionOutputs(); break;
-      default: e.abortScan = true; break;
+      case kRun:
+        ExecuteRun();
+        break;
+      case kSkip:
+        ExecuteSkip();
+        break;
+      case kMasterOff:
+        ExecuteMasterOff();
+        break;
+      case kSkipOutputs:
+        SkipFunctionOutputs();
+        break;
+      default:
+        e.abortScan = true;
+        break;
     }
   }
   DropSkipOnce();

@@ -61,8 +61,10 @@ uint16_t Rotate(Direction direction) {
   if (!o.go) return o.result;
   const uint64_t v = o.value;
   uint64_t r;
-  if (direction == Direction::Left) r = ((v << o.n) | (v >> (o.width - o.n))) & Mask(o.width);
-  else r = ((v >> o.n) | (v << (o.width - o.n))) & Mask(o.width);
+  if (direction == Direction::Left)
+    r = ((v << o.n) | (v >> (o.width - o.n))) & Mask(o.width);
+  else
+    r = ((v >> o.n) | (v << (o.width - o.n))) & Mask(o.width);
   WriteValue(o.cell, uint32_t(r), o.width == 32);
   return uint16_t(direction == Direction::Left ? r & 1 : (r >> (o.width - 1)) & 1);
 }

@@ -8,11 +8,11 @@ namespace {
 
 struct TimeBaseState {
   bool paused = false;
-  uint16_t previous = 0;   // millisecond counter at the previous scan
-  uint16_t relayAcc[3] = {};  // 10 ms, 100 ms, 1 s clock relays
+  uint16_t previous = 0;       // millisecond counter at the previous scan
+  uint16_t relayAcc[3] = {};   // 10 ms, 100 ms, 1 s clock relays
   unsigned secondToggles = 0;  // 1 s relay toggles towards the 1 min relay
-  uint16_t carry10 = 0;  // the 10 ms accumulator as the previous update left it
-  uint16_t scanMs = 0;   // milliseconds this update added, each counted once
+  uint16_t carry10 = 0;        // the 10 ms accumulator as the previous update left it
+  uint16_t scanMs = 0;         // milliseconds this update added, each counted once
 };
 TimeBaseState gTime;
 

@@ -9,10 +9,13 @@ namespace {
 uint16_t TicksFor(uint8_t code) {
   switch (code) {
     case 0x80:
-    case 0x41: return Get16(kTicks);
+    case 0x41:
+      return Get16(kTicks);
     case 0x81:
-    case 0x42: return Get16(kTicks + 2);
-    default: return Get16(kTicks + 4);
+    case 0x42:
+      return Get16(kTicks + 2);
+    default:
+      return Get16(kTicks + 4);
   }
 }
 
@@ -49,12 +52,16 @@ uint16_t RegisterTimer() {
   if (cell == kNoCell) return 0;
   uint32_t v = wide ? Get32(uint32_t(cell)) : Get16(uint32_t(cell));
   const uint32_t cap = wide ? 0x7FFFFFFFu : 0x7FFFu;
-  if (!Input(0)) v = 0;
-  else if (Input(1)) v = wide ? v + TicksFor(Code()) : uint16_t(v + TicksFor(Code()));
+  if (!Input(0))
+    v = 0;
+  else if (Input(1))
+    v = wide ? v + TicksFor(Code()) : uint16_t(v + TicksFor(Code()));
   if (preset <= v && GetBit(kM1957)) v = preset;
   if (v > cap) v = cap;
-  if (wide) Set32(uint32_t(cell), v);
-  else Set16(uint32_t(cell), uint16_t(v));
+  if (wide)
+    Set32(uint32_t(cell), v);
+  else
+    Set16(uint32_t(cell), uint16_t(v));
   return preset <= v ? 1 : 2;
 }
 
@@ -68,12 +75,16 @@ uint16_t Counter(bool wide) {
   const uint16_t region = Get16(kLastRegion), number = Get16(kLastRegIndex);
   const uint32_t mask = wide ? 0xFFFFFFFFu : 0xFFFFu;
   uint32_t v = wide ? Get32(uint32_t(cell)) : Get16(uint32_t(cell));
-  if (Input(0)) v = 0;
-  else if (Input(1)) v = (v + 1) & mask;
+  if (Input(0))
+    v = 0;
+  else if (Input(1))
+    v = (v + 1) & mask;
   const bool done = preset <= v;
   if (done && GetBit(kM1973)) v = preset;
-  if (wide) Set32(uint32_t(cell), v);
-  else Set16(uint32_t(cell), uint16_t(v));
+  if (wide)
+    Set32(uint32_t(cell), v);
+  else
+    Set16(uint32_t(cell), uint16_t(v));
   if (region == (wide ? kRegionC32 : kRegionC)) ShowContact(kBitC0 + (wide ? 200u : 0u) + number, done);
   return done ? 1 : 0;
 }
@@ -97,8 +108,10 @@ uint16_t UpDownCounter() {
     if (Input(2)) v = (Input(1) ? v + 1 : v - 1) & mask;
     result = v == preset ? 1 : 0;
   }
-  if (wide) Set32(uint32_t(cell), v);
-  else Set16(uint32_t(cell), uint16_t(v));
+  if (wide)
+    Set32(uint32_t(cell), v);
+  else
+    Set16(uint32_t(cell), uint16_t(v));
   return result;
 }
 
@@ -108,8 +121,10 @@ uint16_t ShiftRegister() {
   if (cell == kNoCell) return 0;
   const unsigned top = wide ? 31 : 15;
   if (Input(0)) {
-    if (wide) Set32(uint32_t(cell), 0);
-    else Set16(uint32_t(cell), 0);
+    if (wide)
+      Set32(uint32_t(cell), 0);
+    else
+      Set16(uint32_t(cell), 0);
     return 0;
   }
   if (!Input(3)) return kNotExecuted;
@@ -123,8 +138,10 @@ uint16_t ShiftRegister() {
     out = v & 1;
     v = v >> 1 | data << top;
   }
-  if (wide) Set32(uint32_t(cell), v);
-  else Set16(uint32_t(cell), uint16_t(v));
+  if (wide)
+    Set32(uint32_t(cell), v);
+  else
+    Set16(uint32_t(cell), uint16_t(v));
   return uint16_t(out);
 }
 

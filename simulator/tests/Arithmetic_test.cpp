@@ -24,14 +24,16 @@ Program MathProgram(uint8_t code, uint32_t a, uint32_t b) {
   const uint8_t flags = kLevel | kConst1 | kConst2;
   if (code >= 0xC6 && code <= 0xC9) {
     if (code & 1)
-      return {kOn, Fn(code, flags), 0, uint16_t(a >> 16), uint16_t(a), uint16_t(b >> 16), uint16_t(b), RefD(0)};
+      return {kOn,         Fn(code, flags),   0,           uint16_t(a >> 16),
+              uint16_t(a), uint16_t(b >> 16), uint16_t(b), RefD(0)};
     return {kOn, Fn(code, flags), uint16_t(a), uint16_t(b), RefD(0)};
   }
   if (code == 0x6B)  // 32-bit CMP has no destination
-    return {kOn, LDP(X(0)), Fn(code, flags), 0, uint16_t(a >> 16), uint16_t(a), uint16_t(b >> 16), uint16_t(b)};
+    return {kOn,         LDP(X(0)),         Fn(code, flags), 0, uint16_t(a >> 16),
+            uint16_t(a), uint16_t(b >> 16), uint16_t(b)};
   if (code & 1)
-    return {kOn, LDP(X(0)), Fn(code, flags), 0, uint16_t(a >> 16), uint16_t(a), uint16_t(b >> 16), uint16_t(b),
-            RefD(0)};
+    return {kOn,         LDP(X(0)),         Fn(code, flags), 0,      uint16_t(a >> 16),
+            uint16_t(a), uint16_t(b >> 16), uint16_t(b),     RefD(0)};
   return {kOn, LDP(X(0)), Fn(code, flags), uint16_t(a), uint16_t(b), RefD(0)};
 }
 
@@ -85,8 +87,8 @@ TEST(ArithmeticTest, WideFormsTakeRegisterSourcesFromTheSecondWord) {
   // register source is named by the second word of its pair, the first is not read.
   const Program p{kOn, LDP(X(0)), Fn(0x63), 0, RefR(90), RefR(10), RefR(92), RefR(12), RefD(0)};
   Start(p);
-  Set32(kRegR0 + 20, 0x00010002);  // R10, R11
-  Set32(kRegR0 + 24, 0x00020003);  // R12, R13
+  Set32(kRegR0 + 20, 0x00010002);   // R10, R11
+  Set32(kRegR0 + 24, 0x00020003);   // R12, R13
   Set32(kRegR0 + 180, 0x11111111);  // R90, R91: named only by the unread words
   Set32(kRegR0 + 184, 0x22222222);
   Scan();
@@ -114,8 +116,9 @@ TEST(ArithmeticTest, RefusedOperandsSetTheErrorFlag) {
   const Case cases[] = {
       {"(+) bad source", {kOn, LDP(X(0)), Fn(0x62, kLevel | kConst2), bad, 1, RefD(0)}, 0},
       {"(+) bad destination", {kOn, LDP(X(0)), Fn(0x62, kLevel | kConst1 | kConst2), 1, 1, bad}, 0},
-      {"(*) 32-bit result at R3839 straddles R3840", {kOn, LDP(X(0)), Fn(0x66, kLevel | kConst1 | kConst2), 1, 1,
-                                                   uint16_t(0x8000 | RefR(0))}, 0},
+      {"(*) 32-bit result at R3839 straddles R3840",
+       {kOn, LDP(X(0)), Fn(0x66, kLevel | kConst1 | kConst2), 1, 1, uint16_t(0x8000 | RefR(0))},
+       0},
       {"CMP bad source", {kOn, LDP(X(0)), Fn(0x6A, kLevel | kConst2), bad, 1, 0}, 0xF},
   };
   for (const Case& c : cases) {

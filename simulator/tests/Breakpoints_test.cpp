@@ -1,9 +1,8 @@
 // Breakpoints and the break condition: where a scan stops, how mode 3 continues, and
 // the transitions on which each condition kind stops.
 
-#include <time.h>
-
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include "support/SimHarness.h"
 

@@ -17,8 +17,8 @@ void SetF(unsigned n, uint16_t v) { Set16(kRegF0 + 2 * n, v); }
 // RW-FR: Sa R0, Sb the file register at byte offset `sb`, Pr R20, L a constant; inputs
 // EN (X0), R/W (X1), INC (X2).
 Program FileTransfer(uint16_t sb, uint16_t length, bool wide = false) {
-  return {LD(X(0)), LDP(X(1)), LDP(X(2)), Fn(0x1E, uint8_t(kLevel | kConst1 | (wide ? kConst2 : 0))), RefR(0), sb,
-          RefR(20), length};
+  return {LD(X(0)), LDP(X(1)), LDP(X(2)), Fn(0x1E, uint8_t(kLevel | kConst1 | (wide ? kConst2 : 0))),
+          RefR(0),  sb,        RefR(20),  length};
 }
 
 unsigned Transfer(bool read, bool inc) { return ScanWithInputs({true, read, inc}); }

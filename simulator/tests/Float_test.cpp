@@ -18,12 +18,31 @@ namespace {
 
 constexpr uint16_t kFloat = 0x7F;
 constexpr uint32_t kUnchanged = 0xDEADBEEF;  // what D holds before the scan
-constexpr unsigned kD = 10;                   // the destination D10-D11
+constexpr unsigned kD = 10;                  // the destination D10-D11
 
 enum Sub : uint16_t {
-  kIToF = 0, kFToI = 1, kFAdd = 2, kFSub = 3, kFMul = 4, kFDiv = 5, kFCmp = 6, kFZcp = 7, kFSqr = 8,
-  kFSin = 9, kFCos = 10, kFTan = 11, kFNeg = 12, kFAbs = 13, kFLn = 14, kFExp = 15, kFLog = 16, kFPow = 17,
-  kFAsin = 18, kFAcos = 19, kFAtan = 20, kTextDefinition = 45,
+  kIToF = 0,
+  kFToI = 1,
+  kFAdd = 2,
+  kFSub = 3,
+  kFMul = 4,
+  kFDiv = 5,
+  kFCmp = 6,
+  kFZcp = 7,
+  kFSqr = 8,
+  kFSin = 9,
+  kFCos = 10,
+  kFTan = 11,
+  kFNeg = 12,
+  kFAbs = 13,
+  kFLn = 14,
+  kFExp = 15,
+  kFLog = 16,
+  kFPow = 17,
+  kFAsin = 18,
+  kFAcos = 19,
+  kFAtan = 20,
+  kTextDefinition = 45,
 };
 
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
@@ -50,7 +69,9 @@ Program TwoOperands(uint16_t sub, float a, float b) {
 }
 
 // One float constant (words 1-2) and D10 (word 3).
-Program OneOperand(uint16_t sub, float s) { return {kOn, Fn(0x7F, kLevel | kConst1), sub, Hi(s), Lo(s), RefD(kD)}; }
+Program OneOperand(uint16_t sub, float s) {
+  return {kOn, Fn(0x7F, kLevel | kConst1), sub, Hi(s), Lo(s), RefD(kD)};
+}
 
 struct FloatCase {
   const char* name;
@@ -194,7 +215,8 @@ TEST(FloatTest, CompareAndZoneCompare) {
       {"FCMP a<b", TwoOperands(kFCmp, -kInf, 2.0f), 4},
       {"FCMP of a not-a-number turns every output off", TwoOperands(kFCmp, kNaN, kNaN), 0},
       {"FCMP with EN off turns every output off",
-       {LD(M(0)), Fn(0x7F, kLevel | kConst1 | kConst2), kFCmp, Hi(1.0f), Lo(1.0f), Hi(1.0f), Lo(1.0f)}, 0},
+       {LD(M(0)), Fn(0x7F, kLevel | kConst1 | kConst2), kFCmp, Hi(1.0f), Lo(1.0f), Hi(1.0f), Lo(1.0f)},
+       0},
       {"FZCP S inside", zone(10.0f, 0.0f), 1},
       {"FZCP S equal to Su", zone(5.0f, 0.0f), 1},
       {"FZCP S above", zone(4.0f, 0.0f), 2},
@@ -268,8 +290,8 @@ TEST(FloatTest, CompareContactsInTheirPlacements) {
     Program p{LD(M(0)), LDP(X(0))};
     const uint8_t flags = kLevel | kConst1 | kConst2;
     if (c.wide)
-      p.Add({Fn(0x7F, flags), uint16_t(0x0100 | c.sub), uint16_t(c.a >> 16), uint16_t(c.a), uint16_t(c.b >> 16),
-             uint16_t(c.b)});
+      p.Add({Fn(0x7F, flags), uint16_t(0x0100 | c.sub), uint16_t(c.a >> 16), uint16_t(c.a),
+             uint16_t(c.b >> 16), uint16_t(c.b)});
     else
       p.Add({Fn(0x7F, flags), c.sub, uint16_t(c.a), uint16_t(c.b)});
     p.Add({OUT(Y(0))});
@@ -318,9 +340,11 @@ TEST(FloatTest, MasterControlOffOnlySetsTheLength) {
   // In a switched-off MC block a compare contact reads nothing (its refused operand
   // raises no flag), and the scan goes on behind each instruction to the MCE.
   const uint16_t bad = uint16_t(0x8000 | RefR(100));
-  const Program block{LD(M(0)), Fn(0x88), 1, Fn(0x7F, kLevel | kConst2), 21, bad, 1,
-                      Fn(0x7F, kLevel | kConst1 | kConst2), kFAdd, Hi(1.0f), Lo(1.0f), Hi(2.0f), Lo(2.0f), RefD(kD),
-                      Fn(0x89), 1, kOn, OUT(Y(0))};
+  const Program block{LD(M(0)), Fn(0x88), 1,        Fn(0x7F, kLevel | kConst2),
+                      21,       bad,      1,        Fn(0x7F, kLevel | kConst1 | kConst2),
+                      kFAdd,    Hi(1.0f), Lo(1.0f), Hi(2.0f),
+                      Lo(2.0f), RefD(kD), Fn(0x89), 1,
+                      kOn,      OUT(Y(0))};
   for (const bool powered : {false, true}) {
     Start(block);
     SetR(4164, 3800);

@@ -54,7 +54,8 @@ TEST(FlowTest, StrayNextReturnAndBreakGoOn) {
 
 TEST(FlowTest, BreakLeavesTheLoop) {
   for (bool leave : {false, true}) {
-    Program p{kOn, Fn(0x90, kLevel | kConst1), 5, kOn, kIncR0, RefR(0), LD(X(0)), Fn(0x76), uint16_t(kVector)};
+    Program p{kOn,      Fn(0x90, kLevel | kConst1), 5, kOn, kIncR0, RefR(0), LD(X(0)),
+              Fn(0x76), uint16_t(kVector)};
     const uint16_t next = p.Here();
     p.Add({kNext, kOn, OUT(Y(0))});
     Start(p);
@@ -129,18 +130,30 @@ TEST(FlowTest, SkipAndMasterControlBlocks) {
   const Case cases[] = {
       {"skip ends at its own number",
        {kOn, skp, 5, kOn, OUT(Y(0)), skpe, 4, kOn, OUT(Y(1)), skpe, 5, LD(X(0)), OUT(Y(2))},
-       false, true, true, false},
+       false,
+       true,
+       true,
+       false},
       {"skip without power", {LD(X(0)), skp, 5, LD(X(0)), OUT(Y(0)), skpe, 5}, false, false, true, true},
       {"MC with power does nothing", {LD(X(0)), mc, 1, LD(X(0)), OUT(Y(0)), mce, 1}, true, true, true, true},
       {"MC off switches the block's coils off",
        {LD(X(0)), mc, 1, kOn, OUT(Y(0)), mce, 1, kOn, OUT(Y(1))},
-       false, false, true, true},
+       false,
+       false,
+       true,
+       true},
       {"MC off without its MCE runs to the end, END included",
        {LD(X(0)), mc, 1, kOn, OUT(Y(0)), mce, 2, kOn, OUT(Y(1)), kOn, kEnd, kOn, OUT(Y(2))},
-       false, false, false, false},
+       false,
+       false,
+       false,
+       false},
       {"the same with power: END ends the scan",
        {LD(X(0)), mc, 1, kOn, OUT(Y(0)), mce, 2, kOn, OUT(Y(1)), kOn, kEnd, LD(M(0)), OUT(Y(2))},
-       true, true, true, true},
+       true,
+       true,
+       true,
+       true},
   };
   for (const Case& c : cases) {
     Start(c.program);

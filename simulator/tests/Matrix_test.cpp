@@ -17,14 +17,20 @@ const Program kBitWrite{LD(X(0)), LDP(X(1)), LDP(X(2)), LDP(X(3)), Fn(0x2A), Ref
 
 TEST(MatrixTest, WordWise) {
   RunRegisterCases({
-      {"MAND of an immediate L of 1", {kOn, Fn(0xD2), RefR(0), RefR(2), RefR(4), 0}, {0x0F0F, 0xFFFF, 0x00FF, 0xFFFF, 9, 9},
-       {0x0F0F, 0xFFFF, 0x00FF, 0xFFFF, 0x000F, 9}, 0},
+      {"MAND of an immediate L of 1",
+       {kOn, Fn(0xD2), RefR(0), RefR(2), RefR(4), 0},
+       {0x0F0F, 0xFFFF, 0x00FF, 0xFFFF, 9, 9},
+       {0x0F0F, 0xFFFF, 0x00FF, 0xFFFF, 0x000F, 9},
+       0},
       {"MOR", {kOn, Fn(0xD3), RefR(0), RefR(2), RefR(4), 1}, {1, 2, 4, 8}, {1, 2, 4, 8, 5, 10}, 0},
       {"MXOR", {kOn, Fn(0xD4), RefR(0), RefR(2), RefR(4), 1}, {3, 3, 1, 2}, {3, 3, 1, 2, 2, 1}, 0},
       {"MXNR", {kOn, Fn(0xD5), RefR(0), RefR(1), RefR(2), 0}, {0x00FF, 0x0F0F}, {0x00FF, 0x0F0F, 0xF00F}, 0},
       {"MINV in place", {kOn, Fn(0xD6), RefR(0), RefR(0), 1}, {0x00FF, 0}, {0xFF00, 0xFFFF}, 0},
-      {"MAND register L of 1", {kOn, Fn(0xD2), RefR(0), RefR(1), RefR(2), RefR(9)},
-       {1, 1, 9, 0, 0, 0, 0, 0, 0, 1}, {1, 1, 9}, 0},
+      {"MAND register L of 1",
+       {kOn, Fn(0xD2), RefR(0), RefR(1), RefR(2), RefR(9)},
+       {1, 1, 9, 0, 0, 0, 0, 0, 0, 1},
+       {1, 1, 9},
+       0},
       {"MAND enable off", {kOff, Fn(0xD2), RefR(0), RefR(1), RefR(2), 0}, {1, 1, 9}, {1, 1, 9}, 0},
   });
 }
@@ -53,31 +59,61 @@ TEST(MatrixTest, BitWriteUnderThePointer) {
 
 TEST(MatrixTest, BitReadAndCompare) {
   RunRegisterCases({
-      {"MBRD with INC", {kOn, kPushOn, kPushOff, Fn(0x0E), RefR(0), 0, RefR(10)},
-       {0x8000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15}, {0x8000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16}, 3},
-      {"MBRD EN off with CLR", {kOff, kPushOff, kPushOn, Fn(0x0E), RefR(0), 0, RefR(10)},
-       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
-      {"MBRD EN off without CLR", {kOff, kPushOff, kPushOff, Fn(0x0E), RefR(0), 0, RefR(10)},
-       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}, 0xF},
-      {"MBRD pointer past the matrix", {kOn, kPushOff, kPushOff, Fn(0x0E), RefR(0), 0, RefR(10)},
-       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16}, 4},
-      {"MBRD register L of 1", {kOn, kPushOff, kPushOff, Fn(0x0E), RefR(0), RefR(9), RefR(10)},
-       {0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, {0xFFFF}, 0},
-      {"MCMP equal matrices, looking for a difference", {kOn, kPushOff, kPushOn, Fn(0x12), RefR(0), RefR(2), 1, RefR(10)},
-       {5, 6, 5, 6, 0, 0, 0, 0, 0, 0, 3}, {5, 6, 5, 6, 0, 0, 0, 0, 0, 0, 31}, 2},
-      {"MCMP a difference after the pointer", {kOn, kPushOff, kPushOn, Fn(0x12), RefR(0), RefR(2), 1, RefR(10)},
-       {0x0001, 0x0100, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0x0001, 0x0100, 0, 0, 0, 0, 0, 0, 0, 0, 24}, 1},
-      {"MCMP FHD, the last bit", {kOn, kPushOn, kPushOn, Fn(0x12), RefR(0), RefR(2), 1, RefR(10)},
-       {0, 0x8000, 0, 0, 0, 0, 0, 0, 0, 0, 31}, {0, 0x8000, 0, 0, 0, 0, 0, 0, 0, 0, 31}, 3},
+      {"MBRD with INC",
+       {kOn, kPushOn, kPushOff, Fn(0x0E), RefR(0), 0, RefR(10)},
+       {0x8000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15},
+       {0x8000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16},
+       3},
+      {"MBRD EN off with CLR",
+       {kOff, kPushOff, kPushOn, Fn(0x0E), RefR(0), 0, RefR(10)},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       0},
+      {"MBRD EN off without CLR",
+       {kOff, kPushOff, kPushOff, Fn(0x0E), RefR(0), 0, RefR(10)},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7},
+       0xF},
+      {"MBRD pointer past the matrix",
+       {kOn, kPushOff, kPushOff, Fn(0x0E), RefR(0), 0, RefR(10)},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16},
+       4},
+      {"MBRD register L of 1",
+       {kOn, kPushOff, kPushOff, Fn(0x0E), RefR(0), RefR(9), RefR(10)},
+       {0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0},
+       {0xFFFF},
+       0},
+      {"MCMP equal matrices, looking for a difference",
+       {kOn, kPushOff, kPushOn, Fn(0x12), RefR(0), RefR(2), 1, RefR(10)},
+       {5, 6, 5, 6, 0, 0, 0, 0, 0, 0, 3},
+       {5, 6, 5, 6, 0, 0, 0, 0, 0, 0, 31},
+       2},
+      {"MCMP a difference after the pointer",
+       {kOn, kPushOff, kPushOn, Fn(0x12), RefR(0), RefR(2), 1, RefR(10)},
+       {0x0001, 0x0100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       {0x0001, 0x0100, 0, 0, 0, 0, 0, 0, 0, 0, 24},
+       1},
+      {"MCMP FHD, the last bit",
+       {kOn, kPushOn, kPushOn, Fn(0x12), RefR(0), RefR(2), 1, RefR(10)},
+       {0, 0x8000, 0, 0, 0, 0, 0, 0, 0, 0, 31},
+       {0, 0x8000, 0, 0, 0, 0, 0, 0, 0, 0, 31},
+       3},
       {"MCMP immediate L of 1", {kOn, kPushOn, kPushOn, Fn(0x12), RefR(0), RefR(2), 0, RefR(10)}, {}, {}, 4},
   });
 }
 
 TEST(MatrixTest, ShiftRotateAndCount) {
   RunRegisterCases({
-      {"MBSHF up with INB", {kOn, kPushOn, kPushOn, Fn(0x02), RefR(0), RefR(0), 1}, {0x8000, 0x0001},
-       {0x0001, 0x0003}, 0},
-      {"MBSHF down", {kOn, kPushOff, kPushOff, Fn(0x02), RefR(0), RefR(2), 1}, {0x0001, 0x0001}, {1, 1, 0x8000, 0},
+      {"MBSHF up with INB",
+       {kOn, kPushOn, kPushOn, Fn(0x02), RefR(0), RefR(0), 1},
+       {0x8000, 0x0001},
+       {0x0001, 0x0003},
+       0},
+      {"MBSHF down",
+       {kOn, kPushOff, kPushOff, Fn(0x02), RefR(0), RefR(2), 1},
+       {0x0001, 0x0001},
+       {1, 1, 0x8000, 0},
        1},
       {"MBROT up", {kOn, kPushOn, Fn(0x4E), RefR(0), RefR(0), 1}, {0x8000, 0x8000}, {0x0001, 0x0001}, 1},
       {"MBROT down", {kOn, kPushOff, Fn(0x4E), RefR(0), RefR(0), 1}, {0x0001, 0x0000}, {0x0000, 0x8000}, 1},
@@ -85,16 +121,19 @@ TEST(MatrixTest, ShiftRotateAndCount) {
       {"MBCNT ones", {kOn, kPushOn, Fn(0x4C), RefR(0), 1, RefR(2)}, {0xFFFF, 0x0000}, {0xFFFF, 0, 16}, 0},
       {"MBCNT zeros", {kOn, kPushOff, Fn(0x4C), RefR(0), 1, RefR(2)}, {0xFFFF, 0x0000}, {0xFFFF, 0, 16}, 0},
       {"MBCNT none", {kOn, kPushOn, Fn(0x4C), RefR(0), 0, RefR(2)}, {0, 0, 9}, {0, 0, 0}, 1},
-      {"MBCNT register L of 257", {kOn, kPushOn, Fn(0x4C), RefR(0), RefR(9), RefR(2)},
-       {1, 0, 9, 0, 0, 0, 0, 0, 0, 257}, {1, 0, 9}, 0},
+      {"MBCNT register L of 257",
+       {kOn, kPushOn, Fn(0x4C), RefR(0), RefR(9), RefR(2)},
+       {1, 0, 9, 0, 0, 0, 0, 0, 0, 257},
+       {1, 0, 9},
+       0},
   });
 }
 
 TEST(MatrixTest, EngineCompiledBitWrite) {
   // MBWR as the engine writes it from a drawing: Md, L, Pr in display order.
-  const std::vector<uint16_t> code = CompiledNetwork(
-      {LD(X(0)), LDP(X(1)), LDP(X(2)), LDP(X(3)), Fn(0x2A), RefR(90), 1, RefR(91)},
-      {{0, RefR(40)}, {1, 2}, {2, RefR(50)}});
+  const std::vector<uint16_t> code =
+      CompiledNetwork({LD(X(0)), LDP(X(1)), LDP(X(2)), LDP(X(3)), Fn(0x2A), RefR(90), 1, RefR(91)},
+                      {{0, RefR(40)}, {1, 2}, {2, RefR(50)}});
   ASSERT_FALSE(code.empty());
   Start(Program(code));
   SetR(50, 47);

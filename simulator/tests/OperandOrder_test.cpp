@@ -30,11 +30,11 @@ enum class Need {
 };
 
 struct Operand {
-  int shown;        // position in the box
+  int shown;  // position in the box
   uint16_t word;
-  int32_t high;     // high word of a two-word operand, -1: the drawing's own
+  int32_t high;  // high word of a two-word operand, -1: the drawing's own
   Need need;
-  const char* text; // an operand text the box takes at this position
+  const char* text;  // an operand text the box takes at this position
 };
 
 struct Reg {
@@ -219,8 +219,9 @@ TEST_P(OperandOrder, EachOperandStandsWhereTheHandlerReadsIt) {
   const size_t head = HeadOf(code);
   ASSERT_LT(head + c.words.size(), code.size() + 1);
   EXPECT_EQ((code[head] & 0x03FF), (c.box[HeadOf(c.box)] & 0x03FF)) << "code byte and constant flags";
-  EXPECT_EQ(std::vector<uint16_t>(code.begin() + long(head) + 1, code.begin() + long(head + 1 + c.words.size())),
-            c.words);
+  EXPECT_EQ(
+      std::vector<uint16_t>(code.begin() + long(head) + 1, code.begin() + long(head + 1 + c.words.size())),
+      c.words);
 
   Start(Program(code));
   for (const Reg& r : c.before) SetR(r.n, r.v);
@@ -259,7 +260,8 @@ TEST_P(OperandOrder, BoxTakesAConstantWhereTheHandlerReadsAValue) {
 
 INSTANTIATE_TEST_SUITE_P(Instructions, OperandOrder, ::testing::ValuesIn(kCases), [](const auto& info) {
   std::string name;
-  for (char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  for (char ch : std::string(info.param.name))
+    name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
   return name;
 });
 

@@ -1,9 +1,9 @@
 // Operand access, seen through MOV: plain and indexed references, the range checks of
 // indexed references and the operand error flag.
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "support/SimHarness.h"
 
@@ -71,7 +71,8 @@ TEST(OperandsTest, SourceResolution) {
       {"a word that names nothing", 0x6123, false, {}, kRefused},
   };
   for (const OperandCase& c : cases) {
-    const Program move = c.wide ? Program{kOn, Fn(0xAD), 0, c.word, RefD(0)} : Program{kOn, Fn(0xAC), c.word, RefD(0)};
+    const Program move =
+        c.wide ? Program{kOn, Fn(0xAD), 0, c.word, RefD(0)} : Program{kOn, Fn(0xAC), c.word, RefD(0)};
     Start(move);
     for (const Reg& r : c.setup) Set16(r.cell, r.value);
     if (c.target != kRefused) {

@@ -16,7 +16,9 @@ constexpr uint8_t kConsts = kLevel | kConst1 | kConst2;
 constexpr uint16_t kEmpty = 1, kFull = 2;
 
 // Inputs EN (X0) and I/O (X1); IW is R20, the area R0-R2 (L = 3), Pr R10, OW R11.
-Program Area(uint8_t code) { return {LD(X(0)), LDP(X(1)), Fn(code), RefR(20), RefR(0), 2, RefR(10), RefR(11)}; }
+Program Area(uint8_t code) {
+  return {LD(X(0)), LDP(X(1)), Fn(code), RefR(20), RefR(0), 2, RefR(10), RefR(11)};
+}
 
 unsigned Step(bool write, uint16_t in = 0) {
   SetBit(X(0), true);
@@ -63,33 +65,74 @@ TEST(QueueTest, StackGivesBackTheNewestFirst) {
 
 TEST(QueueTest, PointerLengthAndOperands) {
   RunRegisterCases({
-      {"QUEUE Pr 5 with L 4", {kOn, kPushOn, Fn(0x48, kConsts), 7, RefR(0), 3, RefR(10), RefR(11)},
-       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}, 4},
-      {"QUEUE register L of 1 does nothing", {kOn, kPushOn, Fn(0x48, kConsts), 7, RefR(0), RefR(12), RefR(10), RefR(11)},
-       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 0},
-      {"QUEUE length word 0 names no register", {kOn, kPushOn, Fn(0x48, kConsts), 7, RefR(0), 0, RefR(10), RefR(11)},
-       {}, {0}, 0xF, true},
-      {"QUEUE 32-bit", {kOn, kPushOn, Fn(0x49, kConsts), 0x0001, 0x0002, RefR(0), 1, RefR(10), RefR(11)},
-       {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {2, 1, 5, 6, 0, 0, 0, 0, 0, 0, 2}, kFull},
-      {"STACK 32-bit read", {kOn, kPushOff, Fn(0x4B, kConsts), 0, 0, RefR(0), 1, RefR(10), RefR(11)},
-       {5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 2, 0, 0}, {5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 1, 7, 8}, 0},
-      {"STACK enable off", {kOff, kPushOn, Fn(0x4A, kConsts), 7, RefR(0), 2, RefR(10), RefR(11)}, {}, {0}, 0xF},
+      {"QUEUE Pr 5 with L 4",
+       {kOn, kPushOn, Fn(0x48, kConsts), 7, RefR(0), 3, RefR(10), RefR(11)},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5},
+       4},
+      {"QUEUE register L of 1 does nothing",
+       {kOn, kPushOn, Fn(0x48, kConsts), 7, RefR(0), RefR(12), RefR(10), RefR(11)},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+       0},
+      {"QUEUE length word 0 names no register",
+       {kOn, kPushOn, Fn(0x48, kConsts), 7, RefR(0), 0, RefR(10), RefR(11)},
+       {},
+       {0},
+       0xF,
+       true},
+      {"QUEUE 32-bit",
+       {kOn, kPushOn, Fn(0x49, kConsts), 0x0001, 0x0002, RefR(0), 1, RefR(10), RefR(11)},
+       {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+       {2, 1, 5, 6, 0, 0, 0, 0, 0, 0, 2},
+       kFull},
+      {"STACK 32-bit read",
+       {kOn, kPushOff, Fn(0x4B, kConsts), 0, 0, RefR(0), 1, RefR(10), RefR(11)},
+       {5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 2, 0, 0},
+       {5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 1, 7, 8},
+       0},
+      {"STACK enable off",
+       {kOff, kPushOn, Fn(0x4A, kConsts), 7, RefR(0), 2, RefR(10), RefR(11)},
+       {},
+       {0},
+       0xF},
   });
 }
 
 TEST(QueueTest, Sort) {
   RunRegisterCases({
-      {"ascending", {kOn, kPushOn, Fn(0x56), RefR(0), RefR(3), 2}, {3, Neg(-1), 2}, {3, Neg(-1), 2, Neg(-1), 2, 3}, 0},
-      {"descending", {kOn, kPushOff, Fn(0x56), RefR(0), RefR(3), 2}, {3, Neg(-1), 2}, {3, Neg(-1), 2, 3, 2, Neg(-1)}, 0},
+      {"ascending",
+       {kOn, kPushOn, Fn(0x56), RefR(0), RefR(3), 2},
+       {3, Neg(-1), 2},
+       {3, Neg(-1), 2, Neg(-1), 2, 3},
+       0},
+      {"descending",
+       {kOn, kPushOff, Fn(0x56), RefR(0), RefR(3), 2},
+       {3, Neg(-1), 2},
+       {3, Neg(-1), 2, 3, 2, Neg(-1)},
+       0},
       {"in place", {kOn, kPushOn, Fn(0x56), RefR(0), RefR(0), 3}, {4, 4, 1, 0}, {0, 1, 4, 4}, 0},
-      {"32-bit signed", {kOn, kPushOn, Fn(0x57), RefR(0), RefR(0), 1}, {0, 1, 0xFFFF, 0xFFFF},
-       {0xFFFF, 0xFFFF, 0, 1}, 0},
-      {"register L of 128", {kOn, kPushOn, Fn(0x56), RefR(0), RefR(3), RefR(9)},
-       {3, 2, 1, 7, 0, 0, 0, 0, 0, 128}, {3, 2, 1, 7}, 1},
-      {"register L of 127", {kOn, kPushOn, Fn(0x56), RefR(100), RefR(100), RefR(9)},
-       {0, 0, 0, 0, 0, 0, 0, 0, 0, 127}, {0}, 0},
-      {"length word 0 names no register", {kOn, kPushOn, Fn(0x56), RefR(0), RefR(3), 0}, {3, 2, 1}, {3, 2, 1},
-       0xF, true},
+      {"32-bit signed",
+       {kOn, kPushOn, Fn(0x57), RefR(0), RefR(0), 1},
+       {0, 1, 0xFFFF, 0xFFFF},
+       {0xFFFF, 0xFFFF, 0, 1},
+       0},
+      {"register L of 128",
+       {kOn, kPushOn, Fn(0x56), RefR(0), RefR(3), RefR(9)},
+       {3, 2, 1, 7, 0, 0, 0, 0, 0, 128},
+       {3, 2, 1, 7},
+       1},
+      {"register L of 127",
+       {kOn, kPushOn, Fn(0x56), RefR(100), RefR(100), RefR(9)},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 127},
+       {0},
+       0},
+      {"length word 0 names no register",
+       {kOn, kPushOn, Fn(0x56), RefR(0), RefR(3), 0},
+       {3, 2, 1},
+       {3, 2, 1},
+       0xF,
+       true},
       {"enable off", {kOff, kPushOn, Fn(0x56), RefR(0), RefR(3), 2}, {3, 2, 1}, {3, 2, 1, 0}, 0xF},
   });
 }

@@ -21,8 +21,16 @@ constexpr uint16_t kRising = 1, kFalling = 129, kAtUpper = 16386, kAtLower = 832
 Program Ramp(int16_t lower, int16_t upper, uint16_t pv) {
   const uint16_t sl = uint16_t(lower), su = uint16_t(upper);
   const uint16_t option = uint16_t(1 | (sl & 0xC000) | (su & 0xC000) >> 8);
-  return {LD(X(0)), LDP(X(1)), LDP(X(2)), Fn(0x16, kConst1 | kConst2), option, pv, RefR(0), uint16_t(sl & 0x3FFF),
-          uint16_t(su & 0x3FFF), RefR(10)};
+  return {LD(X(0)),
+          LDP(X(1)),
+          LDP(X(2)),
+          Fn(0x16, kConst1 | kConst2),
+          option,
+          pv,
+          RefR(0),
+          uint16_t(sl & 0x3FFF),
+          uint16_t(su & 0x3FFF),
+          RefR(10)};
 }
 
 // One scan of 10 ms with the given inputs.

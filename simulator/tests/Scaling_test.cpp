@@ -26,9 +26,11 @@ std::vector<uint16_t> Registers(std::initializer_list<std::pair<unsigned, uint16
 TEST(ScalingTest, LinearConversion) {
   constexpr uint16_t kKeep = 0x5555;
   RunRegisterCases({
-      {"mode 0", Lcnv(0), Registers({{0, 25}, {1, Neg(-10)}, {11, 100}, {13, 1000}, {20, kKeep}, {21, kKeep}}),
+      {"mode 0", Lcnv(0),
+       Registers({{0, 25}, {1, Neg(-10)}, {11, 100}, {13, 1000}, {20, kKeep}, {21, kKeep}}),
        Registers({{0, 25}, {1, Neg(-10)}, {11, 100}, {13, 1000}, {20, 250}, {21, Neg(-100)}}), 0},
-      {"mode 0 with x1 = x2 leaves D", Lcnv(0), Registers({{0, 25}, {10, 5}, {11, 5}, {13, 1000}, {20, kKeep}}),
+      {"mode 0 with x1 = x2 leaves D", Lcnv(0),
+       Registers({{0, 25}, {10, 5}, {11, 5}, {13, 1000}, {20, kKeep}}),
        Registers({{0, 25}, {10, 5}, {11, 5}, {13, 1000}, {20, kKeep}, {21, 0}}), 0},
       {"mode 1: a parameter set per entry", Lcnv(1),
        Registers({{0, 1}, {1, 1}, {11, 2}, {13, 20}, {15, 4}, {17, 40}}),
@@ -39,7 +41,8 @@ TEST(ScalingTest, LinearConversion) {
        Registers({{0, 1}, {10, 1}, {11, 1}, {12, Neg(-10)}, {20, Neg(-9)}, {21, Neg(-10)}}), 0},
       {"mode 2 with b = 0 leaves D", Lcnv(2), Registers({{0, 1}, {10, 1}, {20, kKeep}, {21, kKeep}}),
        Registers({{0, 1}, {10, 1}, {20, kKeep}, {21, kKeep}}), 0},
-      {"mode 3: a parameter set per entry", Lcnv(3), Registers({{0, 10}, {1, 10}, {10, 2}, {11, 1}, {13, 3}, {14, 1}, {15, 5}}),
+      {"mode 3: a parameter set per entry", Lcnv(3),
+       Registers({{0, 10}, {1, 10}, {10, 2}, {11, 1}, {13, 3}, {14, 1}, {15, 5}}),
        Registers({{0, 10}, {1, 10}, {10, 2}, {11, 1}, {13, 3}, {14, 1}, {15, 5}, {20, 20}, {21, 35}}), 0},
       {"mode 4 does nothing", Lcnv(4), Registers({{20, kKeep}}), Registers({{20, kKeep}}), 0},
       {"L = 65 does nothing", Lcnv(0, 65), Registers({{0, 25}, {11, 100}, {13, 1000}, {20, kKeep}}),
@@ -48,7 +51,9 @@ TEST(ScalingTest, LinearConversion) {
 }
 
 // MLC: Rs R0-R1, N 2, Tx R10-R12, Ty R13-R15, P 3, D R20-R21; inputs EN, X/Y (X0).
-Program Mlc() { return {kOn, LDP(X(0)), Fn(0x5E, kLevel | kConst1 | kConst2), RefR(0), 2, RefR(10), RefR(13), 3, RefR(20)}; }
+Program Mlc() {
+  return {kOn, LDP(X(0)), Fn(0x5E, kLevel | kConst1 | kConst2), RefR(0), 2, RefR(10), RefR(13), 3, RefR(20)};
+}
 
 TEST(ScalingTest, InterpolationThroughPoints) {
   struct Case {
@@ -83,12 +88,21 @@ TEST(ScalingTest, InterpolationThroughPoints) {
     EXPECT_EQ(ResultBits(), c.result) << c.name;
   }
   RunRegisterCases({
-      {"N = 0", {kOn, kPushOff, Fn(0x5E, kLevel | kConst1 | kConst2), RefR(0), 0, RefR(10), RefR(13), 3, RefR(20)},
-       {}, {}, 0},
-      {"P = 1", {kOn, kPushOff, Fn(0x5E, kLevel | kConst1 | kConst2), RefR(0), 1, RefR(10), RefR(13), 1, RefR(20)},
-       {}, {}, 0},
-      {"enable off", {kOff, kPushOff, Fn(0x5E, kLevel | kConst1 | kConst2), RefR(0), 1, RefR(10), RefR(13), 3,
-                      RefR(20)}, {}, {}, 0xF},
+      {"N = 0",
+       {kOn, kPushOff, Fn(0x5E, kLevel | kConst1 | kConst2), RefR(0), 0, RefR(10), RefR(13), 3, RefR(20)},
+       {},
+       {},
+       0},
+      {"P = 1",
+       {kOn, kPushOff, Fn(0x5E, kLevel | kConst1 | kConst2), RefR(0), 1, RefR(10), RefR(13), 1, RefR(20)},
+       {},
+       {},
+       0},
+      {"enable off",
+       {kOff, kPushOff, Fn(0x5E, kLevel | kConst1 | kConst2), RefR(0), 1, RefR(10), RefR(13), 3, RefR(20)},
+       {},
+       {},
+       0xF},
   });
 }
 
@@ -104,15 +118,37 @@ TEST(ScalingTest, BlockCompare) {
   };
   const uint8_t consts = kLevel | kConst1;
   const Case cases[] = {
-      {"upper end inside", {kOn, Fn(0xD8, consts), 20, RefR(10), 1, M(0)}, {10, 20, 30, 40}, false, {true, false}, 0},
-      {"inverted pair wraps with M1975", {kOn, Fn(0xD8, consts), 25, RefR(10), 0, M(0)}, {20, 10}, true, {true}, 0},
-      {"inverted pair without M1975", {kOn, Fn(0xD8, consts), 25, RefR(10), 1, M(0)}, {20, 10, 0, 30}, false,
-       {false, true}, 1},
+      {"upper end inside",
+       {kOn, Fn(0xD8, consts), 20, RefR(10), 1, M(0)},
+       {10, 20, 30, 40},
+       false,
+       {true, false},
+       0},
+      {"inverted pair wraps with M1975",
+       {kOn, Fn(0xD8, consts), 25, RefR(10), 0, M(0)},
+       {20, 10},
+       true,
+       {true},
+       0},
+      {"inverted pair without M1975",
+       {kOn, Fn(0xD8, consts), 25, RefR(10), 1, M(0)},
+       {20, 10, 0, 30},
+       false,
+       {false, true},
+       1},
       {"signed", {kOn, Fn(0xD8, consts), Neg(-5), RefR(10), 0, M(0)}, {-10, -1}, false, {true}, 0},
-      {"32-bit, Rs constant with 0x0200", {kOn, Fn(0xD9, kLevel | kConst2), 0x0001, 0x0000, RefR(10), 0, M(0)},
-       {0, 1, 0, 2}, false, {true}, 0},
-      {"length from a V-indexed register", {kOn, Fn(0xD8, consts), 15, RefR(10), uint16_t(0x8000 | RefR(5)), M(0)},
-       {0, 9, 10, 20}, false, {false, true}, 0},
+      {"32-bit, Rs constant with 0x0200",
+       {kOn, Fn(0xD9, kLevel | kConst2), 0x0001, 0x0000, RefR(10), 0, M(0)},
+       {0, 1, 0, 2},
+       false,
+       {true},
+       0},
+      {"length from a V-indexed register",
+       {kOn, Fn(0xD8, consts), 15, RefR(10), uint16_t(0x8000 | RefR(5)), M(0)},
+       {0, 9, 10, 20},
+       false,
+       {false, true},
+       0},
   };
   for (const Case& c : cases) {
     Start(c.program);
@@ -132,9 +168,10 @@ TEST(ScalingTest, BlockCompare) {
 
 TEST(ScalingTest, EngineCompiledInterpolation) {
   // MLC as the engine writes it from a drawing: Rs, N, Tx, Ty, P, D in display order.
-  const std::vector<uint16_t> code = CompiledNetwork(
-      {LD(X(0)), LDP(X(1)), Fn(0x5E, kLevel | kConst1 | kConst2), RefR(90), 1, RefR(91), RefR(92), 2, RefR(93)},
-      {{0, RefR(0)}, {1, 1}, {2, RefR(10)}, {3, RefR(20)}, {4, 3}, {5, RefR(30)}});
+  const std::vector<uint16_t> code =
+      CompiledNetwork({LD(X(0)), LDP(X(1)), Fn(0x5E, kLevel | kConst1 | kConst2), RefR(90), 1, RefR(91),
+                       RefR(92), 2, RefR(93)},
+                      {{0, RefR(0)}, {1, 1}, {2, RefR(10)}, {3, RefR(20)}, {4, 3}, {5, RefR(30)}});
   ASSERT_FALSE(code.empty());
   Start(Program(code));
   const int tx[] = {0, 10, 20}, ty[] = {0, 100, 400};

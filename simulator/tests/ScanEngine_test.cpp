@@ -2,12 +2,11 @@
 // function instructions, the per-scan preparation, time base, clock and the ways a
 // scan ends.
 
+#include <gtest/gtest.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <iterator>
-
-#include <gtest/gtest.h>
 
 #include "support/SimHarness.h"
 
@@ -163,8 +162,8 @@ TEST(ScanEngineTest, PulseFormRunsOnceLevelFormEveryScan) {
 TEST(ScanEngineTest, FunctionNotExecutedLeavesItsOutputs) {
   // (+) with the enable off gives 128; its output routing (push-LD of bit 4092, OUT Y1)
   // is stepped over unless M1919 asks for result 0.
-  const Program p{LD(M(0)), LDP(M(0)), Fn(0x62), RefR(0), RefR(1), RefR(2), LDP(kBitResult0), OUT(Y(1)),
-                  kOn, OUT(Y(2))};
+  const Program p{LD(M(0)), LDP(M(0)),        Fn(0x62),  RefR(0), RefR(1),
+                  RefR(2),  LDP(kBitResult0), OUT(Y(1)), kOn,     OUT(Y(2))};
   for (bool m1919 : {false, true}) {
     Start(p);
     SetBit(Y(1), true);
@@ -202,11 +201,11 @@ TEST(ScanEngineTest, ClearRequestsEveryScan) {
     uint32_t cell;
   };
   const Probe probes[] = {
-      {"M0", true, M(0), 0},         {"M1398", true, M(1398), 0},   {"M1500", true, M(1500), 0},
-      {"S0", true, S(0), 0},         {"S999", true, S(999), 0},     {"T0 contact", true, TC(0), 0},
-      {"C0 contact", true, CC(0), 0}, {"C1 contact", true, CC(1), 0}, {"forced M5", true, M(5), 0},
-      {"R4", false, 0, kRegR0 + 8},   {"R5", false, 0, kRegR0 + 10},  {"T0", false, 0, kRegT0},
-      {"C0", false, 0, kRegC0},       {"C1", false, 0, kRegC0 + 2},   {"C201", false, 0, kRegC200 + 4},
+      {"M0", true, M(0), 0},          {"M1398", true, M(1398), 0},        {"M1500", true, M(1500), 0},
+      {"S0", true, S(0), 0},          {"S999", true, S(999), 0},          {"T0 contact", true, TC(0), 0},
+      {"C0 contact", true, CC(0), 0}, {"C1 contact", true, CC(1), 0},     {"forced M5", true, M(5), 0},
+      {"R4", false, 0, kRegR0 + 8},   {"R5", false, 0, kRegR0 + 10},      {"T0", false, 0, kRegT0},
+      {"C0", false, 0, kRegC0},       {"C1", false, 0, kRegC0 + 2},       {"C201", false, 0, kRegC200 + 4},
       {"D0", false, 0, kRegD0},       {"D4000", false, 0, kRegD0 + 8000}, {"R5000", false, 0, kRegR5000},
   };
   struct Case {
@@ -228,8 +227,10 @@ TEST(ScanEngineTest, ClearRequestsEveryScan) {
     Code()[0x1E9] = 1;
     SetDisabled(M(5), true);
     for (const Probe& p : probes) {
-      if (p.isBit) SetBit(p.bit, true);
-      else Set16(p.cell, 0x1234);
+      if (p.isBit)
+        SetBit(p.bit, true);
+      else
+        Set16(p.cell, 0x1234);
     }
     SetBit(M(c.request), true);
     Scan();
@@ -282,8 +283,8 @@ TEST(ScanEngineTest, MillisecondAccumulatorsGiveTicks) {
 uint32_t ClockSeconds() { return R(4130) * 3600u + R(4129) * 60u + R(4128); }
 
 void SetClockRegs(unsigned year, unsigned month, unsigned day, unsigned hour, unsigned min, unsigned sec) {
-  const uint16_t v[7] = {uint16_t(sec), uint16_t(min), uint16_t(hour), uint16_t(day), uint16_t(month),
-                         uint16_t(year - 2000), 0};
+  const uint16_t v[7] = {
+      uint16_t(sec), uint16_t(min), uint16_t(hour), uint16_t(day), uint16_t(month), uint16_t(year - 2000), 0};
   for (unsigned i = 0; i < 7; ++i) SetR(4128 + i, v[i]);
 }
 
@@ -294,10 +295,10 @@ TEST(ScanEngineTest, ClockSettingIsCheckedByHand) {
     bool refused;
   };
   const Case cases[] = {
-      {"leap day", 2024, 2, 29, 12, 0, 0, false},  {"29 Feb not leap", 2023, 2, 29, 12, 0, 0, true},
-      {"30 Feb", 2024, 2, 30, 12, 0, 0, true},     {"day 0", 2024, 3, 0, 12, 0, 0, true},
-      {"month 13", 2024, 13, 1, 12, 0, 0, true},   {"second 61", 2024, 3, 1, 12, 0, 61, true},
-      {"31 April", 2024, 4, 31, 0, 0, 0, true},    {"31 Dec 2099", 2099, 12, 31, 23, 59, 59, false},
+      {"leap day", 2024, 2, 29, 12, 0, 0, false}, {"29 Feb not leap", 2023, 2, 29, 12, 0, 0, true},
+      {"30 Feb", 2024, 2, 30, 12, 0, 0, true},    {"day 0", 2024, 3, 0, 12, 0, 0, true},
+      {"month 13", 2024, 13, 1, 12, 0, 0, true},  {"second 61", 2024, 3, 1, 12, 0, 61, true},
+      {"31 April", 2024, 4, 31, 0, 0, 0, true},   {"31 Dec 2099", 2099, 12, 31, 23, 59, 59, false},
   };
   for (const Case& c : cases) {
     Start({});

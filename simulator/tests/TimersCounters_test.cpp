@@ -54,9 +54,9 @@ TEST(TimersTest, TimersStopAtPresetWithM1957AndUseTheirTickBase) {
 TEST(TimersTest, RegisterTimerLengthFollowsItsForm) {
   // The word right behind the timer is OUT Y0: it only runs when the advance is right.
   for (bool wide : {false, true}) {
-    const Program p = wide ? Program{kOn, LDPI(M(1000)), Fn(0x41, kLevel | kConst1 | kConst2), 0, 100, RefR(10),
-                                     OUT(Y(0))}
-                           : Program{kOn, LDPI(M(1000)), Fn(0x41, kLevel | kConst1), 100, RefR(10), OUT(Y(0))};
+    const Program p =
+        wide ? Program{kOn, LDPI(M(1000)), Fn(0x41, kLevel | kConst1 | kConst2), 0, 100, RefR(10), OUT(Y(0))}
+             : Program{kOn, LDPI(M(1000)), Fn(0x41, kLevel | kConst1), 100, RefR(10), OUT(Y(0))};
     Start(p);
     TimedScan(30, 0, 0);
     EXPECT_TRUE(Bit(Y(0))) << wide;

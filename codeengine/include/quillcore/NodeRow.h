@@ -8,9 +8,9 @@
 
 namespace quillcore {
 
-inline constexpr int kMaxRows = 17;      // rows of the engine's row buffer
-inline constexpr int kNetRows = 16;      // rows one network may occupy
-inline constexpr int kColumns = 22;      // cells of a row (wide layout)
+inline constexpr int kMaxRows = 17;  // rows of the engine's row buffer
+inline constexpr int kNetRows = 16;  // rows one network may occupy
+inline constexpr int kColumns = 22;  // cells of a row (wide layout)
 inline constexpr int kNarrowColumns = 11;
 inline constexpr int kTextWordsMax = 255;
 
@@ -42,8 +42,8 @@ enum SlotAttr : uint8_t {
   saAPresent = 0x02,
   saBOmitted = 0x04,
   saAOmitted = 0x08,
-  saBWide = 0x10,   // low type / high-word marker of slot B
-  saAWide = 0x20,   // low type / high-word marker of slot A
+  saBWide = 0x10,  // low type / high-word marker of slot B
+  saAWide = 0x20,  // low type / high-word marker of slot A
   saBConst = 0x40,
   saAConst = 0x80,
 };
@@ -87,11 +87,11 @@ enum NodeKind : uint8_t {
 };
 
 struct NodeCell {
-  uint8_t flags;    // CellFlag bits
-  uint8_t links;    // LinkFlag bits
-  uint8_t attrs;    // SlotAttr bits
-  uint8_t boxPos;   // low nibble box row, bits 4-5 box column, bit 7 marker
-  uint8_t kind;     // NodeKind, function number or special kind
+  uint8_t flags;   // CellFlag bits
+  uint8_t links;   // LinkFlag bits
+  uint8_t attrs;   // SlotAttr bits
+  uint8_t boxPos;  // low nibble box row, bits 4-5 box column, bit 7 marker
+  uint8_t kind;    // NodeKind, function number or special kind
   uint8_t unused;
   int16_t slotB;
   int16_t slotA;
@@ -100,13 +100,13 @@ struct NodeCell {
 struct NetNodeRow {
   int32_t netNumber;
   int32_t startWord;
-  uint8_t rowFlags;   // RowFlag bits
+  uint8_t rowFlags;  // RowFlag bits
   uint8_t unused9;
   uint8_t textFlags;  // TextFlag bits (high nibble); low nibble is the editor's
   uint8_t unused11;
-  int32_t textWords;  // text words of a text-definition box (0-255)
+  int32_t textWords;                // text words of a text-definition box (0-255)
   uint8_t text[2 * kTextWordsMax];  // high byte first
-  NodeCell left;      // virtual cell of column -1; row 0 after a decode holds the result
+  NodeCell left;                    // virtual cell of column -1; row 0 after a decode holds the result
   NodeCell cells[kColumns];
 };
 

@@ -160,7 +160,8 @@ void FormatFindingText(const CheckState& check, int i, const char* message, char
   p[msg + tail] = '\0';
 }
 
-void CopyReport(const CheckState& check, int32_t* codes, int32_t* cells, char* texts, FindingMessageFn message) {
+void CopyReport(const CheckState& check, int32_t* codes, int32_t* cells, char* texts,
+                FindingMessageFn message) {
   if (check.count == 0) {
     if (codes) codes[0] = 0;
     if (texts) texts[0] = '\0';
@@ -169,7 +170,8 @@ void CopyReport(const CheckState& check, int32_t* codes, int32_t* cells, char* t
   for (int i = 0; i < check.count; ++i) {
     if (codes) codes[i] = static_cast<int32_t>(check.findings[i]);
     if (cells) cells[i] = check.cells[i];
-    if (texts) FormatFindingText(check, i, message ? message(check.findings[i]) : "", texts + i * kFindingTextBytes);
+    if (texts)
+      FormatFindingText(check, i, message ? message(check.findings[i]) : "", texts + i * kFindingTextBytes);
   }
 }
 

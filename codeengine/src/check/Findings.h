@@ -57,9 +57,9 @@ struct CheckState {
   int errorLimit;
   int warningLimit;
   uint32_t omitMask;
-  bool suppressA;  // drops numbers 65-68 and 74
-  bool suppressB;  // drops numbers 1-13 and 99
-  bool passed;     // the program-passed flag: cleared by every error
+  bool suppressA;      // drops numbers 65-68 and 74
+  bool suppressB;      // drops numbers 1-13 and 99
+  bool passed;         // the program-passed flag: cleared by every error
   uint16_t mainStart;  // byte offset of the main program; warnings at or before it are kept
   ImageCorrection corrections[kMaxCorrections];
   int correctionCount;
@@ -94,7 +94,8 @@ void FormatFindingText(const CheckState& check, int i, const char* message, char
 
 // Copies the report: n finding words, n cells and n texts; with no finding one
 // zero word and an empty first text. texts may be null.
-void CopyReport(const CheckState& check, int32_t* codes, int32_t* cells, char* texts, FindingMessageFn message);
+void CopyReport(const CheckState& check, int32_t* codes, int32_t* cells, char* texts,
+                FindingMessageFn message);
 
 // The cell holding the instruction at image byte offset place, in a network that
 // starts at byte offset netStart and whose cell addresses are offsets inside the

@@ -18,7 +18,6 @@
 namespace quillcore {
 namespace {
 
-
 // clang-format off
 struct ValueRange {
   uint8_t kind;
@@ -155,9 +154,10 @@ int CheckPoints(const OperandParse& p, int kind) {
   }
   if (kind == 128 || kind == 129) {
     const bool ten = kind == 128;
-    const int top = pt.letter == 'Y' ? (ten ? 246 : 240)
+    const int top = pt.letter == 'Y'   ? (ten ? 246 : 240)
                     : pt.letter == 'M' ? (ten ? 1902 : 1896)
-                    : pt.letter == 'S' ? (ten ? 990 : 984) : -1;
+                    : pt.letter == 'S' ? (ten ? 990 : 984)
+                                       : -1;
     return (top >= 0 && pt.number <= top) ? 0 : kErrRange;
   }
   if (kind == 131) return pt.letter == 'S' ? 0 : kErrClass;
@@ -196,7 +196,8 @@ int CheckOperandKind(const OperandParse& p, int kind, bool registerContext, bool
   if (registerContext && (p.index != IndexReg::None || p.pointer)) {
     if (p.pointer && !env.V4()) return kErrNeedsV4;
     if (p.index != IndexReg::None && !env.V3()) return kErrNeedsV3;
-    if (IsDestinationKind(kind) && p.index != IndexReg::None && plain >= 256 && plain < 912) return kErrDestIndex;
+    if (IsDestinationKind(kind) && p.index != IndexReg::None && plain >= 256 && plain < 912)
+      return kErrDestIndex;
   }
   if ((wc & (wcD | wcR5000 | wcRorInside)) && !p.pointer && !env.V3()) return kErrNeedsV3;
   if ((wc & wcF) && !env.V4()) return kErrNeedsV4;
@@ -214,14 +215,16 @@ int CheckOperandKind(const OperandParse& p, int kind, bool registerContext, bool
     return BlockCrossesArea(p.word, true, n, env) ? kErrBlock : 0;
   }
   if (InRange(kind, 16, 18) && !env.V3() && (wc & (wcR0 | wcR5000 | wcRorInside | wcD))) return kErrNeedsV3;
-  if (InRange(kind, 16, 35) || kind == 41 || kind == 42 || kind == 43 || kind == 44 || InRange(kind, 51, 58) || kind == 70)
+  if (InRange(kind, 16, 35) || kind == 41 || kind == 42 || kind == 43 || kind == 44 ||
+      InRange(kind, 51, 58) || kind == 70)
     return (wc & wordMask) ? 0 : kErrClass;
   if (kind == 122 || kind == 152 || kind == 153) {
     if ((p.bitClasses & bcFixedRelay) && !(bitMask & bcFixedRelay)) return kErrSpecialRelay;
   }
   if (kind == 121 || kind == 151 || kind == 122 || kind == 152 || kind == 153)
     return (p.bitClasses & bitMask) ? 0 : kErrClass;
-  if (InRange(kind, 123, 137) || kind == 154) return p.isWord || p.constant ? kErrClass : CheckPoints(p, kind);
+  if (InRange(kind, 123, 137) || kind == 154)
+    return p.isWord || p.constant ? kErrClass : CheckPoints(p, kind);
   if (InRange(kind, 141, 144)) return p.constant ? 0 : kErrClass;
   if (kind == 147) {
     if (p.bitClasses & bcFixedRelay) return kErrSpecialRelay;
@@ -238,9 +241,12 @@ int CheckConstantRange(const OperandParse& p, int kind, bool dForm) {
   if (p.negative && !(kind == 1 || kind == 3 || kind == 31 || kind == 32 || kind == 33)) return kErrNegative;
   if (p.twoWord && p.second != 0 && !loose) return kErrNegative;
   int32_t v;
-  if (wide) v = p.twoWord ? static_cast<int32_t>((uint32_t(p.second) << 16) | p.word) : int16_t(p.word);
-  else if (kind == 30) v = p.word;
-  else v = int16_t(p.word);
+  if (wide)
+    v = p.twoWord ? static_cast<int32_t>((uint32_t(p.second) << 16) | p.word) : int16_t(p.word);
+  else if (kind == 30)
+    v = p.word;
+  else
+    v = int16_t(p.word);
   const int fail = loose ? kErrConstRange : kErrBell;
   if (const ValueRange* r = FindRange(kind)) return RangeHolds(*r, v, dForm) ? 0 : fail;
   const int c = ControllerValue(kind, v);
@@ -267,8 +273,8 @@ int OperandBlockLength(bool special, bool dForm, int code, int index, const Node
   return GetFunPaLen(true, cellSpecial, (c.flags & cfDouble) != 0, code, index, 0);
 }
 
-OperandCheckResult CheckText(Workspace& ws, std::string_view text, bool isFunction, bool special, bool dForm, int code,
-                             int index, const NodeCell* blockCell) {
+OperandCheckResult CheckText(Workspace& ws, std::string_view text, bool isFunction, bool special, bool dForm,
+                             int code, int index, const NodeCell* blockCell) {
   OperandCheckResult out;
   const EngineParams& e = gEngineParams;
   const OperandEnv env = CurrentOperandEnv();
@@ -281,7 +287,8 @@ OperandCheckResult CheckText(Workspace& ws, std::string_view text, bool isFuncti
   if (isFunction) index = CodePosition(special, code, index);
   const uint16_t minOS = isFunction ? GetMinOS(special, code) : GetElementMinOS(code);
   if (e.strictOS && e.osVersion < minOS) return Refuse(out, kErrUpdateOS);
-  if (isFunction && e.strictOS && !e.isMC && InstructionNeedsMC(special, code)) return Refuse(out, kErrNeedsMC);
+  if (isFunction && e.strictOS && !e.isMC && InstructionNeedsMC(special, code))
+    return Refuse(out, kErrNeedsMC);
 
   const size_t length = text.size();
   if (isFunction && !special) {
@@ -343,17 +350,18 @@ OperandCheckResult CheckText(Workspace& ws, std::string_view text, bool isFuncti
 
 }  // namespace
 
-OperandCheckResult CheckOperandText(Workspace& ws, std::string_view text, bool isFunction, bool special, bool dForm, int code,
-                                    int index) {
+OperandCheckResult CheckOperandText(Workspace& ws, std::string_view text, bool isFunction, bool special,
+                                    bool dForm, int code, int index) {
   return CheckText(ws, text, isFunction, special, dForm, code, index, nullptr);
 }
 
-OperandCheckResult CheckOperandTextInCell(Workspace& ws, std::string_view text, bool special, bool dForm, int code,
-                                          int index, const NodeCell& blockCell) {
+OperandCheckResult CheckOperandTextInCell(Workspace& ws, std::string_view text, bool special, bool dForm,
+                                          int code, int index, const NodeCell& blockCell) {
   return CheckText(ws, text, true, special, dForm, code, index, &blockCell);
 }
 
-RecheckResult RecheckOperand(bool isRegister, int blockLength, uint16_t word, int kind, std::string_view text) {
+RecheckResult RecheckOperand(bool isRegister, int blockLength, uint16_t word, int kind,
+                             std::string_view text) {
   RecheckResult r;
   if (kind == -1) return r;
   const OperandEnv env = CurrentOperandEnv();

@@ -30,10 +30,10 @@ bool InstructionNeedsMC(bool special, int code);
 
 // What the check of one operand read.
 struct OperandCheckResult {
-  int code = 0;           // 0 accepted, else 600-636 or 1024
-  uint16_t word = 0;      // operand word
-  uint16_t second = 0;    // high word of a 32-bit constant
-  OperandParse parse;     // the reading of the text
+  int code = 0;         // 0 accepted, else 600-636 or 1024
+  uint16_t word = 0;    // operand word
+  uint16_t second = 0;  // high word of a 32-bit constant
+  OperandParse parse;   // the reading of the text
 };
 
 // The operand field of a text: at most 256 characters (else 602), trailing blanks dropped,
@@ -47,13 +47,13 @@ int CopyOperandField(std::string_view text, std::string& field);
 // at which the box shows the operand).
 // Symbolic operand names (high-speed counters) are read by the configuration block
 // the workspace keeps.
-OperandCheckResult CheckOperandText(Workspace& ws, std::string_view text, bool isFunction, bool special, bool dForm,
-                                    int code, int index);
+OperandCheckResult CheckOperandText(Workspace& ws, std::string_view text, bool isFunction, bool special,
+                                    bool dForm, int code, int index);
 // The check of a box operand edited in node rows: as above for a function operand, but
 // the block length of a register operand takes the special and D flags of blockCell,
 // the box cell being edited; when that is no box of this instruction there is no block.
-OperandCheckResult CheckOperandTextInCell(Workspace& ws, std::string_view text, bool special, bool dForm, int code,
-                                          int index, const NodeCell& blockCell);
+OperandCheckResult CheckOperandTextInCell(Workspace& ws, std::string_view text, bool special, bool dForm,
+                                          int code, int index, const NodeCell& blockCell);
 
 // The operand's kind and class rules (register context: kind 80 or less).
 int CheckOperandKind(const OperandParse& p, int kind, bool registerContext, bool dForm);
@@ -67,7 +67,8 @@ struct RecheckResult {
   bool blockCrosses = false;
   bool unreadable = false;  // the text itself did not read (failed is set too)
 };
-RecheckResult RecheckOperand(bool isRegister, int blockLength, uint16_t word, int kind, std::string_view text);
+RecheckResult RecheckOperand(bool isRegister, int blockLength, uint16_t word, int kind,
+                             std::string_view text);
 
 // Message texts (GBK) of codes 600-635; nullptr for other codes.
 const char* OperandErrorMessage(int code);

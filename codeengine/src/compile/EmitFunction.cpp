@@ -2,10 +2,10 @@
 // omission prefix, the head word, the index word and the operand words.
 
 #include "compile/Compiler.h"
-#include "tables/OperandOrder.h"
 #include "frame/EngineParams.h"
 #include "instr/Bits.h"
 #include "instr/Predicates.h"
+#include "tables/OperandOrder.h"
 #include "tables/Tables.h"
 
 namespace quillcore {
@@ -41,9 +41,9 @@ struct Operands {
 
 // Head bits 0 and 1 that the rearrangement takes for operand values.
 struct HeadValues {
-  uint8_t mode = 0;      // ORed into the head flags
-  bool c0 = false;       // head bit 0 as a constant flag
-  bool c1 = false;       // head bit 1 as a constant flag
+  uint8_t mode = 0;  // ORed into the head flags
+  bool c0 = false;   // head bit 0 as a constant flag
+  bool c1 = false;   // head bit 1 as a constant flag
 };
 
 // Step 3: the rearrangement by the function's layout.
@@ -60,8 +60,10 @@ HeadValues Rearrange(const LayoutRow& row, int j, bool os400, Operands& o) {
       const bool dropped = o.op[0] != 0;
       o.DropFirst();
       o.op[5] = 0;
-      if (dropped) o.op[2] |= 0x8000;
-      else if ((o.op[2] & 0x7FFF) != 0 || o.op[3] != 0) o.om &= uint16_t(~0x000C);
+      if (dropped)
+        o.op[2] |= 0x8000;
+      else if ((o.op[2] & 0x7FFF) != 0 || o.op[3] != 0)
+        o.om &= uint16_t(~0x000C);
       break;
     }
     case OperandLayout::Tpctl:
@@ -103,7 +105,8 @@ HeadValues Rearrange(const LayoutRow& row, int j, bool os400, Operands& o) {
     case OperandLayout::FlagOperand0:
       h.c0 = o.op[0] & 1;
       break;
-    default: break;
+    default:
+      break;
   }
   return h;
 }
@@ -115,8 +118,10 @@ int PrefixLength(const LayoutRow& row, int n, bool d32, bool indexWord, const Op
   for (int k = 0; k < 3; ++k)
     if (o.extra[k]) ++l;
   const bool maskWord = row.layout == OperandLayout::Ramp || row.layout == OperandLayout::Ramp2;
-  if (d32 && indexWord) ++l;
-  else if (maskWord || row.closing == ClosingWord::Zero) ++l;
+  if (d32 && indexWord)
+    ++l;
+  else if (maskWord || row.closing == ClosingWord::Zero)
+    ++l;
   if (row.layout == OperandLayout::PackedModes) l -= 2;
   if (row.layout == OperandLayout::Tstc) l -= 3;
   if (row.layout == OperandLayout::Tpctl) l -= 1;
@@ -129,7 +134,8 @@ uint8_t HeadFlags(const LayoutRow& row, const AttrRow& a, HeadValues v, bool d32
   const bool c1 = (a.flagsB & bNoConst1Dec) ? v.c0 : v.c1;
   uint8_t h = uint8_t(v.mode | HeadBits(a, pulse, v.c0, c1));
   switch (row.head) {
-    case HeadRule::None: break;
+    case HeadRule::None:
+      break;
     case HeadRule::DoubleMark:
       if (d32) h |= 0x2;
       break;
@@ -215,7 +221,8 @@ int WriteOperandWords(const LayoutRow& row, int j, bool d32, bool indexWord, uin
       case OperandLayout::FlagOperand0:
         if (k == 0) continue;
         break;
-      default: break;
+      default:
+        break;
     }
     if (o.extra[k]) out[w++] = o.hi[k];
     out[w++] = o.op[k];
@@ -228,8 +235,8 @@ int WriteOperandWords(const LayoutRow& row, int j, bool d32, bool indexWord, uin
 }  // namespace
 
 bool KeepsHighBits(int number) {
-  return OsFrom400() && (InRange(number, fnAdd, fnDiv) || InRange(number, fnCmp, fnOr) ||
-                         InRange(number, fnXor, fnZncmp));
+  return OsFrom400() &&
+         (InRange(number, fnAdd, fnDiv) || InRange(number, fnCmp, fnOr) || InRange(number, fnXor, fnZncmp));
 }
 
 int EmitFunctionBox(const DecodedInstr& record, uint16_t* out) {
@@ -269,9 +276,9 @@ int EmitFunctionBox(const DecodedInstr& record, uint16_t* out) {
   // PLSO's last operand is not one the omission rule counts, but an omitted one must
   // still be written as omitted, or it reads back as a register.
   const bool ownRule = row.layout == OperandLayout::Plso || row.layout == OperandLayout::Tpctl;
-  const bool anyOmitted = ownRule ? HasOmittedOperands(shown) ||
-                                        (row.layout == OperandLayout::Plso && (shown.omitFlags & 0x20))
-                                  : ((o.om & 0xFF) != 0 || (n > 8 && o.om != 0));
+  const bool anyOmitted =
+      ownRule ? HasOmittedOperands(shown) || (row.layout == OperandLayout::Plso && (shown.omitFlags & 0x20))
+              : ((o.om & 0xFF) != 0 || (n > 8 && o.om != 0));
   const uint16_t g = uint16_t(row.layout == OperandLayout::Tpctl ? (o.om & 0xFE) : (o.om & 0xFF));
   if (anyOmitted) {
     out[w++] = kOmitPrefix;
@@ -312,7 +319,8 @@ int EmitFunctionBox(const DecodedInstr& record, uint16_t* out) {
       out[w++] = Bit(codeConst, 0) ? 1 : 0;
       for (int k = 0; k < o.count; ++k) out[w++] = o.op[k];
       return w;
-    default: break;
+    default:
+      break;
   }
 
   const uint16_t index = indexWord ? IndexWord(row, j, o) : 0;

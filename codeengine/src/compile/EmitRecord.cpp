@@ -25,23 +25,50 @@ int EmitElement(const DecodedInstr& r, uint16_t* out) {
   const uint16_t n = r.operands[0];
   int count = 0;
   switch (r.kind) {
-    case ekContact: case ekOut: out[count++] = uint16_t(cls | n); break;
-    case ekContactNot: case ekOutNot: out[count++] = uint16_t(cls | notBit | n); break;
-    case ekContactUp: case ekContactDown:
+    case ekContact:
+    case ekOut:
+      out[count++] = uint16_t(cls | n);
+      break;
+    case ekContactNot:
+    case ekOutNot:
+      out[count++] = uint16_t(cls | notBit | n);
+      break;
+    case ekContactUp:
+    case ekContactDown:
       out[count++] = kEdgePrefix;
       out[count++] = uint16_t(cls | (r.kind == ekContactDown ? notBit : 0) | n);
       if (!gEngineParams.newCoding) out[count++] = kOldEdgeTail;
       break;
-    case ekShort: out[count++] = uint16_t(cls | (kShortOperand + n)); break;
-    case ekOpen: out[count++] = uint16_t(cls | notBit | (kShortOperand + n)); break;
-    case ekTr: out[count++] = uint16_t(cls | (kTrOperand + n)); break;
-    case ekFo: out[count++] = uint16_t(cls | (kFoOperand + n)); break;
-    case ekFlowUp: out[count++] = 0xEA00; break;
-    case ekFlowDown: out[count++] = 0xE800; break;
-    case ekFlowNot: out[count++] = 0xEC00; break;
-    case ekOutSet: out[count++] = uint16_t(kNotBit | n); break;
-    case ekOutReset: out[count++] = n; break;
-    default: out[count++] = 0xFFFF; break;  // unknown kind: one word left empty
+    case ekShort:
+      out[count++] = uint16_t(cls | (kShortOperand + n));
+      break;
+    case ekOpen:
+      out[count++] = uint16_t(cls | notBit | (kShortOperand + n));
+      break;
+    case ekTr:
+      out[count++] = uint16_t(cls | (kTrOperand + n));
+      break;
+    case ekFo:
+      out[count++] = uint16_t(cls | (kFoOperand + n));
+      break;
+    case ekFlowUp:
+      out[count++] = 0xEA00;
+      break;
+    case ekFlowDown:
+      out[count++] = 0xE800;
+      break;
+    case ekFlowNot:
+      out[count++] = 0xEC00;
+      break;
+    case ekOutSet:
+      out[count++] = uint16_t(kNotBit | n);
+      break;
+    case ekOutReset:
+      out[count++] = n;
+      break;
+    default:
+      out[count++] = 0xFFFF;
+      break;  // unknown kind: one word left empty
   }
   return count;
 }
@@ -67,7 +94,9 @@ int EmitSpecialBox(const DecodedInstr& r, uint16_t* out) {
   int count = 0;
   out[count++] = uint16_t(((0xF0 | h) << 8) | code);
   switch (r.kind) {
-    case skTimer001: case skTimer01: case skTimer1:
+    case skTimer001:
+    case skTimer01:
+    case skTimer1:
       out[count++] = r.operands[0];
       out[count++] = uint16_t(kTimerValueBase + 2 * r.operands[1]);
       break;
@@ -80,14 +109,19 @@ int EmitSpecialBox(const DecodedInstr& r, uint16_t* out) {
       out[count++] = r.operands[0];
       out[count++] = uint16_t(kCounter32ValueBase + 4 * r.operands[1]);
       break;
-    case skSet: case skRst: case skStp: case skStpOther: case skTo:
+    case skSet:
+    case skRst:
+    case skStp:
+    case skStpOther:
+    case skTo:
       out[count++] = r.operands[0];
       break;
     case skFrom:
       out[count++] = r.operands[0];
       out[count++] = uint16_t(r.operands[0] | 0x6000);
       break;
-    default: break;
+    default:
+      break;
   }
   return count;
 }
@@ -120,18 +154,24 @@ int EmitTextDef(const TextWords& text, uint16_t* out) {
 
 int EmitInstruction(const DecodedInstr& r, const TextWords& text, uint16_t* out) {
   switch (r.cls) {
-    case icOrg: case icLd: case icAnd: case icOr: case icOut:
+    case icOrg:
+    case icLd:
+    case icAnd:
+    case icOr:
+    case icOut:
       return EmitElement(r, out);
     case icAndLd:
       out[0] = 0xE200;
       return 1;
-    case icOrLd: case 0xE5: {
+    case icOrLd:
+    case 0xE5: {
       const uint16_t n = r.operands[0];
       out[0] = uint16_t(((r.cls | (n >> 3)) << 8) | ((n << 5 | r.operands[1]) & 0xFF));
       return 1;
     }
     case icLayout:
-      out[0] = r.kind == ekLayoutEnd ? uint16_t(0xEE80 | r.operands[0]) : uint16_t(0xEE00 | (r.operands[0] & 0xFF));
+      out[0] = r.kind == ekLayoutEnd ? uint16_t(0xEE80 | r.operands[0])
+                                     : uint16_t(0xEE00 | (r.operands[0] & 0xFF));
       return 1;
     case icFunction:
       if (r.flags & dfSpecial) return EmitSpecialBox(r, out);
@@ -145,8 +185,8 @@ int EmitInstruction(const DecodedInstr& r, const TextWords& text, uint16_t* out)
 
 int OverlongNetworkError() { return OsFrom400() ? teCodeLength400 : teCodeLength; }
 
-int EmitInstructions(const DecodedInstr* records, int count, int32_t start, int32_t* end, EmittedCode& emitted,
-                     const TextWords& text) {
+int EmitInstructions(const DecodedInstr* records, int count, int32_t start, int32_t* end,
+                     EmittedCode& emitted, const TextWords& text) {
   uint16_t words[kMaxInstrWords];
   int32_t total = 0;
   int result = 0;

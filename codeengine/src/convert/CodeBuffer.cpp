@@ -25,8 +25,9 @@ CodeBuffer::CodeBuffer(Workspace& ws, bool program, int32_t end, int32_t limit)
     : ws_(&ws), program_(program), end_(end), limit_(limit) {}
 
 CodeBuffer CodeBuffer::Program(Workspace& ws) {
-  const int32_t room = gEngineParams.ladVersion == 3 ? std::min<int32_t>(kV4VectorAreaStart, ws.program.vectorHead)
-                                                     : ws.program.commentHead;
+  const int32_t room = gEngineParams.ladVersion == 3
+                           ? std::min<int32_t>(kV4VectorAreaStart, ws.program.vectorHead)
+                           : ws.program.commentHead;
   return CodeBuffer(ws, true, SpanOf(ws).end, room / 2);
 }
 
@@ -49,8 +50,10 @@ bool CodeBuffer::Move(int32_t at, int32_t n) {
   if (end_ + n + tail > limit_ || at + n < 0) return false;
   uint8_t* bytes = ws_->image.bytes;
   std::memmove(bytes + 2 * (at + n), bytes + 2 * at, size_t(2 * (end_ + tail - at)));
-  if (n > 0) std::memset(bytes + 2 * at, 0, size_t(2 * n));
-  else std::memset(bytes + 2 * (end_ + tail + n), 0xFF, size_t(-2 * n));
+  if (n > 0)
+    std::memset(bytes + 2 * at, 0, size_t(2 * n));
+  else
+    std::memset(bytes + 2 * (end_ + tail + n), 0xFF, size_t(-2 * n));
   end_ += n;
   if (!program_) return true;
   ProgramInfo& p = ws_->program;
@@ -64,7 +67,8 @@ void CodeBuffer::ShiftAddresses(int32_t from, int32_t bytes) {
   CodeImage& image = ws_->image;
   auto shift = [&](int32_t offset, bool zeroIsFree) {
     uint16_t value;
-    if (!ReadImageLE(image, offset, &value) || value == kFree || (zeroIsFree && value == 0) || value < from) return;
+    if (!ReadImageLE(image, offset, &value) || value == kFree || (zeroIsFree && value == 0) || value < from)
+      return;
     WriteImageLE(image, offset, uint16_t(value + bytes));
   };
   const int base = VectorTableBase();

@@ -30,7 +30,8 @@ struct NewCode {
   uint8_t code, codeD;
 };
 constexpr NewCode kNewCodes[] = {
-    {fnAdd, 98, 99}, {fnSub, 100, 101}, {fnMul, 102, 103}, {fnDiv, 104, 105}, {fnCmp, 106, 107}, {fnDiv48, 108, 108},
+    {fnAdd, 98, 99},   {fnSub, 100, 101}, {fnMul, 102, 103},
+    {fnDiv, 104, 105}, {fnCmp, 106, 107}, {fnDiv48, 108, 108},
 };
 constexpr int kSecondInputs = 2;
 constexpr uint16_t kVectorMove = 43008 - 26416;  // from the old top of the vector area to the new one
@@ -93,13 +94,18 @@ bool ConvertInstruction(CodeBuffer& b, int32_t pos, const DecodedInstr& d, int32
     return true;
   }
   switch (d.kind) {
-    case fnAnd: case fnOr: case fnXor: case fnXnr: case fnZncmp:
+    case fnAnd:
+    case fnOr:
+    case fnXor:
+    case fnXnr:
+    case fnZncmp:
       if (IsDouble(d)) {
         SpreadConstantBits(b, head, d);
         *changed = true;
       }
       return true;
-    case fnJmp: case fnCall:
+    case fnJmp:
+    case fnCall:
       b.SetWord(head + 1, uint16_t(b.Word(head + 1) + kVectorMove));
       *changed = true;
       return true;
@@ -107,7 +113,10 @@ bool ConvertInstruction(CodeBuffer& b, int32_t pos, const DecodedInstr& d, int32
       b.SetWord(head, uint16_t(first | kFormBit));
       *changed = true;
       return true;
-    case fnHkey: case fnDsw: case fnSevenSegDelay: case fnMuxi:
+    case fnHkey:
+    case fnDsw:
+    case fnSevenSegDelay:
+    case fnMuxi:
       // One more operand word in V4.0; the new word holds 0.
       b.SetWord(head, uint16_t(first | kFormBit));
       *changed = true;
@@ -123,7 +132,8 @@ bool ConvertInstruction(CodeBuffer& b, int32_t pos, const DecodedInstr& d, int32
       *changed = true;
       return insertAfter(word);
     }
-    case fnLink2: case fnLink: {
+    case fnLink2:
+    case fnLink: {
       const uint16_t taken = (first >> 8) & 3;
       b.SetWord(head, uint16_t(((first & 0xFC00)) | kLinkCode));
       *changed = true;

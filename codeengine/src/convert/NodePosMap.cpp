@@ -77,19 +77,33 @@ void OldPosition(const EditedCode& e, const NodeCell& cell, int r, int c, int* o
   *oldRow = r;
   *oldColumn = c;
   switch (e.editKind) {
-    case ekScreenWidened: if (c >= kWideBoxColumn) *oldColumn = c - kBoxMoveColumns; break;
-    case ekScreenNarrowed: if (c >= kNarrowBoxColumn) *oldColumn = c + kBoxMoveColumns; break;
-    case ekRowInserted: if (r >= e.row) *oldRow = r - 1; break;
-    case ekRowDeleted: if (r >= e.row) *oldRow = r + 1; break;
-    case ekCellInserted: if (!(cell.flags & cfBox) && c >= e.column) *oldColumn = c - 1; break;
-    case ekCellDeleted: if (!(cell.flags & cfBox) && c >= e.column) *oldColumn = c + 1; break;
-    default: break;
+    case ekScreenWidened:
+      if (c >= kWideBoxColumn) *oldColumn = c - kBoxMoveColumns;
+      break;
+    case ekScreenNarrowed:
+      if (c >= kNarrowBoxColumn) *oldColumn = c + kBoxMoveColumns;
+      break;
+    case ekRowInserted:
+      if (r >= e.row) *oldRow = r - 1;
+      break;
+    case ekRowDeleted:
+      if (r >= e.row) *oldRow = r + 1;
+      break;
+    case ekCellInserted:
+      if (!(cell.flags & cfBox) && c >= e.column) *oldColumn = c - 1;
+      break;
+    case ekCellDeleted:
+      if (!(cell.flags & cfBox) && c >= e.column) *oldColumn = c + 1;
+      break;
+    default:
+      break;
   }
 }
 
 bool Matches(const NodeCell& now, const NodeCell& before) {
   if (TopLeftOfBox(now))
-    return TopLeftOfBox(before) && (now.flags & cfSpecial) == (before.flags & cfSpecial) && now.kind == before.kind;
+    return TopLeftOfBox(before) && (now.flags & cfSpecial) == (before.flags & cfSpecial) &&
+           now.kind == before.kind;
   if (now.flags & cfBox) return false;
   return !(before.flags & cfBox) && now.kind == before.kind && now.kind != nkEmpty && now.kind != nkLine &&
          now.slotA == before.slotA;

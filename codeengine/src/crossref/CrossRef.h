@@ -25,17 +25,17 @@ inline constexpr uint8_t kXrListingNumbers = 0x01;  // refer by listing number, 
 inline constexpr uint8_t kXrInstructions = 0x02;    // list instructions only
 
 struct CrossRefEntry {
-  uint8_t type;        // CrossRefType
-  uint16_t address;    // byte address of the referencing instruction
-  int16_t element;     // DRef, RRef without index bits, or instruction number
-  uint8_t pair;        // a 32-bit register pair
-  uint8_t inBox;       // an operand of a box, or the box itself
-  uint8_t special;     // the referencing instruction is special
-  uint8_t form;        // contact or coil form 3-8, or the instruction number
-  uint8_t unit;        // 0 main program, 1 subprogram
-  int16_t reference;   // network number in its part, or listing number
-  int32_t unitStart;   // start word of the program unit holding it
-  int16_t unitIndex;   // that unit's index in its list, -1 when no unit holds it
+  uint8_t type;       // CrossRefType
+  uint16_t address;   // byte address of the referencing instruction
+  int16_t element;    // DRef, RRef without index bits, or instruction number
+  uint8_t pair;       // a 32-bit register pair
+  uint8_t inBox;      // an operand of a box, or the box itself
+  uint8_t special;    // the referencing instruction is special
+  uint8_t form;       // contact or coil form 3-8, or the instruction number
+  uint8_t unit;       // 0 main program, 1 subprogram
+  int16_t reference;  // network number in its part, or listing number
+  int32_t unitStart;  // start word of the program unit holding it
+  int16_t unitIndex;  // that unit's index in its list, -1 when no unit holds it
 };
 
 inline constexpr int kCrossRefEntries = 32768;
@@ -53,24 +53,25 @@ struct CrossRefTable {
 // Fills the table from the program of the working image, whose header was checked.
 void CollectCrossRefs(const Workspace& ws, CrossRefTable& table, uint8_t options, DecodedNetwork& scratch);
 // Sorts the entries and, for network numbers, finds the unit of each in its list.
-void OrderCrossRefs(CrossRefTable& table, uint8_t options, const UnitList* mainUnits, const UnitList* subUnits);
+void OrderCrossRefs(CrossRefTable& table, uint8_t options, const UnitList* mainUnits,
+                    const UnitList* subUnits);
 
 struct CrossRefPage {
   uint8_t options;
   int32_t linesPerPage;
   char* out;
-  int32_t maxLength;   // bytes of out
-  int32_t resume;      // stream position the caller has reached
+  int32_t maxLength;  // bytes of out
+  int32_t resume;     // stream position the caller has reached
 };
 
 struct CrossRefWritten {
-  bool ended;          // the whole stream fitted from the resume position on
-  int32_t position;    // where the caller resumes, or the stream's end
+  bool ended;        // the whole stream fitted from the resume position on
+  int32_t position;  // where the caller resumes, or the stream's end
 };
 
 // Writes the lines of the stream that lie from the resume position on, as far as
 // out holds them.
-CrossRefWritten WriteCrossRefs(const CrossRefTable& table, const CrossRefPage& page, const UnitList* mainUnits,
-                               const UnitList* subUnits);
+CrossRefWritten WriteCrossRefs(const CrossRefTable& table, const CrossRefPage& page,
+                               const UnitList* mainUnits, const UnitList* subUnits);
 
 }  // namespace quillcore

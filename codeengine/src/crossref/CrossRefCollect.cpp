@@ -48,17 +48,19 @@ class Collector {
            int32_t address, int32_t reference) {
     // The table is full: a program holds fewer references than it has words.
     if (table_.count >= kCrossRefEntries) return;
-    table_.entries[table_.count++] = {uint8_t(type), uint16_t(address), element, pair, inBox, special, form,
-                                      uint8_t(part), int16_t(reference), 0, -1};
+    table_.entries[table_.count++] = {uint8_t(type), uint16_t(address),  element, pair, inBox, special, form,
+                                      uint8_t(part), int16_t(reference), 0,       -1};
   }
 
   void Instruction(const DecodedInstr& d, int part, int32_t address, int32_t reference) {
     const bool special = IsSpecial(d);
     if (options_ & kXrInstructions) {
       if (d.cls != icFunction) return;
-      if (!special) Add(xrInstruction, d.kind, false, true, false, d.kind, part, address, reference);
+      if (!special)
+        Add(xrInstruction, d.kind, false, true, false, d.kind, part, address, reference);
       else if (IsTimerKind(d.kind))
-        Add(xrTimer, int16_t(kTimerElements + d.operands[1]), false, true, true, d.kind, part, address, reference);
+        Add(xrTimer, int16_t(kTimerElements + d.operands[1]), false, true, true, d.kind, part, address,
+            reference);
       else if (IsCounterKind(d.kind))
         Add(xrCounter, int16_t(kCounterElements + d.operands[1]), false, true, true, d.kind, part, address,
             reference);
@@ -89,8 +91,8 @@ class Collector {
         IndexReg index;
         const uint16_t plain = SplitIndexBits(d.operands[n], &index);
         if (!IsRegisterRef(plain, env)) continue;
-        Add(xrRegister, int16_t(plain), IsDoubleOperand(special, IsDouble(d), d.kind, n), true, special, d.kind,
-            part, address, reference);
+        Add(xrRegister, int16_t(plain), IsDoubleOperand(special, IsDouble(d), d.kind, n), true, special,
+            d.kind, part, address, reference);
       }
     }
   }
@@ -118,7 +120,8 @@ void CollectCrossRefs(const Workspace& ws, CrossRefTable& table, uint8_t options
   c.Part(ws.image, 1, ws.program.subStartWord, scratch);
 }
 
-void OrderCrossRefs(CrossRefTable& table, uint8_t options, const UnitList* mainUnits, const UnitList* subUnits) {
+void OrderCrossRefs(CrossRefTable& table, uint8_t options, const UnitList* mainUnits,
+                    const UnitList* subUnits) {
   auto key = [](const CrossRefEntry& e) {
     return std::make_tuple(e.type, e.pair, e.element, e.inBox, e.inBox ? 0 : e.form, e.unit, e.reference);
   };

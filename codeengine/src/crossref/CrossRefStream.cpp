@@ -90,9 +90,14 @@ bool SameElement(const CrossRefEntry& a, const CrossRefEntry& b) {
 
 class Writer {
  public:
-  Writer(const CrossRefTable& table, const CrossRefPage& page, const UnitList* mainUnits, const UnitList* subUnits)
-      : table_(table), page_(page), out_(page), listing_(page.options & kXrListingNumbers),
-        withForm_(!(page.options & kXrInstructions)), units_{mainUnits, subUnits} {
+  Writer(const CrossRefTable& table, const CrossRefPage& page, const UnitList* mainUnits,
+         const UnitList* subUnits)
+      : table_(table),
+        page_(page),
+        out_(page),
+        listing_(page.options & kXrListingNumbers),
+        withForm_(!(page.options & kXrInstructions)),
+        units_{mainUnits, subUnits} {
     perLine_ = withForm_ ? (listing_ ? 8 : 6) : (listing_ ? 9 : 7);
   }
 
@@ -175,7 +180,8 @@ class Writer {
     }
     int column = kElementWidth;
     if (withForm_) {
-      if (formChanged || firstOfPage_) PutColumn(line_ + column, kFormWidth, e.inBox ? kBoxForm : FormText(e.form));
+      if (formChanged || firstOfPage_)
+        PutColumn(line_ + column, kFormWidth, e.inBox ? kBoxForm : FormText(e.form));
       column += kFormWidth;
     }
     if (!listing_) {
@@ -191,8 +197,10 @@ class Writer {
 
   void AddCell(const CrossRefEntry& e) {
     char cell[16];
-    if (listing_) std::snprintf(cell, sizeof cell, "%05d%c", int(e.reference), e.unit ? 'S' : 'M');
-    else std::snprintf(cell, sizeof cell, "N%05d", NetworkInUnit(e));
+    if (listing_)
+      std::snprintf(cell, sizeof cell, "%05d%c", int(e.reference), e.unit ? 'S' : 'M');
+    else
+      std::snprintf(cell, sizeof cell, "N%05d", NetworkInUnit(e));
     PutColumn(line_ + cellsAt_ + kCellWidth * cells_, kCellWidth, cell);
     ++cells_;
   }
@@ -202,9 +210,7 @@ class Writer {
     return out_.Line(line_, cellsAt_ + kCellWidth * cells_);
   }
 
-  static const char* FormText(uint8_t form) {
-    return form >= 3 && form <= 8 ? kForms[form - 3] : "";
-  }
+  static const char* FormText(uint8_t form) { return form >= 3 && form <= 8 ? kForms[form - 3] : ""; }
 
   std::string ElementText(const CrossRefEntry& e) const {
     const OperandEnv env = CurrentOperandEnv();
@@ -254,8 +260,8 @@ class Writer {
 
 }  // namespace
 
-CrossRefWritten WriteCrossRefs(const CrossRefTable& table, const CrossRefPage& page, const UnitList* mainUnits,
-                               const UnitList* subUnits) {
+CrossRefWritten WriteCrossRefs(const CrossRefTable& table, const CrossRefPage& page,
+                               const UnitList* mainUnits, const UnitList* subUnits) {
   return Writer(table, page, mainUnits, subUnits).Run();
 }
 

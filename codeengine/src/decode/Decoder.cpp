@@ -73,21 +73,40 @@ void DecodeOneWord(uint16_t w, bool edge, DecodedInstr& d) {
     return;
   }
   switch (hb) {
-    case 0xE2: case 0xE3: d.cls = icAndLd; return;
-    case 0xE4: case 0xE5: case 0xE6: case 0xE7:
+    case 0xE2:
+    case 0xE3:
+      d.cls = icAndLd;
+      return;
+    case 0xE4:
+    case 0xE5:
+    case 0xE6:
+    case 0xE7:
       d.cls = icOrLd;
       d.operands[0] = uint16_t((hb & 1) * 8 + (lb >> 5));
       d.operands[1] = lb & 0x1F;
       return;
-    case 0xE8: case 0xE9: d.cls = icAnd; d.kind = ekFlowDown; return;
-    case 0xEA: case 0xEB: d.cls = icAnd; d.kind = ekFlowUp; return;
-    case 0xEC: case 0xED: d.cls = icAnd; d.kind = ekFlowNot; return;
+    case 0xE8:
+    case 0xE9:
+      d.cls = icAnd;
+      d.kind = ekFlowDown;
+      return;
+    case 0xEA:
+    case 0xEB:
+      d.cls = icAnd;
+      d.kind = ekFlowUp;
+      return;
+    case 0xEC:
+    case 0xED:
+      d.cls = icAnd;
+      d.kind = ekFlowNot;
+      return;
     case 0xEE:
       d.cls = icLayout;
       d.kind = (lb & 0x80) ? ekLayoutEnd : ekLayout;
       d.operands[0] = lb & 0x7F;
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -104,7 +123,9 @@ void DecodeLabel(uint16_t w, WordReader& in, DecodedInstr& d) {
 
 void DecodeSpecial(WordReader& in, DecodedInstr& d) {
   switch (d.kind) {
-    case skTimer001: case skTimer01: case skTimer1:
+    case skTimer001:
+    case skTimer01:
+    case skTimer1:
       d.operands[0] = in.Next();
       d.operands[1] = uint16_t((int(in.Next()) - kTimerValueBase) / 2);
       break;
@@ -117,14 +138,19 @@ void DecodeSpecial(WordReader& in, DecodedInstr& d) {
       d.operands[0] = in.Next();
       d.operands[1] = uint16_t((int(in.Next()) - kCounter32First) / 4 + kFirstCounter32);
       break;
-    case skSet: case skRst: case skStp: case skStpOther: case skTo:
+    case skSet:
+    case skRst:
+    case skStp:
+    case skStpOther:
+    case skTo:
       d.operands[0] = in.Next();
       break;
     case skFrom:
       d.operands[0] = in.Next();
       in.Next();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -164,8 +190,8 @@ void ReadIndexedOperands(WordReader& in, DecodedInstr& d, int count, bool d32, b
 
 // The operand words of a function instruction by its layout. c0 and c1 are head
 // bits 0 and 1 as far as the attribute row lets them be constant flags.
-void DecodeOperands(const LayoutRow& row, bool c0, bool c1, WordReader& in, DecodedInstr& d,
-                    bool d32, bool indexWord) {
+void DecodeOperands(const LayoutRow& row, bool c0, bool c1, WordReader& in, DecodedInstr& d, bool d32,
+                    bool indexWord) {
   const bool os400 = OsFrom400();
   const int n = GetOperandCount(false, d.kind);
   uint16_t& cf = d.constFlags;
@@ -309,7 +335,8 @@ void DecodeOperands(const LayoutRow& row, bool c0, bool c1, WordReader& in, Deco
       break;
   }
   switch (row.closing) {
-    case ClosingWord::None: break;
+    case ClosingWord::None:
+      break;
     case ClosingWord::Zero:
       if (!d32) in.Next();
       break;
@@ -357,13 +384,15 @@ void DecodeFunction(uint16_t w, WordReader& in, DecodedInstr& d, DecodedText* te
   const uint8_t code = uint8_t(w & 0xFF);
   int number = gTables.attr[code].number;
   bool d32 = false;
-  const AttrRow attr = code == kExtensionCode ? DecodeExtension(in, d, number, d32, text) : gTables.attr[code];
+  const AttrRow attr =
+      code == kExtensionCode ? DecodeExtension(in, d, number, d32, text) : gTables.attr[code];
   d.kind = uint8_t(number);
   const bool special = (attr.flagsA & aSpecial) != 0;
   const LayoutRow& row = GetLayoutRow(special ? -1 : number);
 
   switch (row.head) {
-    case HeadRule::None: break;
+    case HeadRule::None:
+      break;
     case HeadRule::DoubleMark:
       d32 = d32 || (hb & 0x02);
       hb &= uint8_t(~0x02);
@@ -416,9 +445,12 @@ std::optional<DecodedInstr> DecodeInstr(const CodeImage& image, int32_t pos, Dec
     if (!gEngineParams.newCoding) in.Next();
   }
   const uint8_t hb = uint8_t(w >> 8);
-  if (hb == kLabelHigh) DecodeLabel(w, in, d);
-  else if (hb >= 0xF0) DecodeFunction(w, in, d, text);
-  else DecodeOneWord(w, edge, d);
+  if (hb == kLabelHigh)
+    DecodeLabel(w, in, d);
+  else if (hb >= 0xF0)
+    DecodeFunction(w, in, d, text);
+  else
+    DecodeOneWord(w, edge, d);
   return d;
 }
 

@@ -42,7 +42,9 @@ struct Scan {
   const CodeImage& image;
   DecodedNetwork& out;
 
-  std::optional<DecodedInstr> Decode(int32_t position) const { return DecodeInstr(image, position, &out.text); }
+  std::optional<DecodedInstr> Decode(int32_t position) const {
+    return DecodeInstr(image, position, &out.text);
+  }
   Mark Here(int32_t position) const { return {out.count, position}; }
   void GoBack(const Mark& m, int32_t& position) const {
     for (int32_t i = m.count; i < out.count; ++i) out.positions[i] = -1;
@@ -196,7 +198,8 @@ int ScanNetwork(const CodeImage& image, int32_t start, int32_t& end, DecodedNetw
     if (d.cls == icOut && d.kind == ekTr) notes.lastTr = d.operands[0];
     if (d.cls == icOut && !first) {
       DecodedInstr& prev = out.records[out.count - 1];
-      if (prev.cls == icLd && prev.kind == ekContact && prev.operands[0] == kFo3Operand) prev.flags |= dfLdBeforeOut;
+      if (prev.cls == icLd && prev.kind == ekContact && prev.operands[0] == kFo3Operand)
+        prev.flags |= dfLdBeforeOut;
     }
     if (d.cls == icFunction && IsSpecial(d) && IsStpKind(d.kind)) {
       stepNumber = d.operands[0];

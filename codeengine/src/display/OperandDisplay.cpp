@@ -62,14 +62,19 @@ Shown Constant(char* field, int kind, uint16_t value, uint16_t extra, bool hex, 
     FloatValueText(value, extra, text, sizeof text);
   } else if (extraPresent) {
     const uint32_t v32 = (uint32_t(extra) << 16) | value;
-    if (hex) std::snprintf(text, sizeof text, "%08" PRIX32 "H", v32);
-    else std::snprintf(text, sizeof text, "%" PRId32, int32_t(v32));
+    if (hex)
+      std::snprintf(text, sizeof text, "%08" PRIX32 "H", v32);
+    else
+      std::snprintf(text, sizeof text, "%" PRId32, int32_t(v32));
   } else {
     // These kinds keep a count less one.
     if (kind == 8 || InRange(kind, 16, 18)) value = uint16_t(value + 1);
-    if (hex) std::snprintf(text, sizeof text, "%04XH", value);
-    else if (kind == 29 || kind == 30) std::snprintf(text, sizeof text, "%u", unsigned(value));
-    else std::snprintf(text, sizeof text, "%d", int(int16_t(value)));
+    if (hex)
+      std::snprintf(text, sizeof text, "%04XH", value);
+    else if (kind == 29 || kind == 30)
+      std::snprintf(text, sizeof text, "%u", unsigned(value));
+    else
+      std::snprintf(text, sizeof text, "%d", int(int16_t(value)));
   }
   PutText(field, text);
   return Shown::Squeezed;
@@ -96,7 +101,9 @@ Shown BoxOperand(Workspace& ws, int row, int column, int paramIndex, char* field
   const bool prefix = (bits & saBOmitted) != 0;
 
   switch (kind) {
-    case 141: case 142: case 144:
+    case 141:
+    case 142:
+    case 144:
       if (prefix) return Shown::None;
       PutText(field, SymbolicOperandName(ws, kind, value).c_str());
       return Shown::Squeezed;
@@ -110,7 +117,8 @@ Shown BoxOperand(Workspace& ws, int row, int column, int paramIndex, char* field
       std::memcpy(field, textRow.text, size_t(chars));
       return Shown::Trimmed;
     }
-    case 149: case 150: {
+    case 149:
+    case 150: {
       if (!s.slotA) return Shown::None;
       PutSlotCharacters(field, cells, true);
       if (kind == 150) PutSlotCharacters(field + 6, cells, false);
@@ -120,10 +128,12 @@ Shown BoxOperand(Workspace& ws, int row, int column, int paramIndex, char* field
       }
       return Shown::Trimmed;
     }
-    default: break;
+    default:
+      break;
   }
   if (bits & saBConst) return Constant(field, kind, value, extra, firstBits & saBConst, firstBits & saBWide);
-  if (!special && cell.kind == fnPlso && (paramIndex == 3 || paramIndex == 4) && value == 0) return Shown::EmptyText;
+  if (!special && cell.kind == fnPlso && (paramIndex == 3 || paramIndex == 4) && value == 0)
+    return Shown::EmptyText;
   const OperandEnv env = CurrentOperandEnv();
   const RefText t = (bits & saBWide) ? WordRefToText(value, kind, env) : BitRefToText(value, kind, env);
   PutText(field, t.text);
@@ -161,8 +171,10 @@ OperandDisplay DisplayOperand(Workspace& ws, int row, int column, int paramIndex
     shown = BoxOperand(ws, row, column, paramIndex, field, &attribute);
   }
   switch (shown) {
-    case Shown::None: return out;
-    case Shown::EmptyText: break;
+    case Shown::None:
+      return out;
+    case Shown::EmptyText:
+      break;
     case Shown::Squeezed: {
       const int n = SqueezeText(field, kDisplayField);
       field[n] = '\0';

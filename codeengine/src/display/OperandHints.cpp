@@ -241,7 +241,7 @@ constexpr Description kDescriptions[] = {
 };
 // clang-format on
 
-constexpr const char* kNarrowKind18 = "2~256";  // kind 18 without V3.00 features
+constexpr const char* kNarrowKind18 = "2~256";                   // kind 18 without V3.00 features
 constexpr const char* kWordGroupCount = "(0 \xD7\xD6\xD7\xE9)";  // "(n 字组)", the digit n at 1
 
 // Appends one piece: CR LF before it unless the text is still empty. The text stays
@@ -310,8 +310,10 @@ void AppendWordLines(HintText& out, int kind, uint16_t mask, bool dbl, Group g, 
       const bool from4000 = g == GroupB || g == GroupR;
       text = kSpecialRegisterLines[from4000][(mask & wcSpecial) ? 0 : 1][width];
     } else if (line.bit == wcD) {
-      if (g == GroupA) text = os < kPointerOs ? (dbl ? "D:0~3070" : "D:0~3071") : (dbl ? "D:0~4094" : "D:0~4095");
-      else if (g == GroupB) text = dbl ? "D:0~4094" : "D:0~4095";
+      if (g == GroupA)
+        text = os < kPointerOs ? (dbl ? "D:0~3070" : "D:0~3071") : (dbl ? "D:0~4094" : "D:0~4095");
+      else if (g == GroupB)
+        text = dbl ? "D:0~4094" : "D:0~4095";
     } else if (line.bit == wcF) {
       if (g == GroupA && os >= kPointerOs) text = dbl ? "F:0~8190" : "F:0~8191";
     }
@@ -329,7 +331,8 @@ void BuildOperandHint(int kind, bool isD32, bool indexable, bool dbl, HintText& 
   if (indexable) AppendIndexLines(out, kind, dbl, g, env.osVersion);
   if (IsBitOperandKind(kind)) AppendBitLines(out, KindBitMask(kind), g);
   if (IsRegisterKind(kind)) AppendWordLines(out, kind, KindWordMask(kind), dbl, g, env.osVersion);
-  if (const int range = OperandHintRange(kind)) AppendPiece(out, kConstantLines[range - 1][(isD32 || dbl) ? 1 : 0]);
+  if (const int range = OperandHintRange(kind))
+    AppendPiece(out, kConstantLines[range - 1][(isD32 || dbl) ? 1 : 0]);
   char scratch[16];
   AppendDescription(out, DescriptionOf(kind, env.V3(), scratch));
 }

@@ -69,9 +69,12 @@ int CloseRow(NetNodeRow& row, int c, int out) {
   NodeCell& stop = row.cells[k];
   const NodeCell& next = row.cells[k + 1];
   bool line;
-  if (!IsBox(next) && !HasVerticalLink(next)) line = next.kind != nkEmpty;
-  else if (!IsBox(next) || (next.flags & cfPort)) line = stop.kind != nkEmpty;
-  else line = false;
+  if (!IsBox(next) && !HasVerticalLink(next))
+    line = next.kind != nkEmpty;
+  else if (!IsBox(next) || (next.flags & cfPort))
+    line = stop.kind != nkEmpty;
+  else
+    line = false;
   SetNodeCell(stop, line ? nkLine : nkEmpty, 0);
   stop.slotB = 0;
   return k;

@@ -75,8 +75,10 @@ int PlaceOutputSideBox(EditNet& net, const EditPlacement& p, int column) {
   if (column == width - 4 && HasVerticalLink(net.At(row, column))) return erBoxLink;
   if (special && column >= width - 3) return erBoxColumn;
   FillLines(net, row, column, width - 4);
-  if (special && IsCounterKind(n)) PlaceCounterBox(net.rows, row, width - 4, n);
-  else PlaceBox(net.rows, row, width - 4, n, special, p.isD, p.isPulse);
+  if (special && IsCounterKind(n))
+    PlaceCounterBox(net.rows, row, width - 4, n);
+  else
+    PlaceBox(net.rows, row, width - 4, n, special, p.isD, p.isPulse);
   return 0;
 }
 
@@ -97,7 +99,8 @@ int PlaceJumpCall(EditNet& net, const EditPlacement& p, int column) {
   if (GetNetRowSpan(net.rows, first, last)) return erSpan;
   if (row != first) return erNotFirstRow;
   if (int e = CheckWidths(net, row, first, last)) return e;
-  if (!IsEmptyCell(net.At(row, column)) || ChkCellRegion(net.rows, 0, row, column + 1, row, kColumns - 1) != 0)
+  if (!IsEmptyCell(net.At(row, column)) ||
+      ChkCellRegion(net.rows, 0, row, column + 1, row, kColumns - 1) != 0)
     return erNoRoom;
   if (ChkCellRegion(net.rows, 4, first, width - 1, last, width - 1) != 0) return erBranchBox;
   // A CALL in a step network may stand above the boxes the step rail leads to.
@@ -163,11 +166,15 @@ int PlaceBoxEdit(EditNet& net, const EditPlacement& p) {
   int column = p.column;
   ChkOutputSlot(net.rows, p.row, column, home != BoxHome::ColumnZero && home != BoxHome::StepLeft);
   switch (home) {
-    case BoxHome::ColumnZero: return PlaceColumnZeroBox(net, p, column);
-    case BoxHome::JumpCall: return PlaceJumpCall(net, p, column);
+    case BoxHome::ColumnZero:
+      return PlaceColumnZeroBox(net, p, column);
+    case BoxHome::JumpCall:
+      return PlaceJumpCall(net, p, column);
     case BoxHome::StepLeft:
-    case BoxHome::StepTo: return PlaceStepBoxEdit(net, p, column);
-    case BoxHome::OutputSide: break;
+    case BoxHome::StepTo:
+      return PlaceStepBoxEdit(net, p, column);
+    case BoxHome::OutputSide:
+      break;
   }
   return PlaceOutputSideBox(net, p, column);
 }
@@ -196,7 +203,8 @@ void PlaceBox(RowBuffer& rows, int row, int column, int number, bool special, bo
     const BoxSlot s = BoxOperandSlot(special, number, k);
     if (s.row >= h || row + s.row >= kMaxRows) break;
     NetNodeRow& target = rows[row + s.row];
-    target.cells[column + 1].attrs |= s.slotA ? uint8_t(saAPresent | saAOmitted) : uint8_t(saBPresent | saBOmitted);
+    target.cells[column + 1].attrs |=
+        s.slotA ? uint8_t(saAPresent | saAOmitted) : uint8_t(saBPresent | saBOmitted);
     if (IsTwoWordOperand(special, d, number, CodePosition(special, number, k)))
       target.cells[k == 0 ? column + 1 : column].attrs |= s.slotA ? saAWide : saBWide;
   }

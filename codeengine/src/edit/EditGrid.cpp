@@ -34,7 +34,8 @@ int MeasureOutputBlock(const RowBuffer& rows, int first, int last, int width) {
 
 int BoxLastRow(const RowBuffer& rows, int row, int column) {
   int last = row;
-  while (last < kMaxRows - 1 && (rows[last].cells[column].flags & cfMore) && IsBox(rows[last + 1].cells[column]))
+  while (last < kMaxRows - 1 && (rows[last].cells[column].flags & cfMore) &&
+         IsBox(rows[last + 1].cells[column]))
     ++last;
   return last;
 }

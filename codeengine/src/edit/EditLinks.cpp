@@ -22,7 +22,8 @@ int CheckJoinedRows(EditNet& net, int row, bool stpCallException, int& first, in
   const int mid = width - 3;
   if (ChkCellRegion(rows, 8, below, mid, below, mid) != 0) return erBelowBranch;
   if (const int branch = ChkCellRegion(rows, 8, row, mid, row, mid)) {
-    const bool boxesAllowed = stpCallException && branch == 2 && IsSpecialBox(net.At(row, 1), skStp, skStpOther);
+    const bool boxesAllowed =
+        stpCallException && branch == 2 && IsSpecialBox(net.At(row, 1), skStp, skStpOther);
     for (int r = below; r <= last; ++r) {
       if (ChkCellRegion(rows, 4, r, width - 1, r, width - 1) != 0) return erBranchBox;
       if (!boxesAllowed && IsBox(net.At(r, mid))) return erBranchBox;
@@ -124,7 +125,8 @@ int PlaceLink(EditNet& net, int row, int c) {
   if (c == 0) return erColumnZero;
   if ((c == 1 || c == 2) && StartsWithStp(net.rows, first)) return StepRail(net, first, last, row, c, true);
   const int below = row + 1;
-  if (IsBox(net.At(row, c)) || IsBox(net.At(below, c)) || IsBox(net.Left(row, c)) || IsBox(net.Left(below, c)))
+  if (IsBox(net.At(row, c)) || IsBox(net.At(below, c)) || IsBox(net.Left(row, c)) ||
+      IsBox(net.Left(below, c)))
     return erBoxLink;
   net.At(row, c).links |= lkDown;
   net.At(below, c).links |= lkUp;

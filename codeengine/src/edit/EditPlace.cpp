@@ -1,10 +1,11 @@
 // The placement check: availability, then elements, lines, outputs, links and joins;
 // boxes in EditBoxes.cpp.
+#include "edit/EditPlace.h"
+
 #include <algorithm>
 
 #include "check/OperandCheck.h"
 #include "edit/EditCodes.h"
-#include "edit/EditPlace.h"
 #include "frame/EngineParams.h"
 #include "tables/Tables.h"
 
@@ -54,7 +55,8 @@ int PlaceLineRun(EditNet& net, int row, int c) {
   const int out = RowWidth(r) - 1;
   if (c >= out) return erOutputColumn;
   if (IsBox(r.cells[c])) return erLineOnBox;
-  for (int n = c; n > 0 && r.cells[n].links == 0 && IsEmptyCell(r.cells[n - 1]); --n) r.cells[n - 1].kind = nkLine;
+  for (int n = c; n > 0 && r.cells[n].links == 0 && IsEmptyCell(r.cells[n - 1]); --n)
+    r.cells[n - 1].kind = nkLine;
   for (int n = c; n < out && IsEmptyCell(r.cells[n]); ++n) {
     r.cells[n].kind = nkLine;
     const NodeCell& right = r.cells[n + 1];
@@ -94,9 +96,12 @@ int PlainEdit(EditNet& net, EditPlacement& p) {
   const int row = p.row, c = p.column;
   if (c >= RowWidth(net.rows[row])) return erOutputColumn;
   switch (p.code) {
-    case nkEmpty: return 0;
-    case ekLineRun: return PlaceLineRun(net, row, c);
-    case nkLine: return PlaceLine(net, row, c);
+    case nkEmpty:
+      return 0;
+    case ekLineRun:
+      return PlaceLineRun(net, row, c);
+    case nkLine:
+      return PlaceLine(net, row, c);
     case ekLink:
     case ekJoin:
     case ekUnlink:

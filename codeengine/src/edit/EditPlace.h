@@ -28,7 +28,9 @@ int RemoveJoin(EditNet& net, int row, int c);
 int PlaceBoxEdit(EditNet& net, const EditPlacement& p);
 
 // The network's first row t starts with an STP box.
-inline bool StartsWithStp(const RowBuffer& rows, int t) { return IsSpecialBox(rows[t].cells[0], skStp, skStpOther); }
+inline bool StartsWithStp(const RowBuffer& rows, int t) {
+  return IsSpecialBox(rows[t].cells[0], skStp, skStpOther);
+}
 
 // Cells (row, 0..2) of the box written at (row, column): the operand column is column + 1.
 void PlaceBox(RowBuffer& rows, int row, int column, int number, bool special, bool d, bool pulse);

@@ -10,7 +10,9 @@ namespace quillcore {
 namespace {
 
 // Row r holds a cell of a box that began in a row above.
-bool InsideMultiRowBox(const RowBuffer& rows, int r) { return ChkCellRegion(rows, 6, r, 0, r, kColumns - 1) != 0; }
+bool InsideMultiRowBox(const RowBuffer& rows, int r) {
+  return ChkCellRegion(rows, 6, r, 0, r, kColumns - 1) != 0;
+}
 
 // rfBox and rfBoxEnd of a row, as its cells give them.
 void SetBoxFlags(NetNodeRow& row) {
@@ -127,8 +129,10 @@ int DeleteRow(RowBuffer& rows, int rowCount, int r) {
       SetFlags(above.links, lkDown, (cell.links & lkUp) != 0 && !wasLast);
     }
   }
-  if (wasFirst) moved.rowFlags |= rfFirst;
-  else if (wasLast) rows[r - 1].rowFlags |= rfLast;
+  if (wasFirst)
+    moved.rowFlags |= rfFirst;
+  else if (wasLast)
+    rows[r - 1].rowFlags |= rfLast;
   return 0;
 }
 

@@ -68,7 +68,7 @@ SlotMarks MarksOf(bool special, int number, int index, int kind, const OperandPa
   const bool constant = p.constant && !omitted;
   if (special) {
     if (number <= skCounter32) return {omitted, true, constant};  // timer and counter presets
-    return {omitted, false, false};                             // the step number of a step box
+    return {omitted, false, false};                               // the step number of a step box
   }
   // Z-WR's first box operand (D, a bit or a register) keeps the flag that marks a register
   // in the type mark, as SET and RST do; the compiler reads it from there.
@@ -162,7 +162,8 @@ int StoreBoxOperand(Workspace& ws, int rowCount, int row, int column, int k, std
       topRow.cells[column].kind = stp;
     }
   }
-  StoreChecked(op, rows[opRow].cells[column - 1], slot.slotA, check, word, IsTwoWordOperand(special, d, number, code),
+  StoreChecked(op, rows[opRow].cells[column - 1], slot.slotA, check, word,
+               IsTwoWordOperand(special, d, number, code),
                MarksOf(special, number, index, kind, check.parse, word));
   return 0;
 }

@@ -14,8 +14,8 @@ using namespace quillcore;
 
 extern "C" {
 
-bool ChkMCV30ToV40Del(const uint16_t* image, int32_t words, int32_t* errors, int32_t* warnings, int32_t* codes,
-                      int32_t* cells, char* texts) {
+bool ChkMCV30ToV40Del(const uint16_t* image, int32_t words, int32_t* errors, int32_t* warnings,
+                      int32_t* codes, int32_t* cells, char* texts) {
   Workspace& ws = EngineWorkspace();
   ResetCheckState(ws.check);
   LoadImage(ws.image, image, words);
@@ -51,8 +51,9 @@ bool ChgMCV30ToV40Net(uint16_t* code, int32_t words, int32_t* newWords, NetNodeR
   return true;
 }
 
-uint8_t GetMCNodePosMov(const uint16_t* oldImage, int32_t oldWords, const uint16_t* newImage, int32_t newWords,
-                        uint8_t editKind, int32_t row, int32_t column, uint8_t* marks, uint16_t* map) {
+uint8_t GetMCNodePosMov(const uint16_t* oldImage, int32_t oldWords, const uint16_t* newImage,
+                        int32_t newWords, uint8_t editKind, int32_t row, int32_t column, uint8_t* marks,
+                        uint16_t* map) {
   const EditedCode edit{oldImage, oldWords, newImage, newWords, editKind, row, column};
   return MapEditedNodes(EngineWorkspace(), edit, marks, map);
 }

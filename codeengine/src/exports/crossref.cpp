@@ -1,8 +1,9 @@
 // Cross-reference export.
+#include "crossref/CrossRef.h"
+
 #include <algorithm>
 
 #include "check/Findings.h"
-#include "crossref/CrossRef.h"
 #include "frame/CopyIn.h"
 #include "frame/Workspace.h"
 #include "image/ImageHeader.h"

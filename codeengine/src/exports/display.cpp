@@ -1,7 +1,8 @@
 // Display exports: operand display texts and panel hints.
+#include "display/Display.h"
+
 #include <cstring>
 
-#include "display/Display.h"
 #include "frame/CopyIn.h"
 #include "frame/EngineParams.h"
 #include "frame/Workspace.h"

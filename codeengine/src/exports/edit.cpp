@@ -43,8 +43,10 @@ int32_t EditLimit(const NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t
   EditPlacement p{row, column, *code, isFunction, isSpecial, isD, isPulse};
   const int32_t result = ChkEditPlace(ws.rows, rowCount, p);
   *code = p.code;
-  if (result != 0 && message != nullptr) ErrorCodeText(result, message);
-  else if (result == 0 && out != nullptr) WriteRowsBack(ws.rows, out, rowCount);
+  if (result != 0 && message != nullptr)
+    ErrorCodeText(result, message);
+  else if (result == 0 && out != nullptr)
+    WriteRowsBack(ws.rows, out, rowCount);
   return result;
 }
 
@@ -77,22 +79,25 @@ int32_t GetLadColCmpr(NetNodeRow* rows, int32_t rowCount, int32_t column) {
 }
 
 int32_t GetLadInsCont(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column) {
-  return RunEdit(rows, rowCount, 0, [row, column](RowBuffer& r, int n) { return InsertCell(r, n, row, column); });
+  return RunEdit(rows, rowCount, 0,
+                 [row, column](RowBuffer& r, int n) { return InsertCell(r, n, row, column); });
 }
 
 int32_t GetLadDelCont(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column) {
-  return RunEdit(rows, rowCount, 0, [row, column](RowBuffer& r, int n) { return DeleteCell(r, n, row, column); });
+  return RunEdit(rows, rowCount, 0,
+                 [row, column](RowBuffer& r, int n) { return DeleteCell(r, n, row, column); });
 }
 
 int32_t ChkEditLimit(const NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column, uint32_t* code,
                      uint8_t isFunction, uint8_t isSpecial, char* message) {
-  return EditLimit(rows, rowCount, row, column, code, isFunction != 0, isSpecial != 0, false, false, message, nullptr);
+  return EditLimit(rows, rowCount, row, column, code, isFunction != 0, isSpecial != 0, false, false, message,
+                   nullptr);
 }
 
 int32_t GetEditLimitCR(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column, uint32_t* code,
                        uint8_t isFunction, uint8_t isSpecial, uint8_t isD, uint8_t isPulse, char* message) {
-  return EditLimit(rows, rowCount, row, column, code, isFunction != 0, isSpecial != 0, isD != 0, isPulse != 0, message,
-                   rows);
+  return EditLimit(rows, rowCount, row, column, code, isFunction != 0, isSpecial != 0, isD != 0, isPulse != 0,
+                   message, rows);
 }
 
 int32_t GetFunParaCR(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t column, uint8_t paramIndex,
@@ -102,8 +107,10 @@ int32_t GetFunParaCR(NetNodeRow* rows, int32_t rowCount, int32_t row, int32_t co
   rowCount = ClampRows(rowCount);
   LoadRows(ws.rows, rows, rowCount);
   const int32_t result = StoreBoxOperand(ws, rowCount, row, column, paramIndex, TextOf(text));
-  if (result == 0) WriteRowsBack(ws.rows, rows, rowCount);
-  else if (message != nullptr) ErrorCodeText(result, message);
+  if (result == 0)
+    WriteRowsBack(ws.rows, rows, rowCount);
+  else if (message != nullptr)
+    ErrorCodeText(result, message);
   return result;
 }
 

@@ -1,6 +1,4 @@
 // Image exports: header, image building and version conversion.
-#include "quillcore/Quillcore18.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -10,6 +8,7 @@
 #include "frame/Workspace.h"
 #include "image/ImageHeader.h"
 #include "operand/OperandText.h"
+#include "quillcore/Quillcore18.h"
 #include "syntax/Configuration.h"
 #include "syntax/Prescan.h"
 #include "vocab/Vocabulary.h"
@@ -166,7 +165,9 @@ bool ChkFunPaC32Bits(const char* text) {
   return text && IsC32CounterText(std::string_view(text, strnlen(text, 256)), CurrentOperandEnv());
 }
 
-uint16_t GetLadVer(const uint16_t* image, int32_t words) { return NeededVersion(EngineWorkspace(), image, words); }
+uint16_t GetLadVer(const uint16_t* image, int32_t words) {
+  return NeededVersion(EngineWorkspace(), image, words);
+}
 
 bool ChgLadV30ToV20(uint16_t* image, int32_t words) {
   return ConvertOldConfiguration(EngineWorkspace(), image, words, true);

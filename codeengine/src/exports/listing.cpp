@@ -1,10 +1,11 @@
 // Listing exports: mnemonics, labels, breakpoints, MPARA counts and cross reference.
 // Those not built yet answer "nothing" and leave their texts empty.
+#include "listing/Listing.h"
+
 #include "decode/ScanNetwork.h"
 #include "exports/stubs.h"
 #include "frame/CopyIn.h"
 #include "frame/Workspace.h"
-#include "listing/Listing.h"
 #include "quillcore/Quillcore18.h"
 #include "tables/Patching.h"
 

@@ -67,7 +67,8 @@ int32_t CodeTranXYAddrTab(const uint16_t* code, int32_t words, CellAddrTable* ce
   if (rowCount != nullptr) *rowCount = made;
   if (made > 0 && cells != nullptr) std::memcpy(cells, ws.cells, sizeof(CellAddrTable));
   if (count != nullptr) *count = handled;
-  if (handled > 0 && positions != nullptr) std::memcpy(positions, ws.network.positions, sizeof ws.network.positions);
+  if (handled > 0 && positions != nullptr)
+    std::memcpy(positions, ws.network.positions, sizeof ws.network.positions);
   return RowError(ws.rows[0]);
 }
 

@@ -1,11 +1,10 @@
 // Operand check exports: contact, coil and function operand texts.
-#include "quillcore/Quillcore18.h"
-
 #include <cstring>
 
 #include "check/OperandCheck.h"
 #include "frame/EngineParams.h"
 #include "frame/Workspace.h"
+#include "quillcore/Quillcore18.h"
 #include "tables/OperandOrder.h"
 #include "tables/Tables.h"
 
@@ -13,7 +12,9 @@ using namespace quillcore;
 
 namespace {
 
-std::string_view TextOf(const char* text) { return text ? std::string_view(text, strnlen(text, 4096)) : std::string_view(); }
+std::string_view TextOf(const char* text) {
+  return text ? std::string_view(text, strnlen(text, 4096)) : std::string_view();
+}
 
 int32_t NodeCode(const char* text, int32_t kind) {
   return CheckOperandText(EngineWorkspace(), TextOf(text), false, false, false, kind, 0).code;
@@ -60,7 +61,8 @@ bool CheckNodeParaEx(const char* text, int32_t kind, uint8_t model, uint16_t os,
   return NodeCode(text, kind) != 0;
 }
 
-int32_t CheckNodeParaCREx(const char* text, int32_t kind, int32_t, uint8_t model, uint16_t os, uint8_t flags) {
+int32_t CheckNodeParaCREx(const char* text, int32_t kind, int32_t, uint8_t model, uint16_t os,
+                          uint8_t flags) {
   SetModel(model, os, flags);
   return NodeCode(text, kind);
 }

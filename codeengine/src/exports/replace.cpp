@@ -1,17 +1,20 @@
 // Timer re-coding and reference replacement exports.
+#include "replace/Replace.h"
+
 #include <cstring>
 #include <string_view>
 
 #include "frame/CopyIn.h"
 #include "frame/Workspace.h"
 #include "quillcore/Quillcore18.h"
-#include "replace/Replace.h"
 
 using namespace quillcore;
 
 namespace {
 
-std::string_view Text(const char* text) { return text != nullptr ? std::string_view(text) : std::string_view(); }
+std::string_view Text(const char* text) {
+  return text != nullptr ? std::string_view(text) : std::string_view();
+}
 
 // Report lines written one after another into the caller's buffer.
 class LineReport : public ReplaceReport {
@@ -67,7 +70,8 @@ int32_t CheckReplaceRef(const NetNodeRow* rows, int32_t rowCount, const char* ol
   return lines.lines();
 }
 
-int32_t NetReplaceRef(NetNodeRow* rows, int32_t rowCount, const char* oldRef, const char* newRef, int32_t length) {
+int32_t NetReplaceRef(NetNodeRow* rows, int32_t rowCount, const char* oldRef, const char* newRef,
+                      int32_t length) {
   Workspace& ws = EngineWorkspace();
   rowCount = ClampRows(rowCount);
   LoadRows(ws.rows, rows, rowCount);

@@ -1,5 +1,7 @@
 // Search and replace exports.
 // Those not built yet find nothing and replace nothing.
+#include "search/Search.h"
+
 #include <cstring>
 #include <optional>
 
@@ -11,7 +13,6 @@
 #include "ladder/NodeGrid.h"
 #include "listing/Listing.h"
 #include "quillcore/Quillcore18.h"
-#include "search/Search.h"
 #include "tables/Patching.h"
 
 using namespace quillcore;
@@ -55,9 +56,9 @@ bool GetSchStrMask(const char* text, uint32_t mask) {
   return ParseSearchText(s, text != nullptr ? text : "");
 }
 
-bool GetSchNetNode(const uint16_t* code, int32_t words, int32_t fromRow, int32_t fromColumn, int32_t fromIndex,
-                   const char* pattern, uint32_t mask, uint8_t backward, int32_t* row, int32_t* column,
-                   int32_t* index, char* text, char* text2) {
+bool GetSchNetNode(const uint16_t* code, int32_t words, int32_t fromRow, int32_t fromColumn,
+                   int32_t fromIndex, const char* pattern, uint32_t mask, uint8_t backward, int32_t* row,
+                   int32_t* column, int32_t* index, char* text, char* text2) {
   Workspace& ws = EngineWorkspace();
   EmptyText(text);
   EmptyText(text2);
@@ -68,7 +69,8 @@ bool GetSchNetNode(const uint16_t* code, int32_t words, int32_t fromRow, int32_t
   if (CodeTranNet(ws, 0, end, handled) == 0) return false;
   ws.search.mask = mask;
   SearchHit hit;
-  if (!SearchNetCells(ws, fromRow, fromColumn, fromIndex, pattern != nullptr ? pattern : "", backward != 0, hit))
+  if (!SearchNetCells(ws, fromRow, fromColumn, fromIndex, pattern != nullptr ? pattern : "", backward != 0,
+                      hit))
     return false;
   if (row != nullptr) *row = hit.row;
   if (column != nullptr) *column = hit.column;

@@ -9,12 +9,12 @@
 #include "image/ImageHeader.h"
 #include "messages/MessageLists.h"
 #include "quillcore/Quillcore18.h"
-#include "usemap/UseMaps.h"
 #include "steps/StepCheck.h"
 #include "syntax/LabelVectors.h"
 #include "syntax/Prescan.h"
 #include "syntax/ProgramCheck.h"
 #include "syntax/RunEdit.h"
+#include "usemap/UseMaps.h"
 
 using namespace quillcore;
 
@@ -26,15 +26,18 @@ constexpr int kCorrectionBytes = kMaxCorrections * int(sizeof(ImageCorrection));
 // the caller's limits (only the error limit when warnings is null).
 void BeginCheck(Workspace& ws, const uint16_t* image, int32_t words, bool both, const int32_t* errors,
                 const int32_t* warnings) {
-  if (both) LoadBothImages(ws, image, words);
-  else LoadImage(ws.image, image, words);
+  if (both)
+    LoadBothImages(ws, image, words);
+  else
+    LoadImage(ws.image, image, words);
   ResetCheckState(ws.check);
   ws.check.errorLimit = LimitFromCaller(errors ? *errors : 0);
   ws.check.warningLimit = LimitFromCaller(warnings ? *warnings : 0);
 }
 
 // Hands out the report and the counts.
-void EndCheck(const Workspace& ws, int32_t* errors, int32_t* warnings, int32_t* codes, int32_t* cells, char* texts) {
+void EndCheck(const Workspace& ws, int32_t* errors, int32_t* warnings, int32_t* codes, int32_t* cells,
+              char* texts) {
   CopyReport(ws.check, codes, cells, texts, FindingMessage);
   if (errors) *errors = ws.check.errors;
   if (warnings) *warnings = ws.check.warnings;
@@ -63,8 +66,8 @@ uint8_t GetSTPSyntax(const uint16_t* image, int32_t words) {
   return RunStepCheck(ws);
 }
 
-bool GetLadSyntax(uint16_t* image, int32_t words, int32_t* errors, int32_t* warnings, int32_t* codes, int32_t* cells,
-                  char* texts, int32_t omitMask) {
+bool GetLadSyntax(uint16_t* image, int32_t words, int32_t* errors, int32_t* warnings, int32_t* codes,
+                  int32_t* cells, char* texts, int32_t omitMask) {
   Workspace& ws = EngineWorkspace();
   BeginCheck(ws, image, words, true, errors, warnings);
   ws.check.omitMask = uint32_t(omitMask);
@@ -103,7 +106,8 @@ bool MovCodeForSyntax(const uint16_t* code, int32_t words) {
   GetLadSyntax(image, kImageWords, &errors, &warnings, codes, cells, texts, 0);
   errors = kMaxFindings;
   warnings = kMaxFindings;
-  const bool passed = GetLadSyntaxDta(image, kImageWords, &errors, &warnings, codes, cells, texts, &count, data);
+  const bool passed =
+      GetLadSyntaxDta(image, kImageWords, &errors, &warnings, codes, cells, texts, &count, data);
   std::memset(used, 0, sizeof used);
   std::memset(used2, 0, sizeof used2);
   GetUsedChk(image, kImageWords, used, used2);
@@ -156,8 +160,10 @@ int32_t GetRunEditSyntax(uint8_t option, const uint16_t* image, int32_t words, u
   const BoxEdit edit{option != 0, block, length, uint16_t(a), uint16_t(b), c, d};
   int reason = -1;
   const int32_t result = RunEditBoxCheck(ws, edit, &reason);
-  if (reason >= 0) CopyRunEditText(reason, message);
-  else EmptyText(message);
+  if (reason >= 0)
+    CopyRunEditText(reason, message);
+  else
+    EmptyText(message);
   return result;
 }
 

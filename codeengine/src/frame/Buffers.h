@@ -14,7 +14,7 @@ namespace quillcore {
 
 inline constexpr int kImageBytes = 65536;
 inline constexpr int kImageWords = 32768;
-inline constexpr int kMaxDecoded = 193;      // instructions one network may hold
+inline constexpr int kMaxDecoded = 193;  // instructions one network may hold
 inline constexpr int kDecodedSlots = 194;
 inline constexpr int kEmittedWords = 202;
 
@@ -25,9 +25,7 @@ struct CodeImage {
   uint8_t bytes[kImageBytes];
   int32_t end = kImageWords;
 
-  uint16_t Word(int32_t w) const {
-    return w >= 0 && w < end ? ReadWordBE(bytes + 2 * w) : uint16_t(0xFFFF);
-  }
+  uint16_t Word(int32_t w) const { return w >= 0 && w < end ? ReadWordBE(bytes + 2 * w) : uint16_t(0xFFFF); }
   void SetWord(int32_t w, uint16_t value) {
     if (w >= 0 && w < end) WriteWordBE(bytes + 2 * w, value);
   }

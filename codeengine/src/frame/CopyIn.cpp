@@ -47,12 +47,14 @@ void WriteImageBack(const CodeImage& image, uint16_t* code, int32_t words) {
 void LoadRows(RowBuffer& buffer, const NetNodeRow* rows, int32_t rowCount) {
   std::memset(buffer.data(), 0, sizeof buffer);
   rowCount = ClampRows(rowCount);
-  if (rows != nullptr && rowCount > 0) std::memcpy(buffer.data(), rows, size_t(rowCount) * sizeof(NetNodeRow));
+  if (rows != nullptr && rowCount > 0)
+    std::memcpy(buffer.data(), rows, size_t(rowCount) * sizeof(NetNodeRow));
 }
 
 void WriteRowsBack(const RowBuffer& buffer, NetNodeRow* rows, int32_t rowCount) {
   rowCount = ClampRows(rowCount);
-  if (rows != nullptr && rowCount > 0) std::memcpy(rows, buffer.data(), size_t(rowCount) * sizeof(NetNodeRow));
+  if (rows != nullptr && rowCount > 0)
+    std::memcpy(rows, buffer.data(), size_t(rowCount) * sizeof(NetNodeRow));
 }
 
 }  // namespace quillcore

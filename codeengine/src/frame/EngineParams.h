@@ -6,9 +6,9 @@
 namespace quillcore {
 
 struct EngineParams {
-  int32_t rorLength = 0;     // read-only registers from R5000 (0-3072)
-  uint16_t osVersion = 0;    // major in the high byte, two hex digits of minor in the low
-  uint8_t ladVersion = 0;    // 0 = V2.0, 1 = V3.0, 2 = V3.0 second form, 3 = V4.0
+  int32_t rorLength = 0;   // read-only registers from R5000 (0-3072)
+  uint16_t osVersion = 0;  // major in the high byte, two hex digits of minor in the low
+  uint8_t ladVersion = 0;  // 0 = V2.0, 1 = V3.0, 2 = V3.0 second form, 3 = V4.0
   bool isMC = false;
   bool strictOS = false;
   bool portOption = false;

@@ -6,9 +6,7 @@
 
 namespace quillcore {
 
-inline uint16_t ReadWordBE(const uint8_t* p) {
-  return static_cast<uint16_t>((p[0] << 8) | p[1]);
-}
+inline uint16_t ReadWordBE(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
 inline void WriteWordBE(uint8_t* p, uint16_t word) {
   p[0] = static_cast<uint8_t>(word >> 8);

@@ -26,10 +26,10 @@ struct DecodeScratch {
 };
 
 struct Workspace {
-  CodeImage image;     // the working image
-  CodeImage refImage;  // the caller's image as given, while a check or conversion changes `image`
-  RowBuffer rows;      // the node rows going in and out
-  CellAddrTable cells; // code byte address of the element in each cell, -1 for none
+  CodeImage image;         // the working image
+  CodeImage refImage;      // the caller's image as given, while a check or conversion changes `image`
+  RowBuffer rows;          // the node rows going in and out
+  CellAddrTable cells;     // code byte address of the element in each cell, -1 for none
   DecodedNetwork network;  // the network decoded last
   EmittedCode emitted;     // the code compiled last
   CheckState check;        // findings of the program checks

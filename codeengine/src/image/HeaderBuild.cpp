@@ -142,8 +142,10 @@ void BuildImageHeader(Workspace& ws, int type) {
   ws.program.tag = tag;
   ws.program.ladVersion = gEngineParams.ladVersion;
   ws.program.compact = false;
-  if (type == 3) BuildV4(ws);
-  else BuildOld(ws.image, tag);
+  if (type == 3)
+    BuildV4(ws);
+  else
+    BuildOld(ws.image, tag);
 }
 
 uint16_t ProgramSum(const CodeImage& image) {
@@ -172,16 +174,20 @@ uint16_t RorSum(const CodeImage& image) {
 
 void StoreProgramSum(CodeImage& image) {
   const uint16_t sum = ProgramSum(image);
-  if (IsV4()) WriteLE16(image.bytes, kV4ProgramSum, sum);
-  else image.bytes[kOldProgramSum] = static_cast<uint8_t>(sum);
+  if (IsV4())
+    WriteLE16(image.bytes, kV4ProgramSum, sum);
+  else
+    image.bytes[kOldProgramSum] = static_cast<uint8_t>(sum);
 }
 
 void RewriteHeaderBytes(Workspace& ws, uint16_t neededOS) {
   uint8_t* img = ws.image.bytes;
   const bool v4 = IsV4();
   uint8_t required;
-  if (v4) required = neededOS >= 0x400 ? static_cast<uint8_t>(neededOS / 16) : 0x40;
-  else required = neededOS >= 0x320 ? static_cast<uint8_t>(neededOS / 16) : 0xFF;
+  if (v4)
+    required = neededOS >= 0x400 ? static_cast<uint8_t>(neededOS / 16) : 0x40;
+  else
+    required = neededOS >= 0x320 ? static_cast<uint8_t>(neededOS / 16) : 0xFF;
   SetRecorded(ws, v4 ? kV4RequiredOS : kOldRequiredOS, required);
   const int flags = v4 ? kV4Flags : kOldFlags;
   SetRecorded(ws, flags, static_cast<uint8_t>((img[flags] & ~0x02) | (gEngineParams.needsMC ? 0x02 : 0)));
@@ -190,10 +196,17 @@ void RewriteHeaderBytes(Workspace& ws, uint16_t neededOS) {
   uint8_t tag = 0xFF;
   const bool compact = gEngineParams.compactLayout;
   switch (gEngineParams.ladVersion) {
-    case 1: tag = compact ? 'T' : (neededOS < 0x300 ? 0xFF : 'S'); break;
-    case 2: tag = compact ? 'V' : 'U'; break;
-    case 3: tag = gEngineParams.osVersion < 0x500 ? 0x40 : 'C'; break;
-    default: break;
+    case 1:
+      tag = compact ? 'T' : (neededOS < 0x300 ? 0xFF : 'S');
+      break;
+    case 2:
+      tag = compact ? 'V' : 'U';
+      break;
+    case 3:
+      tag = gEngineParams.osVersion < 0x500 ? 0x40 : 'C';
+      break;
+    default:
+      break;
   }
   SetRecorded(ws, v4 ? kV4Tag : kOldTag, tag);
 

@@ -17,7 +17,9 @@ constexpr int kHeaderFinding = 1;
 constexpr int kUnknownTagFinding = 106;
 constexpr uint8_t kSignature[4] = {0x55, 0xAA, 0x00, 0xFF};
 
-bool HasSignature(const CodeImage& image, int offset) { return std::memcmp(image.bytes + offset, kSignature, 4) == 0; }
+bool HasSignature(const CodeImage& image, int offset) {
+  return std::memcmp(image.bytes + offset, kSignature, 4) == 0;
+}
 
 struct Layout {
   uint8_t ladVersion;
@@ -28,13 +30,28 @@ struct Layout {
 // Layout named by the tag character; false for a character outside the table.
 bool LayoutOfTag(uint8_t tag, Layout* l) {
   switch (tag) {
-    case 0x40: case 'C': *l = {3, false, 512}; return true;
-    case 'S': *l = {1, false, 10240}; return true;
-    case 'T': *l = {1, true, 256}; return true;
-    case 'U': *l = {2, false, 10240}; return true;
-    case 'V': *l = {2, true, 256}; return true;
-    case 0xFF: *l = {0, false, 10240}; return true;
-    default: *l = {3, false, 512}; return false;
+    case 0x40:
+    case 'C':
+      *l = {3, false, 512};
+      return true;
+    case 'S':
+      *l = {1, false, 10240};
+      return true;
+    case 'T':
+      *l = {1, true, 256};
+      return true;
+    case 'U':
+      *l = {2, false, 10240};
+      return true;
+    case 'V':
+      *l = {2, true, 256};
+      return true;
+    case 0xFF:
+      *l = {0, false, 10240};
+      return true;
+    default:
+      *l = {3, false, 512};
+      return false;
   }
 }
 
@@ -73,13 +90,10 @@ bool ReadV4(const CodeImage& image, ProgramInfo& p) {
   gEngineParams.rorLength = p.rorLength;
 
   const V4Limits L = LimitsFor(gEngineParams.osVersion);
-  return p.progStart >= 512 && p.progStart <= L.program &&
-         p.subStart >= p.progStart && p.subStart <= L.program &&
-         p.progEnd >= p.subStart && p.progEnd <= L.program &&
-         p.vectorHead >= L.vectorHead && p.vectorHead <= kRorArea &&
-         p.commentHead >= L.commentHead &&
-         p.rorStart >= kRorArea && p.rorEnd <= L.rorEnd &&
-         p.rorLength >= 0 && p.rorLength <= L.rorLength;
+  return p.progStart >= 512 && p.progStart <= L.program && p.subStart >= p.progStart &&
+         p.subStart <= L.program && p.progEnd >= p.subStart && p.progEnd <= L.program &&
+         p.vectorHead >= L.vectorHead && p.vectorHead <= kRorArea && p.commentHead >= L.commentHead &&
+         p.rorStart >= kRorArea && p.rorEnd <= L.rorEnd && p.rorLength >= 0 && p.rorLength <= L.rorLength;
 }
 
 bool ReadOld(const CodeImage& image, ProgramInfo& p) {

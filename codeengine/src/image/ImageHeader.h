@@ -49,8 +49,8 @@ inline constexpr int kOldSyntax = 0x67EB;
 inline constexpr int kOldStepByte = 0x67EC;
 inline constexpr int kOldFlags = 0x67FA;
 inline constexpr int kOldProgramSum = 0x67FB;
-inline constexpr int kOldTimers001 = 0x67E6;  // as kV4Timers001; bit 7 of the flags byte adds 256
-inline constexpr int kOldTimers01 = 0x67E7;   // as kV4Timers01; bit 6 of the flags byte adds 256
+inline constexpr int kOldTimers001 = 0x67E6;   // as kV4Timers001; bit 7 of the flags byte adds 256
+inline constexpr int kOldTimers01 = 0x67E7;    // as kV4Timers01; bit 6 of the flags byte adds 256
 inline constexpr int kOldInputsHigh = 0x679C;  // X15 down to X8
 inline constexpr int kOldInputsLow = 0x67D0;   // X7 down to X0
 
@@ -63,12 +63,12 @@ struct ProgramInfo {
   uint8_t tag;
   uint8_t ladVersion;
   bool compact;
-  uint16_t areaStart;    // program area start of the layout
-  uint16_t progStart;    // byte offsets
+  uint16_t areaStart;  // program area start of the layout
+  uint16_t progStart;  // byte offsets
   uint16_t subStart;
   uint16_t progEnd;
   uint16_t vectorHead;
-  uint32_t vectorEnd1;   // vector area end + 1
+  uint32_t vectorEnd1;  // vector area end + 1
   uint16_t commentHead;
   uint16_t rorStart;
   uint16_t rorEnd;
@@ -79,8 +79,8 @@ struct ProgramInfo {
   uint16_t programSum;
   uint16_t vectorSum;
   uint16_t rorSum;
-  uint16_t timers001;   // the timer ranges: T0 up to this count run on 0.01 s,
-  uint16_t timers01;    // this many after them on 0.1 s, the rest on 1 s
+  uint16_t timers001;  // the timer ranges: T0 up to this count run on 0.01 s,
+  uint16_t timers01;   // this many after them on 0.1 s, the rest on 1 s
   // After a valid check: word positions and network counts.
   int32_t progStartWord;
   int32_t subStartWord;

@@ -36,5 +36,4 @@ bool ProgramHasFlowInstructions(const CodeImage& image, int32_t startWord) {
   return false;
 }
 
-
 }  // namespace quillcore

@@ -52,15 +52,15 @@ inline constexpr int kOperands = 16;
 inline constexpr int kHighWords = 6;
 
 struct DecodedInstr {
-  uint8_t cls;                    // InstrClass
-  uint8_t kind;                   // kind within the class; instruction number for icFunction
-  uint16_t operands[kOperands];   // code order after decoding is display order (reordered)
-  uint16_t highWords[kHighWords]; // high words of 32-bit operands 0-5
-  uint8_t flags;                  // DecodedFlag bits
-  uint16_t constFlags;            // bit n: operand n is a constant
-  uint16_t omitFlags;             // bit n: operand n is omitted
-  int32_t wordCount;              // words of the instruction, prefixes included
-  uint8_t compareCode;            // 21-44 for compare instructions
+  uint8_t cls;                     // InstrClass
+  uint8_t kind;                    // kind within the class; instruction number for icFunction
+  uint16_t operands[kOperands];    // code order after decoding is display order (reordered)
+  uint16_t highWords[kHighWords];  // high words of 32-bit operands 0-5
+  uint8_t flags;                   // DecodedFlag bits
+  uint16_t constFlags;             // bit n: operand n is a constant
+  uint16_t omitFlags;              // bit n: operand n is omitted
+  int32_t wordCount;               // words of the instruction, prefixes included
+  uint8_t compareCode;             // 21-44 for compare instructions
 };
 
 }  // namespace quillcore

@@ -66,7 +66,7 @@ enum FunctionNumber : uint8_t {
   fnPlso = 81,
   fnPwm = 82,
   fnSpd = 83,
-  fnSevenSegOut = 84,    // 7SGMO below OS 0x400, TDSP from it
+  fnSevenSegOut = 84,  // 7SGMO below OS 0x400, TDSP from it
   fnTpsns = 85,
   fnTpctl = 86,
   fnTimerD01 = 87,
@@ -97,7 +97,7 @@ enum FunctionNumber : uint8_t {
   fnCompareLast = 175,
   fnStat = 190,
   fnTextDef = 199,
-  fnIntToFloat = 200,    // the floating-point instructions 200-220
+  fnIntToFloat = 200,  // the floating-point instructions 200-220
   fnFloatToInt = 201,
   fnFadd = 202,
   fnFzcp = 207,
@@ -130,16 +130,16 @@ enum SpecialKind : uint8_t {
 inline constexpr int kSpecialKinds = 13;
 
 // Discrete operand numbers (the 12-bit operand of the one-word classes).
-inline constexpr uint16_t kTrOperand = 1024;       // TR 0-39: 1024-1063
+inline constexpr uint16_t kTrOperand = 1024;  // TR 0-39: 1024-1063
 inline constexpr uint16_t kTrOperandLast = 1063;
-inline constexpr uint16_t kStepOperand = 1064;     // S0 = 1064
-inline constexpr uint16_t kStepS19 = 1083;         // the steps an STP of kind 8 names
-inline constexpr uint16_t kShortOperand = 4066;    // SHORT/OPEN runs 0-20: 4066-4086
+inline constexpr uint16_t kStepOperand = 1064;   // S0 = 1064
+inline constexpr uint16_t kStepS19 = 1083;       // the steps an STP of kind 8 names
+inline constexpr uint16_t kShortOperand = 4066;  // SHORT/OPEN runs 0-20: 4066-4086
 inline constexpr uint16_t kShortOperandLast = 4086;
-inline constexpr uint16_t kFoOperand = 4092;       // FO 0-2: 4092-4094
+inline constexpr uint16_t kFoOperand = 4092;  // FO 0-2: 4092-4094
 inline constexpr uint16_t kFoOperandLast = 4094;
-inline constexpr uint16_t kFo3Operand = 4095;      // LD of 4095 before an OUT lists as FO 3
-inline constexpr uint16_t kNotBit = 0x1000;        // high-byte bit 4 of a one-word instruction
+inline constexpr uint16_t kFo3Operand = 4095;  // LD of 4095 before an OUT lists as FO 3
+inline constexpr uint16_t kNotBit = 0x1000;    // high-byte bit 4 of a one-word instruction
 
 // TR points: the decoder's TR table holds numbers 0-36; the points a step line leaves
 // below an STP take 36, then 35.
@@ -148,8 +148,8 @@ inline constexpr int kStepLineTr = 36;
 inline constexpr int kStepLineTr2 = 35;
 
 // Value register words of timers and counters in their special instructions.
-inline constexpr uint16_t kTimerValueBase = 912;     // timer n: 912 + 2n
-inline constexpr uint16_t kCounterValueBase = 1424;  // counter n: 1424 + 2n
+inline constexpr uint16_t kTimerValueBase = 912;       // timer n: 912 + 2n
+inline constexpr uint16_t kCounterValueBase = 1424;    // counter n: 1424 + 2n
 inline constexpr uint16_t kCounter32ValueBase = 1024;  // counter n (200-255): 1024 + 4n
 inline constexpr int kFirstCounter32 = 200;
 inline constexpr int kCounter32First = kCounter32ValueBase + 4 * kFirstCounter32;  // 1824, counter 200

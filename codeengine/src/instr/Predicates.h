@@ -17,9 +17,17 @@ constexpr bool IsJumpOrCall(int n) { return n == fnJmp || n == fnCall; }
 // MCE, SKPE, LBL, RTS, RTI, FOR, NEXT and the text definition.
 constexpr bool IsRowStartBox(int n) {
   switch (n) {
-    case fnMce: case fnSkpe: case fnLbl: case fnRts: case fnRti: case fnFor: case fnNext: case fnTextDef:
+    case fnMce:
+    case fnSkpe:
+    case fnLbl:
+    case fnRts:
+    case fnRti:
+    case fnFor:
+    case fnNext:
+    case fnTextDef:
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -31,10 +39,19 @@ constexpr bool IsBranchBox(int n) { return n == fnMc || n == fnSkp || IsJumpOrCa
 // instead of a word of its own.
 constexpr bool IsModeFunction(int n) {
   switch (n) {
-    case fnAscwr: case fnLink2: case fnLink: case fnHspso: case fnMpara: case fnPsoff: case fnPscnv:
-    case fnMhspo: case fnMbus: case fnStat:
+    case fnAscwr:
+    case fnLink2:
+    case fnLink:
+    case fnHspso:
+    case fnMpara:
+    case fnPsoff:
+    case fnPscnv:
+    case fnMhspo:
+    case fnMbus:
+    case fnStat:
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -6,10 +6,10 @@
 #include "decode/ScanNetwork.h"
 #include "frame/EngineParams.h"
 #include "frame/TranslationErrors.h"
+#include "frame/Workspace.h"
 #include "ladder/NodeGrid.h"
 #include "ladder/Placement.h"
 #include "ladder/Validate.h"
-#include "frame/Workspace.h"
 
 namespace quillcore {
 
@@ -37,7 +37,10 @@ bool RowUsed(const NetNodeRow& row) {
 
 int Placer::PlaceInstruction(const DecodedInstr& d) {
   switch (d.cls) {
-    case icOrg: case icAnd: case icOr: return PlaceContact(d);
+    case icOrg:
+    case icAnd:
+    case icOr:
+      return PlaceContact(d);
     case icLd:
       if (d.kind == ekTr) return PlaceLdTr(d);
       if (IsLdFo(d)) {
@@ -61,9 +64,12 @@ int Placer::PlaceInstruction(const DecodedInstr& d) {
       }
       WidenCheck(0);
       return Join();
-    case icLayout: return PlaceLayout(d);
-    case icFunction: return PlaceBox(d);
-    default: return teNoOrg;
+    case icLayout:
+      return PlaceLayout(d);
+    case icFunction:
+      return PlaceBox(d);
+    default:
+      return teNoOrg;
   }
 }
 

@@ -19,9 +19,7 @@ bool SameBox(const NodeCell& a, const NodeCell& b) {
   return IsBox(a) && IsBox(b) && (a.flags & cfSpecial) == (b.flags & cfSpecial) && a.kind == b.kind;
 }
 // MC, SKP, BREAK, JMP, CALL: at most one a network, and nothing may follow them.
-bool IsJumpBox(const NodeCell& c) {
-  return IsFunctionBox(c) && (IsBranchBox(c.kind) || c.kind == fnBreak);
-}
+bool IsJumpBox(const NodeCell& c) { return IsFunctionBox(c) && (IsBranchBox(c.kind) || c.kind == fnBreak); }
 
 int CheckColumnZero(const RowBuffer& rows, int top, int r) {
   const NodeCell& c = At(rows, r, 0);
@@ -92,8 +90,8 @@ int CheckRow(const RowBuffer& rows, int top, int bottom, int r, bool& afterJump)
   }
   for (int c = 0; c < kColumns; ++c) {
     const NodeCell& cell = At(rows, r, c);
-    if ((cell.links & lkBoxDown) && r < bottom && !(IsBox(cell) && (cell.flags & cfSpecial) &&
-                                                    SameBox(cell, At(rows, r + 1, c))))
+    if ((cell.links & lkBoxDown) && r < bottom &&
+        !(IsBox(cell) && (cell.flags & cfSpecial) && SameBox(cell, At(rows, r + 1, c))))
       return teBoxStack;
   }
   for (int c = 0; c < kColumns; ++c) {
@@ -227,7 +225,8 @@ int CheckStepOutputs(const RowBuffer& rows, int bottom, int from) {
 int CheckStepStacks(const RowBuffer& rows, int top, int bottom) {
   for (int r = top; r <= bottom; ++r) {
     const NodeCell& c0 = At(rows, r, 0);
-    if (IsSpecialBox(c0, skFrom, skFrom) && ((c0.links | At(rows, r, 1).links) & lkBoxUp) && IsPlainElement(At(rows, r, 2)))
+    if (IsSpecialBox(c0, skFrom, skFrom) && ((c0.links | At(rows, r, 1).links) & lkBoxUp) &&
+        IsPlainElement(At(rows, r, 2)))
       return teStepStack;
     const int b = BoxStart(rows, r);
     const NodeCell& box = At(rows, r, b);

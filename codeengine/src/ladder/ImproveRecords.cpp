@@ -1,7 +1,6 @@
 // The improvement passes over the records of a compiled network.
-#include "ladder/Walker.h"
-
 #include "instr/Predicates.h"
+#include "ladder/Walker.h"
 #include "tables/Tables.h"
 
 namespace quillcore {
@@ -36,8 +35,10 @@ bool IsBlockHead(const DecodedInstr& d) {
 }
 
 void ToLdForm(DecodedInstr& d) {
-  if (IsCompareBox(d)) d.compareCode = CompareCodeOf(icLd, d.kind);
-  else if (d.cls == icAnd || d.cls == icOrg) d.cls = icLd;
+  if (IsCompareBox(d))
+    d.compareCode = CompareCodeOf(icLd, d.kind);
+  else if (d.cls == icAnd || d.cls == icOrg)
+    d.cls = icLd;
 }
 
 // Lines before an output or box are drawn by the decoder; so are most lines before a
@@ -53,8 +54,7 @@ void DropShorts(WalkList& l, bool wide) {
     if (prev != nullptr && IsFrom(*prev)) continue;
     if (prev != nullptr && IsTrRecord(*prev) && IsTrRecord(next)) continue;
     if ((IsCoil(next) || (IsBoxRecord(next) && !IsCompareBox(next)))) {
-      const bool multiInput =
-          IsBoxRecord(next) && GetBoxShape(next.flags & dfSpecial, next.kind).inputs > 1;
+      const bool multiInput = IsBoxRecord(next) && GetBoxShape(next.flags & dfSpecial, next.kind).inputs > 1;
       if (wide && !keptWide && !multiInput) {
         keptWide = true;
         continue;
@@ -79,8 +79,10 @@ int ClosingOrLd(const WalkList& l, int from) {
   int depth = 0;
   for (int i = NextLive(l, from); i >= 0; i = NextLive(l, i)) {
     const DecodedInstr& d = l.records[i].instr;
-    if (IsPlainLd(d) || IsLdTr(d)) ++depth;
-    else if (d.cls == icAndLd) --depth;
+    if (IsPlainLd(d) || IsLdTr(d))
+      ++depth;
+    else if (d.cls == icAndLd)
+      --depth;
     else if (d.cls == icOrLd) {
       if (depth == 0) return i;
       --depth;
@@ -116,7 +118,8 @@ void DropTrPairs(WalkList& l) {
         // A branch that runs on down (layout record) keeps its LD TR.
         if (p >= 0 && IsCoil(l.records[p].instr) && !(n >= 0 && IsLayout(l.records[n].instr)))
           l.records[j].dropped = true;
-        else all = false;
+        else
+          all = false;
       }
       if (all) {
         l.records[i].dropped = true;
@@ -169,8 +172,10 @@ void UseOr(WalkList& l) {
     const int n = NextLive(l, i);
     if (n < 0 || l.records[n].instr.cls != icOrLd) continue;
     if (l.records[n].instr.operands[0] != r.branchRow || r.branchRow != r.startRow + 1) continue;
-    if (IsCompareBox(r.instr)) r.instr.compareCode = CompareCodeOf(icOr, r.instr.kind);
-    else r.instr.cls = icOr;
+    if (IsCompareBox(r.instr))
+      r.instr.compareCode = CompareCodeOf(icOr, r.instr.kind);
+    else
+      r.instr.cls = icOr;
     l.records[n].dropped = true;
   }
 }

@@ -9,8 +9,8 @@
 #include "frame/Buffers.h"
 #include "frame/EngineParams.h"
 #include "frame/TranslationErrors.h"
-#include "ladder/DrawingChecks.h"
 #include "frame/Workspace.h"
+#include "ladder/DrawingChecks.h"
 #include "ladder/NodeGrid.h"
 #include "ladder/SameDrawing.h"
 #include "ladder/Walker.h"
@@ -110,7 +110,8 @@ int CompileChecked(Workspace& ws, int top, int bottom, int32_t& words) {
 // network with the lines joined, and the rows keep them. `original` holds the rows
 // top..bottom as they were before the first compile. 0, an error code, or -1 when the
 // network has no such row or nothing else (then there is nothing to compile).
-int CompileWithoutPassingRows(Workspace& ws, int top, int bottom, const NetNodeRow* original, int32_t& words) {
+int CompileWithoutPassingRows(Workspace& ws, int top, int bottom, const NetNodeRow* original,
+                              int32_t& words) {
   RowBuffer& rows = ws.rows;
   const int n = bottom - top + 1;
   int kept = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace quillcore {
 
 namespace {
@@ -36,24 +35,36 @@ int CellFails(int mode, const NetNodeRow& row, const NodeCell& c) {
   if (IsBox(c)) {
     const bool special = (c.flags & cfSpecial) != 0;
     switch (mode) {
-      case 0: case 2: case 3: case 5: return 1;
-      case 6: return BoxRow(c) != 0;
+      case 0:
+      case 2:
+      case 3:
+      case 5:
+        return 1;
+      case 6:
+        return BoxRow(c) != 0;
       case 7:
         if (special) return c.kind == skStpEnd;
         return IsRowStartBox(c.kind);
       case 8:
         if (special || !IsBranchBox(c.kind)) return 0;
         return c.kind == fnCall ? 2 : 1;
-      default: return 0;
+      default:
+        return 0;
     }
   }
   switch (mode) {
-    case 0: return (row.rowFlags & rfError) || c.kind != nkEmpty || HasVerticalLink(c);
-    case 1: return HasVerticalLink(c);
-    case 2: return c.kind != nkEmpty;
-    case 3: return c.kind != nkEmpty && c.kind != nkLine;
-    case 4: return IsCoilKind(c.kind);
-    default: return 0;
+    case 0:
+      return (row.rowFlags & rfError) || c.kind != nkEmpty || HasVerticalLink(c);
+    case 1:
+      return HasVerticalLink(c);
+    case 2:
+      return c.kind != nkEmpty;
+    case 3:
+      return c.kind != nkEmpty && c.kind != nkLine;
+    case 4:
+      return IsCoilKind(c.kind);
+    default:
+      return 0;
   }
 }
 
@@ -67,7 +78,8 @@ bool GetNetRowSpan(const RowBuffer& rows, int& first, int& last) {
   return last - first > 15;
 }
 
-int ChkCellRegion(const RowBuffer& rows, int mode, int firstRow, int firstColumn, int lastRow, int lastColumn) {
+int ChkCellRegion(const RowBuffer& rows, int mode, int firstRow, int firstColumn, int lastRow,
+                  int lastColumn) {
   for (int r = firstRow; r <= lastRow; ++r) {
     if (r < 0 || r >= kMaxRows) return 1;
     for (int c = firstColumn; c <= lastColumn; ++c) {

@@ -15,9 +15,7 @@ inline int BoxRow(const NodeCell& c) { return c.boxPos & 0x0F; }
 inline int BoxColumn(const NodeCell& c) { return (c.boxPos >> 4) & 0x03; }
 inline bool IsBox(const NodeCell& c) { return (c.flags & cfBox) != 0; }
 // A contact, coil or power-flow element (not a box, line or empty cell).
-inline bool IsPlainElement(const NodeCell& c) {
-  return !IsBox(c) && c.kind != nkEmpty && c.kind != nkLine;
-}
+inline bool IsPlainElement(const NodeCell& c) { return !IsBox(c) && c.kind != nkEmpty && c.kind != nkLine; }
 inline bool HasVerticalLink(const NodeCell& c) { return (c.links & (lkUp | lkDown)) != 0; }
 // Anything but an empty plain cell.
 inline bool IsOccupied(const NodeCell& c) { return IsBox(c) || c.kind != nkEmpty; }
@@ -38,7 +36,8 @@ inline bool IsStepNode(const NodeCell& c) { return IsSpecialBox(c, skStp, skFrom
 // Widens [first, last] to the whole network around it; true when it spans more than 16 rows.
 bool GetNetRowSpan(const RowBuffer& rows, int& first, int& last);
 // 0 when every cell of the rectangle passes the mode's test, else 1 (2 for a call box in mode 8).
-int ChkCellRegion(const RowBuffer& rows, int mode, int firstRow, int firstColumn, int lastRow, int lastColumn);
+int ChkCellRegion(const RowBuffer& rows, int mode, int firstRow, int firstColumn, int lastRow,
+                  int lastColumn);
 // The output slot test of the edits; decrements column and returns true when it passes.
 bool ChkOutputSlot(const RowBuffer& rows, int row, int& column, bool wideTest);
 inline bool IsCmpFunction(bool special, int number) { return !special && IsCompareNumber(number); }

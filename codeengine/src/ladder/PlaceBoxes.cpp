@@ -32,8 +32,10 @@ uint8_t SlotAttrs(bool slotA, bool present, bool omitted, bool wideType, bool co
 }
 
 void PutSlot(NodeCell& cell, bool slotA, uint16_t value) {
-  if (slotA) cell.slotA = int16_t(value);
-  else cell.slotB = int16_t(value);
+  if (slotA)
+    cell.slotA = int16_t(value);
+  else
+    cell.slotB = int16_t(value);
 }
 
 }  // namespace
@@ -87,9 +89,9 @@ void Placer::WriteOperands(const DecodedInstr& d, int top, int left) {
     // reads it: a register there has no mark.
     const bool flagInTypeMark = k == 0 && d.kind == fnZWrite;
     const bool lowType = flagInTypeMark ? constFlag : (kind >= 0 && kind <= 80) || constType147;
-    const bool shown = !constType147 &&
-        (constFlag || (kind >= 81 && kind <= 120) ||
-         (!omitted && kind >= 0 && kind <= 40 && IsSmallConstant(kind, value)));
+    const bool shown =
+        !constType147 && (constFlag || (kind >= 81 && kind <= 120) ||
+                          (!omitted && kind >= 0 && kind <= 40 && IsSmallConstant(kind, value)));
     NodeCell& cell = At(top + row, left + 1);
     PutSlot(cell, slotA, value);
     cell.attrs |= SlotAttrs(slotA, true, omitted, lowType, shown);
@@ -128,8 +130,7 @@ int Placer::RouteInputs(bool skipFirstStep, int inputs, int outputs, bool forBox
     for (int r = inputRow_; r < cur_.row; ++r) {
       const NodeCell& cell = At(r, col);
       const NodeCell& left = At(r, col - 1);
-      if ((r > inputRow_ && (cell.links & lkUp)) || IsBox(left) || IsPlainElement(left) ||
-          Gap(r, col - 1))
+      if ((r > inputRow_ && (cell.links & lkUp)) || IsBox(left) || IsPlainElement(left) || Gap(r, col - 1))
         return teInputPath;
     }
     if (int e = VLine(col, inputRow_, cur_.row)) return e;
@@ -290,8 +291,8 @@ int Placer::PlaceCounter(const DecodedInstr& d) {
   NodeCell& cell = At(top, cur_.col + 1);
   cell.slotB = int16_t(d.operands[1]);
   cell.slotA = int16_t(d.operands[0]);
-  cell.attrs |= SlotAttrs(true, true, false, true, d.constFlags & 1) |
-                SlotAttrs(false, true, false, true, false);
+  cell.attrs |=
+      SlotAttrs(true, true, false, true, d.constFlags & 1) | SlotAttrs(false, true, false, true, false);
   if (d.kind == skCounter32) {
     NodeCell& high = At(top, cur_.col);
     high.slotA = int16_t(d.highWords[0]);
@@ -308,8 +309,10 @@ void Placer::WriteStepBox(const DecodedInstr& d, int row, int left) {
     second.slotA = int16_t(d.operands[0]);
     second.attrs |= saAPresent;
   }
-  if (d.kind == skTo) second.flags &= uint8_t(~cfPort);
-  else second.flags |= cfPort;
+  if (d.kind == skTo)
+    second.flags &= uint8_t(~cfPort);
+  else
+    second.flags |= cfPort;
   if (d.kind != skStpEnd) second.boxPos |= 0x80;
 }
 
@@ -343,8 +346,8 @@ int Placer::PlaceStepMerge(const DecodedInstr& d) {
   const int col = cur_.col;
   if (col >= kColumns) return teJoinColumn;
   for (int r = cur_.row; r >= 1; --r) {
-    if (IsPlainElement(At(r, col)) || IsBox(At(r, col)) || IsPlainElement(At(r, col - 1)) ||
-        Gap(r, col) || Gap(r, col - 1))
+    if (IsPlainElement(At(r, col)) || IsBox(At(r, col)) || IsPlainElement(At(r, col - 1)) || Gap(r, col) ||
+        Gap(r, col - 1))
       return teCrossing;
     At(r, col).links |= lkStepUp;
     At(r - 1, col).links |= lkStepDown;
@@ -403,10 +406,19 @@ int Placer::PlaceFrom(const DecodedInstr& d) {
 int Placer::PlaceBox(const DecodedInstr& d) {
   if (IsSpecial(d)) {
     switch (d.kind) {
-      case skTimer001: case skTimer01: case skTimer1: case skSet: case skRst: case skEnd:
+      case skTimer001:
+      case skTimer01:
+      case skTimer1:
+      case skSet:
+      case skRst:
+      case skEnd:
         return PlaceSpecialOutput(d);
-      case skCounter16: case skCounter32: return PlaceCounter(d);
-      case skStp: case skStpOther: case skStpEnd:
+      case skCounter16:
+      case skCounter32:
+        return PlaceCounter(d);
+      case skStp:
+      case skStpOther:
+      case skStpEnd:
         cur_.col = 0;
         if (d.kind != skStpEnd) {
           blockStart_[depth_] = cur_;
@@ -417,9 +429,12 @@ int Placer::PlaceBox(const DecodedInstr& d) {
         WriteStepBox(d, cur_.row, 0);
         cur_.col = 2;
         return 0;
-      case skTo: return PlaceTo(d);
-      case skFrom: return PlaceFrom(d);
-      default: return 0;
+      case skTo:
+        return PlaceTo(d);
+      case skFrom:
+        return PlaceFrom(d);
+      default:
+        return 0;
     }
   }
   if (IsBranchBox(d.kind)) return PlaceOutputBox(d, IsJumpOrCall(d.kind));

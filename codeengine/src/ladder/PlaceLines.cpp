@@ -13,9 +13,9 @@ namespace quillcore {
 namespace {
 
 constexpr uint8_t kNodeKindOf[20] = {
-    nkEmpty, nkContact, nkContactNot, nkContactUp, nkContactDown, nkCoil, nkCoilNot, nkEmpty,
-    nkLine,  nkEmpty,   nkEmpty,      nkEmpty,     nkEmpty,       nkEmpty, nkEmpty,
-    nkFlowUp, nkFlowDown, nkFlowNot,  nkCoilSet,   nkCoilReset,
+    nkEmpty, nkContact, nkContactNot, nkContactUp, nkContactDown, nkCoil,      nkCoilNot,
+    nkEmpty, nkLine,    nkEmpty,      nkEmpty,     nkEmpty,       nkEmpty,     nkEmpty,
+    nkEmpty, nkFlowUp,  nkFlowDown,   nkFlowNot,   nkCoilSet,     nkCoilReset,
 };
 
 bool CarriesOperand(uint8_t decodedKind) {
@@ -194,8 +194,7 @@ int Placer::Join() {
 void Placer::WidenCheck(int limit) {
   if (wide_) return;
   const int edge = 11 - limit;
-  if (cur_.col > edge || (cur_.col == edge && cur_.col < kColumns && HasVerticalLink(At(cur_))))
-    Widen();
+  if (cur_.col > edge || (cur_.col == edge && cur_.col < kColumns && HasVerticalLink(At(cur_)))) Widen();
 }
 
 void Placer::Widen() {
@@ -229,7 +228,7 @@ void Placer::Widen() {
     // row without an input: those rows get no lines (they would dangle).
     const bool boxRowWithoutInput = IsBox(s) && BoxColumn(s) == 0 && !(s.flags & cfPort);
     const bool leaveEmpty = (empty && Gap(r, stop)) || (empty && HasVerticalLink(s)) ||
-        (empty && !IsBox(left) && left.kind == nkEmpty) || boxRowWithoutInput;
+                            (empty && !IsBox(left) && left.kind == nkEmpty) || boxRowWithoutInput;
     const uint8_t links = s.links & (lkUp | lkDown);
     for (int c = stop; c < stop + kShift; ++c) {
       At(r, c) = NodeCell{};
@@ -275,11 +274,14 @@ int Placer::OpenBlockFromPair(PairEntry p) {
       if (depth_ + 1 >= kMaxDepth) return teRows;
       ++depth_;
       return 0;
-    case pcBoxInputFirst: case pcBoxInputFirst + 1: case pcBoxInputLast:
+    case pcBoxInputFirst:
+    case pcBoxInputFirst + 1:
+    case pcBoxInputLast:
       if (int e = RouteBoxInput(p)) return e;
       target_ = blockStart_[depth_];
       return OpenBranch();
-    default: return teUnpairedLd;
+    default:
+      return teUnpairedLd;
   }
 }
 

@@ -32,9 +32,9 @@ class Placer {
   static constexpr int kTrCount = kTrTableSize;
   static constexpr int kJunctionColumns = 23;
   // Junction map bits.
-  static constexpr uint8_t kTrMark = 0x40;    // byte 0: belongs to an OUT TR
-  static constexpr uint8_t kGapMark = 0x80;   // byte 0: left empty by an OPEN run
-  static constexpr uint8_t kTrBelow = 0x40;   // byte 1: continuation below a TR point
+  static constexpr uint8_t kTrMark = 0x40;   // byte 0: belongs to an OUT TR
+  static constexpr uint8_t kGapMark = 0x80;  // byte 0: left empty by an OPEN run
+  static constexpr uint8_t kTrBelow = 0x40;  // byte 1: continuation below a TR point
 
   int Last() const { return wide_ ? 21 : 10; }
   int BoxStartColumn() const { return wide_ ? 18 : 7; }
@@ -116,7 +116,7 @@ class Placer {
   int stepNumber_ = -1;
   int index_ = 0;
   bool outOfGrid_ = false;
-  NodeCell scratch_{};        // what a cell access outside the grid reaches
+  NodeCell scratch_{};         // what a cell access outside the grid reaches
   uint8_t spareJunction_ = 0;  // the same for the junction map
 };
 

@@ -83,10 +83,15 @@ int ValidateOr(const State& s) {
 // ORG, LD, AND and OR, and the compare boxes acting as them.
 int ValidateContactClass(State& s, uint8_t cls) {
   switch (cls) {
-    case icOrg: s.started = true; return 0;
-    case icLd: return ValidateLd(s);
-    case icAnd: return ValidateAnd(s);
-    default: return ValidateOr(s);
+    case icOrg:
+      s.started = true;
+      return 0;
+    case icLd:
+      return ValidateLd(s);
+    case icAnd:
+      return ValidateAnd(s);
+    default:
+      return ValidateOr(s);
   }
 }
 
@@ -114,7 +119,11 @@ int ValidateBox(State& s, const DecodedInstr& d, int index) {
   const int k = d.kind;
   if (special) {
     switch (k) {
-      case skTimer001: case skTimer01: case skTimer1: case skSet: case skRst:
+      case skTimer001:
+      case skTimer01:
+      case skTimer1:
+      case skSet:
+      case skRst:
         if (int e = ValidateOutput(s)) return e;
         if (s.afterFun) return teAfterFunction;
         if (s.openLds != 0) return teBlockOpen;
@@ -125,7 +134,8 @@ int ValidateBox(State& s, const DecodedInstr& d, int index) {
         s.ClearFo();
         s.lastOutputs = GetBoxShape(true, k).outputs;
         return 0;
-      case skStp: case skStpOther:
+      case skStp:
+      case skStpOther:
         s.stepMode = true;
         s.started = false;
         s.afterStp = true;
@@ -136,10 +146,10 @@ int ValidateBox(State& s, const DecodedInstr& d, int index) {
         if (!s.started) {
           if (!s.afterFrom && !s.afterTo) return teNoOrg;
           const DecodedInstr* prev = index > 0 ? &s.network.records[index - 1] : nullptr;
-          const bool placed = prev != nullptr &&
-              (prev->cls == icOrg || prev->cls == icAnd || prev->cls == icOr ||
-               prev->cls == icAndLd || prev->cls == icOrLd || IsCompareBox(*prev) ||
-               IsSpecialKind(*prev, skTo));
+          const bool placed =
+              prev != nullptr &&
+              (prev->cls == icOrg || prev->cls == icAnd || prev->cls == icOr || prev->cls == icAndLd ||
+               prev->cls == icOrLd || IsCompareBox(*prev) || IsSpecialKind(*prev, skTo));
           if (!placed) return teToPlace;
         }
         s.openBlocks = 0;
@@ -162,8 +172,11 @@ int ValidateBox(State& s, const DecodedInstr& d, int index) {
         s.afterFrom = true;
         return 0;
       }
-      case skCounter16: case skCounter32: break;  // counters: boxes with two inputs, below
-      default: return 0;      // END, STPEND and kinds above 12
+      case skCounter16:
+      case skCounter32:
+        break;  // counters: boxes with two inputs, below
+      default:
+        return 0;  // END, STPEND and kinds above 12
     }
   } else {
     if (IsBranchBox(k)) {
@@ -195,8 +208,7 @@ int ValidateBox(State& s, const DecodedInstr& d, int index) {
       if (at < 0 || j >= 4) return teBoxInputs;
       found[j] = at;
     }
-    for (int j = 0; j < extra; ++j)
-      s.pairing.entries[found[j]] = {uint8_t(31 + extra - j), uint8_t(6 - j)};
+    for (int j = 0; j < extra; ++j) s.pairing.entries[found[j]] = {uint8_t(31 + extra - j), uint8_t(6 - j)};
     s.afterFun = true;
     s.afterOutTmr = false;
   } else {
@@ -218,7 +230,9 @@ int ValidateBox(State& s, const DecodedInstr& d, int index) {
 
 int ValidateOne(State& s, const DecodedInstr& d, int index) {
   switch (d.cls) {
-    case icOrg: s.started = true; return 0;
+    case icOrg:
+      s.started = true;
+      return 0;
     case icLd:
       if (d.kind == ekTr) {
         if (s.NotStarted()) return teNoOrg;
@@ -242,8 +256,10 @@ int ValidateOne(State& s, const DecodedInstr& d, int index) {
         return 0;
       }
       return ValidateLd(s);
-    case icAnd: return ValidateAnd(s);
-    case icOr: return ValidateOr(s);
+    case icAnd:
+      return ValidateAnd(s);
+    case icOr:
+      return ValidateOr(s);
     case icOrLd: {
       if (int e = CheckJoin(s)) return e;
       if (s.openLds > 0) --s.openLds;
@@ -275,16 +291,16 @@ int ValidateOne(State& s, const DecodedInstr& d, int index) {
     case icLayout:
       if (d.kind == ekLayout) s.afterFun = s.afterOutTmr = s.afterOut = false;
       return 0;
-    case icFunction: return ValidateBox(s, d, index);
-    default: return teNoOrg;
+    case icFunction:
+      return ValidateBox(s, d, index);
+    default:
+      return teNoOrg;
   }
 }
 
 }  // namespace
 
-bool IsLdFo(const DecodedInstr& d) {
-  return d.cls == icLd && (d.kind == ekFo || (d.flags & dfLdBeforeOut));
-}
+bool IsLdFo(const DecodedInstr& d) { return d.cls == icLd && (d.kind == ekFo || (d.flags & dfLdBeforeOut)); }
 
 int FoNumber(const DecodedInstr& d) { return d.kind == ekFo ? d.operands[0] : 3; }
 

@@ -10,7 +10,7 @@ namespace quillcore {
 
 // Pairing codes.
 enum PairCode : uint8_t {
-  pcUnpaired = 0,      // 1-15: closed by an ORLD that carries that row
+  pcUnpaired = 0,  // 1-15: closed by an ORLD that carries that row
   pcOrLdNoRow = 17,
   pcAndLd = 18,
   pcBoxInputFirst = 32,  // 32-34: an extra input of a following box

@@ -117,9 +117,9 @@ void Walker::EmitCell(const NodeCell& cell, int r, int c) {
     }
     Add(cls_, kind);
   } else if (IsCoilKind(k)) {
-    const uint8_t kind = (k == nkCoil || k == nkCoilL) ? uint8_t(ekOut)
-                       : (k == nkCoilNot || k == nkCoilNotL) ? uint8_t(ekOutNot)
-                       : k;
+    const uint8_t kind = (k == nkCoil || k == nkCoilL)         ? uint8_t(ekOut)
+                         : (k == nkCoilNot || k == nkCoilNotL) ? uint8_t(ekOutNot)
+                                                               : k;
     Add(icOut, kind).operands[0] = uint16_t(cell.slotA);
   } else {
     const uint8_t kind = (k >= nkContact && k <= nkContactDown) ? uint8_t(k - 2) : k;
@@ -213,7 +213,8 @@ int Walker::DecoderBranchRow(int r, int fromCol, int c) const {
   for (int q = std::min(fromCol, width_ - 1); q > c; --q) {
     for (;;) {
       const NodeCell& cell = Cell(r, q);
-      const bool boxGoesOn = IsBox(cell) && BoxColumn(cell) > 0 && (cell.links & lkBoxDown || cell.flags & cfMore);
+      const bool boxGoesOn =
+          IsBox(cell) && BoxColumn(cell) > 0 && (cell.links & lkBoxDown || cell.flags & cfMore);
       if (r >= bottom_ || !((cell.links & (lkDown | lkStepDown)) || boxGoesOn)) break;
       ++r;
     }

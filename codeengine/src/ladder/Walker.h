@@ -13,11 +13,11 @@ namespace quillcore {
 struct WalkRecord {
   DecodedInstr instr;
   bool dropped;
-  bool boxInput;      // an LD that opens an extra input block of a box
-  int8_t startRow;    // for LD and LD TR: the row the walk left to start the branch
-  int8_t branchRow;   // for LD and LD TR: the row of the branch
-  int8_t row;         // the row the walk stood on when it wrote the record
-  bool stepTr;        // an OUT TR or LD TR of a point on the step line
+  bool boxInput;     // an LD that opens an extra input block of a box
+  int8_t startRow;   // for LD and LD TR: the row the walk left to start the branch
+  int8_t branchRow;  // for LD and LD TR: the row of the branch
+  int8_t row;        // the row the walk stood on when it wrote the record
+  bool stepTr;       // an OUT TR or LD TR of a point on the step line
 };
 
 inline constexpr int kMaxWalkRecords = 194;

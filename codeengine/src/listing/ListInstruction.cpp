@@ -25,10 +25,10 @@ constexpr int kNameColumn = 6;
 constexpr int kColonColumn = 8;
 constexpr int kWordColumn = 11;
 constexpr int kBitColumn = 12;
-constexpr int kSqueezeWidth = 7;     // columns 11-17
+constexpr int kSqueezeWidth = 7;  // columns 11-17
 constexpr int kFloatLastColumn = 16;
 constexpr int kLabelCharacters = 6;
-constexpr int kTextPiece = 12;       // characters of a text definition per line
+constexpr int kTextPiece = 12;  // characters of a text definition per line
 constexpr uint16_t kBaseOS = 0x100;
 constexpr uint16_t kV3OS = 0x300;
 constexpr int kV3Attribute = 768;
@@ -91,7 +91,9 @@ class Writer {
   }
 
   // Bit and word references; a reference to a V3.00 area raises the operand's OS.
-  void BitText(int line, uint16_t ref, int kind, int operand) { Ref(line, kBitColumn, BitRefToText(ref, kind, env_), operand); }
+  void BitText(int line, uint16_t ref, int kind, int operand) {
+    Ref(line, kBitColumn, BitRefToText(ref, kind, env_), operand);
+  }
   void WordText(int line, uint16_t ref, int kind, int operand) {
     Ref(line, kWordColumn, WordRefToText(ref, kind, env_), operand);
   }
@@ -130,11 +132,16 @@ class Writer {
 
 const char* ClassMnemonic(uint8_t cls) {
   switch (cls) {
-    case icOrg: return "ORG";
-    case icLd: return "LD";
-    case icAnd: return "AND";
-    case icOr: return "OR";
-    default: return "OUT";
+    case icOrg:
+      return "ORG";
+    case icLd:
+      return "LD";
+    case icAnd:
+      return "AND";
+    case icOr:
+      return "OR";
+    default:
+      return "OUT";
   }
 }
 
@@ -152,12 +159,29 @@ void ListElement(Writer& w, const DecodedInstr& d) {
     w.Right(line, kBitColumn, 5, 3);
   } else {
     switch (d.kind) {
-      case ekContact: case ekOut: hasOperand = true; break;
-      case ekContactNot: case ekOutNot: w.Put(line, 6, "NOT"); hasOperand = true; break;
-      case ekContactUp: w.Put(line, 6, "TU "); hasOperand = true; break;
-      case ekContactDown: w.Put(line, 6, "TD "); hasOperand = true; break;
-      case ekShort: w.Put(line, 6, "SHORT"); return;
-      case ekOpen: w.Put(line, 6, "OPEN"); return;
+      case ekContact:
+      case ekOut:
+        hasOperand = true;
+        break;
+      case ekContactNot:
+      case ekOutNot:
+        w.Put(line, 6, "NOT");
+        hasOperand = true;
+        break;
+      case ekContactUp:
+        w.Put(line, 6, "TU ");
+        hasOperand = true;
+        break;
+      case ekContactDown:
+        w.Put(line, 6, "TD ");
+        hasOperand = true;
+        break;
+      case ekShort:
+        w.Put(line, 6, "SHORT");
+        return;
+      case ekOpen:
+        w.Put(line, 6, "OPEN");
+        return;
       case ekTr:
         w.Put(line, 6, "TR");
         w.Right(line, kBitColumn, 5, operand);
@@ -166,12 +190,25 @@ void ListElement(Writer& w, const DecodedInstr& d) {
         w.Put(line, 0, "FO ");
         w.Right(line, kBitColumn, 5, operand);
         break;
-      case ekFlowUp: w.Put(line, 0, "TU "); break;
-      case ekFlowDown: w.Put(line, 0, "TD "); break;
-      case ekFlowNot: w.Put(line, 0, "NOT"); break;
-      case ekOutSet: w.Put(line, 0, "OUTS"); hasOperand = true; break;
-      case ekOutReset: w.Put(line, 0, "OUTR"); hasOperand = true; break;
-      default: break;
+      case ekFlowUp:
+        w.Put(line, 0, "TU ");
+        break;
+      case ekFlowDown:
+        w.Put(line, 0, "TD ");
+        break;
+      case ekFlowNot:
+        w.Put(line, 0, "NOT");
+        break;
+      case ekOutSet:
+        w.Put(line, 0, "OUTS");
+        hasOperand = true;
+        break;
+      case ekOutReset:
+        w.Put(line, 0, "OUTR");
+        hasOperand = true;
+        break;
+      default:
+        break;
     }
   }
   if (hasOperand && operand != kFo3Operand) w.BitText(line, operand, kElementKind, 0);
@@ -186,39 +223,58 @@ void ListSpecial(Writer& w, const DecodedInstr& d) {
   const OperandView preset = ViewOperand(d, 0);
   const bool constant = d.constFlags & 1;
   switch (d.kind) {
-    case skTimer001: case skTimer01: case skTimer1:
+    case skTimer001:
+    case skTimer01:
+    case skTimer1:
       w.Put(line, 0, "T");
       w.Left(line, 1, 3, d.operands[1]);
       if (d.kind == skTimer001) w.Put(line, 6, ".01");
       if (d.kind == skTimer01) w.Put(line, 6, ".1");
-      if (constant) w.Right(line, kBitColumn, 5, int16_t(preset.word));
-      else w.WordText(line, preset.word, preset.kind, 0);
+      if (constant)
+        w.Right(line, kBitColumn, 5, int16_t(preset.word));
+      else
+        w.WordText(line, preset.word, preset.kind, 0);
       break;
-    case skCounter16: case skCounter32: {
+    case skCounter16:
+    case skCounter32: {
       w.Put(line, 0, "C");
       w.Left(line, 1, 3, d.operands[1]);
       // A 32-bit preset prints in full whenever it does not fit 16 bits: its high word
       // is then more than the sign of the low word.
       const int32_t value = int32_t((uint32_t(d.highWords[0]) << 16) | preset.word);
-      if (!constant) w.WordText(line, preset.word, preset.kind, 0);
-      else if (d.kind == skCounter32 && value != int16_t(preset.word)) w.Right(line, 6, 11, value);
-      else w.Right(line, kBitColumn, 5, int16_t(preset.word));
+      if (!constant)
+        w.WordText(line, preset.word, preset.kind, 0);
+      else if (d.kind == skCounter32 && value != int16_t(preset.word))
+        w.Right(line, 6, 11, value);
+      else
+        w.Right(line, kBitColumn, 5, int16_t(preset.word));
       break;
     }
-    case skSet: case skRst:
+    case skSet:
+    case skRst:
       w.Put(line, 0, d.kind == skSet ? "SET(  )" : "RST(  )");
       if (IsDouble(d)) w.PutChar(line, 4, 'D');
       if (d.flags & dfPulse) w.PutChar(line, 5, 'P');
-      if (constant) w.WordText(line, preset.word, preset.kind, 0);
-      else w.BitText(line, preset.word, preset.kind, 0);
+      if (constant)
+        w.WordText(line, preset.word, preset.kind, 0);
+      else
+        w.BitText(line, preset.word, preset.kind, 0);
       break;
-    case skEnd: w.Put(line, 0, "END"); break;
-    case skStpEnd: w.Put(line, 0, "STPEEND"); break;
-    case skStp: case skStpOther: case skTo: case skFrom:
+    case skEnd:
+      w.Put(line, 0, "END");
+      break;
+    case skStpEnd:
+      w.Put(line, 0, "STPEEND");
+      break;
+    case skStp:
+    case skStpOther:
+    case skTo:
+    case skFrom:
       w.Put(line, 0, d.kind == skTo ? "TO" : d.kind == skFrom ? "FROM" : "STP");
       w.BitText(line, preset.word, preset.kind, 0);
       break;
-    default: break;
+    default:
+      break;
   }
   w.Squeeze(line);
 }
@@ -261,7 +317,8 @@ std::string FloatText(uint16_t low, uint16_t high) {
   const uint32_t bits = (uint32_t(high) << 16) | low;
   float f;
   if (((bits >> 23) & 0xFF) == 0xFF) {
-    f = (bits & 0x80000000u) ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    f = (bits & 0x80000000u) ? -std::numeric_limits<float>::infinity()
+                             : std::numeric_limits<float>::infinity();
   } else {
     std::memcpy(&f, &bits, sizeof f);
   }
@@ -317,10 +374,14 @@ void ListFirstOperand(Writer& w, Workspace& ws, const DecodedInstr& d, const Dec
   }
   const OperandView v = ViewOperand(d, 0);
   if (v.omitted) return;
-  if (v.kind == 143) PutSymbolic(w, ws, line, kBitColumn, v);
-  else if (v.constant) w.Right(line, kWordColumn, 6, int16_t(v.word));
-  else if (InRange(v.kind, 121, 140)) w.BitText(line, v.word, v.kind, 0);
-  else w.WordText(line, v.word, v.kind, 0);
+  if (v.kind == 143)
+    PutSymbolic(w, ws, line, kBitColumn, v);
+  else if (v.constant)
+    w.Right(line, kWordColumn, 6, int16_t(v.word));
+  else if (InRange(v.kind, 121, 140))
+    w.BitText(line, v.word, v.kind, 0);
+  else
+    w.WordText(line, v.word, v.kind, 0);
 }
 
 // A constant operand: floating point and two-word values on the next line.
@@ -343,7 +404,8 @@ void ListOperand(Writer& w, Workspace& ws, const DecodedInstr& d, int j, bool na
   int line = w.NewLine();
   const OperandView v = ViewOperand(d, j);
   const int name = OperandNameIndex(d, j);
-  if (named && name != kNone8 && size_t(name) < kOperandNames.size()) w.Put(line, kNameColumn, kOperandNames[size_t(name)]);
+  if (named && name != kNone8 && size_t(name) < kOperandNames.size())
+    w.Put(line, kNameColumn, kOperandNames[size_t(name)]);
   w.PutChar(line, kColonColumn, ':');
   if (d.kind == fnToAsc && j == 0) {
     // Twelve characters: slots 0-2 on the operand's line, slots 3-5 on the line after.
@@ -403,14 +465,25 @@ int ListInstruction(Workspace& ws, const DecodedInstr& d, const DecodedText* tex
   const OperandEnv env = CurrentOperandEnv();
   Writer w(out, env);
   switch (d.cls) {
-    case icLayout: break;
-    case icAndLd: w.Put(w.NewLine(), 0, "ANDLD"); w.SetInstructionOS(kBaseOS); break;
-    case icOrLd: w.Put(w.NewLine(), 0, "ORLD"); w.SetInstructionOS(kBaseOS); break;
-    case icFunction:
-      if (IsSpecial(d)) ListSpecial(w, d);
-      else ListFunction(w, ws, d, text);
+    case icLayout:
       break;
-    default: ListElement(w, d); break;
+    case icAndLd:
+      w.Put(w.NewLine(), 0, "ANDLD");
+      w.SetInstructionOS(kBaseOS);
+      break;
+    case icOrLd:
+      w.Put(w.NewLine(), 0, "ORLD");
+      w.SetInstructionOS(kBaseOS);
+      break;
+    case icFunction:
+      if (IsSpecial(d))
+        ListSpecial(w, d);
+      else
+        ListFunction(w, ws, d, text);
+      break;
+    default:
+      ListElement(w, d);
+      break;
   }
   w.Finish();
   return out.count;

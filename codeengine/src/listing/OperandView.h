@@ -15,13 +15,13 @@ inline constexpr int kFRegisterKind = 56;       // an F register, told apart by 
 inline constexpr int kRegisterOrBitKind = 147;  // a register with its constant flag, else a bit
 
 struct OperandView {
-  int kind = -1;          // OperandKind, -1 when the instruction has no such operand
-  int codePosition = 0;   // where the operand stands in code order
+  int kind = -1;         // OperandKind, -1 when the instruction has no such operand
+  int codePosition = 0;  // where the operand stands in code order
   uint16_t word = 0;
-  uint16_t high = 0;      // high word of a two-word operand
+  uint16_t high = 0;  // high word of a two-word operand
   bool omitted = false;
-  bool constant = false;  // the operand is a value, not a reference
-  bool twoWords = false;  // a high word belongs to it
+  bool constant = false;                 // the operand is a value, not a reference
+  bool twoWords = false;                 // a high word belongs to it
   OperandRole role = OperandRole::None;  // what the operand names when it is no constant
 };
 

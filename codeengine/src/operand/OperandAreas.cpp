@@ -12,7 +12,7 @@ struct Span {
 };
 
 // Bit areas for blocks: M splits at M1912.
-constexpr Span kBitBlockAreas[] = {{0, 256}, {256, 512}, {512, 768}, {768, 1024},
+constexpr Span kBitBlockAreas[] = {{0, 256},     {256, 512},   {512, 768},  {768, 1024},
                                    {1064, 2064}, {2064, 3976}, {3976, 4066}};
 
 bool FindSpan(const Span* spans, int count, uint32_t v, Span* out) {
@@ -31,13 +31,14 @@ uint16_t DEnd(const OperandEnv& env) { return env.osVersion < 0x400 ? 0x5800 : 0
 
 // Register areas for blocks: the fine split of the special registers.
 bool RegisterBlockSpan(uint16_t w, const OperandEnv& env, Span* out) {
-  const Span spans[] = {{256, 384},   {384, 512},   {512, 768},   {768, 832},  {832, 848},
-                        {848, 912},   {912, 1424},  {1424, 1824}, {1824, 2048}, {2560, 10240},
-                        {0x4000, DEnd(env)}};
+  const Span spans[] = {{256, 384},   {384, 512},    {512, 768},         {768, 832},
+                        {832, 848},   {848, 912},    {912, 1424},        {1424, 1824},
+                        {1824, 2048}, {2560, 10240}, {0x4000, DEnd(env)}};
   if (FindSpan(spans, static_cast<int>(std::size(spans)), w, out)) return true;
   if (w >= 10240 && w < 0x4000) {
     const uint16_t split = static_cast<uint16_t>(10240 + 2 * env.Ror());
-    *out = (env.Ror() > 0 && w < split) ? Span{10240, split} : Span{env.Ror() > 0 ? split : uint16_t(10240), 0x4000};
+    *out = (env.Ror() > 0 && w < split) ? Span{10240, split}
+                                        : Span{env.Ror() > 0 ? split : uint16_t(10240), 0x4000};
     return true;
   }
   return false;
@@ -54,9 +55,18 @@ bool GroupPointsInOneArea(uint32_t group) {
 bool IsV3Relay(int n) {
   if (n >= 1400 && n <= 1911) return true;
   switch (n) {
-    case 1918: case 1919: case 1927: case 1957: case 1958: case 1959:
-    case 1962: case 1963: case 1967: return true;
-    default: return n >= 1976 && n <= 2000;
+    case 1918:
+    case 1919:
+    case 1927:
+    case 1957:
+    case 1958:
+    case 1959:
+    case 1962:
+    case 1963:
+    case 1967:
+      return true;
+    default:
+      return n >= 1976 && n <= 2000;
   }
 }
 
@@ -83,12 +93,14 @@ uint16_t BitAreaBase(uint16_t d) {
 }
 
 bool WordAreaBase(uint16_t w, WordArea* a) {
-  struct Row { uint16_t start, first; char letter; };
-  static constexpr Row kRows[] = {
-      {0x4000, 0, 'D'},   {10240, 5000, 'R'}, {2560, 0, 'R'},    {2048, 0, 'W'},
-      {1824, 200, 'C'},   {1424, 0, 'C'},     {912, 0, 'T'},     {848, 4136, 'R'},
-      {832, 4128, 'R'},   {768, 4096, 'R'},   {512, 3968, 'R'},  {384, 3904, 'R'},
-      {256, 3840, 'R'}};
+  struct Row {
+    uint16_t start, first;
+    char letter;
+  };
+  static constexpr Row kRows[] = {{0x4000, 0, 'D'}, {10240, 5000, 'R'}, {2560, 0, 'R'},   {2048, 0, 'W'},
+                                  {1824, 200, 'C'}, {1424, 0, 'C'},     {912, 0, 'T'},    {848, 4136, 'R'},
+                                  {832, 4128, 'R'}, {768, 4096, 'R'},   {512, 3968, 'R'}, {384, 3904, 'R'},
+                                  {256, 3840, 'R'}};
   for (const Row& r : kRows)
     if (w >= r.start) {
       *a = {r.start, r.first, r.letter};
@@ -125,9 +137,9 @@ bool IsWordGroupRef(uint16_t w, const OperandEnv& env) {
   IndexReg ix;
   w = SplitIndexBits(w, &ix);
   if (w < 2048 || w > 2555) return false;
-  if (w < 2080) return w <= 2048 + 19 || env.V3();          // WX0-WX152, WX160-248
-  if (w < 2112) return w <= 2080 + 19 || env.V3();          // WY
-  if (w < 2306) return true;                                // WT, WC, WS
+  if (w < 2080) return w <= 2048 + 19 || env.V3();  // WX0-WX152, WX160-248
+  if (w < 2112) return w <= 2080 + 19 || env.V3();  // WY
+  if (w < 2306) return true;                        // WT, WC, WS
   const int m = (w - 2306) * 8;
   if (m >= 1912) return m <= 1992;
   return m <= 1392 || env.V3();
@@ -174,7 +186,8 @@ bool InAnyRArea(uint16_t w) {
 bool InWXArea(uint16_t w) { return Plain(w) >= 2048 && Plain(w) < 2080; }
 
 bool BitAreaRange(uint16_t d, uint16_t* start, uint16_t* end) {
-  static constexpr Span kAreas[] = {{0, 256}, {256, 512}, {512, 768}, {768, 1024}, {1064, 2064}, {2064, 4066}};
+  static constexpr Span kAreas[] = {{0, 256},    {256, 512},   {512, 768},
+                                    {768, 1024}, {1064, 2064}, {2064, 4066}};
   Span s;
   if (!FindSpan(kAreas, static_cast<int>(std::size(kAreas)), d, &s)) return false;
   *start = s.start;
@@ -194,7 +207,7 @@ bool WordGroupRange(uint16_t w, uint16_t* start, uint16_t* end) {
 
 bool RegisterAreaRange(uint16_t w, const OperandEnv& env, uint16_t* start, uint16_t* end) {
   w = Plain(w);
-  const Span spans[] = {{256, 384},   {384, 512},   {512, 912},  {912, 1424},
+  const Span spans[] = {{256, 384},   {384, 512},   {512, 912},    {912, 1424},
                         {1424, 1824}, {1824, 2048}, {2560, 10240}, {0x4000, DEnd(env)}};
   Span s;
   if (!FindSpan(spans, static_cast<int>(std::size(spans)), w, &s)) {

@@ -22,9 +22,9 @@ bool IsFixedSpecialRelay(uint16_t dref, uint16_t osVersion);
 uint16_t BitAreaBase(uint16_t dref);
 
 struct WordArea {
-  uint16_t start;   // first word of the area
-  uint16_t first;   // register number of that word
-  char letter;      // 'R', 'T', 'C', 'D' or 'W' for word groups
+  uint16_t start;  // first word of the area
+  uint16_t first;  // register number of that word
+  char letter;     // 'R', 'T', 'C', 'D' or 'W' for word groups
 };
 // Area of a word reference (index bits removed); false below word 256.
 bool WordAreaBase(uint16_t rref, WordArea* area);

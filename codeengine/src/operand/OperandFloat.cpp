@@ -14,7 +14,6 @@
 namespace quillcore {
 namespace {
 
-
 char ReadSeparatorOfUserLocale() {
   // A private locale object: the process-wide locale stays as the host set it.
   locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
@@ -78,8 +77,10 @@ bool CheckFloatText(std::string_view text) {
     }
     if (!IsDigit(c)) continue;
     if (first < 0) {
-      if (c != '0') first = c - '0';
-      else if (afterPoint) --e;
+      if (c != '0')
+        first = c - '0';
+      else if (afterPoint)
+        --e;
       continue;
     }
     if (second < 0) second = c - '0';

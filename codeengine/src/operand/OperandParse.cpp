@@ -11,7 +11,6 @@
 namespace quillcore {
 namespace {
 
-
 struct Reader {
   char buf[257];
   int len = 0;
@@ -140,8 +139,7 @@ int Reader::TimerCounter(char c, uint16_t n) {
 int Reader::Register(uint16_t n) {
   const bool inR = n <= 4167 || (n >= 5000 && n <= 8071);
   if (!inR) return kErrRange;
-  if (env.Reduced() && !(n <= 511 || (n >= 3840 && n <= 4167) || (n >= 5000 && n <= 5255)))
-    return kErrRange;
+  if (env.Reduced() && !(n <= 511 || (n >= 3840 && n <= 4167) || (n >= 5000 && n <= 5255))) return kErrRange;
   if (Below500() && IsV3RegisterNumber(n)) NeedV3();
   if (ctx.operand32) {
     static constexpr uint16_t kV3Ends[] = {3839, 3903, 3967, 4167, 8071};
@@ -154,9 +152,12 @@ int Reader::Register(uint16_t n) {
       return false;
     };
     bool last;
-    if (env.Reduced()) last = hits(kReducedEnds);
-    else if (Below500()) last = env.V3() ? hits(kV3Ends) : hits(kOldEnds);
-    else last = hits(kNewEnds);
+    if (env.Reduced())
+      last = hits(kReducedEnds);
+    else if (Below500())
+      last = env.V3() ? hits(kV3Ends) : hits(kOldEnds);
+    else
+      last = hits(kNewEnds);
     if (last) return kErrLastReg;
     const int ror = env.Ror();
     if (ror > 0 && n >= 5000 && n - 5000 == ror - 1) return kErrRorEdge;
@@ -268,10 +269,13 @@ int Reader::Decimal(bool negative) {
     v = v * 10 + (buf[i] - '0');
   }
   uint64_t top;
-  if (negative) top = c32 ? 2147483648ull : 32768;
-  else top = c32 ? 2147483647ull : (ctx.unsignedConst ? 65535 : 32767);
+  if (negative)
+    top = c32 ? 2147483648ull : 32768;
+  else
+    top = c32 ? 2147483647ull : (ctx.unsignedConst ? 65535 : 32767);
   if (v > top || (negative && v == 0)) return kErrDigits;
-  const uint32_t value = negative ? static_cast<uint32_t>(-static_cast<int64_t>(v)) : static_cast<uint32_t>(v);
+  const uint32_t value =
+      negative ? static_cast<uint32_t>(-static_cast<int64_t>(v)) : static_cast<uint32_t>(v);
   out.constant = true;
   out.negative = negative;
   out.word = static_cast<uint16_t>(value);
@@ -340,23 +344,43 @@ int Reader::Run(std::string_view text) {
   bool reference = true;
   uint16_t num = 0;
   switch (first) {
-    case 'X': case 'Y': case 'M': case 'S': case 'T': case 'C': case 'R':
+    case 'X':
+    case 'Y':
+    case 'M':
+    case 'S':
+    case 'T':
+    case 'C':
+    case 'R':
       err = Number(1, &num);
       if (err) break;
-      if (first == 'X' || first == 'Y') err = BitXY(first, num);
-      else if (first == 'M') err = BitM(num);
-      else if (first == 'S') err = BitS(num);
-      else if (first == 'R') err = Register(num);
-      else err = TimerCounter(first, num);
+      if (first == 'X' || first == 'Y')
+        err = BitXY(first, num);
+      else if (first == 'M')
+        err = BitM(num);
+      else if (first == 'S')
+        err = BitS(num);
+      else if (first == 'R')
+        err = Register(num);
+      else
+        err = TimerCounter(first, num);
       break;
-    case 'D': err = DataRegister(); break;
-    case 'F': err = FileRegister(); break;
-    case 'W': err = WordGroup(); break;
+    case 'D':
+      err = DataRegister();
+      break;
+    case 'F':
+      err = FileRegister();
+      break;
+    case 'W':
+      err = WordGroup();
+      break;
     default:
       reference = false;
-      if (first == 'H') err = Hex();
-      else if (mode == kModeCheck && kind == 32) err = Float();
-      else err = Decimal(first == '-');
+      if (first == 'H')
+        err = Hex();
+      else if (mode == kModeCheck && kind == 32)
+        err = Float();
+      else
+        err = Decimal(first == '-');
       break;
   }
   if (err) return err;

@@ -15,12 +15,18 @@ constexpr int kKindCrossRef = -2;
 
 char BitLetter(uint16_t base) {
   switch (base) {
-    case 0: return 'X';
-    case 256: return 'Y';
-    case 512: return 'T';
-    case 768: return 'C';
-    case 1064: return 'S';
-    default: return 'M';
+    case 0:
+      return 'X';
+    case 256:
+      return 'Y';
+    case 512:
+      return 'T';
+    case 768:
+      return 'C';
+    case 1064:
+      return 'S';
+    default:
+      return 'M';
   }
 }
 
@@ -36,12 +42,25 @@ bool PrintPointer(uint16_t w, RefText& r) {
   const int n = w & 0xF;
   const int m = (w >> 4) & 0xF;
   switch ((w >> 8) & 0xF) {
-    case 0: Put(r, "P%d", n); break;
-    case 2: Put(r, "RP%d", n); break;
-    case 3: Put(r, "RP%dP%d", n, m); break;
-    case 4: Put(r, "DP%d", n); break;
-    case 5: Put(r, "DP%dP%d", n, m); break;
-    default: Put(r, "?"); r.ok = false; break;
+    case 0:
+      Put(r, "P%d", n);
+      break;
+    case 2:
+      Put(r, "RP%d", n);
+      break;
+    case 3:
+      Put(r, "RP%dP%d", n, m);
+      break;
+    case 4:
+      Put(r, "DP%d", n);
+      break;
+    case 5:
+      Put(r, "DP%dP%d", n, m);
+      break;
+    default:
+      Put(r, "?");
+      r.ok = false;
+      break;
   }
   return true;
 }
@@ -116,8 +135,8 @@ RefText WordRefToText(uint16_t ref, int kind, const OperandEnv& env) {
   return r;
 }
 
-bool OperandRefToText(char* out, int width, bool isWord, int kind, uint16_t value,
-                      const OperandEnv& env, int* attribute) {
+bool OperandRefToText(char* out, int width, bool isWord, int kind, uint16_t value, const OperandEnv& env,
+                      int* attribute) {
   std::memset(out, ' ', width);
   const RefText r = isWord ? WordRefToText(value, kind, env) : BitRefToText(value, kind, env);
   if (attribute) *attribute = r.attribute;

@@ -26,14 +26,32 @@ OperandEnv CurrentOperandEnv();
 
 // Word classes of a parsed operand (16 bits) and bit classes (8 bits).
 enum WordClass : uint16_t {
-  wcWX = 0x0001, wcWY = 0x0002, wcWM = 0x0004, wcWS = 0x0008,
-  wcTValue = 0x0010, wcCValue = 0x0020, wcR0 = 0x0040, wcR3840 = 0x0080,
-  wcR3904 = 0x0100, wcR3968 = 0x0200, wcSpecial = 0x0400, wcRorInside = 0x0800,
-  wcR5000 = 0x1000, wcD = 0x2000, wcConst = 0x4000, wcF = 0x8000,
+  wcWX = 0x0001,
+  wcWY = 0x0002,
+  wcWM = 0x0004,
+  wcWS = 0x0008,
+  wcTValue = 0x0010,
+  wcCValue = 0x0020,
+  wcR0 = 0x0040,
+  wcR3840 = 0x0080,
+  wcR3904 = 0x0100,
+  wcR3968 = 0x0200,
+  wcSpecial = 0x0400,
+  wcRorInside = 0x0800,
+  wcR5000 = 0x1000,
+  wcD = 0x2000,
+  wcConst = 0x4000,
+  wcF = 0x8000,
 };
 enum BitClass : uint8_t {
-  bcX = 0x01, bcY = 0x02, bcM = 0x04, bcMHigh = 0x08, bcFixedRelay = 0x10,
-  bcS = 0x20, bcTContact = 0x40, bcCContact = 0x80,
+  bcX = 0x01,
+  bcY = 0x02,
+  bcM = 0x04,
+  bcMHigh = 0x08,
+  bcFixedRelay = 0x10,
+  bcS = 0x20,
+  bcTContact = 0x40,
+  bcCContact = 0x80,
 };
 
 enum class IndexReg : uint8_t { None, V, Z };
@@ -68,8 +86,8 @@ struct OperandParse {
   bool pointer = false;
   uint16_t wordClasses = 0;
   uint8_t bitClasses = 0;
-  uint8_t letter = 0;       // first letter of a register or bit operand, 'W' for groups
-  uint16_t number = 0;      // its number as typed
+  uint8_t letter = 0;   // first letter of a register or bit operand, 'W' for groups
+  uint16_t number = 0;  // its number as typed
 };
 
 // Reads one operand text (at most 256 characters, upper case). kind is the
@@ -107,12 +125,12 @@ int ReadHex32(const char* text, int width, uint32_t* value);
 
 // Number writers: right-aligned in a field of width characters that is filled
 // first; each returns the number of characters written.
-int WriteUnsigned(char* out, int width, uint32_t value);        // blank fill
-int WriteUnsignedLeft(char* out, int width, uint32_t value);    // moved to the left
-int WriteUnsignedZero(char* out, int width, uint32_t value);    // zero fill
+int WriteUnsigned(char* out, int width, uint32_t value);      // blank fill
+int WriteUnsignedLeft(char* out, int width, uint32_t value);  // moved to the left
+int WriteUnsignedZero(char* out, int width, uint32_t value);  // zero fill
 int WriteSigned16(char* out, int width, int16_t value);
 int WriteSigned32(char* out, int width, int32_t value);
-int WriteHex16(char* out, int width, uint16_t value);           // leading zeros
+int WriteHex16(char* out, int width, uint16_t value);  // leading zeros
 int WriteHex32(char* out, int width, uint32_t value);
 
 // Moves the non-blank characters of buffer to its left; returns their count.
@@ -130,7 +148,7 @@ struct RefText {
 RefText BitRefToText(uint16_t ref, int kind, const OperandEnv& env);   // 5 characters
 RefText WordRefToText(uint16_t ref, int kind, const OperandEnv& env);  // 6 characters
 // Prints a bit or word reference into out (width characters), squeezed left.
-bool OperandRefToText(char* out, int width, bool isWord, int kind, uint16_t value,
-                      const OperandEnv& env, int* attribute = nullptr);
+bool OperandRefToText(char* out, int width, bool isWord, int kind, uint16_t value, const OperandEnv& env,
+                      int* attribute = nullptr);
 
 }  // namespace quillcore

@@ -30,7 +30,7 @@ enum ReplaceCode : int {
   rcNewInvalid = 2,
   rcOldConstant = 3,
   rcNewConstant = 4,
-  rcBeyondRange = 11,     // the new run leaves its area
+  rcBeyondRange = 11,  // the new run leaves its area
   rcRisingEdge = 20,
   rcFallingEdge = 21,
   rcCoilFromInput = 22,
@@ -55,9 +55,9 @@ enum ReplaceCode : int {
 
 // One side of a replacement as its text reads.
 struct ReplaceSide {
-  uint16_t word = 0;      // DRef of a bit, RRef without index bits of a register or word group
-  bool isWord = false;    // a register or word group
-  bool letterR = false;   // an R register, numbered by its number as typed
+  uint16_t word = 0;     // DRef of a bit, RRef without index bits of a register or word group
+  bool isWord = false;   // a register or word group
+  bool letterR = false;  // an R register, numbered by its number as typed
   int number = 0;
   IndexReg index = IndexReg::None;
   bool tContact = false;
@@ -65,7 +65,7 @@ struct ReplaceSide {
   bool hasWordForm = false;  // registers, word groups, and T and C contacts by their value registers
   uint16_t wordForm = 0;
   int step = 1;
-  int available = 0;      // how many of the run lie in the reference's area
+  int available = 0;  // how many of the run lie in the reference's area
 };
 
 struct ReplaceRun {

@@ -17,8 +17,8 @@ constexpr uint16_t kTBase = 512, kCBase = 768;
 int AreaCount(const ReplaceSide& s, bool wordGroup, const OperandEnv& env) {
   uint16_t start = 0, end = 0;
   if (!s.hasWordForm) return BitAreaRange(s.word, &start, &end) ? end - s.word : 0;
-  const bool inArea = wordGroup ? WordGroupRange(s.wordForm, &start, &end)
-                                : RegisterAreaRange(s.wordForm, env, &start, &end);
+  const bool inArea =
+      wordGroup ? WordGroupRange(s.wordForm, &start, &end) : RegisterAreaRange(s.wordForm, env, &start, &end);
   return inArea && end > s.wordForm ? (end - s.wordForm) / s.step : 0;
 }
 

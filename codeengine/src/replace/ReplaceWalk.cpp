@@ -22,24 +22,24 @@ namespace quillcore {
 namespace {
 
 constexpr uint16_t kTBase = 512, kCBase = 768;
-constexpr int kRefWidth = 7;     // each reference text in the line head
+constexpr int kRefWidth = 7;  // each reference text in the line head
 constexpr int kNewAt = 9;
 constexpr int kRegisterTop = 8071;
 constexpr int kLowRegisterTop = 4167;
 constexpr int kHighRegisterFirst = 5000;
-constexpr int kPrintKind = 1;    // any kind that prints a reference
+constexpr int kPrintKind = 1;  // any kind that prints a reference
 
 enum class Site { Plain, Timer, Counter, Operand };
 
 // One element or box operand that names a reference of the old run.
 struct Occurrence {
   Site site;
-  int row, column;        // the cell (for boxes its operand column)
+  int row, column;  // the cell (for boxes its operand column)
   bool slotA;
-  int index;              // operand index within the box
-  int kind;               // the operand's or element's OperandKind
-  bool registerOperand;   // compared and written as a register
-  int i;                  // distance within the run
+  int index;             // operand index within the box
+  int kind;              // the operand's or element's OperandKind
+  bool registerOperand;  // compared and written as a register
+  int i;                 // distance within the run
 };
 
 // A reference value and whether it is a register (word) or a bit.
@@ -71,14 +71,21 @@ bool ValidRegisterNumber(int n) {
 
 uint16_t SlotValue(const NodeCell& c, bool slotA) { return uint16_t(slotA ? c.slotA : c.slotB); }
 void SetSlot(NodeCell& c, bool slotA, uint16_t v) {
-  if (slotA) c.slotA = int16_t(v);
-  else c.slotB = int16_t(v);
+  if (slotA)
+    c.slotA = int16_t(v);
+  else
+    c.slotB = int16_t(v);
 }
 
 class Replacer {
  public:
   Replacer(Workspace& ws, const ReplaceRun& run, ReplaceReport* report)
-      : ws_(ws), rows_(ws.rows), run_(run), from_(run.from), to_(run.to), report_(report),
+      : ws_(ws),
+        rows_(ws.rows),
+        run_(run),
+        from_(run.from),
+        to_(run.to),
+        report_(report),
         env_(CurrentOperandEnv()) {
     ResetReplaceHead(head_);
   }
@@ -102,8 +109,10 @@ class Replacer {
     if (BoxColumn(cell) != 1 || c < 1 || c > kColumns - 2) return;
     const int boxRow = BoxRow(cell);
     const bool compare = IsCompareCell(cell);
-    if (boxRow == 0 && (IsSpecial(cell) || !compare)) Visit(ElementMatch(r, c));
-    else Visit(OperandMatch(r, c, false, boxRow == 0 ? 1 : 2 * boxRow - 1));
+    if (boxRow == 0 && (IsSpecial(cell) || !compare))
+      Visit(ElementMatch(r, c));
+    else
+      Visit(OperandMatch(r, c, false, boxRow == 0 ? 1 : 2 * boxRow - 1));
     Visit(OperandMatch(r, c, true, 2 * boxRow));
   }
 
@@ -112,8 +121,10 @@ class Replacer {
   void Visit(const std::optional<Occurrence>& o) {
     if (!o) return;
     const int code = Replace(*o);
-    if (code == 0) ++replaced_;
-    else if (report_ != nullptr) report_->Refused(head_, code);
+    if (code == 0)
+      ++replaced_;
+    else if (report_ != nullptr)
+      report_->Refused(head_, code);
   }
 
   // ---- Matching ----
@@ -206,8 +217,10 @@ class Replacer {
     }
     if (o.site == Site::Operand && to_.letterR) {
       int n = to_.number + o.i;
-      if (n > kRegisterTop) n = kRegisterTop, *cut = true;
-      else if (n > kLowRegisterTop && n < kHighRegisterFirst) n = kLowRegisterTop, *cut = true;
+      if (n > kRegisterTop)
+        n = kRegisterTop, *cut = true;
+      else if (n > kLowRegisterTop && n < kHighRegisterFirst)
+        n = kLowRegisterTop, *cut = true;
       if (!RegisterWord(n, &v->value)) return rcRangeMismatch;
     } else {
       v->value = uint16_t(to_.wordForm + i * to_.step);
@@ -221,7 +234,9 @@ class Replacer {
     return OperandRefToText(head_ + at, kRefWidth, v.isWord, printKind, v.value, env_);
   }
 
-  std::string NewText() const { return std::string(head_ + kNewAt, size_t(TrimRight(head_ + kNewAt, kRefWidth))); }
+  std::string NewText() const {
+    return std::string(head_ + kNewAt, size_t(TrimRight(head_ + kNewAt, kRefWidth)));
+  }
 
   int Replace(const Occurrence& o) {
     if (o.row >= kNetRows || o.column >= kColumns) return rcBadPosition;
@@ -234,10 +249,12 @@ class Replacer {
     if (boxSite) {
       const bool wanted = o.site == Site::Timer ? to_.tContact : to_.cContact;
       asWord = to_.hasWordForm;
-      if (!wanted) pending = o.site == Site::Timer ? (to_.isWord ? rcTimerToWord : rcTimerToBit)
-                                                   : (to_.isWord ? rcCounterToWord : rcCounterToBit);
+      if (!wanted)
+        pending = o.site == Site::Timer ? (to_.isWord ? rcTimerToWord : rcTimerToBit)
+                                        : (to_.isWord ? rcCounterToWord : rcCounterToBit);
     } else {
-      if (o.site == Site::Operand && o.index >= GetOperandCount(IsSpecial(cell), cell.kind)) return rcNoOperand;
+      if (o.site == Site::Operand && o.index >= GetOperandCount(IsSpecial(cell), cell.kind))
+        return rcNoOperand;
       if (!to_.tContact && !to_.cContact) {
         asWord = to_.isWord;
         if (o.registerOperand && !to_.isWord) pending = rcWordToBit;
@@ -247,8 +264,8 @@ class Replacer {
     if (int e = OldValue(o, &oldV)) return e;
     if (!boxSite) {
       IndexReg index;
-      const uint16_t plain = o.registerOperand ? SplitIndexBits(SlotValue(cell, o.slotA), &index)
-                                               : SlotValue(cell, o.slotA);
+      const uint16_t plain =
+          o.registerOperand ? SplitIndexBits(SlotValue(cell, o.slotA), &index) : SlotValue(cell, o.slotA);
       if (plain != oldV.value) return rcRangeMismatch;
       if (o.registerOperand && index != from_.index) return rcIndexMismatch;
     }
@@ -257,8 +274,10 @@ class Replacer {
     if (!Print(0, oldV, o.kind)) return rcOldUnprintable;
     if (asWord && to_.index != IndexReg::None && o.site == Site::Operand) {
       RefText t = WordRefToText(newV.value, o.kind, env_);
-      if (t.text[0] != 'R') pending = kErrIndexOwner;
-      else newV.value |= to_.index == IndexReg::V ? 0x8000 : 0xC000;
+      if (t.text[0] != 'R')
+        pending = kErrIndexOwner;
+      else
+        newV.value |= to_.index == IndexReg::V ? 0x8000 : 0xC000;
     }
     if (!Print(kNewAt, newV, o.kind)) return rcNewUnprintable;
     if (o.i >= to_.available || cut) {
@@ -277,7 +296,8 @@ class Replacer {
     const int newNumber = to_.word - kCBase + o.i;
     if (o.site == Site::Timer) return 0;
     if (o.site == Site::Counter) {
-      if (cell.kind == skCounter32 && newNumber < kFirstCounter32 && rows_[o.row].cells[o.column - 1].slotA != 0)
+      if (cell.kind == skCounter32 && newNumber < kFirstCounter32 &&
+          rows_[o.row].cells[o.column - 1].slotA != 0)
         return rcConst32ToC16;
       if (cell.kind == skCounter16 && newNumber >= kFirstCounter32 && !PresetFitsCounter32(cell))
         return rcOperand32ToC16;
@@ -314,8 +334,10 @@ class Replacer {
   bool PresetFitsCounter32(const NodeCell& cell) {
     const uint16_t preset = uint16_t(cell.slotA);
     std::string text;
-    if (cell.attrs & saAConst) text = std::to_string(int16_t(preset));
-    else text = std::string(WordRefToText(preset, kPrintKind, env_).text);
+    if (cell.attrs & saAConst)
+      text = std::to_string(int16_t(preset));
+    else
+      text = std::string(WordRefToText(preset, kPrintKind, env_).text);
     return CheckOperandText(ws_, text, true, true, false, skCounter32, 1).code == 0;
   }
 

@@ -12,7 +12,9 @@ OperandRoles GetOperandRoleFlags(bool special, int number, int k) {
   r.index = k;
   if (special) return r;
   switch (number) {
-    case fnTp4: r.b = k == 6; break;
+    case fnTp4:
+      r.b = k == 6;
+      break;
     case fnTstc:
       r.a = InRange(k, 9, 14);
       r.b = k == 15;
@@ -30,11 +32,15 @@ OperandRoles GetOperandRoleFlags(bool special, int number, int k) {
         r.b = k == 9;
       }
       break;
-    case fnAscwr: case fnHspso: case fnMhspo: case fnMbus:
+    case fnAscwr:
+    case fnHspso:
+    case fnMhspo:
+    case fnMbus:
       r.a = r.c = k == 1;
       r.b = k == 2;
       break;
-    case fnLink2: case fnLink:
+    case fnLink2:
+    case fnLink:
       r.a = k == 1;
       r.b = k == 2;
       r.c = k == 1 || k == 2;
@@ -48,7 +54,8 @@ OperandRoles GetOperandRoleFlags(bool special, int number, int k) {
       r.b = k == 3;
       r.c = k == 2 || k == 3;
       break;
-    default: break;
+    default:
+      break;
   }
   return r;
 }

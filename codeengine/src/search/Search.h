@@ -35,7 +35,7 @@ struct OperandRoles {
   bool a = false;
   bool b = false;  // the operand is written
   bool c = false;
-  int index = 0;   // k, or k - 1 for function 141
+  int index = 0;  // k, or k - 1 for function 141
 };
 OperandRoles GetOperandRoleFlags(bool special, int number, int k);
 

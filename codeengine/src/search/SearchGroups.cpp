@@ -13,11 +13,16 @@ constexpr uint16_t kIndexBits = 0xC000;
 
 uint16_t GroupClassStart(int cls) {
   switch (cls) {
-    case 1: return 2048;
-    case 2: return 2080;
-    case 3: return 2306;
-    case 4: return 2181;
-    default: return 0;
+    case 1:
+      return 2048;
+    case 2:
+      return 2080;
+    case 3:
+      return 2306;
+    case 4:
+      return 2181;
+    default:
+      return 0;
   }
 }
 
@@ -49,26 +54,40 @@ uint16_t RegisterAreaStart(uint16_t rref, const OperandEnv& env) {
 bool InRegisterClass(uint16_t rref, int cls, const OperandEnv& env) {
   const uint16_t w = rref & uint16_t(~kIndexBits);
   switch (cls) {
-    case 0: return IsRegisterRef(w, env);
-    case 1: return InAnyRArea(w);
-    case 2: return InR0Area(w);
-    case 3: return InR3840Area(w);
-    case 4: return InR3904Area(w);
-    case 5: return InR3968Area(w);
-    case 6: return InR5000Area(w);
-    case 7: return InDArea(w, env);
-    default: return false;
+    case 0:
+      return IsRegisterRef(w, env);
+    case 1:
+      return InAnyRArea(w);
+    case 2:
+      return InR0Area(w);
+    case 3:
+      return InR3840Area(w);
+    case 4:
+      return InR3904Area(w);
+    case 5:
+      return InR3968Area(w);
+    case 6:
+      return InR5000Area(w);
+    case 7:
+      return InDArea(w, env);
+    default:
+      return false;
   }
 }
 
 bool InBitClass(uint16_t dref, int cls, const OperandEnv& env) {
   const bool v3 = env.V3();
   switch (cls) {
-    case 1: return InRange(dref, 0, 159) || (v3 && InRange(dref, 160, 255));
-    case 2: return InRange(dref, 256, 415) || (v3 && InRange(dref, 416, 511));
-    case 3: return InRange(dref, 2064, 3463) || (v3 && InRange(dref, 3464, 3975)) || InRange(dref, 3976, 4065);
-    case 4: return InRange(dref, 1064, 2063);
-    default: return false;
+    case 1:
+      return InRange(dref, 0, 159) || (v3 && InRange(dref, 160, 255));
+    case 2:
+      return InRange(dref, 256, 415) || (v3 && InRange(dref, 416, 511));
+    case 3:
+      return InRange(dref, 2064, 3463) || (v3 && InRange(dref, 3464, 3975)) || InRange(dref, 3976, 4065);
+    case 4:
+      return InRange(dref, 1064, 2063);
+    default:
+      return false;
   }
 }
 

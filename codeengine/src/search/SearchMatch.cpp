@@ -32,7 +32,9 @@ constexpr int kDecimalWidth = 7;
 // Operand modes of one slot: a constant, a reference, or a bit inside a word operand.
 enum class Mode { Constant, Reference, BitElement };
 
-const NodeCell& CellAt(const Workspace& ws, int row, int column) { return ws.rows[size_t(row)].cells[column]; }
+const NodeCell& CellAt(const Workspace& ws, int row, int column) {
+  return ws.rows[size_t(row)].cells[column];
+}
 
 bool StartsWithStored(const SearchState& s, std::string_view text) {
   return text.size() >= size_t(s.textLength) && std::memcmp(text.data(), s.text, size_t(s.textLength)) == 0;
@@ -87,17 +89,22 @@ bool MatchReference(const SearchState& s, Mode mode, int kind, OperandRole role,
   if (role != OperandRole::Register && s.kind != pkBitClass) return false;
   uint16_t word = w;
   switch (s.kind) {
-    case pkAllTimers: case pkAllCounters:
+    case pkAllTimers:
+    case pkAllCounters:
       if (IsRegisterRef(w, env)) word = RegisterAreaStart(w, env);
       return (word & uint16_t(~kIndexBits)) == s.operandTarget;
-    case pkAllWordGroups: return IsWordGroupRef(w, env);
-    case pkRegisterClass: return InRegisterClass(w, s.cls, env);
-    case pkBitClass: case pkGroupClass:
+    case pkAllWordGroups:
+      return IsWordGroupRef(w, env);
+    case pkRegisterClass:
+      return InRegisterClass(w, s.cls, env);
+    case pkBitClass:
+    case pkGroupClass:
       if (s.cls > 4) return false;
       if (s.kind == pkBitClass && role == OperandRole::Bit) return InBitClass(w, s.cls, env);
       if (IsWordGroupRef(w, env)) word = GroupAreaStart(w);
       return (word & uint16_t(~kIndexBits)) == s.operandTarget;
-    default: break;
+    default:
+      break;
   }
   IndexReg index;
   SplitIndexBits(w, &index);
@@ -110,7 +117,8 @@ bool MatchReference(const SearchState& s, Mode mode, int kind, OperandRole role,
 
 // The block rule: the target lies inside the block of registers the operand starts.
 bool MatchBlock(const Workspace& ws, const SearchState& s, int row, int column, int index, uint16_t w) {
-  if (s.kind != pkBit && s.kind != pkRegister && s.kind != pkWordGroup && s.kind != pkTimer && s.kind != pkCounter)
+  if (s.kind != pkBit && s.kind != pkRegister && s.kind != pkWordGroup && s.kind != pkTimer &&
+      s.kind != pkCounter)
     return false;
   const int t = s.operandTarget;
   const bool groups = s.kind == pkBit || s.kind == pkWordGroup;
@@ -147,7 +155,9 @@ bool Omitted(const NodeCell& c, Slot slot) {
 bool IsMissingOperandBox(const Workspace& ws, int row, int column) {
   const NodeCell& c = CellAt(ws, row, column);
   const int n = c.kind;
-  auto at = [&](int r) -> const NodeCell* { return row + r < kMaxRows ? &CellAt(ws, row + r, column) : nullptr; };
+  auto at = [&](int r) -> const NodeCell* {
+    return row + r < kMaxRows ? &CellAt(ws, row + r, column) : nullptr;
+  };
   if (n != fnPlso) {
     const int height = GetBoxShape(false, n).rows;
     for (int r = 0; r < height; ++r)
@@ -164,9 +174,17 @@ bool IsMissingOperandBox(const Workspace& ws, int row, int column) {
 
 bool IsCommunicationFunction(int n) {
   switch (n) {
-    case fnAscwr: case fnLink2: case fnLink: case fnHspso: case fnMpara: case fnMhspo: case fnMbus: case fnClink:
+    case fnAscwr:
+    case fnLink2:
+    case fnLink:
+    case fnHspso:
+    case fnMpara:
+    case fnMhspo:
+    case fnMbus:
+    case fnClink:
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -176,8 +194,12 @@ bool MatchBox(const Workspace& ws, SearchState& s, int row, int column) {
   const bool special = c.flags & cfSpecial;
   bool match = false;
   switch (s.kind) {
-    case pkTimer: match = special && IsTimerKind(c.kind) && c.slotB + 512 == s.value; break;
-    case pkCounter: match = special && IsCounterKind(c.kind) && c.slotB + 768 == s.value; break;
+    case pkTimer:
+      match = special && IsTimerKind(c.kind) && c.slotB + 512 == s.value;
+      break;
+    case pkCounter:
+      match = special && IsCounterKind(c.kind) && c.slotB + 768 == s.value;
+      break;
     case pkFunction:
       match = !special && c.kind == s.function && (!(s.mask & smDForm) || (c.flags & cfDouble)) &&
               (!(s.mask & smPForm) || (c.flags & cfPulse));
@@ -185,19 +207,28 @@ bool MatchBox(const Workspace& ws, SearchState& s, int row, int column) {
     case pkAllTimers:
       match = special ? IsTimerKind(c.kind) : InRange(c.kind, fnTimerD01, fnTimer1s);
       break;
-    case pkAllCounters: match = special ? IsCounterKind(c.kind) : c.kind == 7; break;
-    case pkMissingOperand: match = !special && IsMissingOperandBox(ws, row, column); break;
-    case pkNeedsMC: match = InstructionNeedsMC(special, c.kind); break;
-    case pkCommunication: match = !special && IsCommunicationFunction(c.kind); break;
-    default: break;
+    case pkAllCounters:
+      match = special ? IsCounterKind(c.kind) : c.kind == 7;
+      break;
+    case pkMissingOperand:
+      match = !special && IsMissingOperandBox(ws, row, column);
+      break;
+    case pkNeedsMC:
+      match = InstructionNeedsMC(special, c.kind);
+      break;
+    case pkCommunication:
+      match = !special && IsCommunicationFunction(c.kind);
+      break;
+    default:
+      break;
   }
   if (match) s.boxLevel = s.instruction = true;
   return match;
 }
 
 // Names of the special boxes by kind; counters have none.
-constexpr const char* kSpecialNames[kSpecialKinds] = {".01S", ".1S", "1S",  nullptr, nullptr, "SET",   "RST",
-                                                      "END",  "STP", "STP", "STPEND", "TO",   "FROM"};
+constexpr const char* kSpecialNames[kSpecialKinds] = {".01S", ".1S", "1S",  nullptr,  nullptr, "SET", "RST",
+                                                      "END",  "STP", "STP", "STPEND", "TO",    "FROM"};
 
 struct Alias {
   int number;
@@ -226,7 +257,8 @@ bool MatchInstructionName(const Workspace& ws, SearchState& s, int row, int colu
 
 bool MatchLabelName(const Workspace& ws, const SearchState& s, int row, int column) {
   const NodeCell& c = CellAt(ws, row, column);
-  if (!IsOperandCellOfBoxTop(c) || (c.flags & cfSpecial) || (c.kind != fnLbl && !IsJumpOrCall(c.kind))) return false;
+  if (!IsOperandCellOfBoxTop(c) || (c.flags & cfSpecial) || (c.kind != fnLbl && !IsJumpOrCall(c.kind)))
+    return false;
   if (column < 1 || column > kColumns - 2) return false;  // the name spans the cells beside this one
   char name[6];
   GetLabelNodeText(ws.rows, row, column, name, false);
@@ -240,13 +272,24 @@ bool PassesKindFilter(uint8_t kind, uint32_t mask) {
   if (top & kTopContactsOnly) return InRange(kind, nkContact, nkContactDown);
   if (top & kTopCoilsOnly) return IsCoilKind(kind);
   switch (kind) {
-    case nkContact: return mask & smContact;
-    case nkContactNot: return mask & smContactNot;
-    case nkContactUp: return mask & smContactUp;
-    case nkContactDown: return mask & smContactDown;
-    case nkCoil: case nkCoilL: case nkCoilSet: return mask & smCoil;
-    case nkCoilNot: case nkCoilNotL: case nkCoilReset: return mask & smCoilNot;
-    default: return false;
+    case nkContact:
+      return mask & smContact;
+    case nkContactNot:
+      return mask & smContactNot;
+    case nkContactUp:
+      return mask & smContactUp;
+    case nkContactDown:
+      return mask & smContactDown;
+    case nkCoil:
+    case nkCoilL:
+    case nkCoilSet:
+      return mask & smCoil;
+    case nkCoilNot:
+    case nkCoilNotL:
+    case nkCoilReset:
+      return mask & smCoilNot;
+    default:
+      return false;
   }
 }
 
@@ -254,11 +297,18 @@ bool MatchElement(const NodeCell& c, const SearchState& s) {
   if (IsBox(c) || !PassesKindFilter(c.kind, s.mask)) return false;
   const uint16_t a = uint16_t(c.slotA);
   switch (s.kind) {
-    case pkBit: case pkTimer: case pkCounter: return a == s.value;
-    case pkAllTimers: return InRange(a, 512, 767);
-    case pkAllCounters: return InRange(a, 768, 1023);
-    case pkBitClass: return InBitClass(a, s.cls, CurrentOperandEnv());
-    default: return false;
+    case pkBit:
+    case pkTimer:
+    case pkCounter:
+      return a == s.value;
+    case pkAllTimers:
+      return InRange(a, 512, 767);
+    case pkAllCounters:
+      return InRange(a, 768, 1023);
+    case pkBitClass:
+      return InBitClass(a, s.cls, CurrentOperandEnv());
+    default:
+      return false;
   }
 }
 
@@ -294,7 +344,8 @@ bool MatchOperand(Workspace& ws, SearchState& s, int row, int column, Slot slot)
   if (s.constantSearch) return role == OperandRole::Constant && MatchConstant(s, kind, w);
   if (role == OperandRole::Constant) return false;
   if ((s.mask & smReference) && MatchReference(s, Mode::Reference, kind, role, w)) return true;
-  if ((s.mask & smBlock) && role == OperandRole::Register && MatchBlock(ws, s, row, column, index, w)) return true;
+  if ((s.mask & smBlock) && role == OperandRole::Register && MatchBlock(ws, s, row, column, index, w))
+    return true;
   return s.bitElementSearch && (s.mask & smReference) && MatchReference(s, Mode::BitElement, kind, role, w);
 }
 
@@ -307,7 +358,8 @@ bool MatchCell(Workspace& ws, SearchState& s, int row, int column) {
   }
   if ((s.mask & smLabelName) && MatchLabelName(ws, s, row, column)) return true;
   const bool elementKind = s.kind == pkBit || s.kind == pkBitClass;
-  const bool eitherKind = s.kind == pkTimer || s.kind == pkCounter || s.kind == pkAllTimers || s.kind == pkAllCounters;
+  const bool eitherKind =
+      s.kind == pkTimer || s.kind == pkCounter || s.kind == pkAllTimers || s.kind == pkAllCounters;
   if (elementKind || (eitherKind && !IsBox(c))) return MatchElement(c, s);
   return MatchBox(ws, s, row, column);
 }

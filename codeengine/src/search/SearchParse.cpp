@@ -26,11 +26,16 @@ constexpr ClassName kClassNames[] = {{"RD", 0}, {"HR", 2}, {"IR", 3}, {"OR", 4},
 
 int BitClassOfLetter(char c) {
   switch (c) {
-    case 'X': return 1;
-    case 'Y': return 2;
-    case 'M': return 3;
-    case 'S': return 4;
-    default: return 0;
+    case 'X':
+      return 1;
+    case 'Y':
+      return 2;
+    case 'M':
+      return 3;
+    case 'S':
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -44,9 +49,12 @@ void SetPattern(SearchState& s, uint8_t kind, uint16_t value, bool exact) {
 bool ReadPattern(SearchState& s, const std::string& t) {
   const uint8_t top = uint8_t(s.mask >> 24);
   if (t.empty()) {
-    if (top & kTopMissingOperand) s.kind = pkMissingOperand;
-    else if (top & kTopNeedsMC) s.kind = pkNeedsMC;
-    else if (top & kTopCommunication) s.kind = pkCommunication;
+    if (top & kTopMissingOperand)
+      s.kind = pkMissingOperand;
+    else if (top & kTopNeedsMC)
+      s.kind = pkNeedsMC;
+    else if (top & kTopCommunication)
+      s.kind = pkCommunication;
     return s.kind != pkNone;
   }
   if (t[0] == 'F') {
@@ -140,18 +148,35 @@ void SetTargets(SearchState& s) {
       s.bitTarget = v;
       s.bitElementSearch = true;
       break;
-    case pkRegister: case pkWordGroup: s.operandTarget = v; break;
-    case pkTimer: s.operandTarget = uint16_t(v * 2 - 112); break;
-    case pkCounter: s.operandTarget = uint16_t(v >= 968 ? v * 4 - 2048 : v * 2 - 112); break;
-    case pkAllTimers: s.operandTarget = kTimerValueArea; break;
-    case pkAllCounters: s.operandTarget = kCounterValueArea; break;
-    case pkAllWordGroups: case pkRegisterClass: break;
-    case pkConstant: s.constantSearch = true; break;
-    case pkBitClass: case pkGroupClass:
+    case pkRegister:
+    case pkWordGroup:
+      s.operandTarget = v;
+      break;
+    case pkTimer:
+      s.operandTarget = uint16_t(v * 2 - 112);
+      break;
+    case pkCounter:
+      s.operandTarget = uint16_t(v >= 968 ? v * 4 - 2048 : v * 2 - 112);
+      break;
+    case pkAllTimers:
+      s.operandTarget = kTimerValueArea;
+      break;
+    case pkAllCounters:
+      s.operandTarget = kCounterValueArea;
+      break;
+    case pkAllWordGroups:
+    case pkRegisterClass:
+      break;
+    case pkConstant:
+      s.constantSearch = true;
+      break;
+    case pkBitClass:
+    case pkGroupClass:
       if (s.cls < 1 || s.cls > 4) return;
       s.operandTarget = GroupClassStart(s.cls);
       break;
-    default: return;
+    default:
+      return;
   }
   s.operandSearch = true;
 }

@@ -15,7 +15,7 @@ bool InGrid(int row, int column) { return row >= 0 && row < kNetRows && column >
 
 const NodeCell* CellOrNull(const Workspace& ws, int row, int column) {
   return row >= 0 && row < kMaxRows && column >= 0 && column < kColumns ? &ws.rows[size_t(row)].cells[column]
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
 bool IsOperandCell(const NodeCell* c) { return c != nullptr && IsBox(*c) && BoxColumn(*c) == 1; }
@@ -31,7 +31,8 @@ SearchHit HitOf(const Workspace& ws, const SearchState& s, int row, int column, 
   if (IsCompareCell(c) && m == Matched::SlotB) return {row, column, 1};
   const int boxRow = BoxRow(c);
   SearchHit hit{row - boxRow, column, 0};
-  if (boxRow != 0 && !s.boxLevel && m != Matched::Cell) hit.index = m == Matched::SlotB ? 2 * boxRow - 1 : 2 * boxRow;
+  if (boxRow != 0 && !s.boxLevel && m != Matched::Cell)
+    hit.index = m == Matched::SlotB ? 2 * boxRow - 1 : 2 * boxRow;
   return hit;
 }
 
@@ -58,8 +59,8 @@ bool TestCell(Workspace& ws, SearchState& s, int row, int column, Matched& m) {
 
 }  // namespace
 
-bool SearchNetCells(Workspace& ws, int fromRow, int fromColumn, int fromIndex, std::string_view text, bool backward,
-                    SearchHit& hit) {
+bool SearchNetCells(Workspace& ws, int fromRow, int fromColumn, int fromIndex, std::string_view text,
+                    bool backward, SearchHit& hit) {
   SearchState& s = ws.search;
   ResetSearch(s);
   s.backward = backward;

@@ -22,7 +22,8 @@ void StepPassCrossings(StepState& s) {
   for (int i = 0; i < kLoops; ++i) {
     const LoopInfo& loop = s.loops[i];
     if (loop.stpPlace < 0) continue;
-    if (loop.orgEntries == 0 && !loop.enteredFromLoop) s.Warning(sfLoopNotEntered, loop.stpPlace, StepElement::Stp, i);
+    if (loop.orgEntries == 0 && !loop.enteredFromLoop)
+      s.Warning(sfLoopNotEntered, loop.stpPlace, StepElement::Stp, i);
     if (loop.orgEntries >= 2) s.Warning(sfLoopEnteredTwice, loop.stpPlace, StepElement::Stp, i);
   }
   for (int i = 0; i < s.toCount; ++i) {
@@ -31,9 +32,12 @@ void StepPassCrossings(StepState& s) {
     if (!to.crossing || !target.stp || target.stpNetwork == to.network) continue;
     const int from = to.source >= 0 ? s.steps[to.source].branchLevel : -1;
     const int into = target.branchLevel;
-    if (from >= 0 && into < 0) s.Error(sfLeavesBranch, to.place, StepElement::To, to.target);
-    else if (from < 0 && into >= 0) s.Error(sfEntersBranch, to.place, StepElement::To, to.target);
-    else if (from >= 0 && into >= 0 && from != into) s.Error(sfOtherBranchLevel, to.place, StepElement::To, to.target);
+    if (from >= 0 && into < 0)
+      s.Error(sfLeavesBranch, to.place, StepElement::To, to.target);
+    else if (from < 0 && into >= 0)
+      s.Error(sfEntersBranch, to.place, StepElement::To, to.target);
+    else if (from >= 0 && into >= 0 && from != into)
+      s.Error(sfOtherBranchLevel, to.place, StepElement::To, to.target);
     if (target.stpLoop != to.loop) s.Warning(sfToOtherLoop, to.place, StepElement::To, to.target);
   }
 }
@@ -44,7 +48,8 @@ uint8_t RunStepCheck(Workspace& ws) {
   StepPassTransfers(s);
   StepPassCrossings(s);
   uint8_t mask = 0;
-  if (s.stepError) ws.check.passed = false;
+  if (s.stepError)
+    ws.check.passed = false;
   else
     for (int i = 0; i < kLoops; ++i)
       if (s.loops[i].complete) mask = uint8_t(mask | (1u << i));

@@ -42,7 +42,8 @@ void ElementPass::Network(const StepNetwork& n) {
   tos_ = 0;
   froms_ = 0;
   bool merge = false;
-  for (int i = 1; i < net.count; ++i) merge = merge || (IsFrom(&net.records[i - 1]) && IsFrom(&net.records[i]));
+  for (int i = 1; i < net.count; ++i)
+    merge = merge || (IsFrom(&net.records[i - 1]) && IsFrom(&net.records[i]));
   for (int i = 0; i < net.count; ++i) {
     const DecodedInstr& d = net.records[i];
     const int32_t place = net.positions[i];
@@ -61,7 +62,8 @@ void ElementPass::Network(const StepNetwork& n) {
       case skSet:
         if (!(d.constFlags & 1) && entry) ++s_.loops[step].orgEntries;
         break;
-      case skStp: case skStpOther:
+      case skStp:
+      case skStpOther:
         EndRange(place);
         if (step >= 0) Stp(step, place, n);
         break;
@@ -83,7 +85,8 @@ void ElementPass::Network(const StepNetwork& n) {
         EndRange(place);
         if (step >= 0) From(step, place);
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }
@@ -111,8 +114,10 @@ void ElementPass::Stp(int step, int32_t place, const StepNetwork& n) {
 void ElementPass::To(int step, int32_t place, bool branch, bool crossing, const StepNetwork& n) {
   StepInfo& info = s_.steps[step];
   info.reachedByTo = true;
-  if (open_ >= 0) info.toLoops |= uint8_t(1u << open_);
-  else info.toOutsideLoops = true;
+  if (open_ >= 0)
+    info.toLoops |= uint8_t(1u << open_);
+  else
+    info.toOutsideLoops = true;
   if (IsLoopHead(step) && open_ >= 0 && open_ != step) s_.loops[step].enteredFromLoop = true;
   if (branch) {
     if (IsLoopHead(step)) s_.Error(sfBranchToHead, place, StepElement::To, step);
@@ -121,13 +126,15 @@ void ElementPass::To(int step, int32_t place, bool branch, bool crossing, const 
   }
   if (open_ >= 0 && n.org) s_.Error(sfLoopCut, place, StepElement::To, step);
   if (open_ < 0) {
-    if (!IsLoopHead(step)) s_.Error(sfOutsideLoop, place, StepElement::To, step);
-    else if (n.org) ++s_.loops[step].orgEntries;
+    if (!IsLoopHead(step))
+      s_.Error(sfOutsideLoop, place, StepElement::To, step);
+    else if (n.org)
+      ++s_.loops[step].orgEntries;
   }
   if (++tos_ > kNetworkElements) s_.Error(sfTooManyTos, place, StepElement::To, step);
   if (s_.toCount < kMaxStepTos)
-    s_.tos[s_.toCount++] = {place, int16_t(step), int16_t(open_ >= 0 ? lastStp_ : -1), int8_t(open_), crossing,
-                            n.start};
+    s_.tos[s_.toCount++] = {place,         int16_t(step), int16_t(open_ >= 0 ? lastStp_ : -1),
+                            int8_t(open_), crossing,      n.start};
 }
 
 void ElementPass::From(int step, int32_t place) {

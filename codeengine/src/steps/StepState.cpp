@@ -16,10 +16,14 @@ constexpr int kFirstStepOperand = kStepOperand;  // S0
 
 const char* ElementName(StepElement e) {
   switch (e) {
-    case StepElement::To: return "TO";
-    case StepElement::Stp: return "STP";
-    case StepElement::From: return "FROM";
-    case StepElement::Stpe: return "STPE";
+    case StepElement::To:
+      return "TO";
+    case StepElement::Stp:
+      return "STP";
+    case StepElement::From:
+      return "FROM";
+    case StepElement::Stpe:
+      return "STPE";
   }
   return "";
 }
@@ -40,7 +44,8 @@ bool StoredAt(const CheckState& check, int32_t place, int number, bool error, bo
 
 void Record(StepState& s, FindingKind kind, int number, int32_t place, StepElement element, int step) {
   const bool error = kind == FindingKind::StepError;
-  const bool sameOnly = number == sfBranchTooWide || number == sfLoopNotEntered || number == sfLoopEnteredTwice;
+  const bool sameOnly =
+      number == sfBranchTooWide || number == sfLoopNotEntered || number == sfLoopEnteredTwice;
   if (place < 0 || StoredAt(s.ws.check, place, number, error, sameOnly)) return;
   const int i = RecordInstrFinding(s.ws, kind, int(element), number, uint16_t(place));
   if (i < 0) return;

@@ -14,20 +14,20 @@ namespace quillcore {
 
 struct Workspace;
 
-inline constexpr int kSteps = 1000;         // S0-S999
-inline constexpr int kLoops = 8;            // S0-S7 head a loop
-inline constexpr int kNetworkElements = 16; // TO and FROM elements one network may hold
+inline constexpr int kSteps = 1000;          // S0-S999
+inline constexpr int kLoops = 8;             // S0-S7 head a loop
+inline constexpr int kNetworkElements = 16;  // TO and FROM elements one network may hold
 inline constexpr int kBranchLevels = 16;
 inline constexpr int kBranchSlots = 16;
-inline constexpr int kMaxStepTos = 4096;    // TO elements remembered for the crossing checks
+inline constexpr int kMaxStepTos = 4096;  // TO elements remembered for the crossing checks
 inline constexpr int kMaxStepJumps = 4000;
 
 // Step elements as their finding texts name them, with their item indexes.
 enum class StepElement : uint8_t { To = 1, Stp = 2, From = 3, Stpe = 4 };
 
 struct StepInfo {
-  bool stp = false;             // an STP of the step was met
-  bool from = false;            // a FROM of the step was met
+  bool stp = false;   // an STP of the step was met
+  bool from = false;  // a FROM of the step was met
   bool reachedByTo = false;
   bool branchMember = false;    // a parallel branch leads to it
   bool throughBranch = false;   // reached through a parallel branch (a member or continuing one)
@@ -37,16 +37,16 @@ struct StepInfo {
   int8_t fromLoop = -1;         // ... its FROM
   int32_t stpPlace = -1;
   int32_t fromPlace = -1;
-  int32_t stpNetwork = -1;      // word position of the network holding its STP
-  int32_t rangeEnd = -1;        // byte address of the first step element after its STP
-  int16_t continuesFrom = -1;   // the step of the FROM in the network whose TO led to it
-  int16_t branchLevel = -1;     // the parallel branch it belongs to (a level's number)
+  int32_t stpNetwork = -1;     // word position of the network holding its STP
+  int32_t rangeEnd = -1;       // byte address of the first step element after its STP
+  int16_t continuesFrom = -1;  // the step of the FROM in the network whose TO led to it
+  int16_t branchLevel = -1;    // the parallel branch it belongs to (a level's number)
 };
 
 struct LoopInfo {
   bool complete = false;
-  int orgEntries = 0;           // ORG + TO/OUT/SET S i outside the loops
-  bool enteredFromLoop = false; // a TO inside another loop leads to S i
+  int orgEntries = 0;            // ORG + TO/OUT/SET S i outside the loops
+  bool enteredFromLoop = false;  // a TO inside another loop leads to S i
   int32_t stpPlace = -1;
 };
 

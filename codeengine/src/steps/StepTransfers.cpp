@@ -29,8 +29,8 @@ struct Slot {
   int16_t current;
   int group;
   bool closed;
-  bool lone;          // closed by a FROM that stood alone
-  int32_t closedBy;   // the FROM that closed it
+  bool lone;         // closed by a FROM that stood alone
+  int32_t closedBy;  // the FROM that closed it
 };
 
 struct Level {
@@ -66,7 +66,9 @@ class TransferPass {
   void CloseLoop(bool atStpEnd);
   bool InCurrentStep(int32_t place) const;
   int16_t Here() const { return loop_ >= 0 && current_ >= 0 ? int16_t(current_) : kNoStep; }
-  void Error(int number, int32_t place) { s_.Error(number, place, StepElement::Stp, current_ < 0 ? 0 : current_); }
+  void Error(int number, int32_t place) {
+    s_.Error(number, place, StepElement::Stp, current_ < 0 ? 0 : current_);
+  }
 
   StepState& s_;
   int loop_ = -1;
@@ -94,8 +96,10 @@ void TransferPass::Network(const StepNetwork& n) {
 
 void TransferPass::Instruction(const DecodedInstr& d, int32_t place, int index, const StepNetwork& n) {
   const DecodedNetwork& net = s_.ws.network;
-  auto same = [&](int k) { return k >= 0 && k < net.count && net.records[k].cls == d.cls && net.records[k].kind == d.kind &&
-                                  IsSpecial(net.records[k]) == IsSpecial(d); };
+  auto same = [&](int k) {
+    return k >= 0 && k < net.count && net.records[k].cls == d.cls && net.records[k].kind == d.kind &&
+           IsSpecial(net.records[k]) == IsSpecial(d);
+  };
   const bool run = same(index - 1) || same(index + 1);
   const bool runStart = run && !same(index - 1);
   const bool runEnd = run && !same(index + 1);
@@ -103,19 +107,35 @@ void TransferPass::Instruction(const DecodedInstr& d, int32_t place, int index, 
   if (IsSpecial(d)) {
     const int step = StepOf(d.operands[0]);
     switch (d.kind) {
-      case skStp: case skStpOther: if (step >= 0) Stp(step, place); break;
-      case skStpEnd: if (loop_ >= 0) CloseLoop(true); break;
-      case skTo: if (step >= 0) To(step, place, run, runStart, n); break;
-      case skFrom: if (step >= 0) From(step, place, run, runStart, runEnd); break;
-      default: break;
+      case skStp:
+      case skStpOther:
+        if (step >= 0) Stp(step, place);
+        break;
+      case skStpEnd:
+        if (loop_ >= 0) CloseLoop(true);
+        break;
+      case skTo:
+        if (step >= 0) To(step, place, run, runStart, n);
+        break;
+      case skFrom:
+        if (step >= 0) From(step, place, run, runStart, runEnd);
+        break;
+      default:
+        break;
     }
     return;
   }
   const uint16_t number = d.operands[0];
   switch (d.kind) {
-    case fnMc: if (number < kBlockNumbers) mc_[number] = Here(); break;
-    case fnSkp: if (number < kBlockNumbers) skp_[number] = Here(); break;
-    case fnFor: if (forDepth_ < kMaxFors) fors_[forDepth_++] = Here(); break;
+    case fnMc:
+      if (number < kBlockNumbers) mc_[number] = Here();
+      break;
+    case fnSkp:
+      if (number < kBlockNumbers) skp_[number] = Here();
+      break;
+    case fnFor:
+      if (forDepth_ < kMaxFors) fors_[forDepth_++] = Here();
+      break;
     case fnMce:
       if (number < kBlockNumbers) BlockEnd(mc_[number], place), mc_[number] = kNotSeen;
       break;
@@ -130,17 +150,24 @@ void TransferPass::Instruction(const DecodedInstr& d, int32_t place, int index, 
       BlockEnd(forDepth_ > 0 ? fors_[forDepth_ - 1] : kNotSeen, place);
       if (!n.org) Error(sfBreakInStep, place);
       break;
-    case fnJmp: if (loop_ >= 0) Jump(place); break;
-    case fnLbl: if (loop_ >= 0) Label(place); break;
-    default: break;
+    case fnJmp:
+      if (loop_ >= 0) Jump(place);
+      break;
+    case fnLbl:
+      if (loop_ >= 0) Label(place);
+      break;
+    default:
+      break;
   }
 }
 
 // MCE, SKPE, NEXT and BREAK stay in the step of their MC, SKP or FOR.
 void TransferPass::BlockEnd(int16_t partner, int32_t place) {
   bool wrong;
-  if (loop_ >= 0) wrong = partner >= 0 ? partner != current_ : (partner == kNotSeen && current_ >= 0);
-  else wrong = partner >= 0;
+  if (loop_ >= 0)
+    wrong = partner >= 0 ? partner != current_ : (partner == kNotSeen && current_ >= 0);
+  else
+    wrong = partner >= 0;
   if (wrong) Error(sfBlockAcrossSteps, place);
 }
 
@@ -245,8 +272,10 @@ void TransferPass::From(int step, int32_t place, bool run, bool runStart, bool r
         first = l.slots[k].current;
       }
     }
-    if (mergeCount_ != size) s_.Error(sfMergeCount, place, StepElement::From, step);
-    else if (first >= 0 && first != mergeFirst_) s_.Warning(sfMergeNotFromFirst, mergeFirstPlace_, StepElement::From, mergeFirst_);
+    if (mergeCount_ != size)
+      s_.Error(sfMergeCount, place, StepElement::From, step);
+    else if (first >= 0 && first != mergeFirst_)
+      s_.Warning(sfMergeNotFromFirst, mergeFirstPlace_, StepElement::From, mergeFirst_);
   }
   if (runEnd) DropClosedLevels();
 }
@@ -291,9 +320,12 @@ void TransferPass::Settle() {
   for (int f = 0; f < froms; ++f)
     for (int t = 0; t < tos; ++t) {
       if (tos_[t].step != froms_[f].step) continue;
-      if (froms_[f].run) s_.Error(sfMergeToTransfer, froms_[f].place, StepElement::From, froms_[f].step);
-      else if (tos_[t].run) s_.Error(sfTransferToBranch, tos_[t].place, StepElement::To, tos_[t].step);
-      else if (froms == 1 && tos == 1) s_.Warning(sfTransferToItself, froms_[f].place, StepElement::From, froms_[f].step);
+      if (froms_[f].run)
+        s_.Error(sfMergeToTransfer, froms_[f].place, StepElement::From, froms_[f].step);
+      else if (tos_[t].run)
+        s_.Error(sfTransferToBranch, tos_[t].place, StepElement::To, tos_[t].step);
+      else if (froms == 1 && tos == 1)
+        s_.Warning(sfTransferToItself, froms_[f].place, StepElement::From, froms_[f].step);
     }
   // Each step a TO leads to continues from the step this network leaves (its first FROM).
   const int leaveFrom = froms > 0 ? froms_[0].step : current_;
@@ -358,10 +390,14 @@ void TransferPass::CloseLoop(bool atStpEnd) {
     const StepInfo& step = s_.steps[n];
     if (step.stp && step.stpLoop == loop_) {
       if (!(step.toLoops & self)) {
-        if (!step.reachedByTo) s_.Warning(sfNoToAtAll, step.stpPlace, StepElement::Stp, n);
-        else if (step.toLoops == 0) s_.Warning(sfOnlyOutsideTos, step.stpPlace, StepElement::Stp, n);
-        else if (step.throughBranch) s_.Error(sfStpFromOtherLoopBranch, step.stpPlace, StepElement::Stp, n);
-        else s_.Warning(sfStpFromOtherLoop, step.stpPlace, StepElement::Stp, n);
+        if (!step.reachedByTo)
+          s_.Warning(sfNoToAtAll, step.stpPlace, StepElement::Stp, n);
+        else if (step.toLoops == 0)
+          s_.Warning(sfOnlyOutsideTos, step.stpPlace, StepElement::Stp, n);
+        else if (step.throughBranch)
+          s_.Error(sfStpFromOtherLoopBranch, step.stpPlace, StepElement::Stp, n);
+        else
+          s_.Warning(sfStpFromOtherLoop, step.stpPlace, StepElement::Stp, n);
       }
       if (!step.from && !step.throughBranch) s_.Warning(sfStpWithoutFrom, step.stpPlace, StepElement::Stp, n);
     }

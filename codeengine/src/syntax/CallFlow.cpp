@@ -47,7 +47,8 @@ CallFlow::CallFlow(Workspace& ws, const FlowList& flow) : ws_(ws), flow_(flow), 
     if (!d) continue;
     const uint8_t f = flow_.entries[i].function;
     int32_t target;
-    if ((f == fnJmp || f == fnCall) && ResolveJump(ws_, *d, &target) == JumpTarget::Valid) targets_[i] = target;
+    if ((f == fnJmp || f == fnCall) && ResolveJump(ws_, *d, &target) == JumpTarget::Valid)
+      targets_[i] = target;
     if (f == fnLbl) interrupt_[i] = InterruptSlotOf(ws_, *d) != 0;
   }
 }
@@ -126,15 +127,18 @@ bool CallFlow::ReachableCall(int call) const {
 
 // With a JMP or CALL on the way the flow may still come right: a warning; without, an error.
 void CallFlow::Record(int number, int32_t place) {
-  const FindingKind kind = number >= pfCallMeetsRti ? FindingKind::InstructionError : FindingKind::InstructionWarning;
+  const FindingKind kind =
+      number >= pfCallMeetsRti ? FindingKind::InstructionError : FindingKind::InstructionWarning;
   RecordInstrFinding(ws_, kind, 0, number, uint16_t(place));
 }
 
 void CallFlow::CheckJumpOrCall(int32_t place, bool isCall, int32_t target) {
   const bool inSub = span_.PlaceInSub(place);
   if (!span_.PlaceInSub(target)) {
-    if (isCall) Record(pfCallInMain, place);
-    else if (inSub) Record(pfJumpAcrossAreas, place);
+    if (isCall)
+      Record(pfCallInMain, place);
+    else if (inSub)
+      Record(pfJumpAcrossAreas, place);
     return;
   }
   if (!isCall && !inSub) {
@@ -188,9 +192,12 @@ void CallFlow::CheckJumpOrCall(int32_t place, bool isCall, int32_t target) {
   if (recorded) return;
   const bool afterLastRts = target > flow_.lastRts;
   const bool afterLastRti = target > flow_.lastRti;
-  if (isCall && afterLastRts) Record(met ? pfCallMissesRtsAfterJump : pfCallMissesRts, place);
-  else if (!isCall && interruptSource && afterLastRti) Record(pfInterruptJumpMissesRti, place);
-  else if (!isCall && !interruptSource && afterLastRts) Record(pfJumpMissesRts, place);
+  if (isCall && afterLastRts)
+    Record(met ? pfCallMissesRtsAfterJump : pfCallMissesRts, place);
+  else if (!isCall && interruptSource && afterLastRti)
+    Record(pfInterruptJumpMissesRti, place);
+  else if (!isCall && !interruptSource && afterLastRts)
+    Record(pfJumpMissesRts, place);
 }
 
 void CallFlow::CheckInterruptLabel(int32_t place) {

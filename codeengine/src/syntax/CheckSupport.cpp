@@ -88,10 +88,15 @@ int OperandNamed(const DecodedInstr& d, const char* name) {
 
 uint16_t InstructionVersion(const DecodedInstr& d) {
   switch (d.cls) {
-    case icFunction: return GetMinOS(IsSpecial(d), d.kind);
-    case icLayout: return 0;
-    case icAndLd: case icOrLd: return 0x100;
-    default: return GetElementMinOS(d.kind);
+    case icFunction:
+      return GetMinOS(IsSpecial(d), d.kind);
+    case icLayout:
+      return 0;
+    case icAndLd:
+    case icOrLd:
+      return 0x100;
+    default:
+      return GetElementMinOS(d.kind);
   }
 }
 

@@ -57,7 +57,8 @@ inline int32_t After(int32_t pos, const DecodedInstr& d) { return pos + (d.wordC
 // Calls fn(pos, d) for every instruction from word `from` up to `to`; a word that does not
 // decode is skipped one word at a time. fn returns false to stop the walk.
 template <typename Fn>
-void ForEachInstruction(const CodeImage& image, int32_t from, int32_t to, Fn&& fn, DecodedText* text = nullptr) {
+void ForEachInstruction(const CodeImage& image, int32_t from, int32_t to, Fn&& fn,
+                        DecodedText* text = nullptr) {
   for (int32_t pos = from; pos < to;) {
     const std::optional<DecodedInstr> d = InstructionAt(image, pos, text);
     if (!d) {

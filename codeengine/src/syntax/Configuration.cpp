@@ -119,8 +119,10 @@ OldConfiguration ReadOldConfiguration(const CodeImage& image) {
 void NormaliseLowInputs(CodeImage& image) {
   for (int i = 0; i < kInputs; ++i) {
     uint8_t& b = image.bytes[kOldInputsLow + i];
-    if ((b & 0x80) && (b & 0x03)) b = static_cast<uint8_t>(b & ~0x03);
-    else if (V3Mode(b)) b = 0;
+    if ((b & 0x80) && (b & 0x03))
+      b = static_cast<uint8_t>(b & ~0x03);
+    else if (V3Mode(b))
+      b = 0;
   }
 }
 
@@ -159,7 +161,8 @@ int ConfigurationFindings(Workspace& ws, uint16_t target, ConfigFinding* out) {
     }
     if ((c.mcInput || c.set) && !e.isMC) add(pfConfigurationNeedsMc, kCheckModel, 0, 0);
     // The prescan records this one when it ran first.
-    if (!e.newCoding && e.needsMC && !AlreadyStored(ws.check, pfOldCodingNeedsMc)) add(pfOldCodingNeedsMc, "", 0, 0);
+    if (!e.newCoding && e.needsMC && !AlreadyStored(ws.check, pfOldCodingNeedsMc))
+      add(pfOldCodingNeedsMc, "", 0, 0);
     return n;
   }
   uint8_t bytes[2 * kInputs];
@@ -173,7 +176,8 @@ int ConfigurationFindings(Workspace& ws, uint16_t target, ConfigFinding* out) {
     add(pfNewerOs, kOsVer, 0x568, 0);
     return n;
   }
-  if (AnyInvalidInput(bytes) || StrictSettingsBeyond(ws, bytes, target)) add(pfNotOnModel, kIoConfiguration, 0, 0);
+  if (AnyInvalidInput(bytes) || StrictSettingsBeyond(ws, bytes, target))
+    add(pfNotOnModel, kIoConfiguration, 0, 0);
   return n;
 }
 

@@ -16,11 +16,11 @@ inline constexpr int kOldStation = 0x67A8;
 inline constexpr int kOldExtraBytes[6] = {0x67A4, 0x67A5, 0x67A6, 0x67A9, 0x67AA, 0x67AB};
 
 struct OldConfiguration {
-  bool station = false;    // a program station number is set
-  bool present = false;    // the extended configuration holds anything
-  bool set = false;        // ... and something in it is in use
-  bool v3Mode = false;     // an input byte of X7-X0 holds a mode of the V3.0 generation
-  bool mcInput = false;    // an input byte of X7-X0 holds a setting only MC models take
+  bool station = false;  // a program station number is set
+  bool present = false;  // the extended configuration holds anything
+  bool set = false;      // ... and something in it is in use
+  bool v3Mode = false;   // an input byte of X7-X0 holds a mode of the V3.0 generation
+  bool mcInput = false;  // an input byte of X7-X0 holds a setting only MC models take
 };
 OldConfiguration ReadOldConfiguration(const CodeImage& image);
 
@@ -38,7 +38,7 @@ struct ConfigFinding {
   int number = 0;
   const char* column = "";  // the finding's mnemonic column (before the version, if any)
   uint16_t columnVersion = 0;
-  uint16_t tail = 0;        // the version shown as tail, 0 for none
+  uint16_t tail = 0;  // the version shown as tail, 0 for none
 };
 inline constexpr int kMaxConfigFindings = 8;
 

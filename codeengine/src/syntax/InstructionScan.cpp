@@ -29,9 +29,9 @@ constexpr FindingKind kWarning = FindingKind::InstructionWarning;
 constexpr int kElements = 4096;
 constexpr int kTimerCounters = 256;
 constexpr int kMaxForDepth = 32;
-constexpr int kTextFlagByte = 25;        // bit 0: the program holds no text definition
+constexpr int kTextFlagByte = 25;  // bit 0: the program holds no text definition
 constexpr int kCallFlowOmitBit = 25;
-constexpr int kMaxLabelNames = 8192;     // slots of the hash of label names (a power of two)
+constexpr int kMaxLabelNames = 8192;  // slots of the hash of label names (a power of two)
 constexpr int kInterruptSlots = 54;
 constexpr int kMaxVectorWords = kImageWords / 2;  // more than any vector area holds
 
@@ -153,8 +153,10 @@ void Scanner::Instruction(int32_t pos, const DecodedInstr& d, const DecodedInstr
   }
   if (d.cls != icFunction) return;
   if (HasOmittedOperands(d)) RecordInstrFinding(ws_, kWarning, 0, pfIncomplete, place);
-  if (IsSpecial(d)) Special(pos, d, place);
-  else Function(pos, d, place);
+  if (IsSpecial(d))
+    Special(pos, d, place);
+  else
+    Function(pos, d, place);
 }
 
 void Scanner::Coil(const DecodedInstr& d, uint16_t place, const DecodedInstr* previous) {
@@ -181,13 +183,15 @@ void Scanner::Special(int32_t pos, const DecodedInstr& d, uint16_t place) {
     const int n = d.operands[1];
     const bool timer = IsTimerKind(d.kind);
     bool bad = n < 0 || n >= kTimerCounters;
-    if (!bad && reduced) bad = timer ? (InRange(n, 114, 199) || InRange(n, 220, 255))
-                                     : (InRange(n, 64, 199) || InRange(n, 216, 255));
+    if (!bad && reduced)
+      bad = timer ? (InRange(n, 114, 199) || InRange(n, 220, 255))
+                  : (InRange(n, 64, 199) || InRange(n, 216, 255));
     if (bad) {
       RecordInstrFinding(ws_, kError, 0, pfTimerNumber, place);
     } else {
       std::bitset<kTimerCounters>& used = timer ? timers_ : counters_;
-      if (used.test(size_t(n))) RecordInstrFinding(ws_, kWarning, 0, timer ? pfTimerTwice : pfCounterTwice, place);
+      if (used.test(size_t(n)))
+        RecordInstrFinding(ws_, kWarning, 0, timer ? pfTimerTwice : pfCounterTwice, place);
       used.set(size_t(n));
     }
     if (!timer && Bit3Mismatch(pos)) RecordInstrFinding(ws_, kProgramError, 0, pfBit3Coding, place);
@@ -197,7 +201,8 @@ void Scanner::Special(int32_t pos, const DecodedInstr& d, uint16_t place) {
     const uint16_t element = d.operands[0];
     if (!(d.constFlags & 1) && element < kElements) {
       std::bitset<kElements>& used = d.kind == skSet ? sets_ : resets_;
-      if (used.test(element)) RecordInstrFinding(ws_, kWarning, 0, d.kind == skSet ? pfSetTwice : pfRstTwice, place);
+      if (used.test(element))
+        RecordInstrFinding(ws_, kWarning, 0, d.kind == skSet ? pfSetTwice : pfRstTwice, place);
       used.set(element);
     }
     if (Bit3Mismatch(pos)) RecordInstrFinding(ws_, kProgramError, 0, pfBit3Coding, place);
@@ -217,27 +222,41 @@ void Scanner::Once(bool& seen, int number, uint16_t place) {
 void Scanner::Function(int32_t pos, const DecodedInstr& d, uint16_t place) {
   const EngineParams& e = gEngineParams;
   switch (d.kind) {
-    case fnTp4: case fnTstc: case fnFilt: case fnTpsns:
+    case fnTp4:
+    case fnTstc:
+    case fnFilt:
+    case fnTpsns:
       if (OsFrom400()) RecordInstrFinding(ws_, kError, 0, pfNotOnV4, place);
       break;
-    case fnDifu: case fnDifd: case fnBshf: case fnTogg:
+    case fnDifu:
+    case fnDifd:
+    case fnBshf:
+    case fnTogg:
       if (Bit3Mismatch(pos)) RecordInstrFinding(ws_, kProgramError, 0, pfBit3Coding, place);
       break;
-    case fnMc: case fnMce: case fnSkp: case fnSkpe:
+    case fnMc:
+    case fnMce:
+    case fnSkp:
+    case fnSkpe:
       BlockMark(d, place);
       break;
     case fnBreak:
       Break(pos, d, place);
       break;
-    case fnLbl: case fnJmp: case fnCall:
+    case fnLbl:
+    case fnJmp:
+    case fnCall:
       if (!e.newCoding) {
         RecordInstrFinding(ws_, kProgramError, 0, pfNewCodingOnly, place);
         break;
       }
-      if (d.kind == fnLbl) Label(d, place);
-      else JumpOrCall(d, place);
+      if (d.kind == fnLbl)
+        Label(d, place);
+      else
+        JumpOrCall(d, place);
       break;
-    case fnRts: case fnRti:
+    case fnRts:
+    case fnRti:
       Return(place);
       break;
     case fnFor:
@@ -246,11 +265,18 @@ void Scanner::Function(int32_t pos, const DecodedInstr& d, uint16_t place) {
     case fnNext:
       Next(place);
       break;
-    case fnDsw: Once(dsw_, pfDswTwice, place); break;
-    case fnPlso: Once(plso_, pfPlsoTwice, place); break;
-    case fnPwm: Once(pwm_, pfPwmTwice, place); break;
+    case fnDsw:
+      Once(dsw_, pfDswTwice, place);
+      break;
+    case fnPlso:
+      Once(plso_, pfPlsoTwice, place);
+      break;
+    case fnPwm:
+      Once(pwm_, pfPwmTwice, place);
+      break;
     case fnSevenSegDelay:
-      if (OsFrom400() && !IsDouble(d) && d.wordCount == 6) RecordInstrFinding(ws_, kWarning, 0, pfSevenSegWords, place);
+      if (OsFrom400() && !IsDouble(d) && d.wordCount == 6)
+        RecordInstrFinding(ws_, kWarning, 0, pfSevenSegWords, place);
       break;
     case fnSpd: {
       const uint16_t input = d.operands[0];
@@ -272,8 +298,10 @@ void Scanner::Function(int32_t pos, const DecodedInstr& d, uint16_t place) {
       }
       break;
     }
-    case fnEn: case fnDis:
-      if (!InterruptInputEnabled(ws_.image, d.operands[0])) RecordInstrFinding(ws_, kWarning, 0, pfEnDisConfiguration, place);
+    case fnEn:
+    case fnDis:
+      if (!InterruptInputEnabled(ws_.image, d.operands[0]))
+        RecordInstrFinding(ws_, kWarning, 0, pfEnDisConfiguration, place);
       break;
     case fnClink: {
       const int md = OperandNamed(d, "MD"), pt = OperandNamed(d, "Pt");
@@ -284,7 +312,8 @@ void Scanner::Function(int32_t pos, const DecodedInstr& d, uint16_t place) {
     case fnTextDef:
       ws_.image.bytes[kTextFlagByte] &= uint8_t(~1);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -359,8 +388,10 @@ void Scanner::Label(const DecodedInstr& d, uint16_t place) {
   uint16_t vector = 0;
   const bool pointsHere = ReadImageLE(ws_.image, slot, &vector) && vector == place;
   if (!pointsHere) RecordInstrFinding(ws_, kProgramError, 0, pfLabelVector, place);
-  if (span_.InMain(place / 2)) RecordInstrFinding(ws_, kError, 0, pfOnlyInSub, place);
-  else if (pointsHere) callFlow_.CheckInterruptLabel(place);
+  if (span_.InMain(place / 2))
+    RecordInstrFinding(ws_, kError, 0, pfOnlyInSub, place);
+  else if (pointsHere)
+    callFlow_.CheckInterruptLabel(place);
 }
 
 void Scanner::JumpOrCall(const DecodedInstr& d, uint16_t place) {
@@ -376,7 +407,8 @@ void Scanner::JumpOrCall(const DecodedInstr& d, uint16_t place) {
     case JumpTarget::NotTheLabel:
       RecordInstrFinding(ws_, kProgramError, 0, isCall ? pfCallNotLabel : pfJumpNotLabel, place);
       return;
-    case JumpTarget::Valid: break;
+    case JumpTarget::Valid:
+      break;
   }
   if (!isCall && tracking_ && forDepth_ > 0) {
     ForLevel& level = fors_[forDepth_ - 1];
@@ -422,7 +454,8 @@ void Scanner::Next(uint16_t place) {
 }
 
 void Scanner::EndContext() {
-  if (tracking_ && forDepth_ > 0) RecordInstrFinding(ws_, kError, 0, pfForOpen, uint16_t(fors_[forDepth_ - 1].place));
+  if (tracking_ && forDepth_ > 0)
+    RecordInstrFinding(ws_, kError, 0, pfForOpen, uint16_t(fors_[forDepth_ - 1].place));
   forDepth_ = 0;
   tracking_ = true;
 }

@@ -22,10 +22,10 @@ struct Seen {
 
 struct ScanResult {
   Seen mc[kBlockNumbers], mce[kBlockNumbers], skp[kBlockNumbers], skpe[kBlockNumbers];
-  Seen spd[kSpdInputs];        // SPD of input X0-X7
-  Seen mpara[kPulseOutputs];   // MPARA of pulse output PSO0-PSO3
+  Seen spd[kSpdInputs];                     // SPD of input X0-X7
+  Seen mpara[kPulseOutputs];                // MPARA of pulse output PSO0-PSO3
   uint16_t mparaValue[kPulseOutputs] = {};  // the SR operand of the first MPARA
-  bool stepMet = false;        // a step-ladder instruction was met
+  bool stepMet = false;                     // a step-ladder instruction was met
 };
 
 // Scans every instruction from the main-program start to the program end (the header

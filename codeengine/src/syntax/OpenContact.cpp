@@ -64,7 +64,8 @@ bool CheckOpenContact(const CodeImage& image, int32_t next, int32_t end, const D
     case icAnd: {
       if (previous && (previous->cls == icLd || IsOutTr(previous)))
         return WalkIsOpen(image, next, end, IsOutTr(previous));
-      const bool afterStp = previous && previous->cls == icFunction && IsSpecial(*previous) && IsStpKind(previous->kind);
+      const bool afterStp =
+          previous && previous->cls == icFunction && IsSpecial(*previous) && IsStpKind(previous->kind);
       return !(afterStp && OneOf(run, kAndAfterStep));
     }
     default:

@@ -34,20 +34,27 @@ constexpr int kPortNeedingMc = 3;
 // The program structure version a loaded image starts from, by its layout.
 uint16_t StartingVersion() {
   switch (gEngineParams.ladVersion) {
-    case 0: return 0x100;
-    case 1: return 0x300;
-    default: return 0x400;
+    case 0:
+      return 0x100;
+    case 1:
+      return 0x300;
+    default:
+      return 0x400;
   }
 }
 
 // A contact or coil of the one-word classes that names an element.
 bool NamesElement(const DecodedInstr& d) {
   switch (d.cls) {
-    case icOrg: case icLd: case icAnd: case icOr:
+    case icOrg:
+    case icLd:
+    case icAnd:
+    case icOr:
       return d.kind >= ekContact && d.kind <= ekContactDown;
     case icOut:
       return d.kind == ekOut || d.kind == ekOutNot || d.kind == ekOutSet || d.kind == ekOutReset;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -55,10 +62,14 @@ bool NamesElement(const DecodedInstr& d) {
 int NodeKindOf(const DecodedInstr& d) {
   if (d.cls != icOut) return nkContact + (d.kind - ekContact);
   switch (d.kind) {
-    case ekOut: return nkCoil;
-    case ekOutNot: return nkCoilNot;
-    case ekOutSet: return nkCoilSet;
-    default: return nkCoilReset;
+    case ekOut:
+      return nkCoil;
+    case ekOutNot:
+      return nkCoilNot;
+    case ekOutSet:
+      return nkCoilSet;
+    default:
+      return nkCoilReset;
   }
 }
 
@@ -163,14 +174,16 @@ void CheckPort(Workspace& ws, const DecodedInstr& d, uint16_t place) {
     if (!e.isMC) RecordInstrFinding(ws, kError, shown, pfNeedsMcModel, place, shown);
   } else if (e.osVersion <= 0x54F) {
     RecordInstrFinding(ws, kError, shown, pfNotOnModel, place, shown);
-  } else if (port >= kPortNeedingMc && !e.portOption && InstructionOffOS(ws.facts, true, false, d.kind, false)) {
+  } else if (port >= kPortNeedingMc && !e.portOption &&
+             InstructionOffOS(ws.facts, true, false, d.kind, false)) {
     RecordInstrFinding(ws, kError, shown, pfNotOnModel, place, shown);
   }
 }
 
 void CheckFunction(Workspace& ws, const DecodedInstr& d, uint16_t place, FlowList& flow) {
   const bool special = IsSpecial(d);
-  if (InstructionOffOS(ws.facts, true, special, d.kind, true)) RecordInstrFinding(ws, kError, 0, pfOffOs, place);
+  if (InstructionOffOS(ws.facts, true, special, d.kind, true))
+    RecordInstrFinding(ws, kError, 0, pfOffOs, place);
   if (special) {
     if (InstructionNeedsMC(true, d.kind)) gEngineParams.needsMC = true;
     return;
@@ -188,7 +201,8 @@ void CheckFunction(Workspace& ws, const DecodedInstr& d, uint16_t place, FlowLis
 // operands, others their first).
 uint16_t VersionOf(const DecodedInstr& d, const InstructionLines& lines) {
   uint16_t v = lines.instructionOS;
-  const int count = (d.cls == icFunction && !IsSpecial(d)) ? std::min(GetOperandCount(false, d.kind), kOperands) : 1;
+  const int count =
+      (d.cls == icFunction && !IsSpecial(d)) ? std::min(GetOperandCount(false, d.kind), kOperands) : 1;
   for (int j = 0; j < count; ++j) v = std::max(v, lines.operandOS[j]);
   return v;
 }
@@ -233,28 +247,33 @@ uint16_t Prescan(Workspace& ws, FlowList& flow) {
   uint16_t highest = 0;
   DecodedText text{};
   InstructionLines lines;
-  ForEachInstruction(ws.image, span.start, span.end, [&](int32_t pos, const DecodedInstr& d) {
-    const uint16_t place = uint16_t(2 * pos);
-    // Once the program needs V3.00, only the instructions' own versions can raise it.
-    if (highest < kOperandVersionCeiling) {
-      ListInstruction(ws, d, &text, lines);
-      highest = std::max(highest, VersionOf(d, lines));
-    } else {
-      highest = std::max(highest, InstructionVersion(d));
-    }
-    if (d.cls == icFunction) {
-      CheckOperands(ws, d, place);
-      CheckFunction(ws, d, place, flow);
-    } else {
-      CheckElement(ws, d, place, After(pos, d));
-    }
-    return true;
-  }, &text);
+  ForEachInstruction(
+      ws.image, span.start, span.end,
+      [&](int32_t pos, const DecodedInstr& d) {
+        const uint16_t place = uint16_t(2 * pos);
+        // Once the program needs V3.00, only the instructions' own versions can raise it.
+        if (highest < kOperandVersionCeiling) {
+          ListInstruction(ws, d, &text, lines);
+          highest = std::max(highest, VersionOf(d, lines));
+        } else {
+          highest = std::max(highest, InstructionVersion(d));
+        }
+        if (d.cls == icFunction) {
+          CheckOperands(ws, d, place);
+          CheckFunction(ws, d, place, flow);
+        } else {
+          CheckElement(ws, d, place, After(pos, d));
+        }
+        return true;
+      },
+      &text);
 
   RaiseRequiredOS(ws.facts, StartingVersion());
   RaiseRequiredOS(ws.facts, highest);
-  if (e.ladVersion <= 1) RaiseRequiredOS(ws.facts, CheckOldConfiguration(ws, ws.facts.requiredOS));
-  else if (ConfigurationBeyondOs(ws, e.osVersion)) e.needsMC = true;
+  if (e.ladVersion <= 1)
+    RaiseRequiredOS(ws.facts, CheckOldConfiguration(ws, ws.facts.requiredOS));
+  else if (ConfigurationBeyondOs(ws, e.osVersion))
+    e.needsMC = true;
   return ws.facts.requiredOS;
 }
 

@@ -4,29 +4,29 @@
 namespace quillcore {
 
 enum ProgramFinding : int {
-  pfHeader = 1,                // the header is invalid
-  pfBit3Coding = 2,            // code bit 3 does not match the coding
-  pfNewCodingOnly = 3,         // LBL, JMP, CALL under the older coding
-  pfOldCodingNeedsMc = 4,      // MC-only use under the older coding
-  pfSameInterrupt = 5,         // two reserved words of one interrupt
-  pfLabelVector = 6,           // no vector word points at the label
-  pfCallOutside = 7,           // a CALL's vector word points outside the program
+  pfHeader = 1,            // the header is invalid
+  pfBit3Coding = 2,        // code bit 3 does not match the coding
+  pfNewCodingOnly = 3,     // LBL, JMP, CALL under the older coding
+  pfOldCodingNeedsMc = 4,  // MC-only use under the older coding
+  pfSameInterrupt = 5,     // two reserved words of one interrupt
+  pfLabelVector = 6,       // no vector word points at the label
+  pfCallOutside = 7,       // a CALL's vector word points outside the program
   pfJumpOutside = 8,
-  pfCallNotLabel = 9,          // ... at something else than its label
+  pfCallNotLabel = 9,  // ... at something else than its label
   pfJumpNotLabel = 10,
-  pfBreakVector = 11,          // a BREAK's vector word outside the vector area
+  pfBreakVector = 11,  // a BREAK's vector word outside the vector area
   pfSumMismatch = 12,
   pfInterruptVectorCleared = 13,
-  pfCoilAfterLayout = 14,      // OUTS/OUTR right after a layout record
-  pfNotWritable = 15,          // a result written where it may not be
-  pfNotOnV4 = 16,              // an instruction V4.0 no longer has
-  pfCapacity = 17,             // the layout needs more program memory than the target has
-  pfNewerOs = 18,              // a setting needs a newer OS
+  pfCoilAfterLayout = 14,  // OUTS/OUTR right after a layout record
+  pfNotWritable = 15,      // a result written where it may not be
+  pfNotOnV4 = 16,          // an instruction V4.0 no longer has
+  pfCapacity = 17,         // the layout needs more program memory than the target has
+  pfNewerOs = 18,          // a setting needs a newer OS
   pfTimerNumber = 19,
   pfSpdTwice = 25,
-  pfSpdConfigured = 26,        // an SPD input the configuration also uses
+  pfSpdConfigured = 26,  // an SPD input the configuration also uses
   pfStepInSub = 28,
-  pfOnlyInSub = 29,            // interrupt LBL, RTS, RTI in the main program
+  pfOnlyInSub = 29,  // interrupt LBL, RTS, RTI in the main program
   pfLabelTwice = 30,
   pfCallInMain = 32,
   pfJumpAcrossAreas = 33,
@@ -36,7 +36,7 @@ enum ProgramFinding : int {
   pfJumpOutOfFor = 37,
   pfReturnInFor = 38,
   pfForOpen = 39,
-  pfOffOs = 40,                // the OS does not provide the instruction
+  pfOffOs = 40,  // the OS does not provide the instruction
   pfInstructionVersion = 41,
   pfOperandVersion = 42,
   pfLayoutVersion = 43,
@@ -45,7 +45,7 @@ enum ProgramFinding : int {
   pfNeedsMcModel = 46,
   pfInterruptNeedsMc = 47,
   pfConfigurationNeedsMc = 48,
-  pfPortMode = 49,             // CLINK mode 3 off port 2
+  pfPortMode = 49,  // CLINK mode 3 off port 2
   pfNotOnModel = 50,
   pfMcTwice = 51,
   pfMceTwice = 52,
@@ -57,9 +57,9 @@ enum ProgramFinding : int {
   pfSkpeMissing = 58,
   pfMcAfterMce = 59,
   pfSkpAfterSkpe = 60,
-  pfMcSplit = 61,              // MC and MCE in different program areas
+  pfMcSplit = 61,  // MC and MCE in different program areas
   pfSkpSplit = 62,
-  pfTargetZero = 65,           // call flow: 65-83
+  pfTargetZero = 65,  // call flow: 65-83
   pfSourceCall = 66,
   pfSourceInterrupt = 67,
   pfNoSource = 68,

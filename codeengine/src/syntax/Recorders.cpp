@@ -13,7 +13,7 @@ namespace quillcore {
 
 namespace {
 
-constexpr int kOperandFrom = 6;     // the operand column starts at this listing column
+constexpr int kOperandFrom = 6;  // the operand column starts at this listing column
 constexpr int kOperandChars = 12;
 
 void PutColumn(char* column, std::string_view text) {
@@ -58,16 +58,21 @@ int Record(Workspace& ws, FindingKind kind, int item, int number, uint16_t place
     return i;
   }
   switch (number) {
-    case pfInstructionVersion: case pfLayoutVersion: case pfConfigurationVersion: case pfStationVersion:
+    case pfInstructionVersion:
+    case pfLayoutVersion:
+    case pfConfigurationVersion:
+    case pfStationVersion:
       PutVersion(c, lines.instructionOS);
       break;
-    case pfOperandVersion: case pfUnreadableOperand:
+    case pfOperandVersion:
+    case pfUnreadableOperand:
       if (item >= 0 && item < kOperands) {
         PutOperand(c, lines, item);
         PutVersion(c, lines.operandOS[item]);
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return i;
 }
@@ -91,7 +96,8 @@ int RecordVersionFinding(Workspace& ws, FindingKind kind, int item, int number, 
   return Record(ws, kind, item, number, place, -1, true);
 }
 
-int RecordProgramFinding(Workspace& ws, FindingKind kind, int number, std::string_view text, uint16_t version) {
+int RecordProgramFinding(Workspace& ws, FindingKind kind, int number, std::string_view text,
+                         uint16_t version) {
   const int i = RecordFinding(ws.check, kind, 0, number, kNoPlace);
   if (i < 0) return i;
   FindingColumns& c = ws.check.columns[i];

@@ -158,10 +158,12 @@ int RunEditBoxCheck(Workspace& ws, const BoxEdit& edit, int* reason) {
   // Whether the new code (from `from`, then the image) holds the closing block, or the new
   // code before the old length holds the opening one.
   auto follows = [&](int function) {
-    return scan.Walk(from, scan.CodeWords(), true, [&](const DecodedInstr& d) { return IsBlock(d, function, number); });
+    return scan.Walk(from, scan.CodeWords(), true,
+                     [&](const DecodedInstr& d) { return IsBlock(d, function, number); });
   };
   auto before = [&](int function) {
-    return scan.Walk(0, oldLength, false, [&](const DecodedInstr& d) { return IsBlock(d, function, number); });
+    return scan.Walk(0, oldLength, false,
+                     [&](const DecodedInstr& d) { return IsBlock(d, function, number); });
   };
   int r = -1;
   switch (cell.kind) {
@@ -178,9 +180,11 @@ int RunEditBoxCheck(Workspace& ws, const BoxEdit& edit, int* reason) {
       if (edit.deleting && before(fnSkp)) r = reSkpeMissing;
       break;
     case fnLbl:
-      if (!edit.deleting && SpanOf(ws).InSub(edit.networkStart / 2)) r = LabelReturn(ws, edit, middle, scan, from);
+      if (!edit.deleting && SpanOf(ws).InSub(edit.networkStart / 2))
+        r = LabelReturn(ws, edit, middle, scan, from);
       break;
-    default: break;
+    default:
+      break;
   }
   *reason = r;
   return r < 0 ? 1 : 0;

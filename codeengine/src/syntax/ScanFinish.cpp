@@ -58,8 +58,10 @@ void StoreMparaWords(Workspace& ws, const ScanResult& r) {
   for (int p = 0; p < kPulseOutputs; ++p) {
     const Seen& s = r.mpara[p];
     uint16_t value = kNoMpara;
-    if (s.count > 1) RecordInstrFinding(ws, kWarning, 0, pfMparaAgain, uint16_t(s.first));
-    else if (s.count == 1) value = r.mparaValue[p];
+    if (s.count > 1)
+      RecordInstrFinding(ws, kWarning, 0, pfMparaAgain, uint16_t(s.first));
+    else if (s.count == 1)
+      value = r.mparaValue[p];
     const int offset = kMparaWords + 2 * p;
     if (ReadLE16(ws.image.bytes, offset) == value) continue;
     WriteLE16(ws.image.bytes, offset, value);

@@ -25,7 +25,8 @@ namespace {
 constexpr FindingKind kError = FindingKind::InstructionError;
 
 // The versions the instruction and its operands need (its listing), against the target.
-void CheckVersions(Workspace& ws, const DecodedInstr& d, const DecodedText& text, uint16_t place, uint16_t target) {
+void CheckVersions(Workspace& ws, const DecodedInstr& d, const DecodedText& text, uint16_t place,
+                   uint16_t target) {
   if (target >= kOperandVersionCeiling && InstructionVersion(d) <= target) return;
   InstructionLines lines;
   ListInstruction(ws, d, &text, lines);
@@ -36,7 +37,8 @@ void CheckVersions(Workspace& ws, const DecodedInstr& d, const DecodedText& text
     if (target < lines.operandOS[j]) RecordVersionFinding(ws, kError, j, pfOperandVersion, place);
 }
 
-void CheckInstruction(Workspace& ws, const DecodedInstr& d, const DecodedText& text, uint16_t place, uint16_t target) {
+void CheckInstruction(Workspace& ws, const DecodedInstr& d, const DecodedText& text, uint16_t place,
+                      uint16_t target) {
   const EngineParams& e = gEngineParams;
   CheckVersions(ws, d, text, place, target);
   const bool box = d.cls == icFunction;
@@ -45,8 +47,10 @@ void CheckInstruction(Workspace& ws, const DecodedInstr& d, const DecodedText& t
   if (IsFunction(d, fnLbl) && e.newCoding && e.strictOS && InterruptSlotOf(ws, d) != 0) {
     const LabelName name = LabelNameOf(d);
     if (!IsReservedIntName(ws, std::string_view(name.chars, size_t(LabelNameLength(name))))) {
-      if (target >= 0x500) RecordInstrFinding(ws, kError, 0, pfNotOnModel, place, 0);
-      else if (!e.isMC) RecordInstrFinding(ws, kError, 0, pfInterruptNeedsMc, place, 0);
+      if (target >= 0x500)
+        RecordInstrFinding(ws, kError, 0, pfNotOnModel, place, 0);
+      else if (!e.isMC)
+        RecordInstrFinding(ws, kError, 0, pfInterruptNeedsMc, place, 0);
     }
   }
 }
@@ -73,10 +77,13 @@ void CheckConfiguration(Workspace& ws, uint16_t target) {
 void VersionPass(Workspace& ws, uint16_t target) {
   const ProgramSpan span = SpanOf(ws);
   DecodedText text{};
-  ForEachInstruction(ws.image, span.start, span.end, [&](int32_t pos, const DecodedInstr& d) {
-    CheckInstruction(ws, d, text, uint16_t(2 * pos), target);
-    return true;
-  }, &text);
+  ForEachInstruction(
+      ws.image, span.start, span.end,
+      [&](int32_t pos, const DecodedInstr& d) {
+        CheckInstruction(ws, d, text, uint16_t(2 * pos), target);
+        return true;
+      },
+      &text);
   CheckConfiguration(ws, target);
 }
 

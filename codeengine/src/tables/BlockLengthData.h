@@ -19,9 +19,9 @@ struct FixedLength {
 
 struct LengthFromOperand {
   uint8_t number;
-  uint8_t first, last;     // operand indexes the rule covers
+  uint8_t first, last;  // operand indexes the rule covers
   uint8_t lengthOperand;
-  uint16_t limit;          // 0: no limit
+  uint16_t limit;  // 0: no limit
   OsRange os;
 };
 

@@ -15,18 +15,26 @@ namespace {
 
 bool OsMatches(OsRange os) {
   switch (os) {
-    case OsRange::Below400: return !OsFrom400();
-    case OsRange::From400: return OsFrom400();
-    default: return true;
+    case OsRange::Below400:
+      return !OsFrom400();
+    case OsRange::From400:
+      return OsFrom400();
+    default:
+      return true;
   }
 }
 
 int TableLimit(int lengthKind) {
   switch (lengthKind) {
-    case 16: case 17: return 256;
-    case 18: return 2048;
-    case 19: return 3000;
-    default: return 0;
+    case 16:
+    case 17:
+      return 256;
+    case 18:
+      return 2048;
+    case 19:
+      return 3000;
+    default:
+      return 0;
   }
 }
 
@@ -56,14 +64,22 @@ int LinearizeLength(const DecodedInstr& d, int index) {
 int ToWords(const DecodedInstr& d, int index, int value) {
   index = DisplayPosition(false, d.kind, index);
   switch (d.kind) {
-    case fnDecode: return index == 3 ? ((1 << std::min(value, 16)) + 15) / 16 : value;
-    case fnEncode: return index == 0 ? (value + d.operands[CodePosition(false, fnEncode, 1)] + 15) / 16 : value;
-    case fnTo7Seg: return index == 2 ? (value + 1) / 2 : value;
-    case fnHex: return index == 2 ? (value + 3) / 4 : value;
-    case fnAscii: return index == 0 ? (value + 3) / 4 : value;
-    case fnMuxi: return index == 3 ? (8 * value + 15) / 16 : value;
-    case fnSevenSegOut: return index == 0 && !OsFrom400() ? 4 : value;
-    default: return value;
+    case fnDecode:
+      return index == 3 ? ((1 << std::min(value, 16)) + 15) / 16 : value;
+    case fnEncode:
+      return index == 0 ? (value + d.operands[CodePosition(false, fnEncode, 1)] + 15) / 16 : value;
+    case fnTo7Seg:
+      return index == 2 ? (value + 1) / 2 : value;
+    case fnHex:
+      return index == 2 ? (value + 3) / 4 : value;
+    case fnAscii:
+      return index == 0 ? (value + 3) / 4 : value;
+    case fnMuxi:
+      return index == 3 ? (8 * value + 15) / 16 : value;
+    case fnSevenSegOut:
+      return index == 0 && !OsFrom400() ? 4 : value;
+    default:
+      return value;
   }
 }
 

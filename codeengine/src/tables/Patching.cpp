@@ -57,7 +57,8 @@ void SelectCodeVariant() {
   SetBit3Defaults(on);
   Fn(fnBshf).code = on ? 0x28 : 0x04;
   Fn(fnBshf).code32 = on ? 0x29 : 0x05;
-  for (int kind = skTimer001; kind <= skCounter32; ++kind) gTables.specials[size_t(kind)].outputs = on ? 1 : 0;
+  for (int kind = skTimer001; kind <= skCounter32; ++kind)
+    gTables.specials[size_t(kind)].outputs = on ? 1 : 0;
 }
 
 void RepatchForOs(uint16_t osVersion) {

@@ -18,13 +18,13 @@ inline constexpr uint8_t kNone8 = 0xFF;
 
 // Byte A of an attribute row.
 enum AttrA : uint8_t {
-  aSpecial = 0x01,    // the number is a special kind
-  aDouble = 0x02,     // this code is the 32-bit form
-  aDefBit3 = 0x04,    // default of high-byte bit 3
-  aDefBit2 = 0x08,    // default of high-byte bit 2
-  aDefBit1 = 0x10,    // default of high-byte bit 1
-  aDefBit0 = 0x20,    // default of high-byte bit 0
-  aNoPulse = 0x80,    // the pulse form is not encoded: bit 2 keeps its default
+  aSpecial = 0x01,  // the number is a special kind
+  aDouble = 0x02,   // this code is the 32-bit form
+  aDefBit3 = 0x04,  // default of high-byte bit 3
+  aDefBit2 = 0x08,  // default of high-byte bit 2
+  aDefBit1 = 0x10,  // default of high-byte bit 1
+  aDefBit0 = 0x20,  // default of high-byte bit 0
+  aNoPulse = 0x80,  // the pulse form is not encoded: bit 2 keeps its default
 };
 
 // Byte B of an attribute row.
@@ -77,17 +77,17 @@ struct FunctionRow {
   uint8_t operands;
   uint8_t flags2;
   uint8_t flags3;
-  uint8_t flags4;        // bit 0: operand 4 may be indexed
-  uint8_t words16;       // Words16 bits
-  uint8_t floats;        // Floats bits
-  uint8_t layout;        // listing mode, template number and name lengths
-  uint16_t nameRow;      // kNone16 none
-  uint8_t orderRow;      // kNone8 none
-  uint8_t blockRow;      // kNone8 none
-  uint16_t code;         // code byte of the 16-bit form, kNone16 none
-  uint16_t code32;       // code byte of the 32-bit form, kNone16 none
+  uint8_t flags4;    // bit 0: operand 4 may be indexed
+  uint8_t words16;   // Words16 bits
+  uint8_t floats;    // Floats bits
+  uint8_t layout;    // listing mode, template number and name lengths
+  uint16_t nameRow;  // kNone16 none
+  uint8_t orderRow;  // kNone8 none
+  uint8_t blockRow;  // kNone8 none
+  uint16_t code;     // code byte of the 16-bit form, kNone16 none
+  uint16_t code32;   // code byte of the 32-bit form, kNone16 none
   uint16_t osFrom;
-  uint16_t osTo;         // kNone16: no limit
+  uint16_t osTo;  // kNone16: no limit
 
   bool operator==(const FunctionRow&) const = default;
 };
@@ -100,11 +100,11 @@ struct SpecialRow {
   uint8_t operands;
   uint8_t flags2;
   uint8_t flags3;
-  uint8_t words16;   // Words16 bits
+  uint8_t words16;  // Words16 bits
   uint8_t layout;
-  uint16_t kind;     // OperandKind of operand 0, kNone16 none
+  uint16_t kind;  // OperandKind of operand 0, kNone16 none
   uint16_t code;
-  uint16_t code32;   // kNone16 none
+  uint16_t code32;  // kNone16 none
   uint16_t osFrom;
   uint16_t osTo;
 
@@ -170,7 +170,7 @@ struct LayoutRow {
   uint8_t const0;  // the operand whose constant flag head bit 0 carries
   uint8_t const1;  // ... head bit 1
   uint16_t osFrom;
-  uint16_t osTo;   // kAnyOs: no limit
+  uint16_t osTo;  // kAnyOs: no limit
 };
 
 // Table operands (code positions, kNone8 none) of a table instruction and the

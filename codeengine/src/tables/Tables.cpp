@@ -5,16 +5,16 @@
 #include "instr/Predicates.h"
 #include "tables/AttributeData.h"
 #include "tables/FunctionData.h"
-#include "tables/OperandKindData.h"
-#include "tables/OperandNameData.h"
 #include "tables/KindRowData.h"
 #include "tables/LayoutData.h"
+#include "tables/OperandKindData.h"
+#include "tables/OperandNameData.h"
 #include "tables/OperandOrder.h"
 
 namespace quillcore {
 
-InstructionTables gTables = {kStoredAttr,     kStoredFunctions, kStoredSpecials,
-                             kStoredKinds,    kStoredNameRows,  kStoredOrderRows};
+InstructionTables gTables = {kStoredAttr,  kStoredFunctions, kStoredSpecials,
+                             kStoredKinds, kStoredNameRows,  kStoredOrderRows};
 
 namespace {
 
@@ -116,12 +116,15 @@ int GetOperandKind(bool special, int number, int index) {
     return s->kind;
   }
   switch (number) {
-    case fnTp4: return Entry(kKinds72, index);
-    case fnTstc: return Entry(kKinds73, index);
+    case fnTp4:
+      return Entry(kKinds72, index);
+    case fnTstc:
+      return Entry(kKinds73, index);
     case fnTpctl:
       return gTables.functions[fnTpctl].operands == kKinds86New.size() ? Entry(kKinds86New, index)
-                                                                 : Entry(kKinds86Old, index);
-    default: break;
+                                                                       : Entry(kKinds86Old, index);
+    default:
+      break;
   }
   if (FindFunction(number) == nullptr) return -1;
   return Entry(gTables.kinds[size_t(number)], DisplayPosition(false, number, index));
@@ -129,12 +132,15 @@ int GetOperandKind(bool special, int number, int index) {
 
 int GetOperandName(int number, int position) {
   switch (number) {
-    case fnTp4: return NameEntry(kNames72, position);
-    case fnTstc: return NameEntry(kNames73, position);
+    case fnTp4:
+      return NameEntry(kNames72, position);
+    case fnTstc:
+      return NameEntry(kNames73, position);
     case fnTpctl:
       return gTables.functions[fnTpctl].operands == kNames86New.size() ? NameEntry(kNames86New, position)
-                                                                 : NameEntry(kNames86Old, position);
-    default: break;
+                                                                       : NameEntry(kNames86Old, position);
+    default:
+      break;
   }
   const FunctionRow* f = FindFunction(number);
   if (f == nullptr || f->nameRow == kNone16) return kNone8;
@@ -186,15 +192,23 @@ bool IsFloatOperand(bool special, int number, int index) {
 
 bool IsModeOperandFunction(int number) {
   switch (number) {
-    case fnAscwr: case fnLink2: case fnLink: case fnHspso: case fnMpara: case fnMhspo: case fnMbus: case fnClink:
+    case fnAscwr:
+    case fnLink2:
+    case fnLink:
+    case fnHspso:
+    case fnMpara:
+    case fnMhspo:
+    case fnMbus:
+    case fnClink:
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
 bool IsRegisterKind(int kind) {
-  return InRange(kind, 1, 35) || InRange(kind, 41, 44) || InRange(kind, 51, 58) ||
-         InRange(kind, 61, 80) || kind == 147;
+  return InRange(kind, 1, 35) || InRange(kind, 41, 44) || InRange(kind, 51, 58) || InRange(kind, 61, 80) ||
+         kind == 147;
 }
 
 AttrRow ScratchEntryFloat(int number) {
@@ -244,7 +258,8 @@ constexpr LayoutRow kPlainLayout{0, OperandLayout::Plain, ClosingWord::None, Hea
 const LayoutRow& GetLayoutRow(int number) {
   if (!InRange(number, 0, kFunctionCount - 1)) return kPlainLayout;
   const uint16_t os = gEngineParams.osVersion;
-  for (size_t r = kLayoutIndex[size_t(number)]; r < kLayoutRows.size() && kLayoutRows[r].function == number; ++r)
+  for (size_t r = kLayoutIndex[size_t(number)]; r < kLayoutRows.size() && kLayoutRows[r].function == number;
+       ++r)
     if (os >= kLayoutRows[r].osFrom && os <= kLayoutRows[r].osTo) return kLayoutRows[r];
   return kPlainLayout;
 }

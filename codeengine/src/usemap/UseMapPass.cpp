@@ -49,8 +49,10 @@ class Maps {
   void SetSecond(int e, int byte, uint8_t bits) { m_.second[e][byte] |= bits; }
   // A use: in the first map, or in the second when the first already has it.
   void Mark(int e, int byte, uint8_t bit) {
-    if (Has(e, byte, bit)) SetSecond(e, byte, bit);
-    else Set(e, byte, bit);
+    if (Has(e, byte, bit))
+      SetSecond(e, byte, bit);
+    else
+      Set(e, byte, bit);
   }
   // The element was in use already: a contact or coil, an operand, or a block.
   void RepeatTest(int e) {
@@ -87,18 +89,24 @@ void ListElementUse(Maps& maps, const DecodedInstr& d) {
   const uint16_t w = d.operands[0];
   if (w == kFo3Operand || w >= kUseBitEntries) return;
   switch (d.kind) {
-    case ekContact: case ekContactNot: case ekContactUp: case ekContactDown:
+    case ekContact:
+    case ekContactNot:
+    case ekContactUp:
+    case ekContactDown:
       maps.Mark(w, kUse, uint8_t(1u << (d.kind - ekContact)));
       break;
-    case ekOut: case ekOutSet:
+    case ekOut:
+    case ekOutSet:
       maps.RepeatTest(w);
       maps.Mark(w, kUse, 0x10);
       break;
-    case ekOutNot: case ekOutReset:
+    case ekOutNot:
+    case ekOutReset:
       maps.RepeatTest(w);
       maps.Mark(w, kUse, 0x20);
       break;
-    default: break;  // TR, FO, runs and power-flow elements name no element
+    default:
+      break;  // TR, FO, runs and power-flow elements name no element
   }
 }
 
@@ -156,9 +164,15 @@ int RegisterEntry(uint16_t plain, bool* isGroup) {
   int e = -1;
   int areaEnd = kUseBitEntries;
   switch (area.letter) {
-    case 'W': e = offset * 8; break;
-    case 'T': e = kTimerContacts + offset / 2; break;
-    case 'C': e = area.start == kCounter32First ? kCounter32Contacts + offset / 4 : kCounterContacts + offset / 2; break;
+    case 'W':
+      e = offset * 8;
+      break;
+    case 'T':
+      e = kTimerContacts + offset / 2;
+      break;
+    case 'C':
+      e = area.start == kCounter32First ? kCounter32Contacts + offset / 4 : kCounterContacts + offset / 2;
+      break;
     case 'D':
       e = kUseDArea + area.first + offset / 2;
       areaEnd = kUseDArea + kUseDEntries;
@@ -210,8 +224,8 @@ int RegisterBlockLength(Maps& maps, int e, const DecodedInstr& codeOrder, const 
   return length;
 }
 
-void RegisterOperandUse(Maps& maps, const DecodedInstr& d, const DecodedInstr& codeOrder, const OperandView& v,
-                        int i) {
+void RegisterOperandUse(Maps& maps, const DecodedInstr& d, const DecodedInstr& codeOrder,
+                        const OperandView& v, int i) {
   if (v.kind == kFRegisterKind) return;
   IndexReg index;
   const uint16_t plain = SplitIndexBits(v.word, &index);
@@ -254,8 +268,10 @@ void FunctionOperandsUse(Maps& maps, const DecodedInstr& d) {
   for (int i = 0; i < count; ++i) {
     const OperandView v = ViewOperand(d, i);
     if (v.omitted || v.constant || v.kind <= 0) continue;
-    if (v.role == OperandRole::Bit) BitOperandUse(maps, d, codeOrder, v);
-    else if (v.role == OperandRole::Register) RegisterOperandUse(maps, d, codeOrder, v, i);
+    if (v.role == OperandRole::Bit)
+      BitOperandUse(maps, d, codeOrder, v);
+    else if (v.role == OperandRole::Register)
+      RegisterOperandUse(maps, d, codeOrder, v, i);
   }
 }
 

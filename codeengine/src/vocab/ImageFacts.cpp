@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "frame/EngineParams.h"
-#include "frame/Workspace.h"
 #include "frame/WordBE.h"
+#include "frame/Workspace.h"
 #include "image/ImageHeader.h"
 #include "vocab/Vocabulary.h"
 
@@ -23,7 +23,6 @@ const Facts& FactsOfImage() { return gEngineParams.ladVersion == 3 ? kV4Facts : 
 
 constexpr int kBlockBytes = 128;
 constexpr uint8_t kSignature[4] = {0x55, 0xAA, 0x00, 0xFF};
-
 
 }  // namespace
 
@@ -62,7 +61,8 @@ bool InterruptInputEnabled(const CodeImage& image, int index) {
   if (index < 2 || index > 33) return false;
   const bool falling = index % 2 == 0;  // a "-I" name
   const bool low = index >= 18;
-  const int offset = (low ? InputConfigLowOffset() : InputConfigHighOffset()) + ((index - (low ? 18 : 2)) / 2);
+  const int offset =
+      (low ? InputConfigLowOffset() : InputConfigHighOffset()) + ((index - (low ? 18 : 2)) / 2);
   const uint8_t b = image.bytes[offset];
   if (b == 0x82 || b == (falling ? 0x81 : 0x80)) return true;
   return low && (b & 0x87) == (falling ? 6 : 5);

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "operand/OperandText.h"
 #include "frame/Workspace.h"
+#include "operand/OperandText.h"
 #include "vocab/Vocabulary.h"
 
 namespace quillcore {
@@ -78,8 +78,10 @@ std::string SourceName(int table, int index) {
   const int x = 15 - (index - 2) / 2;
   const bool falling = index % 2 == 0;
   char buf[24];
-  if (table == 1) std::snprintf(buf, sizeof buf, "X%d%cI", x, falling ? '-' : '+');
-  else std::snprintf(buf, sizeof buf, "INT%d%s", x, falling ? "-" : "");
+  if (table == 1)
+    std::snprintf(buf, sizeof buf, "X%d%cI", x, falling ? '-' : '+');
+  else
+    std::snprintf(buf, sizeof buf, "INT%d%s", x, falling ? "-" : "");
   return buf;
 }
 
@@ -119,8 +121,8 @@ bool IsReservedIntName(Workspace& ws, std::string_view name) {
   if (timerName && CurrentOperandEnv().V3()) return true;
   if (ImageGeneration(ws.image) == 1024) {
     static constexpr const char* kV4Reserved[] = {"HSC0I", "HSC1I", "HSC2I", "HSC3I", "HSC4I", "HSC5I",
-                                                   "HSC6I", "HSC7I", "HST0I", "HST1I", "HST2I", "HST3I",
-                                                   "HSTAI", "PSO0I", "PSO1I", "PSO2I", "PSO3I"};
+                                                  "HSC6I", "HSC7I", "HST0I", "HST1I", "HST2I", "HST3I",
+                                                  "HSTAI", "PSO0I", "PSO1I", "PSO2I", "PSO3I"};
     for (const char* r : kV4Reserved)
       if (SameName6(name, r)) return true;
     return third && !timerName;  // X0+I-X15+I, X0-I-X15-I

@@ -24,8 +24,8 @@ struct ImageFactsState {
 };
 
 // ---- Image facts (by the layout of the loaded image) ----
-int VectorTableBase();        // 304 in a V4.0 image, 26416 otherwise
-int VectorSearchEnd();        // 43008 / 26416
+int VectorTableBase();                        // 304 in a V4.0 image, 26416 otherwise
+int VectorSearchEnd();                        // 43008 / 26416
 int ImageGeneration(const CodeImage& image);  // 1024 V4.0; 768 old layout tagged S/T/U/V; else 512
 // Interrupt input configuration bytes (X15 down to X8, X7 down to X0), by OS word.
 int InputConfigHighOffset();  // 412 from OS 0x400, 26524 below

@@ -164,7 +164,8 @@ inline void StoreOldSum(ProgramImage& img) {
 // Moves the old layout's vector head down to make room for vector words, with the
 // comment area's end mark below it, then sets the given vector words (offset, value) and
 // the program sum.
-inline void SetOldVectors(ProgramImage& img, int head, std::initializer_list<std::pair<int, uint16_t>> vectors) {
+inline void SetOldVectors(ProgramImage& img, int head,
+                          std::initializer_list<std::pair<int, uint16_t>> vectors) {
   for (int a = head; a < kOldVectorTop; ++a) img.bytes()[a] = 0xFF;  // the old end mark goes
   img.SetLE(kOldVectorHead, uint16_t(head));
   img.SetLE(kOldCommentHead, uint16_t(head - 2));

@@ -37,11 +37,19 @@ class RungGenerator {
           if (a > 0) words_.push_back(0x6424);
           words_.insert(words_.end(), {Contact(icAnd), uint16_t(0xC100 | Pick(64))});
         }
-      } else switch (Pick(3)) {
-        case 0: words_.push_back(uint16_t(0xC100 | Pick(64))); break;
-        case 1: words_.insert(words_.end(), {0xFD81, uint16_t(Pick(500)), uint16_t(912 + 2 * Pick(100)), 0x6FFC, uint16_t(0xC100 | Pick(64))}); break;
-        default: words_.insert(words_.end(), {0x9FE9}); break;
-      }
+      } else
+        switch (Pick(3)) {
+          case 0:
+            words_.push_back(uint16_t(0xC100 | Pick(64)));
+            break;
+          case 1:
+            words_.insert(words_.end(), {0xFD81, uint16_t(Pick(500)), uint16_t(912 + 2 * Pick(100)), 0x6FFC,
+                                         uint16_t(0xC100 | Pick(64))});
+            break;
+          default:
+            words_.insert(words_.end(), {0x9FE9});
+            break;
+        }
       words_.insert(words_.end(), {0xFC87, step, uint16_t(step | 0x6000)});
       Series(icAnd, 2);
       const int targets = 1 + int(Pick(2));
@@ -79,7 +87,8 @@ class RungGenerator {
         // SHFL: its second input a series, perhaps routed up from below a parallel pair
         if (Pick(2) == 0) words_.push_back(Contact(icOr));
         Series(icLd, 1);
-        words_.insert(words_.end(), {0xF450, uint16_t(Pick(100)), uint16_t(Pick(16)), 0x6FFC, uint16_t(0xC100 | Pick(64))});
+        words_.insert(words_.end(),
+                      {0xF450, uint16_t(Pick(100)), uint16_t(Pick(16)), 0x6FFC, uint16_t(0xC100 | Pick(64))});
       } else if (kind == 3) {
         // SET of a relay
         words_.insert(words_.end(), {0xFC82, uint16_t(0x0100 | Pick(64))});
@@ -95,9 +104,7 @@ class RungGenerator {
     seed_ = seed_ * 1103515245u + 12345u;
     return (seed_ >> 16) % n;
   }
-  uint16_t Contact(uint8_t cls) {
-    return uint16_t((cls << 8) | (Pick(3) == 0 ? 0x1000 : 0) | Pick(200));
-  }
+  uint16_t Contact(uint8_t cls) { return uint16_t((cls << 8) | (Pick(3) == 0 ? 0x1000 : 0) | Pick(200)); }
   // A series of one to three terms; cls is the class of its first element.
   void Series(uint8_t cls, int depth) {
     const int terms = 1 + int(Pick(3));

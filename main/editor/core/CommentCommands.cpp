@@ -14,14 +14,16 @@ constexpr char kNoArea = char(0xFF);
 constexpr int kCaptionUnitComment = 4046;  // "程序单元批注"
 constexpr int kCaptionNetComment = 4178;   // "解题网络批注"
 constexpr int kAskDirective = 1189;        // "程序单元批注写入程序单元定义指令?"
-constexpr int kUncommittedNet = 4185;      // "目前位置是尚未编辑的解题网络,无法编辑解题网络批注!"
+constexpr int kUncommittedNet = 4185;  // "目前位置是尚未编辑的解题网络,无法编辑解题网络批注!"
 constexpr int kCaptionUncommitted = 4186;
-constexpr int kNetLocked = 4208;           // "区块(BLOCKS: ~ BLOCKE:)显示封锁中,请先解除封锁状态"
-constexpr int kCaptionGate = 4249;         // "程序编辑"
+constexpr int kNetLocked = 4208;    // "区块(BLOCKS: ~ BLOCKE:)显示封锁中,请先解除封锁状态"
+constexpr int kCaptionGate = 4249;  // "程序编辑"
 constexpr size_t kDirectiveBytes = 200;
 
 // A unit comment "0" is a deleted one.
-AnsiString UnitCommentText(const TTvSection& unit) { return unit.Comment == "0" ? AnsiString() : unit.Comment; }
+AnsiString UnitCommentText(const TTvSection& unit) {
+  return unit.Comment == "0" ? AnsiString() : unit.Comment;
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ bool TFunctionCommands::AskSectionComment() {
   edit->Section->SetComment(text);
   window_.RebuildView();
   MarkModified(kNoArea);
-  if (!plc_.Host().link->Connected() && Ask(kAskDirective, kCaptionUnitComment) == IDYES) WriteSectDirective();
+  if (!plc_.Host().link->Connected() && Ask(kAskDirective, kCaptionUnitComment) == IDYES)
+    WriteSectDirective();
   return true;
 }
 

@@ -26,7 +26,12 @@ bool HasOperandKind(uint8_t kind) {
 // in overwrite mode they keep its kind.
 bool IsOperandLetter(char letter) {
   switch (letter) {
-    case 'C': case 'M': case 'S': case 'T': case 'X': case 'Y':
+    case 'C':
+    case 'M':
+    case 'S':
+    case 'T':
+    case 'X':
+    case 'Y':
       return true;
     default:
       return false;
@@ -205,21 +210,23 @@ bool TEditCommands::LeadToFunction(bool basic, uint8_t code) {
   return edit != nullptr && Refreshed(edit->LeadToFunction(edit->InsertMode, basic, code));
 }
 
-bool TEditCommands::PutFunction(bool basic, uint8_t code, bool d32, bool pulse, const std::vector<AnsiString>& texts,
-                                bool fillRows, int targetRow, bool widen) {
+bool TEditCommands::PutFunction(bool basic, uint8_t code, bool d32, bool pulse,
+                                const std::vector<AnsiString>& texts, bool fillRows, int targetRow,
+                                bool widen) {
   TTvSectionEdit* edit = window_.CurrentEdit();
-  if (edit == nullptr ||
-      !Refreshed(edit->PutFunction(edit->InsertMode, basic, code, d32, pulse, texts, fillRows, targetRow, widen)))
+  if (edit == nullptr || !Refreshed(edit->PutFunction(edit->InsertMode, basic, code, d32, pulse, texts,
+                                                      fillRows, targetRow, widen)))
     return false;
-  if ((basic && (code == kBasicSTPI || code == kBasicSTP)) || (!basic && code == kFunLBL)) window_.RefreshProjectTree();
+  if ((basic && (code == kBasicSTPI || code == kBasicSTP)) || (!basic && code == kFunLBL))
+    window_.RefreshProjectTree();
   return true;
 }
 
 bool TEditCommands::PutTimerCounter(uint8_t code, uint16_t slotValue, const std::vector<AnsiString>& texts,
                                     bool fillRows, int targetRow, bool widen) {
   TTvSectionEdit* edit = window_.CurrentEdit();
-  return edit != nullptr &&
-         Refreshed(edit->PutTimerCounter(edit->InsertMode, code, slotValue, texts, fillRows, targetRow, widen));
+  return edit != nullptr && Refreshed(edit->PutTimerCounter(edit->InsertMode, code, slotValue, texts,
+                                                            fillRows, targetRow, widen));
 }
 
 bool TEditCommands::AddNet(bool above) {

@@ -28,7 +28,8 @@ class EditCommandWindow {
   virtual int SelectedTab() const = 0;
   // Runs the element dialog at the cursor for kind and operand, starting with
   // startText; false when cancelled or the name is no bit reference.
-  virtual bool RunElementDialog(uint8_t& kind, uint16_t& operand, const AnsiString& startText, bool runEdit) = 0;
+  virtual bool RunElementDialog(uint8_t& kind, uint16_t& operand, const AnsiString& startText,
+                                bool runEdit) = 0;
   // Every open editor window shows the program again.
   virtual void RefreshAll() = 0;
   // The project tree's program-unit and network nodes are rebuilt.

@@ -14,13 +14,13 @@ using quillcore::NodeCell;
 
 namespace {
 
-constexpr int kTextNoUnit = 4258;          // "目前位置是空的程序单元"
-constexpr int kTextNoNetwork = 4259;       // "目前位置有程序单元批注,无法编辑程序"
-constexpr int kTextBlockPending = 1226;    // "程序处于区块处理未完成状态,..."
-constexpr int kTextEditingClosed = 1222;   // "有区块(BLOCKS:~BLOCKE:)封锁中存有保留字LADEDIT:CLOSE..."
-constexpr int kCaptionGate = 4249;         // "程序编辑"
-constexpr int kCaptionElement = 4388;      // "接点编辑"
-constexpr int kCaptionLink = 4389;         // "垂直线编辑"
+constexpr int kTextNoUnit = 4258;        // "目前位置是空的程序单元"
+constexpr int kTextNoNetwork = 4259;     // "目前位置有程序单元批注,无法编辑程序"
+constexpr int kTextBlockPending = 1226;  // "程序处于区块处理未完成状态,..."
+constexpr int kTextEditingClosed = 1222;  // "有区块(BLOCKS:~BLOCKE:)封锁中存有保留字LADEDIT:CLOSE..."
+constexpr int kCaptionGate = 4249;        // "程序编辑"
+constexpr int kCaptionElement = 4388;     // "接点编辑"
+constexpr int kCaptionLink = 4389;        // "垂直线编辑"
 constexpr int kOnInstruction = 4200;
 constexpr int kBehindInstruction = 4201;
 constexpr int kAtOutput = 4202;
@@ -28,7 +28,7 @@ constexpr int kRowExclusive = 4203;
 constexpr int kNoBoxOutput = 4204;
 constexpr int kInstructionInPath = 4205;
 constexpr int kElementInPath = 4206;
-constexpr int kNeedsOS4 = 4260;            // "%s(V4.x)机型指令"
+constexpr int kNeedsOS4 = 4260;  // "%s(V4.x)机型指令"
 constexpr int kLinkInColumn0 = 4210;
 constexpr int kLinkBesideBox = 4211;
 constexpr int kLinkOnBox = 4212;
@@ -70,7 +70,8 @@ bool TEditCommands::CheckEditable() {
 
   const int tab = window_.SelectedTab();
   auto startHere = [&] {
-    return TEditStart{tab, edit->Section->Start, uint8_t(edit->Section->IsMain), edit->CursorX, edit->CursorY};
+    return TEditStart{tab, edit->Section->Start, uint8_t(edit->Section->IsMain), edit->CursorX,
+                      edit->CursorY};
   };
   if (plc_.RunEditEntered && !plc_.RunEditPending && !plc_.RunEditWriting) {
     if (tab < 0) return false;
@@ -195,7 +196,8 @@ TLinkPlacement TEditCommands::CheckVerticalLink() {
     below = &following.Rows[0];
   }
   const NodeCell& down = below->cells[column];
-  if (IsInstructionCell(down) && !IsBoxCell(down, true, kBasicTO) && !(IsCompareCell(down) && BoxColumnOf(down) == 0))
+  if (IsInstructionCell(down) && !IsBoxCell(down, true, kBasicTO) &&
+      !(IsCompareCell(down) && BoxColumnOf(down) == 0))
     return refuse(kLinkBoxBelow);
   if (column > 0) {
     const NodeCell& downLeft = below->cells[column - 1];

@@ -3,7 +3,9 @@
 #include "quillcore/Quillcore18.h"
 #include "tvutil/OperandRef.h"
 
-int ElementImageOf(int kind) { return kind >= 0 && kind < int(kKindToImage.size()) ? kKindToImage[size_t(kind)] : -1; }
+int ElementImageOf(int kind) {
+  return kind >= 0 && kind < int(kKindToImage.size()) ? kKindToImage[size_t(kind)] : -1;
+}
 
 int NextElementKind(int kind) {
   for (size_t i = 0; i + 1 < kElementKinds.size(); ++i)
@@ -20,10 +22,16 @@ int ElementKindOfKey(char key) {
 bool IsTypeAllowedForKind(int kind, unsigned char type) {
   const bool coilType = type == otY || IsMType(type) || type == otS;
   switch (kind) {
-    case 3: case 4: case 5: case 6:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
       return coilType || type == otX || type == otTC || type == otCC || type == otTV || type == otCV ||
              type == otC32;
-    case 7: case 8: case 18: case 19:
+    case 7:
+    case 8:
+    case 18:
+    case 19:
       return coilType;
     default:
       return false;

@@ -8,11 +8,11 @@
 
 // One kind the dialog handles, in the order its kind button steps through them.
 struct TElementKindRow {
-  uint8_t kind;      // TCellKind
-  int image;         // picture in the dialog's image list
-  const char* item;  // pop-up menu item
+  uint8_t kind;         // TCellKind
+  int image;            // picture in the dialog's image list
+  const char* item;     // pop-up menu item
   const char* caption;  // its text (UTF-8)
-  char key;          // the letter that selects it in the name field
+  char key;             // the letter that selects it in the name field
 };
 
 // clang-format off

@@ -13,7 +13,7 @@ struct Frame {
 };
 
 Frame FrameOf(const TCellGeometry& g, int m) {
-  return {g.SymRect.Left,  g.SymRect.Right, g.SymRect.Top,        g.SymRect.Bottom, g.CellCenter.X, m,
+  return {g.SymRect.Left,  g.SymRect.Right,  g.SymRect.Top,     g.SymRect.Bottom, g.CellCenter.X, m,
           g.CellRect.Left, g.CellRect.Right, g.InnerRect.Right, g.RungY};
 }
 
@@ -86,8 +86,13 @@ TStroke LetterS(const Frame& f) {
 void LetterR(TElementShape& s, const Frame& f) {
   const int mid = Half(f.T + f.B);
   const int L = f.L, R = f.R, T = f.T, B = f.B;
-  s.Marks.push_back({{{L + 3, B - 3}, {L + 3, T + 2}, {R - 4, T + 2}, {R - 3, T + 3}, {R - 3, mid - 1},
-                      {R - 4, mid}, {L + 3, mid}}});
+  s.Marks.push_back({{{L + 3, B - 3},
+                      {L + 3, T + 2},
+                      {R - 4, T + 2},
+                      {R - 3, T + 3},
+                      {R - 3, mid - 1},
+                      {R - 4, mid},
+                      {L + 3, mid}}});
   s.Marks.push_back({{{R - 5, mid}, {R - 3, mid + 2}, {R - 3, B - 2}}});
 }
 

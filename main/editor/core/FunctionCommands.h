@@ -72,8 +72,8 @@ class TFunctionCommands {
  public:
   // Whole-network work (adding, deleting what the cursor designates) is the
   // network commands'; these hand over to them.
-  TFunctionCommands(FunctionCommandWindow& window, TEditCommands& edits, TNetCommands& nets, const EditorHost& host,
-                    TTvPLC& plc);
+  TFunctionCommands(FunctionCommandWindow& window, TEditCommands& edits, TNetCommands& nets,
+                    const EditorHost& host, TTvPLC& plc);
 
   // --- instructions ---
   // By key: 0 the instruction picker (Shift: its present choice), 'L' LBL,

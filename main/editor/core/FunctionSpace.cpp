@@ -16,11 +16,11 @@ using quillcore::NodeCell;
 
 namespace {
 
-constexpr int kCaptionData = 4232;        // "功能指令资料"
-constexpr int kCaptionEdit = 4233;        // "功能指令编辑"
-constexpr int kLeadInstruction = 4220;    // lead cells hold an instruction
-constexpr int kLeadElement = 4221;        // lead cells hold an element
-constexpr int kAtOutput = 4207;           // the box does not fit the width
+constexpr int kCaptionData = 4232;      // "功能指令资料"
+constexpr int kCaptionEdit = 4233;      // "功能指令编辑"
+constexpr int kLeadInstruction = 4220;  // lead cells hold an instruction
+constexpr int kLeadElement = 4221;      // lead cells hold an element
+constexpr int kAtOutput = 4207;         // the box does not fit the width
 constexpr int kOverInstruction = 4222;
 constexpr int kOverElement = 4223;
 constexpr int kOverLink = 4224;
@@ -62,7 +62,8 @@ int ObstacleIn(const NetNodeRow& row, int j, const TBoxSpan& box) {
     const NodeCell& cell = row.cells[col];
     if (IsInstructionCell(cell)) {
       // A compare contact may go over one that lines up with it.
-      if (!(box.compare && IsCompareCell(cell) && BoxColumnOf(cell) == col - box.column)) return kOverInstruction;
+      if (!(box.compare && IsCompareCell(cell) && BoxColumnOf(cell) == col - box.column))
+        return kOverInstruction;
     } else if (HoldsElement(cell)) {
       return kOverElement;
     }

@@ -29,8 +29,8 @@ constexpr int kCaptionFunction = 1040;  // "功能指令"
 constexpr int kStepOutsideMain = 1177;  // "子程序区,无法输入SFC功能指令!"
 constexpr int kReturnInMain = 1178;     // "主程序区,无法输入 RTS, RTI 功能指令!"
 constexpr int kLabelTaken = 4371;       // "LBL名称重复!"
-constexpr int kVectorUnknown = 1176;    // "输入卷标名称[%s]目前设定机型未提供,请重新输入!"
-constexpr int kVectorInMain = 4209;     // "主程序区,无法输入系统中断标记!"
+constexpr int kVectorUnknown = 1176;  // "输入卷标名称[%s]目前设定机型未提供,请重新输入!"
+constexpr int kVectorInMain = 4209;   // "主程序区,无法输入系统中断标记!"
 constexpr const char* kLabelCaption = "LBL";
 
 bool IsStepInstruction(bool basic, uint8_t code) { return basic && code >= kBasicSTPI && code <= kBasicFROM; }
@@ -42,12 +42,28 @@ bool HasOperandsOrForms(const TFunData& data) {
 // The instruction a key enters; false for a key that enters none.
 bool InstructionOfKey(uint16_t key, bool& basic, uint8_t& code) {
   switch (key) {
-    case 'L': basic = false; code = kFunLBL; return true;
-    case 'Z': basic = true; code = kBasicSTPEND; return true;
-    case kKeyComma: basic = true; code = kBasicFROM; return true;
-    case kKeyPeriod: basic = true; code = kBasicTO; return true;
-    case kKeySlash: basic = true; code = kBasicSTPI; return true;
-    default: return false;
+    case 'L':
+      basic = false;
+      code = kFunLBL;
+      return true;
+    case 'Z':
+      basic = true;
+      code = kBasicSTPEND;
+      return true;
+    case kKeyComma:
+      basic = true;
+      code = kBasicFROM;
+      return true;
+    case kKeyPeriod:
+      basic = true;
+      code = kBasicTO;
+      return true;
+    case kKeySlash:
+      basic = true;
+      code = kBasicSTPI;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -119,13 +135,15 @@ bool TFunctionCommands::PlaceInstruction(bool basic, uint8_t code) {
   // The placement is one undo step: only its first edit takes the snapshot.
   const CommandKindScope command(plc_.EditCommandKind, kCommandFunction);
   plc_.UndoArmed = true;
-  if (!edits_.PutFunction(basic, code, d32, pulse, texts, space.needRows, space.insertRow, space.widen)) return false;
+  if (!edits_.PutFunction(basic, code, d32, pulse, texts, space.needRows, space.insertRow, space.widen))
+    return false;
   MarkModified('2');
   return true;
 }
 
 bool TFunctionCommands::EnterTimerCounter(uint16_t, uint8_t code) {
-  if (!edits_.CheckEditable() || !CheckFunctionLead(true, code) || !edits_.LeadToFunction(true, code)) return false;
+  if (!edits_.CheckEditable() || !CheckFunctionLead(true, code) || !edits_.LeadToFunction(true, code))
+    return false;
   window_.SetCursorVisible(false);
   window_.SetCursorVisible(true);
   const TFunctionSpace space = CheckFunctionSpace(true, code);

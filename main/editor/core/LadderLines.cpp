@@ -7,7 +7,8 @@ int ShownCommentLines(uint16_t commentRows, const TTvEditConfig& config) {
   return (config.ViewDeviceQ || config.ViewRegData) ? (commentRows + 1) / 2 : commentRows;
 }
 
-std::vector<TLineBlock> VisibleBlocks(const TTvSection& unit, const TTvEditConfig& config, int first, int last) {
+std::vector<TLineBlock> VisibleBlocks(const TTvSection& unit, const TTvEditConfig& config, int first,
+                                      int last) {
   std::vector<TLineBlock> blocks;
   int line = 0;
   if (config.ViewSectionQ) {
@@ -32,11 +33,14 @@ std::vector<TLineBlock> VisibleBlocks(const TTvSection& unit, const TTvEditConfi
 
 namespace {
 
-TCellState CursorState(const TTvSectionEdit& edit) { return edit.InsertMode ? csCursorInsert : csCursorOverwrite; }
+TCellState CursorState(const TTvSectionEdit& edit) {
+  return edit.InsertMode ? csCursorInsert : csCursorOverwrite;
+}
 
 }  // namespace
 
-TCellState CellStateOf(const TTvNet& net, const TTvSectionEdit& edit, int column, int line, bool runEditOpen) {
+TCellState CellStateOf(const TTvNet& net, const TTvSectionEdit& edit, int column, int line,
+                       bool runEditOpen) {
   if (net.EditFlags[efSelected]) return csSelected;
   if (!edit.NetSelectMode && edit.CursorX == column && edit.CursorY == line) return CursorState(edit);
   if (runEditOpen && net.EditFlags[efChanged]) return csRunEdit;

@@ -15,10 +15,10 @@ enum TCellState : uint16_t {
   csNormal = 0,
   csCursorOverwrite = 1,
   csCursorInsert = 2,
-  csSelected = 3,   // the network is selected
-  csRunEdit = 4,    // the network belongs to the open RUN-mode edit block
-  csSpare = 5,      // passed by no caller
-  csSimuStop = 6,   // the cell where the simulator stopped
+  csSelected = 3,  // the network is selected
+  csRunEdit = 4,   // the network belongs to the open RUN-mode edit block
+  csSpare = 5,     // passed by no caller
+  csSimuStop = 6,  // the cell where the simulator stopped
 };
 
 // Display lines a comment of commentRows takes: halved, rounded up, while
@@ -37,7 +37,8 @@ struct TLineBlock {
 // each that ends below first, until the rows of a network reach past last.
 // Networks inside a display-locked block take no lines; a comment without
 // lines draws nothing.
-std::vector<TLineBlock> VisibleBlocks(const TTvSection& unit, const TTvEditConfig& config, int first, int last);
+std::vector<TLineBlock> VisibleBlocks(const TTvSection& unit, const TTvEditConfig& config, int first,
+                                      int last);
 
 // The state of the cell at column on display line: selected network, the
 // cursor (unless whole networks are selected), a network changed in the open

@@ -64,7 +64,8 @@ TLinkCarrier LinkCarrierAt(const NetNodeRow* rows, int row, int column) {
   const quillcore::NodeCell& stepCell = rows[0].cells[1];
   if (column <= 1 && (IsBoxCell(stepCell, true, kBasicSTPI) || IsBoxCell(stepCell, true, kBasicSTP)))
     return {row, 1, true};
-  if (column >= 2 && IsBoxCell(rows[row].cells[column - 1], true, kBasicFROM)) return {row, column - 1, false};
+  if (column >= 2 && IsBoxCell(rows[row].cells[column - 1], true, kBasicFROM))
+    return {row, column - 1, false};
   return {row, column, false};
 }
 

@@ -35,7 +35,8 @@ int TTvSectionEdit::LineOfNet(int index) const {
   return line;
 }
 
-TNetCommands::TNetCommands(EditCommandWindow& window, TEditCommands& commands, const EditorHost& host, TTvPLC& plc)
+TNetCommands::TNetCommands(EditCommandWindow& window, TEditCommands& commands, const EditorHost& host,
+                           TTvPLC& plc)
     : window_(window), commands_(commands), host_(CompleteEditorHost(host)), plc_(plc) {}
 
 bool TNetCommands::GotoNet(int index, int column, int row) {
@@ -124,7 +125,9 @@ bool TNetCommands::DeleteCurrent(uint16_t) {
     window_.RefreshAll();
     return deleted;
   }
-  auto asked = [this](int text, int caption) { return host_.notices->ShowMsgBox(text, caption, kQuestion) == IDYES; };
+  auto asked = [this](int text, int caption) {
+    return host_.notices->ShowMsgBox(text, caption, kQuestion) == IDYES;
+  };
   switch (edit->CursorPlace) {
     case cpCell:
       return DeleteNode(true, false);
@@ -155,8 +158,8 @@ bool TNetCommands::DeleteNode(bool element, bool link) {
   const quillcore::NodeCell cell = edit->CurrentNet->Rows[size_t(edit->Row)].cells[edit->Column];
   bool deleted;
   if (IsInstructionCell(cell)) {
-    const bool inTree =
-        IsBoxCell(cell, false, kFunLBL) || IsBoxCell(cell, true, kBasicSTPI) || IsBoxCell(cell, true, kBasicSTP);
+    const bool inTree = IsBoxCell(cell, false, kFunLBL) || IsBoxCell(cell, true, kBasicSTPI) ||
+                        IsBoxCell(cell, true, kBasicSTP);
     deleted = commands_.RemoveFunction();
     if (deleted && inTree) window_.RefreshProjectTree();
   } else {

@@ -18,7 +18,9 @@ AnsiString ElementOperandText(uint16_t operand) {
   return DRefToStr(text, operand) ? AnsiString(text) : AnsiString("?");
 }
 
-AnsiString NetHeaderText(int index, bool stopInside) { return Format(stopInside ? "N%03d#" : "N%03d", index); }
+AnsiString NetHeaderText(int index, bool stopInside) {
+  return Format(stopInside ? "N%03d#" : "N%03d", index);
+}
 
 AnsiString ValuedOperandText(const AnsiString& text, int words) {
   if (words <= 1) return text;

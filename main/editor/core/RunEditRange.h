@@ -7,9 +7,9 @@
 #include "platform/AnsiString.h"
 
 struct TRunEditRangeInput {
-  uint16_t start = 0;           // byte address of the change
-  int oldLen = 0, newLen = 0;   // bytes before and after
-  uint16_t subStart = 0;        // the image's subroutine start and program end when the block opened
+  uint16_t start = 0;          // byte address of the change
+  int oldLen = 0, newLen = 0;  // bytes before and after
+  uint16_t subStart = 0;       // the image's subroutine start and program end when the block opened
   uint16_t programEnd = 0;
   const uint8_t* code = nullptr;     // the new code, newLen bytes
   const uint8_t* oldCode = nullptr;  // the block's saved code, oldCodeLen bytes

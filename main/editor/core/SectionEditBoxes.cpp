@@ -13,11 +13,11 @@ using quillcore::NodeCell;
 
 namespace {
 
-constexpr int kTextBoxRows = 4219;      // "网络最大列数为16列,无法编辑功能指令!"
-constexpr int kTextBoxCaption = 4232;   // "功能指令资料"
-constexpr uint8_t kStepLinks = 0x3C;    // the links of step boxes: second kind and step
+constexpr int kTextBoxRows = 4219;       // "网络最大列数为16列,无法编辑功能指令!"
+constexpr int kTextBoxCaption = 4232;    // "功能指令资料"
+constexpr uint8_t kStepLinks = 0x3C;     // the links of step boxes: second kind and step
 constexpr uint8_t kCompareLinks = 0x03;  // a compare contact keeps the ordinary link
-constexpr size_t kTxtDefByte = 19;      // image byte with the text-definition bits
+constexpr size_t kTxtDefByte = 19;       // image byte with the text-definition bits
 
 bool IsStepBoxCode(uint8_t code) {
   return code == kBasicSTPI || code == kBasicSTP || code == kBasicTO || code == kBasicFROM;
@@ -103,7 +103,8 @@ bool TTvSectionEdit::PlaceBox(const TBoxPlacement& p) {
           std::memset(&cell, 0, sizeof cell);
           cell.boxPos = uint8_t(r | k << 4 | (width == 2 ? 0x40 : 0));
           cell.flags = quillcore::cfBox | (p.basic ? quillcore::cfSpecial : 0);
-          if (!p.timerCounter) cell.flags |= (p.d32 ? quillcore::cfDouble : 0) | (p.pulse ? quillcore::cfPulse : 0);
+          if (!p.timerCounter)
+            cell.flags |= (p.d32 ? quillcore::cfDouble : 0) | (p.pulse ? quillcore::cfPulse : 0);
           // The last row carries the end mark as well, as the decoder draws a box.
           cell.flags |= r == height - 1 ? quillcore::cfLastRow | quillcore::cfEndMark : quillcore::cfMore;
           if ((k == 0 && r < data->inputCount) || (k == width - 1 && r < data->outputCount))
@@ -173,14 +174,16 @@ bool TTvSectionEdit::PlaceBox(const TBoxPlacement& p) {
 }
 
 bool TTvSectionEdit::PutFunction(uint8_t insertMode, bool basic, uint8_t code, bool d32, bool pulse,
-                                 const std::vector<AnsiString>& texts, bool fillRows, int targetRow, bool widen) {
+                                 const std::vector<AnsiString>& texts, bool fillRows, int targetRow,
+                                 bool widen) {
   return PlaceBox({bool(insertMode), basic, code, d32, pulse, texts, fillRows, targetRow, widen, false, 0});
 }
 
 bool TTvSectionEdit::PutTimerCounter(uint8_t insertMode, uint8_t code, uint16_t slotValue,
                                      const std::vector<AnsiString>& texts, bool fillRows, int targetRow,
                                      bool widen) {
-  return PlaceBox({bool(insertMode), true, code, false, false, texts, fillRows, targetRow, widen, true, slotValue});
+  return PlaceBox(
+      {bool(insertMode), true, code, false, false, texts, fillRows, targetRow, widen, true, slotValue});
 }
 
 bool TTvSectionEdit::RemoveFunction(uint8_t) {
@@ -230,4 +233,3 @@ bool TTvSectionEdit::RemoveFunction(uint8_t) {
   };
   return Transact(steps);
 }
-

@@ -61,7 +61,8 @@ bool EncodeRows(TTvNet& net) {
 
 }  // namespace
 
-void ClearCellRect(std::vector<NetNodeRow>& rows, int firstRow, int lastRow, int firstColumn, int lastColumn) {
+void ClearCellRect(std::vector<NetNodeRow>& rows, int firstRow, int lastRow, int firstColumn,
+                   int lastColumn) {
   firstRow = std::max(firstRow, 0);
   lastRow = std::min(lastRow, int(rows.size()) - 1);
   firstColumn = std::max(firstColumn, 0);
@@ -118,7 +119,8 @@ bool TTvSectionEdit::SelectCells(bool extend) {
     sel.LastRow = std::max(sel.PrevCornerRow, sel.CornerRow);
     // A box whose origin lies inside is taken whole.
     const int rows = std::min<int>(CurrentNet->RowCount, int(CurrentNet->Rows.size()));
-    const int lastRow = std::min(sel.LastRow, rows - 1), lastColumn = std::min(sel.LastColumn, LastColumnOf(*CurrentNet));
+    const int lastRow = std::min(sel.LastRow, rows - 1),
+              lastColumn = std::min(sel.LastColumn, LastColumnOf(*CurrentNet));
     for (int r = std::max(sel.FirstRow, 0); r <= lastRow; ++r) {
       for (int c = std::max(sel.FirstColumn, 0); c <= lastColumn; ++c) {
         const NodeCell& cell = CurrentNet->Rows[size_t(r)].cells[c];
@@ -187,7 +189,9 @@ bool TTvSectionEdit::PasteCells(TTvNet& out) {
     if (IsInstructionCell(cell)) {
       const TFunData* data = BoxDataOf(cell);
       if (data == nullptr) return false;
-      const int boxColumn = data->flags & ffColumn0 ? 0 : data->flags & 0x01 ? FunctionColumnFor(wide) : Column;
+      const int boxColumn = data->flags & ffColumn0 ? 0
+                            : data->flags & 0x01    ? FunctionColumnFor(wide)
+                                                    : Column;
       firstTarget = boxColumn + BoxWidth(*data) - 1 - (c2 - c1);
       break;
     }

@@ -10,7 +10,8 @@
 
 using quillcore::NodeCell;
 
-bool TTvSectionEdit::PutElement(uint8_t insertMode, uint8_t kind, uint16_t operand, bool noShift, bool widen) {
+bool TTvSectionEdit::PutElement(uint8_t insertMode, uint8_t kind, uint16_t operand, bool noShift,
+                                bool widen) {
   const CommandKindScope command(plc_.EditCommandKind, kCommandPutElement);
   return Transact([&](TLabelShift& shift) {
     if (widen && GetLadScrnExp(RowBuf, RowCount) != 0) return false;
@@ -35,7 +36,8 @@ bool TTvSectionEdit::FillLine(uint8_t) {
     const int last = LastColumnFor(IsWideRows(RowBuf));
     for (; end < last; ++end) {
       NodeCell& cell = RowBuf[Row].cells[end];
-      if (IsInstructionCell(cell) || (cell.kind != quillcore::nkEmpty && cell.kind != quillcore::nkLine)) break;
+      if (IsInstructionCell(cell) || (cell.kind != quillcore::nkEmpty && cell.kind != quillcore::nkLine))
+        break;
       WriteLineCell(cell);
     }
     return true;
@@ -61,7 +63,7 @@ bool TTvSectionEdit::PutVerticalLink(uint8_t insertMode, bool secondKind, bool i
       if (!JoinNextNet()) return false;
     }
     if (at.row + 1 >= RowCount) return false;
-    const uint8_t down = at.step     ? quillcore::lkStepDown
+    const uint8_t down = at.step      ? quillcore::lkStepDown
                          : secondKind ? quillcore::lkBoxDown
                                       : quillcore::lkDown;
     RowBuf[at.row].cells[at.column].links |= down;

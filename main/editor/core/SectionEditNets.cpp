@@ -42,7 +42,8 @@ bool TTvSectionEdit::AddNet(bool above) {
     net.TreeIndex = saved.TreeIndex;
     net.Locked = saved.Locked;
     net.BlockPassword = saved.BlockPassword;
-    if (!above && RunEditAddingBelow()) net.EditFlags[efSaved] = net.EditFlags[efInBlock] = net.EditFlags[efChanged] = 0;
+    if (!above && RunEditAddingBelow())
+      net.EditFlags[efSaved] = net.EditFlags[efInBlock] = net.EditFlags[efChanged] = 0;
     if (above && RunEditAddingAbove()) net.EditFlags[efChanged] = 0;
   }
   ShiftAndLayOut({"", labelled});
@@ -138,8 +139,8 @@ bool TTvSectionEdit::DeleteNet(int index) {
     const int words = net.Length / 2;
     jumps = JumpLabelsOf(net);
     int16_t breaks[TTvNet::kMaxCode / 2];
-    if (words > 0 && GetBreakCnt(code, int16_t(words)) > 0 && GetBreakAddress(code, int16_t(words), breaks) > 0 &&
-        breaks[0] + 1 < words)
+    if (words > 0 && GetBreakCnt(code, int16_t(words)) > 0 &&
+        GetBreakAddress(code, int16_t(words), breaks) > 0 && breaks[0] + 1 < words)
       breakSlot = ReadWordBE(net.Code + 2 * (breaks[0] + 1));
     if (words > 0) GetMPARACntPSONo(code, int16_t(words), pulseOutputs);
     std::memset(RowBuf, 0, sizeof RowBuf);

@@ -72,7 +72,8 @@ bool TTvSectionEdit::SendRunEditRequest(const uint8_t* code) {
   const AnsiString range = newForm && running ? RunEditRange(code) : AnsiString();
   NetChange change{StartAddr, uint16_t(OldLen / 2), uint16_t(NewLen / 2), LoadProgEnd, code, nullptr};
   if (!range.empty()) change.range = range.c_str();
-  const AnsiString text = BuildNetChangeRequest(m, plc_.RunEditChange, cpu, link.AccessWord(), sequence, change);
+  const AnsiString text =
+      BuildNetChangeRequest(m, plc_.RunEditChange, cpu, link.AccessWord(), sequence, change);
   std::snprintf(RunEditText, sizeof RunEditText, "%s", text.c_str());
   // Unanswered, the change stays recorded for the next request.
   if (!link.SendAndWait(text, true, false)) return false;

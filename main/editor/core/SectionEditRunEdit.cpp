@@ -20,7 +20,8 @@ constexpr uint32_t kMParaTable = 296;
 constexpr uint32_t kDerivedBytes[3] = {258, 492, 493};
 
 void ClearBlockFlags(TTvSection& section) {
-  for (auto& net : section.Nets) net->EditFlags[efSaved] = net->EditFlags[efInBlock] = net->EditFlags[efChanged] = 0;
+  for (auto& net : section.Nets)
+    net->EditFlags[efSaved] = net->EditFlags[efInBlock] = net->EditFlags[efChanged] = 0;
 }
 
 }  // namespace
@@ -125,7 +126,8 @@ bool TTvSectionEdit::OpenRunEditBlock() {
     // One label at most, and only where the block may hold one.
     if (const AnsiString label = LabelOf(net); !label.empty()) {
       const int position = i - first;
-      const bool allowed = labelAt >= 0 ? i == labelAt : position == 0 || (position == 1 && !plc_.RunEditAddAbove);
+      const bool allowed =
+          labelAt >= 0 ? i == labelAt : position == 0 || (position == 1 && !plc_.RunEditAddAbove);
       if (rec.HasLabel || !allowed) break;
       int32_t slot = -1;
       plc_.GetLabelSlot(label, slot);
@@ -160,7 +162,8 @@ bool TTvSectionEdit::CheckRunEditBlock() {
     std::memmove(&trial[newEnd], &trial[oldEnd], std::min(programEnd - oldEnd, TPLCMem::kImageSize - newEnd));
   std::memcpy(&trial[start], CodeBuf, size_t(block.newLen));
   if (block.newLen < block.oldLen && programEnd <= TPLCMem::kImageSize)
-    std::fill(trial.begin() + (programEnd - uint32_t(block.oldLen - block.newLen)), trial.begin() + programEnd, 0xFF);
+    std::fill(trial.begin() + (programEnd - uint32_t(block.oldLen - block.newLen)),
+              trial.begin() + programEnd, 0xFF);
 
   // Vector words follow the code: a new label's slots point at it, addresses
   // behind the block move with the code behind it, a moved label with itself.

@@ -141,8 +141,8 @@ bool TTvSectionEdit::RestoreUndoSnapshot() {
 }
 
 bool TTvSectionEdit::PutSavedNets(int first, int count, const std::vector<const TRunEditNet*>& saved,
-                                  const std::vector<uint8_t>& imageThen, bool shift, std::vector<uint8_t>& code,
-                                  bool& treeChanged) {
+                                  const std::vector<uint8_t>& imageThen, bool shift,
+                                  std::vector<uint8_t>& code, bool& treeChanged) {
   auto& nets = Section->Nets;
   TPLCMem& m = *plc_.ProjectMem;
   const TLabelState labelsBefore(plc_);
@@ -232,7 +232,8 @@ bool TTvSectionEdit::PutSavedNets(int first, int count, const std::vector<const 
 
   CurrentNet = built.empty() ? nullptr : built.front().get();
   const size_t inserted = built.size();
-  nets.insert(nets.begin() + first, std::make_move_iterator(built.begin()), std::make_move_iterator(built.end()));
+  nets.insert(nets.begin() + first, std::make_move_iterator(built.begin()),
+              std::make_move_iterator(built.end()));
   // Labels behind the change move with it; those of the networks put back are
   // defined where those networks now stand.
   if (shift) plc_.ShiftLabels(StartAddr, NewLen - OldLen, "", false);

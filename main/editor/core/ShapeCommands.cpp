@@ -51,4 +51,3 @@ bool TFunctionCommands::RowCmpr() {
 bool TFunctionCommands::ColExp() { return ShapeAllowed() && edits_.ChangeColumns(true); }
 
 bool TFunctionCommands::ColCmpr() { return ShapeAllowed() && edits_.ChangeColumns(false); }
-

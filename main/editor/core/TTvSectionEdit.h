@@ -178,8 +178,9 @@ class TTvSectionEdit {
   bool PutFunction(uint8_t insertMode, bool basic, uint8_t code, bool d32, bool pulse,
                    const std::vector<AnsiString>& texts, bool fillRows, int targetRow, bool widen = false);
   // A basic-table box (timer, counter) with the slot value in its second column.
-  bool PutTimerCounter(uint8_t insertMode, uint8_t code, uint16_t slotValue, const std::vector<AnsiString>& texts,
-                       bool fillRows, int targetRow, bool widen = false);
+  bool PutTimerCounter(uint8_t insertMode, uint8_t code, uint16_t slotValue,
+                       const std::vector<AnsiString>& texts, bool fillRows, int targetRow,
+                       bool widen = false);
   // An empty network above or below the cursor's (warning 4219 at 16 rows).
   bool AddNet(bool above);
   // 22 columns, or back to 11; the engine may refuse (false, no message).

@@ -56,7 +56,8 @@ AnsiString LabelOf(const TTvNet& net) {
 bool ShownInTree(const TTvNet& net) {
   if (net.Rows.empty()) return false;
   const quillcore::NodeCell& cell = net.Rows[0].cells[0];
-  return IsBoxCell(cell, true, kBasicSTPI) || IsBoxCell(cell, true, kBasicSTP) || IsBoxCell(cell, false, kFunLBL);
+  return IsBoxCell(cell, true, kBasicSTPI) || IsBoxCell(cell, true, kBasicSTP) ||
+         IsBoxCell(cell, false, kFunLBL);
 }
 
 TLabelState::TLabelState(const TTvPLC& plc)

@@ -19,7 +19,8 @@ std::unique_ptr<TTvNet> CopyOfNet(const TTvNet& net) {
   copy->Start = net.Start;
   copy->Length = net.Length;
   std::memcpy(copy->Code, net.Code, sizeof copy->Code);
-  copy->Rows.assign(net.Rows.begin(), net.Rows.begin() + std::min<std::ptrdiff_t>(net.RowCount, net.Rows.size()));
+  copy->Rows.assign(net.Rows.begin(),
+                    net.Rows.begin() + std::min<std::ptrdiff_t>(net.RowCount, net.Rows.size()));
   copy->RowCount = uint16_t(copy->Rows.size());
   copy->SetComment(net.Comment);
   return copy;
@@ -48,7 +49,8 @@ bool TWindowListUndo::Delete() {
   TNetCommands* window = windows_.ActiveWindow();
   if (window == nullptr) return false;
   TTvSectionEdit* edit = window->Edit();
-  if (edit == nullptr || edit->CursorPlace != cpCell || !plc_.CellSelection.Marking) return window->DeleteAtCursor();
+  if (edit == nullptr || edit->CursorPlace != cpCell || !plc_.CellSelection.Marking)
+    return window->DeleteAtCursor();
 
   // The network is replaced by a copy with the rectangle cleared.
   if (!window->Commands().CheckEditable()) return false;
@@ -125,7 +127,8 @@ bool TWindowListUndo::Undo() {
   if (!plc_.UndoAvailable) return false;
   ModelLink& link = *plc_.Host().link;
   if (link.Connected() && link.IsRun()) {
-    if (host_.notices->ShowMsgBox(kTextStopToEdit, kCaptionUndo, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    if (host_.notices->ShowMsgBox(kTextStopToEdit, kCaptionUndo, MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return false;
     if (link.Simulating()) {
       link.SetSimRun(false);
     } else {
@@ -195,7 +198,8 @@ void TWindowListUndo::SelfCheck(const TUndoPoint& point) const {
   if (from == 0xFFFF) return;
   const uint32_t to = std::min<uint32_t>(point.programEnd, uint32_t(point.image->size()));
   if (from < to && std::memcmp(m.Image + from, point.image->data() + from, to - from) != 0)
-    notices.ShowMessage("Ladder_Code is changed!!!\n(if delete CALL XXX, JMP XXX and LBL XXX as same,It is OK)");
+    notices.ShowMessage(
+        "Ladder_Code is changed!!!\n(if delete CALL XXX, JMP XXX and LBL XXX as same,It is OK)");
 }
 
 bool TWindowListUndo::RestoreDeletedNets() {
@@ -250,7 +254,8 @@ bool TWindowListUndo::UndoRunEditBlock() {
   if (r.WrittenCount > 0 && !DeleteNetRange(*window, r.BlockFirst, r.WrittenCount)) return false;
   // The saved networks that lay inside the block's old code come back.
   int back = 0;
-  while (back < int(r.Nets.size()) && r.Nets[size_t(back)].Start < uint16_t(r.BlockStart + r.WrittenOldLen)) ++back;
+  while (back < int(r.Nets.size()) && r.Nets[size_t(back)].Start < uint16_t(r.BlockStart + r.WrittenOldLen))
+    ++back;
   if (back == 0) return true;
   const BusyScope busy(*plc_.Host().busy);
   for (int k = back - 1; k >= 0; --k) {

@@ -1,11 +1,10 @@
 #include "editor/dialogs/TFormListBox.h"
 
-#include <algorithm>
-
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editor/dialogs/ListIndex.h"
 
@@ -57,7 +56,8 @@ bool TFormListBox::eventFilter(QObject* watched, QEvent* event) {
   } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
     const int row = ItemIndex();
     const int last = ListBox->count() - 1;
-    if (last >= 0) ListBox->setCurrentRow(row < 0 ? 0 : std::clamp(row + (key == Qt::Key_Up ? -1 : 1), 0, last));
+    if (last >= 0)
+      ListBox->setCurrentRow(row < 0 ? 0 : std::clamp(row + (key == Qt::Key_Up ? -1 : 1), 0, last));
   } else if (!IsModifierOnly(key)) {
     reject();
   }

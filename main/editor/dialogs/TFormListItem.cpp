@@ -15,7 +15,8 @@ TFormListItem::TFormListItem(QWidget* owner) : QDialog(owner) {
   setObjectName("FormListItem");
   resize(260, 300);
   ListBox = new QListWidget(this);
-  BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString::fromUtf8("确定"), this);
+  BitBtnOK =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString::fromUtf8("确定"), this);
   BitBtnOK->setDefault(true);
   BitBtnCancel =
       new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("取消"), this);

@@ -21,9 +21,10 @@ TFormMemoEdit::TFormMemoEdit(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::F
   Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   PanelBtn = new QFrame(edge);
-  BitBtnOk = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString::fromUtf8("确定"), PanelBtn);
-  BitBtnCancel =
-      new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("取消"), PanelBtn);
+  BitBtnOk =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString::fromUtf8("确定"), PanelBtn);
+  BitBtnCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                 QString::fromUtf8("取消"), PanelBtn);
   // Enter belongs to the memo: no default button.
   BitBtnOk->setAutoDefault(false);
   BitBtnCancel->setAutoDefault(false);

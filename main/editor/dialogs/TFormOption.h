@@ -4,10 +4,9 @@
 // window copies its values into CheckOptions, ErrorLimit and WarningLimit,
 // shows the form modally and on OK copies them back. OK never refuses: bits
 // of no box are dropped and a limit that is no number from 0 to 50 becomes 25.
+#include <QDialog>
 #include <array>
 #include <cstdint>
-
-#include <QDialog>
 
 #include "editor/core/dialogs/CheckOptionTable.h"
 

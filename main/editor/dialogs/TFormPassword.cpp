@@ -18,8 +18,8 @@ TFormPassword* FormPassword = nullptr;
 
 namespace {
 
-constexpr int kHint6 = 4063;        // "[ A .. Z & 0 .. 9 ] 6个字符"
-constexpr int kHint8 = 4064;        // "[ A .. Z & 0 .. 9 ] 8个字符"
+constexpr int kHint6 = 4063;  // "[ A .. Z & 0 .. 9 ] 6个字符"
+constexpr int kHint8 = 4064;  // "[ A .. Z & 0 .. 9 ] 8个字符"
 constexpr int kConfirmDiffers = 4410;
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "editor/dialogs/TFormPwd.h"
 
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editor/dialogs/FieldKeys.h"
 #include "editor/dialogs/PasswordEdits.h"
@@ -21,9 +20,9 @@ TFormPwd* FormPwd = nullptr;
 
 namespace {
 
-constexpr int kHint6 = 4063;         // "[ A .. Z & 0 .. 9 ] 6个字符"
-constexpr int kHint8 = 4064;         // "[ A .. Z & 0 .. 9 ] 8个字符"
-constexpr int kNewHint6 = 4061;      // ... "除能:不输入任何字符.'"
+constexpr int kHint6 = 4063;     // "[ A .. Z & 0 .. 9 ] 6个字符"
+constexpr int kHint8 = 4064;     // "[ A .. Z & 0 .. 9 ] 8个字符"
+constexpr int kNewHint6 = 4061;  // ... "除能:不输入任何字符.'"
 constexpr int kNewHint8 = 4062;
 constexpr int kConfirmDiffers = 4410;
 
@@ -41,7 +40,8 @@ TFormPwd::TFormPwd(QWidget* owner) : QDialog(owner) {
   Label3 = new QLabel(QString::fromUtf8("确认密码:"), this);
   EditVerify = new QLineEdit(this);
   CheckBoxSub = new QCheckBox(QString::fromUtf8("只保护副程式"), this);
-  BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString::fromUtf8("确定"), this);
+  BitBtnOK =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString::fromUtf8("确定"), this);
   BitBtnOK->setDefault(true);
   BitBtnCancel =
       new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("取消"), this);

@@ -3,9 +3,8 @@
 // below, shows the form modally and on OK checks OldPassword itself, then
 // uses SubOnly and NewPassword. The old password is asked for only when one
 // is set; an empty new password switches the protection off.
-#include <cstdint>
-
 #include <QDialog>
+#include <cstdint>
 
 #include "editor/core/dialogs/PasswordField.h"
 
@@ -22,9 +21,9 @@ class TFormPwd : public QDialog {
   bool HasPassword = false;      // the item has a password: the old one must be typed
   bool HasMainPassword = false;  // for the caller's own checks
   bool HasSubPassword = false;
-  bool SubOption = false;        // offer CheckBoxSub
-  int PasswordLength = 8;        // 6 or 8
-  uint8_t FillByte = 0xFF;       // stands for an unset password
+  bool SubOption = false;   // offer CheckBoxSub
+  int PasswordLength = 8;   // 6 or 8
+  uint8_t FillByte = 0xFF;  // stands for an unset password
 
   // Filled on OK: the typed characters padded with blanks to PasswordLength,
   // or PasswordLength copies of FillByte for an empty edit.

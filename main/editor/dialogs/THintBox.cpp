@@ -1,9 +1,8 @@
 #include "editor/dialogs/THintBox.h"
 
-#include <algorithm>
-
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 #include "editor/core/dialogs/HintMarkup.h"
 #include "editor/core/dialogs/HintWrap.h"
@@ -113,7 +112,9 @@ int THintBox::FindNext(const AnsiString& text, const AnsiString& pattern, int st
   return HintFindNext(text, pattern, start);
 }
 
-QSize THintBox::TextExtentEx(QPainter& canvas, const AnsiString& line) { return Extent(canvas, GbkToUtf8(line)); }
+QSize THintBox::TextExtentEx(QPainter& canvas, const AnsiString& line) {
+  return Extent(canvas, GbkToUtf8(line));
+}
 
 void THintBox::TextOutEx(QPainter& canvas, int x, int y, const AnsiString& line) {
   TextOut(canvas, x, y, GbkToUtf8(line));

@@ -9,13 +9,12 @@
 // Without the box (DrawHintBox false) nothing but the text is painted: the
 // widget has no background of its own, so its parent shows and repaints
 // behind it.
+#include <QColor>
+#include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include <QColor>
-#include <QWidget>
 
 #include "platform/StringList.h"
 

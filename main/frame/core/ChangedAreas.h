@@ -17,11 +17,22 @@ struct TChangedAreas {
 // names no area.
 inline bool RaiseChangedAreas(TChangedAreas& a, TModifyKind area) {
   switch (area) {
-    case '0': a.All = a.Config = a.Program = a.ReadOnlyRegs = a.Comments = true; return true;
-    case '1': a.Config = true; return true;
-    case '2': a.Config = a.Program = true; return true;
-    case '3': a.Config = a.ReadOnlyRegs = true; return true;
-    case '4': a.Config = a.Comments = true; return true;
-    default: return false;
+    case '0':
+      a.All = a.Config = a.Program = a.ReadOnlyRegs = a.Comments = true;
+      return true;
+    case '1':
+      a.Config = true;
+      return true;
+    case '2':
+      a.Config = a.Program = true;
+      return true;
+    case '3':
+      a.Config = a.ReadOnlyRegs = true;
+      return true;
+    case '4':
+      a.Config = a.Comments = true;
+      return true;
+    default:
+      return false;
   }
 }

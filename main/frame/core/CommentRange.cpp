@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr size_t kTextBuffer = 256;  // the dialog's text is taken into a buffer of this size
-constexpr size_t kMaxPrefix = 5;     // letters of the first element put before a bare number
+constexpr size_t kTextBuffer = 256;   // the dialog's text is taken into a buffer of this size
+constexpr size_t kMaxPrefix = 5;      // letters of the first element put before a bare number
 constexpr uint16_t kProjectOnly = 1;  // flag bit: the comment stays in the project
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
@@ -27,10 +27,12 @@ bool ParseDocRange(const AnsiString& text0, const TTvPLC& plc, DocRange& range) 
   const size_t dash = text.find_first_of("-~");
   range.fromText = text.substr(0, dash);
   range.toText.clear();
-  if (dash != AnsiString::npos) range.toText = text.substr(dash + 1, text.find_first_of("\r\n", dash + 1) - dash - 1);
+  if (dash != AnsiString::npos)
+    range.toText = text.substr(dash + 1, text.find_first_of("\r\n", dash + 1) - dash - 1);
   if (!range.toText.empty() && IsDigit(range.toText[0])) {
     size_t letters = 0;
-    while (letters < std::min(kMaxPrefix, range.fromText.size()) && !IsDigit(range.fromText[letters])) ++letters;
+    while (letters < std::min(kMaxPrefix, range.fromText.size()) && !IsDigit(range.fromText[letters]))
+      ++letters;
     range.toText = range.fromText.substr(0, letters) + range.toText;
   }
   if (range.fromText.empty() || range.toText.empty() || range.fromText[0] != range.toText[0]) return false;

@@ -18,8 +18,8 @@ class TTvPLC;
 bool EmptyCommentArea(TPLCMem& image);
 
 struct CommentStoreResult {
-  int stored = 0;         // records laid into the area
-  bool complete = true;   // false when a comment didn't fit above the area's lower limit
+  int stored = 0;        // records laid into the area
+  bool complete = true;  // false when a comment didn't fit above the area's lower limit
 };
 
 // Empties the area, then lays the record of every comment that belongs in the

@@ -24,7 +24,9 @@ constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
 constexpr uint32_t kCheckConstant = 0x5D13A7C4u;
 
-uint32_t ReadLE32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t ReadLE32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 void WriteLE32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
@@ -266,7 +268,8 @@ AnsiString TCryptLib::DecryptString(const AnsiString& hex) {
 
 void TCryptLib::EncryptStream(TMemoryStream* stream) {
   if (Compression) {
-    std::vector<uint8_t> packed = Compress(std::vector<uint8_t>(stream->Memory(), stream->Memory() + stream->GetSize()));
+    std::vector<uint8_t> packed =
+        Compress(std::vector<uint8_t>(stream->Memory(), stream->Memory() + stream->GetSize()));
     stream->SetSize(int64_t(packed.size()));
     std::copy(packed.begin(), packed.end(), stream->Memory());
   }
@@ -281,7 +284,8 @@ void TCryptLib::DecryptStream(TMemoryStream* stream) {
   SetupKey(st);
   DecryptBlocks(st, stream->Memory(), size_t(stream->GetSize()));
   if (Compression) {
-    std::vector<uint8_t> plain = Expand(std::vector<uint8_t>(stream->Memory(), stream->Memory() + stream->GetSize()));
+    std::vector<uint8_t> plain =
+        Expand(std::vector<uint8_t>(stream->Memory(), stream->Memory() + stream->GetSize()));
     stream->SetSize(int64_t(plain.size()));
     std::copy(plain.begin(), plain.end(), stream->Memory());
   }

@@ -22,8 +22,12 @@ struct TSplitImageTags {
   uint16_t first, second;
 };
 TSplitImageTags SplitImageTags(uint16_t osVersion);
-inline bool IsSplitImageFirst(uint16_t tag) { return tag == rtImage40A || tag == rtImage50A || tag == rtImage55A; }
-inline bool IsSplitImageSecond(uint16_t tag) { return tag == rtImage40B || tag == rtImage50B || tag == rtImage55B; }
+inline bool IsSplitImageFirst(uint16_t tag) {
+  return tag == rtImage40A || tag == rtImage50A || tag == rtImage55A;
+}
+inline bool IsSplitImageSecond(uint16_t tag) {
+  return tag == rtImage40B || tag == rtImage50B || tag == rtImage55B;
+}
 
 // The image records for image (65,536 bytes) of the given OS version, pads
 // drawn from the random source.

@@ -21,7 +21,9 @@ AnsiString Upper(std::string_view s) {
   return u;
 }
 
-AnsiString KeyOf(std::string_view section, std::string_view key) { return Upper(section) + '\n' + Upper(key); }
+AnsiString KeyOf(std::string_view section, std::string_view key) {
+  return Upper(section) + '\n' + Upper(key);
+}
 
 }  // namespace
 
@@ -34,14 +36,16 @@ TIniFile::TIniFile(std::string_view text) {
     if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {
       size_t close = line.find(']');
-      section = AnsiString(Trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+      section = AnsiString(
+          Trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
       sections_.insert(Upper(section));
       continue;
     }
     size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     std::string_view value = Trim(line.substr(eq + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
     values_.emplace(KeyOf(section, Trim(line.substr(0, eq))), AnsiString(value));
   }
 }
@@ -76,10 +80,9 @@ int TIniFile::ReadInteger(std::string_view section, std::string_view key, int de
   char* end = nullptr;
   long n = std::strtol(digits, &end, hex ? 16 : 10);
   // The number must take the whole value: a zero byte inside it ends no number.
-  if (end == digits || end != v.c_str() + v.size() || errno == ERANGE || n < INT_MIN || n > INT_MAX) return def;
+  if (end == digits || end != v.c_str() + v.size() || errno == ERANGE || n < INT_MIN || n > INT_MAX)
+    return def;
   return int(n);
 }
 
-bool TIniFile::SectionExists(std::string_view section) const {
-  return sections_.count(Upper(section)) != 0;
-}
+bool TIniFile::SectionExists(std::string_view section) const { return sections_.count(Upper(section)) != 0; }

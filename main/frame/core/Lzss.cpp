@@ -5,12 +5,12 @@
 
 namespace {
 
-constexpr int kRing = 4096;            // ring buffer size
-constexpr int kMaxMatch = 18;          // longest match
-constexpr int kThreshold = 2;          // a match must be longer than this
-constexpr int kNil = kRing;            // "no node"
-constexpr int kRoots = kRing + 1;      // the 256 tree roots follow kNil
-constexpr int kSplayAfter = 30;        // an insertion this deep splays the new node up
+constexpr int kRing = 4096;        // ring buffer size
+constexpr int kMaxMatch = 18;      // longest match
+constexpr int kThreshold = 2;      // a match must be longer than this
+constexpr int kNil = kRing;        // "no node"
+constexpr int kRoots = kRing + 1;  // the 256 tree roots follow kNil
+constexpr int kSplayAfter = 30;    // an insertion this deep splays the new node up
 constexpr int kFirstWrite = kRing - kMaxMatch;
 
 // The encoder's ring and its binary search trees, one tree per first byte.

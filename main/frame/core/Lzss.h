@@ -14,5 +14,9 @@ std::vector<uint8_t> LzssEncode(const uint8_t* data, size_t size);
 // Stops at the end of the input, also inside a group or an item.
 std::vector<uint8_t> LzssDecode(const uint8_t* data, size_t size);
 
-inline std::vector<uint8_t> LzssEncode(const std::vector<uint8_t>& v) { return LzssEncode(v.data(), v.size()); }
-inline std::vector<uint8_t> LzssDecode(const std::vector<uint8_t>& v) { return LzssDecode(v.data(), v.size()); }
+inline std::vector<uint8_t> LzssEncode(const std::vector<uint8_t>& v) {
+  return LzssEncode(v.data(), v.size());
+}
+inline std::vector<uint8_t> LzssDecode(const std::vector<uint8_t>& v) {
+  return LzssDecode(v.data(), v.size());
+}

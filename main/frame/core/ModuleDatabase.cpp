@@ -40,8 +40,9 @@ bool TTvModules::LoadOEMModules(const TIniFile* ini) {
     AnsiString original = ini->ReadString("OEMModules", Format("I%04d", n), "");
     AnsiString oem = ini->ReadString("OEMModules", Format("J%04d", n), "");
     if (original.empty() || oem.empty()) break;
-    auto at = std::upper_bound(OemRenames.begin(), OemRenames.end(), original,
-                               [](const AnsiString& key, const TOEMModule& m) { return LessNoCase(key, m.Original); });
+    auto at = std::upper_bound(
+        OemRenames.begin(), OemRenames.end(), original,
+        [](const AnsiString& key, const TOEMModule& m) { return LessNoCase(key, m.Original); });
     OemRenames.insert(at, {original, oem});
   }
   return true;
@@ -97,13 +98,16 @@ bool TTvModules::LoadModules(const AnsiString& folder) {
       m->Tout = number("Tout") != 0;
       m->UnExp = number("UnExp") != 0;
       m->UnExpB = number("UnExpB") != 0;
-      auto at = std::upper_bound(type->Modules.begin(), type->Modules.end(), m->Name,
-                                 [](const AnsiString& key, const TVarkoModule* e) { return LessNoCase(key, e->Name); });
+      auto at = std::upper_bound(
+          type->Modules.begin(), type->Modules.end(), m->Name,
+          [](const AnsiString& key, const TVarkoModule* e) { return LessNoCase(key, e->Name); });
       type->Modules.insert(at, m.get());
       AllModules.push_back(std::move(m));
     }
     auto at = std::upper_bound(Types.begin(), Types.end(), type->Name,
-                               [](const AnsiString& key, const std::unique_ptr<TModuleType>& t) { return LessNoCase(key, t->Name); });
+                               [](const AnsiString& key, const std::unique_ptr<TModuleType>& t) {
+                                 return LessNoCase(key, t->Name);
+                               });
     Types.insert(at, std::move(type));
   }
   return true;
@@ -135,9 +139,10 @@ void FillModuleCatalog(const TTvModules& modules, ModuleCatalog& catalog) {
     CatalogGroup& group = catalog.Groups.emplace_back();
     group.Type = type->Type;
     for (const TVarkoModule* m : type->Modules)
-      group.Modules.push_back({m->Name, m->MinOS, m->MaxOS, m->AI, m->AO, m->DI, m->DO, m->AuxChMap, m->AuxAI,
-                               m->AuxAO, m->V5DC, m->V24DC, m->V24DCI, m->DV5DC, m->DV24DC, m->DV24DCI,
-                               m->DV24SUM, m->Tout, m->UnExp, m->UnExpB});
+      group.Modules.push_back({m->Name,     m->MinOS,   m->MaxOS,   m->AI,   m->AO,    m->DI,     m->DO,
+                               m->AuxChMap, m->AuxAI,   m->AuxAO,   m->V5DC, m->V24DC, m->V24DCI, m->DV5DC,
+                               m->DV24DC,   m->DV24DCI, m->DV24SUM, m->Tout, m->UnExp, m->UnExpB});
   }
-  for (const TOEMModule& pair : modules.OemRenames) catalog.OemModelNames.push_back({pair.Original, pair.OemName});
+  for (const TOEMModule& pair : modules.OemRenames)
+    catalog.OemModelNames.push_back({pair.Original, pair.OemName});
 }

@@ -15,7 +15,7 @@ struct TModuleRange {
 };
 
 struct TModuleLine {
-  AnsiString Caption;  // empty for a line without ':'
+  AnsiString Caption;                // empty for a line without ':'
   std::vector<TModuleRange> Ranges;  // in the order DI, DO, IR, OR
 };
 

@@ -135,7 +135,8 @@ void TNamingTable::ReadOemKeys(const TIniFile& ini, int tag) {
   o.FunHelp = Flag(ini, "OEMHelpDef", "FunHelpEn", 1);
 }
 
-std::vector<TModuleEntry> TNamingTable::ApplyOemNames(const std::function<AnsiString(const AnsiString&)>& oemName) {
+std::vector<TModuleEntry> TNamingTable::ApplyOemNames(
+    const std::function<AnsiString(const AnsiString&)>& oemName) {
   CopyWhenSet(ProgramTitle, Oem.ProgramTitle);
   CopyWhenSet(ProjectFileTitle, Oem.ProjectFileTitle);
   CopyWhenSet(ResourceFileTitle, Oem.ResourceFileTitle);
@@ -171,9 +172,7 @@ std::vector<TModuleEntry> TNamingTable::ApplyOemNames(const std::function<AnsiSt
   return entries;
 }
 
-bool TNamingTable::HasSpecialEntry(TSpecialModule m) {
-  return m <= smVks2LC || m == smVks3SSI;
-}
+bool TNamingTable::HasSpecialEntry(TSpecialModule m) { return m <= smVks2LC || m == smVks3SSI; }
 
 uint16_t TNamingTable::HeaderOemNumber() const {
   if (!Oem.Active || !Oem.FileDiff) return 0;
@@ -187,8 +186,8 @@ AnsiString TNamingTable::SeriesName(int index) const {
 
 std::vector<AnsiString> TNamingTable::BoardNames() const {
   std::vector<AnsiString> names;
-  for (const auto* b : {&BoardVksB2A1D, &BoardVksB2DA, &BoardVksB4AD, &BoardVksBSSI, &BoardJqXKV, &BoardJqL2A1D,
-                        &BoardJqL2A2D, &BoardJqL2DA, &BoardJqL4AD, &BoardJqL4NTC})
+  for (const auto* b : {&BoardVksB2A1D, &BoardVksB2DA, &BoardVksB4AD, &BoardVksBSSI, &BoardJqXKV,
+                        &BoardJqL2A1D, &BoardJqL2A2D, &BoardJqL2DA, &BoardJqL4AD, &BoardJqL4NTC})
     if (!b->Empty()) names.push_back(b->Get());
   return names;
 }

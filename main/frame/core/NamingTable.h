@@ -81,8 +81,8 @@ struct TNamingTable {
   TFixedText<16> ModelVKMA, ModelVKMC, ModelVkeMA, ModelVkeMC, ModelVksMA, ModelVksMC, ModelJqzM, ModelJqM;
   bool PortEnabled[5] = {};
   TFixedText<16> SpecialModules[smCount];
-  TFixedText<16> BoardVksB2A1D, BoardVksB2DA, BoardVksB4AD, BoardVksBSSI, BoardJqXKV, BoardJqL2A1D, BoardJqL2A2D,
-      BoardJqL2DA, BoardJqL4AD, BoardJqL4NTC;
+  TFixedText<16> BoardVksB2A1D, BoardVksB2DA, BoardVksB4AD, BoardVksBSSI, BoardJqXKV, BoardJqL2A1D,
+      BoardJqL2A2D, BoardJqL2DA, BoardJqL4AD, BoardJqL4NTC;
   TOemNaming Oem;
 
   // Writes every built-in default; the OEM part is left as it is.

@@ -24,7 +24,9 @@ std::optional<TIniFile> Decipher(const std::vector<uint8_t>& file, TCryptLib& ci
   return TIniFile(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
 }
 
-bool IsPlainName(const AnsiString& s) { return s.find('/') == AnsiString::npos && s.find('\0') == AnsiString::npos; }
+bool IsPlainName(const AnsiString& s) {
+  return s.find('/') == AnsiString::npos && s.find('\0') == AnsiString::npos;
+}
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #include "frame/core/PlcIdRequest.h"
 
 AnsiString PlcIdRequest(uint16_t cpuType, uint16_t accessWord, bool oldValue, const PasswordBytes& value) {
-  AnsiString body = cpuType < kLongPlcIdCpu ? AnsiString(oldValue ? "242" : "240")
-                                            : Format("25%04X%c", unsigned(uint16_t(~accessWord)), oldValue ? '8' : '0');
+  AnsiString body = cpuType < kLongPlcIdCpu
+                        ? AnsiString(oldValue ? "242" : "240")
+                        : Format("25%04X%c", unsigned(uint16_t(~accessWord)), oldValue ? '8' : '0');
   body.append(reinterpret_cast<const char*>(value.data()), size_t(PlcIdLength(cpuType)));
   return body;
 }

@@ -43,8 +43,10 @@ ProgramStateVerdict Refuse(int textId, int captionId, int flags, bool autoSave) 
 
 ProgramStateVerdict CheckProgramStateOf(const TPLCMem& m, const ProgramStateInput& in) {
   if (!m.IsNewLayout()) return {};
-  if (in.mainPasswordLocked) return Refuse(kMainPasswordInFile, kDataPasswordCaption, MB_OK | MB_ICONSTOP, true);
-  if (in.dataPasswordLocked) return Refuse(kDataPasswordInFile, kDataPasswordCaption, MB_OK | MB_ICONSTOP, true);
+  if (in.mainPasswordLocked)
+    return Refuse(kMainPasswordInFile, kDataPasswordCaption, MB_OK | MB_ICONSTOP, true);
+  if (in.dataPasswordLocked)
+    return Refuse(kDataPasswordInFile, kDataPasswordCaption, MB_OK | MB_ICONSTOP, true);
 
   const ProgramStateVerdict changed = Refuse(kStateChanged, kOpenProgramCaption, MB_OK | MB_ICONSTOP, true);
   for (uint32_t i = kReservedFirst; i < kReservedEnd; ++i)

@@ -21,7 +21,7 @@ struct ProgramStateVerdict {
   bool refused = false;
   int textId = 0;  // the message shown, 0 for none
   int captionId = 0;
-  int flags = 0;            // MsgBox flags of the message
+  int flags = 0;              // MsgBox flags of the message
   bool blockPending = false;  // the main form's program-block-pending flag is to be set
   bool autoSave = false;      // while online the auto-save step runs
 };

@@ -41,7 +41,8 @@ struct TProjectStores {
 
 // The whole file of the project; nullopt when a record would exceed 65,535
 // bytes. The program's type marks and sums in the image are refreshed first.
-std::optional<std::vector<uint8_t>> BuildProjectFile(const TNamingTable& naming, const TProjectStores& stores);
+std::optional<std::vector<uint8_t>> BuildProjectFile(const TNamingTable& naming,
+                                                     const TProjectStores& stores);
 
 // Writes that file atomically: false, with the previous file whole and no
 // temporary left, when a record is too long or the file can't be written.
@@ -53,10 +54,10 @@ bool WriteProjectFileAtomic(const AnsiString& path, const TNamingTable& naming, 
 struct TProjectHeader {
   AnsiString ModelName;  // bytes 160-175
   uint8_t ModelClass = 0;
-  uint8_t OSByte = 0;         // byte 177, the OS version >> 4
-  uint16_t Version = 0;       // word 192: tool version x 100
-  uint16_t Ask198 = 0, Ask200 = 0;  // not zero: ask before opening
-  uint16_t OemNumber = 0;     // word 202
+  uint8_t OSByte = 0;                     // byte 177, the OS version >> 4
+  uint16_t Version = 0;                   // word 192: tool version x 100
+  uint16_t Ask198 = 0, Ask200 = 0;        // not zero: ask before opening
+  uint16_t OemNumber = 0;                 // word 202
   uint16_t Refuse204 = 0, Refuse206 = 0;  // not zero: refuse the file
 };
 // The header of a file; nullopt for a file shorter than a header.
@@ -81,14 +82,14 @@ struct TProjectFileContents {
     TDocRecord Record;
   };
   std::vector<Doc> Docs;
-  std::vector<std::vector<uint8_t>> DocFlags;  // 0x1050 payloads
-  std::vector<StoredStatusPage> Pages;         // 0x1004
-  std::vector<StoredStatusPage> PageValues;    // 0x1014
-  TTableInfs Tables;                           // 0x1015 and 0x1005; the first of a name
+  std::vector<std::vector<uint8_t>> DocFlags;          // 0x1050 payloads
+  std::vector<StoredStatusPage> Pages;                 // 0x1004
+  std::vector<StoredStatusPage> PageValues;            // 0x1014
+  TTableInfs Tables;                                   // 0x1015 and 0x1005; the first of a name
   std::vector<std::vector<TModuleEntry>> ModuleLists;  // 0x1040
-  std::vector<TTagRecord> Config;              // 0x1041-0x1044
-  std::vector<TTagRecord> Kept;                // records stored as they are
-  bool UnknownTag = false;                     // a tag of a newer version was met
+  std::vector<TTagRecord> Config;                      // 0x1041-0x1044
+  std::vector<TTagRecord> Kept;                        // records stored as they are
+  bool UnknownTag = false;                             // a tag of a newer version was met
   bool EndRead = false;
 };
 
@@ -130,4 +131,5 @@ TImageCheck CheckProjectImage(const uint8_t* data, size_t size, const uint8_t* i
 // The file name proposed for "save as": fileName, and when fileVersion holds
 // 1-3 digits "-%d" with versionCounter = that value + 1 (back to 1 past 9, 99
 // or 999). versionCounter is set as it is proposed.
-AnsiString ProposeFileName(const AnsiString& fileName, const AnsiString& fileVersion, uint32_t& versionCounter);
+AnsiString ProposeFileName(const AnsiString& fileName, const AnsiString& fileVersion,
+                           uint32_t& versionCounter);

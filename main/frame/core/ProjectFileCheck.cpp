@@ -9,7 +9,6 @@
 
 namespace {
 
-
 TImageCheck Compare(const uint8_t* a, const uint8_t* b, size_t n) {
   return std::memcmp(a, b, n) == 0 ? TImageCheck::Same : TImageCheck::Differs;
 }
@@ -45,7 +44,8 @@ TImageCheck CheckProjectImage(const uint8_t* data, size_t size, const uint8_t* i
   }
 }
 
-AnsiString ProposeFileName(const AnsiString& fileName, const AnsiString& fileVersion, uint32_t& versionCounter) {
+AnsiString ProposeFileName(const AnsiString& fileName, const AnsiString& fileVersion,
+                           uint32_t& versionCounter) {
   const size_t digits = fileVersion.size();
   if (digits == 0 || digits > 3) return fileName;
   const uint32_t limit = digits == 1 ? 9 : digits == 2 ? 99 : 999;

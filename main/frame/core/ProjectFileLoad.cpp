@@ -42,7 +42,8 @@ void ApplyDocFlags(const TProjectFileContents& c, TTvPLC& plc) {
 // when it is rebuilt); the file brings only its description.
 void ApplyDocs(const TProjectFileContents& c, TTvPLC& plc) {
   for (const TProjectFileContents::Doc& d : c.Docs) {
-    if (!d.InProgram && !d.Record.Comment.empty()) plc.SetDocText(d.Record.Reference, d.Record.Comment, false);
+    if (!d.InProgram && !d.Record.Comment.empty())
+      plc.SetDocText(d.Record.Reference, d.Record.Comment, false);
     if (!d.Record.Description.empty()) plc.SetDocDescription(d.Record.Reference, d.Record.Description);
   }
 }

@@ -15,7 +15,6 @@ namespace {
 constexpr size_t kConfig1Bytes = kConfigSplit;
 constexpr size_t kDocFlagsMax = kDocFlagBytes;
 
-
 bool StartsWith(const uint8_t* data, size_t size, const AnsiString& title) {
   return title.size() <= size && std::memcmp(data, title.data(), title.size()) == 0;
 }
@@ -33,32 +32,41 @@ class RecordParser {
       case rtCodeImage:
         out_.Images.push_back({std::vector<uint8_t>(p, p + n)});
         return true;
-      case rtSection: return Add(ReadSectionRecord(p, n), [&](TSectionRecord& r) {
-          out_.Sections.Add(int16_t(r.Start), r.Name, r.Comment);
-        });
-      case rtNetComment: return Add(ReadNetCommentRecord(p, n), [&](TNetCommentRecord& r) {
+      case rtSection:
+        return Add(ReadSectionRecord(p, n),
+                   [&](TSectionRecord& r) { out_.Sections.Add(int16_t(r.Start), r.Name, r.Comment); });
+      case rtNetComment:
+        return Add(ReadNetCommentRecord(p, n), [&](TNetCommentRecord& r) {
           // The comment in both fields: the list keeps it as the entry's name,
           // the model rebuild takes the entry's comment.
           out_.NetComments.Add(int16_t(r.Start), r.Comment, r.Comment);
         });
       case rtDocInProgram:
-      case rtDoc: return Add(ReadDocRecord(p, n), [&](TDocRecord& r) {
+      case rtDoc:
+        return Add(ReadDocRecord(p, n), [&](TDocRecord& r) {
           out_.Docs.push_back({v.Tag == rtDocInProgram, std::move(r)});
         });
-      case rtProjectInfo: return Add(ReadProjectInfoRecord(p, n), [&](TProjectInfoRecord& r) {
-          out_.Infos.push_back(std::move(r));
-        });
-      case rtStatusPageOld: return Page(ReadStatusPageRecordOld, p, n, out_.Pages);
-      case rtStatusPage: return Page(ReadStatusPageRecord, p, n, out_.PageValues);
-      case rtTableOld: return ReadTableRecordOld(out_.Tables, p, n).Status != StoredRead::Malformed;
-      case rtTable: return ReadTableRecord(out_.Tables, p, n).Status != StoredRead::Malformed;
+      case rtProjectInfo:
+        return Add(ReadProjectInfoRecord(p, n),
+                   [&](TProjectInfoRecord& r) { out_.Infos.push_back(std::move(r)); });
+      case rtStatusPageOld:
+        return Page(ReadStatusPageRecordOld, p, n, out_.Pages);
+      case rtStatusPage:
+        return Page(ReadStatusPageRecord, p, n, out_.PageValues);
+      case rtTableOld:
+        return ReadTableRecordOld(out_.Tables, p, n).Status != StoredRead::Malformed;
+      case rtTable:
+        return ReadTableRecord(out_.Tables, p, n).Status != StoredRead::Malformed;
       case rtIOModules:
         out_.ModuleLists.push_back(ReadIOModulesRecord(p, n));
         return true;
-      case rtConfig1: return Config(v, kConfig1Bytes);
-      case rtConfig2: return Config(v, kConfigRecord1Size - kConfigSplit);
+      case rtConfig1:
+        return Config(v, kConfig1Bytes);
+      case rtConfig2:
+        return Config(v, kConfigRecord1Size - kConfigSplit);
       case rtConfig3:
-      case rtConfig4: return Config(v, kConfigRecordSize);
+      case rtConfig4:
+        return Config(v, kConfigRecordSize);
       case rtDocFlags:
         if (n > kDocFlagsMax) return false;
         out_.DocFlags.emplace_back(p, p + n);
@@ -70,7 +78,8 @@ class RecordParser {
         out_.Images.push_back({std::move(image)});
         return true;
       }
-      default: break;
+      default:
+        break;
     }
     if (IsSplitImageFirst(v.Tag)) {
       split_.AddFirst(p, n);
@@ -153,9 +162,13 @@ bool ParseProjectRecords(const uint8_t* data, size_t size, TProjectFileContents&
   for (;;) {
     TTagRecordReader::View v;
     switch (reader.Next(v)) {
-      case TTagRecordReader::Result::NoMore: return true;
-      case TTagRecordReader::Result::CutShort: return false;
-      case TTagRecordReader::Result::End: out.EndRead = true; return true;
+      case TTagRecordReader::Result::NoMore:
+        return true;
+      case TTagRecordReader::Result::CutShort:
+        return false;
+      case TTagRecordReader::Result::End:
+        out.EndRead = true;
+        return true;
       case TTagRecordReader::Result::Record:
         if (!parser.Parse(v)) return false;
         break;

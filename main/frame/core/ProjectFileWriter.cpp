@@ -119,7 +119,8 @@ std::optional<std::vector<uint8_t>> BuildProjectFile(const TNamingTable& naming,
   return file.Finish();
 }
 
-bool WriteProjectFileAtomic(const AnsiString& path, const TNamingTable& naming, const TProjectStores& stores) {
+bool WriteProjectFileAtomic(const AnsiString& path, const TNamingTable& naming,
+                            const TProjectStores& stores) {
   std::optional<std::vector<uint8_t>> bytes = BuildProjectFile(naming, stores);
   return bytes && WriteFileAtomic(path, bytes->data(), bytes->size());
 }

@@ -97,7 +97,8 @@ TTagRecord MakeDocRecord(const TDocRecord& r, bool inProgram) {
   CountedText(w, r.Reference);
   CountedText(w, r.Comment);
   CountedText(w, r.Description);
-  uint16_t sum = TTextSum().AddCountedText(r.Reference).AddCountedText(r.Comment).AddCountedText(r.Description).Value();
+  uint16_t sum =
+      TTextSum().AddCountedText(r.Reference).AddCountedText(r.Comment).AddCountedText(r.Description).Value();
   return {inProgram ? rtDocInProgram : rtDoc, std::move(w.Bytes), sum};
 }
 
@@ -134,8 +135,10 @@ std::vector<TTagRecord> MakeConfigRecords(const TConfigRecords& r) {
   if (IsRegisterRef(r.First.data()))
     out.push_back({rtConfig1, std::vector<uint8_t>(r.First.begin(), r.First.begin() + kConfigSplit), 0});
   out.push_back({rtConfig2, std::vector<uint8_t>(r.First.begin() + kConfigSplit, r.First.end()), 0});
-  if (IsRegisterRef(r.Second.data())) out.push_back({rtConfig3, std::vector<uint8_t>(r.Second.begin(), r.Second.end()), 0});
-  if (IsRegisterRef(r.Third.data())) out.push_back({rtConfig4, std::vector<uint8_t>(r.Third.begin(), r.Third.end()), 0});
+  if (IsRegisterRef(r.Second.data()))
+    out.push_back({rtConfig3, std::vector<uint8_t>(r.Second.begin(), r.Second.end()), 0});
+  if (IsRegisterRef(r.Third.data()))
+    out.push_back({rtConfig4, std::vector<uint8_t>(r.Third.begin(), r.Third.end()), 0});
   return out;
 }
 
@@ -143,11 +146,20 @@ void ReadConfigRecord(uint16_t tag, const uint8_t* p, size_t n, TConfigRecords& 
   uint8_t* to = nullptr;
   size_t room = 0;
   switch (tag) {
-    case rtConfig1: to = r.First.data(), room = r.First.size(); break;
-    case rtConfig2: to = r.First.data() + kConfigSplit, room = r.First.size() - kConfigSplit; break;
-    case rtConfig3: to = r.Second.data(), room = r.Second.size(); break;
-    case rtConfig4: to = r.Third.data(), room = r.Third.size(); break;
-    default: return;
+    case rtConfig1:
+      to = r.First.data(), room = r.First.size();
+      break;
+    case rtConfig2:
+      to = r.First.data() + kConfigSplit, room = r.First.size() - kConfigSplit;
+      break;
+    case rtConfig3:
+      to = r.Second.data(), room = r.Second.size();
+      break;
+    case rtConfig4:
+      to = r.Third.data(), room = r.Third.size();
+      break;
+    default:
+      return;
   }
   if (n) std::memcpy(to, p, std::min(n, room));
 }

@@ -20,7 +20,8 @@ AnsiString SearchHitLine(const TSearchHit& h, bool readable, const AnsiString& s
   const char* u = h.unit.c_str();
   const char* s = searched.c_str();
   if (readable)
-    return Format(LoadStr(kReadableHit).c_str(), u, h.net, h.row, h.column, h.text1.c_str(), h.text2.c_str(), s);
+    return Format(LoadStr(kReadableHit).c_str(), u, h.net, h.row, h.column, h.text1.c_str(), h.text2.c_str(),
+                  s);
   if (!(h.cellFlags & 1)) return Format(LoadStr(kEmptyCellHit).c_str(), u, h.net, h.column, h.row, s);
   if (h.cellFlags & 2) return Format(LoadStr(kWideCellHit).c_str(), u, h.net, h.column, h.row, s);
   return Format(LoadStr(kBoxCellHit).c_str(), u, h.net, h.column, h.row, int(h.function), s);

@@ -6,12 +6,12 @@
 
 // What the pictures show.
 struct TStatusState {
-  uint8_t LinkState = 0;   // 0 none, 1 offline editing, 2-6 the link kinds
+  uint8_t LinkState = 0;  // 0 none, 1 offline editing, 2-6 the link kinds
   bool Modified = false;
-  int WaitTicks = 0;       // clock ticks the request in progress has waited
+  int WaitTicks = 0;  // clock ticks the request in progress has waited
   bool Simulating = false;
   bool SimRunning = false;
-  bool SimHeld = false;    // paused by the run/pause command or stopped at a breakpoint
+  bool SimHeld = false;  // paused by the run/pause command or stopped at a breakpoint
   bool PlcRun = false;
   bool SingleRequest = false;  // a single request waits for its reply
 };

@@ -30,7 +30,8 @@ int ReportEntries(int errors, int warnings) {
   return std::clamp(std::max(errors, 0) + std::max(warnings, 0), 0, kSyntaxReportSize);
 }
 
-std::vector<uint16_t> TakeOverCheckedBytes(const uint8_t* checked, TPLCMem& image, bool connected, bool running) {
+std::vector<uint16_t> TakeOverCheckedBytes(const uint8_t* checked, TPLCMem& image, bool connected,
+                                           bool running) {
   std::vector<uint16_t> writes;
   uint8_t* m = image.Image;
   if (image.IsNewLayout()) {

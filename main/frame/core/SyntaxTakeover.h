@@ -21,4 +21,5 @@ int ReportEntries(int errors, int warnings);
 // offsets of the words to write to a connected controller, in order. For the
 // old layout, running gives the controller's RUN bit, which the settled mode
 // byte takes before the sums are computed again (pass false offline).
-std::vector<uint16_t> TakeOverCheckedBytes(const uint8_t* checked, TPLCMem& image, bool connected, bool running);
+std::vector<uint16_t> TakeOverCheckedBytes(const uint8_t* checked, TPLCMem& image, bool connected,
+                                           bool running);

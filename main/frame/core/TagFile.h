@@ -55,12 +55,12 @@ using TTagFileHeader = std::array<uint8_t, kTagFileHeaderSize>;
 
 // The fields a writer puts into a header; texts are cut to their fields.
 struct TTagFileHeaderFields {
-  AnsiString Title;        // 128 bytes at 0
-  AnsiString KindName;     // 16 bytes at 128: PLC name or resource name
-  AnsiString ProgramName;  // 16 bytes at 144
-  AnsiString ModelName;    // 16 bytes at 160
-  uint8_t ModelClass = 0;  // byte 176
-  uint16_t OSVersion = 0;  // byte 177 holds OSVersion >> 4
+  AnsiString Title;          // 128 bytes at 0
+  AnsiString KindName;       // 16 bytes at 128: PLC name or resource name
+  AnsiString ProgramName;    // 16 bytes at 144
+  AnsiString ModelName;      // 16 bytes at 160
+  uint8_t ModelClass = 0;    // byte 176
+  uint16_t OSVersion = 0;    // byte 177 holds OSVersion >> 4
   uint16_t FileVersion = 0;  // word 192: tool version x 100
   uint16_t OemNumber = 0;    // word 202
 };

@@ -4,19 +4,18 @@
 // ask of it and answers as the test sets, views that record their refreshes,
 // message boxes answered in turn, and modal dialogs driven step by step as a
 // user would fill them.
-#include <deque>
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "frame/TQuillon.h"
 #include "model/ModelHost.h"
@@ -135,14 +134,18 @@ class RecordingViews final : public CommandViews {
   void RefreshTables() override { calls.push_back("tables"); }
   void RebuildTableMenus(uint32_t kinds) override { calls.push_back("menus " + std::to_string(kinds)); }
   void RefreshTableNodes() override { calls.push_back("nodes"); }
-  void ShowTableConfig(bool checkRanges) override { calls.push_back(checkRanges ? "config check" : "config"); }
+  void ShowTableConfig(bool checkRanges) override {
+    calls.push_back(checkRanges ? "config check" : "config");
+  }
   void RefreshCommentPage() override { calls.push_back("comment page"); }
   void ReloadEditors() override { calls.push_back("editors"); }
   void RunAutoSave() override { calls.push_back("autosave"); }
   void DeletePage(bool diagnosis, const AnsiString& name) override {
     calls.push_back(std::string(diagnosis ? "delete diagnosis " : "delete page ") + name);
   }
-  void RefreshPages(bool diagnosis) override { calls.push_back(diagnosis ? "diagnosis pages" : "status pages"); }
+  void RefreshPages(bool diagnosis) override {
+    calls.push_back(diagnosis ? "diagnosis pages" : "status pages");
+  }
   bool Called(const std::string& call) const {
     for (const std::string& c : calls)
       if (c == call) return true;
@@ -165,7 +168,8 @@ class ModalSteps : public QObject {
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
     auto* dialog = qobject_cast<QDialog*>(object);
-    if (event->type() == QEvent::Show && dialog && dialog->isWindow() && !qobject_cast<QMessageBox*>(dialog)) {
+    if (event->type() == QEvent::Show && dialog && dialog->isWindow() &&
+        !qobject_cast<QMessageBox*>(dialog)) {
       // After the dialog's own activation, inside its modal loop.
       QPointer<QDialog> d(dialog);
       QTimer::singleShot(0, this, [this, d] {
@@ -204,9 +208,11 @@ class CommandTest : public FrameTest {
     FrameTest::SetUp();
     ShipModules();
     SetMsgBoxAnswer([this](QMessageBox& box) {
-      boxes.push_back({box.text(), box.windowTitle(), box.icon(), box.standardButtons(),
-                       box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::NoButton});
-      if (answers.empty()) return box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
+      boxes.push_back(
+          {box.text(), box.windowTitle(), box.icon(), box.standardButtons(),
+           box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::NoButton});
+      if (answers.empty())
+        return box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
       const QMessageBox::StandardButton a = answers.front();
       answers.pop_front();
       return a;

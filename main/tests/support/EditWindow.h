@@ -4,10 +4,7 @@
 // its paint panel, dialogs answered once they run modally. Message boxes are
 // recorded and answered by the test host; boxes of the dialogs by the
 // message-box hook.
-#include <cstdlib>
-#include <functional>
-#include <memory>
-#include <vector>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,7 +13,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "editor/LadderFonts.h"
 #include "editor/TFormDiscrete.h"
@@ -70,7 +70,8 @@ inline void OnNextDialog(std::function<void(QDialog&)> work) {
 
 // With QUILLON_SHOT_DIR set, a form is saved there as name.png to be looked at.
 inline void Shot(QWidget& form, const char* name) {
-  if (const char* dir = std::getenv("QUILLON_SHOT_DIR")) form.grab().save(QString("%1/%2.png").arg(dir, name));
+  if (const char* dir = std::getenv("QUILLON_SHOT_DIR"))
+    form.grab().save(QString("%1/%2.png").arg(dir, name));
 }
 
 // The dialogs made on first use go after each test.

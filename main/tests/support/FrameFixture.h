@@ -2,12 +2,12 @@
 // What the main-form tests share: private program and settings folders for
 // each test, the shipped module database, values put into the settings store
 // before the form starts, and a recorder that answers message boxes.
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include "frame/InstanceLock.h"
 #include "frame/core/ModuleDatabase.h"

@@ -3,6 +3,8 @@
 // by the real program model, with a host whose link, controller and simulator
 // state the test sets. The drawing uses the smallest metrics: cells 38 x 28
 // (48 high while comments or values are shown), band 25, text height 20.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QLayout>
@@ -11,8 +13,6 @@
 #include <QTest>
 #include <memory>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "editor/LadderFonts.h"
 #include "editor/TFormLadderEdit.h"

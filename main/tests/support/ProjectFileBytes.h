@@ -1,13 +1,12 @@
 #pragma once
 // Project files as bytes for the main-form tests: read and written whole,
 // split into their records, and rebuilt from a chosen part of them.
-#include <functional>
-#include <vector>
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QString>
-
-#include <gtest/gtest.h>
+#include <functional>
+#include <vector>
 
 #include "frame/core/TagFile.h"
 

@@ -2,13 +2,12 @@
 // A main form with its project tree, a module database of its own beside
 // the program, and answers for the modal dialogs (the project dialog and the
 // open and save dialogs).
-#include <memory>
-
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
 #include "frame/ModalHook.h"
 #include "frame/TFormDockProjView.h"
@@ -54,17 +53,18 @@ class ProjectFormTest : public FrameTest {
   void WriteModules() {
     QFile f(ProgramDir() + "/Modules.ini");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[ModuleType]\nI0000=PLC_Vke\nI0001=PLC_Vks\nI0002=IO_Vks\nI0003=IOB_Vks\n"
-            "[PLC_Vke]\nType=PLC\nDefault=Vke-20MA\nI0000=Vke-20MA\nI0001=Vke-20MC\n"
-            "[PLC_Vks]\nType=PLC\nDefault=Vks-20MA\nI0000=Vks-20MA\nI0001=Vks-20MC\n"
-            "[Vke-20MA]\nDescription=Vke MA\nMinOSVer=48\nMaxOSVer=63\nDI=12\nDO=8\nAuxType=A\n"
-            "[Vke-20MC]\nDescription=Vke MC\nMinOSVer=48\nMaxOSVer=63\nDI=12\nDO=8\nAuxType=C\n"
-            "[Vks-20MA]\nDescription=Vks MA, 12 DI / 8 DO\nMinOSVer=64\nMaxOSVer=79\nDI=12\nDO=8\nAuxType=A\n"
-            "[Vks-20MC]\nDescription=Vks MC\nMinOSVer=64\nMaxOSVer=79\nDI=12\nDO=8\nAuxType=C\n"
-            "[IO_Vks]\nType=I/O\nI0000=Vks-16EX\nI0001=Vks-6AD\n[IOB_Vks]\nType=I/OB\nI0000=Vks-B2DA\n"
-            "[Vks-16EX]\nMinOSVer=64\nMaxOSVer=79\nDI=8\nDO=8\nAuxChMap=1\n"
-            "[Vks-6AD]\nMinOSVer=64\nMaxOSVer=79\nAI=6\nAuxChMap=2\n"
-            "[Vks-B2DA]\nMinOSVer=64\nMaxOSVer=79\nAO=2\nAuxChMap=3\n");
+    f.write(
+        "[ModuleType]\nI0000=PLC_Vke\nI0001=PLC_Vks\nI0002=IO_Vks\nI0003=IOB_Vks\n"
+        "[PLC_Vke]\nType=PLC\nDefault=Vke-20MA\nI0000=Vke-20MA\nI0001=Vke-20MC\n"
+        "[PLC_Vks]\nType=PLC\nDefault=Vks-20MA\nI0000=Vks-20MA\nI0001=Vks-20MC\n"
+        "[Vke-20MA]\nDescription=Vke MA\nMinOSVer=48\nMaxOSVer=63\nDI=12\nDO=8\nAuxType=A\n"
+        "[Vke-20MC]\nDescription=Vke MC\nMinOSVer=48\nMaxOSVer=63\nDI=12\nDO=8\nAuxType=C\n"
+        "[Vks-20MA]\nDescription=Vks MA, 12 DI / 8 DO\nMinOSVer=64\nMaxOSVer=79\nDI=12\nDO=8\nAuxType=A\n"
+        "[Vks-20MC]\nDescription=Vks MC\nMinOSVer=64\nMaxOSVer=79\nDI=12\nDO=8\nAuxType=C\n"
+        "[IO_Vks]\nType=I/O\nI0000=Vks-16EX\nI0001=Vks-6AD\n[IOB_Vks]\nType=I/OB\nI0000=Vks-B2DA\n"
+        "[Vks-16EX]\nMinOSVer=64\nMaxOSVer=79\nDI=8\nDO=8\nAuxChMap=1\n"
+        "[Vks-6AD]\nMinOSVer=64\nMaxOSVer=79\nAI=6\nAuxChMap=2\n"
+        "[Vks-B2DA]\nMinOSVer=64\nMaxOSVer=79\nAO=2\nAuxChMap=3\n");
   }
 
   // A new project through the project dialog, with the model preselected.
@@ -78,9 +78,9 @@ class ProjectFormTest : public FrameTest {
   static AnsiString Local(const QString& path) { return path.toLocal8Bit().toStdString(); }
 
   std::unique_ptr<TQuillon> Form;
-  QStringList Dialogs;      // object names of the dialogs answered
-  QString FilePath;         // the file the open and save dialogs choose; empty: Cancel
-  QString NewName = "P1";   // the name typed into the project dialog
+  QStringList Dialogs;     // object names of the dialogs answered
+  QString FilePath;        // the file the open and save dialogs choose; empty: Cancel
+  QString NewName = "P1";  // the name typed into the project dialog
   bool ProjectAccepted = true;
 
  private:

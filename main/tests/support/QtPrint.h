@@ -1,9 +1,8 @@
 #pragma once
 // Qt texts in GoogleTest's messages as readable text.
-#include <ostream>
-
 #include <QString>
 #include <QStringList>
+#include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) {

@@ -2,9 +2,6 @@
 // Finds the texts of a shown form that don't fit their widgets: labels,
 // check boxes, buttons and group box titles narrower or lower than their
 // text needs.
-#include <string>
-#include <vector>
-
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -12,6 +9,8 @@
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <string>
+#include <vector>
 
 // "objectName: text" of every visible text that is cut.
 inline std::vector<std::string> ClippedTexts(const QWidget& form) {

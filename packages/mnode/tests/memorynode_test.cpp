@@ -1,9 +1,9 @@
 #include "tvmnode/MemoryNode.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tvutil/Crc16.h"
 
@@ -71,9 +71,9 @@ TEST(MemoryNode, TextReaderTakesBytesUpToFirstZero) {
     std::string want;
   };
   const Case cases[] = {
-      {{0, 0}, ""},                          // count 0
-      {{2, 0, 'A', 'B'}, "AB"},              // no terminator: all bytes
-      {{4, 0, 'A', 0, 'B', 0}, "A"},         // text ends at the first 0
+      {{0, 0}, ""},                   // count 0
+      {{2, 0, 'A', 'B'}, "AB"},       // no terminator: all bytes
+      {{4, 0, 'A', 0, 'B', 0}, "A"},  // text ends at the first 0
   };
   for (const Case& c : cases) {
     TMemoryNode node;
@@ -138,7 +138,7 @@ TEST(MemoryNode, TaggedBlocks) {
 
   struct Damage {
     const char* name;
-    size_t at;     // byte to change, or the new size when cut
+    size_t at;  // byte to change, or the new size when cut
     bool cut;
     int want;
   };
@@ -150,8 +150,10 @@ TEST(MemoryNode, TaggedBlocks) {
   };
   for (const Damage& d : damages) {
     Bytes bad = raw;
-    if (d.cut) bad.resize(d.at);
-    else bad[d.at] ^= 0x01;
+    if (d.cut)
+      bad.resize(d.at);
+    else
+      bad[d.at] ^= 0x01;
     TMemoryStream src;
     Append(src, bad);
     TMemoryNode r;

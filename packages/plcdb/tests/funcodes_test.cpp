@@ -92,13 +92,18 @@ TEST(FunCodes, OperandLabelsAreTheEngineNamesInDisplayOrder) {
     const quillcore::FunctionRow& f = quillcore::kStoredFunctions[size_t(n)];
     if (!d.mnemonic[0] || std::count(patched.begin(), patched.end(), n)) continue;
     std::vector<uint8_t> engine;
-    if (n == 72) engine.assign(quillcore::kNames72.begin(), quillcore::kNames72.end());
-    else if (n == 73) engine.assign(quillcore::kNames73.begin(), quillcore::kNames73.end());
-    else if (f.nameRow != kNone16) engine.assign(quillcore::kStoredNameRows[f.nameRow].begin(),
-                                                 quillcore::kStoredNameRows[f.nameRow].end());
-    else continue;  // the engine names no operand of it (one-operand boxes)
+    if (n == 72)
+      engine.assign(quillcore::kNames72.begin(), quillcore::kNames72.end());
+    else if (n == 73)
+      engine.assign(quillcore::kNames73.begin(), quillcore::kNames73.end());
+    else if (f.nameRow != kNone16)
+      engine.assign(quillcore::kStoredNameRows[f.nameRow].begin(),
+                    quillcore::kStoredNameRows[f.nameRow].end());
+    else
+      continue;  // the engine names no operand of it (one-operand boxes)
     for (int j = 0; j < d.paramCount; ++j) {
-      const uint8_t name = size_t(j) < engine.size() && engine[size_t(j)] != quillcore::kNone8 ? engine[size_t(j)] : 0;
+      const uint8_t name =
+          size_t(j) < engine.size() && engine[size_t(j)] != quillcore::kNone8 ? engine[size_t(j)] : 0;
       EXPECT_EQ(d.paramTags[j], name) << n << " " << d.mnemonic << " operand " << j;
     }
   }

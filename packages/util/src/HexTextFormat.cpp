@@ -61,24 +61,50 @@ bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 void WordToFmtStr(char* out, unsigned short value, unsigned short format) {
   switch (format) {
-    case vfSigned: std::sprintf(out, "%d", int(int16_t(value))); break;
-    case vfBinary: FormatBinary(out, value, 16); break;
-    case vfHex: std::sprintf(out, "%04XH", unsigned(value)); break;
-    case vfText: FormatText(out, value, 2); break;
-    case vfUnsigned: std::sprintf(out, "%u", unsigned(value)); break;
-    default: out[0] = 0; break;  // no float form of 16 bits, unknown formats
+    case vfSigned:
+      std::sprintf(out, "%d", int(int16_t(value)));
+      break;
+    case vfBinary:
+      FormatBinary(out, value, 16);
+      break;
+    case vfHex:
+      std::sprintf(out, "%04XH", unsigned(value));
+      break;
+    case vfText:
+      FormatText(out, value, 2);
+      break;
+    case vfUnsigned:
+      std::sprintf(out, "%u", unsigned(value));
+      break;
+    default:
+      out[0] = 0;
+      break;  // no float form of 16 bits, unknown formats
   }
 }
 
 void DWordToFmtStr(char* out, uint32_t value, unsigned short format) {
   switch (format) {
-    case vfSigned: std::sprintf(out, "%d", int(int32_t(value))); break;
-    case vfBinary: FormatBinary(out, value, 32); break;
-    case vfHex: std::sprintf(out, "%08XH", unsigned(value)); break;
-    case vfText: FormatText(out, value, 4); break;
-    case vfUnsigned: std::sprintf(out, "%u", unsigned(value)); break;
-    case vfFloat: FormatFloat(out, value); break;
-    default: out[0] = 0; break;
+    case vfSigned:
+      std::sprintf(out, "%d", int(int32_t(value)));
+      break;
+    case vfBinary:
+      FormatBinary(out, value, 32);
+      break;
+    case vfHex:
+      std::sprintf(out, "%08XH", unsigned(value));
+      break;
+    case vfText:
+      FormatText(out, value, 4);
+      break;
+    case vfUnsigned:
+      std::sprintf(out, "%u", unsigned(value));
+      break;
+    case vfFloat:
+      FormatFloat(out, value);
+      break;
+    default:
+      out[0] = 0;
+      break;
   }
 }
 

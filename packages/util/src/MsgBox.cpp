@@ -1,10 +1,9 @@
 #include "tvutil/MsgBox.h"
 
-#include <array>
-#include <iterator>
-
 #include <QApplication>
 #include <QPushButton>
+#include <array>
+#include <iterator>
 
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
@@ -65,8 +64,8 @@ int ShowBox(const QString& text, const QString& caption, int flags) {
   const ButtonSet& set = kButtonSets[type < std::size(kButtonSets) ? type : 0];
   size_t icon = size_t((flags >> 4) & 0x0F);
 
-  QMessageBox box(icon < std::size(kIcons) ? kIcons[icon] : QMessageBox::NoIcon, caption,
-                  text, QMessageBox::NoButton, QApplication::activeWindow());
+  QMessageBox box(icon < std::size(kIcons) ? kIcons[icon] : QMessageBox::NoIcon, caption, text,
+                  QMessageBox::NoButton, QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   for (int i = 0; i < set.count; ++i) box.addButton(set.rows[size_t(i)].button);
   int def = (flags >> 8) & 0x0F;

@@ -148,12 +148,30 @@ bool ReadPrefix(const char* text, unsigned char& type, const char** digits) {
     return c == 'M' ? m : c == 'S' ? s : c == 'X' ? x : c == 'Y' ? y : -1;
   };
   switch (c0) {
-    case 'X': type = otX; *digits = text + 1; return true;
-    case 'Y': type = otY; *digits = text + 1; return true;
-    case 'M': type = otM; *digits = text + 1; return true;
-    case 'S': type = otS; *digits = text + 1; return true;
-    case 'R': type = otR; *digits = text + 1; return true;
-    case 'F': type = otF; *digits = text + 1; return true;
+    case 'X':
+      type = otX;
+      *digits = text + 1;
+      return true;
+    case 'Y':
+      type = otY;
+      *digits = text + 1;
+      return true;
+    case 'M':
+      type = otM;
+      *digits = text + 1;
+      return true;
+    case 'S':
+      type = otS;
+      *digits = text + 1;
+      return true;
+    case 'R':
+      type = otR;
+      *digits = text + 1;
+      return true;
+    case 'F':
+      type = otF;
+      *digits = text + 1;
+      return true;
     case 'T':
     case 'C': {
       type = c0 == 'T' ? otTV : otCV;
@@ -165,10 +183,14 @@ bool ReadPrefix(const char* text, unsigned char& type, const char** digits) {
     }
     case 'D': {
       *digits = text + 2;
-      if (c1 == 'D') type = otDD;
-      else if (c1 == 'F') type = otDF;
-      else if (c1 == 'R') type = otDR;
-      else if (IsDigit(c1)) type = otD, *digits = text + 1;
+      if (c1 == 'D')
+        type = otDD;
+      else if (c1 == 'F')
+        type = otDF;
+      else if (c1 == 'R')
+        type = otDR;
+      else if (IsDigit(c1))
+        type = otD, *digits = text + 1;
       else if (c1 == 'W') {
         int t = groupOf(Up(text[2]), otDWM, otDWS, otDWX, otDWY);
         if (t < 0) return false;
@@ -234,41 +256,75 @@ bool CheckTypeRange(unsigned char& type, uint32_t& number) {
   auto group = [n](uint32_t max) { return n <= max && n % 8 == 0; };
   auto rArea = [n]() { return n <= 4167 || (n >= 5000 && n <= 8071); };
   switch (type) {
-    case otConst: case otTR: case otSO: case otFO: case otNoBit:
+    case otConst:
+    case otTR:
+    case otSO:
+    case otFO:
+    case otNoBit:
       return true;
-    case otX: case otY: case otTC: case otTV:
+    case otX:
+    case otY:
+    case otTC:
+    case otTV:
       return n <= 255;
-    case otM: case otM2:
+    case otM:
+    case otM2:
       if (n > 2001) return false;
       type = n < 1912 ? otM : otM2;
       return true;
     case otS:
       return n <= 999;
-    case otCC: case otCV: case otC32:
+    case otCC:
+    case otCV:
+    case otC32:
       if (n > 255) return false;
       if (n >= 200) type = otC32;
       return true;
-    case otWX: case otWY: return group(240);
-    case otWM: return group(1896);
-    case otWS: return group(984);
-    case otDWX: case otDWY: return group(224);
-    case otDWM: return group(1880);
-    case otDWS: return group(968);
-    case otR: case otR3840: case otR3904: case otR3968: case otR5000:
-      if (n <= 3839) type = otR;
-      else if (n <= 3903) type = otR3840;
-      else if (n <= 3967) type = otR3904;
-      else if (n <= 4167) type = otR3968;
-      else if (n >= 5000 && n <= 8071) type = otR5000;
-      else return false;
+    case otWX:
+    case otWY:
+      return group(240);
+    case otWM:
+      return group(1896);
+    case otWS:
+      return group(984);
+    case otDWX:
+    case otDWY:
+      return group(224);
+    case otDWM:
+      return group(1880);
+    case otDWS:
+      return group(968);
+    case otR:
+    case otR3840:
+    case otR3904:
+    case otR3968:
+    case otR5000:
+      if (n <= 3839)
+        type = otR;
+      else if (n <= 3903)
+        type = otR3840;
+      else if (n <= 3967)
+        type = otR3904;
+      else if (n <= 4167)
+        type = otR3968;
+      else if (n >= 5000 && n <= 8071)
+        type = otR5000;
+      else
+        return false;
       return true;
-    case otD: return n <= 4095;
-    case otF: return n <= 8191;
-    case otRV: case otRZ: return rArea();
+    case otD:
+      return n <= 4095;
+    case otF:
+      return n <= 8191;
+    case otRV:
+    case otRZ:
+      return rArea();
     case otDR:
       return n <= 8070 && n != 3839 && n != 3903 && n != 3967 && !(n >= 4167 && n <= 4999);
-    case otDD: return n <= 4094;
-    case otDF: return n <= 8190;
+    case otDD:
+      return n <= 4094;
+    case otDF:
+      return n <= 8190;
     default:
       return false;
   }
@@ -278,22 +334,61 @@ bool TypeToStr(char* out, unsigned char type, uint32_t number) {
   const int v = int(int32_t(number));
   const char* fmt = nullptr;
   switch (type) {
-    case otConst: fmt = "%d"; break;
-    case otX: fmt = "X%d"; break;
-    case otY: fmt = "Y%d"; break;
-    case otTR: fmt = "TR%d"; break;
-    case otM: case otM2: fmt = "M%d"; break;
-    case otS: fmt = "S%d"; break;
-    case otTC: case otTV: fmt = "T%d"; break;
-    case otCC: case otCV: case otC32: fmt = "C%d"; break;
-    case otSO: fmt = "SO%d"; break;
-    case otFO: fmt = "FO%d"; break;
-    case otNoBit: fmt = ""; break;
-    case otWX: fmt = "WX%d"; break;
-    case otWY: fmt = "WY%d"; break;
-    case otWM: fmt = "WM%d"; break;
-    case otWS: fmt = "WS%d"; break;
-    case otR: case otR3840: case otR3904: case otR5000: fmt = "R%d"; break;
+    case otConst:
+      fmt = "%d";
+      break;
+    case otX:
+      fmt = "X%d";
+      break;
+    case otY:
+      fmt = "Y%d";
+      break;
+    case otTR:
+      fmt = "TR%d";
+      break;
+    case otM:
+    case otM2:
+      fmt = "M%d";
+      break;
+    case otS:
+      fmt = "S%d";
+      break;
+    case otTC:
+    case otTV:
+      fmt = "T%d";
+      break;
+    case otCC:
+    case otCV:
+    case otC32:
+      fmt = "C%d";
+      break;
+    case otSO:
+      fmt = "SO%d";
+      break;
+    case otFO:
+      fmt = "FO%d";
+      break;
+    case otNoBit:
+      fmt = "";
+      break;
+    case otWX:
+      fmt = "WX%d";
+      break;
+    case otWY:
+      fmt = "WY%d";
+      break;
+    case otWM:
+      fmt = "WM%d";
+      break;
+    case otWS:
+      fmt = "WS%d";
+      break;
+    case otR:
+    case otR3840:
+    case otR3904:
+    case otR5000:
+      fmt = "R%d";
+      break;
     case otR3968:
       fmt = number == 4164 ? "V" : number == 4165 ? "Z" : "R%d";
       break;
@@ -304,16 +399,36 @@ bool TypeToStr(char* out, unsigned char type, uint32_t number) {
       }
       fmt = "D%d";
       break;
-    case otF: fmt = "F%d"; break;
-    case otRV: fmt = "R%dV"; break;
-    case otRZ: fmt = "R%dZ"; break;
-    case otDWX: fmt = "DWX%d"; break;
-    case otDWY: fmt = "DWY%d"; break;
-    case otDWM: fmt = "DWM%d"; break;
-    case otDWS: fmt = "DWS%d"; break;
-    case otDR: fmt = "DR%d"; break;
-    case otDD: fmt = "DD%d"; break;
-    case otDF: fmt = "DF%d"; break;
+    case otF:
+      fmt = "F%d";
+      break;
+    case otRV:
+      fmt = "R%dV";
+      break;
+    case otRZ:
+      fmt = "R%dZ";
+      break;
+    case otDWX:
+      fmt = "DWX%d";
+      break;
+    case otDWY:
+      fmt = "DWY%d";
+      break;
+    case otDWM:
+      fmt = "DWM%d";
+      break;
+    case otDWS:
+      fmt = "DWS%d";
+      break;
+    case otDR:
+      fmt = "DR%d";
+      break;
+    case otDD:
+      fmt = "DD%d";
+      break;
+    case otDF:
+      fmt = "DF%d";
+      break;
     default:
       std::strcpy(out, "?");
       return false;

@@ -16,19 +16,50 @@ struct StepRange {
 // The plain ranges GetNextRef walks; R and DR have gaps and are handled apart.
 bool PlainRange(unsigned char type, StepRange& r) {
   switch (type) {
-    case otX: case otY: case otTC: case otTV: case otCC: case otCV: case otC32:
-      r = {255, 1}; return true;
-    case otM: case otM2: r = {2001, 1}; return true;
-    case otS: r = {999, 1}; return true;
-    case otD: r = {3071, 1}; return true;
-    case otDD: r = {3070, 1}; return true;
-    case otWX: case otWY: r = {240, 8}; return true;
-    case otWM: r = {1896, 8}; return true;
-    case otWS: r = {984, 8}; return true;
-    case otDWX: case otDWY: r = {224, 8}; return true;
-    case otDWM: r = {1880, 8}; return true;
-    case otDWS: r = {968, 8}; return true;
-    default: return false;
+    case otX:
+    case otY:
+    case otTC:
+    case otTV:
+    case otCC:
+    case otCV:
+    case otC32:
+      r = {255, 1};
+      return true;
+    case otM:
+    case otM2:
+      r = {2001, 1};
+      return true;
+    case otS:
+      r = {999, 1};
+      return true;
+    case otD:
+      r = {3071, 1};
+      return true;
+    case otDD:
+      r = {3070, 1};
+      return true;
+    case otWX:
+    case otWY:
+      r = {240, 8};
+      return true;
+    case otWM:
+      r = {1896, 8};
+      return true;
+    case otWS:
+      r = {984, 8};
+      return true;
+    case otDWX:
+    case otDWY:
+      r = {224, 8};
+      return true;
+    case otDWM:
+      r = {1880, 8};
+      return true;
+    case otDWS:
+      r = {968, 8};
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -54,10 +85,22 @@ bool SameFamily(unsigned char a, unsigned char b) {
 
 uint32_t RangeStep(unsigned char type) {
   switch (type) {
-    case otWX: case otWY: case otWM: case otWS: return 16;
-    case otDWX: case otDWY: case otDWM: case otDWS: return 32;
-    case otDR: case otDD: case otDF: return 2;
-    default: return 1;
+    case otWX:
+    case otWY:
+    case otWM:
+    case otWS:
+      return 16;
+    case otDWX:
+    case otDWY:
+    case otDWM:
+    case otDWS:
+      return 32;
+    case otDR:
+    case otDD:
+    case otDF:
+      return 2;
+    default:
+      return 1;
   }
 }
 

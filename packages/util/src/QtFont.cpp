@@ -1,9 +1,8 @@
 #include "tvutil/QtFont.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
-
-#include <QFontMetrics>
 
 #include "platform/QtGbk.h"
 

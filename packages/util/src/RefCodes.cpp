@@ -135,13 +135,24 @@ bool Put(unsigned short& ref, uint32_t value) {
 
 bool TypeToDRef(unsigned char type, uint32_t n, unsigned short& ref) {
   switch (type) {
-    case otX: return Put(ref, n);
-    case otY: return Put(ref, n + 256);
-    case otTC: case otTV: return Put(ref, n + 512);
-    case otCC: case otCV: case otC32: return Put(ref, n + 768);
-    case otS: return Put(ref, n + 1064);
-    case otM: case otM2: return Put(ref, n + 2064);
-    default: return false;
+    case otX:
+      return Put(ref, n);
+    case otY:
+      return Put(ref, n + 256);
+    case otTC:
+    case otTV:
+      return Put(ref, n + 512);
+    case otCC:
+    case otCV:
+    case otC32:
+      return Put(ref, n + 768);
+    case otS:
+      return Put(ref, n + 1064);
+    case otM:
+    case otM2:
+      return Put(ref, n + 2064);
+    default:
+      return false;
   }
 }
 
@@ -154,18 +165,34 @@ bool DRefToStr(char* out, unsigned short ref) { return RefToText(DRefToType, out
 
 bool TypeToRRef(unsigned char type, uint32_t n, unsigned short& ref) {
   switch (type) {
-    case otTC: case otTV: return Put(ref, 912 + 2 * n);
-    case otCC: case otCV: return Put(ref, 1424 + 2 * n);
-    case otC32: return Put(ref, 1824 + 4 * (n - 200));
-    case otWX: return Put(ref, 2048 + n / 8);
-    case otWY: return Put(ref, 2080 + n / 8);
-    case otWS: return Put(ref, 2181 + n / 8);
-    case otWM: return Put(ref, 2306 + n / 8);
-    case otR: return Put(ref, 2560 + 2 * n);
-    case otR3840: case otR3904: case otR3968: return Put(ref, 256 + 2 * (n - 3840));
-    case otR5000: return Put(ref, 10240 + 2 * (n - 5000));
-    case otD: return Put(ref, 16384 + 2 * n);
-    default: return false;
+    case otTC:
+    case otTV:
+      return Put(ref, 912 + 2 * n);
+    case otCC:
+    case otCV:
+      return Put(ref, 1424 + 2 * n);
+    case otC32:
+      return Put(ref, 1824 + 4 * (n - 200));
+    case otWX:
+      return Put(ref, 2048 + n / 8);
+    case otWY:
+      return Put(ref, 2080 + n / 8);
+    case otWS:
+      return Put(ref, 2181 + n / 8);
+    case otWM:
+      return Put(ref, 2306 + n / 8);
+    case otR:
+      return Put(ref, 2560 + 2 * n);
+    case otR3840:
+    case otR3904:
+    case otR3968:
+      return Put(ref, 256 + 2 * (n - 3840));
+    case otR5000:
+      return Put(ref, 10240 + 2 * (n - 5000));
+    case otD:
+      return Put(ref, 16384 + 2 * n);
+    default:
+      return false;
   }
 }
 
@@ -186,17 +213,32 @@ bool RRefToStr(char* out, unsigned short ref) { return RefToText(RRefToType, out
 
 bool TypeToDocRef(unsigned char type, uint32_t n, unsigned short& ref) {
   switch (type) {
-    case otX: return Put(ref, n);
-    case otY: return Put(ref, n + 256);
-    case otTC: case otTV: return Put(ref, n + 512);
-    case otCC: case otCV: case otC32: return Put(ref, n + 768);
-    case otS: return Put(ref, n + 1064);
-    case otM: case otM2: return Put(ref, n + 2064);
-    case otWX: return Put(ref, n + 8192);
-    case otWY: return Put(ref, n + 8448);
-    case otWS: return Put(ref, n + 9256);
-    case otWM: return Put(ref, n + 10272);
-    case otD: return Put(ref, n + 12288);
+    case otX:
+      return Put(ref, n);
+    case otY:
+      return Put(ref, n + 256);
+    case otTC:
+    case otTV:
+      return Put(ref, n + 512);
+    case otCC:
+    case otCV:
+    case otC32:
+      return Put(ref, n + 768);
+    case otS:
+      return Put(ref, n + 1064);
+    case otM:
+    case otM2:
+      return Put(ref, n + 2064);
+    case otWX:
+      return Put(ref, n + 8192);
+    case otWY:
+      return Put(ref, n + 8448);
+    case otWS:
+      return Put(ref, n + 9256);
+    case otWM:
+      return Put(ref, n + 10272);
+    case otD:
+      return Put(ref, n + 12288);
     default:
       if (IsRType(type)) return Put(ref, n + 16384);
       return false;
@@ -212,18 +254,43 @@ bool DocRefToStr(char* out, unsigned short ref) { return RefToText(DocRefToType,
 
 bool TypeToRegRef(unsigned char type, uint32_t n, unsigned short& ref) {
   switch (type) {
-    case otX: case otWX: case otDWX: return Put(ref, n);
-    case otY: case otWY: case otDWY: return Put(ref, n + 256);
-    case otM: case otM2: case otWM: case otDWM: return Put(ref, n + 2064);
-    case otS: case otWS: case otDWS: return Put(ref, n + 1064);
-    case otTC: case otTW: return Put(ref, n + 512);
-    case otCC: case otCW: return Put(ref, n + 768);
-    case otTV: return Put(ref, n + 15240);
-    case otCV: return Put(ref, n + 15496);
-    case otDR: return Put(ref, n + 4096);
-    case otD: case otDD: return Put(ref, n < 3072 ? n + 12168 : n + 12736);
-    case otF: case otDF: return Put(ref, n + 16832);
-    case otC32: return Put(ref, 15696 + 2 * (n - 200));
+    case otX:
+    case otWX:
+    case otDWX:
+      return Put(ref, n);
+    case otY:
+    case otWY:
+    case otDWY:
+      return Put(ref, n + 256);
+    case otM:
+    case otM2:
+    case otWM:
+    case otDWM:
+      return Put(ref, n + 2064);
+    case otS:
+    case otWS:
+    case otDWS:
+      return Put(ref, n + 1064);
+    case otTC:
+    case otTW:
+      return Put(ref, n + 512);
+    case otCC:
+    case otCW:
+      return Put(ref, n + 768);
+    case otTV:
+      return Put(ref, n + 15240);
+    case otCV:
+      return Put(ref, n + 15496);
+    case otDR:
+      return Put(ref, n + 4096);
+    case otD:
+    case otDD:
+      return Put(ref, n < 3072 ? n + 12168 : n + 12736);
+    case otF:
+    case otDF:
+      return Put(ref, n + 16832);
+    case otC32:
+      return Put(ref, 15696 + 2 * (n - 200));
     default:
       if (IsRType(type)) return Put(ref, n + 4096);
       return false;

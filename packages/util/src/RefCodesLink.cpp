@@ -20,32 +20,79 @@ bool ShortLinkStr(char* out, unsigned char type, uint32_t number, unsigned short
   const char* span = nullptr;  // format with number and (64-bit) number + step
   int step = 1;
   switch (type) {
-    case otX: one = "X%04d"; break;
-    case otY: one = "Y%04d"; break;
-    case otM: case otM2: one = "M%04d"; break;
-    case otS: one = "S%04d"; break;
-    case otTC: case otTV: two = "TR%03d TD%03d"; break;
-    case otCC: case otCV: case otC32: two = "CR%03d CD%03d"; break;
-    case otWX: one = "I%04d"; break;
-    case otWY: one = "O%04d"; break;
-    case otWM: one = "A%04d"; break;
-    case otWS: one = "F%04d"; break;
-    case otD: if (os < kOsWithD) return false; one = "D%04d"; break;
-    case otDWX: span = "I%04d I%04lld"; step = 16; break;
-    case otDWY: span = "O%04d O%04lld"; step = 16; break;
-    case otDWM: span = "A%04d A%04lld"; step = 16; break;
-    case otDWS: span = "F%04d F%04lld"; step = 16; break;
-    case otDR: span = "R%04d R%04lld"; break;
-    case otDD: if (os < kOsWithD) return false; span = "D%04d D%04lld"; break;
+    case otX:
+      one = "X%04d";
+      break;
+    case otY:
+      one = "Y%04d";
+      break;
+    case otM:
+    case otM2:
+      one = "M%04d";
+      break;
+    case otS:
+      one = "S%04d";
+      break;
+    case otTC:
+    case otTV:
+      two = "TR%03d TD%03d";
+      break;
+    case otCC:
+    case otCV:
+    case otC32:
+      two = "CR%03d CD%03d";
+      break;
+    case otWX:
+      one = "I%04d";
+      break;
+    case otWY:
+      one = "O%04d";
+      break;
+    case otWM:
+      one = "A%04d";
+      break;
+    case otWS:
+      one = "F%04d";
+      break;
+    case otD:
+      if (os < kOsWithD) return false;
+      one = "D%04d";
+      break;
+    case otDWX:
+      span = "I%04d I%04lld";
+      step = 16;
+      break;
+    case otDWY:
+      span = "O%04d O%04lld";
+      step = 16;
+      break;
+    case otDWM:
+      span = "A%04d A%04lld";
+      step = 16;
+      break;
+    case otDWS:
+      span = "F%04d F%04lld";
+      step = 16;
+      break;
+    case otDR:
+      span = "R%04d R%04lld";
+      break;
+    case otDD:
+      if (os < kOsWithD) return false;
+      span = "D%04d D%04lld";
+      break;
     default:
       if (!IsRType(type)) return false;
       one = "R%04d";
   }
-  if (one) std::snprintf(out, kOut, one, n);
-  else if (two) std::snprintf(out, kOut, two, n, n);
+  if (one)
+    std::snprintf(out, kOut, one, n);
+  else if (two)
+    std::snprintf(out, kOut, two, n, n);
   // The second number of a pair counted past the first, in 64 bits so that no
   // number overflows.
-  else std::snprintf(out, kOut, span, n, static_cast<long long>(n) + step);
+  else
+    std::snprintf(out, kOut, span, n, static_cast<long long>(n) + step);
   return true;
 }
 
@@ -65,22 +112,45 @@ bool V4LinkStr(char* out, unsigned char type, uint32_t number) {
     return true;
   };
   switch (type) {
-    case otX: case otWX: return byteIndex('4', 30);
-    case otY: case otWY: return byteIndex('5', 30);
-    case otS: case otWS: return byteIndex('6', 123);
-    case otM: case otM2: case otWM: return byteIndex('7', 249);
-    case otTC: case otTV: return counted(';', n, '8');
-    case otCC: case otCV: return counted('<', n, '9');
-    case otC32: return counted('|', unsigned(number - 200), '9');
-    case otDWX: return byteIndex('t', 28);
-    case otDWY: return byteIndex('u', 28);
-    case otDWM: return byteIndex('w', 247);
-    case otDWS: return byteIndex('v', 121);
-    case otD: return plain('=');
-    case otF: return plain('?');
-    case otDR: return plain('~');
-    case otDD: return plain('}');
-    case otDF: return plain('\x7F');
+    case otX:
+    case otWX:
+      return byteIndex('4', 30);
+    case otY:
+    case otWY:
+      return byteIndex('5', 30);
+    case otS:
+    case otWS:
+      return byteIndex('6', 123);
+    case otM:
+    case otM2:
+    case otWM:
+      return byteIndex('7', 249);
+    case otTC:
+    case otTV:
+      return counted(';', n, '8');
+    case otCC:
+    case otCV:
+      return counted('<', n, '9');
+    case otC32:
+      return counted('|', unsigned(number - 200), '9');
+    case otDWX:
+      return byteIndex('t', 28);
+    case otDWY:
+      return byteIndex('u', 28);
+    case otDWM:
+      return byteIndex('w', 247);
+    case otDWS:
+      return byteIndex('v', 121);
+    case otD:
+      return plain('=');
+    case otF:
+      return plain('?');
+    case otDR:
+      return plain('~');
+    case otDD:
+      return plain('}');
+    case otDF:
+      return plain('\x7F');
     default:
       if (IsRType(type)) return plain('>');
       return false;
@@ -124,16 +194,36 @@ bool LinkStrToType(const char* text, unsigned char& type, uint32_t& number) {
   const char* digits = text + 1;
   int count = 4;
   switch (text[0]) {
-    case 'X': t = otX; break;
-    case 'Y': t = otY; break;
-    case 'M': t = otM; break;
-    case 'S': t = otS; break;
-    case 'R': t = otR; break;
-    case 'D': t = otD; break;
-    case 'I': t = otWX; break;
-    case 'O': t = otWY; break;
-    case 'A': t = otWM; break;
-    case 'F': t = otWS; break;
+    case 'X':
+      t = otX;
+      break;
+    case 'Y':
+      t = otY;
+      break;
+    case 'M':
+      t = otM;
+      break;
+    case 'S':
+      t = otS;
+      break;
+    case 'R':
+      t = otR;
+      break;
+    case 'D':
+      t = otD;
+      break;
+    case 'I':
+      t = otWX;
+      break;
+    case 'O':
+      t = otWY;
+      break;
+    case 'A':
+      t = otWM;
+      break;
+    case 'F':
+      t = otWS;
+      break;
     case 'T':
     case 'C':
       if (text[1] != 'D' && text[1] != 'R') return false;
@@ -157,27 +247,71 @@ bool TypeToULinkStr(char* out, unsigned char type, uint32_t number) {
   const int n = int(number);
   const char* fmt;
   switch (type) {
-    case otX: fmt = "X%04d"; break;
-    case otY: fmt = "Y%04d"; break;
-    case otM: case otM2: fmt = "M%04d"; break;
-    case otS: fmt = "S%04d"; break;
-    case otTC: case otTV: fmt = "RT%04d T%04d"; break;
-    case otCC: fmt = "C%04d"; break;
-    case otCV: fmt = "RC%04d C%04d"; break;
-    case otC32: fmt = "DRC%04d C%04d"; break;
-    case otWX: fmt = "WX%04d"; break;
-    case otWY: fmt = "WY%04d"; break;
-    case otWM: fmt = "WM%04d"; break;
-    case otWS: fmt = "WS%04d"; break;
-    case otD: fmt = "D%05d"; break;
-    case otF: fmt = "F%05d"; break;
-    case otDWX: fmt = "DWX%04d"; break;
-    case otDWY: fmt = "DWY%04d"; break;
-    case otDWM: fmt = "DWM%04d"; break;
-    case otDWS: fmt = "DWS%04d"; break;
-    case otDR: fmt = "DR%05d"; break;
-    case otDD: fmt = "DD%05d"; break;
-    case otDF: fmt = "DF%05d"; break;
+    case otX:
+      fmt = "X%04d";
+      break;
+    case otY:
+      fmt = "Y%04d";
+      break;
+    case otM:
+    case otM2:
+      fmt = "M%04d";
+      break;
+    case otS:
+      fmt = "S%04d";
+      break;
+    case otTC:
+    case otTV:
+      fmt = "RT%04d T%04d";
+      break;
+    case otCC:
+      fmt = "C%04d";
+      break;
+    case otCV:
+      fmt = "RC%04d C%04d";
+      break;
+    case otC32:
+      fmt = "DRC%04d C%04d";
+      break;
+    case otWX:
+      fmt = "WX%04d";
+      break;
+    case otWY:
+      fmt = "WY%04d";
+      break;
+    case otWM:
+      fmt = "WM%04d";
+      break;
+    case otWS:
+      fmt = "WS%04d";
+      break;
+    case otD:
+      fmt = "D%05d";
+      break;
+    case otF:
+      fmt = "F%05d";
+      break;
+    case otDWX:
+      fmt = "DWX%04d";
+      break;
+    case otDWY:
+      fmt = "DWY%04d";
+      break;
+    case otDWM:
+      fmt = "DWM%04d";
+      break;
+    case otDWS:
+      fmt = "DWS%04d";
+      break;
+    case otDR:
+      fmt = "DR%05d";
+      break;
+    case otDD:
+      fmt = "DD%05d";
+      break;
+    case otDF:
+      fmt = "DF%05d";
+      break;
     default:
       if (!IsRType(type)) return false;
       fmt = "R%05d";

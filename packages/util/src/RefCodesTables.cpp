@@ -78,14 +78,21 @@ int CheckTableRange(const char* start, int length, int rorLength) {
   int64_t end = int64_t(n) + length - 1;
   if (end < 0) end = 0;
   bool out = false;
-  if (type >= otR && type <= otR3968) out = end >= 3840;
-  else if (type == otD) out = end > 4095;
-  else if (type == otR5000) out = InReadOnly(n, rorLength) ? end >= 5000 + int64_t(rorLength) : end > 8071;
+  if (type >= otR && type <= otR3968)
+    out = end >= 3840;
+  else if (type == otD)
+    out = end > 4095;
+  else if (type == otR5000)
+    out = InReadOnly(n, rorLength) ? end >= 5000 + int64_t(rorLength) : end > 8071;
   return out ? -2 : 0;
 }
 
-unsigned short RegBinToWord(const unsigned short* status, int firstBit) { return PackBits(status, firstBit, 0); }
-unsigned short RegDisToWord(const unsigned short* status, int firstBit) { return PackBits(status, firstBit, 4); }
+unsigned short RegBinToWord(const unsigned short* status, int firstBit) {
+  return PackBits(status, firstBit, 0);
+}
+unsigned short RegDisToWord(const unsigned short* status, int firstBit) {
+  return PackBits(status, firstBit, 4);
+}
 
 uint32_t RegBinToDWord(const unsigned short* status) {
   uint32_t value = 0;

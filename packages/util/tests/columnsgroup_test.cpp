@@ -1,12 +1,11 @@
 #include "tvutil/ColumnsGroup.h"
 
-#include <filesystem>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QTreeWidget>
-
-#include <gtest/gtest.h>
+#include <filesystem>
 
 #include "platform/Paths.h"
 #include "tvutil/IniStore.h"

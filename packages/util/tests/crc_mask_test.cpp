@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <random>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tvutil/Crc16.h"
 #include "tvutil/LadderMask.h"
@@ -23,7 +23,8 @@ TEST(Crc16, KnownCheckValues) {
       {"abc", 0xFFFF, 0x5749},
       {"", 0x1234, 0x1234},
   };
-  for (const Case& c : cases) EXPECT_EQ(CRC16(Bytes(c.text), std::strlen(c.text), c.initial), c.want) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(CRC16(Bytes(c.text), std::strlen(c.text), c.initial), c.want) << c.text;
 }
 
 TEST(Crc16, MatchesBitwiseDefinitionAndChains) {
@@ -70,8 +71,8 @@ TEST(LadderMask, KeyAndPadPositions) {
   image[kLadderPadOffset] = 0x5A;
   LadderMask(image.data());
   EXPECT_EQ(image[0], 0x5A ^ 'Q');
-  EXPECT_EQ(image[0x100], 0x5A ^ 'Z');  // pad byte 0, key byte 0x100 mod 5 = 1
-  EXPECT_EQ(image[7], 7 ^ 'M');  // key byte 7 mod 5 = 2
+  EXPECT_EQ(image[0x100], 0x5A ^ 'Z');       // pad byte 0, key byte 0x100 mod 5 = 1
+  EXPECT_EQ(image[7], 7 ^ 'M');              // key byte 7 mod 5 = 2
   EXPECT_EQ(image[kLadderPadOffset], 0x5A);  // the pad itself stays clear
 }
 

@@ -1,5 +1,7 @@
 #include "tvutil/EventLog.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,8 +9,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,7 +34,8 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-const std::regex kHead(R"(<(\d{10}):(\d{10}):([0-9A-F]{8}):([SM])> *(-?\d+)ms  \d{4}-\d\d-\d\d( \d\d:\d\d:\d\d)?)");
+const std::regex kHead(
+    R"(<(\d{10}):(\d{10}):([0-9A-F]{8}):([SM])> *(-?\d+)ms  \d{4}-\d\d-\d\d( \d\d:\d\d:\d\d)?)");
 
 class EventLogTest : public ::testing::Test {
  protected:
@@ -92,8 +93,7 @@ TEST_F(EventLogTest, DumpOfSeventeenBytes) {
   EXPECT_EQ(m[3], "80000000");
   EXPECT_EQ(m[4], "M");
   EXPECT_EQ(lines[3], "RecvPacket");
-  EXPECT_EQ(lines[4],
-            ":00000000  30 00 FF 33 34 35 36 37 38 39 3A 3B 3C 3D 3E 3F  0..3456789:;<=>? ");
+  EXPECT_EQ(lines[4], ":00000000  30 00 FF 33 34 35 36 37 38 39 3A 3B 3C 3D 3E 3F  0..3456789:;<=>? ");
   EXPECT_EQ(lines[5], ":00000010  40" + std::string(47, ' ') + "@" + std::string(16, ' '));
   EXPECT_EQ(lines[4].size() + 2, 79u);
   EXPECT_EQ(lines[5].size() + 2, 79u);

@@ -1,16 +1,14 @@
 #include "tvutil/FormHelpers.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
 
-#include <gtest/gtest.h>
-
 #include "platform/StringList.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(ShiftKey, MapsEveryMemberToItsBit) {
   struct Case {

@@ -1,10 +1,10 @@
 #include "tvutil/HexText.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/StringList.h"
 
@@ -107,9 +107,13 @@ TEST(UStrToMem, Tokens) {
     std::vector<unsigned char> bytes;
   };
   const Case cases[] = {
-      {"255", 1, {0xFF}}, {"256", 1, {0x00}}, {"1234", 0, {}},   {"FFH", 1, {0xFF}}, {"0dh", 1, {0x0D}},
-      {"FF", -1, {}},     {"", -1, {}},       {"-1", 0, {}},     {"1H2", 1, {12}},
-      {"'AB''C'", 4, {'A', 'B', '\'', 'C'}},  {"''", 0, {}},     {"'ab", -1, {}},    {"'a'b", -1, {}},
+      {"255", 1, {0xFF}}, {"256", 1, {0x00}},
+      {"1234", 0, {}},    {"FFH", 1, {0xFF}},
+      {"0dh", 1, {0x0D}}, {"FF", -1, {}},
+      {"", -1, {}},       {"-1", 0, {}},
+      {"1H2", 1, {12}},   {"'AB''C'", 4, {'A', 'B', '\'', 'C'}},
+      {"''", 0, {}},      {"'ab", -1, {}},
+      {"'a'b", -1, {}},
   };
   for (const Case& c : cases) {
     unsigned char out[16] = {};
@@ -129,7 +133,12 @@ TEST(UTextToMem, TextTableLines) {
     std::string bytes;
   };
   const Case cases[] = {
-      {{"1,2 'a b' 3"}, 100, 6, std::string("\x01\x02" "a b\x03", 6)},
+      {{"1,2 'a b' 3"},
+       100,
+       6,
+       std::string("\x01\x02"
+                   "a b\x03",
+                   6)},
       {{"65,66", "'xy',0DH"}, 100, 5, "ABxy\r"},
       {{"'abc' 'de'"}, 4, 3, "abc"},
       {{"65 66 67"}, 2, 2, "AB"},
@@ -234,7 +243,7 @@ TEST(DecomposeStr, SplitsIntoCellLines) {
       {"ABCDEFGH", "ABCDEFGH", ""},
       {"ABCDEFGHIJ", "ABCDEFGH", "IJ"},
       {"AB CDEFGHIJ", "AB ", "CDEFGHIJ"},
-      {"A BCDEFGHIJKLM", "A BCDEFG", "HIJKLM"},         // 12 bytes after the blank: keep 8
+      {"A BCDEFGHIJKLM", "A BCDEFG", "HIJKLM"},          // 12 bytes after the blank: keep 8
       {"ABCDEFG\xD6\xD0XYZ", "ABCDEFG\xD6\xD0", "XYZ"},  // double-byte char at byte 8 stays whole
       {"ABCDEF\xD6\xD0XYZ", "ABCDEF\xD6\xD0", "XYZ"},
       {"\xD6\xD0\xB9\xFA\xC8\xCB\xC3\xF1 AB", "\xD6\xD0\xB9\xFA\xC8\xCB\xC3\xF1", " AB"},

@@ -1,10 +1,10 @@
 #include "tvutil/IniStore.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "platform/Paths.h"
 

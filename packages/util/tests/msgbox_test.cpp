@@ -1,9 +1,9 @@
 #include "tvutil/MsgBox.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QPushButton>
-
-#include <gtest/gtest.h>
 
 #include "tvutil/MsgBoxHook.h"
 

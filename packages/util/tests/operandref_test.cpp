@@ -1,9 +1,9 @@
 #include "tvutil/OperandRef.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/StringList.h"
 
@@ -140,8 +140,8 @@ TEST(CheckTypeRange, RecodesAndRefuses) {
 }
 
 TEST(StrNormalize, CanonicalSpelling) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"r100", "R100"}, {"D4085", "P5"}, {"R4165", "Z"}, {"0AH", "10"}, {"tdr5", "T5"}, {"'A'", "65"}};
+  const std::pair<const char*, const char*> cases[] = {{"r100", "R100"}, {"D4085", "P5"}, {"R4165", "Z"},
+                                                       {"0AH", "10"},    {"tdr5", "T5"},  {"'A'", "65"}};
   for (const auto& [in, want] : cases) {
     char out[16] = {};
     EXPECT_TRUE(StrNormalize(out, in)) << in;

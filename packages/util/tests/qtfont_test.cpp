@@ -1,8 +1,8 @@
 #include "tvutil/QtFont.h"
 
-#include <QFontMetrics>
-
 #include <gtest/gtest.h>
+
+#include <QFontMetrics>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "tvutil/RecentList.h"
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-
-#include <gtest/gtest.h>
 
 namespace {
 

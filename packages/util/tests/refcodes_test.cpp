@@ -1,9 +1,9 @@
 #include "tvutil/RefCodes.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tvutil/OperandRef.h"
 
@@ -31,14 +31,13 @@ void CheckDecodes(DecodeFn decode, const char* name, std::initializer_list<Decod
 }
 
 TEST(DRef, DecodesEveryArea) {
-  CheckDecodes(DRefToType, "DRef",
-               {{0, true, otX, 0},         {255, true, otX, 255},     {256, true, otY, 0},
-                {600, true, otTC, 88},     {978, true, otC32, 210},   {800, true, otCC, 32},
-                {1024, true, otTR, 0},     {1063, true, otTR, 39},    {1064, true, otS, 0},
-                {2063, true, otS, 999},    {2064, true, otM, 0},      {3976, true, otM2, 1912},
-                {4065, true, otM2, 2001},  {4066, true, otSO, 0},     {4091, true, otSO, 25},
-                {4092, true, otFO, 0},     {4094, true, otFO, 2},     {4095, true, otNoBit, 0},
-                {4096, false, 0, 0},       {65535, false, 0, 0}});
+  CheckDecodes(
+      DRefToType, "DRef",
+      {{0, true, otX, 0},        {255, true, otX, 255},    {256, true, otY, 0},    {600, true, otTC, 88},
+       {978, true, otC32, 210},  {800, true, otCC, 32},    {1024, true, otTR, 0},  {1063, true, otTR, 39},
+       {1064, true, otS, 0},     {2063, true, otS, 999},   {2064, true, otM, 0},   {3976, true, otM2, 1912},
+       {4065, true, otM2, 2001}, {4066, true, otSO, 0},    {4091, true, otSO, 25}, {4092, true, otFO, 0},
+       {4094, true, otFO, 2},    {4095, true, otNoBit, 0}, {4096, false, 0, 0},    {65535, false, 0, 0}});
 }
 
 TEST(DRef, EncodesAndRoundTripsText) {
@@ -70,20 +69,45 @@ TEST(DRef, EncodesAndRoundTripsText) {
 
 TEST(RRef, DecodesEveryArea) {
   CheckDecodes(RRefToType, "RRef",
-               {{0, true, otConst, 0},        {255, true, otConst, 255},     {256, true, otR3840, 3840},
-                {384, true, otR3904, 3904},   {511, true, otR3904, 3967}, {911, true, otR3968, 4167},
-                {912, true, otTV, 0},         {1423, true, otTV, 255},       {1424, true, otCV, 0},
-                {1823, true, otCV, 199},      {1824, true, otC32, 200},      {2047, true, otC32, 255},
-                {2048, true, otWX, 0},        {2078, true, otWX, 240},   {2080, true, otWY, 0},
-                {2112, true, otTV, 0},        {2143, true, otTV, 248},       {2144, true, otCV, 0},
-                {2175, true, otC32, 248},     {2176, false, 0, 0},           {2180, false, 0, 0},
-                {2181, true, otWS, 0},        {2304, true, otWS, 984},       {2305, false, 0, 0},
-                {2306, true, otWM, 0},        {2543, true, otWM, 1896},      {2544, false, 0, 0},
-                {2560, true, otR, 0},         {10239, true, otR, 3839},      {10240, true, otR5000, 5000},
-                {16383, true, otR5000, 8071}, {16384, true, otD, 0},         {24575, true, otD, 4095},
-                {24576, false, 0, 0},         {32767, false, 0, 0},
-                {0x8000 + 100, true, otRZ, 100}, {0xC000 + 100, true, otRV, 100},
-                {0xC000 + 4500, false, 0, 0}, {0x8000 + 8071, true, otRZ, 8071}});
+               {{0, true, otConst, 0},
+                {255, true, otConst, 255},
+                {256, true, otR3840, 3840},
+                {384, true, otR3904, 3904},
+                {511, true, otR3904, 3967},
+                {911, true, otR3968, 4167},
+                {912, true, otTV, 0},
+                {1423, true, otTV, 255},
+                {1424, true, otCV, 0},
+                {1823, true, otCV, 199},
+                {1824, true, otC32, 200},
+                {2047, true, otC32, 255},
+                {2048, true, otWX, 0},
+                {2078, true, otWX, 240},
+                {2080, true, otWY, 0},
+                {2112, true, otTV, 0},
+                {2143, true, otTV, 248},
+                {2144, true, otCV, 0},
+                {2175, true, otC32, 248},
+                {2176, false, 0, 0},
+                {2180, false, 0, 0},
+                {2181, true, otWS, 0},
+                {2304, true, otWS, 984},
+                {2305, false, 0, 0},
+                {2306, true, otWM, 0},
+                {2543, true, otWM, 1896},
+                {2544, false, 0, 0},
+                {2560, true, otR, 0},
+                {10239, true, otR, 3839},
+                {10240, true, otR5000, 5000},
+                {16383, true, otR5000, 8071},
+                {16384, true, otD, 0},
+                {24575, true, otD, 4095},
+                {24576, false, 0, 0},
+                {32767, false, 0, 0},
+                {0x8000 + 100, true, otRZ, 100},
+                {0xC000 + 100, true, otRV, 100},
+                {0xC000 + 4500, false, 0, 0},
+                {0x8000 + 8071, true, otRZ, 8071}});
 }
 
 TEST(RRef, EncodesAndPrints) {
@@ -93,12 +117,12 @@ TEST(RRef, EncodesAndPrints) {
     bool ok;
     unsigned ref;
   };
-  const Case cases[] = {{otTV, 5, true, 922},      {otTC, 5, true, 922},       {otCV, 5, true, 1434},
-                        {otC32, 255, true, 2044},  {otWX, 16, true, 2050},     {otWY, 240, true, 2110},
-                        {otWS, 984, true, 2304},   {otWM, 1896, true, 2543},   {otR, 3839, true, 10238},
+  const Case cases[] = {{otTV, 5, true, 922},       {otTC, 5, true, 922},         {otCV, 5, true, 1434},
+                        {otC32, 255, true, 2044},   {otWX, 16, true, 2050},       {otWY, 240, true, 2110},
+                        {otWS, 984, true, 2304},    {otWM, 1896, true, 2543},     {otR, 3839, true, 10238},
                         {otR3968, 4167, true, 910}, {otR5000, 8071, true, 16382}, {otD, 4095, true, 24574},
-                        {otConst, 5, false, 0},    {otX, 1, false, 0},         {otM, 1, false, 0},
-                        {otF, 1, false, 0},        {otRV, 1, false, 0},        {otDD, 1, false, 0}};
+                        {otConst, 5, false, 0},     {otX, 1, false, 0},           {otM, 1, false, 0},
+                        {otF, 1, false, 0},         {otRV, 1, false, 0},          {otDD, 1, false, 0}};
   for (const Case& c : cases) {
     unsigned short ref = 0;
     EXPECT_EQ(TypeToRRef(c.type, c.number, ref), c.ok) << int(c.type);
@@ -122,12 +146,24 @@ TEST(RRef, EncodesAndPrints) {
 
 TEST(DocRef, DecodesEncodesAndShares) {
   CheckDecodes(DocRefToType, "DocRef",
-               {{0, true, otX, 0},            {600, true, otTC, 88},      {1030, false, 0, 0},
-                {1064, true, otS, 0},         {4065, true, otM2, 2001},   {4066, false, 0, 0},
-                {8192, true, otWX, 0},        {8193, false, 0, 0},        {8448, true, otWY, 0},
-                {9256, true, otWS, 0},        {10272, true, otWM, 0},     {12280, false, 0, 0},
-                {12288, true, otD, 0},        {16383, true, otD, 4095},   {16384, true, otR, 0},
-                {24455, true, otR5000, 8071}, {20552, false, 0, 0},       {24456, false, 0, 0}});
+               {{0, true, otX, 0},
+                {600, true, otTC, 88},
+                {1030, false, 0, 0},
+                {1064, true, otS, 0},
+                {4065, true, otM2, 2001},
+                {4066, false, 0, 0},
+                {8192, true, otWX, 0},
+                {8193, false, 0, 0},
+                {8448, true, otWY, 0},
+                {9256, true, otWS, 0},
+                {10272, true, otWM, 0},
+                {12280, false, 0, 0},
+                {12288, true, otD, 0},
+                {16383, true, otD, 4095},
+                {16384, true, otR, 0},
+                {24455, true, otR5000, 8071},
+                {20552, false, 0, 0},
+                {24456, false, 0, 0}});
   unsigned short a, b;
   EXPECT_TRUE(TypeToDocRef(otTC, 7, a));
   EXPECT_TRUE(TypeToDocRef(otTV, 7, b));
@@ -146,22 +182,34 @@ TEST(DocRef, DecodesEncodesAndShares) {
 
 TEST(RegRef, DecodesAndEncodes) {
   CheckDecodes(RegRefToType, "RegRef",
-               {{0, true, otX, 0},          {1050, false, 0, 0},        {1000, true, otC32, 232},
-                {2064, true, otM, 0},       {4095, false, 0, 0},        {4096, true, otR, 0},
-                {12167, true, otR5000, 8071}, {12168, true, otD, 0},    {15239, true, otD, 3071},
-                {15240, true, otTV, 0},     {15496, true, otCV, 0},     {15695, true, otCV, 199},
-                {15696, true, otC32, 200},  {15807, true, otC32, 255},  {15808, true, otD, 3072},
-                {16831, true, otD, 4095},   {16832, true, otF, 0},      {25023, true, otF, 8191},
+               {{0, true, otX, 0},
+                {1050, false, 0, 0},
+                {1000, true, otC32, 232},
+                {2064, true, otM, 0},
+                {4095, false, 0, 0},
+                {4096, true, otR, 0},
+                {12167, true, otR5000, 8071},
+                {12168, true, otD, 0},
+                {15239, true, otD, 3071},
+                {15240, true, otTV, 0},
+                {15496, true, otCV, 0},
+                {15695, true, otCV, 199},
+                {15696, true, otC32, 200},
+                {15807, true, otC32, 255},
+                {15808, true, otD, 3072},
+                {16831, true, otD, 4095},
+                {16832, true, otF, 0},
+                {25023, true, otF, 8191},
                 {25024, false, 0, 0}});
   struct Case {
     unsigned char type;
     uint32_t number;
     unsigned ref;
   };
-  const Case cases[] = {{otWX, 16, 16},     {otDWY, 8, 264},     {otDWM, 8, 2072},   {otWS, 8, 1072},
-                        {otTW, 8, 520},     {otCW, 8, 776},      {otTV, 3, 15243},   {otCV, 3, 15499},
-                        {otDR, 10, 4106},   {otR5000, 5000, 9096}, {otDD, 3071, 15239}, {otD, 3072, 15808},
-                        {otDF, 2, 16834},   {otC32, 201, 15698}};
+  const Case cases[] = {{otWX, 16, 16},   {otDWY, 8, 264},       {otDWM, 8, 2072},    {otWS, 8, 1072},
+                        {otTW, 8, 520},   {otCW, 8, 776},        {otTV, 3, 15243},    {otCV, 3, 15499},
+                        {otDR, 10, 4106}, {otR5000, 5000, 9096}, {otDD, 3071, 15239}, {otD, 3072, 15808},
+                        {otDF, 2, 16834}, {otC32, 201, 15698}};
   for (const Case& c : cases) {
     unsigned short ref = 0;
     EXPECT_TRUE(TypeToRegRef(c.type, c.number, ref)) << int(c.type);
@@ -173,7 +221,8 @@ TEST(RegRef, DecodesAndEncodes) {
 }
 
 TEST(LinkMode, BothWays) {
-  const unsigned char types[] = {otX, otY, otM, otS, otTC, otCC, otWX, otWY, otWM, otWS, otTV, otCV, otR, otD};
+  const unsigned char types[] = {otX,  otY,  otM,  otS,  otTC, otCC, otWX,
+                                 otWY, otWM, otWS, otTV, otCV, otR,  otD};
   for (unsigned char mode = 0; mode < 14; ++mode) {
     EXPECT_EQ(TypeToLinkMode(types[mode]), mode);
     EXPECT_EQ(LinkModeToType(mode), types[mode]);
@@ -235,12 +284,13 @@ TEST(LinkStr, ReadsShortForm) {
     unsigned char type;
     uint32_t number;
   };
-  const Case cases[] = {{"X0005", true, otX, 5},    {"M1912", true, otM2, 1912}, {"R4000", true, otR3968, 4000},
-                        {"I0016", true, otWX, 16},  {"F0008", true, otWS, 8},    {"A0008", true, otWM, 8},
-                        {"TD005", true, otTC, 5},   {"TR005", true, otTV, 5},    {"CD210", true, otC32, 210},
-                        {"CR005", true, otCV, 5},   {"x0005", false, 0, 0},      {"X005", false, 0, 0},
-                        {"X00005", false, 0, 0},    {"I0004", false, 0, 0},      {"TX005", false, 0, 0},
-                        {"X0A05", false, 0, 0},     {"Q0001", false, 0, 0}};
+  const Case cases[] = {
+      {"X0005", true, otX, 5},   {"M1912", true, otM2, 1912}, {"R4000", true, otR3968, 4000},
+      {"I0016", true, otWX, 16}, {"F0008", true, otWS, 8},    {"A0008", true, otWM, 8},
+      {"TD005", true, otTC, 5},  {"TR005", true, otTV, 5},    {"CD210", true, otC32, 210},
+      {"CR005", true, otCV, 5},  {"x0005", false, 0, 0},      {"X005", false, 0, 0},
+      {"X00005", false, 0, 0},   {"I0004", false, 0, 0},      {"TX005", false, 0, 0},
+      {"X0A05", false, 0, 0},    {"Q0001", false, 0, 0}};
   for (const Case& c : cases) {
     unsigned char type = 0;
     uint32_t number = 0;
@@ -259,12 +309,18 @@ TEST(ULinkStr, LongFormBothWays) {
     const char* text;
     unsigned char readType;
   };
-  const Case cases[] = {{otX, 5, "X0005", otX},           {otTV, 5, "RT0005 T0005", otTV},
-                        {otCC, 5, "C0005", otCC},         {otCV, 5, "RC0005 C0005", otCV},
-                        {otC32, 210, "DRC0210 C0210", otC32}, {otR, 100, "R00100", otR},
-                        {otD, 7, "D00007", otD},          {otF, 7, "F00007", otF},
-                        {otDWM, 16, "DWM0016", otDWM},    {otWS, 8, "WS0008", otWS},
-                        {otDR, 2, "DR00002", otDR},       {otDD, 2, "DD00002", otDD},
+  const Case cases[] = {{otX, 5, "X0005", otX},
+                        {otTV, 5, "RT0005 T0005", otTV},
+                        {otCC, 5, "C0005", otCC},
+                        {otCV, 5, "RC0005 C0005", otCV},
+                        {otC32, 210, "DRC0210 C0210", otC32},
+                        {otR, 100, "R00100", otR},
+                        {otD, 7, "D00007", otD},
+                        {otF, 7, "F00007", otF},
+                        {otDWM, 16, "DWM0016", otDWM},
+                        {otWS, 8, "WS0008", otWS},
+                        {otDR, 2, "DR00002", otDR},
+                        {otDD, 2, "DD00002", otDD},
                         {otDF, 2, "DF00002", otDF}};
   for (const Case& c : cases) {
     char out[16];
@@ -293,9 +349,10 @@ TEST(FlashReg, References) {
     bool ok;
     unsigned ref;
   };
-  const Case cases[] = {{"R0", true, 0},      {"R3839", true, 3839},   {"R3840", false, 0}, {"R3999", false, 0},
-                        {"R4000", true, 4000}, {"V", true, 4164},      {"Z", true, 4165},   {"R4166", false, 0},
-                        {"R5000", true, 5000}, {"R8071", true, 8071},  {"D0", true, 10000}, {"P9", true, 14089},
+  const Case cases[] = {{"R0", true, 0},        {"R3839", true, 3839}, {"R3840", false, 0},
+                        {"R3999", false, 0},    {"R4000", true, 4000}, {"V", true, 4164},
+                        {"Z", true, 4165},      {"R4166", false, 0},   {"R5000", true, 5000},
+                        {"R8071", true, 8071},  {"D0", true, 10000},   {"P9", true, 14089},
                         {"D4095", true, 14095}, {"X1", false, 0},      {"junk", false, 0}};
   for (const Case& c : cases) {
     unsigned short ref = 0;
@@ -304,9 +361,9 @@ TEST(FlashReg, References) {
       EXPECT_EQ(ref, c.ref) << c.text;
     }
   }
-  const std::pair<unsigned, const char*> prints[] = {{0, "R0"},        {3839, "R3839"}, {4000, "R4000"},
-                                                     {4165, "R4165"},  {5000, "R5000"}, {8071, "R8071"},
-                                                     {10000, "D0"},    {14095, "D4095"}};
+  const std::pair<unsigned, const char*> prints[] = {{0, "R0"},       {3839, "R3839"}, {4000, "R4000"},
+                                                     {4165, "R4165"}, {5000, "R5000"}, {8071, "R8071"},
+                                                     {10000, "D0"},   {14095, "D4095"}};
   for (const auto& [ref, want] : prints) {
     char out[16];
     EXPECT_TRUE(FlashRegRefToStr(out, (unsigned short)ref)) << ref;
@@ -324,10 +381,12 @@ TEST(DataTables, MaxSizeAndRange) {
     int ror;
     int want;
   };
-  const MaxCase maxCases[] = {{"R3800", 0, 40},   {"R0", 0, 3840},     {"D4000", 0, 96},  {"P9", 0, 7},
-                              {"R5100", 200, 100}, {"R5100", 50, 2972}, {"R5100", 0, 2972}, {"R5100", -3, 2972},
-                              {"R5000", 1, 1},    {"X0", 0, 0},        {"R3900", 0, 0},   {"bad", 0, 0}};
-  for (const MaxCase& c : maxCases) EXPECT_EQ(GetTableMaxSize(c.start, c.ror), c.want) << c.start << " " << c.ror;
+  const MaxCase maxCases[] = {{"R3800", 0, 40},   {"R0", 0, 3840},     {"D4000", 0, 96},
+                              {"P9", 0, 7},       {"R5100", 200, 100}, {"R5100", 50, 2972},
+                              {"R5100", 0, 2972}, {"R5100", -3, 2972}, {"R5000", 1, 1},
+                              {"X0", 0, 0},       {"R3900", 0, 0},     {"bad", 0, 0}};
+  for (const MaxCase& c : maxCases)
+    EXPECT_EQ(GetTableMaxSize(c.start, c.ror), c.want) << c.start << " " << c.ror;
 
   struct RangeCase {
     const char* start;
@@ -335,11 +394,11 @@ TEST(DataTables, MaxSizeAndRange) {
     int ror;
     int want;
   };
-  const RangeCase rangeCases[] = {
-      {"R3839", 1, 0, 0},    {"R3839", 2, 0, -2},   {"R3900", 1, 0, -2},   {"R3900", -5, 0, -2},
-      {"R0", 3840, 0, 0},    {"R0", 3841, 0, -2},   {"D4000", 96, 0, 0},   {"D4000", 97, 0, -2},
-      {"R5100", 100, 200, 0}, {"R5100", 101, 200, -2}, {"R5100", 2972, 50, 0}, {"R5100", 2973, 0, -2},
-      {"X0", 99999, 0, 0},   {"bad", 1, 0, -1},     {"", 1, 0, -1}};
+  const RangeCase rangeCases[] = {{"R3839", 1, 0, 0},      {"R3839", 2, 0, -2},    {"R3900", 1, 0, -2},
+                                  {"R3900", -5, 0, -2},    {"R0", 3840, 0, 0},     {"R0", 3841, 0, -2},
+                                  {"D4000", 96, 0, 0},     {"D4000", 97, 0, -2},   {"R5100", 100, 200, 0},
+                                  {"R5100", 101, 200, -2}, {"R5100", 2972, 50, 0}, {"R5100", 2973, 0, -2},
+                                  {"X0", 99999, 0, 0},     {"bad", 1, 0, -1},      {"", 1, 0, -1}};
   for (const RangeCase& c : rangeCases)
     EXPECT_EQ(CheckTableRange(c.start, c.length, c.ror), c.want) << c.start << " " << c.length;
 }

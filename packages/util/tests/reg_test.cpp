@@ -1,14 +1,13 @@
 #include "tvutil/Reg.h"
 
-#include <filesystem>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QWidget>
-
-#include <gtest/gtest.h>
+#include <filesystem>
 
 #include "platform/Paths.h"
 #include "platform/StringList.h"

@@ -1,5 +1,7 @@
 #include "tvutil/Vd2.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -7,8 +9,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tvutil/Crc16.h"
 
@@ -73,8 +73,12 @@ TEST_F(Vd2Test, HeaderCheckRefusesAlteredFields) {
     bool passes;
   };
   const Damage damages[] = {
-      {"version 11120", 160, 0x70, false}, {"maker", 128, 't', false},      {"magic", 148, '2', false},
-      {"header size", 162, 0x01, false},   {"title", 0, 'X', true},          {"flags", 167, 0x00, true},
+      {"version 11120", 160, 0x70, false},
+      {"maker", 128, 't', false},
+      {"magic", 148, '2', false},
+      {"header size", 162, 0x01, false},
+      {"title", 0, 'X', true},
+      {"flags", 167, 0x00, true},
       {"bytes after the maker's zero", 140, 'q', true},
   };
   for (const Damage& d : damages) {

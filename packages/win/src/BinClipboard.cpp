@@ -1,14 +1,13 @@
 #include "tvwin/BinClipboard.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-#include <new>
-
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <new>
 
 #include "platform/QtGbk.h"
 #include "platform/Streams.h"

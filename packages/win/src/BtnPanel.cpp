@@ -1,11 +1,10 @@
 #include "tvwin/BtnPanel.h"
 
-#include <vector>
-
 #include <QDialog>
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QStyle>
+#include <vector>
 
 #include "platform/QtGbk.h"
 

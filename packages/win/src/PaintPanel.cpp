@@ -1,10 +1,11 @@
 #include "tvwin/PaintPanel.h"
 
+#include <qdrawutil.h>
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <qdrawutil.h>
 
 namespace {
 

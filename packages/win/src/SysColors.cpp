@@ -1,9 +1,8 @@
 #include "tvwin/SysColors.h"
 
-#include <iterator>
-
 #include <QGuiApplication>
 #include <QPalette>
+#include <iterator>
 
 namespace {
 

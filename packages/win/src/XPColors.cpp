@@ -1,12 +1,11 @@
 #include "tvwin/XPColors.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "tvwin/BinClipboard.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
-
-#include <gtest/gtest.h>
 
 #include "platform/Streams.h"
 

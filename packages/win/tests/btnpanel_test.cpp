@@ -1,11 +1,11 @@
 #include "tvwin/BtnPanel.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QSizeGrip>
-
-#include <gtest/gtest.h>
 
 namespace {
 

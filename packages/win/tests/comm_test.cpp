@@ -1,19 +1,17 @@
 #include "tvwin/Comm.h"
 
-#include <cstdlib>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
-
-#include <gtest/gtest.h>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "comm/CommBits.h"
 #include "comm/CommPort.h"

@@ -1,6 +1,6 @@
 #include "xpmenu/ControlSubClass.h"
 
-#include <optional>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,8 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
+#include <optional>
 
 #include "tvwin/BtnPanel.h"
 #include "tvwin/PaintPanel.h"

@@ -1,6 +1,6 @@
 #include "tvwin/DirDialog.h"
 
-#include <functional>
+#include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -8,8 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "tvwin/FileDrop.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "tvwin/PaintPanel.h"
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "tvwin/TrayIcon.h"
 
-#include <string>
-#include <vector>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMainWindow>
@@ -9,8 +8,8 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QTest>
-
-#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "tvwin/XPColors.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,5 +1,7 @@
 // A small form with the flat look switched on, grabbed to a PNG to look at
 // (in the test's program folder), and checked where the look is plain to see.
+#include <gtest/gtest.h>
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,8 +22,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-
-#include <gtest/gtest.h>
 
 #include "tvwin/XPMenu.h"
 

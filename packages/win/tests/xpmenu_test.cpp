@@ -1,6 +1,6 @@
 #include "tvwin/XPMenu.h"
 
-#include <memory>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
@@ -14,8 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
+#include <memory>
 
 #include "platform/AnsiString.h"
 #include "tvwin/XPColors.h"

@@ -44,18 +44,22 @@ Box FindBox(const NetNodeRow* rows, int count) {
 }
 
 void PutSlot(NodeCell& cell, bool slotA, uint16_t value) {
-  if (slotA) cell.slotA = int16_t(value);
-  else cell.slotB = int16_t(value);
+  if (slotA)
+    cell.slotA = int16_t(value);
+  else
+    cell.slotB = int16_t(value);
 }
 
 }  // namespace
 
-std::vector<uint16_t> CompiledNetwork(const std::vector<uint16_t>& network, const std::vector<BoxOperand>& operands) {
+std::vector<uint16_t> CompiledNetwork(const std::vector<uint16_t>& network,
+                                      const std::vector<BoxOperand>& operands) {
   SetLadSysPara(0, 5, kEngineOs, 0);
   NetNodeRow rows[kMaxRows] = {};
   int32_t count = 0;
   const std::vector<uint16_t> code = ToEngineCode(network);
-  EXPECT_EQ(CodeTranNode(code.data(), int32_t(code.size()), rows, &count), 0) << "the template does not decode";
+  EXPECT_EQ(CodeTranNode(code.data(), int32_t(code.size()), rows, &count), 0)
+      << "the template does not decode";
   const Box box = FindBox(rows, count);
   EXPECT_GE(box.top, 0) << "the template has no function box";
   if (box.top < 0) return {};

@@ -25,7 +25,8 @@ inline constexpr uint16_t kEngineOs = 0x471;
 // box its shape, its constant operands and its two-word operands; the operands are then
 // replaced by display position and the network compiled again. Returns the compiled code
 // words; a refusal of the engine fails the current test and returns no words.
-std::vector<uint16_t> CompiledNetwork(const std::vector<uint16_t>& network, const std::vector<BoxOperand>& operands);
+std::vector<uint16_t> CompiledNetwork(const std::vector<uint16_t>& network,
+                                      const std::vector<BoxOperand>& operands);
 inline std::vector<uint16_t> CompiledNetwork(const std::vector<uint16_t>& network,
                                              std::initializer_list<BoxOperand> operands) {
   return CompiledNetwork(network, std::vector<BoxOperand>(operands));

@@ -1,14 +1,13 @@
 #include "SimHarness.h"
 
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 namespace simtest {
 namespace {
@@ -32,7 +31,8 @@ struct Loaded {
     const std::string path = std::string(QUILLON_BIN_DIR) + "/" + simvane::kLibraryFileName;
     handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) throw std::runtime_error(dlerror());
-    exports = {Bind<GetPlcInterfaceFn>(handle, "GetPlcInterface"), Bind<SolveLadderFn>(handle, "SolveLadder"),
+    exports = {Bind<GetPlcInterfaceFn>(handle, "GetPlcInterface"),
+               Bind<SolveLadderFn>(handle, "SolveLadder"),
                Bind<SimulatorVersionFn>(handle, "SimulatorVersion"),
                Bind<PlcTimerPauseFn>(handle, "PlcTimerPause"),
                Bind<PlcMovePowerHistoryFn>(handle, "PlcMovePowerHistory"),

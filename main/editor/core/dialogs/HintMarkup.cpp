@@ -27,15 +27,24 @@ struct StyleSwitch {
 };
 StyleSwitch SwitchOf(HintTag tag) {
   switch (tag) {
-    case HintTag::Bold: return {hsBold, true};
-    case HintTag::BoldOff: return {hsBold, false};
-    case HintTag::Italic: return {hsItalic, true};
-    case HintTag::ItalicOff: return {hsItalic, false};
-    case HintTag::Underline: return {hsUnderline, true};
-    case HintTag::UnderlineOff: return {hsUnderline, false};
-    case HintTag::Strike: return {hsStrike, true};
-    case HintTag::StrikeOff: return {hsStrike, false};
-    default: return {0, false};
+    case HintTag::Bold:
+      return {hsBold, true};
+    case HintTag::BoldOff:
+      return {hsBold, false};
+    case HintTag::Italic:
+      return {hsItalic, true};
+    case HintTag::ItalicOff:
+      return {hsItalic, false};
+    case HintTag::Underline:
+      return {hsUnderline, true};
+    case HintTag::UnderlineOff:
+      return {hsUnderline, false};
+    case HintTag::Strike:
+      return {hsStrike, true};
+    case HintTag::StrikeOff:
+      return {hsStrike, false};
+    default:
+      return {0, false};
   }
 }
 

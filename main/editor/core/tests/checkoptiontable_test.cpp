@@ -34,8 +34,8 @@ TEST(CheckOptions, LimitsOutsideZeroToFiftyBecomeTwentyFive) {
     int want;
   };
   const Case cases[] = {
-      {"abc", 25}, {"51", 25}, {"0", 0},   {"50", 50},   {"1", 1},  {"-1", 25},        {" 7 ", 7},
-      {"", 25},    {"  ", 25}, {"12abc", 25}, {"+3", 3}, {"3.0", 25}, {"99999999999", 25},
+      {"abc", 25}, {"51", 25}, {"0", 0},      {"50", 50}, {"1", 1},    {"-1", 25},          {" 7 ", 7},
+      {"", 25},    {"  ", 25}, {"12abc", 25}, {"+3", 3},  {"3.0", 25}, {"99999999999", 25},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckLimitOf(c.text), c.want) << '"' << c.text << '"';
 }

@@ -37,8 +37,8 @@ class ScriptedWindow final : public EditCommandWindow {
   int tab = 0;
   std::vector<std::string> asked;  // the start texts, in order
   std::vector<int> askedKinds;
-  const char* answer = "";         // the name typed; null cancels
-  int answerKind = -1;             // the kind chosen in it; -1 keeps the one asked
+  const char* answer = "";  // the name typed; null cancels
+  int answerKind = -1;      // the kind chosen in it; -1 keeps the one asked
   int refreshes = 0, treeRefreshes = 0;
 
   TTvSectionEdit* CurrentEdit() override { return edit; }
@@ -88,11 +88,26 @@ TEST_F(CommandsTest, TheGateNamesWhatStandsInTheWay) {
     std::vector<Box> boxes;
     bool passes;
   };
-  const std::vector<Words> locked = {TextNet("BLOCKS:"), TextNet("LADEDIT:CLOSE"), TextNet("BLOCKE:"), SeriesNet(1)};
+  const std::vector<Words> locked = {TextNet("BLOCKS:"), TextNet("LADEDIT:CLOSE"), TextNet("BLOCKE:"),
+                                     SeriesNet(1)};
   const Case cases[] = {
       {"no unit open", {SeriesNet(1)}, true, false, false, false, {{4258, 4249, kInfo}}, false},
-      {"the cursor on the unit comment", {SeriesNet(1)}, false, true, false, false, {{4259, 4249, kInfo}}, false},
-      {"a block operation unfinished", {SeriesNet(1)}, false, false, true, false, {{1226, 4249, kInfo}}, false},
+      {"the cursor on the unit comment",
+       {SeriesNet(1)},
+       false,
+       true,
+       false,
+       false,
+       {{4259, 4249, kInfo}},
+       false},
+      {"a block operation unfinished",
+       {SeriesNet(1)},
+       false,
+       false,
+       true,
+       false,
+       {{1226, 4249, kInfo}},
+       false},
       {"editing locked", locked, false, false, false, false, {{1222, 4249, kInfo}}, false},
       {"editing locked but a block is deleted", locked, false, false, false, true, {}, true},
       {"free", {SeriesNet(1)}, false, false, false, false, {}, true},
@@ -138,7 +153,8 @@ TEST_F(CommandsTest, TheGateRecordsWhereTheCommandStarts) {
 
 TEST_F(CommandsTest, ElementPlacementRules) {
   // X2 and a BREAK; X0 to a timer with a gap before it; X0 to Y0; X0..X10 to Y1.
-  const std::vector<Words> program = {{0x4002, 0xF476, 0}, {0x4000, 0xFD81, 100, 912}, SeriesNet(1), SeriesNet(11)};
+  const std::vector<Words> program = {
+      {0x4002, 0xF476, 0}, {0x4000, 0xFD81, 100, 912}, SeriesNet(1), SeriesNet(11)};
   struct Case {
     const char* name;
     int net, column;
@@ -149,7 +165,12 @@ TEST_F(CommandsTest, ElementPlacementRules) {
   const Case cases[] = {
       {"a contact on a box", 1, 8, quillcore::nkContact, {{4200, 4388, kWarn}}, false},
       {"a contact behind a timer", 1, 10, quillcore::nkContact, {{4201, 4388, kWarn}}, false},
-      {"a contact in a 22-column output column", 3, 21, quillcore::nkContactNot, {{4202, 4388, kWarn}}, false},
+      {"a contact in a 22-column output column",
+       3,
+       21,
+       quillcore::nkContactNot,
+       {{4202, 4388, kWarn}},
+       false},
       {"a coil behind a line", 2, 3, quillcore::nkCoil, {{4206, 4388, kWarn}}, false},
       {"a coil behind a box", 1, 5, quillcore::nkCoilNot, {{4205, 4388, kWarn}}, false},
       {"a coil beside a box without outputs", 0, 10, quillcore::nkCoil, {{4204, 4388, kWarn}}, false},
@@ -217,7 +238,14 @@ TEST_F(CommandsTest, VerticalLinkRules) {
   const Case cases[] = {
       {"column 0", {SeriesNet(1)}, 0, 0, 0, 0, {{4210, 4389, kWarn}}, false},
       {"beside a timer", {{0x4000, 0xFD81, 100, 912}}, 0, 0, 10, 0, {{4211, 4389, kWarn}}, false},
-      {"into a network of other width", {SeriesNet(1), SeriesNet(11)}, 0, 0, 2, 0, {{4214, 4389, kWarn}}, false},
+      {"into a network of other width",
+       {SeriesNet(1), SeriesNet(11)},
+       0,
+       0,
+       2,
+       0,
+       {{4214, 4389, kWarn}},
+       false},
       {"joining past 16 rows", {ParallelNet(15), ParallelNet(2)}, 0, 14, 2, 0, {{4215, 4389, kWarn}}, false},
       {"a row more in insert mode at 16", {ParallelNet(16)}, 0, 3, 2, 1, {{4215, 4389, kWarn}}, false},
       {"down to the next network", {SeriesNet(1), SeriesNet(2)}, 0, 0, 2, 0, {}, true},

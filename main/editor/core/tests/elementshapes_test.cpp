@@ -1,10 +1,11 @@
 // The strokes and arcs of contacts, coils and line elements, and when an
 // element counts as ON.
+#include "editor/core/ElementShapes.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "editor/core/ElementShapes.h"
 #include "quillcore/NodeRow.h"
 
 namespace {
@@ -105,7 +106,8 @@ TEST(ElementShapes, OnByTheStatusBitsOfTheKind) {
       {nkContactDown, 0x0100, true}, {nkContactDown, 0x1001, false}, {nkCoil, 0x0001, true},
       {nkCoilReset, 0x0011, true},   {nkCoilSet, 0x0010, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(ElementIsOn(c.kind, c.status), c.on) << int(c.kind) << " " << c.status;
+  for (const Case& c : cases)
+    EXPECT_EQ(ElementIsOn(c.kind, c.status), c.on) << int(c.kind) << " " << c.status;
   EXPECT_TRUE(ElementIsForced(0x0010));
   EXPECT_FALSE(ElementIsForced(0x0001));
 }

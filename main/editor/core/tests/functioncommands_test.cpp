@@ -3,7 +3,6 @@
 // instruction database. The window's dialogs are answered by a scripted
 // window here; the dialogs themselves are tested with real widgets.
 #include "editor/core/FunctionCommands.h"
-#include "editor/core/NetCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "editor/core/LadderRows.h"
+#include "editor/core/NetCommands.h"
 #include "model/tests/support/ProgramImages.h"
 #include "platform/Gbk.h"
 #include "platform/StringTable.h"
@@ -26,8 +26,8 @@ using Box = EditorTestHost::Box;
 
 constexpr int kWarn = MB_OK | MB_ICONEXCLAMATION;
 constexpr int kAsk = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
-constexpr uint8_t kFunAdd = 11;     // (+): three operands, three rows, three outputs
-constexpr uint8_t kFunMov = 8;      // MOV: two operands, two rows, no outputs
+constexpr uint8_t kFunAdd = 11;  // (+): three operands, three rows, three outputs
+constexpr uint8_t kFunMov = 8;   // MOV: two operands, two rows, no outputs
 constexpr uint8_t kFunRts = 68;
 constexpr uint8_t kFunCompare = 170;  // "=" compare contact
 constexpr uint8_t kBasicSet = 5;
@@ -199,17 +199,71 @@ TEST_F(FunctionCommandsTest, WhereABoxFits) {
   const Case cases[] = {
       {"over a box", {kTimerNet}, 0, 0, 7, false, kFunMov, {{4222, 4233, kWarn}}, false, false, 0},
       {"over contacts", {SeriesNet(9)}, 0, 0, 7, false, kFunAdd, {{4223, 4233, kWarn}}, false, false, 0},
-      {"a coil right of a box without outputs", {SeriesNet(1)}, 0, 0, 7, false, kFunBREAK, {{4227, 4233, kWarn}},
-       false, false, 0},
-      {"a label in column 0 of the row", {model_test::LabelSeed("LOOP")}, 0, 0, 7, false, kFunAdd,
-       {{4225, 4233, kWarn}}, false, false, 0},
-      {"a compare contact past the output column", {WideNet()}, 0, 0, 19, false, kFunCompare,
-       {{4207, 4233, kWarn}}, false, false, 0},
-      {"a box left of the cursor in 22 columns", {WideNet()}, 0, 0, 19, false, kFunAdd, {{4207, 4233, kWarn}},
-       false, false, 0},
-      {"rows needed from a network of other width", {SeriesNet(1), WideNet()}, 0, 0, 7, false, kFunAdd,
-       {{4230, 4233, kWarn}}, false, false, 0},
-      {"past the end of the unit", {SeriesNet(1)}, -1, 0, 7, false, kFunAdd, {{4229, 4233, kWarn}}, false, false,
+      {"a coil right of a box without outputs",
+       {SeriesNet(1)},
+       0,
+       0,
+       7,
+       false,
+       kFunBREAK,
+       {{4227, 4233, kWarn}},
+       false,
+       false,
+       0},
+      {"a label in column 0 of the row",
+       {model_test::LabelSeed("LOOP")},
+       0,
+       0,
+       7,
+       false,
+       kFunAdd,
+       {{4225, 4233, kWarn}},
+       false,
+       false,
+       0},
+      {"a compare contact past the output column",
+       {WideNet()},
+       0,
+       0,
+       19,
+       false,
+       kFunCompare,
+       {{4207, 4233, kWarn}},
+       false,
+       false,
+       0},
+      {"a box left of the cursor in 22 columns",
+       {WideNet()},
+       0,
+       0,
+       19,
+       false,
+       kFunAdd,
+       {{4207, 4233, kWarn}},
+       false,
+       false,
+       0},
+      {"rows needed from a network of other width",
+       {SeriesNet(1), WideNet()},
+       0,
+       0,
+       7,
+       false,
+       kFunAdd,
+       {{4230, 4233, kWarn}},
+       false,
+       false,
+       0},
+      {"past the end of the unit",
+       {SeriesNet(1)},
+       -1,
+       0,
+       7,
+       false,
+       kFunAdd,
+       {{4229, 4233, kWarn}},
+       false,
+       false,
        0},
       {"a second BREAK", {kBreakNet}, 0, 1, 7, false, kFunBREAK, {{4231, 4233, kWarn}}, false, false, 0},
       {"a basic instruction beside a BREAK", {kBreakNet}, 0, 1, 7, true, kBasicSet, {}, true, false, 0},

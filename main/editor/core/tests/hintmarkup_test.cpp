@@ -82,8 +82,8 @@ TEST(HintTags, OnlyTagsNeedsAStyleTag) {
     bool want;
   };
   const Case cases[] = {
-      {"<I>", true},  {"<B></B>", true}, {"<I><X>", true}, {"<BR>", false}, {"<X>", false},
-      {"<I>x", false}, {" <I>", false},  {"", false},       {"<I", false},
+      {"<I>", true},   {"<B></B>", true}, {"<I><X>", true}, {"<BR>", false}, {"<X>", false},
+      {"<I>x", false}, {" <I>", false},   {"", false},      {"<I", false},
   };
   for (const Case& c : cases) EXPECT_EQ(HintOnlyTags(c.line), c.want) << c.line;
 }
@@ -105,10 +105,11 @@ TEST(HintStyle, RunsFollowTheStyleTags) {
   // An unknown tag stays with its text; a lower-case tag switches all the same.
   EXPECT_EQ(runs("<X>y<i>z", style), (std::vector<Run>{{"<X>y", 0}, {"z", hsItalic}}));
   // The style carries into the next line until a closing tag.
-  EXPECT_EQ(runs("<u><strike>q", style), (std::vector<Run>{{"", hsItalic}, {"", hsItalic | hsUnderline},
-                                                            {"q", hsItalic | hsUnderline | hsStrike}}));
-  EXPECT_EQ(runs("r</I>", style), (std::vector<Run>{{"r", hsItalic | hsUnderline | hsStrike},
-                                                     {"", hsUnderline | hsStrike}}));
+  EXPECT_EQ(runs("<u><strike>q", style),
+            (std::vector<Run>{
+                {"", hsItalic}, {"", hsItalic | hsUnderline}, {"q", hsItalic | hsUnderline | hsStrike}}));
+  EXPECT_EQ(runs("r</I>", style),
+            (std::vector<Run>{{"r", hsItalic | hsUnderline | hsStrike}, {"", hsUnderline | hsStrike}}));
   EXPECT_EQ(style, hsUnderline | hsStrike);
 }
 

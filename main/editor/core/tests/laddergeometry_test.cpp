@@ -1,9 +1,9 @@
 // Where the drawing puts a cell's rectangles and symbol, for the smallest
 // metrics (cells 38 x 28, band 25, text height 20), also for cells scrolled out
 // to the left or the top, and the rectangles of boxes.
-#include <gtest/gtest.h>
-
 #include "editor/core/LadderGeometry.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,13 @@
 // What a repaint visits: the blocks of display lines of a unit (comments,
 // networks, hidden networks of a locked block) between the first and the last
 // visible line, and the state each cell and comment is drawn in.
+#include "editor/core/LadderLines.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "editor/core/LadderLines.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "support/EditorPrograms.h"
 #include "support/EditorTestHost.h"
@@ -39,7 +40,8 @@ class LinesTest : public testing::Test {
   TTvSection* unit = nullptr;
 };
 
-constexpr int kUnit = TLineBlock::UnitComment, kNetComment = TLineBlock::NetComment, kRows = TLineBlock::NetRows;
+constexpr int kUnit = TLineBlock::UnitComment, kNetComment = TLineBlock::NetComment,
+              kRows = TLineBlock::NetRows;
 
 TEST_F(LinesTest, NetworksFromTheFirstVisibleLineUntilOnePassesTheLast) {
   using B = std::tuple<int, int, int, int>;
@@ -62,11 +64,10 @@ TEST_F(LinesTest, CommentBlocksTakeTheirShownLines) {
   config.SetViewNetComment(true);
   const int unitRows = unit->CommentRows, netRows = unit->Nets[1]->CommentRows;
   using B = std::tuple<int, int, int, int>;
-  EXPECT_EQ(Blocks(0, unitRows + 2),
-            (std::vector<B>{{kUnit, -1, 0, unitRows},
-                            {kRows, 0, unitRows, 1},
-                            {kNetComment, 1, unitRows + 1, netRows},
-                            {kRows, 1, unitRows + 1 + netRows, 1}}));
+  EXPECT_EQ(Blocks(0, unitRows + 2), (std::vector<B>{{kUnit, -1, 0, unitRows},
+                                                     {kRows, 0, unitRows, 1},
+                                                     {kNetComment, 1, unitRows + 1, netRows},
+                                                     {kRows, 1, unitRows + 1 + netRows, 1}}));
   // A comment above the first visible line is left out, a network without one has none.
   EXPECT_EQ(std::get<0>(Blocks(unitRows, unitRows).front()), kRows);
 

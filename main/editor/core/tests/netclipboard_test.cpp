@@ -117,20 +117,20 @@ TEST(NetClipboardRead, DamagedRecordsEndTheReadingAndKeepWhatCameBefore) {
     const char* what;
     Bytes8 tail;
   };
-  Bytes8 codeBeyondPayload = {3, 0, 0x40, 0x00};                 // c = 3 with 2 bytes
-  Bytes8 commentBeyondPayload = {0, 0, 9, 0, 'a', 'b', 0};        // count 9 with 3 bytes
-  Bytes8 noCommentCount = {2, 0, 0x40, 0x00};                     // the count is missing
+  Bytes8 codeBeyondPayload = {3, 0, 0x40, 0x00};                   // c = 3 with 2 bytes
+  Bytes8 commentBeyondPayload = {0, 0, 9, 0, 'a', 'b', 0};         // count 9 with 3 bytes
+  Bytes8 noCommentCount = {2, 0, 0x40, 0x00};                      // the count is missing
   Bytes8 recordPastEnd = {0x12, 0x10, 0x20, 0x00, 0, 0, 1, 0, 0};  // n = 32, 5 bytes there
   std::vector<Case> cases = {
       {"a head cut short", {0x12, 0x10, 0x05}},
       {"a payload running past the data", recordPastEnd},
       {"a missing check word", {0x12, 0x10, 0x05, 0x00, 0, 0, 1, 0, 0}},
   };
-  for (const auto& [what, payload] : std::vector<std::pair<const char*, Bytes8>>{
-           {"code beyond its payload", codeBeyondPayload},
-           {"comment beyond its payload", commentBeyondPayload},
-           {"no comment count", noCommentCount},
-           {"an empty payload", {}}}) {
+  for (const auto& [what, payload] :
+       std::vector<std::pair<const char*, Bytes8>>{{"code beyond its payload", codeBeyondPayload},
+                                                   {"comment beyond its payload", commentBeyondPayload},
+                                                   {"no comment count", noCommentCount},
+                                                   {"an empty payload", {}}}) {
     Bytes8 tail;
     Record(tail, kNetClipRecordTag, payload);
     cases.push_back({what, tail});
@@ -163,10 +163,10 @@ TEST(NetClipboardRunLimit, WholeWordsAddedInOrderMustStayBelow128) {
     bool exceeds;
   };
   const Case cases[] = {
-      {{200, 112}, true},      // 100 + 56 words
-      {{200, 52}, false},      // 100 + 26 words
-      {{254, 2}, true},        // exactly 128
-      {{255, 1}, false},       // 127 + 0 whole words
+      {{200, 112}, true},  // 100 + 56 words
+      {{200, 52}, false},  // 100 + 26 words
+      {{254, 2}, true},    // exactly 128
+      {{255, 1}, false},   // 127 + 0 whole words
       {{}, false},
   };
   for (const Case& c : cases) {

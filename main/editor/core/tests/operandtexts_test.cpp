@@ -1,11 +1,12 @@
 // Texts written beside the ladder's symbols: the monitored form of box
 // operands, the hex hint of constants, the split of a long text definition and
 // its pin label.
+#include "editor/core/OperandTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "editor/core/OperandTexts.h"
 #include "quillcore/Quillcore18.h"
 
 namespace {
@@ -26,10 +27,10 @@ TEST(OperandTexts, TwoWordRegistersAreValuedAsDoubleWords) {
     const char* want;
   };
   const Case cases[] = {
-      {"R100", 2, "DR100"},  {"D10", 2, "DD10"},     {"R100", 1, "R100"}, {"R100", 0, "R100"},
-      {"C200", 2, "C200"},   {"C255", 2, "C255"},    // a 32-bit counter keeps its text
-      {"C10", 2, "DC10"},    {"100", 2, "100"},      {"1.5", 2, "1.5"},   // constants keep theirs
-      {"?", 2, "?"},         {"WX0", 2, "DWX0"},
+      {"R100", 2, "DR100"}, {"D10", 2, "DD10"},  {"R100", 1, "R100"},
+      {"R100", 0, "R100"},  {"C200", 2, "C200"}, {"C255", 2, "C255"},  // a 32-bit counter keeps its text
+      {"C10", 2, "DC10"},   {"100", 2, "100"},   {"1.5", 2, "1.5"},    // constants keep theirs
+      {"?", 2, "?"},        {"WX0", 2, "DWX0"},
   };
   for (const Case& c : cases) EXPECT_EQ(ValuedOperandText(c.text, c.words), c.want) << c.text;
 }

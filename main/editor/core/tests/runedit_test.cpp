@@ -105,7 +105,12 @@ TEST_F(RunEditTest, TheBlockOpensWhereTheFirstEditIs) {
   const Case cases[] = {
       {"a network with code", {SeriesNet(2), SeriesNet(3), SeriesNet(4)}, 1, false, 1, 16},
       {"a placeholder: the first of its run", {SeriesNet(2)}, 3, false, 1, 16},
-      {"adding below: the network after the cursor's", {SeriesNet(2), SeriesNet(3), SeriesNet(4)}, 0, true, 1, 16},
+      {"adding below: the network after the cursor's",
+       {SeriesNet(2), SeriesNet(3), SeriesNet(4)},
+       0,
+       true,
+       1,
+       16},
       {"a second label ends what the block saves", {Label("AA"), Label("BB"), SeriesNet(2)}, 0, false, 0, 1},
       {"a label past the second network ends it", {SeriesNet(2), SeriesNet(3), Label("AA")}, 0, false, 0, 2},
   };
@@ -315,8 +320,8 @@ TEST_F(RunEditTest, OnlineEditRequests) {
   std::vector<uint8_t> block = code;
   const std::vector<uint8_t> six = Bytes(SeriesNet(5));
   block.insert(block.end(), six.begin(), six.end());
-  EXPECT_EQ(host.sent[0], Head() + Format("0A0%04X%04X", start + 12, end + 2) + Format("%04X%04X", 32, start) +
-                              Hex(block.data(), 32) + "2" + SystemItems() +
+  EXPECT_EQ(host.sent[0], Head() + Format("0A0%04X%04X", start + 12, end + 2) +
+                              Format("%04X%04X", 32, start) + Hex(block.data(), 32) + "2" + SystemItems() +
                               Format("1%04X%04X%04X", start / 2, (end - 2) / 2, (start + 20) / 2));
 
   // The last network deleted while the controller runs: no new code, the range at the end.
@@ -327,8 +332,8 @@ TEST_F(RunEditTest, OnlineEditRequests) {
   Open(1);
   ASSERT_TRUE(edit->DeleteNet(1));
   ASSERT_EQ(host.sent.size(), 1u);
-  EXPECT_EQ(host.sent[0], Head() + Format("041%04X%04X", last + 8, programEnd + 2) + "0000" + "2" + SystemItems() +
-                              Format("3%04X%04X%04X", last / 2, last / 2 - 1, last / 2));
+  EXPECT_EQ(host.sent[0], Head() + Format("041%04X%04X", last + 8, programEnd + 2) + "0000" + "2" +
+                              SystemItems() + Format("3%04X%04X%04X", last / 2, last / 2 - 1, last / 2));
 
   // Below CPU type 0x400: the older form, no range, no comparison afterwards.
   host.cpuType = 0x3F0;
@@ -339,10 +344,11 @@ TEST_F(RunEditTest, OnlineEditRequests) {
   ASSERT_EQ(host.sent.size(), 1u);
   const TPLCMem& m = *plc->ProjectMem;
   const uint16_t at = Net(1).Start;
-  EXPECT_EQ(host.sent[0], Format("1C%04X%04X%04X%04X%04X%02X%02X", 0, 0, 0, 0, m.GetVectorHead(), m.Image[0x67EC],
-                                 m.Image[0x67ED]) +
-                              Format("0%02X%04X%04X%02X0%04X", 0, at + 8, m.ProgramEnd + 2, m.GetProgramSumByte(), at) +
-                              Format("00000000%X%04X", 0, m.GetDocHead()) + Hex(Net(1).Code, 8));
+  EXPECT_EQ(host.sent[0],
+            Format("1C%04X%04X%04X%04X%04X%02X%02X", 0, 0, 0, 0, m.GetVectorHead(), m.Image[0x67EC],
+                   m.Image[0x67ED]) +
+                Format("0%02X%04X%04X%02X0%04X", 0, at + 8, m.ProgramEnd + 2, m.GetProgramSumByte(), at) +
+                Format("00000000%X%04X", 0, m.GetDocHead()) + Hex(Net(1).Code, 8));
   EXPECT_EQ(host.sent[0].size(), 57u + 2 * 8);
   EXPECT_TRUE(host.ranges.empty());
 }

@@ -68,7 +68,8 @@ TEST_F(ElementsTest, AContactReplacesALineAndKeepsItsOperand) {
   Open(0, 0, 4);
   ASSERT_TRUE(edit->PutElement(0, quillcore::nkContactNot, uint16_t(kX2), false));
   EXPECT_EQ(Kinds(0, 0, 10), (std::vector<int>{A, L, L, L, quillcore::nkContactNot, L, L, L, L, L, O}));
-  EXPECT_EQ(CodeOf(Net(0)), Bytes({0x4000, 0x8FE4, 0x9002, 0xC100})) << "lines up to the contact, then ANI X2";
+  EXPECT_EQ(CodeOf(Net(0)), Bytes({0x4000, 0x8FE4, 0x9002, 0xC100}))
+      << "lines up to the contact, then ANI X2";
 }
 
 TEST_F(ElementsTest, FillLineStopsAtTheFirstOccupiedCell) {

@@ -74,7 +74,8 @@ TEST_F(NetsTest, DeletingANetworkMovesTheRestAndTheirLabels) {
 }
 
 TEST_F(NetsTest, DeletingALabelNetworkUndefinesItsLabel) {
-  if (!model_test::LabelDefinitionBuilt()) GTEST_SKIP() << "GetNetMcLabStr is not built in the code engine yet";
+  if (!model_test::LabelDefinitionBuilt())
+    GTEST_SKIP() << "GetNetMcLabStr is not built in the code engine yet";
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {LabelSeed("LOOP"), SeriesNet(1)}));
   ASSERT_TRUE(plc->DefineLabel("LOOP", 512));
   Open(0);

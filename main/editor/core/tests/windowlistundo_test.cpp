@@ -177,7 +177,8 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
     EXPECT_EQ(after.starts, want.starts);
     std::vector<int> rowsAfter = RowCounts();
     rowsAfter.resize(after.codes.size());
-    EXPECT_EQ(rowsAfter, std::vector<int>(rowsBefore.begin(), rowsBefore.begin() + std::ptrdiff_t(after.codes.size())));
+    EXPECT_EQ(rowsAfter,
+              std::vector<int>(rowsBefore.begin(), rowsBefore.begin() + std::ptrdiff_t(after.codes.size())));
     EXPECT_TRUE(after.image == want.image);
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_TRUE(host.messages.empty()) << "the self-check finds the image as the command found it";

@@ -99,7 +99,8 @@ TEST_F(CommentStore, StoringStopsAboveTheAreasLowerLimit) {
   const uint32_t lower = DocLowerBound(M());
   const uint32_t end = ScanEnd();
   const int fit = int((end - lower) / 19);
-  for (int i = 0; i < fit + 20; ++i) plc.SetDocText("M" + std::to_string(i), "comment " + std::to_string(10000000 + i), false);
+  for (int i = 0; i < fit + 20; ++i)
+    plc.SetDocText("M" + std::to_string(i), "comment " + std::to_string(10000000 + i), false);
   const uint8_t below = M().Image[lower - 1];
 
   const CommentStoreResult r = StoreCommentsInArea(plc);

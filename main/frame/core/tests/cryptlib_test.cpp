@@ -1,8 +1,8 @@
 #include "frame/core/CryptLib.h"
 
-#include <random>
-
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "frame/core/Lzss.h"
 #include "platform/Streams.h"
@@ -114,8 +114,8 @@ TEST(CryptLib, FilesRoundTrip) {
     for (bool inPlace : {false, true})
       for (size_t size : {0u, 1u, 1000u, 32768u, 70000u}) cases.push_back({compression, inPlace, size});
   for (const FileCase& fc : cases) {
-    SCOPED_TRACE(testing::Message() << "compression " << fc.compression << " in place " << fc.inPlace << " size "
-                                    << fc.size);
+    SCOPED_TRACE(testing::Message() << "compression " << fc.compression << " in place " << fc.inPlace
+                                    << " size " << fc.size);
     TempDir dir;
     std::vector<uint8_t> plain = Sample(fc.size);
     WriteBytes(dir.File("plain"), plain);

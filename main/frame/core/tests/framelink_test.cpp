@@ -1,9 +1,10 @@
 // Without a controller, table values still reach the element status table the monitor shows.
+#include "frame/core/FrameLink.h"
+
 #include <gtest/gtest.h>
 
-#include "frame/core/FrameLink.h"
-#include "model/TTvPLC.h"
 #include "model/OperandHelpers.h"
+#include "model/TTvPLC.h"
 #include "tvutil/OperandRef.h"
 
 namespace {

@@ -41,7 +41,8 @@ TEST(ImageRecords, SplitImagesByOsFamily) {
     else
       EXPECT_EQ(records[0].Check, sum);
     // The image is masked; the pad at the end is stored plain.
-    EXPECT_NE(std::vector<uint8_t>(all.begin(), all.begin() + 256), std::vector<uint8_t>(image.begin(), image.begin() + 256));
+    EXPECT_NE(std::vector<uint8_t>(all.begin(), all.begin() + 256),
+              std::vector<uint8_t>(image.begin(), image.begin() + 256));
 
     TSplitImageReader reader;
     reader.AddFirst(records[0].Payload.data(), records[0].Payload.size());
@@ -61,7 +62,8 @@ TEST(ImageRecords, UnmaskRestoresTheImageAndClearsThePad) {
   EXPECT_EQ(buffer[0xF006], uint8_t(plain[0xF006] ^ (6 * 13) ^ kLadderMaskKey[0xF006 % 5]));
   UnmaskImage64(buffer.data());
   EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + kProjectImageSize), plain);
-  EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + kProjectImageSize, buffer.end()), std::vector<uint8_t>(256, 0xFF));
+  EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + kProjectImageSize, buffer.end()),
+            std::vector<uint8_t>(256, 0xFF));
 }
 
 TEST(ImageRecords, OldLayoutIsOneLadderMaskedRecord) {
@@ -86,7 +88,8 @@ TEST(ImageRecords, OldLayoutIsOneLadderMaskedRecord) {
 
 TEST(ImageRecords, PadsDifferBetweenWrites) {
   std::vector<uint8_t> image = Image();
-  EXPECT_NE(MakeImageRecords(image.data(), 0x550)[1].Payload, MakeImageRecords(image.data(), 0x550)[1].Payload);
+  EXPECT_NE(MakeImageRecords(image.data(), 0x550)[1].Payload,
+            MakeImageRecords(image.data(), 0x550)[1].Payload);
 }
 
 TEST(ImageRecords, PiecesBeyondTheBufferAreDropped) {

@@ -1,9 +1,9 @@
 #include "frame/core/Lzss.h"
 
+#include <gtest/gtest.h>
+
 #include <random>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -46,12 +46,22 @@ std::vector<uint8_t> Sample(int kind, size_t size, uint32_t seed) {
   std::vector<uint8_t> out(size);
   for (size_t i = 0; i < size; ++i) {
     switch (kind) {
-      case 0: out[i] = uint8_t(gen()); break;
-      case 1: out[i] = uint8_t(i / 300); break;
-      case 2: out[i] = uint8_t((i % 7 == 0) ? gen() % 3 : 'a' + (i % 5)); break;
+      case 0:
+        out[i] = uint8_t(gen());
+        break;
+      case 1:
+        out[i] = uint8_t(i / 300);
+        break;
+      case 2:
+        out[i] = uint8_t((i % 7 == 0) ? gen() % 3 : 'a' + (i % 5));
+        break;
       // Keys with one first byte in rising order make one long chain.
-      case 3: out[i] = uint8_t(i % 2 == 0 ? 'A' : i / 2); break;
-      default: out[i] = uint8_t("The trace holds frames: STX 01 30 31 ETX\r\n"[i % 42] ^ (gen() % 17 == 0)); break;
+      case 3:
+        out[i] = uint8_t(i % 2 == 0 ? 'A' : i / 2);
+        break;
+      default:
+        out[i] = uint8_t("The trace holds frames: STX 01 30 31 ETX\r\n"[i % 42] ^ (gen() % 17 == 0));
+        break;
     }
   }
   return out;

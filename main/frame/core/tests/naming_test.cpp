@@ -1,10 +1,9 @@
-#include "frame/core/NamingTable.h"
-
 #include <gtest/gtest.h>
 
 #include "frame/core/CryptLib.h"
 #include "frame/core/IniFile.h"
 #include "frame/core/ModuleDatabase.h"
+#include "frame/core/NamingTable.h"
 #include "frame/core/OemFiles.h"
 #include "support/TempDir.h"
 
@@ -42,11 +41,9 @@ TEST(NamingTable, LongTextsAreCutOnCharacterBoundaries) {
     const char* cut;
   };
   const Row kRows[] = {
-      {"ABCDEFG", 5, "ABCDE"},
-      {"AB\xD6\xF7", 3, "AB"},          // the two-byte character does not fit
-      {"AB\xD6\xF7", 4, "AB\xD6\xF7"},
-      {"\xD6\xF7\xB3\xCC", 3, "\xD6\xF7"},
-      {"A\xD6", 5, "A\xD6"},            // a lone lead byte at the end stays
+      {"ABCDEFG", 5, "ABCDE"},         {"AB\xD6\xF7", 3, "AB"},  // the two-byte character does not fit
+      {"AB\xD6\xF7", 4, "AB\xD6\xF7"}, {"\xD6\xF7\xB3\xCC", 3, "\xD6\xF7"},
+      {"A\xD6", 5, "A\xD6"},  // a lone lead byte at the end stays
   };
   for (const Row& r : kRows) EXPECT_EQ(AnsiString(CutGbk(r.text, r.max)), r.cut) << r.text;
   TFixedText<6> series;
@@ -80,9 +77,8 @@ TEST(NamingTable, OemKeysAndNames) {
   // Still the defaults until the names are applied.
   EXPECT_EQ(n.ProgramTitle.Get(), "Quillon");
 
-  std::vector<TModuleEntry> entries = n.ApplyOemNames([](const AnsiString& name) {
-    return name == "Vks-6AD" ? AnsiString("AC-6AD") : name;
-  });
+  std::vector<TModuleEntry> entries =
+      n.ApplyOemNames([](const AnsiString& name) { return name == "Vks-6AD" ? AnsiString("AC-6AD") : name; });
   EXPECT_EQ(n.ProgramTitle.Get(), "ACME Ladder Studio Professional");
   EXPECT_EQ(n.ProjectFileTitle.Get(), "ACME File");
   EXPECT_EQ(n.ResourceFileTitle.Get(), "Tovrin Resource File Format 1\x16");
@@ -120,7 +116,8 @@ TEST(NamingTable, HeaderOemNumber) {
 
 TEST(IniFile, ReadsLikeTheConfigurationFiles) {
   TIniFile ini(
-      "; comment\r\n[OEMNo]\r\n Tag = 12 \r\nTag=13\r\n[other]\r\nName=\"quoted text\"\r\nHex=0x1F\r\nBad=12x\r\n"
+      "; comment\r\n[OEMNo]\r\n Tag = 12 \r\nTag=13\r\n[other]\r\nName=\"quoted "
+      "text\"\r\nHex=0x1F\r\nBad=12x\r\n"
       "Empty=\r\n");
   EXPECT_EQ(ini.ReadInteger("oemno", "TAG", 0), 12);  // names ignore case; the first key wins
   EXPECT_EQ(ini.ReadString("Other", "name", ""), "quoted text");
@@ -153,7 +150,8 @@ TEST(ModuleDatabase, LoadsTypesModelsAndRenames) {
       "[Vks-B2DA]\nMinOSVer=256\nMaxOSVer=1360\n";
   WriteBytes(dir.File("Modules.ini"), std::vector<uint8_t>(modules, modules + strlen(modules)));
   TTvModules db;
-  TIniFile oem("[OEMNo]\nTag=7\n[OEMModules]\nI0000=vks-20ma\nJ0000=AC-20MA\nI0001=X\nJ0001=\nI0002=Y\nJ0002=Z\n");
+  TIniFile oem(
+      "[OEMNo]\nTag=7\n[OEMModules]\nI0000=vks-20ma\nJ0000=AC-20MA\nI0001=X\nJ0001=\nI0002=Y\nJ0002=Z\n");
   ASSERT_TRUE(db.Load(dir.Path(), &oem));
   EXPECT_EQ(db.OemTag, "7");
   ASSERT_EQ(db.OemRenames.size(), 1u);  // the empty OEM name ends the list

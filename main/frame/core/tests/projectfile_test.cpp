@@ -1,16 +1,15 @@
 #include "frame/core/ProjectFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "frame/core/ByteCursor.h"
 #include "frame/core/ImageRecords.h"
@@ -59,7 +58,8 @@ std::vector<uint16_t> Tags(const Bytes& file) {
 Bytes SplitImage(const Bytes& file) {
   Bytes buffer;
   for (const Record& r : Records(file))
-    if (IsSplitImageFirst(r.tag) || IsSplitImageSecond(r.tag)) buffer.insert(buffer.end(), r.payload.begin(), r.payload.end());
+    if (IsSplitImageFirst(r.tag) || IsSplitImageSecond(r.tag))
+      buffer.insert(buffer.end(), r.payload.begin(), r.payload.end());
   if (buffer.size() != kSplitBufferSize) return {};
   UnmaskImage64(buffer.data());
   buffer.resize(kProjectImageSize);
@@ -120,8 +120,8 @@ TEST_F(ProjectFile, NewProjectHoldsItsRecordsInOrder) {
   NewProject(holder_, "P1", "Vks-20MA", 16, 0x400);
   std::optional<Bytes> file = Build();
   ASSERT_TRUE(file);
-  const std::vector<uint16_t> want = {rtProjectInfo, rtImage40A, rtImage40B, rtSection, rtSection,
-                                      rtDocFlags,    rtIOModules, rtConfig2, rtEnd};
+  const std::vector<uint16_t> want = {rtProjectInfo, rtImage40A,  rtImage40B, rtSection, rtSection,
+                                      rtDocFlags,    rtIOModules, rtConfig2,  rtEnd};
   EXPECT_EQ(Tags(*file), want);
   std::vector<Record> records = Records(*file);
   EXPECT_FALSE(records[1].check);  // 0x180A has no check word
@@ -144,7 +144,8 @@ TEST_F(ProjectFile, NewProjectHoldsItsRecordsInOrder) {
   EXPECT_EQ(h->Version, 325);
   EXPECT_EQ(AnsiString(reinterpret_cast<const char*>(file->data()) + 128), "VK-PLC");
   EXPECT_EQ(AnsiString(reinterpret_cast<const char*>(file->data()) + 144), "Quillon");
-  std::optional<TProjectInfoRecord> info = ReadProjectInfoRecord(records[0].payload.data(), records[0].payload.size());
+  std::optional<TProjectInfoRecord> info =
+      ReadProjectInfoRecord(records[0].payload.data(), records[0].payload.size());
   ASSERT_TRUE(info);
   EXPECT_EQ(info->Name, "P1");
 
@@ -238,9 +239,10 @@ TEST_F(ProjectFile, FullProjectRoundTrips) {
   std::vector<uint16_t> order;
   for (uint16_t t : tags)
     if (order.empty() || order.back() != t) order.push_back(t);
-  const std::vector<uint16_t> want = {rtProjectInfo, rtImage40A, rtImage40B, rtSection, rtNetComment, rtDocFlags,
-                                      rtDocInProgram, rtDoc, rtStatusPage, rtStatusPageOld, rtTable, rtTableOld,
-                                      rtIOModules, rtConfig1, rtConfig2, rtConfig4, rtNet, rtEnd};
+  const std::vector<uint16_t> want = {
+      rtProjectInfo,  rtImage40A, rtImage40B,   rtSection,       rtNetComment, rtDocFlags,
+      rtDocInProgram, rtDoc,      rtStatusPage, rtStatusPageOld, rtTable,      rtTableOld,
+      rtIOModules,    rtConfig1,  rtConfig2,    rtConfig4,       rtNet,        rtEnd};
   EXPECT_EQ(order, want);
   for (const Record& r : records)
     if (r.tag == rtDocInProgram) {
@@ -387,7 +389,7 @@ TEST_F(ProjectFile, UnknownAndKeptTags) {
     uint16_t tag;
     bool unknown;
   };
-  const Case kCases[] = {{0x2000, true}, {0x1020, true}, {0x1801, true}, {rtNet, false},
+  const Case kCases[] = {{0x2000, true},      {0x1020, true},  {0x1801, true}, {rtNet, false},
                          {rtBlockNet, false}, {0x1025, false}, {0xFFF0, false}};
   for (const Case& c : kCases) {
     Bytes file = Cat({Header(), Rec(c.tag, {9, 8}), EndRecord()});
@@ -440,9 +442,9 @@ TEST_F(ProjectFile, HeaderStartsTheLoad) {
   };
   const Case kCases[] = {
       {"Vks-20MA", 16, 0x40, 330, "Vks-20MA", 16, 0x400, 330, 0},
-      {"", 0, 0, 300, "Vke-20MC", 64, 0x3F0, 325, 0},        // no model bytes
+      {"", 0, 0, 300, "Vke-20MC", 64, 0x3F0, 325, 0},           // no model bytes
       {"Vks-20MA", 16, 0, 325, "Vke-20MC", 64, 0x3F0, 325, 0},  // one of them zero
-      {"Jq-20M", 16, 0xFF, 400, "Jq-20M", 16, 0xFF0, 400, 0},  // byte 177 is unsigned
+      {"Jq-20M", 16, 0xFF, 400, "Jq-20M", 16, 0xFF0, 400, 0},   // byte 177 is unsigned
       {"H-20M", 16, 0x55, 325, "H-20M", 16, 0x550, 325, 1},
   };
   for (const Case& c : kCases) {
@@ -493,7 +495,8 @@ TEST_F(ProjectFile, TitleIsComparedOverItsOwnLength) {
       {"other", titled("Some other file"), false},
       {"title cut", cut, false},
   };
-  for (const Case& c : kCases) EXPECT_EQ(CheckFileTitle(c.header.data(), c.header.size(), naming_), c.ok) << c.name;
+  for (const Case& c : kCases)
+    EXPECT_EQ(CheckFileTitle(c.header.data(), c.header.size(), naming_), c.ok) << c.name;
 }
 
 TEST_F(ProjectFile, LegacyImageMarks) {
@@ -601,7 +604,8 @@ TEST_F(ProjectFile, RandomlyDamagedFilesAreReadInsideTheirBytes) {
   int parsed = 0;
   for (int round = 0; round < 300; ++round) {
     Bytes damaged = *file;
-    for (size_t n = pick(1, 6); n > 0; --n) damaged[pick(kTagFileHeaderSize, damaged.size() - 1)] = uint8_t(pick(0, 255));
+    for (size_t n = pick(1, 6); n > 0; --n)
+      damaged[pick(kTagFileHeaderSize, damaged.size() - 1)] = uint8_t(pick(0, 255));
     if (round % 3 == 0) damaged.resize(pick(0, damaged.size()));
     TProjectFileContents contents;
     CheckProjectImage(damaged.data(), damaged.size(), PLC->ProjectMem->Image);
@@ -623,7 +627,7 @@ TEST(ProposeFileName, CountsTheVersionOnWithinItsDigits) {
     const char* want;
     uint32_t counter;
   };
-  const Case kCases[] = {{"07", "MOTOR-8", 8}, {"99", "MOTOR-1", 1}, {"9", "MOTOR-1", 1},
+  const Case kCases[] = {{"07", "MOTOR-8", 8}, {"99", "MOTOR-1", 1},  {"9", "MOTOR-1", 1},
                          {"5", "MOTOR-6", 6},  {"999", "MOTOR-1", 1}, {"123", "MOTOR-124", 124},
                          {"", "MOTOR", 77}};
   for (const Case& c : kCases) {

@@ -40,7 +40,13 @@ TEST(ProjectRecords, TextRecordsRoundTrip) {
 
   TTagRecord section = MakeSectionRecord({0x200, "MAIN", "\xD6\xF7\xB3\xCC\xD0\xF2"});
   EXPECT_EQ(section.Payload.size(), 6 + 4 + 6u);
-  EXPECT_EQ(section.Check, TTextSum().AddWord(0x200).AddWord(4).AddWord(6).AddText("MAIN").AddText("\xD6\xF7\xB3\xCC\xD0\xF2").Value());
+  EXPECT_EQ(section.Check, TTextSum()
+                               .AddWord(0x200)
+                               .AddWord(4)
+                               .AddWord(6)
+                               .AddText("MAIN")
+                               .AddText("\xD6\xF7\xB3\xCC\xD0\xF2")
+                               .Value());
   auto s = ReadSectionRecord(section.Payload.data(), section.Payload.size());
   ASSERT_TRUE(s);
   EXPECT_EQ(s->Start, 0x200);

@@ -45,6 +45,7 @@ TEST_P(RorWords, StoresTheWordsThatFitAndKeepsTheSumCurrent) {
   EXPECT_EQ(StoreRORWords(m, "R5010", words.data(), 4), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, RorWords, testing::Values(uint16_t(0x3F0), uint16_t(0x400), uint16_t(0x550)));
+INSTANTIATE_TEST_SUITE_P(Layouts, RorWords,
+                         testing::Values(uint16_t(0x3F0), uint16_t(0x400), uint16_t(0x550)));
 
 }  // namespace

@@ -19,8 +19,10 @@ TEST(SimSettingsFile, WrittenOnlyAfterAChange) {
   ASSERT_TRUE(SaveSimSettingsFile(path, s));
   std::vector<uint8_t> bytes = ReadBytes(path);
   ASSERT_EQ(bytes.size(), 624u);
-  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<uint8_t>{0x00, 0x90, 0x6A, 0x02}));
-  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 4, bytes.end() - 2), std::vector<uint8_t>(s.Block.begin(), s.Block.end()));
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4),
+            (std::vector<uint8_t>{0x00, 0x90, 0x6A, 0x02}));
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 4, bytes.end() - 2),
+            std::vector<uint8_t>(s.Block.begin(), s.Block.end()));
   EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 2, bytes.end()), (std::vector<uint8_t>{0, 0}));
 
   TSimSettings back;
@@ -42,7 +44,8 @@ TEST(SimSettingsFile, OtherRecordsLeaveTheBlockZero) {
   otherTag.resize(624, 0x31);
   std::vector<uint8_t> shortBlock{0x00, 0x90, 0x6A, 0x02};
   shortBlock.resize(400, 0x31);
-  const Case kCases[] = {{"Length600", length600}, {"OtherTag", otherTag}, {"ShortBlock", shortBlock}, {"Empty", {}}};
+  const Case kCases[] = {
+      {"Length600", length600}, {"OtherTag", otherTag}, {"ShortBlock", shortBlock}, {"Empty", {}}};
   for (const Case& c : kCases) {
     TempDir dir;
     WriteBytes(dir.File("tovrin.smf"), c.bytes);

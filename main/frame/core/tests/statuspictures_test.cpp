@@ -72,9 +72,13 @@ TEST(ChangedAreas, EachAreaRaisesItsFlags) {
     TChangedAreas want;
   };
   const Case kCases[] = {
-      {'0', true, {true, true, true, true, true}},  {'1', true, {false, true, false, false, false}},
-      {'2', true, {false, true, true, false, false}}, {'3', true, {false, true, false, true, false}},
-      {'4', true, {false, true, false, false, true}}, {kNoArea, false, {}}, {'9', false, {}},
+      {'0', true, {true, true, true, true, true}},
+      {'1', true, {false, true, false, false, false}},
+      {'2', true, {false, true, true, false, false}},
+      {'3', true, {false, true, false, true, false}},
+      {'4', true, {false, true, false, false, true}},
+      {kNoArea, false, {}},
+      {'9', false, {}},
   };
   for (const Case& c : kCases) {
     TChangedAreas a;
@@ -97,7 +101,9 @@ TEST(ModuleLines, CaptionAndRangeSegments) {
       {"1.X8Y8 : DI:X12~X19,DO:Y8~Y15", "1.X8Y8 :", {{mrDI, "DI:X12~X19"}, {mrDO, "DO:Y8~Y15"}}},
       {"0.Vks-20MA : DI:X0~X11,DO:Y0~Y7", "0.Vks-20MA :", {{mrDI, "DI:X0~X11"}, {mrDO, "DO:Y0~Y7"}}},
       {"2.Vks-4AD : IR:R3840~R3843,", "2.Vks-4AD :", {{mrIR, "IR:R3840~R3843"}}},
-      {"3.M : DI:X1,DO:Y1,IR:R1,OR:R2", "3.M :", {{mrDI, "DI:X1"}, {mrDO, "DO:Y1"}, {mrIR, "IR:R1"}, {mrOR, "OR:R2"}}},
+      {"3.M : DI:X1,DO:Y1,IR:R1,OR:R2",
+       "3.M :",
+       {{mrDI, "DI:X1"}, {mrDO, "DO:Y1"}, {mrIR, "IR:R1"}, {mrOR, "OR:R2"}}},
       {"?.Unknown : ", "?.Unknown :", {}},
       {"no colon, DI X0", "", {{mrDI, "DI X0"}}},  // the whole line is the rest
   };

@@ -1,12 +1,13 @@
 // The engine's limits and report size, and the system bytes a check settles
 // taken into the project image with the words sent afterwards.
+#include "frame/core/SyntaxTakeover.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "frame/core/SearchHitLines.h"
-#include "frame/core/SyntaxTakeover.h"
 #include "model/TPLCMem.h"
 
 namespace {
@@ -20,7 +21,8 @@ TEST(SyntaxCheckLimits, LimitsAreClampedAndTheReportReadAtMostWhole) {
   struct Entries {
     int errors, warnings, read;
   } const entries[] = {{0, 0, 0}, {3, 4, 7}, {99, 99, 100}, {60, 40, 100}, {-1, 5, 5}};
-  for (const Entries& c : entries) EXPECT_EQ(ReportEntries(c.errors, c.warnings), c.read) << c.errors << "+" << c.warnings;
+  for (const Entries& c : entries)
+    EXPECT_EQ(ReportEntries(c.errors, c.warnings), c.read) << c.errors << "+" << c.warnings;
 }
 
 // A checked work copy that differs from the image in every settled byte,

@@ -1,11 +1,10 @@
 #pragma once
 // Form helpers: the shift state as a bit mask, placing a pop-up form next to
 // a rectangle, and hex dumps appended to a string list.
-#include <cstdint>
-#include <initializer_list>
-
 #include <QPoint>
 #include <QRect>
+#include <cstdint>
+#include <initializer_list>
 
 class QWidget;
 class TStrings;

@@ -9,16 +9,16 @@
 class TStrings;
 
 enum OperandType : unsigned char {
-  otConst = 0,   // integer constant
-  otFloat = 2,   // floating-point constant (number = integer digits)
+  otConst = 0,  // integer constant
+  otFloat = 2,  // floating-point constant (number = integer digits)
   otX = 32,
   otY = 33,
   otTR = 34,
-  otM = 35,      // M0-M1911
-  otM2 = 36,     // M1912-M2001
+  otM = 35,   // M0-M1911
+  otM2 = 36,  // M1912-M2001
   otS = 37,
-  otTC = 38,     // T contact
-  otCC = 39,     // C contact
+  otTC = 38,  // T contact
+  otCC = 39,  // C contact
   otSO = 40,
   otFO = 41,
   otNoBit = 42,  // the empty bit reference
@@ -37,13 +37,13 @@ enum OperandType : unsigned char {
   otR5000 = 70,  // R5000-R8071
   otD = 71,
   otF = 72,
-  otRV = 78,     // R indexed by V
-  otRZ = 79,     // R indexed by Z
+  otRV = 78,  // R indexed by V
+  otRZ = 79,  // R indexed by Z
   otDWX = 96,
   otDWY = 97,
   otDWM = 98,
   otDWS = 99,
-  otC32 = 102,   // C200-C255 counter values
+  otC32 = 102,  // C200-C255 counter values
   otDR = 103,
   otDD = 104,
   otDF = 105,

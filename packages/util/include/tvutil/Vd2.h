@@ -18,19 +18,19 @@ inline constexpr uint32_t kVd2EofId = 0x00FFFFFFu;
 
 // The header as stored, byte for byte (multi-byte fields little-endian).
 struct TFileTag2 {
-  char Title[128];          // "Varko Assistant File Format 1", 0x1A, zeros
-  char Maker[16];           // "Tovrin"
-  char Magic[16];           // "QDRX1"
-  uint8_t Version[2];       // 11121
-  uint8_t HeaderSize[2];    // 256
-  uint8_t Flags[4];         // 0x80010000
-  uint8_t Reserved[40];     // zero
-  uint8_t Fill[48];         // 0xFF
+  char Title[128];        // "Varko Assistant File Format 1", 0x1A, zeros
+  char Maker[16];         // "Tovrin"
+  char Magic[16];         // "QDRX1"
+  uint8_t Version[2];     // 11121
+  uint8_t HeaderSize[2];  // 256
+  uint8_t Flags[4];       // 0x80010000
+  uint8_t Reserved[40];   // zero
+  uint8_t Fill[48];       // 0xFF
 };
 static_assert(sizeof(TFileTag2) == 256);
 
 struct TFileNodeEx2 {
-  uint32_t Id;              // bit 31: the data ends with its CRC-16
+  uint32_t Id;  // bit 31: the data ends with its CRC-16
   uint32_t Length;
   unsigned char* Data;
 };

@@ -2,11 +2,10 @@
 // TComm: one serial port with its own read and write threads. Received bytes,
 // line errors, line events and thread failures reach the owner as events on
 // the thread that created the component (the user-interface thread).
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-#include <QObject>
 
 #include "platform/AnsiString.h"
 #include "tvwin/CommSettings.h"

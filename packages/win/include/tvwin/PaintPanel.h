@@ -5,9 +5,8 @@
 //
 // Its frame (setFrameStyle) is the window border and is always drawn;
 // without OnPaint the panel paints itself as an ordinary raised panel.
-#include <functional>
-
 #include <QFrame>
+#include <functional>
 
 class QKeyEvent;
 class QMouseEvent;

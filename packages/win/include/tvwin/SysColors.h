@@ -3,9 +3,8 @@
 // or a system colour written as 0x80000000 plus the Win32 COLOR_ index in the
 // low byte. System colours are resolved onto a Qt palette here, in one place;
 // TFont::Color, the flat menus and the ladder drawing all go through it.
-#include <cstdint>
-
 #include <QColor>
+#include <cstdint>
 
 class QPalette;
 

@@ -8,12 +8,11 @@
 // component). Where the desktop has no tray, the component says so once on
 // the warning channel and never hides the window (there would be no icon to
 // bring it back).
-#include <functional>
-
 #include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 #include "platform/AnsiString.h"
 #include "tvwin/NotifyEvent.h"

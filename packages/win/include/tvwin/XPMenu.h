@@ -23,13 +23,12 @@
 // QToolBars; the control bar is the tool bar dock of a QMainWindow, each
 // docked QToolBar a band with a grabber. Controls and the containers they
 // sit in are recognised by their Qt class (see XPKinds).
-#include <cstdint>
-#include <functional>
-
 #include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <cstdint>
+#include <functional>
 
 #include "tvwin/SysColors.h"
 

@@ -1,9 +1,8 @@
 #include "tvwin/Comm.h"
 
+#include <QMetaObject>
 #include <cstring>
 #include <system_error>
-
-#include <QMetaObject>
 
 #include "comm/CommBits.h"
 #include "comm/CommPort.h"

@@ -1,11 +1,11 @@
 #include "comm/CommFd.h"
 
-#include <cerrno>
-#include <cstdint>
-
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   if (this != &other) Reset(std::exchange(other.fd_, -1));

@@ -2,8 +2,6 @@
 // (BOTHER) and is saved and restored whole. <termios.h> can't be included here.
 #include "comm/CommPort.h"
 
-#include <cerrno>
-
 #include <asm/termbits.h>
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -11,6 +9,8 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 

@@ -1,10 +1,10 @@
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <iterator>
-
-#include <poll.h>
-#include <unistd.h>
 
 #include "comm/CommBits.h"
 #include "comm/CommPort.h"

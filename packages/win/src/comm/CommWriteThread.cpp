@@ -1,7 +1,7 @@
-#include <cerrno>
-
 #include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "comm/CommPort.h"
 #include "comm/CommThreads.h"

@@ -1,6 +1,4 @@
 // The flat painters of the subclassed controls, one per kind.
-#include <algorithm>
-
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +11,7 @@
 #include <QRadioButton>
 #include <QStyleOption>
 #include <QToolButton>
+#include <algorithm>
 
 #include "tvwin/XPColors.h"
 #include "xpmenu/ControlSubClass.h"

@@ -1,12 +1,11 @@
 #include "xpmenu/GdiCanvas.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 GdiCanvas::GdiCanvas(QPainter& painter) : p_(painter) {
   p_.save();

@@ -3,12 +3,11 @@
 // look's geometry reads as it is specified: rectangles exclusive at right and
 // bottom, lines that stop one pixel short of their end point, outlines in the
 // pen colour and interiors in the brush colour. Aliased, as GDI draws.
-#include <initializer_list>
-
 #include <QColor>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <initializer_list>
 
 #include "tvwin/SysColors.h"
 

@@ -1,7 +1,5 @@
 #include "xpmenu/XPKinds.h"
 
-#include <cstring>
-
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +19,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <cstring>
 
 #include "tvwin/BtnPanel.h"
 

@@ -1,8 +1,5 @@
 // Measuring and drawing menu items, the selected top-level item, check marks,
 // the gradient and the flat menu border.
-#include <algorithm>
-#include <cmath>
-
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -12,6 +9,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
+#include <cmath>
 
 #include "tvwin/XPColors.h"
 #include "tvwin/XPMenu.h"

@@ -1,12 +1,11 @@
 // Tool buttons, tool bar separators and control-bar bands of the flat look.
-#include <cmath>
-
 #include <QAction>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 
 #include "tvwin/XPColors.h"
 #include "tvwin/XPMenu.h"

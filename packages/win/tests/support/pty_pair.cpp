@@ -1,16 +1,15 @@
 #include "support/pty_pair.h"
 
-#include <cerrno>
-#include <chrono>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <cerrno>
+#include <chrono>
 
 PtyPair::PtyPair() {
   char name[256] = {};
