@@ -172,22 +172,6 @@ bool IsMissingOperandBox(const Workspace& ws, int row, int column) {
   return c.slotA != 0 ? prefixes != 0 : prefixes == (saAOmitted | saBOmitted);
 }
 
-bool IsCommunicationFunction(int n) {
-  switch (n) {
-    case fnAscwr:
-    case fnLink2:
-    case fnLink:
-    case fnHspso:
-    case fnMpara:
-    case fnMhspo:
-    case fnMbus:
-    case fnClink:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool MatchBox(const Workspace& ws, SearchState& s, int row, int column) {
   const NodeCell& c = CellAt(ws, row, column);
   if (!(s.mask & smBoxName) || !IsOperandCellOfBoxTop(c)) return false;
@@ -217,7 +201,7 @@ bool MatchBox(const Workspace& ws, SearchState& s, int row, int column) {
       match = InstructionNeedsMC(special, c.kind);
       break;
     case pkCommunication:
-      match = !special && IsCommunicationFunction(c.kind);
+      match = !special && IsModeOperandFunction(c.kind);
       break;
     default:
       break;

@@ -63,6 +63,7 @@ bool IsTwoWordOperand(bool special, bool d32, int number, int index);
 bool IsDoubleOperand(bool special, bool d32, int number, int index);
 bool IsIndexable(bool special, int number, int index);
 bool IsFloatOperand(bool special, int number, int index);
+// The communication instructions, whose operands carry a mode word.
 bool IsModeOperandFunction(int number);
 // Operand kinds that name registers (the only ones with block lengths).
 bool IsRegisterKind(int kind);
