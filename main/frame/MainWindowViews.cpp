@@ -2,6 +2,7 @@
 
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
+#include "tables/TFormTableConfig.h"
 
 void MainWindowViews::RefreshTables() { form_.RefreshTables(); }
 
@@ -9,6 +10,13 @@ void MainWindowViews::RebuildTableMenus(uint32_t kinds) { form_.RebuildTableMenu
 
 void MainWindowViews::RefreshTableNodes() {
   if (FormDockProjView) FormDockProjView->RefreshTableNodes();
+}
+
+// Made on first use and kept with the main window.
+void MainWindowViews::ShowTableConfig(bool checkRanges) {
+  if (!FormTableConfig) FormTableConfig = new TFormTableConfig(form_, &form_);
+  FormTableConfig->CheckOnShow = checkRanges;
+  FormTableConfig->exec();
 }
 
 void MainWindowViews::RunAutoSave() { form_.TimerAutoSaveTimer(); }
