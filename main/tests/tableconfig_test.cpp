@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
-#include "frame/FormTableUI.h"
 #include "support/CommandFixture.h"
+#include "support/StandInTableUI.h"
 #include "tables/TFormTableConfig.h"
 #include "tables/TFormTableEdit.h"
 #include "tvwin/BtnPanel.h"
@@ -20,25 +20,6 @@ namespace {
 
 using namespace command_test;
 using Calls = std::vector<std::string>;
-
-// The program's header dialog, and an editor that stands in for the kinds'
-// editors: it records the table and closes with OK as the test says.
-class StandInEditorUI final : public TTableUI {
- public:
-  explicit StandInEditorUI(TQuillon& form) : real(form) {}
-  bool ShowHeaderDialog(TTableInf& table, const AnsiString& ref) override {
-    return real.ShowHeaderDialog(table, ref);
-  }
-  bool ShowEditor(TTableInf& table) override {
-    edited.push_back(table.Name + " os " + std::to_string(table.OSVersion) + " [" + table.MonitorRef + "]");
-    return ok;
-  }
-  void ReadTableData(TTableInf& table, bool fromPLC) override { real.ReadTableData(table, fromPLC); }
-
-  FormTableUI real;
-  bool ok = true;
-  Calls edited;
-};
 
 class TableConfig : public CommandTest {
  protected:
@@ -220,7 +201,7 @@ TEST_F(TableConfig, EditOpensTheKindsEditorAndWritesOnOk) {
   EXPECT_EQ(t->MonitorRef, "");
   EXPECT_EQ(t->OSVersion, 0x500);
 
-  StandInEditorUI ui(*form);
+  StandInTableUI ui(*form);
   form->Tables.UI = &ui;
   Select(0);
   Click(d.BitBtnEdit);

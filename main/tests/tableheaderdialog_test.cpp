@@ -160,9 +160,7 @@ struct OkCase {
   const char* focus;  // the field with the focus afterwards, null to skip
 };
 
-void Check(QCheckBox* box) {
-  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-}
+void Check(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2)); }
 
 // clang-format off
 const OkCase kOkSteps[] = {

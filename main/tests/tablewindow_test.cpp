@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 
 #include "editor/core/LadderRows.h"
-#include "frame/FormTableUI.h"
 #include "support/EditCommandFixture.h"
+#include "support/StandInTableUI.h"
 #include "tables/TFormTableConfig.h"
 #include "tables/TFormTableEdit.h"
 #include "tvwin/BtnPanel.h"
@@ -21,25 +21,6 @@ using namespace frame_test;
 using command_test::Text;
 
 namespace {
-
-// The program's header dialog with an editor that stands in for a kind's
-// editor not built yet: it fills the table with words and closes with OK.
-class StandInEditorUI final : public TTableUI {
- public:
-  explicit StandInEditorUI(TQuillon& form) : real(form) {}
-  bool ShowHeaderDialog(TTableInf& table, const AnsiString& ref) override {
-    return real.ShowHeaderDialog(table, ref);
-  }
-  bool ShowEditor(TTableInf& table) override {
-    StoreRecordWords(table.Data, std::vector<uint16_t>(24, 3));
-    StoreRecordWords(table.Source, std::vector<uint16_t>(24, 3));
-    edited.push_back(table.Name);
-    return true;
-  }
-  void ReadTableData(TTableInf& table, bool fromPLC) override { real.ReadTableData(table, fromPLC); }
-  FormTableUI real;
-  std::vector<AnsiString> edited;
-};
 
 class TableWindow : public EditCommandTest {
  protected:
@@ -111,11 +92,12 @@ TEST_F(TableWindow, ATableFromAnInstructionGoesThroughTheHeaderDialog) {
   EXPECT_EQ(form->Tables.Count(), 0);
 
   // With an editor that takes it, the table stays with the dialog's header.
-  StandInEditorUI ui(*form);
+  StandInTableUI ui(*form);
+  ui.words.assign(24, 3);
   form->Tables.UI = &ui;
   modal.Add(fill("Axis"));
   ZoomFromTheMenu();
-  EXPECT_EQ(ui.edited, std::vector<AnsiString>{"Axis"});
+  EXPECT_EQ(ui.edited, std::vector<std::string>{"Axis os 1024 []"});
   TTableInf* t = form->Tables.FindTable("Axis");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->Type, ttMotionP);
