@@ -1,7 +1,11 @@
 // The entry of the I/O configuration: picks the dialog of the generation.
 #include "tviocfg/IOConfig.h"
 
+#include <memory>
 #include <optional>
+
+#include "platform/QtGbk.h"
+#include "tviocfg/FormIOConfig4.h"
 
 namespace {
 
@@ -16,9 +20,36 @@ struct IoConfigCall {
   const AnsiString& title;
 };
 
+// Creates the form into its global pointer, fills it, shows it modally and
+// frees it; true when it closed with OK.
+template <class Form>
+bool RunLater(Form*& global, const IoConfigCall& call) {
+  auto form = std::make_unique<Form>();
+  global = form.get();
+  if (!call.title.empty()) form->setWindowTitle(FromGbk(call.title));
+  form->SetCode(call.block, call.block2, call.regs, &call.modules, &call.names);
+  const bool ok = form->exec() == QDialog::Accepted;
+  form.reset();
+  global = nullptr;
+  return ok;
+}
+
 // Runs the dialog of the call's generation and tells whether it closed with
 // OK; nothing when no dialog serves the generation.
-std::optional<bool> RunDialog(const IoConfigCall&) { return std::nullopt; }
+std::optional<bool> RunDialog(const IoConfigCall& call) {
+  switch (call.generation) {
+    case 4:
+      return RunLater(FormIOConfigMA4, call);
+    case 20:
+      return RunLater(FormIOConfigMC4, call);
+    case 5:
+      return RunLater(FormIOConfigMA5, call);
+    case 10:
+      return RunLater(FormIOConfigMA55, call);
+    default:
+      return std::nullopt;
+  }
+}
 
 }  // namespace
 

@@ -33,6 +33,7 @@ int RoleOf(const QComboBox* box) { return box->property("Tag").toInt(); }
 
 // Selects the item of text; item 0 for an empty text; none when text is missing.
 void SelectInput(QComboBox* box, const AnsiString& text) {
+  box->setProperty("typed", QVariant());  // a dialog's box: no typed text stands any more
   box->setCurrentIndex(text.empty() ? 0 : box->findText(FromGbk(text)));
 }
 
