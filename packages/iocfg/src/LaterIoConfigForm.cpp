@@ -99,7 +99,7 @@ void LaterIoConfigForm::BuildFrame() {
   Splitter->addWidget(PageControl);
   Splitter->setStretchFactor(0, 1);
   Splitter->setStretchFactor(1, 0);
-  Splitter->setSizes({180, 460});
+  Splitter->setSizes({180, 580});
 
   TvBtnPanel = new TTvBtnPanel(this);
   TvBtnPanel->setObjectName("TvBtnPanel");
@@ -116,7 +116,7 @@ void LaterIoConfigForm::BuildFrame() {
   all->addWidget(TvBtnPanel);
   setMinimumWidth(kMinWidth);
   setFixedHeight(kHeight);
-  resize(640, kHeight);
+  resize(760, kHeight);  // every page tab and counter tab in view
 }
 
 void LaterIoConfigForm::FormCreate() {
