@@ -114,8 +114,10 @@ void Run(const uint8_t* data, size_t size) {
   in.CopyTo(original.get(), 256, 256);
   auto block = fuzz::ExactCopy(original.get(), 256);
 
+  // The input's own generation, and one the main units have (the texts are
+  // the slow part).
   CheckReport(block.get(), generation);
-  for (unsigned char g : kGenerations) CheckReport(block.get(), g);
+  CheckReport(block.get(), kGenerations[generation % 8]);
   CheckReaders(block.get(), text);
   if (std::memcmp(block.get(), original.get(), 256) != 0) fuzz::Fail("reading changed the block", "");
   CheckWriters(original.get(), text, generation);

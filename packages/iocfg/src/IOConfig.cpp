@@ -24,6 +24,7 @@ struct IoConfigCall {
 // frees it; true when it closed with OK.
 template <class Form>
 bool RunLater(Form*& global, const IoConfigCall& call) {
+  if (!call.block || !call.block2 || !call.regs) return false;  // nothing to edit, nothing shown
   auto form = std::make_unique<Form>();
   global = form.get();
   if (!call.title.empty()) form->setWindowTitle(FromGbk(call.title));

@@ -166,6 +166,7 @@ bool LaterIoConfigForm::SetCode(unsigned char* block, unsigned char* block2, uns
 void LaterIoConfigForm::FormActivate() { TabControlHSCChange(TabControlHSC); }
 
 void LaterIoConfigForm::TvBtnPanelOkClick(QObject*) {
+  if (!callerBlock_) return;  // never filled: nothing to write back
   if (traits_.checkBeforeOk && !CheckThLabSAddr()) {
     setResult(0);
     return;

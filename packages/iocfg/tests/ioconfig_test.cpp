@@ -35,6 +35,10 @@ TEST(IOConfigEntry, AGenerationWithoutDialogShowsNothingAndChangesNothing) {
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << int(generation);
   }
   EXPECT_TRUE(IOConfig(7, block.data(), block2.data(), regs.data(), nullptr, nullptr, ""));
+  EXPECT_TRUE(IOConfig(7, nullptr, nullptr, nullptr, nullptr, nullptr, ""));
+  // A dialog without the buffers it edits is not shown.
+  EXPECT_FALSE(IOConfig(4, block.data(), nullptr, regs.data(), nullptr, nullptr, ""));
+  EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
   EXPECT_EQ(block, b1);
   EXPECT_EQ(block2, b2);
   EXPECT_EQ(regs, r);

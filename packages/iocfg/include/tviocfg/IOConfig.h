@@ -11,6 +11,7 @@
 // renames (either may be null), title the caption of the later generations'
 // dialogs when not empty. True when the user closed the dialog with OK, and
 // only then are the buffers written back; true at once, showing nothing and
-// changing nothing, for a generation no dialog serves.
+// changing nothing, for a generation no dialog serves; false, showing
+// nothing, when a buffer the generation's dialog edits is null.
 bool IOConfig(unsigned char generation, unsigned char* block, unsigned char* block2, unsigned short* regs,
               const IoModuleList* modules, const IoModuleNames* moduleNames, const AnsiString& title);
