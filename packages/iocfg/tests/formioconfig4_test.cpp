@@ -388,6 +388,21 @@ TEST(EditableBoxes, TypedTextCountsAsNoItem) {
   EXPECT_EQ(LaterIoConfigForm::ItemIndex(form->ComboBoxMask), 0);
   EXPECT_EQ(form->BlockCopy()[32 + 2] & 0x02, 0);
 
+  // Typed text in a signal box names no input: the box goes back to the
+  // counter's mask input and no byte changes.
+  Pick(form->ComboBoxHSCMode, "U/D");
+  Pick(form->ComboBoxPara[2], "X10");
+  const Block before = [&] {
+    Block b;
+    std::copy_n(form->BlockCopy(), 256, b.begin());
+    return b;
+  }();
+  Boxes boxes;
+  QTest::keyClicks(form->ComboBoxPara[2]->lineEdit(), "1");
+  EXPECT_TRUE(boxes.texts.isEmpty());
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), form->BlockCopy()));
+  EXPECT_EQ(form->ComboBoxPara[2]->currentText(), "X10");
+
   // A typed edge on a checked interrupt: 0x80 OR -1 leaves the input undefined.
   ShowPage(*form, 1);
   QTest::mouseClick(form->CheckBoxInt[4], Qt::LeftButton);
