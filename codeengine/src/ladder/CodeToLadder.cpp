@@ -9,6 +9,7 @@
 #include "frame/Workspace.h"
 #include "ladder/NodeGrid.h"
 #include "ladder/Placement.h"
+#include "ladder/SameDrawing.h"
 #include "ladder/Validate.h"
 
 namespace quillcore {
@@ -130,6 +131,10 @@ int CodeTranNet(const DecodeTarget& target, int32_t start, int32_t& end, int32_t
   rows[last].rowFlags |= rfLast;
   if (placer.Wide())
     for (int r = 0; r <= last; ++r) rows[r].rowFlags |= rfWide;
+  // A row that only lets lines pass was drawn so because the code says where its
+  // branches stand: a compile must give it back, not leave it out.
+  for (int r = 0; r <= last; ++r)
+    if (IsPassingRow(rows[r])) rows[r].layoutMarks |= rmDrawnPassing;
   return last + 1;
 }
 
