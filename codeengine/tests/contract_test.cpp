@@ -62,6 +62,14 @@ const ContractCase kCases[] = {
   {"StpNotAStep",   4, 0x400, {0xFC84, 0x0000, 0xC100}, false},
   // A TR branch whose first element is an empty run.
   {"TrBranchOpen",  4, 0x400, {0x4000, 0xC400, 0x8001, 0xC100, 0x6400, 0x9FE2, 0xC101}, false},
+  // Blocks joined by an ORLD whose row leaves a row of passing lines: written without
+  // that row, X5 would join before the coil (Y0 on with X5 on and X0 off).
+  {"OrLdAfterOutput", 4, 0x400, {0x4000, 0xC100, 0x6005, 0x8004, 0xE443, 0x8006}, false},
+  // ... and (X0 AND X1) OR T2 OR X3 would come back as X0 OR T2 OR X3.
+  {"OrLdAfterTrBranch", 3, 0x300, {0x4000, 0xC400, 0x8001, 0x6202, 0xA003, 0xE6E9, 0xE900, 0x6400, 0x8004, 0xE408},
+   false},
+  // A TR branch drawn below a row of passing lines: the layout record keeps that row.
+  {"TrBranchLower", 4, 0x400, {0x4000, 0xC400, 0x8001, 0xC100, 0x6400, 0xEE81, 0x8002, 0xC101}, true},
 };
 // clang-format on
 

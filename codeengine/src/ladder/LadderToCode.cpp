@@ -151,8 +151,10 @@ int NodeTranNets(Workspace& ws, int firstRow, int endRow) {
     const auto goesOn = [&rows, endRow](int r) {
       return r + 1 < endRow && !(rows[r].rowFlags & rfLast) && !(rows[r + 1].rowFlags & rfFirst);
     };
+    // Empty rows the decoder drew (a layout record placed the branches below them) are
+    // the code's, not such rows.
     int codeTop = top;
-    while (marked && goesOn(codeTop) && IsEmptyRow(rows[codeTop])) ++codeTop;
+    while (marked && goesOn(codeTop) && IsEmptyRow(rows[codeTop]) && Droppable(rows[codeTop])) ++codeTop;
     if (int e = NormalizeStepLine(rows, codeTop, endRow)) return e;
     const int codeBottom = LastRowOf(rows, codeTop, endRow);
     int bottom = codeBottom;
