@@ -119,6 +119,33 @@ TEST(Contract, DecodedNetworksCompileBackOrAreRefused) {
   }
 }
 
+// A row that only lets lines pass is left out of the code when the editor made it (an
+// inserted row), not when the decoder drew it: there the code's layout holds the row,
+// and the network written without it would say something else.
+TEST(Contract, RowsTheDecoderDrewToPassLinesAreKept) {
+  SetLadSysPara(0, 4, 0x400, 0);
+  Drawing drawn = Decode({0x4000, 0xC100, 0x6005, 0x8004, 0xE443, 0x8006});
+  ASSERT_EQ(drawn.error, 0);
+  ASSERT_EQ(drawn.count, 4);
+  ASSERT_TRUE(IsPassingRow(drawn.rows[1]));
+  EXPECT_TRUE(drawn.rows[1].layoutMarks & rmDrawnPassing);
+  for (int r : {0, 2, 3}) EXPECT_EQ(drawn.rows[r].layoutMarks, 0) << "row " << r;
+  Drawing edited = drawn;
+  EXPECT_EQ(Encode(edited).error, teRedrawnOtherwise);
+
+  // The same rows as the editor would hold them after inserting row 1.
+  Drawing inserted = drawn;
+  inserted.rows[1].layoutMarks = 0;
+  EXPECT_EQ(Encode(inserted).error, 0);
+  EXPECT_EQ(inserted.count, 4);
+
+  // A row inserted by the edit export carries no mark, whatever row it was made from.
+  Drawing parallel = Decode({0x4000, 0xA001, 0xC100});
+  parallel.rows[1].layoutMarks = rmDrawnPassing;
+  ASSERT_EQ(GetLadRowExp(parallel.rows, parallel.count, 1), 0);
+  EXPECT_EQ(parallel.rows[1].layoutMarks, 0);
+}
+
 // The word after a BREAK (its vector slot) and after a JMP or CALL (its target) is no
 // operand of the box: it stays in the box's first cell, where a caller may set it, and
 // a compile writes it back unchanged.
