@@ -37,9 +37,9 @@ void PrintCounts() {
   std::fprintf(
       stderr,
       "roundtrip: %llu identical, %llu same behaviour, %llu refused by the compiler, %llu not drawn, "
-      "0 changed\n",
+      "%llu changed\n",
       (unsigned long long)c.identical, (unsigned long long)c.sameBehaviour, (unsigned long long)c.refused,
-      (unsigned long long)c.notDrawn);
+      (unsigned long long)c.notDrawn, (unsigned long long)c.changed);
 }
 
 void Run(const uint8_t* data, size_t size) {

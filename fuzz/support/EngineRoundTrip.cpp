@@ -243,8 +243,10 @@ void CheckDecodedNetwork(const CodeWords& code) {
     return;
   }
   const std::string where = gBehaviourCheck(original, compiled);
-  if (!where.empty())
+  if (!where.empty()) {
+    ++gCounts.changed;
     FailNetwork("the compiled network runs otherwise in the simulator", where, code, &out, size_t(words));
+  }
   ++gCounts.sameBehaviour;
 }
 

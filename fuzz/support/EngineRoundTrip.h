@@ -59,6 +59,7 @@ struct RoundTripCounts {
   uint64_t identical = 0;      // compiled to the words it was read from
   uint64_t sameBehaviour = 0;  // other words that run the same in the simulator
   uint64_t unchecked = 0;      // other words, no behaviour check set
+  uint64_t changed = 0;        // other words that run otherwise (a broken contract)
 };
 const RoundTripCounts& Counts();
 
