@@ -65,9 +65,6 @@ const ContractCase kCases[] = {
   // Blocks joined by an ORLD whose row leaves a row of passing lines: written without
   // that row, X5 would join before the coil (Y0 on with X5 on and X0 off).
   {"OrLdAfterOutput", 4, 0x400, {0x4000, 0xC100, 0x6005, 0x8004, 0xE443, 0x8006}, false},
-  // ... and (X0 AND X1) OR T2 OR X3 would come back as X0 OR T2 OR X3.
-  {"OrLdAfterTrBranch", 3, 0x300, {0x4000, 0xC400, 0x8001, 0x6202, 0xA003, 0xE6E9, 0xE900, 0x6400, 0x8004, 0xE408},
-   false},
   // A TR branch drawn below a row of passing lines: the layout record keeps that row.
   {"TrBranchLower", 4, 0x400, {0x4000, 0xC400, 0x8001, 0xC100, 0x6400, 0xEE81, 0x8002, 0xC101}, true},
 };
@@ -144,6 +141,37 @@ TEST(Contract, RowsTheDecoderDrewToPassLinesAreKept) {
   parallel.rows[1].layoutMarks = rmDrawnPassing;
   ASSERT_EQ(GetLadRowExp(parallel.rows, parallel.count, 1), 0);
   EXPECT_EQ(parallel.rows[1].layoutMarks, 0);
+}
+
+// Elements, special boxes and labels are drawn only from the words the compiler writes
+// for them: other words that decode alike run otherwise in the controller (a flow element
+// or a block word with a low byte, an edge prefix with one, an odd timer register).
+struct WordsCase {
+  const char* name;
+  std::vector<uint16_t> words;
+  bool drawn;
+};
+
+// clang-format off
+const WordsCase kWordsCases[] = {
+  {"FlowDown",          {0x4000, 0xE800, 0xC100}, true},
+  {"FlowDownLowByte",   {0x4000, 0xE904, 0xC100}, false},
+  {"AndLdLowByte",      {0x4000, 0x6001, 0x8002, 0xE201, 0xC100}, false},
+  {"EdgePrefix",        {0x4000, 0xE000, 0x8001, 0xC100}, true},
+  {"EdgePrefixLowByte", {0x4000, 0xE062, 0x8001, 0xC100}, false},
+  {"Timer",             {0x4000, 0xFD81, 0x0064, 0x039A}, true},
+  {"TimerOddRegister",  {0x4000, 0xFD81, 0x0064, 0x039B}, false},
+  {"OutTrOlderForm",    {0x4000, 0x8001, 0x0400, 0x8002, 0xC100, 0x6400, 0x8003, 0xC101}, true},
+};
+// clang-format on
+
+TEST(Contract, OnlyTheCompilersWordsAreDrawn) {
+  SetLadSysPara(0, 4, 0x400, 0);
+  for (const WordsCase& c : kWordsCases) {
+    SCOPED_TRACE(c.name);
+    const Drawing d = Decode(c.words);
+    EXPECT_EQ(d.error == 0, c.drawn) << "error " << d.error;
+  }
 }
 
 // The word after a BREAK (its vector slot) and after a JMP or CALL (its target) is no

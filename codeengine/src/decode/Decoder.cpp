@@ -381,6 +381,8 @@ AttrRow DecodeExtension(WordReader& in, DecodedInstr& d, int& number, bool& d32,
       const uint16_t t = in.Next();
       if (text != nullptr) WriteWordBE(text->bytes + 2 * i, t);
     }
+  } else {
+    d.cls = icUnreadable;  // an extension word of no instruction
   }
   return ResetScratchEntry();
 }
