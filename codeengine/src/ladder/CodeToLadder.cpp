@@ -97,8 +97,6 @@ int FirstForeignWords(const CodeImage& image, const DecodedNetwork& net) {
     const DecodedInstr& d = net.records[i];
     if (d.cls == icUnreadable) continue;  // refused by the validation
     if (d.cls == icFunction && !(d.flags & dfSpecial) && d.kind != fnLbl) continue;
-    // OUT TR read from a word of the reset-coil class is the older form of it.
-    if (d.cls == icOut && d.kind == ekTr) continue;
     const int n = EmitInstruction(d, TextWords{}, words);
     const int32_t at = net.positions[i] / 2;
     if (n != d.wordCount) return i;
