@@ -49,8 +49,15 @@ class EditorRoad : public MainFormDriver {
   // Runs one step of the road; false (after naming it) when it failed.
   bool Step(const char* name, const std::function<void()>& work) {
     SCOPED_TRACE(std::string("step: ") + name);
+    const int before = Failures();
     work();
-    return !HasFailure();
+    return Failures() == before;
+  }
+  static int Failures() {
+    const testing::TestResult& r = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    int n = 0;
+    for (int i = 0; i < r.total_part_count(); ++i) n += r.GetTestPartResult(i).failed();
+    return n;
   }
 
   // The letter typed in the ladder, operand typed into the element dialog it opens.
@@ -152,7 +159,7 @@ TEST_F(EditorRoad, DrawCheckSaveAndReopen) {
          ContactFirst(0);
          ExpectParallel(Net(0));
        });
-  ok = ok && Step("draw the parallel branch, link first", [&] {
+  Step("draw the parallel branch, link first", [&] {
          LinkFirst(1);
          ExpectParallel(Net(1));
          EXPECT_EQ(CodeOf(Net(1)), CodeOf(Net(0))) << "both orders give the same program";
