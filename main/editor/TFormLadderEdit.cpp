@@ -388,6 +388,10 @@ void TFormLadderEdit::CopyToPanel() {
   copying_ = true;
   TvPaintPanel->repaint();
   copying_ = false;
+  // That repaint also took any update asked for before it (the refresh after
+  // an edit): the view is drawn again after the paint delay, so that none is
+  // lost. A whole drawing of the view stops the timer again.
+  if (setUp_ && !TimerPaint->isActive()) TimerPaint->start();
 }
 
 void TFormLadderEdit::TvPaintPanelResize(TTvPaintPanel*) {

@@ -53,6 +53,14 @@ class EditorRoad : public MainFormDriver {
     work();
     return Failures() == before;
   }
+  // The next step of the road, run only while the steps before it passed.
+  void Then(const char* name, const std::function<void()>& work) {
+    if (ok_) ok_ = Step(name, work);
+  }
+  // A step the ones after it do not build on: its failure leaves them to run.
+  void Beside(const char* name, const std::function<void()>& work) {
+    if (ok_) Step(name, work);
+  }
   static int Failures() {
     const testing::TestResult& r = *testing::UnitTest::GetInstance()->current_test_info()->result();
     int n = 0;
@@ -137,12 +145,13 @@ class EditorRoad : public MainFormDriver {
   QString project_;
 
  private:
+  bool ok_ = true;
   QTemporaryDir dir_;
 };
 
 TEST_F(EditorRoad, DrawCheckSaveAndReopen) {
   const int pasteNet = 4;
-  bool ok = Step("open the fixture project with Ctrl+O", [&] {
+  Then("open the fixture project with Ctrl+O", [&] {
     FilePath = project_;
     Key(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(Form().LinkState, 1);
@@ -155,119 +164,119 @@ TEST_F(EditorRoad, DrawCheckSaveAndReopen) {
     EXPECT_TRUE(frame->isMaximized());
     EXPECT_EQ(QApplication::focusWidget(), w.TvPaintPanel) << "typing goes to the ladder";
   });
-  ok = ok && Step("draw the parallel branch, contact first", [&] {
-         ContactFirst(0);
-         ExpectParallel(Net(0));
-       });
-  Step("draw the parallel branch, link first", [&] {
-         LinkFirst(1);
-         ExpectParallel(Net(1));
-         EXPECT_EQ(CodeOf(Net(1)), CodeOf(Net(0))) << "both orders give the same program";
-       });
-  ok = ok && Step("a timer by Shift+T and its dialog", [&] {
-         CursorToNet(2);
-         CursorToColumn(0);
-         bool asked = false;
-         OnNextDialog([&asked](QDialog& d) {
-           asked = &d == FormFunTC;
-           QCoreApplication::sendPostedEvents(FormFunTC->Edit1);
-           QTest::keyClicks(FormFunTC->Edit1, "5");
-           QTest::keyClick(FormFunTC->Edit1, Qt::Key_Down);
-           QTest::keyClicks(FormFunTC->Edit2, "100");
-           QTest::mouseClick(FormFunTC->BitBtnOK, Qt::LeftButton);
-         });
-         Key(Qt::Key_T, Qt::ShiftModifier);
-         ASSERT_TRUE(asked);
-         EXPECT_GT(Net(2).Length, 0);
-         EXPECT_EQ(CodeOf(Net(2)), EngineCodeOf(Net(2)));
-       });
-  ok = ok && Step("a MOV by F, the instruction picker and its operands", [&] {
-         CursorToNet(3);
-         CursorToColumn(0);
-         bool picked = false, asked = false;
-         OnNextDialog([&](QDialog& picker) {
-           auto* select = dynamic_cast<TFormFunSelect*>(&picker);
-           ASSERT_NE(select, nullptr);
-           picked = true;
-           OnNextDialog([&](QDialog& d) {
-             asked = &d == FormFun;
-             QTest::keyClicks(FormFun->Edits[0], "R0");
-             QTest::keyClicks(FormFun->Edits[1], "R1");
-             QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
-           });
-           QTest::keyClick(select->EditName, Qt::Key_A, Qt::ControlModifier);
-           QTest::keyClicks(select->EditName, "MOV");
-           QTest::mouseClick(select->BitBtnOk, Qt::LeftButton);
-         });
-         Key(Qt::Key_F);
-         ASSERT_TRUE(picked);
-         ASSERT_TRUE(asked);
-         EXPECT_GT(Net(3).Length, 0);
-         EXPECT_EQ(CodeOf(Net(3)), EngineCodeOf(Net(3)));
-       });
-  ok = ok && Step("Ctrl+C and Ctrl+V of a network, no menu opened", [&] {
-         CursorToNet(0);
-         Key(Qt::Key_Down, Qt::ShiftModifier);
-         Key(Qt::Key_Up, Qt::ShiftModifier);
-         ASSERT_EQ(Edit().NetSelectMode, 1);
-         Key(Qt::Key_C, Qt::ControlModifier);
-         CursorToNet(pasteNet);
-         const size_t before = Edit().Section->Nets.size();
-         Key(Qt::Key_V, Qt::ControlModifier);
-         ASSERT_EQ(Edit().Section->Nets.size(), before + 1) << "one network pasted";
-         EXPECT_EQ(CodeOf(Net(pasteNet)), CodeOf(Net(0)));
-       });
+  Then("draw the parallel branch, contact first", [&] {
+    ContactFirst(0);
+    ExpectParallel(Net(0));
+  });
+  Beside("draw the parallel branch, link first", [&] {
+    LinkFirst(1);
+    ExpectParallel(Net(1));
+    EXPECT_EQ(CodeOf(Net(1)), CodeOf(Net(0))) << "both orders give the same program";
+    ScreenShot("two-branch-network");
+  });
+  Then("a timer by Shift+T and its dialog", [&] {
+    CursorToNet(2);
+    CursorToColumn(0);
+    bool asked = false;
+    OnNextDialog([&asked](QDialog& d) {
+      asked = &d == FormFunTC;
+      QCoreApplication::sendPostedEvents(FormFunTC->Edit1);
+      QTest::keyClicks(FormFunTC->Edit1, "5");
+      QTest::keyClick(FormFunTC->Edit1, Qt::Key_Down);
+      QTest::keyClicks(FormFunTC->Edit2, "100");
+      QTest::mouseClick(FormFunTC->BitBtnOK, Qt::LeftButton);
+    });
+    Key(Qt::Key_T, Qt::ShiftModifier);
+    ASSERT_TRUE(asked);
+    EXPECT_GT(Net(2).Length, 0);
+    EXPECT_EQ(CodeOf(Net(2)), EngineCodeOf(Net(2)));
+  });
+  Then("a MOV by F, the instruction picker and its operands", [&] {
+    CursorToNet(3);
+    CursorToColumn(0);
+    bool picked = false, asked = false;
+    OnNextDialog([&](QDialog& picker) {
+      auto* select = dynamic_cast<TFormFunSelect*>(&picker);
+      ASSERT_NE(select, nullptr);
+      picked = true;
+      OnNextDialog([&](QDialog& d) {
+        asked = &d == FormFun;
+        QTest::keyClicks(FormFun->Edits[0], "R0");
+        QTest::keyClicks(FormFun->Edits[1], "R1");
+        QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
+      });
+      QTest::keyClick(select->EditName, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(select->EditName, "MOV");
+      QTest::mouseClick(select->BitBtnOk, Qt::LeftButton);
+    });
+    Key(Qt::Key_F);
+    ASSERT_TRUE(picked);
+    ASSERT_TRUE(asked);
+    EXPECT_GT(Net(3).Length, 0);
+    EXPECT_EQ(CodeOf(Net(3)), EngineCodeOf(Net(3)));
+  });
+  Then("Ctrl+C and Ctrl+V of a network, no menu opened", [&] {
+    CursorToNet(0);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    Key(Qt::Key_Up, Qt::ShiftModifier);
+    ASSERT_EQ(Edit().NetSelectMode, 1);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    CursorToNet(pasteNet);
+    const size_t before = Edit().Section->Nets.size();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Edit().Section->Nets.size(), before + 1) << "one network pasted";
+    EXPECT_EQ(CodeOf(Net(pasteNet)), CodeOf(Net(0)));
+  });
   TTvSection* added = nullptr;
-  ok = ok && Step("add a unit from the Project menu and draw in it at once", [&] {
-         QMenu* units = nullptr;
-         for (QMenu* m : Form().MMProject->findChildren<QMenu*>())
-           if (m->actions().contains(Form().ActionAddMainSection)) units = m;
-         ASSERT_NE(units, nullptr);
-         bool named = false;
-         OnNextDialog([&named](QDialog& d) {
-           named = &d == FormInputName;
-           QTest::keyClick(FormInputName->EditName, Qt::Key_Return);
-         });
-         ClickMenu(Form().MMProject, Form().ActionAddMainSection, units);
-         ASSERT_TRUE(named);
-         ASSERT_EQ(PLC->MainSections.Count(), 2);
-         added = PLC->MainSections.Objects(1);
-         ASSERT_EQ(Edit().Section, added) << "the new unit is shown";
-         EXPECT_EQ(QApplication::focusWidget(), Editor()->TvPaintPanel);
-         QAction* gateA = Form().LadderToolActions[1];
-         EXPECT_TRUE(gateA->isEnabled()) << "the drawing tools follow the new editor state";
-         ClickToolButton(Form().ToolBarLadder, gateA);
-         EXPECT_EQ(Editor()->CurTool, 1) << "the tool-bar click chose the tool";
-         bool asked = false;
-         OnNextDialog([&asked](QDialog& d) {
-           asked = &d == FormDiscrete;
-           QTest::keyClicks(FormDiscrete->EditName, "X5");
-           QTest::keyClick(FormDiscrete->EditName, Qt::Key_Return);
-         });
-         QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, {}, CellPoint(0, 0));
-         Idle();
-         ASSERT_TRUE(asked) << "the click with the tool placed a contact";
-         ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[0]);
-         CursorToColumn(1);
-         TypeElement(Qt::Key_O, "Y5");
-         EXPECT_EQ(CodeOf(Net(0)), EngineCodeOf(Net(0)));
-         EXPECT_GT(Net(0).Length, 0);
-       });
+  Then("add a unit from the Project menu and draw in it at once", [&] {
+    QMenu* units = nullptr;
+    for (QMenu* m : Form().MMProject->findChildren<QMenu*>())
+      if (m->actions().contains(Form().ActionAddMainSection)) units = m;
+    ASSERT_NE(units, nullptr);
+    bool named = false;
+    OnNextDialog([&named](QDialog& d) {
+      named = &d == FormInputName;
+      QTest::keyClick(FormInputName->EditName, Qt::Key_Return);
+    });
+    ClickMenu(Form().MMProject, Form().ActionAddMainSection, units);
+    ASSERT_TRUE(named);
+    ASSERT_EQ(PLC->MainSections.Count(), 2);
+    added = PLC->MainSections.Objects(1);
+    ASSERT_EQ(Edit().Section, added) << "the new unit is shown";
+    EXPECT_EQ(QApplication::focusWidget(), Editor()->TvPaintPanel);
+    QAction* gateA = Form().LadderToolActions[1];
+    EXPECT_TRUE(gateA->isEnabled()) << "the drawing tools follow the new editor state";
+    ClickToolButton(Form().ToolBarLadder, gateA);
+    EXPECT_EQ(Editor()->CurTool, 1) << "the tool-bar click chose the tool";
+    bool asked = false;
+    OnNextDialog([&asked](QDialog& d) {
+      asked = &d == FormDiscrete;
+      QTest::keyClicks(FormDiscrete->EditName, "X5");
+      QTest::keyClick(FormDiscrete->EditName, Qt::Key_Return);
+    });
+    QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, {}, CellPoint(0, 0));
+    Idle();
+    ASSERT_TRUE(asked) << "the click with the tool placed a contact";
+    ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[0]);
+    CursorToColumn(1);
+    TypeElement(Qt::Key_O, "Y5");
+    EXPECT_EQ(CodeOf(Net(0)), EngineCodeOf(Net(0)));
+    EXPECT_GT(Net(0).Length, 0);
+  });
   std::vector<std::vector<uint8_t>> drawn;
-  ok = ok && Step("save with Ctrl+S", [&] {
-         for (int i = 0; i <= pasteNet; ++i)
-           drawn.push_back(CodeOf(*PLC->MainSections.Objects(0)->Nets[size_t(i)]));
-         drawn.push_back(CodeOf(*added->Nets[0]));
-         Key(Qt::Key_S, Qt::ControlModifier);
-         EXPECT_FALSE(Form().Modified);
-       });
-  ok = ok && Step("reopen with Ctrl+O", [&] {
-         Key(Qt::Key_O, Qt::ControlModifier);
-         ASSERT_EQ(Form().LinkState, 1);
-         ASSERT_EQ(PLC->MainSections.Count(), 2);
-       });
-  Step("the code words of every unit are the engine's for the drawing", [&] {
-    if (!ok) GTEST_SKIP() << "an earlier step failed";
+  Then("save with Ctrl+S", [&] {
+    for (int i = 0; i <= pasteNet; ++i)
+      drawn.push_back(CodeOf(*PLC->MainSections.Objects(0)->Nets[size_t(i)]));
+    drawn.push_back(CodeOf(*added->Nets[0]));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Form().Modified);
+  });
+  Then("reopen with Ctrl+O", [&] {
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Form().LinkState, 1);
+    ASSERT_EQ(PLC->MainSections.Count(), 2);
+  });
+  Then("the code words of every unit are the engine's for the drawing", [&] {
     const TTvSection& main = *PLC->MainSections.Objects(0);
     for (int i = 0; i <= pasteNet; ++i)
       EXPECT_EQ(CodeOf(*main.Nets[size_t(i)]), drawn[size_t(i)]) << "network " << i;

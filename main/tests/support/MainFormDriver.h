@@ -89,13 +89,16 @@ class MainFormDriver : public FrameTest {
   static void ClickMenu(QMenu* menu, QAction* item, QMenu* via = nullptr) {
     QMenuBar* bar = Quillon->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    ASSERT_TRUE(menu->isVisible()) << menu->objectName().toStdString();
+    // A window system shows menus in its own time.
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+        << menu->objectName().toStdString();
     QMenu* target = menu;
     if (via != nullptr) {
-      // Pointed at, then opened with the Right key (the pointer alone opens it after a delay).
-      QTest::mouseMove(menu, menu->actionGeometry(via->menuAction()).center());
+      // Reached with the Down key, then opened with the Right key.
+      for (int i = 0; i < menu->actions().size() && menu->activeAction() != via->menuAction(); ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
       QTest::keyClick(menu, Qt::Key_Right);
-      ASSERT_TRUE(via->isVisible());
+      ASSERT_TRUE(QTest::qWaitFor([via] { return via->isVisible(); }, 2000));
       target = via;
     }
     ASSERT_TRUE(target->actions().contains(item)) << item->text().toStdString();
@@ -133,7 +136,8 @@ class MainFormDriver : public FrameTest {
   static void ScreenShot(const char* name) {
     const char* dir = std::getenv("QUILLON_SHOT_DIR");
     if (dir == nullptr) return;
-    Idle();
+    // The window system and the editor's paint delay settle first.
+    QTest::qWait(500);
     if (QScreen* screen = QGuiApplication::primaryScreen())
       screen->grabWindow(0).save(QString("%1/%2.png").arg(dir, name));
   }
