@@ -1,5 +1,6 @@
 #include "frame/MainWindowViews.h"
 
+#include "editor/TTvSectionList.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
 #include "tables/TFormTableConfig.h"
@@ -18,6 +19,8 @@ void MainWindowViews::ShowTableConfig(bool checkRanges) {
   FormTableConfig->CheckOnShow = checkRanges;
   FormTableConfig->exec();
 }
+
+void MainWindowViews::ReloadEditors() { form_.SectionList().ReloadAll(); }
 
 void MainWindowViews::RunAutoSave() { form_.TimerAutoSaveTimer(); }
 
