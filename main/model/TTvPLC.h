@@ -2,8 +2,9 @@
 // TTvPLC: the central PLC object, one global instance `PLC`. This is its program
 // side: the three program images, the program units built from the project
 // image and laid back into it, element comments, labels and vectors, and the
-// tables the monitoring fills. The link side (transports, frames, jobs) reaches
-// it through ModelLink and joins the same class.
+// tables the monitoring fills. Its link side (transports, frames, replies) is
+// the program side's ModelLink; link fields in TPLCLinkFields, the link's own
+// work in TTvPLCLink*.cpp. Everything runs on the user-interface thread.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "model/SectionList.h"
 #include "model/TPLCMem.h"
 #include "model/TTvFileSectionNet.h"
+#include "model/TTvPLCLinkFields.h"
 #include "model/TTvSection.h"
 #include "model/TvDocInf.h"
 #include "model/TvVectorInf.h"
@@ -47,7 +49,7 @@ struct UseCheckEntry {
   char Text[8] = {};            // "%c%d": area letter and element number
 };
 
-class TTvPLC {
+class TTvPLC : public TPLCLinkFields, public DetachedLink {
  public:
   // One cell per element address the model's address map produces (F registers
   // and D3072-D4095 included).
@@ -113,6 +115,69 @@ class TTvPLC {
   TStringList MonitorRefs;
   // The last list BuildUseCheckList made.
   std::vector<UseCheckEntry> UseCheckList;
+
+  // --- link side: state and transports ---
+  // LinkResult := state; -1 also forgets the medium (the transport stays open)
+  // and the exchange in progress, 100 only the exchange in progress.
+  void ResetLinkState(int32_t state);
+  void SetConnected(bool connected);
+  void SetCPUType(uint16_t cpuType);
+  // The project image's code-size mark is 'T' or 'V' (program from 256).
+  bool IsExtCodeArea() const;
+  // Each opening returns false and changes nothing while a medium is open.
+  bool OpenSerial();
+  // Warning 1114 for a line the modem devices don't know, 1115 when opening
+  // or dialling fails; false then.
+  bool OpenModem(const AnsiString& line);
+  bool OpenUDP();
+  bool OpenTCPClient();
+  bool OpenTCPServer();
+  // The simulator as the link: connected, CPU type from the project's OS word.
+  bool StartSimulator();
+  // False when no medium is open; else clears the link's online state, stops
+  // the transport and forgets the medium.
+  bool CloseLink();
+  bool GoOffline();
+
+  // --- link side: frames out ---
+  // Frames body (at most 2042 bytes) for StationNo into SendBuf and sends it;
+  // false, nothing sent, for a longer body.
+  bool SendFrame(uint8_t job, const char* body, int length);
+  // The same without sending.
+  bool BuildFrame(uint8_t job, const char* body, int length);
+  // Sends SendBuf over the open medium; false with no medium or nothing framed.
+  bool SendPacket();
+  // While simulating, a request answered from the simulator's memory; true.
+  bool SimuReply(const uint8_t* frame, int length);
+  // Re-establishes the transport before a resend the user asked for.
+  void RestartTransport();
+  // Re-establishes a socket transport after a bad reply.
+  void RestartSocket();
+  void ClearLinkCounters();
+
+  // --- link side: replies in ---
+  // One received chunk (at most 2048 bytes): 1 handled or waiting for more, 0 refused.
+  int RecvData(const uint8_t* bytes, int count);
+  // The frame check, and the shape of a reply: room for station, command and
+  // error digit, all hex.
+  bool CheckFrame(const uint8_t* frame, int length) const;
+  // Answers a request received in slave mode: 0 answered, 1 checksum error,
+  // 2 format error, 3 address error, 4 command not supported.
+  int SlaveAnswer(const uint8_t* frame, int length);
+
+  // --- ModelLink ---
+  bool Connected() const override { return connected_; }
+  bool Simulating() const override { return simulating_; }
+  uint16_t CPUType() const override { return cpuType_; }
+  uint8_t StatusByte(int index) const override { return index >= 0 && index < 4 ? StatusBytes[index] : 0; }
+  void ResetForProject() override;
+  // While simulating the simulated RUN flag; else RUN of the last status and connected.
+  bool IsRun() const override;
+  uint8_t TransferMode() const override { return XferMode; }
+  uint16_t AccessWord() const override { return accessWord_; }
+  void SetMessageBoxShown(bool shown) override { ModalPause = shown; }
+  AnsiString ReplyFrame() const override;
+  void SetSimRun(bool run) override { SimRun = run; }
 
   // The main window and the link attach here; parts left null stay detached.
   void SetHost(const ModelHost& host) { host_ = CompleteHost(host); }
@@ -396,6 +461,17 @@ class TTvPLC {
   void UpdateProtectMarks();
 
  private:
+  // Link helpers.
+  void SetPanel(int panel, const AnsiString& text) { host_.statusBar->SetPanelText(panel, text); }
+  bool OpenMedium(TLinkMedium medium);
+  // A message box about the link: the reply time-out waits meanwhile.
+  int LinkBox(const AnsiString& text, int captionId, int flags);
+  int ReplyProtocolError();
+  int ReplyWrongEcho(int echoed, int sent);
+  void DropOverflow();
+  // "<head> [tick] length" and a hex dump to the trace window when its link item is ticked.
+  void TraceFrame(const char* head, uint32_t tick, const uint8_t* frame, int length);
+
   void ReportUndrawable(const std::vector<const TTvNet*>& nets);
   void WriteSlot(uint16_t slot, uint16_t value);
   // A modal box from the string table; the link knows that it is shown.
@@ -419,6 +495,13 @@ class TTvPLC {
                        const AnsiString& newRef);
 
   ModelHost host_;
+  // Link fields answered through ModelLink.
+  bool connected_ = false;
+  bool simulating_ = false;
+  uint16_t cpuType_ = 0;
+  uint16_t accessWord_ = 0;
+  // RecvBuf holds a frame already handed on, not one in progress.
+  bool recvComplete_ = false;
 };
 
 // The one central PLC object of the program.
