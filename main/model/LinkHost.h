@@ -93,4 +93,10 @@ class ModelLinkForms {
   // The main form's "-DEBUG" option and its program-block operation in progress.
   virtual bool DebugMode() const = 0;
   virtual bool BlockOperationRunning() const = 0;
+  // Every editor window's context menu in its RUN or STOP form.
+  virtual void SetRunPopup(bool run) = 0;
+  // The main form restricts the tool to specific models: their OS range.
+  virtual bool SpecificModelRange(uint16_t& low, uint16_t& high) const = 0;
+  // An OEM configuration restricts the models and this one is not in its module database.
+  virtual bool IsUnknownOemModule(const AnsiString& model) const = 0;
 };

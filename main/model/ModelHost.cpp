@@ -83,6 +83,9 @@ class DetachedLinkParts final : public ModelTransport,
   void AddTraceLine(const AnsiString&) override {}
   bool DebugMode() const override { return false; }
   bool BlockOperationRunning() const override { return false; }
+  void SetRunPopup(bool) override {}
+  bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
+  bool IsUnknownOemModule(const AnsiString&) const override { return false; }
 };
 
 DetachedParts gDetached;

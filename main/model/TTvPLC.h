@@ -5,7 +5,9 @@
 // tables the monitoring fills. Its link side (transports, frames, replies) is
 // the program side's ModelLink; link fields in TPLCLinkFields, the link's own
 // work in TTvPLCLink*.cpp. Everything runs on the user-interface thread.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -154,6 +156,31 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // Re-establishes a socket transport after a bad reply.
   void RestartSocket();
   void ClearLinkCounters();
+
+  // --- link side: waiting ---
+  // Sends one request as job 11 and, unless noWait, waits for its reply with
+  // the interface alive; true when answered (or not waited for); false when
+  // another wait owns the link (beep, nothing sent), when the user gave up,
+  // when the link ended, and when the controller refused the request.
+  bool SendAndWait(const char* body, int length, bool hourglass, bool noWait);
+  bool SendAndWait(const AnsiString& body, bool hourglass, bool noWait) override;
+  // SendAndWait in transfer mode 7; mode and job come back afterwards.
+  bool SendAndWaitStandalone(const char* body, int length, bool hourglass, bool noWait);
+  // A request that looks for a controller: true when a valid reply with the
+  // right command came back.
+  bool SendProbe(bool clearReceive, const char* body, int length, bool hourglass, bool noWait);
+  // The main form's clock timer: resends, asks after Retry ticks, polls an idle link.
+  void OnClockTick();
+
+  // --- link side: the trace ---
+  // Records the frame sent / received around a failure (error, time-out).
+  void TraceSend(bool error, bool timeout);
+  void TraceRecv(bool error, bool timeout);
+  static bool IsCloseCommand(int command);
+
+  // The steps that take replies, by job (TPLCJob); an empty one takes nothing.
+  // The result of job 5's step is RecvData's.
+  std::array<std::function<int()>, 33> JobSteps;
 
   // --- link side: replies in ---
   // One received chunk (at most 2048 bytes): 1 handled or waiting for more, 0 refused.
@@ -469,6 +496,21 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   int ReplyProtocolError();
   int ReplyWrongEcho(int echoed, int sent);
   void DropOverflow();
+  // Waiting: the time-out rule (false: the wait ended), the end of a wait,
+  // the tick with a reply awaited.
+  bool WaitTimeOut(uint32_t& base, bool hourglass);
+  void EndWait(bool hourglass);
+  void TickAwaited();
+  // After the frame checks: error digit, the link's own commands, dispatch.
+  int HandleReply();
+  int WarnErrorDigit();
+  void TakeStatusBytes();
+  int DispatchReply();
+  // The "2A" reply's checks: -1 to go on, else RecvData's result.
+  int CheckSysInfoReply();
+  int CompareControllerWithProject(uint8_t modelClass, uint16_t os);
+  void TraceRecord(char kind, int seq, const char* suffix, const uint8_t* frame, int length, uint32_t tick,
+                   bool dateStamp);
   // "<head> [tick] length" and a hex dump to the trace window when its link item is ticked.
   void TraceFrame(const char* head, uint32_t tick, const uint8_t* frame, int length);
 
@@ -502,6 +544,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   uint16_t accessWord_ = 0;
   // RecvBuf holds a frame already handed on, not one in progress.
   bool recvComplete_ = false;
+  // The reply awaited by a send-and-wait was accepted / refused by its error digit.
+  bool replyAccepted_ = false;
+  bool replyRefused_ = false;
 };
 
 // The one central PLC object of the program.

@@ -13,6 +13,8 @@ constexpr int kLinkCaption = 1023;  // "联机至PLC"
 constexpr int kUnknownModemLine = 1114;
 constexpr int kModemDialFailed = 1115;
 constexpr uint8_t kOfflineEditing = 1;  // the main form's link state
+constexpr uint16_t kNewCpuFamily = 1024;
+constexpr uint32_t kCloseRequestPause = 100;
 
 }  // namespace
 
@@ -125,6 +127,10 @@ bool TTvPLC::StartSimulator() {
 bool TTvPLC::CloseLink() {
   if (Medium == lmNone) return false;
   if (!SlaveMode) {
+    if (cpuType_ >= kNewCpuFamily && StatusValid) {
+      host_.timers->Pause(kCloseRequestPause);
+      SendAndWait("3F", 2, false, false);
+    }
     SetConnected(false);
     UndoArmed = false;
     RunEditEntered = RunEditPending = RunEditAddAbove = RunEditAddBelow = false;

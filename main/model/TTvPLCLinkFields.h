@@ -38,6 +38,7 @@ inline constexpr int kTick = 7;  // ticks of the request in progress
 inline constexpr int kCmdErrors = 8;
 inline constexpr int kProtoErrors = 9;
 inline constexpr int kMonitorErrors = 10;
+inline constexpr int kExchangeTime = 12;
 inline constexpr int kRetry = 16;
 inline constexpr int kLink = 17;  // "Open" / "Close"
 }  // namespace link_panel

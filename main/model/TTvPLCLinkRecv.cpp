@@ -97,8 +97,9 @@ int TTvPLC::RecvData(const uint8_t* bytes, int count) {
   ErrorDigit = uint8_t(link_frame::ErrorDigitOf(RecvBuf, size_t(RecvLen)));
   const int echoed = link_frame::FrameCommand(RecvBuf, size_t(RecvLen));
   const int sent = link_frame::FrameCommand(SendBuf, size_t(SendLen));
+  TraceRecv(false, false);
   if (echoed != sent) return ReplyWrongEcho(echoed, sent);
-  return 1;
+  return HandleReply();
 }
 
 int TTvPLC::ReplyProtocolError() {
@@ -118,6 +119,8 @@ int TTvPLC::ReplyProtocolError() {
 }
 
 int TTvPLC::ReplyWrongEcho(int echoed, int sent) {
+  TraceSend(true, false);
+  TraceRecv(true, false);
   host_.linkForms->AddTraceLine(Format("Command Error %02X != %02X", echoed, sent));
   ++TickCount;
   SetPanel(link_panel::kTick, Format("%02Xc", TickCount));

@@ -58,7 +58,9 @@ bool TTvPLC::SendPacket() {
   LastSentTick = now;
 
   if (++SeqNo < 1 || SeqNo > kSequenceLimit) SeqNo = 1;
+  TraceSend(false, false);
   RecvLen = 0;
+  recvComplete_ = false;
 
   const auto medium = TLinkMedium(Medium);
   if (medium == lmTCPServer || (medium == lmSerial && SlaveMode))

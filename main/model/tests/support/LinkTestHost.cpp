@@ -52,6 +52,7 @@ bool LinkTestHost::Write(TLinkMedium medium, const uint8_t* bytes, size_t count)
   if (medium == lmTCPClient && !(clientActive_ && clientConnected)) return false;
   written.push_back(std::to_string(int(medium)) + ":" +
                     std::string(reinterpret_cast<const char*>(bytes), count));
+  writeTimes.push_back(now);
   for (std::string& chunk : controller.Feed(bytes, count)) inbox.push_back(std::move(chunk));
   return true;
 }
@@ -70,7 +71,10 @@ bool LinkTestHost::OpenModemLine(const AnsiString& name) {
 }
 
 void LinkTestHost::SetEnabled(LinkTimer timer, bool enabled) {
-  if (timer == LinkTimer::Clock && enabled && !Enabled(timer)) ++clockRestarts;
+  if (timer == LinkTimer::Clock && enabled && !Enabled(timer)) {
+    ++clockRestarts;
+    nextTick_ = now + Interval(timer);
+  }
   timerEnabled[int(timer)] = enabled;
 }
 
@@ -91,7 +95,39 @@ void LinkTestHost::Pause(uint32_t ms) {
 
 int LinkTestHost::ShowBox(const AnsiString& text, int captionId, int) {
   boxes.push_back(std::to_string(captionId) + ":" + text);
-  return boxAnswer;
+  boxTimes.push_back(now);
+  if (boxAnswers.empty()) return boxAnswer;
+  const int answer = boxAnswers.front();
+  boxAnswers.pop_front();
+  return answer;
+}
+
+void LinkTestHost::Pump(uint32_t maxMs) {
+  if (onPump) {
+    auto once = std::move(onPump);
+    onPump = nullptr;
+    once();
+  }
+  if (plc_ && !inbox.empty()) {
+    const std::string chunk = inbox.front();
+    inbox.pop_front();
+    plc_->RecvData(reinterpret_cast<const uint8_t*>(chunk.data()), int(chunk.size()));
+    return;
+  }
+  const uint32_t target = now + maxMs;
+  const uint32_t interval = Interval(LinkTimer::Clock);
+  if (plc_ && Enabled(LinkTimer::Clock) && interval > 0 && nextTick_ <= target) {
+    now = nextTick_;
+    nextTick_ += interval;
+    ticks.push_back(now);
+    plc_->OnClockTick();
+    return;
+  }
+  now = target;
+}
+
+void LinkTestHost::RunUntil(uint32_t until) {
+  while (now < until) Pump(until - now);
 }
 
 }  // namespace model_test

@@ -5,6 +5,7 @@
 // and recorded panels, boxes, timers and trace lines.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ class LinkTestHost final : public ModelTransport,
                            public ModelStatusBar {
  public:
   ModelHost Host();
+  // The object whose receive entry and clock tick the pump drives.
+  void Attach(TTvPLC& plc) { plc_ = &plc; }
 
   // --- what the test sets ---
   peer::PipePeer controller;
@@ -33,15 +36,24 @@ class LinkTestHost final : public ModelTransport,
   bool modemOpens = true;
   bool serialStarts = true;
   bool clientConnected = true;
-  int boxAnswer = 6;  // IDYES
+  int boxAnswer = 6;  // IDYES, when boxAnswers is empty
+  std::deque<int> boxAnswers;
+  // Runs once at the next pump (from inside a wait).
+  std::function<void()> onPump;
 
   // --- what the link did ---
   // "open 1", "close 4", "rebind 3", "modem <name>", "pause <ms> at <now>", in order.
   std::vector<std::string> events;
   std::vector<std::string> written;  // every write, by medium and bytes: "<medium>:<bytes>"
+  std::vector<uint32_t> writeTimes;  // the clock at each write
   std::deque<std::string> inbox;     // the controller's chunks not yet delivered
   std::map<int, AnsiString> panels;
-  std::vector<std::string> boxes;    // "<caption>:<text>"
+  std::vector<std::string> boxes;  // "<caption>:<text>"
+  std::vector<uint32_t> boxTimes;  // the clock at each box
+  std::vector<uint32_t> ticks;     // the clock at each clock tick
+  int runPopups = 0;
+  bool specificModels = false;
+  uint16_t lowOS = 0, highOS = 0;
   std::vector<AnsiString> messages;  // plain messages
   std::vector<AnsiString> traceLines;
   std::map<int, bool> timerEnabled;
@@ -51,6 +63,8 @@ class LinkTestHost final : public ModelTransport,
   // Hands queued chunks to RecvData one by one (answers to resends join the
   // queue); the results in order. Stops after limit chunks.
   std::vector<int> Deliver(TTvPLC& plc, size_t limit = 64);
+  // Pumps (delivering answers, firing clock ticks) until the clock reaches until.
+  void RunUntil(uint32_t until);
   // Writes of one medium, bytes only.
   std::vector<std::string> Written(TLinkMedium medium) const;
 
@@ -71,7 +85,9 @@ class LinkTestHost final : public ModelTransport,
   uint32_t Interval(LinkTimer timer) const override;
   void Pause(uint32_t ms) override;
   // ModelWait
-  void Pump(uint32_t maxMs) override { now += maxMs; }
+  // One chunk of the controller's when one waits; else the clock moves on by
+  // maxMs or to the clock timer's next tick, which fires.
+  void Pump(uint32_t maxMs) override;
   // ModelLinkForms
   void ActionOffLine() override { events.push_back("offline"); }
   void SetLinkState(uint8_t state) override { events.push_back("linkstate " + std::to_string(state)); }
@@ -81,6 +97,13 @@ class LinkTestHost final : public ModelTransport,
   void AddTraceLine(const AnsiString& line) override { traceLines.push_back(line); }
   bool DebugMode() const override { return false; }
   bool BlockOperationRunning() const override { return false; }
+  void SetRunPopup(bool) override { ++runPopups; }
+  bool SpecificModelRange(uint16_t& low, uint16_t& high) const override {
+    low = lowOS;
+    high = highOS;
+    return specificModels;
+  }
+  bool IsUnknownOemModule(const AnsiString&) const override { return false; }
   // ModelNotices
   void ShowMessage(const AnsiString& text) override { messages.push_back(text); }
   void ShowDebugMessage(const AnsiString&) override {}
@@ -90,6 +113,8 @@ class LinkTestHost final : public ModelTransport,
 
  private:
   bool clientActive_ = false;
+  TTvPLC* plc_ = nullptr;
+  uint32_t nextTick_ = 0;
 };
 
 }  // namespace model_test
