@@ -11,11 +11,15 @@
 #include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleDatabase.h"
+#include "link/BusyKeyFilter.h"
 #include "link/LinkTransports.h"
 #include "model/TTvPLC.h"
 #include "tvutil/MsgBox.h"
 
-MainFormHost::MainFormHost(TQuillon& form) : form_(form) {}
+MainFormHost::MainFormHost(TQuillon& form) : form_(form) {
+  // Keys and shortcuts wait while a command waits for the controller.
+  qApp->installEventFilter(new BusyKeyFilter([] { return PLC->Busy; }, &form_));
+}
 
 MainFormHost::~MainFormHost() = default;
 
@@ -129,6 +133,8 @@ bool MainFormHost::DebugMode() const { return form_.DebugMode; }
 
 bool MainFormHost::BlockOperationRunning() const { return form_.BlockDeleteMarks || form_.BlockImporting; }
 
+void MainFormHost::SetRunPopup(bool run) { form_.SectionList().SetRunPopup(run); }
+
 LinkTransports& MainFormHost::Transports() {
   if (!transports_) transports_ = std::make_unique<LinkTransports>(form_.Comm, form_.ServerSocket1);
   return *transports_;
@@ -136,7 +142,8 @@ LinkTransports& MainFormHost::Transports() {
 
 ModelHost MainFormHost::Host() {
   if (!timers_)
-    timers_ = std::make_unique<FormLinkTimers>(form_.TimerClock, form_.TimerCheckRunFlag, form_.TimerClockSimu, clock_);
+    timers_ = std::make_unique<FormLinkTimers>(form_.TimerClock, form_.TimerCheckRunFlag,
+                                               form_.TimerClockSimu, clock_);
   ModelHost host;
   host.link = PLC;
   host.transport = &Transports();

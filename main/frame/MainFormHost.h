@@ -68,6 +68,11 @@ class MainFormHost : public ModelNotices,
   void AddTraceLine(const AnsiString& line) override { traceLines_.push_back(line); }
   bool DebugMode() const override;
   bool BlockOperationRunning() const override;
+  void SetRunPopup(bool run) override;
+  // The form restricts no models and keeps no OEM module list: every
+  // controller passes these checks.
+  bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
+  bool IsUnknownOemModule(const AnsiString&) const override { return false; }
   const std::vector<AnsiString>& TraceLines() const { return traceLines_; }
 
   // The link's transports over the form's serial component and server

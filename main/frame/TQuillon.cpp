@@ -114,8 +114,8 @@ bool TQuillon::SetupUI() {
   MMTech->setVisible(QFile::exists(folder + "/Tech.htm") || QFile::exists(folder + "/Tech.txt"));
 
   UpdateProjectActions();
-  PlcLinkTimeOut = LinkTimeOut;
-  PlcLinkRetry = LinkRetry;
+  PLC->TimeOut = LinkTimeOut;
+  PLC->Retry = LinkRetry;
   TimerClock->setInterval(LinkTimeOut * 1000);
   return true;
 }
@@ -196,8 +196,8 @@ void TQuillon::FormDestroy() {
 }
 
 void TQuillon::TeardownUI() {
-  LinkTimeOut = PlcLinkTimeOut;
-  LinkRetry = PlcLinkRetry;
+  LinkTimeOut = PLC->TimeOut;
+  LinkRetry = PLC->Retry;
   // A start that ended before the message loop changed no option, and keeps
   // the reopen request for the next start.
   if (!startFailed_) SaveOptions();

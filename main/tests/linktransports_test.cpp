@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -71,6 +72,9 @@ class Notices final : public ModelNotices, public ModelStatusBar, public ModelLi
   void AddTraceLine(const AnsiString& line) override { trace.push_back(line); }
   bool DebugMode() const override { return false; }
   bool BlockOperationRunning() const override { return false; }
+  void SetRunPopup(bool) override {}
+  bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
+  bool IsUnknownOemModule(const AnsiString&) const override { return false; }
 
   std::vector<AnsiString> messages, trace;
   std::map<int, AnsiString> panels;
@@ -143,6 +147,9 @@ TEST_F(LinkTransportTest, WritesTheSameBytesOverEveryMediumAndTakesTheReply) {
   for (TLinkMedium medium : kMedia) {
     SCOPED_TRACE(int(medium));
     auto peer = PeerFor(medium);
+    peer->SetScript([](const std::string& request) {
+      return peer::Answer{{peer::ReplyTo(request, 0, "07")}, false};
+    });
     Connect(medium, *peer);
     const int before = plc.RecvTotal;
     const struct {
@@ -291,6 +298,18 @@ TEST_F(LinkMainForm, TheMainFormAttachesTheCentralPlcObjectAsItsLink) {
   EXPECT_NE(PLC->Host().transport, nullptr);
   EXPECT_FALSE(PLC->Host().link->Connected());
   EXPECT_FALSE(PLC->Connected());
+}
+
+TEST_F(LinkMainForm, KeysAreDroppedWhileACommandWaitsForTheController) {
+  TQuillon form;
+  QLineEdit edit;
+  edit.show();
+  PLC->Busy = true;
+  QTest::keyClicks(&edit, "ab");
+  EXPECT_EQ(edit.text(), "");
+  PLC->Busy = false;
+  QTest::keyClicks(&edit, "ab");
+  EXPECT_EQ(edit.text(), "ab");
 }
 
 }  // namespace
