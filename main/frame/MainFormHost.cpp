@@ -1,6 +1,7 @@
 #include "frame/MainFormHost.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <algorithm>
 
 #include "editor/TFormLadderEdit.h"
@@ -141,9 +142,15 @@ LinkTransports& MainFormHost::Transports() {
 }
 
 ModelHost MainFormHost::Host() {
-  if (!timers_)
+  if (!timers_) {
     timers_ = std::make_unique<FormLinkTimers>(form_.TimerClock, form_.TimerCheckRunFlag,
                                                form_.TimerClockSimu, clock_);
+    // The clock drives the link while the form is online (link states 2-6).
+    if (form_.TimerClock)
+      QObject::connect(form_.TimerClock, &QTimer::timeout, &form_, [this] {
+        if (form_.LinkState >= 2 && form_.LinkState <= 6) PLC->OnClockTick();
+      });
+  }
   ModelHost host;
   host.link = PLC;
   host.transport = &Transports();

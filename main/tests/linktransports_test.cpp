@@ -298,6 +298,13 @@ TEST_F(LinkMainForm, TheMainFormAttachesTheCentralPlcObjectAsItsLink) {
   EXPECT_NE(PLC->Host().transport, nullptr);
   EXPECT_FALSE(PLC->Host().link->Connected());
   EXPECT_FALSE(PLC->Connected());
+
+  // Online, the form's clock timer drives the link's tick.
+  form.LinkState = 2;
+  PLC->StatusPollDue = false;
+  form.TimerClock->start(1);
+  EXPECT_TRUE(Until([&] { return PLC->StatusPollDue; }));
+  form.TimerClock->stop();
 }
 
 TEST_F(LinkMainForm, KeysAreDroppedWhileACommandWaitsForTheController) {
