@@ -9,9 +9,14 @@ namespace simvane {
 // Interpreter (ScanEngine.cpp).
 void RunScan(int mode);
 void ExecFunction();
+// The run state from the pre-decoded program (DecodedRun.cpp): false when the code at
+// the program counter is left to the reference interpreter.
+bool RunDecoded();
 
 // Breakpoints (Breakpoints.cpp).
 bool CheckBreakHere();
+// False when no breakpoint, no break condition and no skip-once can stop the scan.
+bool BreakChecksArmed();
 int CheckBreak(uint32_t address);
 void SkipNextBreakCheck();
 // A skip-once left unused by a continuation that had nothing to run does not carry over.

@@ -101,7 +101,28 @@ RegRef DecodeRegRef(uint16_t w) {
   return {kRegionBitWord, w};  // below 0x0100: a constant, no cell
 }
 
-uint16_t OperandWord(int i) { return ReadWordBE(gEngine.headPc + 2 + 2 * uint32_t(i)); }
+DecodedOperand DecodeOperand(uint16_t w) {
+  const RegRef ref = DecodeRegRef(w);
+  if (ref.region == kRegionNone || w < 0x0100) return {w, ref.region, ref.index, kNoCell};
+  if (ref.region == kRegionV || ref.region == kRegionZ || ref.region == kRegionPointer)
+    return {w, ref.region, ref.index, kIndexedCell};
+  return {w, ref.region, ref.index, int32_t(PlainCell(ref.region, ref.index, w))};
+}
+
+namespace {
+
+// Operand i as decoded before the instruction ran; null when it was not.
+const DecodedOperand* Decoded(int i) {
+  const EngineState& e = gEngine;
+  return unsigned(i) < e.operandCount ? &e.operands[i] : nullptr;
+}
+
+}  // namespace
+
+uint16_t OperandWord(int i) {
+  if (const DecodedOperand* d = Decoded(i)) return d->word;
+  return ReadWordBE(gEngine.headPc + 2 + 2 * uint32_t(i));
+}
 uint32_t OperandDWord(int i) { return uint32_t(OperandWord(i)) << 16 | OperandWord(i + 1); }
 bool IsConstOperand(unsigned mask) { return (gEngine.headWord & (mask << 8)) != 0; }
 
@@ -139,7 +160,20 @@ int CheckRNumber(int n, int width) {
   return 0;
 }
 
+int32_t OperandAddr(int i) {
+  const DecodedOperand* d = Decoded(i);
+  if (!d || d->cell == kIndexedCell) return RegAddr(OperandWord(i));
+  if (d->cell == kNoCell) {
+    SetOperandError();
+    return kNoCell;
+  }
+  Set16(kLastRegion, d->region);
+  Set16(kLastRegIndex, d->index);
+  return d->cell;
+}
+
 int CheckIndexedRef(int i, int width) {
+  if (const DecodedOperand* d = Decoded(i); d && d->cell != kIndexedCell) return d->cell == kNoCell ? 1 : 0;
   const uint16_t w = OperandWord(i);
   const RegRef ref = DecodeRegRef(w);
   if (ref.region == kRegionNone || w < 0x0100) return 1;  // no cell at all
@@ -166,17 +200,17 @@ void WriteCell32(int32_t cell, uint32_t v) {
 }
 
 uint16_t GetWordOperand(int i, unsigned mask) {
-  return IsConstOperand(mask) ? OperandWord(i) : ReadCell16(RegAddr(OperandWord(i)));
+  return IsConstOperand(mask) ? OperandWord(i) : ReadCell16(OperandAddr(i));
 }
 uint32_t GetDWordOperand(int i, unsigned mask) {
-  return IsConstOperand(mask) ? OperandDWord(i) : ReadCell32(RegAddr(OperandWord(i + 1)));
+  return IsConstOperand(mask) ? OperandDWord(i) : ReadCell32(OperandAddr(i + 1));
 }
-uint16_t GetRegWord(int i) { return ReadCell16(RegAddr(OperandWord(i))); }
-uint32_t GetRegDWord(int i) { return ReadCell32(RegAddr(OperandWord(i + 1))); }
+uint16_t GetRegWord(int i) { return ReadCell16(OperandAddr(i)); }
+uint32_t GetRegDWord(int i) { return ReadCell32(OperandAddr(i + 1)); }
 
 uint16_t GetCountOperand(int i) {
   const uint16_t w = OperandWord(i);
-  return w <= 255 ? uint16_t(w + 1) : ReadCell16(RegAddr(w));
+  return w <= 255 ? uint16_t(w + 1) : ReadCell16(OperandAddr(i));
 }
 
 int32_t FRegAddr(uint32_t a) {

@@ -35,8 +35,22 @@ struct RegRef {
 // Region code and index of a register-reference word.
 RegRef DecodeRegRef(uint16_t w);
 
+// An operand word as the pre-decoder works it out once: its region and index and, for
+// a plain reference, its cell. An indexed reference is resolved at each execution
+// (its cell depends on the index registers), a word without a cell is refused then.
+inline constexpr int32_t kIndexedCell = -2;
+struct DecodedOperand {
+  uint16_t word;
+  uint16_t region;
+  uint16_t index;
+  int32_t cell;  // the cell, kIndexedCell, or kNoCell
+};
+DecodedOperand DecodeOperand(uint16_t w);
+
 // Operand word i of the current instruction (big-endian, after the 2-byte head).
 uint16_t OperandWord(int i);
+// RegAddr of operand word i.
+int32_t OperandAddr(int i);
 uint32_t OperandDWord(int i);
 // 1 when the head word marks the operand as constant (mask 1: 0x0100, 2: 0x0200, 3: either).
 bool IsConstOperand(unsigned mask);
