@@ -17,124 +17,181 @@ bool ContactBit(const Step& s) { return gMemory.image[s.arg] & s.mask; }
 
 }  // namespace
 
+// Threaded dispatch: every step ends with its own jump to the next step's label (the
+// GNU labels-as-values extension), so that each jump learns its own successors. While
+// a break can stop the scan the jumps go through `checked`, which asks first.
 bool RunDecoded() {
   EngineState& e = gEngine;
-  const Step* const steps = DecodedSteps();
+  const DecodedArrays decoded = Decoded();
+  const Step* const steps = decoded.steps;
   const int32_t start = DecodedStepAt(e.pc);
   if (start < 0) return false;
   const Step* s = steps + start;
   uint16_t ps = e.powerStack;
   uint32_t budget = e.budget;
-  bool armed = BreakChecksArmed();
-  // Leaves the loop with the state written back; `done` false hands the instruction at
-  // e.pc over to the reference interpreter.
-  const auto leave = [&](bool done) {
-    e.powerStack = ps;
-    e.budget = budget;
-    return done;
-  };
-  for (;;) {
-    const StepOp op = s->op;
-    if (op == StepOp::Link) {
-      s = steps + s->arg;
-      continue;
-    }
-    if (op == StepOp::Reference) {
-      e.pc = s->arg;
-      return leave(false);
-    }
-    if (armed) {
-      e.pc = s->pos;
-      e.powerStack = ps;
-      if (CheckBreakHere()) return leave(true);
-      armed = BreakChecksArmed();
-    }
-    if (budget == 0) {
-      e.pc = s->pos;
-      e.abortScan = true;
-      return leave(true);
-    }
-    --budget;
-    switch (op) {
-      case StepOp::Load:
-        ps = ApplyContact(ContactKind::Load, ps, ContactBit(*s));
-        break;
-      case StepOp::LoadNot:
-        ps = ApplyContact(ContactKind::Load, ps, !ContactBit(*s));
-        break;
-      case StepOp::Push:
-        ps = ApplyContact(ContactKind::Push, ps, ContactBit(*s));
-        break;
-      case StepOp::PushNot:
-        ps = ApplyContact(ContactKind::Push, ps, !ContactBit(*s));
-        break;
-      case StepOp::And:
-        ps = ApplyContact(ContactKind::And, ps, ContactBit(*s));
-        break;
-      case StepOp::AndNot:
-        ps = ApplyContact(ContactKind::And, ps, !ContactBit(*s));
-        break;
-      case StepOp::Or:
-        ps = ApplyContact(ContactKind::Or, ps, ContactBit(*s));
-        break;
-      case StepOp::OrNot:
-        ps = ApplyContact(ContactKind::Or, ps, !ContactBit(*s));
-        break;
-      case StepOp::ResetCoil:
-        LatchCoil(BitOfStep(*s), false, ps & 1);
-        break;
-      case StepOp::SetCoil:
-        LatchCoil(BitOfStep(*s), true, ps & 1);
-        break;
-      case StepOp::Out:
-        OutCoil(BitOfStep(*s), ps & 1);
-        break;
-      case StepOp::OutNot:
-        OutCoil(BitOfStep(*s), !(ps & 1));
-        break;
-      case StepOp::AndBlock:
-        ps = AndBlock(ps);
-        break;
-      case StepOp::OrBlock:
-        ps = OrBlock(ps);
-        break;
-      case StepOp::FallingPower:
-        ps = PowerEdge(ps, int32_t(s->arg), false);
-        break;
-      case StepOp::RisingPower:
-        ps = PowerEdge(ps, int32_t(s->arg), true);
-        break;
-      case StepOp::NotPower:
-        ps = uint16_t(ps ^ 1u);
-        break;
-      case StepOp::Nothing:
-        break;
-      case StepOp::Function: {
-        const FunctionStep& f = DecodedFunction(s->arg);
-        e.pc = e.headPc = s->pos;
-        e.headWord = f.head;
-        e.powerStack = ps;
-        e.budget = budget;
-        e.operands = DecodedOperands(f);
-        e.operandCount = f.operandCount;
-        ExecFunction();
-        e.operands = nullptr;
-        e.operandCount = 0;
-        ps = e.powerStack;
-        if (e.abortScan || e.runState != kRun) return leave(true);
-        armed = BreakChecksArmed();
-        if (f.fallsThrough && e.pc == f.next) break;
-        const int32_t at = DecodedStepAt(e.pc);
-        if (at < 0) return leave(false);
-        s = steps + at;
-        continue;
-      }
-      case StepOp::Link:
-      case StepOp::Reference:
-        break;
-    }
+
+  // In StepOp order.
+  static void* const kOps[] = {&&load,     &&loadNot, &&push,         &&pushNot,     &&and_,     &&andNot,
+                               &&or_,      &&orNot,   &&resetCoil,    &&setCoil,     &&out,      &&outNot,
+                               &&andBlock, &&orBlock, &&fallingPower, &&risingPower, &&notPower, &&nothing,
+                               &&function, &&link,    &&reference};
+  static_assert(std::size(kOps) == size_t(StepOp::Reference) + 1);
+  void* const kChecked[] = {&&checked, &&checked, &&checked, &&checked, &&checked, &&checked, &&checked,
+                            &&checked, &&checked, &&checked, &&checked, &&checked, &&checked, &&checked,
+                            &&checked, &&checked, &&checked, &&checked, &&checked, &&link,    &&reference};
+  void* const* table = BreakChecksArmed() ? kChecked : kOps;
+
+// The jump to the next step, and the charge of an instruction against the budget.
+#define SIMVANE_NEXT goto* table[size_t(s->op)]
+#define SIMVANE_CHARGE         \
+  if (budget == 0) goto spent; \
+  --budget
+
+  SIMVANE_NEXT;
+
+checked:
+  e.pc = s->pos;
+  e.powerStack = ps;
+  if (CheckBreakHere()) goto leave;
+  table = BreakChecksArmed() ? kChecked : kOps;
+  goto* kOps[size_t(s->op)];
+
+load:
+  SIMVANE_CHARGE;
+  ps = ApplyContact(ContactKind::Load, ps, ContactBit(*s));
+  ++s;
+  SIMVANE_NEXT;
+loadNot:
+  SIMVANE_CHARGE;
+  ps = ApplyContact(ContactKind::Load, ps, !ContactBit(*s));
+  ++s;
+  SIMVANE_NEXT;
+push:
+  SIMVANE_CHARGE;
+  ps = ApplyContact(ContactKind::Push, ps, ContactBit(*s));
+  ++s;
+  SIMVANE_NEXT;
+pushNot:
+  SIMVANE_CHARGE;
+  ps = ApplyContact(ContactKind::Push, ps, !ContactBit(*s));
+  ++s;
+  SIMVANE_NEXT;
+and_:
+  SIMVANE_CHARGE;
+  ps = ApplyContact(ContactKind::And, ps, ContactBit(*s));
+  ++s;
+  SIMVANE_NEXT;
+andNot:
+  SIMVANE_CHARGE;
+  ps = ApplyContact(ContactKind::And, ps, !ContactBit(*s));
+  ++s;
+  SIMVANE_NEXT;
+or_:
+  SIMVANE_CHARGE;
+  ps = ApplyContact(ContactKind::Or, ps, ContactBit(*s));
+  ++s;
+  SIMVANE_NEXT;
+orNot:
+  SIMVANE_CHARGE;
+  ps = ApplyContact(ContactKind::Or, ps, !ContactBit(*s));
+  ++s;
+  SIMVANE_NEXT;
+resetCoil:
+  SIMVANE_CHARGE;
+  LatchCoil(BitOfStep(*s), false, ps & 1);
+  ++s;
+  SIMVANE_NEXT;
+setCoil:
+  SIMVANE_CHARGE;
+  LatchCoil(BitOfStep(*s), true, ps & 1);
+  ++s;
+  SIMVANE_NEXT;
+out:
+  SIMVANE_CHARGE;
+  OutCoil(BitOfStep(*s), ps & 1);
+  ++s;
+  SIMVANE_NEXT;
+outNot:
+  SIMVANE_CHARGE;
+  OutCoil(BitOfStep(*s), !(ps & 1));
+  ++s;
+  SIMVANE_NEXT;
+andBlock:
+  SIMVANE_CHARGE;
+  ps = AndBlock(ps);
+  ++s;
+  SIMVANE_NEXT;
+orBlock:
+  SIMVANE_CHARGE;
+  ps = OrBlock(ps);
+  ++s;
+  SIMVANE_NEXT;
+fallingPower:
+  SIMVANE_CHARGE;
+  ps = PowerEdge(ps, int32_t(s->arg), false);
+  ++s;
+  SIMVANE_NEXT;
+risingPower:
+  SIMVANE_CHARGE;
+  ps = PowerEdge(ps, int32_t(s->arg), true);
+  ++s;
+  SIMVANE_NEXT;
+notPower:
+  SIMVANE_CHARGE;
+  ps = uint16_t(ps ^ 1u);
+  ++s;
+  SIMVANE_NEXT;
+nothing:
+  SIMVANE_CHARGE;
+  ++s;
+  SIMVANE_NEXT;
+link:
+  s = steps + s->arg;
+  SIMVANE_NEXT;
+
+function : {
+  SIMVANE_CHARGE;
+  const FunctionStep& f = decoded.functions[s->arg];
+  e.pc = e.headPc = s->pos;
+  e.headWord = f.head;
+  e.powerStack = ps;
+  e.operands = decoded.operands + f.operands;
+  e.operandCount = f.operandCount;
+  ExecFunction();
+  e.operands = nullptr;
+  e.operandCount = 0;
+  ps = e.powerStack;
+  if (e.abortScan || e.runState != kRun) goto leave;
+  // Only a skip-once left unused or a handler's write into the breakpoint block can
+  // change whether breaks are checked.
+  if (table == kChecked ? !BreakChecksArmed() : BreakBlockArmed())
+    table = table == kChecked ? kOps : kChecked;
+  if (f.fallsThrough && e.pc == f.next) {
     ++s;
+    SIMVANE_NEXT;
   }
+  const int32_t at = DecodedStepAt(e.pc);
+  if (at < 0) goto handOver;
+  s = steps + at;
+  SIMVANE_NEXT;
+}
+
+#undef SIMVANE_NEXT
+#undef SIMVANE_CHARGE
+
+reference:
+  e.pc = s->arg;
+handOver:
+  e.powerStack = ps;
+  e.budget = budget;
+  return false;
+spent:
+  e.pc = s->pos;
+  e.abortScan = true;
+leave:
+  e.powerStack = ps;
+  e.budget = budget;
+  return true;
 }
 
 }  // namespace simvane

@@ -166,9 +166,7 @@ int32_t DecodedStepAt(uint32_t pos) {
   return at >= 0 ? at : int32_t(DecodeRun(pos));
 }
 
-const Step* DecodedSteps() { return gDecoding.steps; }
-const FunctionStep& DecodedFunction(uint32_t index) { return gDecoding.functions[index]; }
-const DecodedOperand* DecodedOperands(const FunctionStep& f) { return gDecoding.operands + f.operands; }
+DecodedArrays Decoded() { return {gDecoding.steps, gDecoding.functions, gDecoding.operands}; }
 
 bool RevalidateDecoding() {
   const Decoding& d = gDecoding;

@@ -61,9 +61,13 @@ struct FunctionStep {
 // Step index of the instruction at program position pos, decoding from there when
 // needed; -1 for positions outside the program area.
 int32_t DecodedStepAt(uint32_t pos);
-const Step* DecodedSteps();
-const FunctionStep& DecodedFunction(uint32_t index);
-const DecodedOperand* DecodedOperands(const FunctionStep& f);
+// Where the steps, function steps and operand words lie (fixed for the process).
+struct DecodedArrays {
+  const Step* steps;
+  const FunctionStep* functions;
+  const DecodedOperand* operands;
+};
+DecodedArrays Decoded();
 
 // Drops the decoding when a byte it was made from differs from the program area now.
 // Returns true when it did.
