@@ -41,14 +41,28 @@ void Clear() {
   gCleared = true;
 }
 
-// Marks bytes [from, from + n) of the program area as read by the decoder.
+// Bytes [from, from + n) of the program area were read by the decoder: the span the
+// decoding depends on grows to take them in, with the bytes between (a jump may skip
+// some) copied too, so that the whole span compares with the program area.
 void Used(uint32_t from, uint32_t n) {
   Decoding& d = gDecoding;
   const uint32_t to = std::min(from + n, kProgramAreaSize);
   if (from >= to) return;
-  std::memcpy(d.source + from, gMemory.program + from, to - from);
-  d.low = std::min(d.low, from);
-  d.high = std::max(d.high, to);
+  const auto copy = [&](uint32_t a, uint32_t b) { std::memcpy(d.source + a, gMemory.program + a, b - a); };
+  if (d.low >= d.high) {
+    copy(from, to);
+    d.low = from;
+    d.high = to;
+    return;
+  }
+  if (from < d.low) {
+    copy(from, d.low);
+    d.low = from;
+  }
+  if (to > d.high) {
+    copy(d.high, to);
+    d.high = to;
+  }
 }
 
 uint32_t Push(Step s) {
