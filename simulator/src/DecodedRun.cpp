@@ -15,6 +15,27 @@ namespace {
 BitRef BitOfStep(const Step& s) { return {uint16_t(s.arg), s.mask}; }
 bool ContactBit(const Step& s) { return gMemory.image[s.arg] & s.mask; }
 
+// The eight contacts as one formula, so that a run of contacts of any kinds jumps to
+// one place: with value v (the NOT applied) and power p, the stack becomes
+// ((stack << push) & ~1) | (v & (p | a)) | (p & o).
+struct ContactRule {
+  uint8_t invert, push, a, o;
+};
+// clang-format off
+constexpr ContactRule kContactRules[] = {
+  // invert push a  o
+  {0,      0,   1, 0},  // Load
+  {1,      0,   1, 0},  // LoadNot
+  {0,      1,   1, 0},  // Push
+  {1,      1,   1, 0},  // PushNot
+  {0,      0,   0, 0},  // And
+  {1,      0,   0, 0},  // AndNot
+  {0,      0,   1, 1},  // Or
+  {1,      0,   1, 1},  // OrNot
+};
+// clang-format on
+static_assert(std::size(kContactRules) == size_t(StepOp::OrNot) + 1);
+
 }  // namespace
 
 // Threaded dispatch: every step ends with its own jump to the next step's label (the
@@ -31,8 +52,8 @@ bool RunDecoded() {
   uint32_t budget = e.budget;
 
   // In StepOp order.
-  static void* const kOps[] = {&&load,     &&loadNot, &&push,         &&pushNot,     &&and_,     &&andNot,
-                               &&or_,      &&orNot,   &&resetCoil,    &&setCoil,     &&out,      &&outNot,
+  static void* const kOps[] = {&&contact,  &&contact, &&contact,      &&contact,     &&contact,  &&contact,
+                               &&contact,  &&contact, &&resetCoil,    &&setCoil,     &&out,      &&outNot,
                                &&andBlock, &&orBlock, &&fallingPower, &&risingPower, &&notPower, &&nothing,
                                &&function, &&link,    &&reference};
   static_assert(std::size(kOps) == size_t(StepOp::Reference) + 1);
@@ -56,46 +77,14 @@ checked:
   table = BreakChecksArmed() ? kChecked : kOps;
   goto* kOps[size_t(s->op)];
 
-load:
+contact : {
   SIMVANE_CHARGE;
-  ps = ApplyContact(ContactKind::Load, ps, ContactBit(*s));
+  const ContactRule r = kContactRules[size_t(s->op)];
+  const unsigned v = unsigned(ContactBit(*s)) ^ r.invert, p = ps & 1u;
+  ps = uint16_t(((unsigned(ps) << r.push) & ~1u) | (v & (p | r.a)) | (p & r.o));
   ++s;
   SIMVANE_NEXT;
-loadNot:
-  SIMVANE_CHARGE;
-  ps = ApplyContact(ContactKind::Load, ps, !ContactBit(*s));
-  ++s;
-  SIMVANE_NEXT;
-push:
-  SIMVANE_CHARGE;
-  ps = ApplyContact(ContactKind::Push, ps, ContactBit(*s));
-  ++s;
-  SIMVANE_NEXT;
-pushNot:
-  SIMVANE_CHARGE;
-  ps = ApplyContact(ContactKind::Push, ps, !ContactBit(*s));
-  ++s;
-  SIMVANE_NEXT;
-and_:
-  SIMVANE_CHARGE;
-  ps = ApplyContact(ContactKind::And, ps, ContactBit(*s));
-  ++s;
-  SIMVANE_NEXT;
-andNot:
-  SIMVANE_CHARGE;
-  ps = ApplyContact(ContactKind::And, ps, !ContactBit(*s));
-  ++s;
-  SIMVANE_NEXT;
-or_:
-  SIMVANE_CHARGE;
-  ps = ApplyContact(ContactKind::Or, ps, ContactBit(*s));
-  ++s;
-  SIMVANE_NEXT;
-orNot:
-  SIMVANE_CHARGE;
-  ps = ApplyContact(ContactKind::Or, ps, !ContactBit(*s));
-  ++s;
-  SIMVANE_NEXT;
+}
 resetCoil:
   SIMVANE_CHARGE;
   LatchCoil(BitOfStep(*s), false, ps & 1);
