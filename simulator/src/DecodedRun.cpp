@@ -5,6 +5,8 @@
 // stop the scan; the program counter, power stack and budget are kept in locals and
 // written back whenever anything else may look at them.
 
+#include <iterator>
+
 #include "Engine.h"
 #include "Instructions.h"
 #include "Predecode.h"
@@ -57,9 +59,10 @@ bool RunDecoded() {
                                &&andBlock, &&orBlock, &&fallingPower, &&risingPower, &&notPower, &&nothing,
                                &&function, &&link,    &&reference};
   static_assert(std::size(kOps) == size_t(StepOp::Reference) + 1);
-  void* const kChecked[] = {&&checked, &&checked, &&checked, &&checked, &&checked, &&checked, &&checked,
-                            &&checked, &&checked, &&checked, &&checked, &&checked, &&checked, &&checked,
-                            &&checked, &&checked, &&checked, &&checked, &&checked, &&link,    &&reference};
+  static void* const kChecked[] = {&&checked, &&checked, &&checked,  &&checked, &&checked, &&checked,
+                                   &&checked, &&checked, &&checked,  &&checked, &&checked, &&checked,
+                                   &&checked, &&checked, &&checked,  &&checked, &&checked, &&checked,
+                                   &&checked, &&link,    &&reference};
   void* const* table = BreakChecksArmed() ? kChecked : kOps;
 
 // The jump to the next step, and the charge of an instruction against the budget.
