@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -242,21 +243,30 @@ void StartBoth(Sim& fast, Sim& ref, const std::vector<uint8_t>& code, const std:
 std::string Difference(const Sim& fast, const Sim& ref) {
   for (uint32_t i = 0; i < kRegImageSize; ++i)
     if (fast.iface->SimRegImage[i] != ref.iface->SimRegImage[i])
-      return "image byte 0x" + std::to_string(i) + ": " + std::to_string(fast.iface->SimRegImage[i]) + " (" +
+      return "image byte " + std::to_string(i) + ": " + std::to_string(fast.iface->SimRegImage[i]) + " (" +
              std::to_string(ref.iface->SimRegImage[i]) + " by the reference)";
   if (fast.iface->PrivateWord != ref.iface->PrivateWord) return "private word";
   return "";
 }
 
 // Both libraries run one SolveLadder with the same time: no elapsed time of the PC, the
-// accumulators as given.
-void SolveBoth(Sim& fast, Sim& ref, int mode, uint16_t ms) {
+// accumulators as given. False when the PC clock's second changed meanwhile: where the
+// clock was not held, its registers may then differ by a second.
+bool SolveBoth(Sim& fast, Sim& ref, int mode, uint16_t ms) {
+  const time_t second = time(nullptr);
   for (Sim* s : {&fast, &ref}) {
     s->PlcTimerPause();
     Generator::SetLE(s->iface->SimRegImage, kMsAccumulators, ms);
     Generator::SetLE(s->iface->SimRegImage, kMsAccumulators + 2, uint16_t(ms * 7));
     s->SolveLadder(mode);
   }
+  return time(nullptr) == second;
+}
+
+// The clock registers R4128-R4135 of the reference copied to the other library.
+void SameClock(Sim& fast, const Sim& ref) {
+  const uint32_t clock = kRegR3840 + 2 * (4128 - 3840);
+  std::memcpy(fast.iface->SimRegImage + clock, ref.iface->SimRegImage + clock, 16);
 }
 
 TEST(DifferentialTest, GeneratedProgramsGiveTheReferenceImageAfterEveryScan) {
@@ -278,7 +288,9 @@ TEST(DifferentialTest, GeneratedProgramsGiveTheReferenceImageAfterEveryScan) {
     code[0x1E2] = uint8_t(g.Below(20));
     g.Breaks(image.data(), heads);
     StartBoth(fast, ref, code, image);
-    SolveBoth(fast, ref, kModeColdStart, 0);
+    // The cold start runs with the clock going; a start that saw two seconds is
+    // compared without them (the generated programs hold the clock from then on).
+    if (!SolveBoth(fast, ref, kModeColdStart, 0)) SameClock(fast, ref);
     ASSERT_EQ(Difference(fast, ref), "") << "program " << p << ", cold start";
     std::vector<uint8_t> regs(ref.iface->SimRegImage, ref.iface->SimRegImage + kRegImageSize);
     g.Registers(regs.data());
@@ -311,6 +323,56 @@ TEST(DifferentialTest, GeneratedProgramsGiveTheReferenceImageAfterEveryScan) {
   // The generator reaches what it is meant to.
   EXPECT_GT(stopped, kPrograms / 10);
   EXPECT_GT(edited, kPrograms / 4);
+}
+
+// Programs that end their scan early or at the edge of the program area, each run
+// through a few scans on both libraries.
+struct EdgeProgram {
+  const char* name;
+  std::vector<std::pair<uint32_t, std::vector<uint8_t>>> code;  // bytes at program positions
+};
+
+TEST(DifferentialTest, ScansThatEndEarlyOrAtTheEndOfTheArea) {
+  // JMP through the entry at 0x20; the code goes on 8 bytes behind the entry's address.
+  const std::vector<uint8_t> jump = {0xF4, 0x8C, 0x00, 0x20, 0, 0, 0, 0, 0, 0};
+  const EdgeProgram cases[] = {
+      {"a loop spends the instruction budget", {{0x200, {0x40, 0x00}}, {0x202, jump}, {0x20, {0xF8, 0x01}}}},
+      {"a skip block never closed reads to the end", {{0x200, {0x40, 0x00, 0xF0, 0x8A, 0x00, 0x01}}}},
+      {"an unknown variable-length code", {{0x200, {0x40, 0x00, 0xF4, 0x13, 0xC1, 0x00}}}},
+      {"END with power", {{0x200, {0x40, 0x00, 0xF4, 0xFE, 0xC1, 0x00}}}},
+      {"code at the last bytes of the area",
+       {{0x200, {0x40, 0x00}},
+        {0x202, jump},
+        {0x20, {0xF0, 0xFF}},
+        {0xFFF8, {0x40, 0x00, 0xC1, 0x00, 0xE0, 0x00, 0x20, 0x40}}}},
+      {"an edge contact cut by the end of the area",
+       {{0x200, {0x40, 0x00}},
+        {0x202, jump},
+        {0x20, {0xF2, 0xFF}},
+        {0xFFFA, {0x40, 0x00, 0xC1, 0x00, 0xE0, 0x00}}}},
+      {"a one-byte instruction on the last byte",
+       {{0x200, {0x40, 0x00}},
+        {0x202, jump},
+        {0x20, {0xF3, 0xFF}},
+        {0xFFFB, {0x40, 0x00, 0xC1, 0x00, 0x20}}}},
+  };
+  Sim fast = Fast(), ref = Reference();
+  for (const EdgeProgram& c : cases) {
+    std::vector<uint8_t> code(kProgramAreaSize, 0xFF), image(kRegImageSize, 0);
+    std::fill(code.begin(), code.begin() + kProgramStart, 0);
+    for (const auto& [at, bytes] : c.code) std::copy(bytes.begin(), bytes.end(), code.begin() + at);
+    StartBoth(fast, ref, code, image);
+    SolveBoth(fast, ref, kModeColdStart, 0);
+    SameClock(fast, ref);  // a looping cold start takes long enough to see two seconds
+    for (int scan = 0; scan < 3; ++scan) {
+      for (Sim* s : {&fast, &ref}) {
+        s->iface->SimRegImage[0] = uint8_t(scan & 1);
+        s->iface->SimRegImage[kClockHoldBit / 8] |= uint8_t(1u << (kClockHoldBit % 8));
+      }
+      SolveBoth(fast, ref, kModeOneScan, 10);
+      ASSERT_EQ(Difference(fast, ref), "") << c.name << ", scan " << scan;
+    }
+  }
 }
 
 }  // namespace
