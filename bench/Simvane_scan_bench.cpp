@@ -375,14 +375,17 @@ BENCHMARK(MixWithFunctions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixWithFunctionsNative)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixedFunctionInstructions)->Unit(benchmark::kMicrosecond);
 
-// Keeps the rates of the runs so that the ratios can be printed after them.
+// Keeps the rates of the runs so that the ratios can be printed after them; with
+// repetitions, the medians.
 class RateReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> rates;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       const auto it = r.counters.find("items_per_second");
-      if (!r.error_occurred && it != r.counters.end()) rates[r.benchmark_name()] = it->second;
+      if (r.error_occurred || it == r.counters.end()) continue;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      rates[r.run_name.function_name] = it->second;
     }
     ConsoleReporter::ReportRuns(runs);
   }
