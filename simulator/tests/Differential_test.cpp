@@ -53,6 +53,15 @@ Sim Reference() {
           Bind<PlcTimerPauseFn>(handle, "PlcTimerPause")};
 }
 
+// Optimised builds run thousands of programs; the sanitizer and debug builds, whose
+// scans are many times slower (a looping program runs ten million instructions), a
+// tenth of them.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr int kProgramCount = 4000;
+#else
+constexpr int kProgramCount = 400;
+#endif
+
 constexpr unsigned kClockHoldBit = kBitM0 + 1952;  // the clock registers stay still
 
 // A random program with its register image, breakpoints and host actions.
@@ -271,7 +280,7 @@ void SameClock(Sim& fast, const Sim& ref) {
 
 TEST(DifferentialTest, GeneratedProgramsGiveTheReferenceImageAfterEveryScan) {
   Sim fast = Fast(), ref = Reference();
-  const int kPrograms = 4000;
+  const int kPrograms = kProgramCount;
   int stopped = 0, edited = 0;
   for (int p = 0; p < kPrograms; ++p) {
     Generator g(uint32_t(1000 + p));
