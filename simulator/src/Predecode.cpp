@@ -176,6 +176,7 @@ uint32_t DecodeRun(uint32_t pos) {
 
 int32_t DecodedStepAt(uint32_t pos) {
   if (pos >= kProgramAreaSize) return -1;
+  if (!gCleared) Clear();
   const int32_t at = gDecoding.stepAt[pos];
   return at >= 0 ? at : int32_t(DecodeRun(pos));
 }
