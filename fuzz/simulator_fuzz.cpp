@@ -15,12 +15,18 @@
 // Contracts: GetPlcInterface always returns the same record, whose program
 // area lies right behind the register image; SolveLadder never writes into the
 // program area; SimulatorVersion is 12160224.
+// Every operation is done on libSimvane.so and on libSimvaneReference.so (the same
+// simulator without its pre-decoded program); after each SolveLadder both register
+// images and private words must be equal. Both run without elapsed PC time (a timer
+// pause before each scan), and a comparison is given up for the rest of an input when
+// the PC clock's second changed during the two calls (the clock registers may differ).
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,7 +46,7 @@ struct Library {
   PlcMovePowerHistoryFn PlcMovePowerHistory = nullptr;
   PlcClearPowerHistoryFn PlcClearPowerHistory = nullptr;
 };
-Library gLib;
+Library gLib, gRef;
 
 // A looping scan runs up to the simulator's instruction budget; a few scans per
 // input keep such inputs short.
@@ -56,21 +62,49 @@ T Bind(void* handle, const char* name) {
   return reinterpret_cast<T>(p);
 }
 
-// Patches (offset, length, bytes) into an area, cut at its end.
-void Patch(fuzz::FuzzInput& in, uint8_t* area, size_t areaSize) {
+// Patches (offset, length, bytes) into an area of both libraries, cut at its end.
+void Patch(fuzz::FuzzInput& in, uint8_t* area, uint8_t* refArea, size_t areaSize) {
   const size_t offset = in.U16() % areaSize;
-  in.CopyTo(area + offset, areaSize - offset, in.U8());
+  const size_t n = in.CopyTo(area + offset, areaSize - offset, in.U8());
+  std::memcpy(refArea + offset, area + offset, n);
+}
+
+// The first byte at which the two libraries' states differ, or "".
+std::string Difference(const TSimInterface* sim, const TSimInterface* ref) {
+  for (uint32_t i = 0; i < simvane::kRegImageSize; ++i)
+    if (sim->SimRegImage[i] != ref->SimRegImage[i])
+      return "image byte " + std::to_string(i) + ": " + std::to_string(sim->SimRegImage[i]) + ", reference " +
+             std::to_string(ref->SimRegImage[i]);
+  return sim->PrivateWord == ref->PrivateWord ? "" : "private word";
+}
+
+Library Open(const std::filesystem::path& path) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    std::fprintf(stderr, "%s\n", dlerror());
+    std::exit(1);
+  }
+  return {Bind<GetPlcInterfaceFn>(handle, "GetPlcInterface"),
+          Bind<SolveLadderFn>(handle, "SolveLadder"),
+          Bind<SimulatorVersionFn>(handle, "SimulatorVersion"),
+          Bind<PlcTimerPauseFn>(handle, "PlcTimerPause"),
+          Bind<PlcMovePowerHistoryFn>(handle, "PlcMovePowerHistory"),
+          Bind<PlcClearPowerHistoryFn>(handle, "PlcClearPowerHistory")};
 }
 
 void Run(const uint8_t* data, size_t size) {
   fuzz::FuzzInput in(data, size);
   std::remove(simvane::kRegStatusFileName);
   TSimInterface* const sim = gLib.GetPlcInterface();
+  TSimInterface* const ref = gRef.GetPlcInterface();
   if (sim->SimProgramArea != sim->SimRegImage + simvane::kRegImageSize)
     fuzz::Fail("the program area does not follow the register image", "");
   uint8_t* const program = sim->SimProgramArea;
   std::memset(program, 0xFF, simvane::kProgramAreaSize);
   in.CopyTo(program + simvane::kProgramStart, simvane::kProgramAreaSize - simvane::kProgramStart, in.U16());
+  std::memcpy(ref->SimProgramArea, program, simvane::kProgramAreaSize);
+  sim->PrivateWord = ref->PrivateWord = 0;
+  bool comparing = true;
 
   std::vector<uint8_t> before(simvane::kProgramAreaSize);
   int scans = 0;
@@ -80,32 +114,47 @@ void Run(const uint8_t* data, size_t size) {
         const int32_t mode = in.U16();
         if (++scans > kMaxScans) return;
         std::memcpy(before.data(), program, before.size());
-        gLib.SolveLadder(mode);
+        const time_t second = time(nullptr);
+        for (const Library* lib : {&gLib, &gRef}) {
+          lib->PlcTimerPause();
+          lib->SolveLadder(mode);
+        }
         if (std::memcmp(before.data(), program, before.size()) != 0)
           fuzz::Fail("SolveLadder wrote into the program area", "mode " + std::to_string(mode & 0xFF));
+        comparing = comparing && time(nullptr) == second;
+        if (comparing) {
+          const std::string difference = Difference(sim, ref);
+          if (!difference.empty())
+            fuzz::Fail("the pre-decoded scan differs from the reference",
+                       "mode " + std::to_string(mode & 0xFF) + ", " + difference);
+        }
         break;
       }
       case 1:
-        Patch(in, sim->SimRegImage, simvane::kRegImageSize);
+        Patch(in, sim->SimRegImage, ref->SimRegImage, simvane::kRegImageSize);
         break;
       case 2:
-        Patch(in, program, simvane::kProgramAreaSize);
+        Patch(in, program, ref->SimProgramArea, simvane::kProgramAreaSize);
         break;
       case 3:
         gLib.PlcTimerPause();
+        gRef.PlcTimerPause();
         break;
       case 4: {
         const uint16_t from = in.U16(), to = in.U16(), count = in.U16();
         gLib.PlcMovePowerHistory(from, to, count);
+        gRef.PlcMovePowerHistory(from, to, count);
         break;
       }
       case 5: {
         const uint16_t start = in.U16(), count = in.U16();
         gLib.PlcClearPowerHistory(start, count);
+        gRef.PlcClearPowerHistory(start, count);
         break;
       }
       case 6:
         if (gLib.GetPlcInterface() != sim) fuzz::Fail("GetPlcInterface returned another record", "");
+        gRef.GetPlcInterface();
         break;
       case 7:
         if (gLib.SimulatorVersion() != simvane::kSimulatorVersion) fuzz::Fail("SimulatorVersion changed", "");
@@ -118,18 +167,8 @@ void Run(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-  const std::string library = (self.parent_path() / simvane::kLibraryFileName).string();
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    std::fprintf(stderr, "%s\n", dlerror());
-    std::exit(1);
-  }
-  gLib = {Bind<GetPlcInterfaceFn>(handle, "GetPlcInterface"),
-          Bind<SolveLadderFn>(handle, "SolveLadder"),
-          Bind<SimulatorVersionFn>(handle, "SimulatorVersion"),
-          Bind<PlcTimerPauseFn>(handle, "PlcTimerPause"),
-          Bind<PlcMovePowerHistoryFn>(handle, "PlcMovePowerHistory"),
-          Bind<PlcClearPowerHistoryFn>(handle, "PlcClearPowerHistory")};
+  gLib = Open(self.parent_path() / simvane::kLibraryFileName);
+  gRef = Open(self.parent_path() / "libSimvaneReference.so");
   // The status file is read and written in the current folder.
   if (chdir(fuzz::WorkFolder("sim").c_str()) != 0) {
     std::perror("work folder");

@@ -66,9 +66,13 @@ void ResetBreakCondition() {
   gBreak.firstRead = true;
 }
 
+bool BreakChecksArmed() {
+  return gBreak.skipOnce || Get16(kBreakCount) != 0 || gMemory.image[kConditionKind] != 0;
+}
+
 bool CheckBreakHere() {
   // Nothing to check: the common case, kept cheap.
-  if (!gBreak.skipOnce && Get16(kBreakCount) == 0 && gMemory.image[kConditionKind] == 0) return false;
+  if (!BreakChecksArmed()) return false;
   gBreak.checkAddress = gEngine.pc;
   return CheckBreak(gEngine.pc) != 0;
 }

@@ -24,6 +24,8 @@ enum RunState : uint8_t { kRun = 0, kSkip = 1, kMasterOff = 2, kEndScan = 3, kSk
 // Executed instructions allowed per scan; a program that loops longer ends its scan.
 inline constexpr uint32_t kScanBudget = 10'000'000;
 
+struct DecodedOperand;
+
 struct EngineState {
   uint32_t pc = kProgramStart;      // next byte to read in the program area
   uint32_t headPc = kProgramStart;  // head of the instruction being executed
@@ -32,6 +34,10 @@ struct EngineState {
   uint8_t runState = kRun;
   bool abortScan = false;  // budget spent, end of area or no way to go on
   uint32_t budget = kScanBudget;
+  // Operand words of the executing function as the pre-decoder left them; none when
+  // the instruction runs from the code as it stands.
+  const DecodedOperand* operands = nullptr;
+  uint32_t operandCount = 0;
 };
 extern EngineState gEngine;
 

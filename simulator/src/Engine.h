@@ -4,14 +4,23 @@
 
 #include <cstdint>
 
+#include "Core.h"
+
 namespace simvane {
 
 // Interpreter (ScanEngine.cpp).
 void RunScan(int mode);
 void ExecFunction();
+// The run state from the pre-decoded program (DecodedRun.cpp): false when the code at
+// the program counter is left to the reference interpreter.
+bool RunDecoded();
 
 // Breakpoints (Breakpoints.cpp).
 bool CheckBreakHere();
+// False when no breakpoint, no break condition and no skip-once can stop the scan.
+bool BreakChecksArmed();
+// A breakpoint or a break condition is set in the image (a handler may write there).
+inline bool BreakBlockArmed() { return Get16(kBreakCount) != 0 || gMemory.image[kConditionKind] != 0; }
 int CheckBreak(uint32_t address);
 void SkipNextBreakCheck();
 // A skip-once left unused by a continuation that had nothing to run does not carry over.

@@ -31,7 +31,7 @@ inline int32_t BlockCell(int i, int entryWords, uint32_t words) {
     SetOperandError();
     return kNoCell;
   }
-  const int32_t cell = RegAddr(OperandWord(i));
+  const int32_t cell = OperandAddr(i);
   return cell != kNoCell && CellFits(cell, 2u * words) ? cell : kNoCell;
 }
 

@@ -101,11 +101,13 @@ RegRef DecodeRegRef(uint16_t w) {
   return {kRegionBitWord, w};  // below 0x0100: a constant, no cell
 }
 
-uint16_t OperandWord(int i) { return ReadWordBE(gEngine.headPc + 2 + 2 * uint32_t(i)); }
-uint32_t OperandDWord(int i) { return uint32_t(OperandWord(i)) << 16 | OperandWord(i + 1); }
-bool IsConstOperand(unsigned mask) { return (gEngine.headWord & (mask << 8)) != 0; }
-
-void SetOperandError() { SetBit(kM1969, true); }
+DecodedOperand DecodeOperand(uint16_t w) {
+  const RegRef ref = DecodeRegRef(w);
+  if (ref.region == kRegionNone || w < 0x0100) return {w, ref.region, ref.index, kNoCell};
+  if (ref.region == kRegionV || ref.region == kRegionZ || ref.region == kRegionPointer)
+    return {w, ref.region, ref.index, kIndexedCell};
+  return {w, ref.region, ref.index, int32_t(PlainCell(ref.region, ref.index, w))};
+}
 
 int32_t RegAddr(uint16_t w) {
   RegRef ref = DecodeRegRef(w);
@@ -139,44 +141,11 @@ int CheckRNumber(int n, int width) {
   return 0;
 }
 
-int CheckIndexedRef(int i, int width) {
-  const uint16_t w = OperandWord(i);
+int CheckIndexedWord(uint16_t w, int width) {
   const RegRef ref = DecodeRegRef(w);
   if (ref.region == kRegionNone || w < 0x0100) return 1;  // no cell at all
   if (ref.region <= kRegionBitWord) return 0;
   return ResolveIndexed(w, width).ok ? 0 : 1;
-}
-
-int CheckWordOperand(int i, unsigned mask) { return IsConstOperand(mask) ? 0 : CheckIndexedRef(i, 0); }
-int CheckDWordOperand(int i, unsigned mask) { return IsConstOperand(mask) ? 0 : CheckIndexedRef(i + 1, 1); }
-
-bool CellFits(int32_t cell, uint32_t bytes) {
-  if (cell >= 0 && uint32_t(cell) + bytes <= kRegImageSize) return true;
-  SetOperandError();
-  return false;
-}
-
-uint16_t ReadCell16(int32_t cell) { return CellFits(cell, 2) ? Get16(uint32_t(cell)) : 0; }
-uint32_t ReadCell32(int32_t cell) { return CellFits(cell, 4) ? Get32(uint32_t(cell)) : 0; }
-void WriteCell16(int32_t cell, uint16_t v) {
-  if (CellFits(cell, 2)) Set16(uint32_t(cell), v);
-}
-void WriteCell32(int32_t cell, uint32_t v) {
-  if (CellFits(cell, 4)) Set32(uint32_t(cell), v);
-}
-
-uint16_t GetWordOperand(int i, unsigned mask) {
-  return IsConstOperand(mask) ? OperandWord(i) : ReadCell16(RegAddr(OperandWord(i)));
-}
-uint32_t GetDWordOperand(int i, unsigned mask) {
-  return IsConstOperand(mask) ? OperandDWord(i) : ReadCell32(RegAddr(OperandWord(i + 1)));
-}
-uint16_t GetRegWord(int i) { return ReadCell16(RegAddr(OperandWord(i))); }
-uint32_t GetRegDWord(int i) { return ReadCell32(RegAddr(OperandWord(i + 1))); }
-
-uint16_t GetCountOperand(int i) {
-  const uint16_t w = OperandWord(i);
-  return w <= 255 ? uint16_t(w + 1) : ReadCell16(RegAddr(w));
 }
 
 int32_t FRegAddr(uint32_t a) {

@@ -1,10 +1,20 @@
 #include "Core.h"
 #include "DispatchTable.h"
 #include "Engine.h"
+#include "Instructions.h"
+#include "Predecode.h"
 
 namespace simvane {
 
 SimMemory gMemory;
+
+// The reference build runs every state with the loops below, never the pre-decoded
+// program; it is the yardstick the pre-decoded run is compared with.
+#ifdef SIMVANE_REFERENCE_INTERPRETER
+constexpr bool kReferenceOnly = true;
+#else
+constexpr bool kReferenceOnly = false;
+#endif
 EngineState gEngine;
 
 namespace {
@@ -54,62 +64,6 @@ bool RisingEdgeOf(bool x) {
   return x && !old;
 }
 
-bool ContactValue(unsigned cls, unsigned bit, uint32_t edgeArea) {
-  const bool v = edgeArea ? GetBitAt(edgeArea, bit) : GetBit(bit);
-  return edgeArea ? v : (cls & 1 ? !v : v);
-}
-
-// Contacts, classes 4-11: LD, push-LD, AND, OR and their NOT forms. With an edge area
-// the contact reads the rising or falling edge image instead of the bit.
-void Contact(unsigned cls, unsigned bit, uint32_t edgeArea) {
-  EngineState& e = gEngine;
-  switch ((cls - 4) >> 1) {
-    case 0:
-      SetPower(ContactValue(cls, bit, edgeArea));
-      break;
-    case 1:
-      PushPower(ContactValue(cls, bit, edgeArea));
-      break;
-    case 2:
-      if (e.powerStack & 1) SetPower(ContactValue(cls, bit, edgeArea));
-      break;
-    default:
-      if (!(e.powerStack & 1)) SetPower(ContactValue(cls, bit, edgeArea));
-      break;
-  }
-}
-
-void OutCoil(unsigned b, bool on) {
-  if (IsDisabled(b)) {
-    SetEdges(b, false, false);
-    return;
-  }
-  const bool was = GetBit(b);
-  if (on) {
-    if (!was)
-      SetEdges(b, true, false);
-    else
-      SetBitAt(kRisingEdges, b, false);
-  } else {
-    if (was)
-      SetEdges(b, false, true);
-    else
-      SetBitAt(kFallingEdges, b, false);
-  }
-  SetBit(b, on);
-}
-
-// Set (value 1) and reset (value 0) coils: with power and no force the bit takes the
-// value; the edge bit of that direction is 1 exactly when this execution changed it.
-void LatchCoil(unsigned b, bool value) {
-  if (Power() && !IsDisabled(b) && GetBit(b) != value) {
-    SetBit(b, value);
-    SetEdges(b, value, !value);
-  } else {
-    SetBitAt(value ? kRisingEdges : kFallingEdges, b, false);
-  }
-}
-
 // Class 14, the one-word operations; returns the instruction's length.
 uint32_t OneWordOperation(uint8_t first) {
   EngineState& e = gEngine;
@@ -118,31 +72,22 @@ uint32_t OneWordOperation(uint8_t first) {
       if (!InArea(4)) return 0;
       const uint16_t w = ReadWordBE(e.pc + 2);
       const unsigned cls = w >> 12;
-      if (cls >= 4 && cls <= 11) Contact(cls, w & 0x0FFF, cls & 1 ? kFallingEdges : kRisingEdges);
+      if (cls >= 4 && cls <= 11)
+        e.powerStack = ApplyContact(ContactKindOf(cls), e.powerStack,
+                                    TestBit(cls & 1 ? kFallingEdges : kRisingEdges, BitOf(w)));
       return 4;
     }
-    case 1: {  // AND block
-      const bool before = e.powerStack & 1;
-      e.powerStack >>= 1;
-      SetPower(before && (e.powerStack & 1));
+    case 1:
+      e.powerStack = AndBlock(e.powerStack);
       return 2;
-    }
     case 2:
-    case 3: {  // OR block
-      const bool before = e.powerStack & 1;
-      e.powerStack >>= 1;
-      SetPower(before || (e.powerStack & 1));
+    case 3:
+      e.powerStack = OrBlock(e.powerStack);
       return 2;
-    }
     case 4:
-    case 5: {  // falling (0xE8) or rising (0xEA) edge of power
-      const int w = HistoryIndex(e.pc) - 1;
-      const bool hist = HistoryBit(w);
-      const bool before = Power();
-      SetPower(((first >> 1) & 7) == 4 ? (hist && !before) : (!hist && before));
-      SetHistoryBit(w, before);
+    case 5:  // falling (0xE8) or rising (0xEA) edge of power
+      e.powerStack = PowerEdge(e.powerStack, HistoryIndex(e.pc) - 1, ((first >> 1) & 7) == 5);
       return 2;
-    }
     case 6:
       if (first < 0xEE) SetPower(!Power());
       return 2;
@@ -174,13 +119,13 @@ void ExecuteRun() {
     }
     if (!Fetch(2)) return;
     const uint16_t head = uint16_t(first << 8 | gMemory.program[e.pc + 1]);
-    const unsigned bit = head & 0x0FFF;
+    const BitRef bit = BitOf(head);
     switch (cls) {
       case 0:
-        LatchCoil(bit, false);
+        LatchCoil(bit, false, Power());
         break;
       case 1:
-        LatchCoil(bit, true);
+        LatchCoil(bit, true, Power());
         break;
       case 12:
         OutCoil(bit, Power());
@@ -199,7 +144,8 @@ void ExecuteRun() {
         if (e.runState != kRun) return;
         continue;
       default:
-        Contact(cls, bit, 0);
+        e.powerStack =
+            ApplyContact(ContactKindOf(cls), e.powerStack, TestBit(kBitArea, bit) != bool(cls & 1));
         break;
     }
     e.pc += 2;
@@ -236,20 +182,7 @@ void ExecuteMasterOff() {
       if (e.runState == kRun) return;
       continue;
     }
-    if (cls == 12 || cls == 13) {
-      const unsigned b = (first << 8 | gMemory.program[e.pc + 1]) & 0x0FFF;
-      if (IsDisabled(b)) {
-        SetEdges(b, false, false);
-      } else {
-        if (GetBit(b)) {
-          SetBit(b, false);
-          SetBitAt(kFallingEdges, b, true);
-        } else {
-          SetBitAt(kFallingEdges, b, false);
-        }
-        SetBitAt(kRisingEdges, b, false);
-      }
-    }
+    if (cls == 12 || cls == 13) SwitchOffCoil(BitOf(first << 8 | gMemory.program[e.pc + 1]));
     e.pc += 2;
   }
 }
@@ -329,10 +262,11 @@ void RunScan(int mode) {
     SkipNextBreakCheck();
   }
   if (mode == kModeRunStart) ResetBreakCondition();
+  if (!kReferenceOnly) RevalidateDecoding();
   while (Get16(kBreakState) == 0 && !e.abortScan) {
     switch (e.runState) {
       case kRun:
-        ExecuteRun();
+        if (kReferenceOnly || !RunDecoded()) ExecuteRun();
         break;
       case kSkip:
         ExecuteSkip();
