@@ -16,6 +16,7 @@
 #include "frame/TQuillon.h"
 #include "frame/WinMain.h"
 #include "support/FrameFixture.h"
+#include "testing/TestScope.h"
 #include "tvutil/IniStore.h"
 #include "tvutil/RegFont.h"
 
@@ -297,7 +298,7 @@ TEST_F(MainForm, MissingHelpFileIsReported) {
 
 TEST_F(MainForm, StartUpStoresItsDurationAndRunsTheLoop) {
   bool looped = false;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, quillon_test::TestScope(), [&] {
     looped = true;
     ASSERT_NE(Quillon, nullptr);
     EXPECT_TRUE(Quillon->isVisible());

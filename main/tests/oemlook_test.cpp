@@ -13,6 +13,7 @@
 #include "frame/WinMain.h"
 #include "frame/core/CryptLib.h"
 #include "support/FrameFixture.h"
+#include "testing/TestScope.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(OemLook, PairWithOneTagStylesTheMainWindow) {
   Ship("quillon.ciy", "[OEMNo]\r\nTag=7\r\n");
   Ship("quillon7.ciy", kOemModules);
   bool looked = false;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, quillon_test::TestScope(), [&] {
     looked = true;
     TQuillon& form = *Quillon;
     EXPECT_TRUE(form.Naming.Oem.Active);
