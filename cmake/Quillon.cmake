@@ -92,6 +92,7 @@ function(quillon_add_test name)
     LANG=set:C.UTF-8
     LC_ALL=set:C.UTF-8
     LANGUAGE=unset:
+    LOCPATH=unset:
     TZ=set:UTC
     QT_FONT_DPI=set:96
     QT_SCALE_FACTOR=set:1
