@@ -3,6 +3,7 @@
 #include <QFont>
 #include <clocale>
 
+#include "frame/QtTranslations.h"
 #include "frame/WinMain.h"
 
 int main(int argc, char* argv[]) {
@@ -15,5 +16,6 @@ int main(int argc, char* argv[]) {
   QFont font = QApplication::font();
   font.setFamilies({font.family(), "Noto Sans CJK SC"});
   QApplication::setFont(font);
+  InstallQtTranslations();
   return WinMain();
 }

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk poppler-utils
   fonts-dejavu-core locales
+  qt6-translations-l10n
   "$@"
 )
 missing=()

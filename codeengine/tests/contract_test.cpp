@@ -62,6 +62,11 @@ const ContractCase kCases[] = {
   {"StpNotAStep",   4, 0x400, {0xFC84, 0x0000, 0xC100}, false},
   // A TR branch whose first element is an empty run.
   {"TrBranchOpen",  4, 0x400, {0x4000, 0xC400, 0x8001, 0xC100, 0x6400, 0x9FE2, 0xC101}, false},
+  // Blocks joined by an ORLD whose row leaves a row of passing lines: written without
+  // that row, X5 would join before the coil (Y0 on with X5 on and X0 off).
+  {"OrLdAfterOutput", 4, 0x400, {0x4000, 0xC100, 0x6005, 0x8004, 0xE443, 0x8006}, false},
+  // A TR branch drawn below a row of passing lines: the layout record keeps that row.
+  {"TrBranchLower", 4, 0x400, {0x4000, 0xC400, 0x8001, 0xC100, 0x6400, 0xEE81, 0x8002, 0xC101}, true},
 };
 // clang-format on
 
@@ -108,6 +113,66 @@ TEST(Contract, DecodedNetworksCompileBackOrAreRefused) {
     const Drawing again = Decode(compiled.words);
     ASSERT_EQ(again.error, 0) << Hex(compiled.words);
     EXPECT_TRUE(SameDrawing(drawn, again)) << "compiled " << Hex(compiled.words);
+  }
+}
+
+// A row that only lets lines pass is left out of the code when the editor made it (an
+// inserted row), not when the decoder drew it: there the code's layout holds the row,
+// and the network written without it would say something else.
+TEST(Contract, RowsTheDecoderDrewToPassLinesAreKept) {
+  SetLadSysPara(0, 4, 0x400, 0);
+  Drawing drawn = Decode({0x4000, 0xC100, 0x6005, 0x8004, 0xE443, 0x8006});
+  ASSERT_EQ(drawn.error, 0);
+  ASSERT_EQ(drawn.count, 4);
+  ASSERT_TRUE(IsPassingRow(drawn.rows[1]));
+  EXPECT_TRUE(drawn.rows[1].layoutMarks & rmDrawnPassing);
+  for (int r : {0, 2, 3}) EXPECT_EQ(drawn.rows[r].layoutMarks, 0) << "row " << r;
+  Drawing edited = drawn;
+  EXPECT_EQ(Encode(edited).error, teRedrawnOtherwise);
+
+  // The same rows as the editor would hold them after inserting row 1.
+  Drawing inserted = drawn;
+  inserted.rows[1].layoutMarks = 0;
+  EXPECT_EQ(Encode(inserted).error, 0);
+  EXPECT_EQ(inserted.count, 4);
+
+  // A row inserted by the edit export carries no mark, whatever row it was made from.
+  Drawing parallel = Decode({0x4000, 0xA001, 0xC100});
+  parallel.rows[1].layoutMarks = rmDrawnPassing;
+  ASSERT_EQ(GetLadRowExp(parallel.rows, parallel.count, 1), 0);
+  EXPECT_EQ(parallel.rows[1].layoutMarks, 0);
+}
+
+// Elements, special boxes and labels are drawn only from the words the compiler writes
+// for them: other words that decode alike run otherwise in the controller (a flow element
+// or a block word with a low byte, an edge prefix with one, an odd timer register).
+struct WordsCase {
+  const char* name;
+  std::vector<uint16_t> words;
+  bool drawn;
+};
+
+// clang-format off
+const WordsCase kWordsCases[] = {
+  {"FlowDown",          {0x4000, 0xE800, 0xC100}, true},
+  {"FlowDownLowByte",   {0x4000, 0xE904, 0xC100}, false},
+  {"AndLdLowByte",      {0x4000, 0x6001, 0x8002, 0xE201, 0xC100}, false},
+  {"EdgePrefix",        {0x4000, 0xE000, 0x8001, 0xC100}, true},
+  {"EdgePrefixLowByte", {0x4000, 0xE062, 0x8001, 0xC100}, false},
+  {"Timer",             {0x4000, 0xFD81, 0x0064, 0x039A}, true},
+  {"TimerOddRegister",  {0x4000, 0xFD81, 0x0064, 0x039B}, false},
+  // 0x0400 decodes as OUT TR 0, but the controller resets bit TR0 with it
+  {"OutTrAsResetWord",  {0x4000, 0x8001, 0x0400, 0x8002, 0xC100, 0x6400, 0x8003, 0xC101}, false},
+  {"OutTr",             {0x4000, 0x8001, 0xC400, 0x8002, 0xC100, 0x6400, 0x8003, 0xC101}, true},
+};
+// clang-format on
+
+TEST(Contract, OnlyTheCompilersWordsAreDrawn) {
+  SetLadSysPara(0, 4, 0x400, 0);
+  for (const WordsCase& c : kWordsCases) {
+    SCOPED_TRACE(c.name);
+    const Drawing d = Decode(c.words);
+    EXPECT_EQ(d.error == 0, c.drawn) << "error " << d.error;
   }
 }
 

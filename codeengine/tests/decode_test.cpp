@@ -72,7 +72,6 @@ const DecodeCase kDecodeCases[] = {
   {"SetY0",       {0xFC82, 0x0100},         true,  icFunction, 5,             256, 0, 2, dfSpecial},
   {"End",         {0xFCFE},                 true,  icFunction, 7,             0,   0, 1, dfSpecial},
   {"From",        {0xFC87, 0x0003, 0x0000}, true,  icFunction, 12,            3,   0, 3, dfSpecial},
-  {"AddOld",      {0xF8DE, 0x0001, 0x0002, 0x0003}, true, icFunction, 11,     1,   2, 4, dfPulse},
   {"AddNew",      {0xFC62, 0x0001, 0x0002, 0x0003}, true, icFunction, 11,     1,   2, 4, 0},
   {"Label",       {0xEF00, 0x29D4, 0x2941, 0x2A00}, true, icFunction, 65,     0,   0x53, 4, 0},
   {"FloatAdd",    {0xFC7F, 0x0002, 1, 2, 3, 4, 5}, true, icFunction, 202,     2,   4, 7, 0},
@@ -389,17 +388,80 @@ TEST(ScanNetworks, LdOfTheSpecialOperandBeforeAnOut) {
   EXPECT_TRUE(gNetwork.records[1].flags & dfLdBeforeOut);
 }
 
+// Words the compiler never writes and the controller reads as something else are not
+// drawn as the instruction the tables would name: one-byte classes 0x20-0x3F, function
+// codes of the other OS generation or of no instruction, ->ASC text words with bits that
+// belong to no character. The same instructions in their own forms decode.
+struct ForeignForm {
+  const char* name;
+  uint8_t model;
+  uint16_t os;
+  std::vector<uint16_t> words;
+  bool drawn;
+};
+
+// clang-format off
+const ForeignForm kForeignForms[] = {
+  {"ClassTwo",          4, 0x400, {0x2105}, false},
+  {"ClassThree",        4, 0x400, {0x3105}, false},
+  {"SetCoil",           4, 0x400, {0x1105}, true},
+  {"ResetCoil",         4, 0x400, {0x0105}, true},
+  {"CmpOldCodeOnNewOs", 4, 0x400, {0xF4A0, 0x0A00, 0x0A02, 0x0A04}, false},
+  {"CmpNewCodeOnOldOs", 3, 0x300, {0xF46A, 0x0A00, 0x0A02, 0x0A04}, false},
+  {"CmpOnNewOs",        4, 0x400, {0xF46A, 0x0A00, 0x0A02, 0x0A04}, true},
+  {"CmpOnOldOs",        3, 0x300, {0xF4A0, 0x0A00, 0x0A02, 0x0A04}, true},
+  {"AddOldCodeOnNewOs", 4, 0x400, {0xF8DE, 0x0001, 0x0002, 0x0003}, false},
+  {"McUnusedCode",      3, 0x300, {0xF46F, 0x0A00}, false},
+  {"Mc",                3, 0x300, {0xF488, 0x0A00}, true},
+  {"AscBit8NoMask",     4, 0x400, {0xF4F0, 0x0000, 0x4142, 0x4344, 0x4546, 0x4748, 0x494A, 0x4B4C, 0x0A00}, true},
+  {"AscBit7",           4, 0x400, {0xF4F0, 0x0000, 0x20C1, 0, 0, 0, 0, 0, 0x0A00}, false},
+  {"AscBit15",          4, 0x400, {0xF4F0, 0x0000, 0xA041, 0, 0, 0, 0, 0, 0x0A00}, false},
+};
+// clang-format on
+
+TEST(Decode, ForeignFormsAreNotDrawn) {
+  for (const ForeignForm& f : kForeignForms) {
+    SCOPED_TRACE(f.name);
+    SetLadSysPara(0, f.model, f.os, 0);
+    SelectCodeVariant();
+    Load(f.words);
+    const std::optional<DecodedInstr> d = Decode(0);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->cls != icUnreadable, f.drawn);
+    EXPECT_EQ(d->wordCount, int(f.words.size()));
+  }
+}
+
+// The text of ->ASC: two characters a word in bits 14-7 and 6-0, the first character's
+// bit 0 in the mask word. The slots hold the characters high byte first, and the
+// compiler writes them back so.
+TEST(Decode, AsciiTextCharacters) {
+  SetLadSysPara(0, 4, 0x400, 0);
+  SelectCodeVariant();
+  // "AB", "C " and "DE": A (0x41) and C (0x43) put bit 0 into the mask word, D (0x44) not
+  const std::vector<uint16_t> words = {0xF4F0, 0x0003, 0x2042, 0x2120, 0x2245, 0, 0, 0, 0x0A00};
+  Load(words);
+  const std::optional<DecodedInstr> d = Decode(0);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->highWords[0], 0x4142);
+  EXPECT_EQ(d->highWords[1], 0x4320);
+  EXPECT_EQ(d->highWords[2], 0x4445);
+  EXPECT_EQ(d->highWords[3], 0);
+  EXPECT_EQ(Compile(*d), words);
+}
+
 TEST(NetLen, ReadsAtMost128Words) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   std::vector<uint16_t> words{0x4000};
   words.insert(words.end(), 129, 0x8001);
   words.push_back(0xC100);
   EXPECT_EQ(GetNetLen(Code(words).data()), 128);
-  // a timer starting at word 127 runs past word 128 and is counted whole
+  // a timer starting at word 127 runs past word 128: it was read from the fill, and a
+  // network never holds more than 128 words
   std::vector<uint16_t> timer{0x4000};
   timer.insert(timer.end(), 126, 0x8001);
   timer.insert(timer.end(), {0xFD81, 0x0064, 0x039A});
-  EXPECT_EQ(GetNetLen(Code(timer).data()), 130);
+  EXPECT_EQ(GetNetLen(Code(timer).data()), 128);
   EXPECT_EQ(GetNetLen(Code({0xFFFF}, 128).data()), 0);
   EXPECT_EQ(GetNetLen(Code({0x4000, 0xC100}, 128).data()), 2);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "compile/Compiler.h"
@@ -117,6 +118,10 @@ const RoundTrip kRoundTrips[] = {
   {"SetCoilBelowEmptyRow", {kOrgX0, 0x8001, 0x8002, 0x8003, 0x8004, 0x8005, 0x8006, 0x8007, 0x8008, 0xC400, kOutY0,
                             0x6400, 0xEE81, 0x1106}},
   {"BoxThenParallel",    {kOrgX0, 0xA001, 0xF496, 0x0000, 0x6FFC, kOutY0}},
+  // branches of open cells: a vertical link whose lower branch holds nothing yet
+  {"OpenBranch",         {kOrgX0, 0xBFE2, kOutY0}},
+  {"OpenBranchLonger",   {kOrgX0, 0xBFE4, kOutY0}},
+  {"OpenBranchFromLink", {kOrgX0, 0xBFE2, 0x6001, 0xBFE2, 0xE200, kOutY0}},
 };
 // clang-format on
 
@@ -149,6 +154,56 @@ TEST(LadderToCode, StepLineIsCompleted) {
   EXPECT_EQ(error, 0);
   EXPECT_TRUE(r.rows[1].cells[1].links & lkStepUp);
   EXPECT_EQ(r.rows[1].cells[1].kind, nkLine);
+}
+
+// A vertical link put down before its lower branch, as the editor leaves it: the link's
+// foot stands in a row of empty cells. The network compiles to an OR of open cells (the
+// branch carries nothing yet), which decodes to the same rows, and the rows come back
+// with the link.
+struct LinkFirst {
+  const char* name;
+  std::vector<uint16_t> words;             // the network before the link
+  int emptyRow, emptyColumn;               // a cell emptied first (-1: none)
+  bool addRow;                             // the link reaches a new empty row below
+  std::vector<std::pair<int, int>> links;  // (row, column) of each link's upper cell
+  std::vector<uint16_t> expected;
+};
+
+// clang-format off
+const LinkFirst kLinkFirst[] = {
+  // LD X0, OR X1, OUT Y0 with X1 taken away: only the link's foot remains in row 1
+  {"ParallelContactRemoved", {kOrgX0, 0xA001, kOutY0}, 1, 0, false, {},       {kOrgX0, 0xBFE2, kOutY0}},
+  {"LinkAtColumnOne",        {kOrgX0, kOutY0},        -1, 0, true,  {{0, 1}}, {kOrgX0, 0xBFE2, kOutY0}},
+  {"LinkAtColumnThree",      {kOrgX0, kOutY0},        -1, 0, true,  {{0, 3}}, {kOrgX0, 0xBFE4, kOutY0}},
+  {"LinkBeforeCoilColumn",   {kOrgX0, kOutY0},        -1, 0, true,  {{0, 9}}, {kOrgX0, 0xBFEA, kOutY0}},
+  // X0 then X1: links at columns 1 and 2, the parallel contact not placed yet
+  {"TwoLinks",               {kOrgX0, 0x8001, kOutY0}, -1, 0, true, {{0, 1}, {0, 2}},
+                             {kOrgX0, 0xBFE2, 0x6001, 0xBFE2, 0xE200, kOutY0}},
+  // a second link right of an OR: its branch hangs from the OR's line
+  {"LinkRightOfParallel",    {kOrgX0, 0xA001, kOutY0}, -1, 0, false, {{0, 4}},
+                             {kOrgX0, 0xA001, 0x6FE4, 0xBFE4, 0xE200, kOutY0}},
+};
+// clang-format on
+
+TEST(LadderToCode, LinkPutDownBeforeItsBranch) {
+  for (const LinkFirst& t : kLinkFirst) {
+    SCOPED_TRACE(t.name);
+    SetLadSysPara(0, 0x04, 0x400, 0);
+    Rows drawn = DecodeWords(t.words);
+    if (t.emptyRow >= 0) drawn.rows[t.emptyRow].cells[t.emptyColumn] = NodeCell{};
+    if (t.addRow) drawn.rows[drawn.count++] = NetNodeRow{};
+    for (const auto& [row, column] : t.links) {
+      drawn.rows[row].cells[column].links |= lkDown;
+      drawn.rows[row + 1].cells[column].links |= lkUp;
+    }
+    Rows edited = drawn;
+    int32_t error = -1;
+    const std::vector<uint16_t> words = Encode(edited, &error);
+    ASSERT_EQ(error, 0);
+    EXPECT_EQ(words, t.expected);
+    ExpectSameCells(edited, drawn);
+    ExpectSameCells(DecodeWords(words), drawn);
+  }
 }
 
 TEST(LadderToCode, TwoNetworksCarryNumbersAndAddresses) {

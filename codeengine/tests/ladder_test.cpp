@@ -174,7 +174,7 @@ TEST(CodeToLadder, SecondActionAfterAStepBoxCompilesBack) {
 TEST(CodeToLadder, TrAddressesAndPositions) {
   // ORG X0, AND X1, OUT TR 0, AND X2, OUT Y0, LD TR 0, AND X3, OUT Y1
   SetLadSysPara(0, 0x04, 0x400, 0);
-  std::vector<uint16_t> code = Code({0x4000, 0x8001, 0x0400, 0x8002, 0xC100, 0x6400, 0x8003, 0xC101});
+  std::vector<uint16_t> code = Code({0x4000, 0x8001, 0xC400, 0x8002, 0xC100, 0x6400, 0x8003, 0xC101});
   CellAddrTable cells;
   int32_t positions[194];
   int32_t rowCount = 0, count = 0;

@@ -121,7 +121,7 @@ const ListingCase kCases[] = {
     // Twelve characters of ->ASC: the first six on the operand's line, the rest below; blanks
     // inside the text stay.
     {"AsciiTextOnTwoLines",
-     {0x4000, 0xF4F0, 0x0000, 0x4120, 0x4300, 0x0000, 0x4445, 0x0000, 0x0000, 2560},
+     {0x4000, 0xF4F0, 0x0003, 0x2020, 0x2100, 0x0000, 0x2245, 0x0000, 0x0000, 2560},
      {"00001M  ORG        X0     ", "00002M  FUN   60_.->ASC   ", "              S :  A C    ",
       "                   DE     ", "              D :  R0     "}},
 };

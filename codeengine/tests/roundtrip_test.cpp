@@ -134,6 +134,9 @@ std::vector<uint16_t> Instruction(uint8_t code, int number, bool d32, Words& gen
       w.push_back(uint16_t((gen.Pick(6) << 8) | kTextDefCode));
   }
   for (int i = 0; i < 24; ++i) w.push_back(gen.Operand());
+  // ->ASC text words carry characters in bits 14-7 and 6-0 only.
+  if (number == fnToAsc)
+    for (size_t i = w.size() - 24 + 1; i < w.size() - 24 + 7; ++i) w[i] &= uint16_t(~kAsciiForeignBits);
   return w;
 }
 

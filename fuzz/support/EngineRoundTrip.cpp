@@ -22,6 +22,8 @@ constexpr int32_t kMaxPositions = 194;
 constexpr uint8_t kTextDefinition = 199;  // the box kind of a text definition
 
 std::string gParams = "model 0x00, OS 0x0000, flags 0x00";
+RoundTripCounts gCounts;
+BehaviourCheck gBehaviourCheck = nullptr;
 
 std::string Hex(unsigned value, int digits) {
   char text[16];
@@ -153,22 +155,16 @@ std::string WordsText(const CodeWords& code, size_t count) {
   return out;
 }
 
+const RoundTripCounts& Counts() { return gCounts; }
+
+void SetBehaviourCheck(BehaviourCheck check) { gBehaviourCheck = check; }
+
 Difference DrawingDifference(const Drawing& a, const Drawing& b) {
-  // A row that only lets lines pass has no place of its own in the code: the compiler
-  // may leave it out, joining the lines above and below it.
-  const auto shown = [](const Drawing& d) {
-    std::vector<int> rows;
-    for (int r = 0; r < d.count && r < kMaxRows; ++r)
-      if (!quillcore::IsPassingRow(d.rows[r])) rows.push_back(r);
-    return rows;
-  };
-  const std::vector<int> ra = shown(a), rb = shown(b);
-  if (ra.size() != rb.size())
+  if (a.count != b.count)
     return {"row count", std::to_string(a.count) + " rows became " + std::to_string(b.count)};
-  for (size_t i = 0; i < ra.size(); ++i) {
-    const int r = ra[i];
+  for (int r = 0; r < a.count && r < kMaxRows; ++r) {
     const NetNodeRow& x = a.rows[r];
-    const NetNodeRow& y = b.rows[rb[i]];
+    const NetNodeRow& y = b.rows[r];
     const std::string where = "row " + std::to_string(r);
     if ((x.rowFlags & quillcore::rfWide) != (y.rowFlags & quillcore::rfWide)) return {"width", where};
     if ((x.textFlags & 0xF0) != (y.textFlags & 0xF0)) return {"text flags", where};
@@ -189,10 +185,17 @@ Difference DrawingDifference(const Drawing& a, const Drawing& b) {
 void CheckDecodedNetwork(const CodeWords& code) {
   const Drawing drawn = Decode(code);
   CheckAddressTable(code, drawn);
-  if (drawn.error != 0 || drawn.count <= 0) return;
+  if (drawn.error != 0 || drawn.count <= 0) {
+    ++gCounts.notDrawn;
+    return;
+  }
   // Callers hand over whole networks; a last instruction whose operand words
   // lie past the words given was read from the engine's 0xFF fill.
-  if (size_t(NetworkLength(code)) > code.size()) return;
+  const int32_t originalLength = NetworkLength(code);
+  if (originalLength > kMaxCompiledWords)
+    FailNetwork("GetNetLen reports more than 128 words",
+                "GetNetLen reports " + std::to_string(originalLength), code, nullptr, 0);
+  if (size_t(originalLength) > code.size()) return;
 
   Drawing edited = drawn;
   CodeWords out(kCodeRoom, kUntouched);
@@ -206,6 +209,7 @@ void CheckDecodedNetwork(const CodeWords& code) {
         !untouchedFrom(0))
       FailNetwork("NodeTranCode refused but wrote rows, code or a count",
                   "NodeTranCode refused with " + std::to_string(error), code, nullptr, 0);
+    ++gCounts.refused;
     return;
   }
   if (words <= 0 || words > kMaxCompiledWords || !untouchedFrom(size_t(words)))
@@ -228,6 +232,22 @@ void CheckDecodedNetwork(const CodeWords& code) {
   if (!difference.kind.empty())
     FailNetwork("the compiled network decodes to another drawing, " + difference.kind, difference.details,
                 code, &out, size_t(words));
+
+  const CodeWords original(code.begin(), code.begin() + originalLength);
+  if (original == compiled) {
+    ++gCounts.identical;
+    return;
+  }
+  if (gBehaviourCheck == nullptr) {
+    ++gCounts.unchecked;
+    return;
+  }
+  const std::string where = gBehaviourCheck(original, compiled);
+  if (!where.empty()) {
+    ++gCounts.changed;
+    FailNetwork("the compiled network runs otherwise in the simulator", where, code, &out, size_t(words));
+  }
+  ++gCounts.sameBehaviour;
 }
 
 void CheckCompiledRows(NetNodeRow* rows, int32_t count) {

@@ -41,8 +41,8 @@ Drawing Decode(const CodeWords& code);
 int TakeRows(FuzzInput& in, Drawing& drawing);
 
 // Where two drawings first differ: a short kind ("cell operand A of box 72")
-// and the details; both empty when the drawings are the same. Rows that only let
-// lines pass are left out of the comparison.
+// and the details; both empty when the drawings are the same. Every row counts,
+// those that only let lines pass too.
 struct Difference {
   std::string kind;
   std::string details;
@@ -52,10 +52,27 @@ Difference DrawingDifference(const Drawing& a, const Drawing& b);
 // "4000 F473 0A00 ...".
 std::string WordsText(const CodeWords& code, size_t count);
 
+// What became of the decoded networks CheckDecodedNetwork saw.
+struct RoundTripCounts {
+  uint64_t notDrawn = 0;       // the decoder refused the network
+  uint64_t refused = 0;        // the compiler refused the drawing
+  uint64_t identical = 0;      // compiled to the words it was read from
+  uint64_t sameBehaviour = 0;  // other words that run the same in the simulator
+  uint64_t unchecked = 0;      // other words, no behaviour check set
+  uint64_t changed = 0;        // other words that run otherwise (a broken contract)
+};
+const RoundTripCounts& Counts();
+
+// The behaviour check: whether the original and the compiled words run the same;
+// empty when they do, else where they differ. Unset: other words are counted only.
+using BehaviourCheck = std::string (*)(const CodeWords& original, const CodeWords& compiled);
+void SetBehaviourCheck(BehaviourCheck check);
+
 // Decodes the network at word 0 of code and checks that CodeTranXYAddrTab
 // agrees with the decode; when the decoder accepts the network and it lies
-// whole within code, checks the contract above. Fails with a description of
-// the first broken rule.
+// whole within code, checks the contract above, and, with a behaviour check
+// set, that compiled words other than the original run the same. Fails with a
+// description of the first broken rule.
 void CheckDecodedNetwork(const CodeWords& code);
 
 // Compiles rows[0..count) and checks that a refusal writes nothing, that a

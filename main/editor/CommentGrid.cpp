@@ -67,7 +67,10 @@ void SetCommentRow(TTvStringGrid* grid, int row, const AnsiString& label, const 
 
 namespace {
 
-// Enter and Space on the grid edit the current row's comment.
+constexpr int kCommentColumn = 1;
+
+// Enter and Space on the comment column edit the current row's comment; on
+// the first column they go on to the grid and its dialog.
 class CommentEditKeys final : public QObject {
  public:
   CommentEditKeys(QObject* grid, std::function<void()> edit) : QObject(grid), edit_(std::move(edit)) {}
@@ -77,6 +80,8 @@ class CommentEditKeys final : public QObject {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) return false;
+    auto* grid = qobject_cast<QTableWidget*>(watched);
+    if (grid == nullptr || grid->currentColumn() != kCommentColumn) return false;
     edit_();
     return true;
   }
@@ -89,7 +94,9 @@ class CommentEditKeys final : public QObject {
 
 void ConnectCommentEditing(TTvStringGrid* grid, const std::function<void()>& edit) {
   grid->installEventFilter(new CommentEditKeys(grid, edit));
-  QObject::connect(grid, &QTableWidget::cellDoubleClicked, grid, [edit] { edit(); });
+  QObject::connect(grid, &QTableWidget::cellDoubleClicked, grid, [edit](int, int column) {
+    if (column == kCommentColumn) edit();
+  });
 }
 
 bool EditCommentAtCell(TTvStringGrid* grid, int row, AnsiString& text) {

@@ -71,10 +71,11 @@ bool TFormLadderEdit::FindNode(bool onlySelected, bool wholeUnit, const AnsiStri
         FindResumeRow = hit.row;
         FindResumeIndex = hit.index;
       }
+      // The cursor marks the hit: erased where it stood, drawn (and scrolled
+      // into view) on the element found.
+      SetCursorVisible(false);
       CurEdit->SetCursor(hit.column, LineOfNet(unit, i) + hit.row);
-      const int x = CurEdit->CursorX * config_.CellWidth + config_.LeftMargin;
-      const int y = CurEdit->CursorY * config_.CellHeight;
-      ScrollIntoView({x, y, x + config_.CellWidth, y + config_.CellHeight});
+      SetCursorVisible(true);
       TvPaintPanel->update();
       if (!interactive) return true;
       TFormFindDiag& dialog = FindDialog();

@@ -1,5 +1,6 @@
 // The paint panel's keyboard, mouse and wheel: cursor moves, network
 // selections by key and by mouse, the letter keys and the tools.
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -44,6 +45,26 @@ void TFormLadderEdit::ConnectInput() {
   };
   // Tab is the panel's too: it never moves the focus away.
   TvPaintPanel->installEventFilter(this);
+  // Commands given to the window go to its panel, which takes the keys.
+  setFocusProxy(TvPaintPanel);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now == nullptr) return;
+    if (now == this || isAncestorOf(now))
+      FormActivate();
+    else if (IsActiveEditor && now->window() == window())
+      FormDeactivate();
+  });
+}
+
+void TFormLadderEdit::FormActivate() {
+  if (!IsActiveEditor) host_.frame->PressLadderToolButton(CurTool);
+  IsActiveEditor = true;
+  TvPaintPanel->update();
+}
+
+void TFormLadderEdit::FormDeactivate() {
+  IsActiveEditor = false;
+  TvPaintPanel->update();
 }
 
 bool TFormLadderEdit::eventFilter(QObject* watched, QEvent* event) {

@@ -302,9 +302,10 @@ void TFormLadderEdit::UpdateCaptionForTab(int index) {
 }
 
 bool TFormLadderEdit::IsActiveForm() const {
+  // In the MDI area: its current window, which stays so while a dialog, a
+  // dock page or another application has the focus.
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-    return sub->mdiArea() != nullptr ? sub->mdiArea()->activeSubWindow() == sub && sub->isActiveWindow()
-                                     : sub->isActiveWindow();
+    return sub->mdiArea() != nullptr ? sub->mdiArea()->currentSubWindow() == sub : sub->isActiveWindow();
   return isActiveWindow();
 }
 
@@ -362,6 +363,8 @@ void TFormLadderEdit::PlaceFindDialog(QWidget* dialog, int dx, int dy) {
   const QPoint at = TvPaintPanel->mapToGlobal(TvPaintPanel->contentsRect().topLeft() + QPoint(x, y));
   const QScreen* screen = TvPaintPanel->screen();
   const QRect desk = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+  // A dialog not shown yet has no size of its own until its layout gives it one.
+  if (!dialog->testAttribute(Qt::WA_Resized)) dialog->adjustSize();
   const QSize size = dialog->frameGeometry().size();
   int left = at.x();
   if (left + size.width() > desk.right() + 1) left = desk.right() + 1 - size.width();
@@ -385,6 +388,10 @@ void TFormLadderEdit::CopyToPanel() {
   copying_ = true;
   TvPaintPanel->repaint();
   copying_ = false;
+  // That repaint also took any update asked for before it (the refresh after
+  // an edit): the view is drawn again after the paint delay, so that none is
+  // lost. A whole drawing of the view stops the timer again.
+  if (setUp_ && !TimerPaint->isActive()) TimerPaint->start();
 }
 
 void TFormLadderEdit::TvPaintPanelResize(TTvPaintPanel*) {

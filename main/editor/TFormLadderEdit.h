@@ -141,6 +141,12 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   void UpdateCaptionForTab(int index);
   // The window is the active form: highlights are drawn only then.
   bool IsActiveForm() const;
+  // The keyboard focus came into the window: it is the focused editor, and
+  // the main window's tool buttons show its tool.
+  void FormActivate();
+  // The focus went to another part of the same window (another editor, a
+  // dock page); a dialog or another application leaves the window focused.
+  void FormDeactivate();
 
   // --- scrolling and placing dialogs ---
   void UpdateScrollBars();

@@ -209,13 +209,6 @@ void TQuillon::CreateFormData() {
   // Commands whose handlers are not part of the form yet stay greyed.
   for (QAction* pending : {ActionOpenFromPLC, ActionSaveAsToPLC, MMFunHelp, MMRegHelp, MMAbout})
     pending->setEnabled(false);
-  // The font and code-size commands need an open project.
-  for (QMenu* menu : {MMView, MMProject})
-    connect(menu, &QMenu::aboutToShow, this, [this] {
-      MMFont->setEnabled(LinkState != 0);
-      MMCodeSize->setEnabled(LinkState != 0);
-      ActionViewProject->setEnabled(LinkState != 0);
-    });
 
   ToolBarFile = ToolBar(this, QString::fromUtf8("档案"), "ToolBarFile");
   ToolBarView = ToolBar(this, QString::fromUtf8("检视"), "ToolBarView");
@@ -307,6 +300,7 @@ void TQuillon::CreateFormData() {
   CreateEditActions();
   CreateLadderActions();
   CreateCommentViewActions();
+  CreateViewActions();
 
   // A tool bar without buttons would show as an empty grip.
   for (QToolBar* b : {ToolBarFile, ToolBarView, ToolBarProject, ToolBarLadder})

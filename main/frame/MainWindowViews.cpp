@@ -1,5 +1,6 @@
 #include "frame/MainWindowViews.h"
 
+#include "editor/TTvSectionList.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
 
@@ -10,6 +11,8 @@ void MainWindowViews::RebuildTableMenus(uint32_t kinds) { form_.RebuildTableMenu
 void MainWindowViews::RefreshTableNodes() {
   if (FormDockProjView) FormDockProjView->RefreshTableNodes();
 }
+
+void MainWindowViews::ReloadEditors() { form_.SectionList().ReloadAll(); }
 
 void MainWindowViews::RunAutoSave() { form_.TimerAutoSaveTimer(); }
 

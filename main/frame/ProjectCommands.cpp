@@ -120,6 +120,7 @@ bool TQuillon::CreateProject() {
   PLC->ImageToSections(nullptr, nullptr);
   ShowProjectRoot();
   ActionViewProjectExecute();
+  ActionViewLadderExecute();
   RefreshMainSections();
   RefreshSubSections();
   RefreshStatusPages();
@@ -183,7 +184,8 @@ AnsiString TQuillon::ProposeFileName() {
 bool TQuillon::SaveProjectAs(bool overwriteAllowed, bool proposeName) {
   if (!SaveChecksPass()) return false;
   StartInRecentFolder(SaveDialog);
-  SaveDialog->selectFile(QString());
+  // The dialog proposes the project's name; the default extension follows.
+  SaveDialog->selectFile(FromGbk(ProjectName));
   TPLCMem& m = *PLC->ProjectMem;
   if (proposeName) {
     m.ReadFileInfo();

@@ -178,6 +178,7 @@ bool TQuillon::LoadProject(const AnsiString& path) {
   ActionViewProjectExecute();
   plc.LockMainBlocks(m.GetProgramStart(), true, true);
   plc.LockSubBlocks(m.GetSubRoutineStart(), true, true);
+  ActionViewLadderExecute();
   RefreshMainSections();
   RefreshSubSections();
   RefreshStatusPages();

@@ -66,24 +66,37 @@ std::vector<ListEntry> UnitEntries(const SectionList& list) {
 
 }  // namespace
 
+// What an item of a list does when chosen; null: the list's window is not
+// part of the program yet, and its items only list the entries.
+using ListCommand = void (*)(TQuillon& form, QAction* item);
+
+static void OpenUnitItem(TQuillon& form, QAction* item) {
+  form.SectionExecute(item->data().toByteArray().toStdString());
+}
+static void OpenTableItem(TQuillon& form, QAction* item) { form.TableExecute(item); }
+
 // Deletes every item after the anchor in its menu, then appends one per
-// entry. Each item names its entry in its data; until the windows that open
-// an entry are part of the program, the items only list the entries.
-static void RebuildList(TQuillon* form, const char* anchorName, const std::vector<ListEntry>& entries) {
+// entry. Each item names its entry in its data.
+static void RebuildList(TQuillon* form, const char* anchorName, const std::vector<ListEntry>& entries,
+                        ListCommand command) {
   QAction* anchor = form->findChild<QAction*>(anchorName);
   auto* menu = anchor ? qobject_cast<QMenu*>(anchor->parent()) : nullptr;
   if (!menu) return;
   const QList<QAction*> items = menu->actions();
   for (qsizetype i = items.indexOf(anchor) + 1; i < items.size(); ++i) {
     menu->removeAction(items[i]);
-    delete items[i];
+    // Later: the item may be the one whose command rebuilds the list.
+    items[i]->deleteLater();
   }
   for (const ListEntry& e : entries) {
     QAction* item = menu->addAction(FromGbk(e.name));
     item->setData(QByteArray::fromStdString(e.name));
     if (e.image >= 0 && size_t(e.image) < form->ImageListMain.size())
       item->setIcon(form->ImageListMain[size_t(e.image)]);
-    item->setEnabled(false);
+    if (command == nullptr)
+      item->setEnabled(false);
+    else
+      QObject::connect(item, &QAction::triggered, form, [form, item, command] { command(*form, item); });
   }
 }
 
@@ -131,30 +144,30 @@ void TQuillon::ListPLCIO() {
 void TQuillon::RebuildSectionMenus() {
   for (bool main : {true, false}) {
     const std::vector<ListEntry> entries = UnitEntries(main ? PLC->MainSections : PLC->SubSections);
-    RebuildList(this, main ? "MMMainSeparator" : "MMSubSeparator", entries);
-    RebuildList(this, main ? "PMMainSeparator" : "PMSubSeparator", entries);
+    RebuildList(this, main ? "MMMainSeparator" : "MMSubSeparator", entries, OpenUnitItem);
+    RebuildList(this, main ? "PMMainSeparator" : "PMSubSeparator", entries, OpenUnitItem);
   }
 }
 
 void TQuillon::RefreshMainSections() {
   if (FormDockProjView) FormDockProjView->RefreshProgramNodes();
   const std::vector<ListEntry> entries = UnitEntries(PLC->MainSections);
-  RebuildList(this, "MMMainSeparator", entries);
-  RebuildList(this, "PMMainSeparator", entries);
+  RebuildList(this, "MMMainSeparator", entries, OpenUnitItem);
+  RebuildList(this, "PMMainSeparator", entries, OpenUnitItem);
 }
 
 void TQuillon::RefreshSubSections() {
   if (FormDockProjView) FormDockProjView->RefreshProgramNodes();
   const std::vector<ListEntry> entries = UnitEntries(PLC->SubSections);
-  RebuildList(this, "MMSubSeparator", entries);
-  RebuildList(this, "PMSubSeparator", entries);
+  RebuildList(this, "MMSubSeparator", entries, OpenUnitItem);
+  RebuildList(this, "PMSubSeparator", entries, OpenUnitItem);
 }
 
 void TQuillon::RebuildStatusPageMenus() {
   std::vector<ListEntry> entries;
   for (int i = 0; i < StatusPages.Count(); ++i) entries.push_back({StatusPages.Name(i), kPagePicture});
-  RebuildList(this, "MMStatusSeparator", entries);
-  RebuildList(this, "PMStatusSeparator", entries);
+  RebuildList(this, "MMStatusSeparator", entries, nullptr);
+  RebuildList(this, "PMStatusSeparator", entries, nullptr);
 }
 
 void TQuillon::RefreshStatusPages() {
@@ -170,8 +183,8 @@ int TQuillon::RebuildTableMenus(uint32_t kindBits) {
       const TTableInf& t = *Tables.Items(i);
       if (TableTypeInMask(t.Type, l.mask)) entries.push_back({t.Name, TablePictureOf(t.Type)});
     }
-    RebuildList(this, l.mainAnchor, entries);
-    RebuildList(this, l.popupAnchor, entries);
+    RebuildList(this, l.mainAnchor, entries, OpenTableItem);
+    RebuildList(this, l.popupAnchor, entries, OpenTableItem);
   }
   return 1;
 }

@@ -45,6 +45,7 @@ void TQuillon::SetModified(bool flag, TModifyKind area) {
   if (raised && link.Connected() && link.CPUType() >= kFlashFirst && link.CPUType() <= kFlashLast)
     PlcFlashOutOfDate = true;
   if (changed) UpdateStatusImages();
+  ScheduleActionUpdate();
 }
 
 void TQuillon::SetLinkState(TLinkState state) {
@@ -55,6 +56,7 @@ void TQuillon::SetLinkState(TLinkState state) {
   ShowPicture(Image1, SelectStatusPictures(s).Link, ImageListStatus, LinkText);
   UpdateStatusImages();
   UpdateProjectActions();
+  ScheduleActionUpdate();
 }
 
 bool TQuillon::UpdateStatusImages() {

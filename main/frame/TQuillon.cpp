@@ -8,8 +8,10 @@
 #include <QTimer>
 
 #include "editor/LadderFonts.h"
+#include "frame/ActionUpdater.h"
 #include "frame/InstanceLock.h"
 #include "frame/MainFormHost.h"
+#include "frame/ModalFocus.h"
 #include "frame/PlainMessage.h"
 #include "frame/WinMain.h"
 #include "frame/core/CommandLine.h"
@@ -196,6 +198,9 @@ void TQuillon::FormDestroy() {
 }
 
 void TQuillon::TeardownUI() {
+  // Nothing is brought up to date while the form comes apart.
+  updater_.reset();
+  modalFocus_.reset();
   LinkTimeOut = PlcLinkTimeOut;
   LinkRetry = PlcLinkRetry;
   // A start that ended before the message loop changed no option, and keeps

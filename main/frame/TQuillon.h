@@ -242,7 +242,10 @@ class TQuillon : public QMainWindow {
   // Presses the first button of the ladder tool bar whose "Tag" is code.
   void PressLadderToolButton(int code);
   // The ladder editor's notice that editor windows came or went.
-  bool EditorsChanged() { return true; }
+  bool EditorsChanged() {
+    ScheduleActionUpdate();
+    return true;
+  }
 
   // --- Steps of other parts of the main window ---
   void GoOnlineWithProject();
@@ -411,6 +414,24 @@ class TQuillon : public QMainWindow {
   // The focused editor opens the table of the function box at its cursor, as its key 'Z' does.
   void actZoomingExecute();
 
+  // --- View commands, the Window menu and the idle update of the actions (ViewCommands.cpp) ---
+  QAction *ActionViewLadder = nullptr, *ActionViewInst = nullptr;
+  QMenu* MMWindow = nullptr;  // one item per editor window, made as it opens
+  void CreateViewActions();
+  // The Update handlers of the View menu's own commands.
+  void UpdateViewActions();
+  // The first main-program and subprogram units in the active editor, as the
+  // program's protection allows; the editor maximised with the focus.
+  void ActionViewLadderExecute();
+  // The mnemonic-list page into view.
+  void ActionViewInstExecute();
+  // A Window-menu item: the editor window of that caption to the front.
+  void ViewEditExecute(const AnsiString& caption);
+  // Every Update handler of the form's actions, now.
+  void UpdateActions();
+  // One UpdateActions once the application is idle; requests coalesce.
+  void ScheduleActionUpdate();
+
   // --- Comment editors and comment lists (CommentViewCommands.cpp) ---
   QAction *ActionEditSectionQ = nullptr, *ActionEditNetQ = nullptr, *ActionSectionQ = nullptr,
           *ActionNetQ = nullptr;
@@ -426,6 +447,9 @@ class TQuillon : public QMainWindow {
   MainWindowViews views_{*this};
   FormTableUI tableUI_{*this};
   std::unique_ptr<MainEditorHost> editorHost_;
+  std::unique_ptr<class ActionUpdater> updater_;
+  std::unique_ptr<class ModalFocusReturn> modalFocus_;
+  void RebuildWindowMenu();
   std::unique_ptr<TTvSectionList> sectionList_;
   // The comment lists, made on first use.
   class TFormSectionQ* formSectionQ_ = nullptr;

@@ -80,10 +80,14 @@ TEST_F(CommentListsTest, EnterEditsTheCommentColumnOnly) {
   Build();
   TFormNetQ form(nullptr, host.Editor());
   form.RefreshTabs();
+  form.show();
+  form.StringGrid->setFocus();
   form.StringGrid->setCurrentCell(1, 0);
-  QTest::keyClick(form.StringGrid, Qt::Key_Return);  // no dialog may run
+  QTest::keyClick(form.StringGrid, Qt::Key_Return);  // no comment editor may run
   EXPECT_TRUE(host.modified.empty());
-  EXPECT_EQ(form.StringGrid->currentRow(), 1) << "the key was taken";
+  EXPECT_EQ(form.StringGrid->currentRow(), 1);
+  EXPECT_FALSE(form.isVisible()) << "on the first column Enter goes on to the list's OK";
+  EXPECT_EQ(form.result(), QDialog::Accepted);
 
   form.StringGrid->setCurrentCell(0, 1);
   QString shown;

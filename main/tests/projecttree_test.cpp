@@ -169,11 +169,11 @@ TEST_F(ProjectTree, ClosingTheProjectClosesItsEditors) {
     ASSERT_NE(unit, nullptr);
     Tree().TreeView->setCurrentItem(unit);
     Tree().TreeViewDblClick();
-    // The project's own editor with a single tab: none left over from the one before.
+    // The project's own editor with its main and sub unit: none left over from the one before.
     ASSERT_EQ(Form->MdiArea->subWindowList().size(), 1) << name;
     const auto* tabs = Form->MdiArea->subWindowList()[0]->findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
-    EXPECT_EQ(tabs->count(), 1) << name;
+    EXPECT_EQ(tabs->count(), 2) << name;
     EXPECT_TRUE(Form->CloseProject());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Form->MdiArea->subWindowList().isEmpty()) << name;
@@ -282,6 +282,7 @@ TEST_F(ProjectTree, TreePageDocksInTheLeftPanel) {
   EXPECT_TRUE(page.close());
   EXPECT_TRUE(page.isHidden());
   EXPECT_TRUE(panel.Collapsed());
+  QCoreApplication::processEvents();  // idle: the actions follow the open project
   Form->ActionViewProject->trigger();
   EXPECT_TRUE(page.isVisible());
   EXPECT_FALSE(panel.Collapsed());

@@ -59,6 +59,11 @@ enum RowFlag : uint8_t {
   rfBoxEnd = 0x80,
 };
 
+// Layout marks (row byte 9), set by the decoder.
+enum RowMark : uint8_t {
+  rmDrawnPassing = 0x01,  // a row drawn only to let lines pass: the code's layout holds it
+};
+
 // Text flags (row byte 10, high nibble).
 enum TextFlag : uint8_t {
   tfText = 0x10,
@@ -100,9 +105,9 @@ struct NodeCell {
 struct NetNodeRow {
   int32_t netNumber;
   int32_t startWord;
-  uint8_t rowFlags;  // RowFlag bits
-  uint8_t unused9;
-  uint8_t textFlags;  // TextFlag bits (high nibble); low nibble is the editor's
+  uint8_t rowFlags;     // RowFlag bits
+  uint8_t layoutMarks;  // RowMark bits
+  uint8_t textFlags;    // TextFlag bits (high nibble); low nibble is the editor's
   uint8_t unused11;
   int32_t textWords;                // text words of a text-definition box (0-255)
   uint8_t text[2 * kTextWordsMax];  // high byte first

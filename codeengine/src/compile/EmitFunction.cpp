@@ -291,13 +291,14 @@ int EmitFunctionBox(const DecodedInstr& record, uint16_t* out) {
       out[w++] = record.operands[6];
       return w;
     case OperandLayout::AsciiText: {
-      // Bit 8 of each text word goes to the mask word, the rest stays in place: the
-      // decoder sets it back from the mask.
+      // A text slot holds two characters, high byte first. The first character's bit 0
+      // goes to the mask word and its other bits to bits 14-8 of the code word; the
+      // second character keeps the low byte.
       uint16_t mask = 0;
       for (int m = 0; m < kHighWords; ++m)
         if (o.hi[m] & 0x0100) mask |= uint16_t(1u << m);
       out[w++] = mask;
-      for (int m = 0; m < kHighWords; ++m) out[w++] = uint16_t(o.hi[m] & ~0x0100);
+      for (int m = 0; m < kHighWords; ++m) out[w++] = uint16_t(((o.hi[m] >> 9) << 8) | (o.hi[m] & 0xFF));
       out[w++] = o.op[1];
       return w;
     }

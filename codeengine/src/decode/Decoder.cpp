@@ -51,6 +51,12 @@ void DecodeOneWord(uint16_t w, bool edge, DecodedInstr& d) {
   const uint8_t hb = uint8_t(w >> 8), lb = uint8_t(w & 0xFF);
   const uint16_t operand = w & 0x0FFF;
   const bool bit4 = (w & kNotBit) != 0;
+  // High bytes 0x20-0x3F are one-byte words to the controller, which no instruction
+  // uses; the coils of the set and reset forms are 0x00-0x1F.
+  if (InRange(hb, 0x20, 0x3F)) {
+    d.cls = icUnreadable;
+    return;
+  }
   if (hb < 0x40 || InRange(hb, 0xC0, 0xDF)) {
     d.cls = icOut;
     if (bit4) {
@@ -211,9 +217,14 @@ void DecodeOperands(const LayoutRow& row, bool c0, bool c1, WordReader& in, Deco
       ReadPlainOperands(in, d, 1, n, d32);
       break;
     case OperandLayout::AsciiText: {
+      // Two characters a word, in bits 14-7 and 6-0; the first character's bit 0 comes
+      // from the mask word. Bits 15 and 7 belong to no character here, while the
+      // controller reads them into both: such a word is not drawn.
       const uint16_t mask = in.Next();
       for (int i = 0; i < kHighWords; ++i) {
-        d.highWords[i] = in.Next();
+        const uint16_t w = in.Next();
+        if (w & kAsciiForeignBits) d.cls = icUnreadable;
+        d.highWords[i] = uint16_t(((w & 0x7F00) << 1) | (w & 0x007F));
         if (Bit(mask, i)) d.highWords[i] |= 0x0100;
       }
       d.operands[1] = in.Next();
@@ -370,6 +381,8 @@ AttrRow DecodeExtension(WordReader& in, DecodedInstr& d, int& number, bool& d32,
       const uint16_t t = in.Next();
       if (text != nullptr) WriteWordBE(text->bytes + 2 * i, t);
     }
+  } else {
+    d.cls = icUnreadable;  // an extension word of no instruction
   }
   return ResetScratchEntry();
 }
@@ -431,6 +444,16 @@ void DecodeFunction(uint16_t w, WordReader& in, DecodedInstr& d, DecodedText* te
   ReorderOperands(d, OrderDirection::ToDisplay);
 }
 
+// A function code the compiler writes for no instruction at this OS version: a code
+// of the other generation (CMP is 0xA0 below OS 0x400 and 0x6A from it) or one no
+// instruction has. The controller runs such a code as another instruction or not at
+// all, so it is not drawn as the instruction the tables would name.
+bool IsForeignCode(const DecodedInstr& d, uint8_t code) {
+  if (code == kExtensionCode || d.kind == fnTextDef) return false;
+  const bool special = (d.flags & dfSpecial) != 0;
+  return GetCodeByte(special, d.kind, false) != code && GetCodeByte(special, d.kind, true) != code;
+}
+
 }  // namespace
 
 std::optional<DecodedInstr> DecodeInstr(const CodeImage& image, int32_t pos, DecodedText* text) {
@@ -447,9 +470,11 @@ std::optional<DecodedInstr> DecodeInstr(const CodeImage& image, int32_t pos, Dec
   const uint8_t hb = uint8_t(w >> 8);
   if (hb == kLabelHigh)
     DecodeLabel(w, in, d);
-  else if (hb >= 0xF0)
+  else if (hb >= 0xF0) {
     DecodeFunction(w, in, d, text);
-  else
+    const uint16_t head = (w & 0xFF) == kOmitPrefixCode ? image.Word(pos + 2) : w;
+    if (IsForeignCode(d, uint8_t(head & 0xFF))) d.cls = icUnreadable;
+  } else
     DecodeOneWord(w, edge, d);
   return d;
 }

@@ -57,6 +57,7 @@ int InsertRow(RowBuffer& rows, int rowCount, int r) {
     for (int q = r; q <= boxLast + 1; ++q) SetBoxFlags(rows[q]);
   }
   NetNodeRow& fresh = rows[r];
+  fresh.layoutMarks = 0;  // a row of the editor's: no code holds it
   for (int c = 0; c < kColumns; ++c) {
     NodeCell& cell = fresh.cells[c];
     if (split && IsBox(cell)) break;

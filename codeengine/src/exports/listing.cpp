@@ -1,5 +1,4 @@
 // Listing exports: mnemonics, labels, breakpoints, MPARA counts and cross reference.
-// Those not built yet answer "nothing" and leave their texts empty.
 #include "listing/Listing.h"
 
 #include "decode/ScanNetwork.h"

@@ -1,4 +1,5 @@
 // Network exports: length, code to ladder and ladder to code.
+#include <algorithm>
 #include <cstring>
 
 #include "decode/ScanNetwork.h"
@@ -13,6 +14,8 @@
 using namespace quillcore;
 
 namespace {
+
+constexpr int32_t kMaxNetworkWords = 128;
 
 // Selects the code variant, loads the code and decodes the network at word 0.
 int DecodeNetworkAtZero(Workspace& ws, const uint16_t* code, int32_t words, int32_t& handled) {
@@ -30,7 +33,9 @@ int32_t GetNetLen(const uint16_t* code) {
   Workspace& ws = EngineWorkspace();
   LoadNetworkHead(ws.image, code, kImageWords);
   const int32_t end = NetworkEnd(ws.image, 0, ws.network);
-  return end < 0 ? 0 : end;
+  // Only the first 128 words are read: an instruction that runs past them was read from
+  // the fill, and a network holds no more than 128 words.
+  return std::clamp(end, 0, kMaxNetworkWords);
 }
 
 int32_t CodeTranNode(const uint16_t* code, int32_t words, NetNodeRow* rows, int32_t* rowCount) {

@@ -1,5 +1,4 @@
 // Search and replace exports.
-// Those not built yet find nothing and replace nothing.
 #include "search/Search.h"
 
 #include <cstring>

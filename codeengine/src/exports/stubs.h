@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the exports that are not built yet: their outputs are left empty.
+// Helpers of the exports for outputs left empty: a refused input, or nothing to report.
 
 #include <cstdint>
 

@@ -16,6 +16,9 @@ enum InstrClass : uint8_t {
   icOrLd = 0xE4,
   icLayout = 0xEE,
   icFunction = 0xF0,
+  // A word the decoder does not draw: a form the compiler never writes and the
+  // controller reads otherwise. Validation refuses it as a class that cannot be placed.
+  icUnreadable = 0x00,
 };
 
 // Kinds of the one-word classes (contacts, coils, power-flow elements, layout records).

@@ -157,7 +157,9 @@ inline constexpr int kCounter32First = kCounter32ValueBase + 4 * kFirstCounter32
 // Code bytes with a meaning of their own.
 inline constexpr uint8_t kExtensionCode = 0x7F;   // floating-point, compare and text definitions
 inline constexpr uint8_t kOmitPrefixCode = 0xD7;  // the operand-omission prefix
-inline constexpr uint8_t kLabelHigh = 0xEF;       // a label's first word
+// Bits of a ->ASC text word that carry no character (characters: bits 14-7 and 6-0).
+inline constexpr uint16_t kAsciiForeignBits = 0x8080;
+inline constexpr uint8_t kLabelHigh = 0xEF;  // a label's first word
 inline constexpr uint16_t kEndOfCode = 0xFFFF;
 
 // Low bytes of the extension word.

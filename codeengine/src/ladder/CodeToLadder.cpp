@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "compile/Compiler.h"
 #include "decode/ScanNetwork.h"
 #include "frame/EngineParams.h"
 #include "frame/TranslationErrors.h"
 #include "frame/Workspace.h"
 #include "ladder/NodeGrid.h"
 #include "ladder/Placement.h"
+#include "ladder/SameDrawing.h"
 #include "ladder/Validate.h"
 
 namespace quillcore {
@@ -82,6 +84,35 @@ int Placer::Run(int& failIndex) {
   return 0;
 }
 
+namespace {
+
+// The index of the first element, special box or label that the compiler would write in
+// other words than it was read from, or -1. Such words are read otherwise by the
+// controller (an OUT TR written as a reset coil, a flow element or a block word with a
+// low byte, an odd timer register, a head without its level bit), so the drawing, which
+// shows the compiler's form, would not say what the code does.
+int FirstForeignWords(const CodeImage& image, const DecodedNetwork& net) {
+  uint16_t words[kMaxInstrWords];
+  for (int i = 0; i < net.count; ++i) {
+    const DecodedInstr& d = net.records[i];
+    if (d.cls == icUnreadable) continue;  // refused by the validation
+    if (d.cls == icFunction && !(d.flags & dfSpecial) && d.kind != fnLbl) continue;
+    const int n = EmitInstruction(d, TextWords{}, words);
+    const int32_t at = net.positions[i] / 2;
+    if (n != d.wordCount) return i;
+    // FROM's second word repeats its step for the listing; the controller does not read it.
+    const int compared = (d.flags & dfSpecial) && d.kind == skFrom ? 2 : n;
+    // The head word of a special box is left to the decoder: its code was checked, and
+    // its flag bits take the defaults the decoder applies (hand-made code sets others).
+    const int first = d.cls == icFunction && (d.flags & dfSpecial) ? 1 : 0;
+    for (int k = first; k < compared; ++k)
+      if (image.Word(at + k) != words[k]) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
 int CodeTranNet(Workspace& ws, int32_t start, int32_t& end, int32_t& handled) {
   return CodeTranNet(DecodeTarget{ws.image, ws.network, ws.rows, ws.cells}, start, end, handled);
 }
@@ -120,6 +151,11 @@ int CodeTranNet(const DecodeTarget& target, int32_t start, int32_t& end, int32_t
     handled = failIndex;
     return FailRows(rows, e, failIndex);
   }
+  if (const int foreign = FirstForeignWords(target.image, net); foreign >= 0) {
+    cells[0][0] = net.positions[foreign];
+    handled = foreign;
+    return FailRows(rows, teNoOrg, foreign);
+  }
   Placer placer(net, pairing, rows, cells);
   if (int e = placer.Run(failIndex)) {
     handled = failIndex;
@@ -130,6 +166,10 @@ int CodeTranNet(const DecodeTarget& target, int32_t start, int32_t& end, int32_t
   rows[last].rowFlags |= rfLast;
   if (placer.Wide())
     for (int r = 0; r <= last; ++r) rows[r].rowFlags |= rfWide;
+  // A row that only lets lines pass was drawn so because the code says where its
+  // branches stand: a compile must give it back, not leave it out.
+  for (int r = 0; r <= last; ++r)
+    if (IsPassingRow(rows[r])) rows[r].layoutMarks |= rmDrawnPassing;
   return last + 1;
 }
 

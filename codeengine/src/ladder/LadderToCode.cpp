@@ -104,6 +104,11 @@ int CompileChecked(Workspace& ws, int top, int bottom, int32_t& words) {
   return CheckRedraw(ws, top, bottom, before, words);
 }
 
+// A row that only lets lines pass and that the editor made (inserted, or emptied by the
+// user): the code has no place for it. A row the decoder drew so is not one: the code's
+// layout holds it, and leaving it out would say something else.
+bool Droppable(const NetNodeRow& row) { return IsPassingRow(row) && !(row.layoutMarks & rmDrawnPassing); }
+
 // Rows that only let lines pass (a row inserted into a network and not used yet) have
 // no place in the code where the decoder would draw them again. When the network does
 // not come back with them, it is compiled without them: the code is that of the same
@@ -116,13 +121,13 @@ int CompileWithoutPassingRows(Workspace& ws, int top, int bottom, const NetNodeR
   const int n = bottom - top + 1;
   int kept = 0;
   for (int i = 0; i < n; ++i)
-    if (!IsPassingRow(original[i])) rows[size_t(top + kept++)] = original[i];
+    if (!Droppable(original[i])) rows[size_t(top + kept++)] = original[i];
   if (kept == n || kept == 0) return -1;
   std::memset(ws.emitted.bytes + 2 * words, 0xFF, sizeof ws.emitted.bytes - size_t(2 * words));
   const int error = CompileChecked(ws, top, top + kept - 1, words);
   // The passing rows go back between the compiled ones, which keep what compiling set.
   for (int i = n - 1, k = kept - 1; i >= 0; --i)
-    rows[size_t(top + i)] = IsPassingRow(original[i]) ? original[i] : rows[size_t(top + k--)];
+    rows[size_t(top + i)] = Droppable(original[i]) ? original[i] : rows[size_t(top + k--)];
   return error;
 }
 
@@ -146,8 +151,10 @@ int NodeTranNets(Workspace& ws, int firstRow, int endRow) {
     const auto goesOn = [&rows, endRow](int r) {
       return r + 1 < endRow && !(rows[r].rowFlags & rfLast) && !(rows[r + 1].rowFlags & rfFirst);
     };
+    // Empty rows the decoder drew (a layout record placed the branches below them) are
+    // the code's, not such rows.
     int codeTop = top;
-    while (marked && goesOn(codeTop) && IsEmptyRow(rows[codeTop])) ++codeTop;
+    while (marked && goesOn(codeTop) && IsEmptyRow(rows[codeTop]) && Droppable(rows[codeTop])) ++codeTop;
     if (int e = NormalizeStepLine(rows, codeTop, endRow)) return e;
     const int codeBottom = LastRowOf(rows, codeTop, endRow);
     int bottom = codeBottom;

@@ -40,6 +40,8 @@ class Walker {
     return rows_[r].cells[c];
   }
   bool BranchEnd(int r, int c) const;
+  bool OpenFoot(int r, int c) const;
+  int OpenRunStart(int r, int c) const;
   bool SplitPoint(int r, int c) const;
   DecodedInstr& Add(uint8_t cls, uint8_t kind);
   void EmitCell(const NodeCell& cell, int r, int c);
@@ -81,13 +83,45 @@ bool Walker::BranchEnd(int r, int c) const {
   if (r <= top_ || c < 1) return false;
   const NodeCell& cell = Cell(r, c);
   if (IsBox(cell)) return BoxColumn(cell) == 0 && BoxRow(cell) > 0 && (cell.flags & cfPort);
-  return (cell.links & lkUp) && IsOccupied(Cell(r, c - 1));
+  if (!(cell.links & lkUp)) return false;
+  return IsOccupied(Cell(r, c - 1)) || OpenFoot(r, c);
+}
+
+// The foot of a vertical line with nothing drawn beside it yet (a link put down before
+// its lower branch): an empty cell ending the line, with only empty cells to its left
+// up to the rail or to a vertical line coming down (OpenRunStart). It closes a branch
+// of open cells, as the decoder draws an OR of OPEN.
+bool Walker::OpenFoot(int r, int c) const {
+  const NodeCell& foot = Cell(r, c);
+  if (r <= top_ || c < 1 || IsOccupied(foot) || !(foot.links & lkUp)) return false;
+  return !(foot.links & (lkDown | lkStepUp | lkStepDown | lkBoxUp | lkBoxDown)) && OpenRunStart(r, c) >= 0;
+}
+
+// Where the run of empty cells left of column c in row r starts: 0 at the rail, the
+// column of the first empty cell to the left with a line coming down, or -1 when an
+// element or another link stands in the way.
+int Walker::OpenRunStart(int r, int c) const {
+  for (int q = c - 1; q >= 0; --q) {
+    const NodeCell& cell = Cell(r, q);
+    if (IsOccupied(cell)) return -1;
+    if (cell.links == 0) continue;
+    return q > 0 && (cell.links & lkUp) && !(cell.links & (lkStepUp | lkStepDown | lkBoxUp | lkBoxDown)) ? q
+                                                                                                         : -1;
+  }
+  return 0;
 }
 
 // A branch leaves the vertical line at column c (whose top is row r) to the right.
 bool Walker::SplitPoint(int r, int c) const {
-  for (int q = r + 1; q <= bottom_ && (Cell(q, c).links & lkUp); ++q)
+  for (int q = r + 1; q <= bottom_ && (Cell(q, c).links & lkUp); ++q) {
     if (IsOccupied(Cell(q, c)) && !IsBox(Cell(q, c))) return true;
+    // A run of open cells from here to the foot of a line further right.
+    for (int f = c + 1; f < width_; ++f)
+      if (OpenFoot(q, f)) {
+        if (OpenRunStart(q, f) == c) return true;
+        break;
+      }
+  }
   return false;
 }
 
@@ -252,10 +286,14 @@ bool Walker::StartNextBranch(bool joinBelow) {
       routeFrom_ = row_;
       --c;
     }
-    // A vertical line that only passes an empty cell does not start a branch.
-    while (c > 0 && !(Cell(row_, c).links & lkStepUp) &&
-           !((Cell(row_, c).links & lkUp) && IsOccupied(Cell(row_, c))))
-      --c;
+    // A vertical line that only passes an empty cell does not start a branch, unless
+    // open cells lead from it to the foot being joined.
+    if (OpenFoot(row_, c + 1))
+      c = OpenRunStart(row_, c + 1);
+    else
+      while (c > 0 && !(Cell(row_, c).links & lkStepUp) &&
+             !((Cell(row_, c).links & lkUp) && IsOccupied(Cell(row_, c))))
+        --c;
     if (c < 0) c = 0;
     // A branch met a second time is a drawing the walk cannot follow.
     if (walked_[row_][c]) {

@@ -26,31 +26,18 @@ inline Drawing Decode(const std::vector<uint16_t>& words) {
   return d;
 }
 
-// The rows of a drawing but those that only let lines pass: the code has no place of its
-// own for such a row, and the compiler may leave it out (the lines above and below it
-// join, nothing else changes).
-inline std::vector<int> ShownRows(const Drawing& d) {
-  std::vector<int> rows;
-  for (int r = 0; r < d.count; ++r)
-    if (!IsPassingRow(d.rows[r])) rows.push_back(r);
-  return rows;
-}
-
-// The cells, their operands and links, and the texts of two drawings agree, row by row
-// but for rows that only let lines pass.
+// The cells, their operands and links, and the texts of two drawings agree, row by row;
+// rows that only let lines pass count like any other.
 inline testing::AssertionResult SameDrawing(const Drawing& a, const Drawing& b) {
-  const std::vector<int> x = ShownRows(a), y = ShownRows(b);
-  if (x.size() != y.size())
-    return testing::AssertionFailure() << a.count << " rows vs " << b.count << " (" << x.size() << " vs "
-                                       << y.size() << " not only passing lines)";
-  for (size_t i = 0; i < x.size(); ++i) {
-    const NetNodeRow& p = a.rows[x[i]];
-    const NetNodeRow& q = b.rows[y[i]];
+  if (a.count != b.count) return testing::AssertionFailure() << a.count << " rows vs " << b.count;
+  for (int r = 0; r < a.count; ++r) {
+    const NetNodeRow& p = a.rows[r];
+    const NetNodeRow& q = b.rows[r];
     for (int c = 0; c < kColumns; ++c)
       if (std::memcmp(&p.cells[c], &q.cells[c], sizeof(NodeCell)) != 0)
-        return testing::AssertionFailure() << "row " << x[i] << " column " << c << " differs";
+        return testing::AssertionFailure() << "row " << r << " column " << c << " differs";
     if (p.textWords != q.textWords || std::memcmp(p.text, q.text, sizeof p.text) != 0)
-      return testing::AssertionFailure() << "text of row " << x[i] << " differs";
+      return testing::AssertionFailure() << "text of row " << r << " differs";
   }
   return testing::AssertionSuccess();
 }

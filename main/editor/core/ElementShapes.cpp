@@ -66,9 +66,14 @@ void Coil(TElementShape& s, const Frame& f, bool forced) {
   }
 }
 
+// How far the letters S and R keep from the symbol's sides: three pixels, and
+// with larger marks three more than the arcs reach in (L + m - 2), so that a
+// letter never touches the brackets.
+int LetterInset(const Frame& f) { return f.m + 1 > 3 ? f.m + 1 : 3; }
+
 TStroke LetterS(const Frame& f) {
-  const int mid = Half(f.T + f.B);
-  const int L = f.L, R = f.R, T = f.T, B = f.B;
+  const int mid = Half(f.T + f.B), in = LetterInset(f);
+  const int L = f.L + in - 3, R = f.R - in + 3, T = f.T, B = f.B;
   return {{{R - 3, T + 3},
            {R - 4, T + 2},
            {L + 4, T + 2},
@@ -84,8 +89,8 @@ TStroke LetterS(const Frame& f) {
 }
 
 void LetterR(TElementShape& s, const Frame& f) {
-  const int mid = Half(f.T + f.B);
-  const int L = f.L, R = f.R, T = f.T, B = f.B;
+  const int mid = Half(f.T + f.B), in = LetterInset(f);
+  const int L = f.L + in - 3, R = f.R - in + 3, T = f.T, B = f.B;
   s.Marks.push_back({{{L + 3, B - 3},
                       {L + 3, T + 2},
                       {R - 4, T + 2},

@@ -1,7 +1,10 @@
 #include "tvutil/MsgBox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <array>
 #include <iterator>
 
@@ -50,6 +53,19 @@ QString Text(int id) {
   return s;
 }
 
+// Room the title bar needs beside its text: the window's icon and buttons.
+constexpr int kTitleBarExtra = 120;
+
+// The title bar grows only with the box: a box of a short text keeps the
+// width its caption needs instead of cutting it short.
+void FitCaption(QMessageBox& box, const QString& caption) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr || caption.isEmpty()) return;
+  const int need = QFontMetrics(QApplication::font()).horizontalAdvance(caption) + kTitleBarExtra;
+  grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
 int ResultOf(const ButtonSet& set, QMessageBox::StandardButton pressed) {
   for (int i = 0; i < set.count; ++i)
     if (set.rows[size_t(i)].button == pressed) return set.rows[size_t(i)].result;
@@ -70,6 +86,7 @@ int ShowBox(const QString& text, const QString& caption, int flags) {
   for (int i = 0; i < set.count; ++i) box.addButton(set.rows[size_t(i)].button);
   int def = (flags >> 8) & 0x0F;
   box.setDefaultButton(set.rows[size_t(def < set.count ? def : 0)].button);
+  FitCaption(box, caption);
 
   QMessageBox::StandardButton pressed;
   if (Answer()) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QPushButton>
 
+#include "platform/QtGbk.h"
 #include "tvutil/MsgBoxHook.h"
 
 namespace {
@@ -133,4 +136,16 @@ TEST_F(MsgBoxTest, ACaptionTextTakesThePlaceOfTheCaptionId) {
   EXPECT_EQ(seen_.text, QString::fromUtf8("开启档案"));
   EXPECT_EQ(seen_.caption, QString::fromUtf8("密码"));
   EXPECT_EQ(seen_.icon, QMessageBox::Critical);
+}
+
+TEST_F(MsgBoxTest, ANarrowBoxKeepsTheWidthItsCaptionNeeds) {
+  // A short text under a longer caption: the title bar grows only with the box.
+  const QString caption = QString::fromUtf8("网络编译 - 阶梯图程序单元编译");
+  int minimum = 0;
+  SetMsgBoxAnswer([&minimum](QMessageBox& box) {
+    minimum = box.layout()->totalMinimumSize().width();
+    return QMessageBox::Ok;
+  });
+  MsgBoxCaption(kText, ToGbk(caption), MB_OK | MB_ICONSTOP);
+  EXPECT_GE(minimum, QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 100);
 }

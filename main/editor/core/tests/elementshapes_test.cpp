@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "quillcore/NodeRow.h"
@@ -68,6 +69,33 @@ TEST(ElementShapes, CoilArcsRunFromTheirStartToTheirEndPoint) {
   EXPECT_TRUE(HasStroke(coil.Lines, {{25, 18}, {37, 18}}));
   EXPECT_TRUE(HasStroke(coil.Lines, {{51, 18}, {61, 18}}));  // to the inner rectangle's right
   EXPECT_EQ(coil.OnFill, (TRect{41, 14, 47, 22}));
+}
+
+TEST(ElementShapes, TheLettersOfSetAndResetCoilsKeepClearOfTheArcs) {
+  // The symbol grows with the text height (a quarter of it each side of the
+  // centre) and so does the mark size (an eighth).
+  for (int textHeight : {16, 20, 24, 32, 40, 48}) {
+    SCOPED_TRACE(textHeight);
+    const int m = textHeight / 8;
+    TCellGeometry g = Cell();
+    g.SymRect = {44 - textHeight / 4, 13, 44 + textHeight / 4, 13 + textHeight / 2};
+    for (uint8_t kind : {nkCoilSet, nkCoilReset}) {
+      const TElementShape coil = ElementShapeOf(kind, g, m, false);
+      int left = 1000, right = -1000;
+      for (const TStroke& s : coil.Marks)
+        for (const TPoint& p : s.Points) {
+          left = std::min(left, p.X);
+          right = std::max(right, p.X);
+        }
+      int arcLeft = -1000, arcRight = 1000;  // how far the brackets reach in
+      for (const TArc& a : coil.Arcs) {
+        if (a.Start.X < 44) arcLeft = std::max(arcLeft, a.Start.X);
+        if (a.Start.X > 44) arcRight = std::min(arcRight, a.Start.X);
+      }
+      EXPECT_GE(left - arcLeft, 3) << int(kind) << ": free pixels between ( and the letter";
+      EXPECT_GE(arcRight - right, 3) << int(kind) << ": free pixels between the letter and )";
+    }
+  }
 }
 
 TEST(ElementShapes, ForcedMarks) {

@@ -1,0 +1,295 @@
+// The editor as a user meets it, on the real main form: a project opened
+// with Ctrl+O, a parallel branch drawn in both orders, a timer and a MOV,
+// a network copied and pasted with the keys, a unit added and drawn in at
+// once, saved with Ctrl+S and opened again. Only keys and mouse clicks reach
+// the program; every step names itself when it fails.
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <functional>
+#include <vector>
+
+#include "editor/TFormDiscrete.h"
+#include "editor/TFormFun.h"
+#include "editor/TFormFunTC.h"
+#include "editor/core/EditorCodes.h"
+#include "editor/dialogs/TFormInputName.h"
+#include "quillcore/Quillcore18.h"
+#include "support/MainFormDriver.h"
+#include "tvplcdb/FormFunSelect.h"
+#include "tvplcdb/FunDB.h"
+
+namespace {
+
+using main_form_test::MainFormDriver;
+using main_form_test::OnNextDialog;
+using quillcore::NodeCell;
+
+std::vector<uint8_t> CodeOf(const TTvNet& net) { return {net.Code, net.Code + net.Length}; }
+
+// The code the engine compiles from the network's rows.
+std::vector<uint8_t> EngineCodeOf(const TTvNet& net) {
+  std::vector<quillcore::NetNodeRow> rows = net.Rows;
+  alignas(2) uint8_t code[TTvNet::kMaxCode] = {};
+  int32_t words = 0;
+  if (NodeTranCode(rows.data(), int32_t(rows.size()), CodeWords(code), &words) != 0) return {0xEE};
+  return {code, code + 2 * words};
+}
+
+class EditorRoad : public MainFormDriver {
+ protected:
+  void SetUp() override {
+    MainFormDriver::SetUp();
+    ASSERT_TRUE(dir_.isValid());
+    project_ = dir_.path() + "/road.qxl";
+    ASSERT_TRUE(QFile::copy(QUILLON_TEST_DATA "/road.qxl", project_));
+    QFile::setPermissions(project_, QFile::ReadOwner | QFile::WriteOwner);
+  }
+
+  // Runs one step of the road; false (after naming it) when it failed.
+  bool Step(const char* name, const std::function<void()>& work) {
+    SCOPED_TRACE(std::string("step: ") + name);
+    const int before = Failures();
+    work();
+    return Failures() == before;
+  }
+  // The next step of the road, run only while the steps before it passed.
+  void Then(const char* name, const std::function<void()>& work) {
+    if (ok_) ok_ = Step(name, work);
+  }
+  // A step the ones after it do not build on: its failure leaves them to run.
+  void Beside(const char* name, const std::function<void()>& work) {
+    if (ok_) Step(name, work);
+  }
+  static int Failures() {
+    const testing::TestResult& r = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    int n = 0;
+    for (int i = 0; i < r.total_part_count(); ++i) n += r.GetTestPartResult(i).failed();
+    return n;
+  }
+
+  // The letter typed in the ladder, operand typed into the element dialog it opens.
+  void TypeElement(int letter, const char* operand, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    bool asked = false;
+    OnNextDialog([&asked, operand](QDialog& d) {
+      asked = &d == FormDiscrete;
+      QCoreApplication::sendPostedEvents(FormDiscrete->EditName);
+      QTest::keyClick(FormDiscrete->EditName, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(FormDiscrete->EditName, operand);
+      QTest::keyClick(FormDiscrete->EditName, Qt::Key_Return);
+    });
+    Key(letter, mods);
+    EXPECT_TRUE(asked) << "the element dialog asked for " << operand;
+  }
+
+  // The cursor moved down (or up) until it stands on network index.
+  void CursorToNet(int index) {
+    for (int i = 0; i < 40 && Edit().NetIndex != index; ++i)
+      Key(Edit().NetIndex < index ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(Edit().NetIndex, index);
+  }
+  void CursorToColumn(int column) {
+    Key(Qt::Key_Home);
+    for (int i = 0; i < column; ++i) Key(Qt::Key_Right);
+    ASSERT_EQ(Edit().Column, column);
+  }
+
+  // X0 in series with X1 parallel to X2, to Y0, in network index: the contact
+  // of the lower branch first (in the network below), then the two links.
+  void ContactFirst(int index) {
+    CursorToNet(index);
+    CursorToColumn(0);
+    TypeElement(Qt::Key_A, "X0");
+    TypeElement(Qt::Key_A, "X1");
+    TypeElement(Qt::Key_O, "Y0");
+    EXPECT_EQ(Editor()->ScrollBarH->value(), 0) << "the output column fits: the network numbers stay in view";
+    Key(Qt::Key_Down);
+    ASSERT_EQ(Edit().NetIndex, index + 1) << "the placeholder network below";
+    CursorToColumn(1);
+    TypeElement(Qt::Key_A, "X2");
+    Key(Qt::Key_Up);
+    ASSERT_EQ(Edit().Column, 2);
+    Key(Qt::Key_V);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_V);
+  }
+  // The same network, its first link drawn before the lower branch exists.
+  void LinkFirst(int index) {
+    CursorToNet(index);
+    CursorToColumn(0);
+    TypeElement(Qt::Key_A, "X0");
+    TypeElement(Qt::Key_A, "X1");
+    TypeElement(Qt::Key_O, "Y0");
+    CursorToColumn(1);
+    Key(Qt::Key_V);
+    ASSERT_EQ(Net(index).RowCount, 2) << "the link joined the placeholder network below";
+    Key(Qt::Key_Down);
+    TypeElement(Qt::Key_A, "X2");
+    Key(Qt::Key_Up);
+    ASSERT_EQ(Edit().Column, 2);
+    Key(Qt::Key_V);
+  }
+  // The cells of that parallel network.
+  void ExpectParallel(const TTvNet& net) {
+    ASSERT_EQ(net.RowCount, 2);
+    const NodeCell* top = net.Rows[0].cells;
+    const NodeCell* low = net.Rows[1].cells;
+    EXPECT_EQ(top[0].kind, quillcore::nkContact);
+    EXPECT_EQ(top[1].kind, quillcore::nkContact);
+    EXPECT_EQ(low[1].kind, quillcore::nkContact);
+    EXPECT_TRUE(top[1].links & quillcore::lkDown) << "the link left of X1";
+    EXPECT_TRUE(top[2].links & quillcore::lkDown) << "the link right of X1";
+    EXPECT_EQ(CodeOf(net), EngineCodeOf(net));
+  }
+
+  QString project_;
+
+ private:
+  bool ok_ = true;
+  QTemporaryDir dir_;
+};
+
+TEST_F(EditorRoad, DrawCheckSaveAndReopen) {
+  const int pasteNet = 4;
+  Then("open the fixture project with Ctrl+O", [&] {
+    FilePath = project_;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Form().LinkState, 1);
+    ASSERT_EQ(List().Windows.size(), 1u) << "the main and first sub unit open in one editor";
+    TFormLadderEdit& w = *Editor();
+    EXPECT_EQ(w.TabSet->count(), 2);
+    EXPECT_EQ(Edit().Section, PLC->MainSections.Objects(0)) << "the main unit's tab is selected";
+    auto* frame = qobject_cast<QMdiSubWindow*>(w.parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(QApplication::focusWidget(), w.TvPaintPanel) << "typing goes to the ladder";
+  });
+  Then("draw the parallel branch, contact first", [&] {
+    ContactFirst(0);
+    ExpectParallel(Net(0));
+  });
+  Beside("draw the parallel branch, link first", [&] {
+    LinkFirst(1);
+    ExpectParallel(Net(1));
+    EXPECT_EQ(CodeOf(Net(1)), CodeOf(Net(0))) << "both orders give the same program";
+    ScreenShot("two-branch-network");
+  });
+  Then("a timer by Shift+T and its dialog", [&] {
+    CursorToNet(2);
+    CursorToColumn(0);
+    bool asked = false;
+    OnNextDialog([&asked](QDialog& d) {
+      asked = &d == FormFunTC;
+      QCoreApplication::sendPostedEvents(FormFunTC->Edit1);
+      QTest::keyClicks(FormFunTC->Edit1, "5");
+      QTest::keyClick(FormFunTC->Edit1, Qt::Key_Down);
+      QTest::keyClicks(FormFunTC->Edit2, "100");
+      QTest::mouseClick(FormFunTC->BitBtnOK, Qt::LeftButton);
+    });
+    Key(Qt::Key_T, Qt::ShiftModifier);
+    ASSERT_TRUE(asked);
+    EXPECT_GT(Net(2).Length, 0);
+    EXPECT_EQ(CodeOf(Net(2)), EngineCodeOf(Net(2)));
+  });
+  Then("a MOV by F, the instruction picker and its operands", [&] {
+    CursorToNet(3);
+    CursorToColumn(0);
+    bool picked = false, asked = false;
+    OnNextDialog([&](QDialog& picker) {
+      auto* select = dynamic_cast<TFormFunSelect*>(&picker);
+      ASSERT_NE(select, nullptr);
+      picked = true;
+      OnNextDialog([&](QDialog& d) {
+        asked = &d == FormFun;
+        QTest::keyClicks(FormFun->Edits[0], "R0");
+        QTest::keyClicks(FormFun->Edits[1], "R1");
+        QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
+      });
+      QTest::keyClick(select->EditName, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(select->EditName, "MOV");
+      QTest::mouseClick(select->BitBtnOk, Qt::LeftButton);
+    });
+    Key(Qt::Key_F);
+    ASSERT_TRUE(picked);
+    ASSERT_TRUE(asked);
+    EXPECT_GT(Net(3).Length, 0);
+    EXPECT_EQ(CodeOf(Net(3)), EngineCodeOf(Net(3)));
+  });
+  Then("Ctrl+C and Ctrl+V of a network, no menu opened", [&] {
+    CursorToNet(0);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    Key(Qt::Key_Up, Qt::ShiftModifier);
+    ASSERT_EQ(Edit().NetSelectMode, 1);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    CursorToNet(pasteNet);
+    const size_t before = Edit().Section->Nets.size();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Edit().Section->Nets.size(), before + 1) << "one network pasted";
+    EXPECT_EQ(CodeOf(Net(pasteNet)), CodeOf(Net(0)));
+  });
+  TTvSection* added = nullptr;
+  Then("add a unit from the Project menu and draw in it at once", [&] {
+    QMenu* units = nullptr;
+    for (QMenu* m : Form().MMProject->findChildren<QMenu*>())
+      if (m->actions().contains(Form().ActionAddMainSection)) units = m;
+    ASSERT_NE(units, nullptr);
+    bool named = false;
+    OnNextDialog([&named](QDialog& d) {
+      named = &d == FormInputName;
+      QTest::keyClick(FormInputName->EditName, Qt::Key_Return);
+    });
+    ClickMenu(Form().MMProject, Form().ActionAddMainSection, units);
+    ASSERT_TRUE(named);
+    ASSERT_EQ(PLC->MainSections.Count(), 2);
+    added = PLC->MainSections.Objects(1);
+    ASSERT_EQ(Edit().Section, added) << "the new unit is shown";
+    EXPECT_EQ(QApplication::focusWidget(), Editor()->TvPaintPanel);
+    QAction* gateA = Form().LadderToolActions[1];
+    EXPECT_TRUE(gateA->isEnabled()) << "the drawing tools follow the new editor state";
+    ClickToolButton(Form().ToolBarLadder, gateA);
+    EXPECT_EQ(Editor()->CurTool, 1) << "the tool-bar click chose the tool";
+    bool asked = false;
+    OnNextDialog([&asked](QDialog& d) {
+      asked = &d == FormDiscrete;
+      QTest::keyClicks(FormDiscrete->EditName, "X5");
+      QTest::keyClick(FormDiscrete->EditName, Qt::Key_Return);
+    });
+    QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, {}, CellPoint(0, 0));
+    Idle();
+    ASSERT_TRUE(asked) << "the click with the tool placed a contact";
+    ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[0]);
+    CursorToColumn(1);
+    TypeElement(Qt::Key_O, "Y5");
+    EXPECT_EQ(CodeOf(Net(0)), EngineCodeOf(Net(0)));
+    EXPECT_GT(Net(0).Length, 0);
+  });
+  std::vector<std::vector<uint8_t>> drawn;
+  Then("save with Ctrl+S", [&] {
+    for (int i = 0; i <= pasteNet; ++i)
+      drawn.push_back(CodeOf(*PLC->MainSections.Objects(0)->Nets[size_t(i)]));
+    drawn.push_back(CodeOf(*added->Nets[0]));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Form().Modified);
+  });
+  Then("reopen with Ctrl+O", [&] {
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Form().LinkState, 1);
+    ASSERT_EQ(PLC->MainSections.Count(), 2);
+  });
+  Then("the code words of every unit are the engine's for the drawing", [&] {
+    const TTvSection& main = *PLC->MainSections.Objects(0);
+    for (int i = 0; i <= pasteNet; ++i)
+      EXPECT_EQ(CodeOf(*main.Nets[size_t(i)]), drawn[size_t(i)]) << "network " << i;
+    EXPECT_EQ(CodeOf(*PLC->MainSections.Objects(1)->Nets[0]), drawn.back());
+    for (const SectionList* units : {&PLC->MainSections, &PLC->SubSections})
+      for (int u = 0; u < units->Count(); ++u)
+        for (const auto& net : units->Objects(u)->Nets) {
+          if (net->Length == 0) continue;
+          EXPECT_EQ(CodeOf(*net), EngineCodeOf(*net)) << units->Strings(u);
+        }
+    ExpectParallel(*main.Nets[0]);
+    ExpectParallel(*main.Nets[1]);
+  });
+}
+
+}  // namespace

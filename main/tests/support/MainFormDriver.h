@@ -1,0 +1,156 @@
+#pragma once
+// The real main form as the program starts it (the main form, then the forms
+// that live for the whole run), in private program and settings folders,
+// driven only as a user drives it: keys to the widget with the focus, mouse
+// clicks on menu titles, menu items and tool-bar buttons. Modal dialogs that
+// run their own loop are answered with OnNextDialog; the open and save
+// dialogs through the modal hook, which chooses FilePath.
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <cstdlib>
+
+#include "editor/TFormLadderEdit.h"
+#include "editor/TTvSectionList.h"
+#include "editor/core/TTvSectionEdit.h"
+#include "frame/ModalHook.h"
+#include "frame/StartupForms.h"
+#include "frame/TQuillon.h"
+#include "model/TTvPLC.h"
+#include "support/EditWindow.h"
+#include "support/FrameFixture.h"
+
+namespace main_form_test {
+
+using edit_window_test::OnNextDialog;
+
+class MainFormDriver : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShipModules();
+    Answer = QMessageBox::Yes;
+    previousModal_ = SetModalAnswer([this](QDialog& d) {
+      Dialogs << d.objectName();
+      if (auto* file = qobject_cast<QFileDialog*>(&d)) {
+        ProposedFile = file->selectedFiles().value(0);
+        if (OnFileDialog) OnFileDialog(*file);
+        if (FilePath.isEmpty()) return int(QDialog::Rejected);
+        file->selectFile(FilePath);
+        return int(QDialog::Accepted);
+      }
+      return OnModal ? OnModal(d) : int(QDialog::Rejected);
+    });
+    Quillon = new TQuillon();
+    for (const TStartupForm& f : kStartupForms)
+      if (f.Create) f.Create();
+    Quillon->resize(1000, 720);
+    Quillon->show();
+    Quillon->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Quillon));
+  }
+  void TearDown() override {
+    delete Quillon;
+    Quillon = nullptr;
+    for (size_t i = kStartupFormCount; i-- > 0;)
+      if (kStartupForms[i].Create && kStartupForms[i].Free) kStartupForms[i].Free();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetModalAnswer(previousModal_);
+    PLC->ClearProgram();
+    FrameTest::TearDown();
+  }
+
+  TQuillon& Form() const { return *Quillon; }
+  TTvSectionList& List() const { return Quillon->SectionList(); }
+
+  // The widget with the keyboard focus, else the main form.
+  static QWidget* FocusTarget() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? focus : Quillon;
+  }
+  // A key pressed and released where the focus is; posted events run after.
+  static void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(FocusTarget(), Qt::Key(key), mods);
+    QCoreApplication::processEvents();
+  }
+  // The event loop runs until it is idle (what happens between two inputs).
+  static void Idle() { QCoreApplication::processEvents(); }
+
+  // Clicks the menu bar's title of menu, then item in it (or in a submenu
+  // shown on the way, given as via).
+  static void ClickMenu(QMenu* menu, QAction* item, QMenu* via = nullptr) {
+    QMenuBar* bar = Quillon->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    // A window system shows menus in its own time.
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+        << menu->objectName().toStdString();
+    QMenu* target = menu;
+    if (via != nullptr) {
+      // Reached with the Down key, then opened with the Right key.
+      for (int i = 0; i < menu->actions().size() && menu->activeAction() != via->menuAction(); ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Right);
+      ASSERT_TRUE(QTest::qWaitFor([via] { return via->isVisible(); }, 2000));
+      target = via;
+    }
+    ASSERT_TRUE(target->actions().contains(item)) << item->text().toStdString();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->actionGeometry(item).center());
+    Idle();
+  }
+  // Clicks the button of action on a tool bar.
+  static void ClickToolButton(QToolBar* bar, QAction* action) {
+    QWidget* button = bar->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    Idle();
+  }
+
+  // The editor window the commands go to, its section editor and networks.
+  TFormLadderEdit* Editor() const {
+    TFormLadderEdit* w = List().GetActiveEdit();
+    return w != nullptr ? w : (List().Windows.empty() ? nullptr : List().Windows.front());
+  }
+  TTvSectionEdit& Edit() const { return *Editor()->CurEdit; }
+  TTvNet& Net(int i) const { return *Edit().Section->Nets[size_t(i)]; }
+
+  // A point inside the cell of the cursor's network at column and row.
+  QPoint CellPoint(int column, int row) const {
+    const TTvEditConfig& c = EditConfig;
+    TFormLadderEdit& w = *Editor();
+    const int line = Edit().CursorY - Edit().Row + row;
+    return w.TvPaintPanel->contentsRect().topLeft() +
+           QPoint(c.LeftMargin + column * c.CellWidth + c.CellWidth / 2 - w.ScrollBarH->value(),
+                  line * c.CellHeight + c.CellHeight / 2 - w.ScrollBarV->value());
+  }
+
+  // With QUILLON_SHOT_DIR set, the whole screen (with the window manager's
+  // frames, under a real display) is saved there as name.png.
+  static void ScreenShot(const char* name) {
+    const char* dir = std::getenv("QUILLON_SHOT_DIR");
+    if (dir == nullptr) return;
+    // The window system and the editor's paint delay settle first.
+    QTest::qWait(500);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+      screen->grabWindow(0).save(QString("%1/%2.png").arg(dir, name));
+  }
+
+  QStringList Dialogs;   // object names of the dialogs the modal hook answered
+  QString FilePath;      // what the open and save dialogs choose; empty: Cancel
+  QString ProposedFile;  // the file the last file dialog proposed
+  std::function<void(QFileDialog&)> OnFileDialog;
+  // Answers the other dialogs run through the modal hook (Rejected without it).
+  std::function<int(QDialog&)> OnModal;
+
+ private:
+  TModalAnswer previousModal_;
+};
+
+}  // namespace main_form_test
