@@ -71,24 +71,26 @@ void Trace(const std::string& folder, TCryptLib& cipher, std::string plain, uint
   if (form & 2) plain.resize(kLinkTraceSize);
   const std::string path = folder + "/quillon.cmf";
   Write(path, Form(cipher, plain, form & 1));
-  TLinkTrace trace;
-  trace.TraceWritePos = 77;
-  const bool taken = LoadTraceFile(path, cipher, trace);
+  struct Ring {
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(kLinkTraceSize, 0xAA);
+    int32_t pos = 77, seq = 5;
+  } trace;
+  const bool taken = LoadTraceFile(path, cipher, trace.bytes, trace.pos, trace.seq);
   if (!taken) {
-    TLinkTrace empty;
-    empty.Clear();
-    if (trace.Buffer != empty.Buffer || trace.TraceWritePos != empty.TraceWritePos || trace.FrameSeqNo != 0)
+    if (trace.bytes != std::vector<uint8_t>(kLinkTraceSize, 0) || trace.pos != int32_t(kTraceFirstRecord) ||
+        trace.seq != 0)
       fuzz::Fail("a refused trace is not the empty one", "");
     return;
   }
-  if (!(form & 1) || plain.size() != kLinkTraceSize || trace.TraceWritePos < kTraceFirstRecord ||
-      trace.TraceWritePos > kLinkTraceSize || trace.Buffer.size() != kLinkTraceSize)
+  if (!(form & 1) || plain.size() != kLinkTraceSize || trace.pos < int32_t(kTraceFirstRecord) ||
+      trace.pos > int32_t(kLinkTraceSize) || trace.bytes.size() != kLinkTraceSize)
     fuzz::Fail("a trace taken in another form", "");
-  const TLinkTrace read = trace;
-  if (!SaveTraceFile(path, cipher, trace)) fuzz::Fail("a trace can't be written", "");
-  TLinkTrace back;
-  if (!LoadTraceFile(path, cipher, back) || back.Buffer != read.Buffer ||
-      back.TraceWritePos != read.TraceWritePos || back.FrameSeqNo != read.FrameSeqNo)
+  const Ring read = trace;
+  if (!SaveTraceFile(path, cipher, trace.bytes, trace.pos, trace.seq))
+    fuzz::Fail("a trace can't be written", "");
+  Ring back;
+  if (!LoadTraceFile(path, cipher, back.bytes, back.pos, back.seq) || back.bytes != read.bytes ||
+      back.pos != read.pos || back.seq != read.seq)
     fuzz::Fail("a written trace reads otherwise", "");
 }
 

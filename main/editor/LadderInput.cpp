@@ -291,7 +291,10 @@ void TFormLadderEdit::LetterKey(uint16_t& key, uint16_t mask) {
           ToggleVerticalLink(mask);
           break;
         case TLetterAction::TableOrKeyed:
-          if (shift) EnterFunction(kShiftBit, key);
+          if (plain)
+            ZoomTable();
+          else if (shift)
+            EnterFunction(kShiftBit, key);
           break;
         case TLetterAction::Keyed:
           EnterFunction(mask, key);

@@ -145,7 +145,7 @@ void TQuillon::UpdateCommandActions() {
   const bool unlocked = open && !PLC->PasswordFlags[kProgramPassword];
   const bool newLayout = PLC->ProjectMem->IsNewLayout();
   const bool online = LinkState >= 2 && !PLC->Host().link->IsRun();
-  const bool dialogs = FormTableUI::kDialogsAvailable;
+  const bool tableFiles = FormTableUI::kTableFilesAvailable;
 
   for (QAction* a : {ActionPassword, ActionLadID}) a->setEnabled(open);
   for (QAction* a : {ActionSetupPLCID, ActionPLCID}) a->setEnabled(online);
@@ -154,12 +154,12 @@ void TQuillon::UpdateCommandActions() {
   ActionCommentInLad->setChecked(DocInProgramMode);
   for (const TableKindActions& k : kTableKinds) {
     (this->*k.header)->setEnabled(open);
-    (this->*k.add)->setEnabled(unlocked && dialogs);
+    (this->*k.add)->setEnabled(unlocked);
     (this->*k.del)->setEnabled(true);
   }
-  ActionTableAdj->setEnabled(Tables.Count() >= 1 && dialogs);
-  ActionImportTable->setEnabled(open && dialogs);
-  ActionExportTable->setEnabled(Tables.Count() >= 1 && dialogs);
+  ActionTableAdj->setEnabled(Tables.Count() >= 1);
+  ActionImportTable->setEnabled(open && tableFiles);
+  ActionExportTable->setEnabled(Tables.Count() >= 1 && tableFiles);
   // Their submenus hold nothing else.
   findChild<QMenu*>("MMImportTable")->menuAction()->setEnabled(ActionImportTable->isEnabled());
   findChild<QMenu*>("MMExportTable")->menuAction()->setEnabled(ActionExportTable->isEnabled());

@@ -1,7 +1,7 @@
 #pragma once
-// The table list's dialogs and editors as the main window shows them. The
-// table settings dialog and the editors of the kinds are not part of the
-// program yet: until they are, each counts as cancelled.
+// The table list's dialogs and editors as the main window shows them: the
+// header dialog, and each kind's editor once it is part of the program (a
+// kind without one counts as cancelled).
 #include "tables/core/TableUI.h"
 
 class TQuillon;
@@ -13,9 +13,9 @@ class FormTableUI final : public TTableUI {
   bool ShowHeaderDialog(TTableInf& table, const AnsiString& presetRef) override;
   bool ShowEditor(TTableInf& table) override;
   void ReadTableData(TTableInf& table, bool fromPLC) override;
-  // Whether the data-table dialogs (settings, editors, table list, table
-  // files) can be shown; the commands that only open them stay greyed while not.
-  static constexpr bool kDialogsAvailable = false;
+  // Whether the table file dialogs (import, export) can be shown; their
+  // commands stay greyed while not.
+  static constexpr bool kTableFilesAvailable = false;
 
  private:
   TQuillon& form_;

@@ -1,6 +1,7 @@
 #include "frame/MainFormHost.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <algorithm>
 
 #include "editor/TFormLadderEdit.h"
@@ -11,7 +12,17 @@
 #include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleDatabase.h"
+#include "link/BusyKeyFilter.h"
+#include "link/LinkTransports.h"
+#include "model/TTvPLC.h"
 #include "tvutil/MsgBox.h"
+
+MainFormHost::MainFormHost(TQuillon& form) : form_(form) {
+  // Keys and shortcuts wait while a command waits for the controller.
+  qApp->installEventFilter(new BusyKeyFilter([] { return PLC->Busy; }, &form_));
+}
+
+MainFormHost::~MainFormHost() = default;
 
 void MainFormHost::ShowMessage(const AnsiString& text) { ShowPlainMessage(text); }
 
@@ -108,8 +119,45 @@ void MainFormHost::ShowNetwork(TTvSection* section, int index) {
 
 bool MainFormHost::RunEditOption() const { return EditConfig.RunEditMode != 0; }
 
+void MainFormHost::ActionOffLine() {
+  PLC->CloseLink();
+  form_.SetLinkState(1);
+}
+
+void MainFormHost::SetLinkState(uint8_t state) { form_.SetLinkState(state); }
+
+void MainFormHost::UpdateStatusImages() { form_.UpdateStatusImages(); }
+
+void MainFormHost::Beep() { QApplication::beep(); }
+
+bool MainFormHost::DebugMode() const { return form_.DebugMode; }
+
+bool MainFormHost::BlockOperationRunning() const { return form_.BlockDeleteMarks || form_.BlockImporting; }
+
+void MainFormHost::SetRunPopup(bool run) { form_.SectionList().SetRunPopup(run); }
+
+LinkTransports& MainFormHost::Transports() {
+  if (!transports_) transports_ = std::make_unique<LinkTransports>(form_.Comm, form_.ServerSocket1);
+  return *transports_;
+}
+
 ModelHost MainFormHost::Host() {
+  if (!timers_) {
+    timers_ = std::make_unique<FormLinkTimers>(form_.TimerClock, form_.TimerCheckRunFlag,
+                                               form_.TimerClockSimu, clock_);
+    // The clock drives the link while the form is online (link states 2-6).
+    if (form_.TimerClock)
+      QObject::connect(form_.TimerClock, &QTimer::timeout, &form_, [this] {
+        if (form_.LinkState >= 2 && form_.LinkState <= 6) PLC->OnClockTick();
+      });
+  }
   ModelHost host;
+  host.link = PLC;
+  host.transport = &Transports();
+  host.clock = &clock_;
+  host.timers = timers_.get();
+  host.wait = &wait_;
+  host.linkForms = this;
   host.messages = this;
   host.editors = this;
   host.notices = this;

@@ -3,9 +3,14 @@
 // its notices, its busy cursor, the project's model and module lists, the
 // naming table, the module database as the model reads it, the message
 // window and the ladder editors.
+#include <memory>
+#include <vector>
+
+#include "link/LinkTiming.h"
 #include "model/ModelHost.h"
 #include "model/ModuleCatalog.h"
 
+class LinkTransports;
 class TQuillon;
 
 class MainFormHost : public ModelNotices,
@@ -13,9 +18,11 @@ class MainFormHost : public ModelNotices,
                      public ModelStatusBar,
                      public ModelMainWindow,
                      public ModelMessageWindow,
-                     public ModelEditors {
+                     public ModelEditors,
+                     public ModelLinkForms {
  public:
-  explicit MainFormHost(TQuillon& form) : form_(form) {}
+  explicit MainFormHost(TQuillon& form);
+  ~MainFormHost() override;
 
   void ShowMessage(const AnsiString& text) override;
   void ShowDebugMessage(const AnsiString& text) override;
@@ -51,13 +58,39 @@ class MainFormHost : public ModelNotices,
   void ShowNetwork(TTvSection* section, int index) override;
   bool RunEditOption() const override;
 
+  // The controller link's forms. The communication-trace window's lines are
+  // kept here until the window exists.
+  void ActionOffLine() override;
+  void SetLinkState(uint8_t state) override;
+  void UpdateStatusImages() override;
+  void Beep() override;
+  bool TraceLinkTicked() const override { return false; }
+  void AddTraceLine(const AnsiString& line) override { traceLines_.push_back(line); }
+  bool DebugMode() const override;
+  bool BlockOperationRunning() const override;
+  void SetRunPopup(bool run) override;
+  // The form restricts no models and keeps no OEM module list: every
+  // controller passes these checks.
+  bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
+  bool IsUnknownOemModule(const AnsiString&) const override { return false; }
+  const std::vector<AnsiString>& TraceLines() const { return traceLines_; }
+
+  // The link's transports over the form's serial component and server
+  // socket; made with the first Host() after the form's components.
+  LinkTransports& Transports();
+
   // Takes the module database as it was loaded.
   void CatalogModules();
-  // The model's host with these parts.
+  // The model's host with these parts; the central PLC object is its link.
   ModelHost Host();
 
  private:
   TQuillon& form_;
   int busy_ = 0;
   ModuleCatalog catalog_;
+  std::vector<AnsiString> traceLines_;
+  std::unique_ptr<LinkTransports> transports_;
+  SteadyLinkClock clock_;
+  std::unique_ptr<FormLinkTimers> timers_;
+  EventLoopWait wait_;
 };

@@ -3,6 +3,7 @@
 #include "editor/TTvSectionList.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
+#include "tables/TFormTableConfig.h"
 
 void MainWindowViews::RefreshTables() { form_.RefreshTables(); }
 
@@ -10,6 +11,13 @@ void MainWindowViews::RebuildTableMenus(uint32_t kinds) { form_.RebuildTableMenu
 
 void MainWindowViews::RefreshTableNodes() {
   if (FormDockProjView) FormDockProjView->RefreshTableNodes();
+}
+
+// Made on first use and kept with the main window.
+void MainWindowViews::ShowTableConfig(bool checkRanges) {
+  if (!FormTableConfig) FormTableConfig = new TFormTableConfig(form_, &form_);
+  FormTableConfig->CheckOnShow = checkRanges;
+  FormTableConfig->exec();
 }
 
 void MainWindowViews::ReloadEditors() { form_.SectionList().ReloadAll(); }

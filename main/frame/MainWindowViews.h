@@ -1,7 +1,7 @@
 #pragma once
 // The main window's own views behind the commands' CommandViews: the table
-// menus and tree nodes, the ladder editors, the status pages and the
-// auto-save step.
+// menus and tree nodes, the table list dialog, the ladder editors, the status
+// pages and the auto-save step.
 #include "frame/CommandViews.h"
 
 class TQuillon;
@@ -12,6 +12,7 @@ class MainWindowViews : public CommandViews {
   void RefreshTables() override;
   void RebuildTableMenus(uint32_t kinds) override;
   void RefreshTableNodes() override;
+  void ShowTableConfig(bool checkRanges) override;
   void ReloadEditors() override;
   void RunAutoSave() override;
   void DeletePage(bool diagnosis, const AnsiString& name) override;

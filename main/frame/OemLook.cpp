@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 
 #include "frame/FrameIcons.h"
@@ -10,6 +11,7 @@
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleDatabase.h"
 #include "frame/core/OemFiles.h"
+#include "hardware/TFormSelModelIO.h"
 #include "platform/Paths.h"
 #include "platform/QtGbk.h"
 
@@ -91,6 +93,14 @@ void TQuillon::ApplyOemLook() {
   if (!oem.FunHelp) MMFunHelp->setVisible(false);
   GreyEmptyMenu(MMProject);
   GreyEmptyMenu(MMHelp);
+  if (FormSelModelIO) {
+    const std::pair<QLabel*, const AnsiString*> labels[] = {
+        {FormSelModelIO->LabelSeriesTMsg, &oem.SeriesLabel},
+        {FormSelModelIO->LabelPointsTMsg, &oem.PointsLabel},
+        {FormSelModelIO->LabelModelTMsg, &oem.ModelLabel}};
+    for (const auto& [label, text] : labels)
+      if (!text->empty()) label->setText(FromGbk(*text));
+  }
   ApplyOemNames();
 }
 

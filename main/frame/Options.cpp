@@ -14,6 +14,7 @@
 #include "editor/core/EditConfig.h"
 #include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
+#include "model/TTvPLC.h"
 #include "platform/Paths.h"
 #include "platform/QtGbk.h"
 #include "tvutil/RecentList.h"
@@ -185,11 +186,13 @@ bool TQuillon::SaveOptions() {
 }
 
 bool TQuillon::LoadTraceFile() {
-  return ::LoadTraceFile(BesideProgram("quillon.cmf"), CryptLibCmd, LinkTraceBuffer);
+  return ::LoadTraceFile(BesideProgram("quillon.cmf"), CryptLibCmd, PLC->TraceRing, PLC->TracePos,
+                         PLC->SeqNo);
 }
 
 bool TQuillon::SaveTraceFile() {
-  return ::SaveTraceFile(BesideProgram("quillon.cmf"), CryptLibCmd, LinkTraceBuffer);
+  return ::SaveTraceFile(BesideProgram("quillon.cmf"), CryptLibCmd, PLC->TraceRing, PLC->TracePos,
+                         PLC->SeqNo);
 }
 
 bool TQuillon::LoadSimSettings() { return LoadSimSettingsFile(BesideProgram("tovrin.smf"), SimSettings); }

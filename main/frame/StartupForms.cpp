@@ -15,6 +15,8 @@
 #include "frame/TFormSectionSeq.h"
 #include "frame/TFormSetDocInLad.h"
 #include "frame/TTabSelForm.h"
+#include "hardware/TFormIOSel.h"
+#include "hardware/TFormSelModelIO.h"
 
 // clang-format off
 const TStartupForm kStartupForms[kStartupFormCount] = {
@@ -58,7 +60,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormFileDes", nullptr, nullptr},
   {"TTabSelForm", CreateStartupForm<TTabSelForm, &TabSelForm>, FreeStartupForm<TTabSelForm, &TabSelForm>},
   {"TFormDockSysCdMoniPage", nullptr, nullptr},
-  {"TFormSelModelIO", nullptr, nullptr},
+  {"TFormSelModelIO", CreateStartupForm<TFormSelModelIO, &FormSelModelIO>, FreeStartupForm<TFormSelModelIO, &FormSelModelIO>},
   {"TFormRunEditMode", nullptr, nullptr},
   {"TFormSetModul", nullptr, nullptr},
   {"TFormASCIIPOut", nullptr, nullptr},
@@ -69,7 +71,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormSchPLCSTs", nullptr, nullptr},
   {"TFormDebugLink", nullptr, nullptr},
   {"TFormZoomFun", nullptr, nullptr},
-  {"TFormIOSel", nullptr, nullptr},
+  {"TFormIOSel", CreateStartupForm<TFormIOSel, &FormIOSel>, FreeStartupForm<TFormIOSel, &FormIOSel>},
   {"TFormCmpPLCMsg", nullptr, nullptr},
   {"TFormPrintRange", nullptr, nullptr},
   {"TFormPowCalcu", nullptr, nullptr},

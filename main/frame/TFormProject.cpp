@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frame/ModalHook.h"
 #include "frame/core/ModuleDatabase.h"
+#include "hardware/TFormSelModelIO.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/Reg.h"
@@ -45,9 +47,6 @@ TFormProject::TFormProject(QWidget* owner) : QDialog(owner) {
   TypeName->setMinimumWidth(140);
   EditModelType = new QPushButton(Text("编辑"), this);
   EditModelType->setObjectName("EditModelType");
-  // The model choice dialog is not part of the program yet: the preselected
-  // model stays.
-  EditModelType->setEnabled(false);
   MemoDesc = new QPlainTextEdit(this);
   MemoDesc->setObjectName("MemoDesc");
   MemoDesc->setReadOnly(true);
@@ -146,6 +145,7 @@ bool TFormProject::SelectModel(const AnsiString& name) {
   SelectedModel = ModelOfItem(ComboBoxModel, index);
   MemoDesc->setPlainText(FromGbk(SelectedModel->Description));
   SetCalendarDefault();
+  if (FormSelModelIO) FormSelModelIO->SelectCatalogueItem(SelectedModel->Name);
   TypeName->setText(ComboBoxModel->currentText());
   return true;
 }
@@ -157,7 +157,16 @@ void TFormProject::SetCalendarDefault() {
     CheckBoxCalendar->setChecked(true);
 }
 
-void TFormProject::EditModelTypeClick() { SetCalendarDefault(); }
+void TFormProject::EditModelTypeClick() {
+  if (FormSelModelIO) {
+    FormSelModelIO->SelectCatalogueItem(SelectedModel ? SelectedModel->Name : AnsiString());
+    if (ExecModal(*FormSelModelIO) == QDialog::Accepted) {
+      const AnsiString chosen = FormSelModelIO->SelectedName();
+      if (ComboBoxModel->findText(FromGbk(chosen), Qt::MatchExactly) >= 0) SelectModel(chosen);
+    }
+  }
+  SetCalendarDefault();
+}
 
 void TFormProject::TvBtnPanelOkClick(QObject*) {
   if (!EditName->text().isEmpty()) return;

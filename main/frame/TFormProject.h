@@ -40,6 +40,7 @@ class TFormProject : public QDialog {
   void FormDestroy();
   void ComboBoxModelChange();
   void TvBtnPanelOkClick(QObject* Sender);
+  // Opens the model choice on the chosen model and takes its choice after OK.
   void EditModelTypeClick();
   // Chooses the model of that name; false (the choice cleared) for an empty
   // or unknown name.

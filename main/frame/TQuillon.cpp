@@ -116,8 +116,8 @@ bool TQuillon::SetupUI() {
   MMTech->setVisible(QFile::exists(folder + "/Tech.htm") || QFile::exists(folder + "/Tech.txt"));
 
   UpdateProjectActions();
-  PlcLinkTimeOut = LinkTimeOut;
-  PlcLinkRetry = LinkRetry;
+  PLC->TimeOut = LinkTimeOut;
+  PLC->Retry = LinkRetry;
   TimerClock->setInterval(LinkTimeOut * 1000);
   return true;
 }
@@ -201,8 +201,8 @@ void TQuillon::TeardownUI() {
   // Nothing is brought up to date while the form comes apart.
   updater_.reset();
   modalFocus_.reset();
-  LinkTimeOut = PlcLinkTimeOut;
-  LinkRetry = PlcLinkRetry;
+  LinkTimeOut = PLC->TimeOut;
+  LinkRetry = PLC->Retry;
   // A start that ended before the message loop changed no option, and keeps
   // the reopen request for the next start.
   if (!startFailed_) SaveOptions();

@@ -111,10 +111,6 @@ class TQuillon : public QMainWindow {
   AnsiString LinkText;
   QRect DesktopRect;
   AnsiString MessageText;
-  // The link's time-out and retry settings and trace area, held here until
-  // the central PLC object takes them over.
-  int PlcLinkTimeOut = 1, PlcLinkRetry = 5;
-  TLinkTrace LinkTraceBuffer;
 
   // --- Components ---
   QMdiArea* MdiArea = nullptr;

@@ -3,6 +3,7 @@
 // by kind and checked for overlap; and the confirmations for deleting status
 // and diagnosis pages.
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 
@@ -14,6 +15,8 @@
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "tables/TFormTableEdit.h"
+#include "tables/TableEditors.h"
 #include "tables/core/TableRead.h"
 #include "tables/core/TableSource.h"
 #include "tvutil/MsgBox.h"
@@ -67,9 +70,19 @@ bool DeletePageAsked(TQuillon& form, bool diagnosis, const AnsiString& name) {
 
 }  // namespace
 
-bool FormTableUI::ShowHeaderDialog(TTableInf&, const AnsiString&) { return false; }
+bool FormTableUI::ShowHeaderDialog(TTableInf& table, const AnsiString& presetRef) {
+  TFormTableEdit dialog;
+  dialog.SetTable(&table);
+  if (!presetRef.empty()) dialog.EditRef->setText(FromGbk(presetRef));
+  return dialog.exec() == QDialog::Accepted;
+}
 
-bool FormTableUI::ShowEditor(TTableInf&) { return false; }
+bool FormTableUI::ShowEditor(TTableInf& table) {
+  const TableEditorMaker make = FindTableEditor(table.Type);
+  if (!make) return false;
+  const std::unique_ptr<QDialog> editor = make(table);
+  return editor && editor->exec() == QDialog::Accepted;
+}
 
 void FormTableUI::ReadTableData(TTableInf& table, bool fromPLC) { form_.ReadTableData(&table, fromPLC); }
 
@@ -269,7 +282,8 @@ void TQuillon::ActionTableAdjExecute() {
   Views->RefreshTables();
 }
 
-// The table file dialogs are not part of the program yet; their actions stay greyed.
+// The table file dialogs are not part of the program yet; their actions stay greyed
+// (FormTableUI::kTableFilesAvailable).
 void TQuillon::ActionImportTableExecute() {}
 
 void TQuillon::ActionExportTableExecute() {}

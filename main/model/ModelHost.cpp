@@ -1,5 +1,7 @@
 #include "model/ModelHost.h"
 
+#include <time.h>
+
 #include "model/ModuleCatalog.h"
 
 namespace {
@@ -44,7 +46,50 @@ class DetachedParts final : public ModelMessageWindow,
   bool RunEditOption() const override { return false; }
 };
 
+// No transport: nothing opens, nothing is sent. The system's tick count as
+// the clock; no timers, and pauses that take no time.
+class DetachedLinkParts final : public ModelTransport,
+                                public ModelClock,
+                                public ModelTimers,
+                                public ModelWait,
+                                public ModelLinkForms {
+ public:
+  bool Open(TLinkMedium) override { return false; }
+  void Close(TLinkMedium) override {}
+  bool Write(TLinkMedium, const uint8_t*, size_t) override { return false; }
+  bool Active(TLinkMedium) const override { return false; }
+  void Rebind(TLinkMedium) override {}
+  bool HasModemLine(const AnsiString&) const override { return false; }
+  bool OpenModemLine(const AnsiString&) override { return false; }
+
+  uint32_t Now() const override {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return uint32_t(uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000);
+  }
+
+  void SetEnabled(LinkTimer, bool) override {}
+  bool Enabled(LinkTimer) const override { return false; }
+  void SetInterval(LinkTimer, uint32_t) override {}
+  uint32_t Interval(LinkTimer) const override { return 0; }
+  void Pause(uint32_t) override {}
+  void Pump(uint32_t) override {}
+
+  void ActionOffLine() override {}
+  void SetLinkState(uint8_t) override {}
+  void UpdateStatusImages() override {}
+  void Beep() override {}
+  bool TraceLinkTicked() const override { return false; }
+  void AddTraceLine(const AnsiString&) override {}
+  bool DebugMode() const override { return false; }
+  bool BlockOperationRunning() const override { return false; }
+  void SetRunPopup(bool) override {}
+  bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
+  bool IsUnknownOemModule(const AnsiString&) const override { return false; }
+};
+
 DetachedParts gDetached;
+DetachedLinkParts gDetachedLinkParts;
 DetachedLink gDetachedLink;
 const ModuleCatalog gNoModules;
 
@@ -60,5 +105,10 @@ ModelHost CompleteHost(const ModelHost& host) {
   if (h.mainWindow == nullptr) h.mainWindow = &gDetached;
   if (h.editors == nullptr) h.editors = &gDetached;
   if (h.modules == nullptr) h.modules = &gNoModules;
+  if (h.transport == nullptr) h.transport = &gDetachedLinkParts;
+  if (h.clock == nullptr) h.clock = &gDetachedLinkParts;
+  if (h.timers == nullptr) h.timers = &gDetachedLinkParts;
+  if (h.wait == nullptr) h.wait = &gDetachedLinkParts;
+  if (h.linkForms == nullptr) h.linkForms = &gDetachedLinkParts;
   return h;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/LinkHost.h"
 #include "platform/AnsiString.h"
 
 struct ModuleCatalog;
@@ -199,6 +200,12 @@ struct ModelHost {
   ModelMainWindow* mainWindow = nullptr;
   ModelEditors* editors = nullptr;
   const ModuleCatalog* modules = nullptr;
+  // The link side's transports, clock, timers, pump and forms.
+  ModelTransport* transport = nullptr;
+  ModelClock* clock = nullptr;
+  ModelTimers* timers = nullptr;
+  ModelWait* wait = nullptr;
+  ModelLinkForms* linkForms = nullptr;
 };
 
 // The parts not given (null) replaced by the detached ones.

@@ -2,9 +2,12 @@
 // TTvPLC: the central PLC object, one global instance `PLC`. This is its program
 // side: the three program images, the program units built from the project
 // image and laid back into it, element comments, labels and vectors, and the
-// tables the monitoring fills. The link side (transports, frames, jobs) reaches
-// it through ModelLink and joins the same class.
+// tables the monitoring fills. Its link side (transports, frames, replies) is
+// the program side's ModelLink; link fields in TPLCLinkFields, the link's own
+// work in TTvPLCLink*.cpp. Everything runs on the user-interface thread.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "model/SectionList.h"
 #include "model/TPLCMem.h"
 #include "model/TTvFileSectionNet.h"
+#include "model/TTvPLCLinkFields.h"
 #include "model/TTvSection.h"
 #include "model/TvDocInf.h"
 #include "model/TvVectorInf.h"
@@ -47,7 +51,7 @@ struct UseCheckEntry {
   char Text[8] = {};            // "%c%d": area letter and element number
 };
 
-class TTvPLC {
+class TTvPLC : public TPLCLinkFields, public DetachedLink {
  public:
   // One cell per element address the model's address map produces (F registers
   // and D3072-D4095 included).
@@ -113,6 +117,94 @@ class TTvPLC {
   TStringList MonitorRefs;
   // The last list BuildUseCheckList made.
   std::vector<UseCheckEntry> UseCheckList;
+
+  // --- link side: state and transports ---
+  // LinkResult := state; -1 also forgets the medium (the transport stays open)
+  // and the exchange in progress, 100 only the exchange in progress.
+  void ResetLinkState(int32_t state);
+  void SetConnected(bool connected);
+  void SetCPUType(uint16_t cpuType);
+  // The project image's code-size mark is 'T' or 'V' (program from 256).
+  bool IsExtCodeArea() const;
+  // Each opening returns false and changes nothing while a medium is open.
+  bool OpenSerial();
+  // Warning 1114 for a line the modem devices don't know, 1115 when opening
+  // or dialling fails; false then.
+  bool OpenModem(const AnsiString& line);
+  bool OpenUDP();
+  bool OpenTCPClient();
+  bool OpenTCPServer();
+  // The simulator as the link: connected, CPU type from the project's OS word.
+  bool StartSimulator();
+  // False when no medium is open; else clears the link's online state, stops
+  // the transport and forgets the medium.
+  bool CloseLink();
+  bool GoOffline();
+
+  // --- link side: frames out ---
+  // Frames body (at most 2042 bytes) for StationNo into SendBuf and sends it;
+  // false, nothing sent, for a longer body.
+  bool SendFrame(uint8_t job, const char* body, int length);
+  // The same without sending.
+  bool BuildFrame(uint8_t job, const char* body, int length);
+  // Sends SendBuf over the open medium; false with no medium or nothing framed.
+  bool SendPacket();
+  // While simulating, a request answered from the simulator's memory; true.
+  bool SimuReply(const uint8_t* frame, int length);
+  // Re-establishes the transport before a resend the user asked for.
+  void RestartTransport();
+  // Re-establishes a socket transport after a bad reply.
+  void RestartSocket();
+  void ClearLinkCounters();
+
+  // --- link side: waiting ---
+  // Sends one request as job 11 and, unless noWait, waits for its reply with
+  // the interface alive; true when answered (or not waited for); false when
+  // another wait owns the link (beep, nothing sent), when the user gave up,
+  // when the link ended, and when the controller refused the request.
+  bool SendAndWait(const char* body, int length, bool hourglass, bool noWait);
+  bool SendAndWait(const AnsiString& body, bool hourglass, bool noWait) override;
+  // SendAndWait in transfer mode 7; mode and job come back afterwards.
+  bool SendAndWaitStandalone(const char* body, int length, bool hourglass, bool noWait);
+  // A request that looks for a controller: true when a valid reply with the
+  // right command came back.
+  bool SendProbe(bool clearReceive, const char* body, int length, bool hourglass, bool noWait);
+  // The main form's clock timer: resends, asks after Retry ticks, polls an idle link.
+  void OnClockTick();
+
+  // --- link side: the trace ---
+  // Records the frame sent / received around a failure (error, time-out).
+  void TraceSend(bool error, bool timeout);
+  void TraceRecv(bool error, bool timeout);
+  static bool IsCloseCommand(int command);
+
+  // The steps that take replies, by job (TPLCJob); an empty one takes nothing.
+  // The result of job 5's step is RecvData's.
+  std::array<std::function<int()>, 33> JobSteps;
+
+  // --- link side: replies in ---
+  // One received chunk (at most 2048 bytes): 1 handled or waiting for more, 0 refused.
+  int RecvData(const uint8_t* bytes, int count);
+  // The frame check, and the shape of a reply: room for station, command and
+  // error digit, all hex.
+  bool CheckFrame(const uint8_t* frame, int length) const;
+  // Answers a request received in slave mode: 0 answered, 1 checksum error,
+  // 2 format error, 3 address error, 4 command not supported.
+  int SlaveAnswer(const uint8_t* frame, int length);
+
+  // --- ModelLink ---
+  bool Connected() const override { return connected_; }
+  bool Simulating() const override { return simulating_; }
+  uint16_t CPUType() const override { return cpuType_; }
+  uint8_t StatusByte(int index) const override { return index >= 0 && index < 4 ? StatusBytes[index] : 0; }
+  void ResetForProject() override;
+  // While simulating the simulated RUN flag; else RUN of the last status and connected.
+  bool IsRun() const override;
+  uint8_t TransferMode() const override { return XferMode; }
+  uint16_t AccessWord() const override { return accessWord_; }
+  void SetMessageBoxShown(bool shown) override { ModalPause = shown; }
+  AnsiString ReplyFrame() const override;
+  void SetSimRun(bool run) override { SimRun = run; }
 
   // The main window and the link attach here; parts left null stay detached.
   void SetHost(const ModelHost& host) { host_ = CompleteHost(host); }
@@ -396,6 +488,32 @@ class TTvPLC {
   void UpdateProtectMarks();
 
  private:
+  // Link helpers.
+  void SetPanel(int panel, const AnsiString& text) { host_.statusBar->SetPanelText(panel, text); }
+  bool OpenMedium(TLinkMedium medium);
+  // A message box about the link: the reply time-out waits meanwhile.
+  int LinkBox(const AnsiString& text, int captionId, int flags);
+  int ReplyProtocolError();
+  int ReplyWrongEcho(int echoed, int sent);
+  void DropOverflow();
+  // Waiting: the time-out rule (false: the wait ended), the end of a wait,
+  // the tick with a reply awaited.
+  bool WaitTimeOut(uint32_t& base, bool hourglass);
+  void EndWait(bool hourglass);
+  void TickAwaited();
+  // After the frame checks: error digit, the link's own commands, dispatch.
+  int HandleReply();
+  int WarnErrorDigit();
+  void TakeStatusBytes();
+  int DispatchReply();
+  // The "2A" reply's checks: -1 to go on, else RecvData's result.
+  int CheckSysInfoReply();
+  int CompareControllerWithProject(uint8_t modelClass, uint16_t os);
+  void TraceRecord(char kind, int seq, const char* suffix, const uint8_t* frame, int length, uint32_t tick,
+                   bool dateStamp);
+  // "<head> [tick] length" and a hex dump to the trace window when its link item is ticked.
+  void TraceFrame(const char* head, uint32_t tick, const uint8_t* frame, int length);
+
   void ReportUndrawable(const std::vector<const TTvNet*>& nets);
   void WriteSlot(uint16_t slot, uint16_t value);
   // A modal box from the string table; the link knows that it is shown.
@@ -419,6 +537,16 @@ class TTvPLC {
                        const AnsiString& newRef);
 
   ModelHost host_;
+  // Link fields answered through ModelLink.
+  bool connected_ = false;
+  bool simulating_ = false;
+  uint16_t cpuType_ = 0;
+  uint16_t accessWord_ = 0;
+  // RecvBuf holds a frame already handed on, not one in progress.
+  bool recvComplete_ = false;
+  // The reply awaited by a send-and-wait was accepted / refused by its error digit.
+  bool replyAccepted_ = false;
+  bool replyRefused_ = false;
 };
 
 // The one central PLC object of the program.

@@ -15,6 +15,7 @@
 #include "editor/core/EditConfig.h"
 #include "frame/TQuillon.h"
 #include "frame/WinMain.h"
+#include "model/TTvPLC.h"
 #include "support/FrameFixture.h"
 #include "testing/TestScope.h"
 #include "tvutil/IniStore.h"
@@ -39,8 +40,8 @@ TEST_F(MainForm, StartsWithItsDefaults) {
   EXPECT_EQ(form.WarningCnt, 25);
   EXPECT_EQ(form.LinkTimeOut, 1);
   EXPECT_EQ(form.LinkRetry, 5);
-  EXPECT_EQ(form.PlcLinkTimeOut, 1);
-  EXPECT_EQ(form.PlcLinkRetry, 5);
+  EXPECT_EQ(PLC->TimeOut, 1);
+  EXPECT_EQ(PLC->Retry, 5);
   EXPECT_EQ(form.LinkState, 0);
   EXPECT_FALSE(form.Modified);
   EXPECT_EQ(form.AutoLinkPort, 500);
@@ -61,7 +62,7 @@ TEST_F(MainForm, StartsWithItsDefaults) {
   EXPECT_TRUE(form.KeptRecords && form.IOModules && form.PLCIOModules);
   EXPECT_EQ(form.LabelHlp->text(), "QLN_ENG.HLP");
   EXPECT_EQ(form.OpenDialog->defaultSuffix(), "qxl");
-  EXPECT_EQ(form.LinkTraceBuffer.TraceWritePos, 10u);
+  EXPECT_EQ(PLC->TracePos, 10);
   EXPECT_FALSE(form.SimSettings.Loaded);
   EXPECT_FALSE(Modules.Types.empty());
   EXPECT_EQ(StoredInteger("AutoSaveIndex"), 0);
@@ -226,12 +227,16 @@ TEST_F(MainForm, OptionsLastFromRunToRun) {
     EXPECT_EQ(form.LinkTimeOut, 1);
     EXPECT_EQ(form.LinkRetry, 7);
     form.WarningCnt = 40;
-    form.PlcLinkTimeOut = 5;  // as the link settings dialog leaves it
+    PLC->TimeOut = 5;  // as the link settings dialog leaves it
     form.NewProjectModel = "Vks-20MC";
-    form.LinkTraceBuffer.TraceWritePos = 500;
-    form.LinkTraceBuffer.FrameSeqNo = 3;
-    form.LinkTraceBuffer.Buffer[10] = 0x55;
+    PLC->TracePos = 500;
+    PLC->SeqNo = 3;
+    PLC->TraceRing[10] = 0x55;
   }
+  // The next start takes the ring from the settings file.
+  PLC->TracePos = 10;
+  PLC->SeqNo = 0;
+  PLC->TraceRing[10] = 0;
   // A normal exit clears the reopen request and keeps the rest.
   EXPECT_EQ(StoredString("TempFile"), "");
   EXPECT_EQ(StoredString("NewProjectModelDef"), "Vks-20MC");
@@ -242,9 +247,9 @@ TEST_F(MainForm, OptionsLastFromRunToRun) {
   EXPECT_EQ(form.LinkTimeOut, 5);
   EXPECT_EQ(form.TimerClock->interval(), 5000);
   EXPECT_EQ(form.TempFile, "");
-  EXPECT_EQ(form.LinkTraceBuffer.TraceWritePos, 500u);
-  EXPECT_EQ(form.LinkTraceBuffer.FrameSeqNo, 3u);
-  EXPECT_EQ(form.LinkTraceBuffer.Buffer[10], 0x55);
+  EXPECT_EQ(PLC->TracePos, 500);
+  EXPECT_EQ(PLC->SeqNo, 3);
+  EXPECT_EQ(PLC->TraceRing[10], 0x55);
 }
 
 TEST_F(MainForm, ToolBarsKeepTheirRowsAndVisibility) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 
@@ -12,6 +14,7 @@
 #include "frame/TQuillon.h"
 #include "frame/WinMain.h"
 #include "frame/core/CryptLib.h"
+#include "hardware/TFormSelModelIO.h"
 #include "support/FrameFixture.h"
 #include "testing/TestScope.h"
 
@@ -21,7 +24,7 @@ const char* const kOemModules =
     "[OEMNo]\r\nTag=7\r\n"
     "[WinTitle]\r\nProgStr=ACME Ladder\r\n"
     "[OEMFile]\r\nFileExtQXL=abc\r\nFileExtQXLFilter=ACME project [*.abc]|*.abc\r\nFilePLCName=AC-PLC\r\n"
-    "[OEMSer]\r\nVke=NONE\r\n"
+    "[OEMSer]\r\nVke=NONE\r\nOEMSeriesTMsg=Line:\r\n"
     "[OEMDefModule]\r\nOEMDefNew=AC-20MA\r\n"
     "[OEMModules]\r\nI0000=Vks-6AD\r\nJ0000=AC-6AD\r\n"
     "[OEMHelpDef]\r\nFunHelpEn=0\r\n";
@@ -81,6 +84,11 @@ TEST_F(OemLook, PairWithOneTagStylesTheMainWindow) {
     EXPECT_EQ(ModuleEntryText((*form.SpecialModuleNames)[0], kShownNameOffset), "AC-6AD");
     EXPECT_EQ(form.Naming.SpecialModules[smVks6AD].Get(), "AC-6AD");
     EXPECT_EQ(Modules.OemTag, "7");
+    // The model choice was made after the database and carries the OEM's label.
+    ASSERT_NE(FormSelModelIO, nullptr);
+    EXPECT_EQ(FormSelModelIO->LabelSeriesTMsg->text(), "Line:");
+    EXPECT_EQ(FormSelModelIO->LabelPointsTMsg->text(), QString::fromUtf8("点数:"));
+    EXPECT_GT(FormSelModelIO->ComboBox0->count(), 0);
     form.close();
   });
   EXPECT_EQ(WinMain(), 0);

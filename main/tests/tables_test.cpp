@@ -354,10 +354,16 @@ TEST_F(Tables, TheCommandsFollowTheProjectAndItsTables) {
   form->UpdateCommandActions();
   EXPECT_TRUE(form->ActionASCII->isEnabled());
   EXPECT_TRUE(form->ActionDelLinkTable->isEnabled());
-  EXPECT_FALSE(form->ActionAddASCII->isEnabled()) << "no settings dialog to add with yet";
+  EXPECT_TRUE(form->ActionAddASCII->isEnabled());
+  EXPECT_FALSE(form->ActionTableAdj->isEnabled()) << "no tables to list";
+  EXPECT_FALSE(form->ActionImportTable->isEnabled()) << "no table file dialogs yet";
+  Add(ttASCII, "R0");
+  form->UpdateCommandActions();
+  EXPECT_TRUE(form->ActionTableAdj->isEnabled());
   form->LinkState = 0;
   form->UpdateCommandActions();
   EXPECT_FALSE(form->ActionASCII->isEnabled());
+  EXPECT_FALSE(form->ActionAddASCII->isEnabled());
   EXPECT_TRUE(form->ActionDelASCII->isEnabled());
 }
 

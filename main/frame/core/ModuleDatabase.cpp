@@ -18,11 +18,85 @@ bool LessNoCase(const AnsiString& a, const AnsiString& b) {
   });
 }
 
-bool SameNoCase(const AnsiString& a, const AnsiString& b) { return !LessNoCase(a, b) && !LessNoCase(b, a); }
+// Inserts item at its key's place in a list sorted without regard to case;
+// false (item dropped) when an item of the same key is there.
+template <class List, class KeyOf>
+bool InsertSorted(List& list, typename List::value_type item, KeyOf key) {
+  const AnsiString name = key(item);
+  auto at = std::lower_bound(list.begin(), list.end(), name,
+                             [&](const auto& e, const AnsiString& k) { return LessNoCase(key(e), k); });
+  if (at != list.end() && !LessNoCase(name, key(*at))) return false;
+  list.insert(at, std::move(item));
+  return true;
+}
+
+// The item of that key in a list sorted without regard to case; null when none.
+template <class List, class KeyOf>
+const typename List::value_type* FindSorted(const List& list, const AnsiString& name, KeyOf key) {
+  auto at = std::lower_bound(list.begin(), list.end(), name,
+                             [&](const auto& e, const AnsiString& k) { return LessNoCase(key(e), k); });
+  return at != list.end() && !LessNoCase(name, key(*at)) ? &*at : nullptr;
+}
+
+const AnsiString& OriginalOf(const TOEMModule& m) { return m.Original; }
+const AnsiString& NewNameOf(const TNewOEMModule& m) { return m.NewName; }
+
+// The key words of the display flags ("Disp" + word + "Del" / "Rev") and the
+// category each stands for.
+struct DispFlagRow {
+  const char* category;
+  const char* word;
+};
+// clang-format off
+constexpr DispFlagRow kDispFlags[kDispFlagCount] = {
+  {"",     "All"}, {"PLC", "PLC"}, {"I/OP", "IOP"}, {"I/O", "IO"},
+  {"I/OB", "IOB"}, {"POW", "POW"}, {"COM",  "COM"},
+};
+// clang-format on
 
 // MinOSVer and MaxOSVer below 256 count in sixteenths of a version.
 uint16_t MinOs(int v) { return uint16_t(uint16_t(v) < 256 ? uint16_t(v) * 16 : uint16_t(v)); }
 uint16_t MaxOs(int v) { return uint16_t(uint16_t(v) < 256 ? uint16_t(v) * 16 + 15 : uint16_t(v)); }
+
+// The properties of a model from its section; a missing or malformed number reads as 0.
+void ReadProperties(const TIniFile& ini, const AnsiString& section, TVarkoModule& m) {
+  auto number = [&](const char* key) { return ini.ReadInteger(section, key, 0); };
+  m.Description = ini.ReadString(section, "Description", "");
+  m.MinOS = MinOs(number("MinOSVer"));
+  m.MaxOS = MaxOs(number("MaxOSVer"));
+  m.AI = uint16_t(number("AI"));
+  m.AO = uint16_t(number("AO"));
+  m.DI = uint16_t(number("DI"));
+  m.DO = uint16_t(number("DO"));
+  const AnsiString aux = ini.ReadString(section, "AuxType", "_");
+  m.AuxType = aux.empty() ? '_' : aux[0];
+  m.Aux = uint8_t(number("Aux"));
+  m.AuxChMap = uint8_t(number("AuxChMap"));
+  m.AuxAI = uint16_t(number("AuxAI"));
+  m.AuxAO = uint16_t(number("AuxAO"));
+  m.V5DC = number("V5DC");
+  m.V24DC = number("V24DC");
+  m.V24DCI = number("V24DCI");
+  m.DV5DC = number("DV5DC");
+  m.DV24DC = number("DV24DC");
+  m.DV24DCI = number("DV24DCI");
+  m.DV24SUM = number("DV24SUM") != 0;
+  m.UnExp = number("UnExp") != 0;
+  m.UnExpB = number("UnExpB") != 0;
+  m.Tout = number("Tout") != 0;
+}
+
+// The pairs "<first>%04d" / "<second>%04d" of a section up to the first one
+// with an empty half.
+template <class Add>
+void ReadPairs(const TIniFile& ini, const char* first, const char* second, Add add) {
+  for (int n = 0; n < kMaxListed; ++n) {
+    AnsiString a = ini.ReadString("OEMModules", Format("%s%04d", first, n), "");
+    AnsiString b = ini.ReadString("OEMModules", Format("%s%04d", second, n), "");
+    if (a.empty() || b.empty()) break;
+    add(std::move(a), std::move(b));
+  }
+}
 
 }  // namespace
 
@@ -33,18 +107,44 @@ bool TTvModules::Load(const AnsiString& folder, const TIniFile* oemModules) {
 
 bool TTvModules::LoadOEMModules(const TIniFile* ini) {
   OemLoaded = false;
+  DispDelFlags.fill(false);
+  DispRevFlags.fill(false);
   if (!ini) return false;
   OemTag = ini->ReadString("OEMNo", "Tag", "0");
   OemLoaded = true;
-  for (int n = 0; n < kMaxListed; ++n) {
-    AnsiString original = ini->ReadString("OEMModules", Format("I%04d", n), "");
-    AnsiString oem = ini->ReadString("OEMModules", Format("J%04d", n), "");
-    if (original.empty() || oem.empty()) break;
-    auto at = std::upper_bound(
-        OemRenames.begin(), OemRenames.end(), original,
-        [](const AnsiString& key, const TOEMModule& m) { return LessNoCase(key, m.Original); });
-    OemRenames.insert(at, {original, oem});
+  for (int f = 0; f < kDispFlagCount; ++f) {
+    DispDelFlags[size_t(f)] = ini->ReadInteger("OEMModules", Format("Disp%sDel", kDispFlags[f].word), 1) != 0;
+    DispRevFlags[size_t(f)] = ini->ReadInteger("OEMModules", Format("Disp%sRev", kDispFlags[f].word), 0) != 0;
   }
+  ReadPairs(*ini, "I", "J", [&](AnsiString original, AnsiString oem) {
+    InsertSorted(OemRenames, TOEMModule{std::move(original), std::move(oem)}, OriginalOf);
+  });
+  ReadPairs(*ini, "M", "N", [&](AnsiString base, AnsiString name) {
+    InsertSorted(OemNewNames, TNewOEMModule{std::move(base), std::move(name)}, NewNameOf);
+  });
+  return true;
+}
+
+void TTvModules::SetDisplayFlags(const TModuleType& type, TVarkoModule& m) const {
+  if (DispDelFlags[kDispAll]) {
+    m.DispDel = true;
+    m.DispRev = DispRevFlags[kDispAll];
+    return;
+  }
+  m.DispDel = true;
+  m.DispRev = false;
+  for (int f = kDispPLC; f < kDispFlagCount; ++f)
+    if (type.Type == kDispFlags[f].category) {
+      m.DispDel = DispDelFlags[size_t(f)];
+      m.DispRev = DispRevFlags[size_t(f)];
+    }
+}
+
+bool TTvModules::AddModule(TModuleType& type, std::unique_ptr<TVarkoModule> m) {
+  TVarkoModule* entry = m.get();
+  auto nameOf = [](const auto& e) -> const AnsiString& { return e->Name; };
+  if (!InsertSorted(AllModules, std::move(m), nameOf)) return false;
+  InsertSorted(type.Modules, entry, nameOf);
   return true;
 }
 
@@ -52,65 +152,63 @@ bool TTvModules::LoadModules(const AnsiString& folder) {
   std::optional<TIniFile> ini = TIniFile::Load(folder + "/Modules.ini");
   if (!ini) return false;
   for (int i = 0; i < kMaxListed; ++i) {
-    AnsiString section = ini->ReadString("ModuleType", Format("I%04d", i), "");
+    const AnsiString section = ini->ReadString("ModuleType", Format("I%04d", i), "");
     if (section.empty()) break;
-    auto type = std::make_unique<TModuleType>();
-    type->Name = section;
-    type->Type = ini->ReadString(section, "Type", "");
-    type->Default = ini->ReadString(section, "Default", "");
-    type->OemLoaded = OemLoaded;
+    auto fresh = std::make_unique<TModuleType>();
+    fresh->Name = section;
+    fresh->Type = ini->ReadString(section, "Type", "");
+    fresh->Default = ini->ReadString(section, "Default", "");
+    fresh->OemLoaded = OemLoaded;
+    TModuleType& type = *fresh;
+    if (!InsertSorted(Types, std::move(fresh), [](const auto& t) -> const AnsiString& { return t->Name; }))
+      continue;
     for (int j = 0; j < kMaxListed; ++j) {
-      AnsiString listed = ini->ReadString(section, Format("I%04d", j), "");
+      const AnsiString listed = ini->ReadString(section, Format("I%04d", j), "");
       if (listed.empty()) break;
       auto m = std::make_unique<TVarkoModule>();
       m->Name = listed;
       if (OemLoaded) {
-        for (const TOEMModule& pair : OemRenames)
-          if (SameNoCase(pair.Original, listed)) {
-            m->Name = pair.OemName;
-            m->ORGModule = listed;
-            m->Renamed = true;
-            break;
-          }
+        if (const TOEMModule* pair = FindSorted(OemRenames, listed, OriginalOf)) {
+          m->Name = pair->OemName;
+          m->ORGModule = listed;
+          m->Renamed = true;
+        } else {
+          SetDisplayFlags(type, *m);
+        }
       }
       m->TypeName = section;
-      m->Description = ini->ReadString(listed, "Description", "");
-      m->MinOS = MinOs(ini->ReadInteger(listed, "MinOSVer", 0));
-      m->MaxOS = MaxOs(ini->ReadInteger(listed, "MaxOSVer", 0));
-      m->AI = uint16_t(ini->ReadInteger(listed, "AI", 0));
-      m->AO = uint16_t(ini->ReadInteger(listed, "AO", 0));
-      m->DI = uint16_t(ini->ReadInteger(listed, "DI", 0));
-      m->DO = uint16_t(ini->ReadInteger(listed, "DO", 0));
-      AnsiString aux = ini->ReadString(listed, "AuxType", "_");
-      m->AuxType = aux.empty() ? '_' : aux[0];
-      auto number = [&](const char* key) { return ini->ReadInteger(listed, key, 0); };
-      m->Aux = uint8_t(number("Aux"));
-      m->AuxChMap = uint8_t(number("AuxChMap"));
-      m->AuxAI = uint16_t(number("AuxAI"));
-      m->AuxAO = uint16_t(number("AuxAO"));
-      m->V5DC = number("V5DC");
-      m->V24DC = number("V24DC");
-      m->V24DCI = number("V24DCI");
-      m->DV5DC = number("DV5DC");
-      m->DV24DC = number("DV24DC");
-      m->DV24DCI = number("DV24DCI");
-      m->DV24SUM = number("DV24SUM") != 0;
-      m->Tout = number("Tout") != 0;
-      m->UnExp = number("UnExp") != 0;
-      m->UnExpB = number("UnExpB") != 0;
-      auto at = std::upper_bound(
-          type->Modules.begin(), type->Modules.end(), m->Name,
-          [](const AnsiString& key, const TVarkoModule* e) { return LessNoCase(key, e->Name); });
-      type->Modules.insert(at, m.get());
-      AllModules.push_back(std::move(m));
+      ReadProperties(*ini, listed, *m);
+      AddModule(type, std::move(m));
     }
-    auto at = std::upper_bound(Types.begin(), Types.end(), type->Name,
-                               [](const AnsiString& key, const std::unique_ptr<TModuleType>& t) {
-                                 return LessNoCase(key, t->Name);
-                               });
-    Types.insert(at, std::move(type));
   }
+  if (OemLoaded) ReadOemModuleFile(folder);
   return true;
+}
+
+void TTvModules::ReadOemModuleFile(const AnsiString& folder) {
+  // The tag names a file beside the database, never one elsewhere.
+  if (OemTag.find('/') != AnsiString::npos || OemTag.find('\0') != AnsiString::npos) return;
+  std::optional<TIniFile> ini = TIniFile::Load(folder + "/Modules" + OemTag + ".ini");
+  if (!ini) return;
+  for (const auto& type : Types)
+    for (TVarkoModule* m : type->Modules) {
+      if (!m->Renamed) continue;
+      AnsiString description = ini->ReadString(m->Name, "Description", "");
+      if (!description.empty()) m->Description = std::move(description);
+    }
+  for (const TNewOEMModule& pair : OemNewNames) {
+    const AnsiString& section = pair.NewName;
+    if (ini->ReadInteger(section, "NewModule", 0) == 0) continue;
+    const AnsiString category = ini->ReadString(section, "Type", "");
+    auto home = std::find_if(Types.begin(), Types.end(), [&](const auto& t) { return t->Type == category; });
+    if (home == Types.end()) continue;
+    auto m = std::make_unique<TVarkoModule>();
+    m->Name = section;
+    m->ORGModule = ini->ReadString(section, "ORGModule", "");
+    m->TypeName = category;
+    ReadProperties(*ini, section, *m);
+    AddModule(**home, std::move(m));
+  }
 }
 
 int TTvModules::IndexOfOEMName(const AnsiString& text) const {
@@ -120,9 +218,8 @@ int TTvModules::IndexOfOEMName(const AnsiString& text) const {
 }
 
 AnsiString TTvModules::OemNameOf(const AnsiString& name) const {
-  for (const TOEMModule& pair : OemRenames)
-    if (SameNoCase(pair.Original, name)) return pair.OemName;
-  return name;
+  const TOEMModule* pair = FindSorted(OemRenames, name, OriginalOf);
+  return pair ? pair->OemName : name;
 }
 
 const TVarkoModule* TTvModules::FindMainUnit(const AnsiString& name) const {
@@ -145,4 +242,6 @@ void FillModuleCatalog(const TTvModules& modules, ModuleCatalog& catalog) {
   }
   for (const TOEMModule& pair : modules.OemRenames)
     catalog.OemModelNames.push_back({pair.Original, pair.OemName});
+  for (const TNewOEMModule& pair : modules.OemNewNames)
+    catalog.OemPLCModels.push_back({pair.BaseName, pair.NewName});
 }

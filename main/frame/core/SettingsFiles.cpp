@@ -44,34 +44,32 @@ bool SaveSimSettingsFile(const AnsiString& path, const TSimSettings& s) {
   return WriteFileAtomic(path, bytes.data(), bytes.size());
 }
 
-void TLinkTrace::Clear() {
-  std::fill(Buffer.begin(), Buffer.end(), 0);
-  TraceWritePos = kTraceFirstRecord;
-  FrameSeqNo = 0;
-}
-
-bool LoadTraceFile(const AnsiString& path, TCryptLib& cipher, TLinkTrace& trace) {
+bool LoadTraceFile(const AnsiString& path, TCryptLib& cipher, std::vector<uint8_t>& ring, int32_t& position,
+                   int32_t& sequence) {
   std::vector<uint8_t> file, plain;
   if (ReadFile(path, file) && cipher.DecryptFileData(file, plain) && plain.size() == kLinkTraceSize) {
     TByteReader r(plain);
-    uint32_t pos = r.DWord(), seq = r.DWord();
+    const uint32_t pos = r.DWord(), seq = r.DWord();
     if (pos >= kTraceFirstRecord && pos <= kLinkTraceSize) {
-      trace.Buffer = std::move(plain);
-      trace.TraceWritePos = pos;
-      trace.FrameSeqNo = seq;
+      ring = std::move(plain);
+      position = int32_t(pos);
+      sequence = int32_t(seq);
       return true;
     }
   }
-  trace.Clear();
+  ring.assign(kLinkTraceSize, 0);
+  position = int32_t(kTraceFirstRecord);
+  sequence = 0;
   return false;
 }
 
-bool SaveTraceFile(const AnsiString& path, TCryptLib& cipher, TLinkTrace& trace) {
-  trace.Buffer.resize(kLinkTraceSize);
+bool SaveTraceFile(const AnsiString& path, TCryptLib& cipher, std::vector<uint8_t>& ring, int32_t position,
+                   int32_t sequence) {
+  ring.resize(kLinkTraceSize);
   TByteWriter w;
-  w.DWord(trace.TraceWritePos);
-  w.DWord(trace.FrameSeqNo);
-  std::copy(w.Bytes.begin(), w.Bytes.end(), trace.Buffer.begin());
-  std::vector<uint8_t> out = cipher.EncryptFileData(trace.Buffer);
+  w.DWord(uint32_t(position));
+  w.DWord(uint32_t(sequence));
+  std::copy(w.Bytes.begin(), w.Bytes.end(), ring.begin());
+  std::vector<uint8_t> out = cipher.EncryptFileData(ring);
   return WriteFileAtomic(path, out.data(), out.size());
 }

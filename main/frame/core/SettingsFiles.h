@@ -30,18 +30,16 @@ bool SaveSimSettingsFile(const AnsiString& path, const TSimSettings& settings);
 inline constexpr size_t kLinkTraceSize = 204800;
 inline constexpr uint32_t kTraceFirstRecord = 10;
 
-struct TLinkTrace {
-  std::vector<uint8_t> Buffer = std::vector<uint8_t>(kLinkTraceSize);
-  uint32_t TraceWritePos = kTraceFirstRecord;
-  uint32_t FrameSeqNo = 0;
-  // The empty trace: all zero, write position 10, sequence 0.
-  void Clear();
-};
-
-// Deciphers path into the trace; true when it held a trace. A missing file,
-// a wrong key, a size other than 204,800 bytes or a write position outside
-// 10..204,800 give the empty trace and false.
-bool LoadTraceFile(const AnsiString& path, TCryptLib& cipher, TLinkTrace& trace);
-// Stores the position and sequence into bytes 0-7 and writes the enciphered
-// area atomically; false when it can't be written.
-bool SaveTraceFile(const AnsiString& path, TCryptLib& cipher, TLinkTrace& trace);
+// The link trace is the link's ring of 204,800 bytes with its write position
+// and sequence number (kept by the central PLC object).
+//
+// Deciphers path into the ring, position and sequence; true when it held a
+// trace. A missing file, a wrong key, a size other than 204,800 bytes or a
+// write position outside 10..204,800 give the empty trace (all zero,
+// position 10, sequence 0) and false.
+bool LoadTraceFile(const AnsiString& path, TCryptLib& cipher, std::vector<uint8_t>& ring, int32_t& position,
+                   int32_t& sequence);
+// Stores the position and sequence into bytes 0-7 of the ring and writes the
+// enciphered area atomically; false when it can't be written.
+bool SaveTraceFile(const AnsiString& path, TCryptLib& cipher, std::vector<uint8_t>& ring, int32_t position,
+                   int32_t sequence);

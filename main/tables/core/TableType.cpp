@@ -9,16 +9,16 @@ namespace {
 
 // clang-format off
 constexpr TableKindRow kKinds[] = {
-  // code           text  old kind    subkind
-  {ttASCII,       7000, 0,          0},
-  {ttLinkTable,   7001, 1,          0},
-  {ttHSLinkTable, 7002, 1,          1},
-  {ttMotionP,     7003, 2,          0},
-  {ttMotionC,     7004, 3,          0},
-  {ttULink,       7005, kNoOldKind, 0},
-  {ttUReg,        7006, kNoOldKind, 0},
-  {ttMBus,        7007, kNoOldKind, 0},
-  {ttMotionM,     7008, 3,          1},
+  // code           text  old kind    subkind picture
+  {ttASCII,       7000, 0,          0,      50},
+  {ttLinkTable,   7001, 1,          0,      51},
+  {ttHSLinkTable, 7002, 1,          1,      54},
+  {ttMotionP,     7003, 2,          0,      52},
+  {ttMotionC,     7004, 3,          0,      53},
+  {ttULink,       7005, kNoOldKind, 0,      60},
+  {ttUReg,        7006, kNoOldKind, 0,      61},
+  {ttMBus,        7007, kNoOldKind, 0,      62},
+  {ttMotionM,     7008, 3,          1,      53},  // shared with servo commands
 };
 // clang-format on
 

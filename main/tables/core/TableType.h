@@ -40,6 +40,7 @@ struct TableKindRow {
   int textId;        // string-table kind text
   uint16_t oldKind;  // kind and subkind in the old table record, kNoOldKind for none
   uint16_t oldSubKind;
+  int picture;  // the kind's picture in the table lists (project tree pictures)
 };
 
 // The row of a table code, null for a code outside the nine kinds (a mask,

@@ -60,25 +60,38 @@ TEST(SimSettingsFile, OtherRecordsLeaveTheBlockZero) {
   EXPECT_FALSE(LoadSimSettingsFile("/nonexistent/tovrin.smf", s));
 }
 
+// The link's ring with its write position and sequence number.
+struct Trace {
+  std::vector<uint8_t> Buffer = std::vector<uint8_t>(kLinkTraceSize);
+  int32_t TraceWritePos = 10;
+  int32_t FrameSeqNo = 0;
+  bool Load(const AnsiString& path, TCryptLib& cipher) {
+    return LoadTraceFile(path, cipher, Buffer, TraceWritePos, FrameSeqNo);
+  }
+  bool Save(const AnsiString& path, TCryptLib& cipher) {
+    return SaveTraceFile(path, cipher, Buffer, TraceWritePos, FrameSeqNo);
+  }
+};
+
 TEST(TraceFile, KeepsWritePositionAndSequence) {
   TempDir dir;
   AnsiString path = dir.File("quillon.cmf");
   TCryptLib cipher("480317", 4725, 3092, true);
-  TLinkTrace trace;
+  Trace trace;
   trace.Buffer[10] = 0x02;
   trace.Buffer[11] = 'A';
   trace.TraceWritePos = 12345;
   trace.FrameSeqNo = 77;
-  ASSERT_TRUE(SaveTraceFile(path, cipher, trace));
+  ASSERT_TRUE(trace.Save(path, cipher));
   // The area is stored enciphered and compressed, never plain.
   std::vector<uint8_t> stored = ReadBytes(path);
   EXPECT_LT(stored.size(), kLinkTraceSize / 4);
 
-  TLinkTrace back;
+  Trace back;
   back.Buffer[500] = 9;
-  ASSERT_TRUE(LoadTraceFile(path, cipher, back));
-  EXPECT_EQ(back.TraceWritePos, 12345u);
-  EXPECT_EQ(back.FrameSeqNo, 77u);
+  ASSERT_TRUE(back.Load(path, cipher));
+  EXPECT_EQ(back.TraceWritePos, 12345);
+  EXPECT_EQ(back.FrameSeqNo, 77);
   EXPECT_EQ(back.Buffer[11], 'A');
   EXPECT_EQ(back.Buffer[500], 0);
   EXPECT_EQ(back.Buffer[0], 0x39);  // 12345 = 0x3039, low byte first
@@ -108,18 +121,18 @@ TEST(TraceFile, BadFilesGiveTheEmptyTrace) {
   for (const Case& c : kCases) {
     TempDir dir;
     WriteBytes(dir.File("quillon.cmf"), c.file);
-    TLinkTrace t;
+    Trace t;
     t.Buffer[20] = 5;
     t.TraceWritePos = 99;
     t.FrameSeqNo = 3;
-    EXPECT_FALSE(LoadTraceFile(dir.File("quillon.cmf"), cipher, t)) << c.name;
-    EXPECT_EQ(t.TraceWritePos, 10u) << c.name;
-    EXPECT_EQ(t.FrameSeqNo, 0u) << c.name;
+    EXPECT_FALSE(t.Load(dir.File("quillon.cmf"), cipher)) << c.name;
+    EXPECT_EQ(t.TraceWritePos, 10) << c.name;
+    EXPECT_EQ(t.FrameSeqNo, 0) << c.name;
     EXPECT_EQ(t.Buffer[20], 0) << c.name;
   }
-  TLinkTrace t;
-  EXPECT_FALSE(LoadTraceFile("/nonexistent/quillon.cmf", cipher, t));
-  EXPECT_EQ(t.TraceWritePos, 10u);
+  Trace t;
+  EXPECT_FALSE(t.Load("/nonexistent/quillon.cmf", cipher));
+  EXPECT_EQ(t.TraceWritePos, 10);
 }
 
 }  // namespace

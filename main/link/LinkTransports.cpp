@@ -1,0 +1,146 @@
+#include "link/LinkTransports.h"
+
+#include <QByteArray>
+#include <QTcpServer>
+#include <algorithm>
+
+#include "model/LinkFrame.h"
+#include "tvwin/Comm.h"
+
+LinkTransports::LinkTransports(TComm* comm, QTcpServer* server, QObject* parent)
+    : QObject(parent), comm_(comm), server_(server) {
+  connect(&udp_, &QUdpSocket::readyRead, this, &LinkTransports::ReadDatagrams);
+  connect(&client_, &QTcpSocket::readyRead, this, [this] {
+    const QByteArray data = client_.readAll();
+    Hand(data.constData(), size_t(data.size()));
+  });
+  connect(&client_, &QTcpSocket::connected, this, [this] {
+    client_.write(clientPending_);
+    clientPending_.clear();
+  });
+  if (server_) connect(server_, &QTcpServer::newConnection, this, &LinkTransports::AcceptClient);
+}
+
+LinkTransports::~LinkTransports() {
+  if (comm_) comm_->OnReceiveData = nullptr;
+}
+
+void LinkTransports::Hand(const char* bytes, size_t count) {
+  for (size_t at = 0; at < count; at += link_frame::kMaxFrame) {
+    QByteArray chunk(bytes + at, qsizetype(std::min(link_frame::kMaxFrame, count - at)));
+    QMetaObject::invokeMethod(
+        this,
+        [this, chunk] {
+          if (receiver_) receiver_(reinterpret_cast<const uint8_t*>(chunk.constData()), int(chunk.size()));
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+void LinkTransports::ReadDatagrams() {
+  while (udp_.hasPendingDatagrams()) {
+    QByteArray datagram(qsizetype(std::max<qint64>(udp_.pendingDatagramSize(), 0)), 0);
+    const qint64 n = udp_.readDatagram(datagram.data(), datagram.size());
+    if (n > 0) Hand(datagram.constData(), size_t(n));
+  }
+}
+
+void LinkTransports::AcceptClient() {
+  while (QTcpSocket* c = server_->nextPendingConnection()) {
+    serverClient_ = c;
+    connect(c, &QTcpSocket::readyRead, this, [this, c] {
+      const QByteArray data = c->readAll();
+      Hand(data.constData(), size_t(data.size()));
+    });
+    connect(c, &QTcpSocket::disconnected, c, &QObject::deleteLater);
+  }
+}
+
+bool LinkTransports::BindUdp() { return udp_.bind(endpoints.udpLocalAddress, endpoints.udpLocalPort); }
+
+bool LinkTransports::Open(TLinkMedium medium) {
+  switch (medium) {
+    case lmSerial:
+      if (!comm_) return false;
+      comm_->OnReceiveData = [this](QObject*, const char* bytes, uint16_t count) { Hand(bytes, count); };
+      try {
+        comm_->StartComm();
+      } catch (const ECommsError&) {
+        return false;
+      }
+      return true;
+    case lmModem:
+      return modem.Open(modem.line);
+    case lmUDP:
+      return udp_.state() == QAbstractSocket::BoundState || BindUdp();
+    case lmTCPClient:
+      client_.abort();
+      clientPending_.clear();
+      client_.connectToHost(endpoints.tcpHost, endpoints.tcpPort);
+      return true;
+    case lmTCPServer:
+      return server_ &&
+             (server_->isListening() || server_->listen(endpoints.serverAddress, endpoints.serverPort));
+    default:
+      return false;
+  }
+}
+
+void LinkTransports::Close(TLinkMedium medium) {
+  switch (medium) {
+    case lmSerial:
+      if (comm_) comm_->StopComm();
+      break;
+    case lmModem:
+      modem.Drop();
+      modem.Close();
+      break;
+    case lmUDP:
+      udp_.close();
+      break;
+    case lmTCPClient:
+      client_.abort();
+      clientPending_.clear();
+      break;
+    case lmTCPServer:
+      if (serverClient_) serverClient_->abort();
+      if (server_) server_->close();
+      break;
+    default:
+      break;
+  }
+}
+
+bool LinkTransports::Write(TLinkMedium medium, const uint8_t* bytes, size_t count) {
+  const char* data = reinterpret_cast<const char*>(bytes);
+  switch (medium) {
+    case lmSerial:
+      return comm_ && comm_->WriteCommData(data, uint16_t(count));
+    case lmModem:
+      return modem.Write(data, count);
+    case lmUDP:
+      return udp_.writeDatagram(data, qint64(count), endpoints.udpRemoteHost, endpoints.udpRemotePort) ==
+             qint64(count);
+    case lmTCPClient:
+      if (client_.state() == QAbstractSocket::ConnectedState)
+        return client_.write(data, qint64(count)) == qint64(count);
+      if (client_.state() == QAbstractSocket::UnconnectedState) return false;
+      // Still connecting: the bytes go out once it is connected.
+      clientPending_.append(data, qsizetype(count));
+      return true;
+    case lmTCPServer:
+      return serverClient_ && serverClient_->write(data, qint64(count)) == qint64(count);
+    default:
+      return false;
+  }
+}
+
+bool LinkTransports::Active(TLinkMedium medium) const {
+  return medium == lmTCPClient && client_.state() != QAbstractSocket::UnconnectedState;
+}
+
+void LinkTransports::Rebind(TLinkMedium medium) {
+  if (medium != lmUDP) return;
+  udp_.close();
+  BindUdp();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The transports of the controller link: the main form's serial component and
+// server socket, a UDP socket and a TCP client socket of their own, and the
+// modem line. They only move bytes: what arrives is cut into chunks of at
+// most 2048 bytes and handed to the receiver by a queued call, never from
+// inside a component's own signal.
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <cstdint>
+#include <functional>
+
+#include "link/ModemStandIn.h"
+#include "model/LinkHost.h"
+
+class QTcpServer;
+class TComm;
+
+// Where the sockets go; set by whoever opens the link.
+struct LinkEndpoints {
+  QHostAddress udpLocalAddress = QHostAddress(QHostAddress::AnyIPv4);
+  uint16_t udpLocalPort = 0;  // 0: any free port
+  QHostAddress udpRemoteHost = QHostAddress(QHostAddress::LocalHost);
+  uint16_t udpRemotePort = 0;
+  QHostAddress tcpHost = QHostAddress(QHostAddress::LocalHost);
+  uint16_t tcpPort = 0;
+  QHostAddress serverAddress = QHostAddress(QHostAddress::Any);
+  uint16_t serverPort = 0;
+};
+
+class LinkTransports final : public QObject, public ModelTransport {
+ public:
+  // comm and server stay the caller's; either may be null (that medium can't open).
+  LinkTransports(TComm* comm, QTcpServer* server, QObject* parent = nullptr);
+  ~LinkTransports() override;
+
+  // Receives every chunk, on the owner's thread, after the event that brought it.
+  using Receiver = std::function<int(const uint8_t* bytes, int count)>;
+  void SetReceiver(Receiver receiver) { receiver_ = std::move(receiver); }
+
+  LinkEndpoints endpoints;
+  ModemStandIn modem;
+
+  bool Open(TLinkMedium medium) override;
+  void Close(TLinkMedium medium) override;
+  bool Write(TLinkMedium medium, const uint8_t* bytes, size_t count) override;
+  bool Active(TLinkMedium medium) const override;
+  void Rebind(TLinkMedium medium) override;
+  bool HasModemLine(const AnsiString& name) const override { return modem.HasLine(name); }
+  bool OpenModemLine(const AnsiString& name) override { return modem.Open(name); }
+
+  // The UDP socket's own port while bound; the client socket's state.
+  uint16_t UdpLocalPort() const { return udp_.localPort(); }
+  QAbstractSocket::SocketState ClientState() const { return client_.state(); }
+
+ private:
+  void Hand(const char* bytes, size_t count);
+  void ReadDatagrams();
+  void AcceptClient();
+  bool BindUdp();
+
+  TComm* comm_;
+  QTcpServer* server_;
+  QUdpSocket udp_;
+  QTcpSocket client_;
+  QByteArray clientPending_;           // written while the client connects
+  QPointer<QTcpSocket> serverClient_;  // the last client of the server: answers go there
+  Receiver receiver_;
+};

@@ -1,0 +1,168 @@
+// The link side of the central PLC object: its state, and opening and closing
+// the transports.
+#include <algorithm>
+
+#include "model/ImageLayout.h"
+#include "model/TTvPLC.h"
+#include "platform/StringTable.h"
+#include "tvutil/MsgBox.h"
+
+namespace {
+
+constexpr int kLinkCaption = 1023;  // "联机至PLC"
+constexpr int kUnknownModemLine = 1114;
+constexpr int kModemDialFailed = 1115;
+constexpr uint8_t kOfflineEditing = 1;  // the main form's link state
+constexpr uint16_t kNewCpuFamily = 1024;
+constexpr uint32_t kCloseRequestPause = 100;
+
+}  // namespace
+
+void TTvPLC::ResetLinkState(int32_t state) {
+  LinkResult = state;
+  if (state == -1) {
+    Medium = lmNone;
+    StatusValid = false;
+    ProbeMode = false;
+    ProbeKeepsResult = false;
+    MonitorPaused = false;
+    ClientOpened = false;
+  } else if (state == 100) {
+    TickGuard = false;
+  } else {
+    return;
+  }
+  AwaitingReply = false;
+  Busy = false;
+  SendLen = 0;
+  Waiting = false;
+  IdleSeen = false;
+  ModalPause = false;
+  TickCount = 0;
+}
+
+void TTvPLC::SetConnected(bool connected) {
+  connected_ = connected;
+  ConnectedCopy = connected;
+}
+
+void TTvPLC::SetCPUType(uint16_t cpuType) { cpuType_ = cpuType; }
+
+bool TTvPLC::IsExtCodeArea() const {
+  const uint8_t mark = ProjectMem->Image[image_layout::old::kCodeSizeMark];
+  return mark == 'T' || mark == 'V';
+}
+
+bool TTvPLC::IsRun() const {
+  if (simulating_) return SimRun;
+  return (StatusBytes[0] & 0x01) != 0 && connected_;
+}
+
+void TTvPLC::ResetForProject() {
+  Medium = lmNone;
+  std::fill(std::begin(StatusBytes), std::end(StatusBytes), 0);
+  CmdErrors = MonitorErrors = ProtoErrors = 0;
+  SentTotal = RecvTotal = SentSinceTick = RecvSinceTick = 0;
+}
+
+int TTvPLC::LinkBox(const AnsiString& text, int captionId, int flags) {
+  ModalPause = true;
+  const int answer = host_.notices->ShowBox(text, captionId, flags);
+  ModalPause = false;
+  return answer;
+}
+
+AnsiString TTvPLC::ReplyFrame() const {
+  return AnsiString(reinterpret_cast<const char*>(LastReply), size_t(LastReplyLen));
+}
+
+bool TTvPLC::OpenMedium(TLinkMedium medium) {
+  if (Medium != lmNone) return false;
+  if (medium == lmTCPClient) {
+    // The client connects in the background; the medium counts from now.
+    Medium = lmTCPClient;
+    ClientOpened = true;
+    host_.transport->Open(medium);
+    return true;
+  }
+  if (!host_.transport->Open(medium)) return false;
+  Medium = medium;
+  if (medium == lmSerial) SetPanel(link_panel::kLink, "Open");
+  return true;
+}
+
+bool TTvPLC::OpenSerial() { return OpenMedium(lmSerial); }
+
+bool TTvPLC::OpenUDP() { return OpenMedium(lmUDP); }
+
+bool TTvPLC::OpenTCPClient() { return OpenMedium(lmTCPClient); }
+
+bool TTvPLC::OpenTCPServer() { return OpenMedium(lmTCPServer); }
+
+bool TTvPLC::OpenModem(const AnsiString& line) {
+  if (Medium != lmNone) return false;
+  const int refusal = !host_.transport->HasModemLine(line)    ? kUnknownModemLine
+                      : !host_.transport->OpenModemLine(line) ? kModemDialFailed
+                                                              : 0;
+  if (refusal != 0) {
+    LinkBox(LoadStr(refusal), kLinkCaption, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  ModemLine = line;
+  Medium = lmModem;
+  return true;
+}
+
+bool TTvPLC::StartSimulator() {
+  simulating_ = true;
+  SetConnected(true);
+  SetCPUType(ProjectMem->OSVersion);
+  SimRun = false;
+  SimCounters[0] = SimCounters[1] = 0;
+  RunEditPending = false;
+  host_.timers->SetEnabled(LinkTimer::ClockSimu, true);
+  return true;
+}
+
+bool TTvPLC::CloseLink() {
+  if (Medium == lmNone) return false;
+  if (!SlaveMode) {
+    if (cpuType_ >= kNewCpuFamily && StatusValid) {
+      host_.timers->Pause(kCloseRequestPause);
+      SendAndWait("3F", 2, false, false);
+    }
+    SetConnected(false);
+    UndoArmed = false;
+    RunEditEntered = RunEditPending = RunEditAddAbove = RunEditAddBelow = false;
+    RunEditWriting = RunEditAbandoning = false;
+    PackNoteShown = false;
+    FlashPending[2] = false;
+    MonitorPaused = false;
+    MonitorReplyLen = 0;
+    CmdErrors = MonitorErrors = ProtoErrors = 0;
+    LastTracedSeq = 0;
+    TraceErrPending = TraceRecvDue = false;
+    // The program password stays known; the others are asked again.
+    PasswordFlags[1] = PasswordFlags[2] = PasswordFlags[3] = false;
+  }
+  const auto medium = TLinkMedium(Medium);
+  if (medium != lmUDP) host_.transport->Close(medium);
+  if (medium == lmSerial) SetPanel(link_panel::kLink, "Close");
+  std::fill(std::begin(StatusBytes), std::end(StatusBytes), 0);
+  Medium = lmNone;
+  return true;
+}
+
+bool TTvPLC::GoOffline() {
+  simulating_ = false;
+  SetConnected(false);
+  SimRun = false;
+  SetPanel(link_panel::kLinkState, "");
+  SetPanel(link_panel::kLink, "");
+  if (SlaveMode) {
+    CloseLink();
+    host_.linkForms->SetLinkState(kOfflineEditing);
+    SlaveMode = false;
+  }
+  return true;
+}

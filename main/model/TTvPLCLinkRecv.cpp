@@ -1,0 +1,138 @@
+// The link side's way in: every transport hands its received chunks to
+// RecvData, which rebuilds the frame, checks it, answers bad frames and wrong
+// echoes, and keeps the reply.
+#include <cstring>
+
+#include "model/TTvPLC.h"
+#include "tvutil/EventLog.h"
+
+namespace {
+
+constexpr uint32_t kProtocolErrorPause = 100;
+
+// Status panel 5's text for a slave answer's outcome 0-4.
+const char* const kSlaveOutcome[] = {"", "CheckSum Error", "Format Error", "Address Error",
+                                     "Didn't Support this Command"};
+
+}  // namespace
+
+bool TTvPLC::CheckFrame(const uint8_t* frame, int length) const {
+  return length > 0 && link_frame::CheckReply(frame, size_t(length));
+}
+
+int TTvPLC::SlaveAnswer(const uint8_t*, int) { return 4; }
+
+int TTvPLC::RecvData(const uint8_t* bytes, int count) {
+  if (Medium == lmNone) return 1;
+  if (count <= 0) {
+    Log.AddString("RecvData DataCnt = 0", kLinkLogCategory);
+    return 0;
+  }
+  if (count > int(link_frame::kMaxFrame)) {
+    Log.AddString("RecvData DataCnt > 2048", kLinkLogCategory);
+    host_.notices->ShowMessage("RecvData DataCnt is too over!");
+    return 0;
+  }
+  if (ProbeMode && (bytes[0] != link_frame::kSTX || ProbeAnswered)) ProbeNoise = true;
+  if (PLCDiffers) {
+    RecvLen = 0;
+    StatusValid = false;
+    LinkResult = 3;
+    AwaitingReply = false;
+    CloseLink();
+    return 0;
+  }
+  Log.AddDumpMem("RecvData", bytes, uint16_t(count), kLinkLogCategory);
+
+  // A frame handed on earlier is no frame in progress; it and its length
+  // stay for its step until another frame begins.
+  size_t pending = recvComplete_ ? 0 : size_t(RecvLen);
+  const link_frame::AssembleResult a = link_frame::AssembleChunk(RecvBuf, pending, bytes, size_t(count));
+  if (ProbeMode && a.noise) ProbeNoise = true;
+  if (a.overflowed) DropOverflow();
+  if (a.kind == link_frame::AssembleResult::Dropped && !a.overflowed && recvComplete_) return 1;
+  RecvLen = int32_t(pending);
+  recvComplete_ = a.kind == link_frame::AssembleResult::Complete;
+  if (!recvComplete_) return 1;
+
+  if (SlaveMode) {
+    const int outcome = SlaveAnswer(RecvBuf, RecvLen);
+    SetPanel(link_panel::kSlave, outcome >= 0 && outcome <= 4 ? kSlaveOutcome[outcome] : "");
+    return 1;
+  }
+
+  const uint32_t now = host_.clock->Now();
+  std::memcpy(PrevReply, LastReply, sizeof PrevReply);
+  PrevReplyLen = LastReplyLen;
+  PrevReplyTick = LastReplyTick;
+  std::memcpy(LastReply, RecvBuf, size_t(RecvLen));
+  LastReplyLen = RecvLen;
+  LastReplyTick = now;
+  TickCount = 0;
+  AwaitingReply = false;
+
+  const bool valid = CheckFrame(RecvBuf, RecvLen);
+  if (ProbeMode) {
+    if (!valid) {
+      ProbeNoise = true;
+      RecvLen = 0;
+      return 0;
+    }
+    ErrorDigit = uint8_t(link_frame::ErrorDigitOf(RecvBuf, size_t(RecvLen)));
+    if (link_frame::FrameCommand(RecvBuf, size_t(RecvLen)) !=
+        link_frame::FrameCommand(SendBuf, size_t(SendLen))) {
+      ProbeNoise = true;
+      SendPacket();
+    } else {
+      ProbeAnswered = true;
+    }
+    return 1;
+  }
+  if (!valid) return ReplyProtocolError();
+
+  ++RecvTotal;
+  ++RecvSinceTick;
+  Log.AddDumpMem("RecvPacket", RecvBuf, uint16_t(RecvLen), kLinkLogCategory);
+  TraceFrame("RecvQ", now, RecvBuf, RecvLen);
+  ErrorDigit = uint8_t(link_frame::ErrorDigitOf(RecvBuf, size_t(RecvLen)));
+  const int echoed = link_frame::FrameCommand(RecvBuf, size_t(RecvLen));
+  const int sent = link_frame::FrameCommand(SendBuf, size_t(SendLen));
+  TraceRecv(false, false);
+  if (echoed != sent) return ReplyWrongEcho(echoed, sent);
+  return HandleReply();
+}
+
+int TTvPLC::ReplyProtocolError() {
+  RecvLen = 0;
+  recvComplete_ = false;
+  Log.AddString("Error Protocol", kLinkLogCategory);
+  host_.timers->Pause(kProtocolErrorPause);
+  ++TickCount;
+  SetPanel(link_panel::kTick, Format("%02X?", TickCount));
+  ++ProtoErrors;
+  SetPanel(link_panel::kProtoErrors, Format("P?%d", ProtoErrors));
+  if (LinkResult == 0) {
+    RestartSocket();
+    SendPacket();
+  }
+  return 1;
+}
+
+int TTvPLC::ReplyWrongEcho(int echoed, int sent) {
+  TraceSend(true, false);
+  TraceRecv(true, false);
+  host_.linkForms->AddTraceLine(Format("Command Error %02X != %02X", echoed, sent));
+  ++TickCount;
+  SetPanel(link_panel::kTick, Format("%02Xc", TickCount));
+  ++CmdErrors;
+  SetPanel(link_panel::kCmdErrors, Format("C%d", CmdErrors));
+  RestartSocket();
+  SendPacket();
+  return 1;
+}
+
+void TTvPLC::DropOverflow() {
+  Log.AddString("Error Protocol", kLinkLogCategory);
+  ++ProtoErrors;
+  SetPanel(link_panel::kProtoErrors, Format("P?%d", ProtoErrors));
+}

@@ -1,0 +1,221 @@
+// Waiting for replies: a command that needs its reply waits in a nested
+// message pump timed by the link clock; the clock tick resends unanswered
+// requests, asks the user when they stay unanswered, and polls an idle link.
+#include <cstring>
+
+#include "model/TTvPLC.h"
+#include "platform/StringTable.h"
+#include "tvutil/MsgBox.h"
+
+namespace {
+
+constexpr int kLinkErrorCaption = 4302;
+constexpr int kRetryAfterTicks = 4303;  // "联机发生错误,是否继续尝试联机?"
+constexpr int kRetryAfterWait = 4304;   // "联机发生错误*,是否继续尝试联机?"
+constexpr int kBlockPendingOffline = 1225;
+constexpr int kEditCaption = 4249;
+constexpr int kFirstClearAllCommand = 0x16, kClearAllExCommand = 0x1F;
+constexpr uint16_t kNewCpuFamily = 1024;
+// A waiting command looks at the clock at least this often.
+constexpr uint32_t kPumpSlice = 50;
+
+}  // namespace
+
+bool TTvPLC::SendAndWait(const AnsiString& body, bool hourglass, bool noWait) {
+  return SendAndWait(body.data(), int(body.size()), hourglass, noWait);
+}
+
+bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWait) {
+  if (Busy) {
+    host_.linkForms->Beep();
+    return false;
+  }
+  const int command =
+      length >= 2 ? link_frame::HexByteAt(reinterpret_cast<const uint8_t*>(body), size_t(length), 0) : -1;
+  if (simulating_ && command >= 0 && command < 0x40) {
+    if (length < 0 || size_t(length) > link_frame::kMaxBody) return false;
+    std::memcpy(BuildBuf + 3, body, size_t(length));
+    return SimuReply(BuildBuf, length + 6);
+  }
+  if (SlaveMode) {
+    SendFrame(pjPlain, body, length);
+    return true;
+  }
+  if (simulating_) return true;
+
+  Busy = true;
+  if (hourglass) host_.busy->SetBusy(true);
+  IdleSeen = false;
+  Waiting = true;
+  const uint32_t started = host_.clock->Now();
+  uint32_t base = started;
+  // A request of the clock or of a step finishes first.
+  while (!IdleSeen && AwaitingReply) {
+    host_.wait->Pump(kPumpSlice);
+    if (!WaitTimeOut(base, hourglass)) return false;
+  }
+  replyAccepted_ = replyRefused_ = false;
+  SendFrame(pjPlain, body, length);
+  if (!ProbeMode) host_.linkForms->UpdateStatusImages();
+  if (noWait) {
+    Waiting = false;
+    EndWait(hourglass);
+    return true;
+  }
+  while (AwaitingReply) {
+    host_.wait->Pump(kPumpSlice);
+    if (!WaitTimeOut(base, hourglass)) return false;
+  }
+  Waiting = false;
+  IdleSeen = false;
+  if (host_.linkForms->DebugMode())
+    SetPanel(link_panel::kExchangeTime, Format("%2.3f\n", double(host_.clock->Now() - started) / 1000.0));
+  host_.linkForms->UpdateStatusImages();
+  EndWait(hourglass);
+  // A request the link gave up on, or the controller refused, is no success.
+  return replyAccepted_ && !replyRefused_;
+}
+
+bool TTvPLC::SendAndWaitStandalone(const char* body, int length, bool hourglass, bool noWait) {
+  const uint8_t mode = XferMode, job = Job;
+  XferMode = xmStandalone;
+  const bool answered = SendAndWait(body, length, hourglass, noWait);
+  XferMode = mode;
+  Job = job;
+  return answered;
+}
+
+bool TTvPLC::SendProbe(bool clearReceive, const char* body, int length, bool hourglass, bool noWait) {
+  if (clearReceive) {
+    std::memset(RecvBuf, 0, sizeof RecvBuf);
+    RecvLen = 0;
+    recvComplete_ = false;
+  }
+  ProbeMode = true;
+  ProbeNoise = ProbeAnswered = false;
+  SendAndWait(body, length, hourglass, noWait);
+  ProbeMode = false;
+  return ProbeAnswered;
+}
+
+void TTvPLC::EndWait(bool hourglass) {
+  if (hourglass) host_.busy->SetBusy(false);
+  Busy = false;
+}
+
+bool TTvPLC::WaitTimeOut(uint32_t& base, bool hourglass) {
+  const uint32_t now = host_.clock->Now();
+  if (ModalPause) base = now;
+  if (now - base <= uint32_t(Retry) * uint32_t(TimeOut) * 1000u) return true;
+  TraceSend(true, true);
+  TraceRecv(true, true);
+  if (Medium == lmNone) {
+    Waiting = false;
+    LinkResult = -1;
+    TickCount = 0;
+    host_.linkForms->ActionOffLine();
+    EndWait(hourglass);
+    return false;
+  }
+  host_.timers->SetEnabled(LinkTimer::Clock, false);
+  if (host_.linkForms->BlockOperationRunning()) {
+    StatusValid = Waiting = AwaitingReply = false;
+    LinkResult = -1;
+    TickCount = 0;
+    EndWait(hourglass);
+    host_.linkForms->ActionOffLine();
+    host_.notices->ShowBox(LoadStr(kBlockPendingOffline), kEditCaption, MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  if (host_.notices->ShowBox(LoadStr(kRetryAfterWait), kLinkErrorCaption, MB_YESNO | MB_ICONQUESTION) ==
+      IDYES) {
+    host_.timers->SetEnabled(LinkTimer::Clock, true);
+    RestartTransport();
+    TickCount = 0;
+    AwaitingReply = false;
+    SendPacket();
+    base = host_.clock->Now();
+    return true;
+  }
+  StatusValid = Waiting = AwaitingReply = false;
+  LinkResult = 3;
+  TickCount = 0;
+  EndWait(hourglass);
+  host_.linkForms->ActionOffLine();
+  return false;
+}
+
+void TTvPLC::OnClockTick() {
+  SentSinceTick = RecvSinceTick = 0;
+  SetPanel(link_panel::kTick, "");
+  StatusPollDue = true;
+  if (TickGuard) return;
+  TickGuard = true;
+  if (AwaitingReply) {
+    TickAwaited();
+  } else if (Waiting) {
+    IdleSeen = true;
+  } else if (XferMode == xmIdle) {
+    SendFrame(pjMonitor, "02", 2);
+  }
+  TickGuard = false;
+}
+
+void TTvPLC::TickAwaited() {
+  if (ModalPause) {
+    TickCount = 0;
+  } else {
+    ++TickCount;
+    SetPanel(link_panel::kTick, Format("%02X", TickCount));
+    if (!ProbeMode && !VerifyRunning) VerifyDue = true;
+  }
+  if (ProbeMode) {
+    if (TickCount > ProbeLimit) {
+      AwaitingReply = Busy = Waiting = IdleSeen = ModalPause = false;
+      SendLen = 0;
+      if (!ProbeKeepsResult) LinkResult = -1;
+      TickCount = 0;
+    } else {
+      SendPacket();
+    }
+    return;
+  }
+  if (TickCount > Retry) {
+    TraceSend(true, true);
+    TraceRecv(true, true);
+    if (LinkResult != 0) {
+      AwaitingReply = false;
+      TickCount = 0;
+      return;
+    }
+    MonitorPaused = true;
+    if (host_.notices->ShowBox(LoadStr(kRetryAfterTicks), kLinkErrorCaption, MB_YESNO | MB_ICONQUESTION) ==
+        IDYES) {
+      RestartTransport();
+      TickCount = 0;
+      SendPacket();
+      ClearLinkCounters();
+    } else {
+      StatusValid = false;
+      LinkResult = 3;
+      AwaitingReply = false;
+      TickCount = 0;
+      host_.linkForms->ActionOffLine();
+    }
+    MonitorPaused = false;
+    return;
+  }
+  if (TickCount < 2) return;
+  const int command = link_frame::FrameCommand(SendBuf, size_t(SendLen));
+  if (cpuType_ >= kNewCpuFamily && (command == kFirstClearAllCommand || command == kClearAllExCommand)) {
+    // The controller doesn't answer a clear-all: the link ends without closing.
+    Medium = lmNone;
+    StatusValid = AwaitingReply = Busy = Waiting = IdleSeen = ModalPause = false;
+    SendLen = 0;
+    LinkResult = -1;
+    TickCount = 0;
+    return;
+  }
+  if (Medium != lmTCPClient || TickCount % 3 == 2) SendPacket();
+  host_.linkForms->UpdateStatusImages();
+}

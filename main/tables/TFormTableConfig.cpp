@@ -1,0 +1,244 @@
+#include "tables/TFormTableConfig.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "editor/dialogs/DialogPanels.h"
+#include "frame/ProjectPictures.h"
+#include "frame/TQuillon.h"
+#include "frame/core/ChangedAreas.h"
+#include "model/TTvPLC.h"
+#include "platform/QtGbk.h"
+#include "platform/StringTable.h"
+#include "tables/core/TTableInfs.h"
+#include "tables/core/TableListView.h"
+#include "tvutil/MsgBox.h"
+#include "tvutil/Reg.h"
+#include "tvwin/BtnPanel.h"
+
+TFormTableConfig* FormTableConfig = nullptr;
+
+namespace {
+
+constexpr int kDeleteCaption = 4025;  // "删除表格"
+constexpr int kAskDelete = 4027;      // "请确定是否删除 %s 表格"
+constexpr uint16_t kWriteWhileRunningOS = 0x400;
+constexpr unsigned short kSizeOnly = 2;
+constexpr unsigned short kColumnWidths = 1;
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// A button that runs its action and follows its enabled state.
+QPushButton* ActionButton(QWidget* parent, QAction* action, const char* name) {
+  auto* button = new QPushButton(action->text(), parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+  QObject::connect(action, &QAction::changed, button,
+                   [button, action] { button->setEnabled(action->isEnabled()); });
+  return button;
+}
+
+QAction* NewAction(QObject* owner, const char* caption, const char* name) {
+  auto* action = new QAction(Utf8(caption), owner);
+  action->setObjectName(name);
+  return action;
+}
+
+}  // namespace
+
+TFormTableConfig::TFormTableConfig(TQuillon& main, QWidget* owner) : QDialog(owner), main_(main) {
+  setObjectName("FormTableConfig");
+  setWindowTitle(Utf8("表格设定"));
+
+  ActionSetup = NewAction(this, "设定", "ActionSetup");
+  ActionCheckRange = NewAction(this, "范围检查", "ActionCheckRange");
+  ActionDelete = NewAction(this, "删除", "ActionDelete");
+  ActionEdit = NewAction(this, "编辑", "ActionEdit");
+  actUpdatePLC = NewAction(this, "更新至PLC", "actUpdatePLC");
+  connect(ActionSetup, &QAction::triggered, this, [this] { ActionSetupExecute(); });
+  connect(ActionCheckRange, &QAction::triggered, this, [this] { ActionCheckRangeExecute(); });
+  connect(ActionDelete, &QAction::triggered, this, [this] { ActionDeleteExecute(); });
+  connect(ActionEdit, &QAction::triggered, this, [this] { ActionEditExecute(); });
+  connect(actUpdatePLC, &QAction::triggered, this, [this] { actUpdatePLCExecute(); });
+
+  SplitterBottom = new QSplitter(Qt::Vertical, this);
+  SplitterBottom->setObjectName("SplitterBottom");
+  SplitterBottom->setChildrenCollapsible(false);
+  GroupBoxList = new QGroupBox(Utf8("表格列表"), SplitterBottom);
+  ListView = new QTreeWidget(GroupBoxList);
+  ListView->setObjectName("ListView");
+  ListView->setRootIsDecorated(false);
+  ListView->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListView->setHeaderLabels({Utf8("名称"), Utf8("起始位置"), Utf8("终止位置"), Utf8("配置长度")});
+  ListView->header()->setSectionsMovable(false);
+  for (int column : {0, 1, 2, 3}) ListView->setColumnWidth(column, column == 0 ? 140 : 90);
+  PanelBtn = new QWidget(GroupBoxList);
+  PanelBtn->setObjectName("PanelBtn");
+  BitBtnSteup = ActionButton(PanelBtn, ActionSetup, "BitBtnSteup");
+  BitBtnCheck = ActionButton(PanelBtn, ActionCheckRange, "BitBtnCheck");
+  BitBtnDel = ActionButton(PanelBtn, ActionDelete, "BitBtnDel");
+  BitBtnEdit = ActionButton(PanelBtn, ActionEdit, "BitBtnEdit");
+  BitBtnUpdatePLC = ActionButton(PanelBtn, actUpdatePLC, "BitBtnUpdatePLC");
+  auto* buttons = new QHBoxLayout(PanelBtn);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  for (QPushButton* b : {BitBtnSteup, BitBtnCheck, BitBtnDel, BitBtnEdit, BitBtnUpdatePLC})
+    buttons->addWidget(b);
+  auto* list = new QVBoxLayout(GroupBoxList);
+  list->addWidget(ListView, 1);
+  list->addWidget(PanelBtn);
+
+  GroupBoxCheck = new QGroupBox(Utf8("表格检查"), SplitterBottom);
+  GroupBoxCheck->setObjectName("GroupBoxCheck");
+  ListBox = new QListWidget(GroupBoxCheck);
+  ListBox->setObjectName("ListBox");
+  (new QVBoxLayout(GroupBoxCheck))->addWidget(ListBox);
+  SplitterBottom->addWidget(GroupBoxList);
+  SplitterBottom->addWidget(GroupBoxCheck);
+  SplitterBottom->setStretchFactor(0, 3);
+  SplitterBottom->setStretchFactor(1, 1);
+
+  TvBtnPanel = NewOkCancelPanel(this, false);
+
+  auto* all = new QVBoxLayout(this);
+  all->setContentsMargins(12, 12, 12, 0);
+  all->addWidget(SplitterBottom, 1);
+  all->addWidget(TvBtnPanel);
+  resize(520, 420);
+
+  connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { ListViewDblClick(); });
+  connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
+  FormCreate();
+}
+
+TFormTableConfig::~TFormTableConfig() {
+  FormDestroy();
+  if (FormTableConfig == this) FormTableConfig = nullptr;
+}
+
+void TFormTableConfig::FormCreate() {
+  CheckOnShow = false;
+  LoadLayout();
+  UpdateActions();
+}
+
+void TFormTableConfig::FormDestroy() { SaveLayout(); }
+
+void TFormTableConfig::LoadLayout() {
+  Reg.LoadForm(this, kSizeOnly);
+  Reg.LoadControl(this, ListView, kColumnWidths);
+}
+
+void TFormTableConfig::SaveLayout() {
+  Reg.SaveForm(this, kSizeOnly);
+  Reg.SaveControl(this, ListView, kColumnWidths);
+}
+
+void TFormTableConfig::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormActivate();
+}
+
+void TFormTableConfig::FormActivate() {
+  GroupBoxCheck->hide();
+  RefreshList();
+  if (CheckOnShow) ActionCheckRange->trigger();
+}
+
+void TFormTableConfig::UpdateActions() {
+  const bool selected = SelectedTable() != nullptr;
+  const bool rows = ListView->topLevelItemCount() > 0;
+  for (QAction* a : {ActionSetup, ActionEdit, ActionDelete}) a->setEnabled(selected);
+  ActionCheckRange->setEnabled(rows);
+  actUpdatePLC->setEnabled(rows && PLC->Host().link->Connected());
+}
+
+TTableInf* TFormTableConfig::SelectedTable() const {
+  const QList<QTreeWidgetItem*> items = ListView->selectedItems();
+  if (items.isEmpty()) return nullptr;
+  return static_cast<TTableInf*>(items.front()->data(0, Qt::UserRole).value<void*>());
+}
+
+void TFormTableConfig::RefreshList() {
+  const QList<QTreeWidgetItem*> selected = ListView->selectedItems();
+  const int index = selected.isEmpty() ? -1 : ListView->indexOfTopLevelItem(selected.front());
+  ListView->setUpdatesEnabled(false);
+  ListView->clear();
+  const TTableInfs& tables = main_.Tables;
+  for (int i = 0; i < tables.Count(); ++i) {
+    TTableInf* t = tables.Items(i);
+    const TableListRow row = TableListRowOf(*t);
+    auto* item = new QTreeWidgetItem(
+        ListView, {FromGbk(row.name), FromGbk(row.start), FromGbk(row.end), FromGbk(row.length)});
+    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(t)));
+    if (const TableKindRow* kind = FindTableKind(t->Type)) item->setIcon(0, TreePicture(kind->picture));
+  }
+  ListView->setUpdatesEnabled(true);
+  if (index >= 0 && index < ListView->topLevelItemCount()) {
+    ListView->topLevelItem(index)->setSelected(true);
+    ListView->setCurrentItem(ListView->topLevelItem(index));
+  }
+  UpdateActions();
+}
+
+void TFormTableConfig::ListViewDblClick() {
+  UpdateActions();
+  if (ActionSetup->isEnabled()) ActionSetup->trigger();
+}
+
+void TFormTableConfig::ActionSetupExecute() {
+  TTableInf* table = SelectedTable();
+  if (!table) return;
+  // The header dialog's OK is a change to the project.
+  if (main_.Tables.EditTable(table)) main_.SetModified(true, kNoArea);
+  ListBox->clear();
+  FormActivate();
+}
+
+void TFormTableConfig::ActionEditExecute() {
+  TTableInf* table = SelectedTable();
+  if (!table) return;
+  table->OSVersion = PLC->ProjectMem->OSVersion;
+  table->MonitorRef.clear();
+  if (main_.Tables.OpenEditor(table)) main_.WriteTableToPLC(true, table, false, true);
+  ListBox->clear();
+  FormActivate();
+}
+
+void TFormTableConfig::ActionDeleteExecute() {
+  TTableInf* table = SelectedTable();
+  if (!table) return;
+  const AnsiString text = Format(LoadStr(kAskDelete).c_str(), table->Name.c_str());
+  if (MsgBoxStr(text, kDeleteCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+    main_.Tables.DeleteTable(table);
+    main_.SetModified(true, kNoArea);
+  }
+  ListBox->clear();
+  FormActivate();
+}
+
+void TFormTableConfig::ActionCheckRangeExecute() {
+  GroupBoxCheck->show();
+  ListBox->setUpdatesEnabled(false);
+  ListBox->clear();
+  for (const AnsiString& line : TableRangeCheckLines(main_.Tables, PLC->ProjectMem->GetRORSize()))
+    ListBox->addItem(FromGbk(line));
+  ListBox->setUpdatesEnabled(true);
+  CheckOnShow = false;
+}
+
+void TFormTableConfig::actUpdatePLCExecute() {
+  if (PLC->ProjectMem->OSVersion < kWriteWhileRunningOS && !main_.CommandLink->CheckRunEdit()) return;
+  // Written in list order; a table that fails is reported by the writer and the rest still go.
+  TTableInfs& tables = main_.Tables;
+  for (int i = 0; i < tables.Count(); ++i) main_.WriteTableToPLC(true, tables.Items(i), false, true);
+}

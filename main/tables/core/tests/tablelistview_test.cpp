@@ -1,0 +1,85 @@
+#include "tables/core/TableListView.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/StringTable.h"
+#include "tables/core/TTableInfs.h"
+
+namespace {
+
+using Lines = std::vector<AnsiString>;
+
+class TableList : public testing::Test {
+ protected:
+  TTableInf* Add(const char* name, const char* ref, int words, uint16_t fixed = 0) {
+    TTableInf* t = tables.NewTable(tfNoDialog, ttUReg, name, ref);
+    StoreRecordWords(t->Data, std::vector<uint16_t>(size_t(words), 1));
+    t->SetFixedSize(fixed);
+    return t;
+  }
+  static AnsiString Overlap(const char* later, const char* earlier) {
+    return Format(LoadStr(4028).c_str(), later, earlier);
+  }
+  TTableInfs tables;
+};
+
+TEST_F(TableList, RowsShowStartEndAndConfiguredLength) {
+  Add("b", "R100", 10, 20);
+  TTableInf* empty = Add("A", "D5", 0);
+  EXPECT_EQ(TableListRowOf(*tables.Items(0)).name, "A");
+  const TableListRow a = TableListRowOf(*empty);
+  EXPECT_EQ(a.start, "D5");
+  EXPECT_EQ(a.end, "") << "no words";
+  EXPECT_EQ(a.length, LoadStr(4024));
+  empty->Data.SetSize(0);
+  EXPECT_EQ(TableListRowOf(*empty).end, "");
+  const TableListRow b = TableListRowOf(*tables.Items(1));
+  EXPECT_EQ(b.end, "R109");
+  EXPECT_EQ(b.length, "20");
+  Add("c", "R5000", 1);
+  EXPECT_EQ(TableListRowOf(*tables.Items(2)).end, "R5000");
+}
+
+TEST_F(TableList, EveryOverlappingPairNamesTheLaterTableFirst) {
+  Add("a", "R100", 10);
+  Add("b", "R105", 2);
+  Add("c", "R109", 5);
+  EXPECT_EQ(TableRangeCheckLines(tables, 0), (Lines{Overlap("b", "a"), Overlap("c", "a")}));
+}
+
+TEST_F(TableList, ReadOnlyTablesCrossingTheEndOfTheAllocatedArea) {
+  struct Case {
+    const char* ref;
+    int words;
+    uint16_t ror;
+    bool crosses;
+  };
+  // clang-format off
+  const Case kCases[] = {
+    {"R5000", 10, 10, false},
+    {"R5000", 10, 9,  true},
+    {"R5010", 10, 5,  false},  // starts beyond the area
+    {"R5009", 2,  10, true},
+    {"R5000", 10, 0,  false},  // no area
+    {"R100",  10, 5,  false},
+    {"R5000", 0,  5,  false},
+  };
+  // clang-format on
+  for (const Case& c : kCases) {
+    tables.Clear();
+    Add("t", c.ref, c.words);
+    const Lines want = c.crosses ? Lines{LoadStr(4415)} : Lines{LoadStr(4026)};
+    EXPECT_EQ(TableRangeCheckLines(tables, c.ror), want) << c.ref << " " << c.words << " ror " << c.ror;
+  }
+}
+
+TEST_F(TableList, RorLinesComeBeforeOverlapsAndNoFindingsIsSaid) {
+  EXPECT_EQ(TableRangeCheckLines(tables, 100), Lines{LoadStr(4026)});
+  Add("a", "R5095", 10);
+  Add("b", "R5099", 1);
+  Add("c", "R5098", 10);
+  EXPECT_EQ(TableRangeCheckLines(tables, 100),
+            (Lines{LoadStr(4415), LoadStr(4415), Overlap("b", "a"), Overlap("c", "a"), Overlap("c", "b")}));
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// A scripted controller on a real endpoint, served by its own thread: the
+// master side of a pseudo-terminal, a UDP socket, a TCP server the link
+// connects to, or a TCP client that connects to the link's server. Every
+// address is 127.0.0.1 with a port the system picks. Each request frame is
+// answered through the script (PeerScript.h); every byte is logged.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "peer/PeerScript.h"
+
+namespace peer {
+
+class ControllerPeer {
+ public:
+  // Throws std::runtime_error when the endpoint can't be made.
+  static std::unique_ptr<ControllerPeer> OpenPty();
+  static std::unique_ptr<ControllerPeer> OpenUdp();
+  static std::unique_ptr<ControllerPeer> ListenTcp();
+  static std::unique_ptr<ControllerPeer> ConnectTcp(uint16_t port);
+  ~ControllerPeer();
+  ControllerPeer(const ControllerPeer&) = delete;
+  ControllerPeer& operator=(const ControllerPeer&) = delete;
+
+  void SetScript(Script script) { core_.SetScript(std::move(script)); }
+  std::vector<std::string> Requests() const { return core_.Requests(); }
+  size_t RequestCount() const { return core_.RequestCount(); }
+  std::string Log() const { return core_.Log(); }
+  // The pseudo-terminal's device path for the link to open.
+  const std::string& DevicePath() const { return devicePath_; }
+  // The port of the UDP socket or TCP server (0 for the other kinds).
+  uint16_t Port() const { return port_; }
+  // Connections the TCP server accepted, or the TCP client made.
+  int Connections() const { return connections_.load(); }
+
+ private:
+  enum class Kind : uint8_t { Pty, Udp, TcpServer, TcpClient };
+  ControllerPeer(Kind kind, int fd);
+  void Start();
+  void Run();
+  void Serve(int fd);
+  void Answer(int fd, const std::vector<peer::Answer>& answers);
+  void Drop(int& fd);
+
+  Kind kind_;
+  int fd_;  // the pty master, the UDP socket, the listening socket or the client socket
+  int conn_ = -1;
+  int wake_[2] = {-1, -1};
+  std::string devicePath_;
+  uint16_t port_ = 0;
+  std::atomic<int> connections_{0};
+  // The UDP sender to answer.
+  std::vector<uint8_t> replyTo_;
+  PeerCore core_;
+  std::thread thread_;
+};
+
+}  // namespace peer
