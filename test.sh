@@ -27,12 +27,25 @@ else
   find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format --dry-run -Werror
 fi
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/test -j "$jobs"
-(cd build/test && ctest --output-on-failure -j "$jobs")
+# Both passes run whatever the other's result, so that a failing GUI test
+# doesn't hide what the sanitizers find; the script fails when either failed.
+failed=()
+if ! { cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+  cmake --build build/test -j "$jobs" &&
+  (cd build/test && ctest --output-on-failure -j "$jobs"); }; then
+  failed+=("the build and tests")
+fi
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DQUILLON_PURE_ONLY=ON -DQUILLON_SANITIZE=ON >/dev/null
-cmake --build build/asan -j "$jobs"
-(cd build/asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs")
+if ! { cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DQUILLON_PURE_ONLY=ON -DQUILLON_SANITIZE=ON >/dev/null &&
+  cmake --build build/asan -j "$jobs" &&
+  (cd build/asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j "$jobs"); }; then
+  failed+=("the sanitizer build and tests")
+fi
+
+if ((${#failed[@]})); then
+  printf 'FAILED: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "All tests passed."

@@ -4,16 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include "model/TTvPLC.h"
-#include "model/tests/support/EngineProbe.h"
 #include "model/tests/support/ProgramImages.h"
 
 namespace {
 
 void BM_ReplaceAcrossTheProgram(benchmark::State& state) {
-  if (!model_test::ReplaceBuilt()) {
-    state.SkipWithError("CheckReplaceRef / NetReplaceRef are not built in the code engine yet");
-    return;
-  }
   TTvPLC plc;
   plc.ResetProgramState(16, 0x400);
   const model_test::LaidProgram laid = model_test::LayProgram(plc, 2000, 0);

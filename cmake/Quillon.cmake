@@ -64,9 +64,62 @@ function(quillon_tests prefix)
     target_compile_definitions(${exe} PRIVATE
       QUILLON_TEST_DATA="${dir}/tests/data"
       QUILLON_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-    add_test(NAME ${exe} COMMAND ${exe})
-    set_tests_properties(${exe} PROPERTIES
-      TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLON_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config/${exe};QUILLON_PROGRAM_DIR=${CMAKE_BINARY_DIR}/test-program/${exe}")
+    quillon_add_test(${exe} COMMAND $<TARGET_FILE:${exe}>)
   endforeach()
+endfunction()
+
+# The machine every test sees, the same everywhere: only the fonts of the packages
+# scripts/deps.sh installs (testing/fonts.conf), the C locale in UTF-8, UTC, 96 dpi
+# at scale 1 on the offscreen platform with no desktop theme, and a folder of its
+# own, emptied before each run, holding its home, XDG folders, temporary files,
+# settings and program folder. A test that leaves something in its temporary
+# folder fails (testing/in-test-folder.sh).
+set(QUILLON_FONTCONFIG_FILE ${CMAKE_BINARY_DIR}/testing/fonts.conf)
+set(QUILLON_FONT_CACHE ${CMAKE_BINARY_DIR}/testing/fontconfig-cache)
+configure_file(${PROJECT_SOURCE_DIR}/testing/fonts.conf ${QUILLON_FONTCONFIG_FILE} @ONLY)
+
+# quillon_add_test(<name> COMMAND <program> [args...]): a CTest test in that machine.
+function(quillon_add_test name)
+  cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
+  set(folder ${CMAKE_BINARY_DIR}/test-env/${name})
+  add_test(NAME ${name}
+           COMMAND sh ${PROJECT_SOURCE_DIR}/testing/in-test-folder.sh ${folder} ${ARG_COMMAND})
+  set(env
+    QT_QPA_PLATFORM=set:offscreen
+    FONTCONFIG_FILE=set:${QUILLON_FONTCONFIG_FILE}
+    FONTCONFIG_PATH=unset:
+    FONTCONFIG_SYSROOT=unset:
+    LANG=set:C.UTF-8
+    LC_ALL=set:C.UTF-8
+    LANGUAGE=unset:
+    LOCPATH=unset:
+    TZ=set:UTC
+    QT_FONT_DPI=set:96
+    QT_SCALE_FACTOR=set:1
+    QT_ENABLE_HIGHDPI_SCALING=set:0
+    QT_SCREEN_SCALE_FACTORS=unset:
+    QT_AUTO_SCREEN_SCALE_FACTOR=unset:
+    QT_SCALE_FACTOR_ROUNDING_POLICY=unset:
+    QT_USE_PHYSICAL_DPI=unset:
+    QT_QPA_PLATFORMTHEME=unset:
+    QT_STYLE_OVERRIDE=unset:
+    QT_QPA_FONTDIR=unset:
+    QT_PLUGIN_PATH=unset:
+    XDG_CURRENT_DESKTOP=unset:
+    DESKTOP_SESSION=unset:
+    KDE_FULL_SESSION=unset:
+    DISPLAY=unset:
+    WAYLAND_DISPLAY=unset:
+    HOME=set:${folder}/home
+    XDG_CONFIG_HOME=set:${folder}/home/.config
+    XDG_DATA_HOME=set:${folder}/home/.local/share
+    XDG_STATE_HOME=set:${folder}/home/.local/state
+    XDG_CACHE_HOME=set:${folder}/home/.cache
+    XDG_RUNTIME_DIR=set:${folder}/runtime
+    XDG_CONFIG_DIRS=set:/etc/xdg
+    XDG_DATA_DIRS=set:/usr/local/share:/usr/share
+    TMPDIR=set:${folder}/tmp
+    QUILLON_CONFIG_DIR=set:${folder}/config
+    QUILLON_PROGRAM_DIR=set:${folder}/program)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT_MODIFICATION "${env}")
 endfunction()

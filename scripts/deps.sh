@@ -8,6 +8,7 @@ packages=(
   libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk poppler-utils
+  fonts-dejavu-core locales
   qt6-translations-l10n
   "$@"
 )

@@ -336,7 +336,7 @@ TEST(OperandText, FloatConstantsWithACommaLocale) {
   const std::string dir = std::string(QUILLON_BIN_DIR) + "/../test-locales";
   const std::string cmd =
       "mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "localedef cannot build de_DE here";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "localedef could not build de_DE (the locales package)";
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) _exit(CheckCommaLocale(dir));

@@ -1,7 +1,8 @@
 // Runs a harness without the fuzzer: every file of the folders (or the files)
 // named on the command line goes to LLVMFuzzerTestOneInput once, in name
-// order. A missing folder holds no inputs. A broken contract or a sanitizer
-// report ends the process with the failing input's name printed before it.
+// order. A missing argument or a run with no input at all fails: a replay that
+// tests nothing must not pass. A broken contract or a sanitizer report ends the
+// process with the failing input's name printed before it.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +26,14 @@ int main(int argc, char** argv) {
         if (e.is_regular_file()) files.push_back(e.path());
     } else if (fs::exists(arg, ec)) {
       files.push_back(arg);
+    } else {
+      std::fprintf(stderr, "%s: no such file or folder\n", arg.c_str());
+      return 1;
     }
+  }
+  if (files.empty()) {
+    std::fprintf(stderr, "no inputs to replay\n");
+    return 1;
   }
   std::sort(files.begin(), files.end());
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);

@@ -14,10 +14,17 @@ int ScreenIconFontSize() {
 }
 
 QFont LadderQFont(const TLadderFont& font) {
+  // A stored face this machine lacks becomes one known face rather than whatever the
+  // desktop's fixed font is, so that the cells measure the same on every machine.
+  const QStringList installed = QFontDatabase::families();
   const QString name = FromGbk(font.Name);
-  QFont f = QFontDatabase::families().contains(name, Qt::CaseInsensitive)
-                ? QFont(name)
-                : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  QFont f;
+  if (installed.contains(name, Qt::CaseInsensitive))
+    f = QFont(name);
+  else if (installed.contains(kFallbackLadderFace, Qt::CaseInsensitive))
+    f = QFont(kFallbackLadderFace);
+  else
+    f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   f.setStyleHint(QFont::TypeWriter);
   f.setPointSize(std::max(font.Size, 1));
   return f;

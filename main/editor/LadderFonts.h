@@ -1,9 +1,14 @@
 #pragma once
-// The ladder fonts on Qt: the face a font names when it is installed, else the
-// installed monospace face, and the canvas that measures them for EditConfig.
+// The ladder fonts on Qt: the face a font names when it is installed, else
+// kFallbackLadderFace, else the desktop's fixed font, and the canvas that
+// measures them for EditConfig.
 #include <QFont>
 
 #include "editor/core/EditConfig.h"
+
+// The monospace face of a ladder or comment font whose face is not installed
+// (the fonts-dejavu-core package). Chinese texts take a CJK face by Qt's fallback.
+inline constexpr const char* kFallbackLadderFace = "DejaVu Sans Mono";
 
 // The desktop's general font size in points, standing in for the screen's icon
 // font; 9 when the desktop gives none.

@@ -93,7 +93,6 @@ std::set<std::string> Monitored(const TFormLadderEdit& form) {
 }
 
 TEST_F(BoxTest, DoubleWordOperandsAreMonitoredUnderTheirDoubleWordNames) {
-  if (!OperandDisplayBuilt()) GTEST_SKIP() << "the code engine shows no operand texts yet";
   // DMOV R100 R200 and DMOV C200 R300 (the source's high word first).
   Build({{0x4009, 0xF4AD, RegisterWord("R101"), RegisterWord("R100"), RegisterWord("R200")},
          {0x400A, 0xF4AD, RegisterWord("C201"), RegisterWord("C200"), RegisterWord("R300")}});
@@ -109,7 +108,6 @@ TEST_F(BoxTest, DoubleWordOperandsAreMonitoredUnderTheirDoubleWordNames) {
 }
 
 TEST_F(BoxTest, ALongTextDefinitionIsShownOnTwoLines) {
-  if (!OperandDisplayBuilt()) GTEST_SKIP() << "the code engine shows no operand texts yet";
   const std::string text = std::string(100, 'A') + "B";
   Build({TextDefinition(std::string(100, 'A')), TextDefinition(text)});
   const QImage& image = Paint(Open({1000, 200}));

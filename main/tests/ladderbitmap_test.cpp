@@ -90,7 +90,6 @@ TEST_F(LadderBitmapTest, TheRailIsRedWhileTheControllerRuns) {
 }
 
 TEST_F(LadderBitmapTest, BoxesArePlainRectanglesOnTheBackground) {
-  if (!OperandDisplayBuilt()) GTEST_SKIP() << "the code engine shows no operand texts yet";
   config.SetFontSize(9);
   Build({{0x4006, 0xFD81, 0x0064, 0x039A, 0x6FFC, 0xC104},                      // timer T5 with its coil
          {0x4009, 0xF5AC, 100, RegisterWord("R100")},                           // MOV K100 R100

@@ -18,6 +18,7 @@
 #include "editor/core/tests/support/EngineEdits.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "testing/TestScope.h"
 #include "tvplcdb/FunDB.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/MsgBoxHook.h"
@@ -65,7 +66,7 @@ class LadderCommandsTest : public testing::Test {
   // Types a name into the element dialog once it runs, then Enter; a dialog
   // that stays open is cancelled so that the test goes on.
   void TypeIntoDialog(const char* name) {
-    QTimer::singleShot(0, [name] {
+    QTimer::singleShot(0, quillon_test::TestScope(), [name] {
       ASSERT_NE(FormDiscrete, nullptr);
       QCoreApplication::sendPostedEvents(FormDiscrete->EditName);
       QTest::keyClicks(FormDiscrete->EditName, name);
@@ -129,12 +130,8 @@ TEST_F(LadderCommandsTest, AContactTypedIntoTheOutputColumnWidensTheNetwork) {
   // operand selected; the X key there would keep the coil and only change its operand.
   TypeIntoDialog("X1");
   const bool placed = window.PlaceElement(0, quillcore::nkContact, 'A');
-  if (!WideningBuilt()) {
-    EXPECT_FALSE(placed);
-    EXPECT_EQ(CodeOf(Net(0)), before);
-    GTEST_SKIP() << "GetLadScrnExp is not built in the code engine yet";
-  }
   ASSERT_TRUE(placed);
+  EXPECT_NE(CodeOf(Net(0)), before);
   EXPECT_TRUE(IsWideNet(Net(0)));
   EXPECT_EQ(Net(0).Rows[0].cells[10].kind, quillcore::nkContact);
   EXPECT_EQ(Net(0).Rows[0].cells[10].slotA, 1) << "X1";

@@ -6,7 +6,10 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QMessageBox>
+#include <QRawFont>
+#include <QTextLayout>
 #include <cstring>
 #include <memory>
 
@@ -42,14 +45,26 @@ TEST(LadderColors, RgbAndSystemColours) {
   for (const Case& c : cases) EXPECT_EQ(LadderQColor(c.color, palette), c.want) << std::hex << c.color;
 }
 
-TEST(LadderFonts, AMissingFaceFallsBackToAnInstalledMonospaceFace) {
-  const QString missing = "Lucida Console";
-  if (QFontDatabase::families().contains(missing)) GTEST_SKIP() << "the face is installed";
+TEST(LadderFonts, AMissingFaceFallsBackToDejaVuSansMono) {
+  ASSERT_FALSE(QFontDatabase::families().contains("Lucida Console"))
+      << "the tests see only the fonts scripts/deps.sh installs";
   const QFont font = LadderQFont({TTvEditConfig::kDefaultFontName, 10, 0});
+  EXPECT_EQ(QFontInfo(font).family(), "DejaVu Sans Mono");
   const QFontMetrics metrics(font);
-  EXPECT_EQ(metrics.horizontalAdvance("i"), metrics.horizontalAdvance("W"))
-      << QFontInfo(font).family().toStdString();
+  EXPECT_EQ(metrics.horizontalAdvance("i"), metrics.horizontalAdvance("W"));
   EXPECT_EQ(font.pointSize(), 10);
+
+  // A GBK comment still draws its Chinese in a CJK face, not as empty boxes.
+  QTextLayout layout(QString::fromUtf8("启动按钮"), font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  ASSERT_FALSE(runs.isEmpty());
+  for (const QGlyphRun& run : runs) {
+    EXPECT_TRUE(run.rawFont().familyName().contains("CJK")) << run.rawFont().familyName().toStdString();
+    for (quint32 glyph : run.glyphIndexes()) EXPECT_NE(glyph, 0u) << "a missing glyph";
+  }
 
   const QString installed = QFontDatabase::families().value(0);
   ASSERT_FALSE(installed.isEmpty());

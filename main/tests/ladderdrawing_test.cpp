@@ -210,7 +210,8 @@ TEST_F(DrawingTest, BreakpointsInTheHeader) {
   EXPECT_LT(active.green(), 60);
   EXPECT_EQ(inactive, kWhite);
   host.breakHitNet = &Net(1);  // stopped at a breakpoint in it: a cyan header
-  EXPECT_EQ(At(Paint(form), 3, kRow + 4), QColor(0, 255, 255));
+  // Right of the icon and below the number's digits.
+  EXPECT_EQ(At(Paint(form), 14, kRow + 17), QColor(0, 255, 255));
 }
 
 TEST_F(DrawingTest, MonitoredListHoldsTheBitElementsOfTheLastRepaint) {

@@ -49,7 +49,6 @@ double DifferingShare(const QImage& a, const QImage& b) {
 class GoldenTest : public LadderTest {};
 
 TEST_F(GoldenTest, ReferenceUnitLooksAsKept) {
-  if (!OperandDisplayBuilt()) GTEST_SKIP() << "the code engine shows no operand texts yet";
   // The program's own metrics of a 9-point ladder font.
   config.SetFontSize(9);
   config.SetViewSectionComment(true);

@@ -260,7 +260,6 @@ TEST_F(LadderInputTest, ShiftTOpensTheTimerDialogWithTTyped) {
   EXPECT_EQ(typed, "T") << "the element's letter stands typed";
   EXPECT_EQ(caption, "T (1S)") << "no 0.01 s or 0.1 s timers are configured";
   for (int column = 0; column < 7; ++column) EXPECT_EQ(Net(1).Rows[0].cells[column].kind, quillcore::nkLine);
-  if (!editor_test::BoxOperandsBuilt()) GTEST_SKIP() << "GetFunParaCR is not built in the code engine yet";
   EXPECT_TRUE(IsBoxCell(Net(1).Rows[0].cells[7], true, 2));
   EXPECT_EQ(Net(1).Rows[0].cells[8].slotB, 5);
 }

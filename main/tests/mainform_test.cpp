@@ -17,6 +17,7 @@
 #include "frame/WinMain.h"
 #include "model/TTvPLC.h"
 #include "support/FrameFixture.h"
+#include "testing/TestScope.h"
 #include "tvutil/IniStore.h"
 #include "tvutil/RegFont.h"
 
@@ -302,7 +303,7 @@ TEST_F(MainForm, MissingHelpFileIsReported) {
 
 TEST_F(MainForm, StartUpStoresItsDurationAndRunsTheLoop) {
   bool looped = false;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, quillon_test::TestScope(), [&] {
     looped = true;
     ASSERT_NE(Quillon, nullptr);
     EXPECT_TRUE(Quillon->isVisible());

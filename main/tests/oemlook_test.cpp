@@ -16,6 +16,7 @@
 #include "frame/core/CryptLib.h"
 #include "hardware/TFormSelModelIO.h"
 #include "support/FrameFixture.h"
+#include "testing/TestScope.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(OemLook, PairWithOneTagStylesTheMainWindow) {
   Ship("quillon.ciy", "[OEMNo]\r\nTag=7\r\n");
   Ship("quillon7.ciy", kOemModules);
   bool looked = false;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, quillon_test::TestScope(), [&] {
     looked = true;
     TQuillon& form = *Quillon;
     EXPECT_TRUE(form.Naming.Oem.Active);

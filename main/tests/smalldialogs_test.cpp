@@ -16,6 +16,7 @@
 #include "editor/dialogs/TFormListItem.h"
 #include "editor/dialogs/TFormMemoEdit.h"
 #include "support/TextFits.h"
+#include "testing/TestScope.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -23,7 +24,7 @@ namespace {
 // Runs form modally; work runs once its modal loop has started. A form
 // that work leaves open fails the test instead of waiting for ever.
 int Exec(QDialog& form, std::function<void()> work) {
-  QTimer::singleShot(0, [&form, work] {
+  QTimer::singleShot(0, quillon_test::TestScope(), [&form, work] {
     EXPECT_TRUE(form.isVisible());
     work();
   });

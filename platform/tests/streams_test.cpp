@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,10 +13,18 @@
 
 namespace {
 
-std::string TempDir() {
-  char tmpl[] = "/tmp/quillon-streams-XXXXXX";
-  return ::mkdtemp(tmpl);
-}
+// A folder of its own in the temporary folder, removed with the object.
+struct TempDir {
+  std::string path;
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quillon-streams-XXXXXX").string();
+    if (::mkdtemp(tmpl.data())) path = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
 
 std::string ReadAll(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -48,7 +57,9 @@ TEST(MemoryStream, WriteGrowsAndSeeks) {
 }
 
 TEST(MemoryStream, FailedSaveKeepsPreviousFile) {
-  std::string dir = TempDir();
+  const TempDir temp;
+  ASSERT_FALSE(temp.path.empty());
+  const std::string& dir = temp.path;
   std::string path = dir + "/kept.bin";
   {
     TMemoryStream m;
@@ -76,7 +87,9 @@ TEST(FileStream, OpenErrorsNameTheFile) {
 }
 
 TEST(FileStream, CreateWriteReadBack) {
-  std::string path = TempDir() + "/f.bin";
+  const TempDir temp;
+  ASSERT_FALSE(temp.path.empty());
+  std::string path = temp.path + "/f.bin";
   {
     TFileStream f(path, fmCreate);
     f.WriteBuffer("12345", 5);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/AnsiString.h"
 #include "platform/Gbk.h"
@@ -34,11 +35,14 @@ TEST(Format, FormatsLikePrintf) {
 }
 
 TEST(Paths, EnvironmentOverridesAreUsed) {
-  ::setenv("QUILLON_PROGRAM_DIR", "/tmp/quillon-paths-test/prog/", 1);
-  ::setenv("QUILLON_CONFIG_DIR", "/tmp/quillon-paths-test/conf", 1);
-  EXPECT_EQ(ProgramDir(), "/tmp/quillon-paths-test/prog");
-  EXPECT_EQ(ConfigDir(), "/tmp/quillon-paths-test/conf");
+  std::string base = (std::filesystem::temp_directory_path() / "quillon-paths-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(base.data()), nullptr);
+  ::setenv("QUILLON_PROGRAM_DIR", (base + "/prog/").c_str(), 1);
+  ::setenv("QUILLON_CONFIG_DIR", (base + "/conf").c_str(), 1);
+  EXPECT_EQ(ProgramDir(), base + "/prog");
+  EXPECT_EQ(ConfigDir(), base + "/conf");
   EXPECT_FALSE(ExecutableDir().empty());
+  std::filesystem::remove_all(base);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "model/ImageBytes.h"
 #include "model/SystemVectors.h"
-#include "support/EngineProbe.h"
 #include "support/ModelFixture.h"
+#include "support/ProgramImages.h"
 
 namespace {
 
@@ -16,8 +16,6 @@ using model_test::ModelFixture;
 using model_test::WordsOf;
 
 const std::vector<uint16_t> kLadder = {0x4000, 0xC100};
-
-bool SystemVectorsBuilt() { return IsSystemVectorName("INT3"); }
 
 class LabelsTest : public ModelFixture {
  protected:
@@ -212,7 +210,6 @@ TEST_F(LabelsTest, UniqueLabelNames) {
 }
 
 TEST_F(LabelsTest, SystemVectorIsDefinedInItsFixedSlot) {
-  if (!SystemVectorsBuilt()) GTEST_SKIP() << "the system-vector database is not part of this build";
   NewProject(0x400);  // class 16, generation 4
   ASSERT_TRUE(plc->DefineLabel("INT3", 700));
   ASSERT_EQ(plc->SystemVectors.count("INT3"), 1u);
@@ -239,8 +236,6 @@ TEST_F(LabelsTest, SystemVectorWordAtAnUnlabelledNetworkStopsTheLoad) {
 }
 
 TEST_F(LabelsTest, VectorsOfLabelledNetworksAreLoaded) {
-  if (!model_test::LabelDefinitionBuilt())
-    GTEST_SKIP() << "GetNetMcLabStr is not built in the code engine yet";
   NewProject(0x400,
              {WordsOf(CompileNet(LabelSeed("LOOP"))), kLadder, WordsOf(CompileNet(LabelSeed("ALARM")))});
   TPLCMem& m = M();
@@ -261,8 +256,6 @@ TEST_F(LabelsTest, VectorsOfLabelledNetworksAreLoaded) {
 }
 
 TEST_F(LabelsTest, JumpCompiledWithTheSlotUseLabelGaveIsRefreshedAfterTheRebuild) {
-  if (!model_test::JumpLabelBuilt() || !model_test::LabelDefinitionBuilt())
-    GTEST_SKIP() << "GetNetMcCJLabStr / GetNetMcLabStr are not built in the code engine yet";
   NewProject(0x400);
   uint16_t slot = 0;
   ASSERT_TRUE(plc->UseLabel("LOOP", slot));

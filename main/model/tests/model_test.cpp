@@ -12,7 +12,6 @@
 #include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "quillcore/Quillcore18.h"
-#include "support/EngineProbe.h"
 #include "support/ModelFixture.h"
 #include "support/ProgramImages.h"
 #include "support/RecordingHost.h"
@@ -223,11 +222,9 @@ TEST_F(ModelTest, SectionsToImageNumbersLinesAndWritesEndMarkAndSums) {
   EXPECT_EQ(Main(0)->MneStart, 0);
   EXPECT_EQ(Sub(0)->MneStart, 0x8000);
   EXPECT_EQ(Sub(0)->Nets[0]->MneStart, 0x8000);
-  if (model_test::MnemonicCountBuilt()) {
-    EXPECT_EQ(Main(0)->MneCount, 2);
-    EXPECT_EQ(plc->FindSection("SECOND")->MneStart, 2);
-    EXPECT_EQ(Sub(0)->MneCount, 2);
-  }
+  EXPECT_EQ(Main(0)->MneCount, 2);
+  EXPECT_EQ(plc->FindSection("SECOND")->MneStart, 2);
+  EXPECT_EQ(Sub(0)->MneCount, 2);
 }
 
 TEST_F(ModelTest, SectionsToImageErasesOnlyTheFreeVectorAndCommentAreas) {
@@ -491,7 +488,6 @@ TEST_F(ModelTest, ProgramTypeMarksFollowTheEngine) {
 }
 
 TEST_F(ModelTest, RelocateSectionsRecodesTimersAndReportsWhatCannotBeDrawn) {
-  if (!model_test::TimerRecodingBuilt()) GTEST_SKIP() << "GetChgTMRCode is not built in the code engine yet";
   // A drawable timer network, then one that joins a branch row that does not exist.
   NewProject(0x400, {{0x4000, 0xFD81, 100, 912}, {0x4001, 0xE4FF, 0xFD81, 100, 914}});
   ASSERT_TRUE(plc->ImageToSections(nullptr, nullptr));

@@ -10,7 +10,6 @@
 #include "model/TTvNet.h"
 #include "model/TTvSection.h"
 #include "quillcore/Quillcore18.h"
-#include "support/EngineProbe.h"
 #include "support/ProgramImages.h"
 
 namespace {
@@ -179,7 +178,6 @@ TEST_F(NetworkTest, BreakNumberGoesToTheBreakCellOfTheFunctionColumn) {
 }
 
 TEST_F(NetworkTest, MnemonicLinesAreNumberedThroughTheUnit) {
-  if (!model_test::MnemonicCountBuilt()) GTEST_SKIP() << "GetNetNMneLen is not built in the code engine yet";
   TTvSection section;
   const std::vector<uint8_t> two = CodeBytes({0x4000, 0xC100});            // LD, OUT
   const std::vector<uint8_t> three = CodeBytes({0x4000, 0x8001, 0xC100});  // LD, AND, OUT
@@ -195,7 +193,6 @@ TEST_F(NetworkTest, MnemonicLinesAreNumberedThroughTheUnit) {
 }
 
 TEST_F(NetworkTest, TimerRecodingRedrawsTheNetwork) {
-  if (!model_test::TimerRecodingBuilt()) GTEST_SKIP() << "GetChgTMRCode is not built in the code engine yet";
   const std::vector<uint8_t> timer = CodeBytes({0x4000, 0xFD81, 100, 912});
   TTvSection section;
   TTvNet* net = section.AddNet(timer.data(), 512, 8);
@@ -218,10 +215,8 @@ TEST_F(NetworkTest, RecodingAnUndrawableNetworkKeepsItsCode) {
   ASSERT_TRUE(net->DecodeError);
   const std::vector<TTvNet*> refused = section.ChangeTimerCodes(0, 0);
   EXPECT_EQ(std::memcmp(net->Code, code.data(), code.size()), 0);
-  if (model_test::TimerRecodingBuilt()) {
-    ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused[0], net);
-  }
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0], net);
 }
 
 TEST_F(NetworkTest, MarksAreClearedAndFound) {

@@ -7,8 +7,8 @@
 #include "model/ImageBytes.h"
 #include "model/NetChangeRequest.h"
 #include "platform/StringTable.h"
-#include "support/EngineProbe.h"
 #include "support/ModelFixture.h"
+#include "support/ProgramImages.h"
 
 namespace {
 
@@ -18,10 +18,7 @@ const std::vector<uint16_t> kX0 = {0x4000, 0xC100};  // ORG X0, OUT Y0
 const std::vector<uint16_t> kX1 = {0x4001, 0xC101};  // ORG X1, OUT Y1
 const std::vector<uint16_t> kX7 = {0x4007, 0xC102};  // ORG X7, OUT Y2
 
-class ReplaceTest : public ModelFixture {
- protected:
-  bool EngineReplaces() { return model_test::ReplaceBuilt(); }
-};
+using ReplaceTest = ModelFixture;
 
 TEST_F(ReplaceTest, ALockedBlockRefusesTheWholeProgram) {
   BuildProject(0x400, {kX0, kX1}, {kX0});
@@ -47,16 +44,12 @@ TEST_F(ReplaceTest, AUnitIsRefusedOnlyWhenTheLockedNetworkIsInScope) {
   EXPECT_EQ(host.boxes.size(), 1u);
   EXPECT_FALSE(plc->ReplaceRefInSection("no such unit", "X0", false, 1, "X10"));
   EXPECT_EQ(plc->ReplaceRefInSectionNets("no such unit", "X0", false, 1, "X10"), 0);
-  if (!EngineReplaces())
-    GTEST_SKIP() << "CheckReplaceRef / NetReplaceRef are not built in the code engine yet";
   Main(0)->Nets[0]->EditFlags[0] = 1;
   EXPECT_TRUE(plc->ReplaceRefInSection(Main(0)->Name, "X0", true, 1, "X10")) << "only the selected network";
   EXPECT_EQ(host.boxes.back().text, Format(LoadStr(1126).c_str(), 1));
 }
 
 TEST_F(ReplaceTest, NothingMatchedReportsZero) {
-  if (!EngineReplaces())
-    GTEST_SKIP() << "CheckReplaceRef / NetReplaceRef are not built in the code engine yet";
   BuildProject(0x400, {kX0, kX1});
   const std::vector<uint8_t> before = ImageCopy();
   EXPECT_TRUE(plc->ReplaceRefInProgram("M100", "M200", 1));
@@ -68,8 +61,6 @@ TEST_F(ReplaceTest, NothingMatchedReportsZero) {
 }
 
 TEST_F(ReplaceTest, ReferencesAreReplacedThroughTheProgramAndCompiled) {
-  if (!EngineReplaces())
-    GTEST_SKIP() << "CheckReplaceRef / NetReplaceRef are not built in the code engine yet";
   BuildProject(0x400, {kX0, kX1, kX7}, {kX0});
   ASSERT_TRUE(plc->ReplaceRefInProgram("X0", "X10", 2));
   EXPECT_EQ(host.boxes.back().text, Format(LoadStr(1126).c_str(), 3));
@@ -82,8 +73,6 @@ TEST_F(ReplaceTest, ReferencesAreReplacedThroughTheProgramAndCompiled) {
 }
 
 TEST_F(ReplaceTest, ConflictsAreListedAndACancelReplacesNothing) {
-  if (!EngineReplaces())
-    GTEST_SKIP() << "CheckReplaceRef / NetReplaceRef are not built in the code engine yet";
   BuildProject(0x400, {kX0});
   const std::vector<uint8_t> before = ImageCopy();
   // A coil of Y0 cannot become the input X20.
@@ -96,8 +85,6 @@ TEST_F(ReplaceTest, ConflictsAreListedAndACancelReplacesNothing) {
 }
 
 TEST_F(ReplaceTest, EveryConflictOfABigNetworkIsListed) {
-  if (!EngineReplaces())
-    GTEST_SKIP() << "CheckReplaceRef / NetReplaceRef are not built in the code engine yet";
   // ORG X0 and ten AND X0, then five parallel branches of LD X0 and ten AND X0: 66
   // contacts of X0, none of which can become the register R0.
   std::vector<uint16_t> net = {0x4000};
@@ -118,8 +105,6 @@ TEST_F(ReplaceTest, EveryConflictOfABigNetworkIsListed) {
 }
 
 TEST_F(ReplaceTest, AConnectedControllerGetsEveryChangedNetwork) {
-  if (!EngineReplaces())
-    GTEST_SKIP() << "CheckReplaceRef / NetReplaceRef are not built in the code engine yet";
   BuildProject(0x400, {kX0, kX1});
   host.connected = true;
   host.cpuType = 0x460;

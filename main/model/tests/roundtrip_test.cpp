@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "model/TTvPLC.h"
-#include "support/EngineProbe.h"
 #include "support/ImageFixture.h"
 #include "support/ProgramImages.h"
 #include "support/RecordingHost.h"
@@ -106,7 +105,6 @@ TEST_P(RoundTripTest, UnitsAndCommentsFromTheFileKeepTheBytes) {
 }
 
 TEST_P(RoundTripTest, JumpsAndCallsCountAsUsesOfTheirLabels) {
-  if (!model_test::JumpLabelBuilt()) GTEST_SKIP() << "GetNetMcCJLabStr is not built in the code engine yet";
   ASSERT_TRUE(plc->ImageToSections(nullptr, nullptr));
   ASSERT_EQ(plc->Labels.count("LOOP"), 1u);
   EXPECT_EQ(plc->Labels["LOOP"].UseCount, 2) << "its definition and the one jump";
@@ -116,8 +114,6 @@ TEST_P(RoundTripTest, JumpsAndCallsCountAsUsesOfTheirLabels) {
 }
 
 TEST_P(RoundTripTest, BreakRecordsItsVectorSlot) {
-  if (!model_test::BreakListBuilt())
-    GTEST_SKIP() << "GetBreakCnt / GetBreakAddress are not built in the code engine yet";
   plc->ProjectMem->SetWord(laid.breakSlot, 0x1234);
   plc->ProjectMem->UpdateChecksums(false);
   ASSERT_TRUE(plc->ImageToSections(nullptr, nullptr));
@@ -128,8 +124,6 @@ TEST_P(RoundTripTest, BreakRecordsItsVectorSlot) {
 }
 
 TEST_P(RoundTripTest, RefreshLabelVectorsPointsSlotsAtTheLabelledNetworks) {
-  if (!model_test::LabelDefinitionBuilt())
-    GTEST_SKIP() << "GetNetMcLabStr is not built in the code engine yet";
   ASSERT_TRUE(plc->ImageToSections(nullptr, nullptr));
   plc->Labels.clear();
   plc->AddLabelUse("LOOP", laid.loopSlot);

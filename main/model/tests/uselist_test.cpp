@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/ImageBytes.h"
-#include "support/EngineProbe.h"
 #include "support/ModelFixture.h"
+#include "support/ProgramImages.h"
 
 namespace {
 
@@ -81,7 +81,6 @@ TEST_F(UseListTest, ElementIndexesToReferences) {
 }
 
 TEST_F(UseListTest, UseCheckOfAProgramTheModelBuilt) {
-  if (!model_test::UsedCheckBuilt()) GTEST_SKIP() << "GetUsedChk is not built in the code engine yet";
   BuildProject(0x400, {{0x4003, 0xC000 | (2064 + 5)}});  // ORG X3, OUT M5
   plc->RunUseCheck();
   EXPECT_EQ(host.useCheckRefreshes, 1);

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +32,7 @@
 #include "editor/core/tests/support/EditorTestHost.h"
 #include "editor/dialogs/TFormMemoEdit.h"
 #include "platform/QtGbk.h"
+#include "testing/TestScope.h"
 #include "tvutil/MsgBoxHook.h"
 #include "tvwin/PaintPanel.h"
 
@@ -40,8 +42,9 @@ using editor_test::Words;
 
 // Runs work on the next dialog that runs modally; a dialog work leaves open
 // is closed after five seconds so that the test fails instead of hanging.
+// Both waits end with the test.
 inline void OnNextDialog(std::function<void(QDialog&)> work) {
-  auto* poll = new QTimer;
+  auto* poll = new QTimer(quillon_test::TestScope());
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
   QObject::connect(poll, &QTimer::timeout, [poll, started, work] {
@@ -58,8 +61,8 @@ inline void OnNextDialog(std::function<void(QDialog&)> work) {
     poll->deleteLater();
     work(*dialog);
     if (dialog->isVisible()) {
-      QTimer::singleShot(5000, dialog, [dialog] {
-        if (!dialog->isVisible()) return;
+      QTimer::singleShot(5000, quillon_test::TestScope(), [dialog = QPointer<QDialog>(dialog)] {
+        if (!dialog || !dialog->isVisible()) return;
         ADD_FAILURE() << "the dialog stayed open";
         dialog->reject();
       });

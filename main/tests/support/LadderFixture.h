@@ -46,20 +46,6 @@ inline uint16_t RegisterWord(const char* text) {
   return word;
 }
 
-// The engine gives box operands their display texts (a build may not have it yet).
-inline bool OperandDisplayBuilt() {
-  SetLadSysPara(0, 0x04, 0x400, 0);
-  quillcore::NetNodeRow rows[quillcore::kMaxRows] = {};
-  int32_t count = 0;
-  const std::vector<uint8_t> code = editor_test::Bytes({0x4009, 0xF5AC, 100, 0});  // MOV K100 R0
-  std::vector<uint16_t> words(128, 0xFFFF);
-  std::memcpy(words.data(), code.data(), code.size());
-  if (CodeTranNode(words.data(), int32_t(code.size() / 2), rows, &count) != 0) return false;
-  char text[300] = {};
-  int32_t attribute = 0;
-  return GetParaStrToDispAR(rows, 0, 7, 0, text, &attribute) && std::string(text) == "100";
-}
-
 class LadderTest : public testing::Test {
  protected:
   static constexpr int kCell = 38, kRow = 28, kTallRow = 48, kMargin = 25;

@@ -24,6 +24,7 @@
 
 #include "platform/Paths.h"
 #include "support/TestBlocks.h"
+#include "testing/TestScope.h"
 #include "tviocfg/IOConfig.h"
 #include "tviocfg/IoPoints.h"
 #include "tvutil/MsgBoxHook.h"
@@ -202,7 +203,7 @@ TEST(Frame, EntryShowsTheFormWithTheTitleAndFreesIt) {
   for (const Case& k : cases) {
     QString seen;
     bool global = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, quillon_test::TestScope(), [&] {
       auto* form = dynamic_cast<LaterIoConfigForm*>(QApplication::activeModalWidget());
       ASSERT_NE(form, nullptr);
       seen = form->windowTitle();

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <array>
 
+#include "testing/TestScope.h"
+
 namespace {
 
 TEST(IOConfigEntry, AGenerationWithoutDialogShowsNothingAndChangesNothing) {
@@ -22,7 +24,7 @@ TEST(IOConfigEntry, AGenerationWithoutDialogShowsNothingAndChangesNothing) {
   for (unsigned char generation : {0, 1, 6, 7, 11, 21, 255}) {
     bool shown = false;
     // A dialog would be modal: close it from the event loop and remember it.
-    QTimer::singleShot(0, [&shown] {
+    QTimer::singleShot(0, quillon_test::TestScope(), [&shown] {
       if (QWidget* w = QApplication::activeModalWidget()) {
         shown = true;
         w->close();

@@ -15,6 +15,7 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/TableGuard.h"
+#include "testing/TestScope.h"
 #include "tvplcdb/FunDB.h"
 #include "tvutil/MsgBoxHook.h"
 
@@ -63,7 +64,7 @@ class FormFunSelectTest : public TableGuard {
 
 // Runs work on the picker once its modal loop has started.
 void WhenShown(std::function<void(TFormFunSelect&)> work) {
-  QTimer::singleShot(0, [work] {
+  QTimer::singleShot(0, quillon_test::TestScope(), [work] {
     ASSERT_EQ(QApplication::activeModalWidget(), FormFunSelect);
     work(*FormFunSelect);
   });
@@ -268,7 +269,7 @@ TEST_F(FormFunSelectTest, KeepValidReturnsAValidChoiceWithoutShowing) {
   ASSERT_EQ(pid, FunDB.GetFunDataByName("PID"));
 
   bool shown = false;
-  QTimer::singleShot(0, [&shown] {
+  QTimer::singleShot(0, quillon_test::TestScope(), [&shown] {
     if (QWidget* modal = QApplication::activeModalWidget()) {
       shown = true;
       modal->close();

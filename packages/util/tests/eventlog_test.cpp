@@ -13,8 +13,8 @@
 namespace {
 
 std::string TempDir() {
-  char tmpl[] = "/tmp/quillon-eventlog-XXXXXX";
-  return ::mkdtemp(tmpl);
+  std::string tmpl = (std::filesystem::temp_directory_path() / "quillon-eventlog-XXXXXX").string();
+  return ::mkdtemp(tmpl.data()) ? tmpl : std::string();
 }
 
 std::string ReadAll(const std::string& path) {

@@ -17,8 +17,9 @@ namespace {
 class Vd2Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/quillon-vd2-XXXXXX";
-    dir = ::mkdtemp(tmpl);
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quillon-vd2-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
     path = dir + "/file.vd2";
   }
   void TearDown() override { std::filesystem::remove_all(dir); }

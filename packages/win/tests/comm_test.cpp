@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QThread>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,7 +118,8 @@ AnsiString StartError(TComm& comm) {
 // --- opening and closing ---------------------------------------------------
 
 TEST_F(CommTest, OpenFailuresRaiseTheirMessageAndLeaveThePortClosed) {
-  char file[] = "/tmp/comm_test_XXXXXX";
+  std::string name = (std::filesystem::temp_directory_path() / "comm_test_XXXXXX").string();
+  char* file = name.data();
   const int fd = ::mkstemp(file);
   ASSERT_GE(fd, 0);
   ::close(fd);

@@ -10,13 +10,15 @@
 #include <QTimer>
 #include <functional>
 
+#include "testing/TestScope.h"
+
 namespace {
 
 // Runs Execute and drives the open dialog from the event loop: act sees the
 // dialog as the user first sees it and closes it.
 bool ExecuteDriven(TDirDialog& dialog, const std::function<void(QFileDialog&)>& act) {
   bool acted = false;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, quillon_test::TestScope(), [&] {
     QFileDialog* open = dialog.Dialog();
     if (!open) return;
     acted = true;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 namespace simtest {
@@ -24,10 +25,10 @@ struct Loaded {
   Exports exports{};
   std::string folder;
   Loaded() {
-    char tmpl[] = "/tmp/simvane-test-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+    std::string tmpl = (std::filesystem::temp_directory_path() / "simvane-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     folder = tmpl;
-    if (chdir(tmpl) != 0) throw std::runtime_error("chdir failed");
+    if (chdir(folder.c_str()) != 0) throw std::runtime_error("chdir failed");
     const std::string path = std::string(QUILLON_BIN_DIR) + "/" + simvane::kLibraryFileName;
     handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) throw std::runtime_error(dlerror());

@@ -4,8 +4,10 @@
 #include "editor/core/CommentFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -146,21 +148,43 @@ TEST_F(CommentFileTest, AppendingKeepsTheOldLinesAndAddsASecondHeader) {
   EXPECT_EQ(ReadBytes(file), Data("append_after.txt"));
 }
 
+// Writes fail past limit bytes while it lives: the file-size limit binds root as
+// well, where a folder without write permission would not.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);  // a failed write instead of the signal
+    rlimit lower = old_;
+    lower.rlim_cur = limit;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &lower), 0);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int);
+};
+
 TEST_F(CommentFileTest, AFileThatCannotBeWrittenLeavesTheOldOneWhole) {
   const fs::path file = dir / "kept.txt";
   WriteBytes(file, "old");
   TStringList lines;
-  lines.Add("REF");
+  lines.Add("REF\tCOMMENT");
   EXPECT_FALSE(WriteTextLines((dir / "no such folder" / "x.txt").string(), lines));
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  const bool refused = !WriteTextLines(file.string(), lines);
-  fs::permissions(dir, fs::perms::owner_all);
-  if (::geteuid() != 0) {
-    EXPECT_TRUE(refused);
+  EXPECT_FALSE(WriteTextLines((file / "x.txt").string(), lines)) << "a file in place of the folder";
+  {
+    const FileSizeLimit limit(4);  // the new text is longer
+    EXPECT_FALSE(WriteTextLines(file.string(), lines));
   }
-  if (refused) {
-    EXPECT_EQ(ReadBytes(file), "old");
-  }
+  EXPECT_EQ(ReadBytes(file), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+      << "no temporary file left";
+  EXPECT_TRUE(WriteTextLines(file.string(), lines)) << "without the limit";
+  EXPECT_EQ(ReadBytes(file), "REF\tCOMMENT\r\n");
 }
 
 TEST_F(CommentFileTest, WhatExportsReadsBack) {

@@ -200,10 +200,6 @@ TEST_F(CommandsTest, AContactInTheOutputColumnOfElevenColumnsAsksForTheWidening)
   const TPlacement placement = commands->CheckElementPlacement(quillcore::nkContact);
   EXPECT_TRUE(Take(*plc) == before) << "the check widens nothing itself";
   EXPECT_TRUE(host.boxes.empty());
-  if (!WideningBuilt()) {
-    EXPECT_FALSE(placement) << "refused without a message while the engine cannot widen";
-    GTEST_SKIP() << "GetLadScrnExp is not built in the code engine yet";
-  }
   ASSERT_TRUE(placement);
   EXPECT_TRUE(placement.widen);
   // The A key over the coil: the contact kind stays (an operand letter such as X would keep

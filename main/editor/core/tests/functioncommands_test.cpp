@@ -385,11 +385,6 @@ TEST_F(FunctionCommandsTest, AnInstructionIsOneCommandOfKindTwo) {
   host.kindsSeen.clear();
   const bool placed = commands->EnterFunction(0, 0);
   EXPECT_EQ(plc->EditCommandKind, 0) << "back to none after the command";
-  if (!BoxOperandsBuilt()) {
-    EXPECT_FALSE(placed);
-    EXPECT_TRUE(plc->UndoArmed) << "the placement was armed to take one undo snapshot";
-    GTEST_SKIP() << "GetFunParaCR is not built in the code engine yet";
-  }
   ASSERT_TRUE(placed);
   // The lead lines are committed before the command kind is set and are no
   // part of the placement; the placement's edit and the final mark are.
@@ -417,21 +412,19 @@ TEST_F(FunctionCommandsTest, TimersAndCountersGoThroughTheirDialog) {
   EXPECT_TRUE(window.timerAsks[0].number.empty());
 
   window.answerTimer = true;
-  if (BoxOperandsBuilt()) {
-    // A preset the engine refuses shows its message and leaves the box as it
-    // was, also when the box would change its height (a timer made a counter).
-    const TTimerCounterAsk refused[] = {{1, "T60", "K7"}, {3, "C5", "K7"}};
-    for (const TTimerCounterAsk& answer : refused) {
-      SCOPED_TRACE(answer.number);
-      window.timerAnswer = answer;
-      Open(1, 0, 7);
-      host.messages.clear();
-      const Snapshot before = Take(*plc);
-      EXPECT_FALSE(commands->EditFunctionBox(0));
-      EXPECT_EQ(host.messages.size(), 1u);
-      EXPECT_TRUE(Take(*plc) == before);
-      EXPECT_TRUE(IsBoxCell(Net(1).Rows[0].cells[7], true, kBasicTimer)) << "the timer is still there";
-    }
+  // A preset the engine refuses shows its message and leaves the box as it
+  // was, also when the box would change its height (a timer made a counter).
+  const TTimerCounterAsk refused[] = {{1, "T60", "K7"}, {3, "C5", "K7"}};
+  for (const TTimerCounterAsk& answer : refused) {
+    SCOPED_TRACE(answer.number);
+    window.timerAnswer = answer;
+    Open(1, 0, 7);
+    host.messages.clear();
+    const Snapshot before = Take(*plc);
+    EXPECT_FALSE(commands->EditFunctionBox(0));
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(Take(*plc) == before);
+    EXPECT_TRUE(IsBoxCell(Net(1).Rows[0].cells[7], true, kBasicTimer)) << "the timer is still there";
   }
   window.timerAnswer = {1, "T60", "7"};
   host.messages.clear();
@@ -439,7 +432,6 @@ TEST_F(FunctionCommandsTest, TimersAndCountersGoThroughTheirDialog) {
     Open(1, 0, 7);
     return commands->EditFunctionBox(0);
   }();
-  if (!BoxOperandsBuilt()) GTEST_SKIP() << "GetFunParaCR is not built in the code engine yet";
   ASSERT_TRUE(changed) << "the box's change is the command's result";
   const quillcore::NodeCell& second = Net(1).Rows[0].cells[8];
   EXPECT_EQ(second.slotB, 60);
@@ -492,10 +484,6 @@ TEST_F(FunctionCommandsTest, RowsGoInAndOut) {
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {ParallelNet(2)}));
   Open(0, 1, 0);
   const bool added = commands->RowExp();
-  if (!RowInsertBuilt()) {
-    EXPECT_FALSE(added);
-    GTEST_SKIP() << "GetLadRowExp is not built in the code engine yet";
-  }
   ASSERT_TRUE(added);
   EXPECT_EQ(Net(0).RowCount, 3);
 }
@@ -671,7 +659,6 @@ TEST_F(FunctionCommandsTest, TheDirectiveGoesIntoANewFirstNetwork) {
   const std::vector<uint8_t> first = CodeOf(Net(0));
   const bool written = commands->WriteSectDirective();
   EXPECT_EQ(edit->NetIndex, 0) << "the cursor went to the first network";
-  if (!BoxOperandsBuilt()) GTEST_SKIP() << "GetFunParaCR is not built in the code engine yet";
   ASSERT_TRUE(written);
   EXPECT_TRUE(IsBoxCell(Net(0).Rows[0].cells[0], false, kFunTXTDF));
   EXPECT_EQ(CodeOf(Net(1)), first);

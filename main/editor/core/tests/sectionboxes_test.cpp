@@ -55,14 +55,7 @@ TEST_F(BoxesTest, ABoxNeedingMoreRowsThanSixteenIsRefusedWith4219) {
 TEST_F(BoxesTest, AThreeRowBoxOnTheLastRowJoinsTheFollowingNetworks) {
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(1)}));
   Open(0, 0, 7);
-  const Snapshot before = Take(*plc);
   const bool placed = edit->PutFunction(0, false, kCMP, false, false, {"D0", "D1"}, false, 0);
-  if (!BoxOperandsBuilt()) {
-    EXPECT_FALSE(placed) << "the stub refuses every operand";
-    EXPECT_EQ(host.messages.size(), 1u) << "with the engine's (empty) message";
-    EXPECT_TRUE(Take(*plc) == before);
-    GTEST_SKIP() << "GetFunParaCR is not built in the code engine yet";
-  }
   ASSERT_TRUE(placed);
   ASSERT_EQ(Net(0).RowCount, 3) << "two placeholders joined";
   for (int r = 0; r < 3; ++r) EXPECT_TRUE(IsBoxCell(Net(0).Rows[size_t(r)].cells[7], false, kCMP)) << r;
@@ -121,7 +114,6 @@ TEST_F(BoxesTest, ABreakThatCannotBeCommittedGivesItsSlotBack) {
 }
 
 TEST_F(BoxesTest, ATimerKeepsItsBoxAndTakesNewValues) {
-  if (!BoxOperandsBuilt()) GTEST_SKIP() << "GetFunParaCR is not built in the code engine yet";
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {{0x4000, 0xFD81, 100, 912}}));
   Open(0, 0, 7);
   ASSERT_TRUE(edit->PutTimerCounter(0, kBasicTimer, 7, {"T1", "200"}, false, 0));

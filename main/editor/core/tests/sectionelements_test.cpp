@@ -177,15 +177,7 @@ TEST_F(ElementsTest, LeadToFunctionDrawsLinesUpToTheBoxColumn) {
 TEST_F(ElementsTest, AWideningThePlacementAskedForIsMadeInTheEdit) {
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(1)}));
   Open(0, 0, 10);
-  const Snapshot before = Take(*plc);
   const bool placed = edit->PutElement(0, quillcore::nkContact, uint16_t(kX1), false, true);
-  if (!WideningBuilt()) {
-    EXPECT_FALSE(placed);
-    EXPECT_TRUE(Take(*plc) == before) << "a refused widening changes nothing";
-    EXPECT_FALSE(IsWideNet(Net(0)));
-    EXPECT_TRUE(host.boxes.empty());
-    GTEST_SKIP() << "GetLadScrnExp is not built in the code engine yet";
-  }
   ASSERT_TRUE(placed);
   EXPECT_TRUE(IsWideNet(Net(0)));
   EXPECT_EQ(Net(0).Rows[0].cells[10].kind, A);
@@ -193,31 +185,6 @@ TEST_F(ElementsTest, AWideningThePlacementAskedForIsMadeInTheEdit) {
   // X0, the lines of columns 1-9 (kept: they stand before a contact), X1, and the lines of
   // columns 11-20 before the coil, whose length tells the decoder the network is wide.
   EXPECT_EQ(CodeOf(Net(0)), Bytes({0x4000, 0x8FEA, 0x8001, 0x8FEB, 0xC100}));
-}
-
-TEST_F(ElementsTest, RefusedEditsLeaveTheUnitAsItWas) {
-  struct Case {
-    const char* name;
-    bool stubbed;  // refused only while the engine's edit is a stub
-    std::function<bool(TTvSectionEdit&)> edit;
-  };
-  const Case cases[] = {
-      {"insert before an element", !RowInsertBuilt(),
-       [](TTvSectionEdit& e) { return e.PutElement(1, quillcore::nkContact, uint16_t(kX1), false); }},
-      {"a link that needs a new row in insert mode", !RowInsertBuilt(),
-       [](TTvSectionEdit& e) { return e.PutVerticalLink(1, false, false); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (!c.stubbed) continue;
-    ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(2)}));
-    Open(0);
-    const Snapshot before = Take(*plc);
-    EXPECT_FALSE(c.edit(*edit));
-    EXPECT_TRUE(Take(*plc) == before);
-    EXPECT_TRUE(host.modified.empty());
-    EXPECT_EQ(plc->EditCommandKind, 0);
-  }
 }
 
 }  // namespace

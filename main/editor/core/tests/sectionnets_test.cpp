@@ -2,7 +2,6 @@
 // labels, slots and comments that go with them.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 #include "editor/core/LadderRows.h"
@@ -74,8 +73,6 @@ TEST_F(NetsTest, DeletingANetworkMovesTheRestAndTheirLabels) {
 }
 
 TEST_F(NetsTest, DeletingALabelNetworkUndefinesItsLabel) {
-  if (!model_test::LabelDefinitionBuilt())
-    GTEST_SKIP() << "GetNetMcLabStr is not built in the code engine yet";
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {LabelSeed("LOOP"), SeriesNet(1)}));
   ASSERT_TRUE(plc->DefineLabel("LOOP", 512));
   Open(0);
@@ -85,7 +82,6 @@ TEST_F(NetsTest, DeletingALabelNetworkUndefinesItsLabel) {
 }
 
 TEST_F(NetsTest, DeletingABreakNetworkFreesItsSlot) {
-  if (!model_test::BreakListBuilt()) GTEST_SKIP() << "GetBreakAddress is not built in the code engine yet";
   const uint16_t slot = 0xA7FA;  // a word of the vector area
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {{0x4002, 0xF476, slot}, SeriesNet(1)}));
   ASSERT_EQ(plc->SlotRecords.size(), 1u) << "the model takes the BREAK's slot from its code";
@@ -124,8 +120,6 @@ TEST_F(NetsTest, AnInsertedBreakGetsASlotOfItsOwn) {
 }
 
 TEST_F(NetsTest, ALoneLabelThatIsTakenIsInsertedUnderANewName) {
-  if (!model_test::LabelDefinitionBuilt() || !LabelRenameBuilt())
-    GTEST_SKIP() << "GetNetMcLabStr / ChangeLabel are not built in the code engine yet";
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {LabelSeed("LOOP"), SeriesNet(1)}));
   ASSERT_TRUE(plc->DefineLabel("LOOP", 512));
   Open(1);
@@ -136,8 +130,6 @@ TEST_F(NetsTest, ALoneLabelThatIsTakenIsInsertedUnderANewName) {
 }
 
 TEST_F(NetsTest, InsertingAndDeletingAJumpLeavesItsLabelsUseCount) {
-  if (!model_test::JumpLabelBuilt() && !BoxOperandTextBuilt())
-    GTEST_SKIP() << "GetNetMcCJLabStr / GetParaStrToDisp are not built in the code engine yet";
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {LabelSeed("LOOP"), SeriesNet(1)}));
   ASSERT_TRUE(plc->DefineLabel("LOOP", 512));
   const int uses = plc->Labels["LOOP"].UseCount;
@@ -149,27 +141,13 @@ TEST_F(NetsTest, InsertingAndDeletingAJumpLeavesItsLabelsUseCount) {
   EXPECT_EQ(plc->Labels["LOOP"].UseCount, uses);
 }
 
-TEST_F(NetsTest, ShapeEditsTheEngineRefusesChangeNothing) {
-  struct Case {
-    const char* name;
-    bool stubbed;
-    std::function<bool(TTvSectionEdit&)> edit;
-  };
-  const Case cases[] = {
-      {"widen", !WideningBuilt(), [](TTvSectionEdit& e) { return e.SetNetWide(true); }},
-      {"narrow an 11-column network", true, [](TTvSectionEdit& e) { return e.SetNetWide(false); }},
-      {"insert a row", !RowInsertBuilt(), [](TTvSectionEdit& e) { return e.ChangeRows(true); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (!c.stubbed) continue;
-    ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(2)}));
-    Open(0, 0, 1);
-    const Snapshot before = Take(*plc);
-    EXPECT_FALSE(c.edit(*edit));
-    EXPECT_TRUE(Take(*plc) == before);
-    EXPECT_TRUE(host.boxes.empty()) << "a refused engine edit shows nothing";
-  }
+TEST_F(NetsTest, NarrowingAnElevenColumnNetworkChangesNothing) {
+  ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(2)}));
+  Open(0, 0, 1);
+  const Snapshot before = Take(*plc);
+  EXPECT_FALSE(edit->SetNetWide(false));
+  EXPECT_TRUE(Take(*plc) == before);
+  EXPECT_TRUE(host.boxes.empty()) << "a refused engine edit shows nothing";
 }
 
 TEST_F(NetsTest, CommittingAPlaceholderUnchangedMakesItAnEmptyNetwork) {

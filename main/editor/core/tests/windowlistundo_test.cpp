@@ -57,19 +57,16 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
   struct Case {
     const char* name;
     std::vector<Words> program;
-    bool needsEngine;  // an engine edit that is not built yet
     std::function<bool()> command;
     int morePlaceholders;  // than before the command
   };
   const Case cases[] = {
       {"an element over an element: same rows, one network back",
        {SeriesNet(3), SeriesNet(4), SeriesNet(2)},
-       false,
        [this] { return PutContact(1, 0, 1); },
        0},
       {"a link that joined two coded networks gives both back",
        {SeriesNet(2), SeriesNet(1), SeriesNet(3)},
-       false,
        [this] {
          Open(0, 0, 1);
          return Command(3, [&] { return edit->PutVerticalLink(0, false, false); });
@@ -77,7 +74,6 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
        0},
       {"drawing into the third placeholder: the three networks it made go",
        {SeriesNet(2)},
-       false,
        [this] { return PutContact(3, 0, 0); },
        0},
       // The new row takes the vertical link through it, so the network stays
@@ -85,7 +81,6 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
       // a network of its own).
       {"a row inserted before placeholders leaves one placeholder more",
        {SeriesNet(2), ParallelNet(2)},
-       !RowInsertBuilt(),
        [this] {
          Open(1, 1, 1);
          return Command(7, [&] { return edit->ChangeRows(true); });
@@ -93,7 +88,6 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
        1},
       {"16 networks added below a network go, that network stays",
        {SeriesNet(3), SeriesNet(4), SeriesNet(2)},
-       false,
        [this] {
          Open(1);
          return AddNets(true, 16);
@@ -101,7 +95,6 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
        0},
       {"16 networks added above",
        {SeriesNet(3), SeriesNet(4), SeriesNet(2)},
-       false,
        [this] {
          Open(1);
          return AddNets(false, 16);
@@ -109,7 +102,6 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
        0},
       {"a cell rectangle cleared",
        {SeriesNet(3), SeriesNet(4), SeriesNet(2)},
-       false,
        [this] {
          Open(1, 0, 1);
          MarkCells(0, 1, 0, 2);
@@ -118,7 +110,6 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
        0},
       {"cells pasted over a network",
        {SeriesNet(3), SeriesNet(4), SeriesNet(2)},
-       false,
        [this] {
          Open(0, 0, 1);
          edit->CopyCells();
@@ -137,7 +128,6 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
        0},
       {"three selected networks deleted, one of them a placeholder",
        {SeriesNet(3), SeriesNet(4), SeriesNet(2)},
-       false,
        [this] {
          Open(1);
          edit->SetNetSelectMode(true);
@@ -148,7 +138,6 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.needsEngine) continue;
     ASSERT_TRUE(BuildProgram(*plc, 0x400, c.program));
     // An edit leaves the program unchecked, and so does its undo.
     TPLCMem& m = *plc->ProjectMem;
