@@ -57,6 +57,9 @@ inline void OnNextDialog(std::function<void(QDialog&)> work) {
       }
       return;
     }
+    // A modal dialog runs before its window is activated; the step may give it the focus,
+    // which a window not yet active does not take. Give it a moment to become active.
+    if (QApplication::activeWindow() != dialog && started->elapsed() < 2000) return;
     poll->stop();
     poll->deleteLater();
     work(*dialog);

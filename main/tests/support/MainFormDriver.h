@@ -27,6 +27,7 @@
 #include "model/TTvPLC.h"
 #include "support/EditWindow.h"
 #include "support/FrameFixture.h"
+#include "tvplcdb/FormFunSelect.h"
 
 namespace main_form_test {
 
@@ -65,6 +66,10 @@ class MainFormDriver : public FrameTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetModalAnswer(previousModal_);
     PLC->ClearProgram();
+    // The instruction picker lives until the application ends and keeps its size in the
+    // settings then: close it with the test, while the test's settings folder still exists.
+    delete FormFunSelect;
+    FormFunSelect = nullptr;
     FrameTest::TearDown();
   }
 
