@@ -33,6 +33,7 @@
 
 #include "simvane/Simvane.h"
 #include "support/Contract.h"
+#include "support/DlBind.h"
 #include "support/FuzzInput.h"
 #include "support/WorkFolder.h"
 
@@ -52,15 +53,7 @@ Library gLib, gRef;
 // input keep such inputs short.
 constexpr int kMaxScans = 8;
 
-template <typename T>
-T Bind(void* handle, const char* name) {
-  void* p = dlsym(handle, name);
-  if (!p) {
-    std::fprintf(stderr, "libSimvane.so lacks %s\n", name);
-    std::exit(1);
-  }
-  return reinterpret_cast<T>(p);
-}
+using fuzz_support::Bind;
 
 // Patches (offset, length, bytes) into an area of both libraries, cut at its end.
 void Patch(fuzz::FuzzInput& in, uint8_t* area, uint8_t* refArea, size_t areaSize) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "DlBind.h"
 #include "WorkFolder.h"
 #include "simvane/Simvane.h"
 
@@ -28,15 +29,7 @@ constexpr uint32_t kTrFirstByte = kBitTR0 / 8, kTrLastByte = (kBitTR0 + 39) / 8;
 // Cells of the interpreter itself, from the power-stack cell up to the interpreter flags.
 constexpr uint32_t kInterpreterCells = kPowerStackCell, kInterpreterCellsEnd = kInterpreterFlags;
 
-template <typename T>
-T Bind(void* handle, const char* name) {
-  void* p = dlsym(handle, name);
-  if (!p) {
-    std::fprintf(stderr, "libSimvane.so lacks %s\n", name);
-    std::exit(1);
-  }
-  return reinterpret_cast<T>(p);
-}
+using fuzz_support::Bind;
 
 // splitmix64: a small generator whose whole state is the seed.
 struct Random {
