@@ -7,7 +7,7 @@
 #
 #   sudo scripts/fresh-check.sh [work folder]     (default: build/fresh-check)
 #
-# FRESH_MIRROR: the Debian archive (default http://deb.debian.org/debian).
+# FRESH_MIRROR: the Debian archive (default: the first one this machine's apt uses).
 # The work folder is emptied first; the log is <work folder>/test.log. Exits
 # with test.sh's status. Slow (a full build without ccache); not part of CI.
 set -euo pipefail
@@ -15,7 +15,17 @@ cd "$(dirname "$0")/.."
 tree=$PWD
 work=$(realpath -m "${1:-build/fresh-check}")
 root=$work/root
-mirror=${FRESH_MIRROR:-http://deb.debian.org/debian}
+host_archive() {
+  # The first archive of the host's apt sources (deb822 "URIs:" or one-line "deb" form).
+  cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null |
+    awk '$1 == "URIs:" && $2 !~ /security/ { print $2; exit }
+         $1 == "deb" && $2 !~ /^\[/ && $2 ~ /debian\/?$/ { print $2; exit }'
+}
+mirror=${FRESH_MIRROR:-$(host_archive)}
+if [ -z "$mirror" ]; then
+  echo "fresh-check: no Debian archive in the apt sources; set FRESH_MIRROR" >&2
+  exit 2
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "fresh-check: debootstrap, chroot and mount need root" >&2
