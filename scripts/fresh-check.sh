@@ -17,9 +17,9 @@ work=$(realpath -m "${1:-build/fresh-check}")
 root=$work/root
 host_archive() {
   # The first archive of the host's apt sources (deb822 "URIs:" or one-line "deb" form).
-  cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null |
-    awk '$1 == "URIs:" && $2 !~ /security/ { print $2; exit }
-         $1 == "deb" && $2 !~ /^\[/ && $2 ~ /debian\/?$/ { print $2; exit }'
+  awk '$1 == "URIs:" && $2 !~ /security/ { print $2; exit }
+       $1 == "deb" && $2 !~ /^\[/ && $2 ~ /debian\/?$/ { print $2; exit }' \
+    /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null || true
 }
 mirror=${FRESH_MIRROR:-$(host_archive)}
 if [ -z "$mirror" ]; then
