@@ -40,10 +40,7 @@ class EditorRoad : public MainFormDriver {
  protected:
   void SetUp() override {
     MainFormDriver::SetUp();
-    ASSERT_TRUE(dir_.isValid());
-    project_ = dir_.path() + "/road.qxl";
-    ASSERT_TRUE(QFile::copy(QUILLON_TEST_DATA "/road.qxl", project_));
-    QFile::setPermissions(project_, QFile::ReadOwner | QFile::WriteOwner);
+    CopyFixtureProject("road.qxl", project_);
   }
 
   // Runs one step of the road; false (after naming it) when it failed.
@@ -146,7 +143,6 @@ class EditorRoad : public MainFormDriver {
 
  private:
   bool ok_ = true;
-  QTemporaryDir dir_;
 };
 
 TEST_F(EditorRoad, DrawCheckSaveAndReopen) {

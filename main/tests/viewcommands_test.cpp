@@ -32,10 +32,7 @@ class ViewCommands : public MainFormDriver {
  protected:
   void SetUp() override {
     MainFormDriver::SetUp();
-    ASSERT_TRUE(dir_.isValid());
-    project_ = dir_.path() + "/road.qxl";
-    ASSERT_TRUE(QFile::copy(QUILLON_TEST_DATA "/road.qxl", project_));
-    QFile::setPermissions(project_, QFile::ReadOwner | QFile::WriteOwner);
+    CopyFixtureProject("road.qxl", project_);
   }
   // The fixture project opened with Ctrl+O.
   void OpenFixture(bool runLoop = true) {
@@ -65,9 +62,6 @@ class ViewCommands : public MainFormDriver {
   }
 
   QString project_;
-
- private:
-  QTemporaryDir dir_;
 };
 
 TEST_F(ViewCommands, ShortcutsActOnTheStateOfTheLastInputWithoutAMenuOrIdleTime) {

@@ -6,6 +6,7 @@
 // run their own loop are answered with OnNextDialog; the open and save
 // dialogs through the modal hook, which chooses FilePath.
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -154,8 +156,17 @@ class MainFormDriver : public FrameTest {
   // Answers the other dialogs run through the modal hook (Rejected without it).
   std::function<int(QDialog&)> OnModal;
 
+  // A writable copy of the fixture project `name` of the test data, in a folder of the test's own.
+  void CopyFixtureProject(const char* name, QString& path) {
+    ASSERT_TRUE(projectDir_.isValid());
+    path = projectDir_.path() + "/" + name;
+    ASSERT_TRUE(QFile::copy(QString(QUILLON_TEST_DATA "/") + name, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  }
+
  private:
   TModalAnswer previousModal_;
+  QTemporaryDir projectDir_;
 };
 
 }  // namespace main_form_test
