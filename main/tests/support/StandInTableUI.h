@@ -1,6 +1,6 @@
 #pragma once
 // The program's header dialog with an editor that stands in for a kind's
-// editor not built yet: it records the table it was opened on, fills it with
+// editor the program has no maker for: it records the table it was opened on, fills it with
 // the words the test gives and closes with OK or Cancel as the test says.
 #include <string>
 #include <vector>
