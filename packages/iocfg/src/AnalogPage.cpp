@@ -85,7 +85,10 @@ QWidget* LaterIoConfigForm::BuildAnalogPage() {
   ListViewADModul = NewModuleList("ListViewADModul", "起始缓存器");
   ListViewADModul->setColumnWidth(0, 40);
   ListViewADModul->setColumnWidth(1, 110);
+  // A click on the row already chosen shows its channels again (after a format switch).
   connect(ListViewADModul, &QTreeWidget::itemSelectionChanged, this,
+          [this] { ListViewADModulClick(ListViewADModul); });
+  connect(ListViewADModul, &QTreeWidget::itemClicked, this,
           [this] { ListViewADModulClick(ListViewADModul); });
   (new QVBoxLayout(modules))->addWidget(ListViewADModul);
 
