@@ -48,16 +48,17 @@ QWidget* LaterIoConfigForm::BuildFilterGroups() {
   auto* outer = new QGroupBox(QString::fromUtf8("输入滤波数值设定"));
   outer->setObjectName("GroupBox2");
   auto* grid = new QGridLayout(outer);
-  grid->setVerticalSpacing(2);
+  grid->setContentsMargins(6, 2, 6, 2);
+  grid->setVerticalSpacing(1);
   const int listOffset = kAllFrequencies - Traits().frequencies;
   for (int g = 0; g < Traits().filterGroups; ++g) {
-    auto* group = new QGroupBox;
+    // A group without a frame of its own: six framed rows do not fit the page.
+    auto* group = new QWidget;
     group->setObjectName(QStringLiteral("GroupBox%1").arg(3 + g));
-    group->setFlat(true);
     auto* row = new QHBoxLayout(group);
-    row->setContentsMargins(2, 0, 2, 0);
+    row->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(QString::fromLatin1(kGroupLabels[g]));
-    label->setMinimumWidth(56);
+    label->setFixedWidth(64);
     row->addWidget(label);
     const QString suffix = QString::fromLatin1(kSuffix[g]);
     auto* time = new QLineEdit;

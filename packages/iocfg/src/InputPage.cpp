@@ -27,7 +27,8 @@ QWidget* LaterIoConfigForm::BuildInputPage() {
   auto* capture = new QGroupBox(QString::fromUtf8("捕捉式输入点设定"));
   capture->setObjectName("GroupBoxCatch");
   auto* grid = new QGridLayout(capture);
-  grid->setVerticalSpacing(2);
+  grid->setContentsMargins(6, 2, 6, 2);
+  grid->setVerticalSpacing(0);
   const int inputs = Traits().inputs;
   CheckBoxInFX.assign(size_t(inputs), nullptr);
   for (int n = 0; n < inputs; ++n) {
@@ -60,12 +61,14 @@ QWidget* LaterIoConfigForm::BuildInputPage() {
   }
   iocfg::MakeTypable(ComboBoxXPointRun, this, [this](QComboBox* b) { ComboBoxXPointRunChange(b); });
   auto* runRow = new QHBoxLayout(run);
+  runRow->setContentsMargins(6, 2, 6, 2);
   runRow->addWidget(new QLabel(QString::fromUtf8("强制运转输入接点设定:")));
   runRow->addWidget(ComboBoxXPointRun);
   runRow->addStretch(1);
 
   auto* all = new QVBoxLayout(page);
-  all->setSpacing(4);
+  all->setContentsMargins(4, 4, 4, 4);
+  all->setSpacing(2);
   all->addWidget(capture);
   all->addWidget(BuildFilterGroups());
   all->addWidget(run);

@@ -245,6 +245,8 @@ TEST(InputPage, TypedFrequencyTouchesOnlyBits4To6) {
   ShowPage(*form, kInputPage);
   QTest::keyClicks(form->ComboBoxInFfq[0]->lineEdit(), "9");
   EXPECT_EQ(form->BlockCopy()[244] & 0x8F, 0x8F);
+  EXPECT_TRUE(form->ComboBoxInFfq[0]->currentText().endsWith("9"));  // the typing stays
+  EXPECT_EQ(form->ComboBoxInFfq[1]->currentIndex(), -1);
 }
 
 TEST(InputPage, CaptureInputs) {
