@@ -9,10 +9,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "ModuleSort.h"
 #include "support/LaterForms.h"
+#include "testing/TestScope.h"
+#include "tviocfg/IOConfig.h"
 #include "tviocfg/ModuleSlots.h"
 #include "tvwin/BtnPanel.h"
 
@@ -221,6 +224,27 @@ TEST(AnalogPage, Ma55ReadsTwelveBitsOnly) {
   EXPECT_EQ(c.regs[20], 0xFFFF);
   EXPECT_EQ(c.regs[24], 0x0403);  // channel 1 of the IR area: high byte of D4010
   EXPECT_EQ(c.regs[25], 0x0303);
+}
+
+TEST(AnalogPage, ThroughTheEntryWithARenamedModule) {
+  Caller c = AnalogCaller();
+  const IoModuleNames renames = {{"Vks-6AD", "AD-Six"}};
+  const IoModuleList modules = {"Vks-6AD", "AD-Six"};  // the list names the module as shown
+  QStringList rows;
+  QTimer::singleShot(0, quillon_test::TestScope(), [&] {
+    auto* form = dynamic_cast<LaterIoConfigForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    ShowPage(*form, kAnalogPage);
+    for (int i = 0; i < form->ListViewADModul->topLevelItemCount(); ++i)
+      rows << form->ListViewADModul->topLevelItem(i)->text(0) + " " +
+                  form->ListViewADModul->topLevelItem(i)->text(1);
+    ClickRow(form->ListViewADModul, 0);
+    TypeOver(form->EditADAvg[0], "12");
+    QTest::mouseClick(form->TvBtnPanel->OkButton(), Qt::LeftButton);
+  });
+  EXPECT_TRUE(IOConfig(4, c.block.data(), c.block2.data(), c.regs.data(), &modules, &renames, ""));
+  EXPECT_EQ(rows, QStringList{"2 AD-Six"});
+  EXPECT_EQ(c.regs[24], 0x030C);
 }
 
 TEST(AnalogPage, AStoredTwelveBitFormatIsShown) {
