@@ -39,7 +39,7 @@ QWidget* LaterIoConfigForm::BuildOutputPage() {
   auto* polarity = new QGroupBox(QString::fromUtf8("输出极性"));
   polarity->setObjectName("GroupBoxOut");
   auto* polarityGrid = new QGridLayout(polarity);
-  const bool typable = Traits().editableCounterSignals;  // the MA5 family
+  const bool typable = Traits().editablePulsePairs;
   for (int k = 0; k < kPairs; ++k) {
     auto* label = new QLabel(QStringLiteral("PSO%1 (Y%2-Y%3):").arg(k).arg(2 * k).arg(2 * k + 1));
     label->setObjectName(QStringLiteral("Label%1").arg(17 + k));
