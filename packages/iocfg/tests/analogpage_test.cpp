@@ -196,8 +196,9 @@ TEST(AnalogPage, ModulesPastTheIrArea) {
   const Regs before = AnalogCaller().regs;
   EXPECT_EQ(c.regs[23], 0x4000);
   EXPECT_EQ(c.regs[55], 0x0803);
-  for (int w = 0; w < 128; ++w)
+  for (int w = 0; w < 128; ++w) {
     if (w != 23 && w != 55) EXPECT_EQ(c.regs[size_t(w)], before[size_t(w)]) << w;
+  }
 }
 
 TEST(AnalogPage, Ma55ReadsTwelveBitsOnly) {

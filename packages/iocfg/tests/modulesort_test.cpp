@@ -183,8 +183,9 @@ TEST(AnalogWords, BitsAndAveragesTouchOnlyTheirChannel) {
   iocfg::SetAdAverage(regs.data(), 64, 9);
   EXPECT_EQ(regs, kept);
   EXPECT_EQ(iocfg::AdAverage(regs.data(), 64), 0);
-  for (size_t i = 0; i < regs.size(); ++i)
+  for (size_t i = 0; i < regs.size(); ++i) {
     if (i != 20 && i != 21 && i != 26 && i != 55) EXPECT_EQ(regs[i], before[i]) << i;
+  }
 }
 
 TEST(AnalogWords, AverageTexts) {
