@@ -197,7 +197,8 @@ TEST(AnalogPage, ModulesPastTheIrArea) {
   EXPECT_EQ(c.regs[23], 0x4000);
   EXPECT_EQ(c.regs[55], 0x0803);
   for (int w = 0; w < 128; ++w) {
-    if (w != 23 && w != 55) EXPECT_EQ(c.regs[size_t(w)], before[size_t(w)]) << w;
+    if (w == 23 || w == 55) continue;
+    EXPECT_EQ(c.regs[size_t(w)], before[size_t(w)]) << w;
   }
 }
 

@@ -184,7 +184,8 @@ TEST(AnalogWords, BitsAndAveragesTouchOnlyTheirChannel) {
   EXPECT_EQ(regs, kept);
   EXPECT_EQ(iocfg::AdAverage(regs.data(), 64), 0);
   for (size_t i = 0; i < regs.size(); ++i) {
-    if (i != 20 && i != 21 && i != 26 && i != 55) EXPECT_EQ(regs[i], before[i]) << i;
+    if (i == 20 || i == 21 || i == 26 || i == 55) continue;
+    EXPECT_EQ(regs[i], before[i]) << i;
   }
 }
 
