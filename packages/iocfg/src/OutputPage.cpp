@@ -75,6 +75,8 @@ QWidget* LaterIoConfigForm::BuildOutputPage() {
     polarityGrid->addWidget(polarityLabel, k, 0);
     polarityGrid->addWidget(sense, k, 1);
   }
+  pulseGrid->setColumnStretch(2, 1);
+  polarityGrid->setColumnStretch(2, 1);
   auto* right = new QVBoxLayout;
   right->addWidget(pulse);
   right->addWidget(polarity);
