@@ -44,7 +44,8 @@ void CheckRegisterText(const std::string& text) {
 
 void CheckTypedNumbers(const std::string& text, unsigned char old) {
   int samples = 0, time = 0;
-  if (iocfg::ParseAverage(text.c_str(), samples) == iocfg::AverageText::Valid && (samples < 1 || samples > 16))
+  if (iocfg::ParseAverage(text.c_str(), samples) == iocfg::AverageText::Valid &&
+      (samples < 1 || samples > 16))
     fuzz::Fail("an average count outside 1-16", text);
   if (iocfg::ParseFilterTime(text.c_str(), time) == iocfg::TimeText::Valid && (time < 1 || time > 15))
     fuzz::Fail("a filter time outside 1-15", text);
@@ -93,7 +94,8 @@ void CheckSort(const IoModuleList& modules, const std::vector<AnsiString>& names
     }
   }
   for (size_t w = 0; w < regs.size(); ++w)
-    if (regs[w] && (w < 20 || w > 55)) fuzz::Fail("an analog setting landed outside its words", std::to_string(w));
+    if (regs[w] && (w < 20 || w > 55))
+      fuzz::Fail("an analog setting landed outside its words", std::to_string(w));
 }
 
 void Run(const uint8_t* data, size_t size) {
