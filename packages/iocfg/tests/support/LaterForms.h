@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -41,6 +42,21 @@ struct Caller {
     for (size_t i = 0; i < regs.size(); ++i) regs[i] = (unsigned short)(i * 257);
   }
 };
+
+// What OK writes for module pages without tables or modules: no table starts,
+// zero table words (MA55: the temperature table only).
+inline Regs NoModuleTables(Regs regs, bool allPages = true) {
+  std::fill_n(regs.begin(), 6, 0);
+  if (allPages) {
+    std::fill(regs.begin() + 64, regs.begin() + 84, 0);
+    std::fill(regs.begin() + 96, regs.begin() + 103, 0);
+  }
+  return regs;
+}
+inline Block NoTableStarts(Block block2, bool allPages = true) {
+  std::fill(block2.begin() + (allPages ? 250 : 254), block2.end(), 0xFF);
+  return block2;
+}
 
 // Records the message boxes while it lives.
 class Boxes {
