@@ -52,15 +52,6 @@ int ShownChannels(const LaterIoConfigForm& form) {
   return shown;
 }
 
-void TypeOver(QLineEdit* edit, const char* text) {
-  edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  if (*text)
-    QTest::keyClicks(edit, text);
-  else
-    QTest::keyClick(edit, Qt::Key_Delete);
-}
-
 TEST(ModuleList, RowsOfTheModulePages) {
   Caller c = AnalogCaller();
   const IoModuleList modules = {"Xyz-9", "Vks-6AD", "Vks-TC6", "Vks-2LC"};

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -64,11 +65,13 @@ class Boxes {
   Boxes() {
     old_ = SetMsgBoxAnswer([this](QMessageBox& box) {
       texts << box.text();
+      captions << box.windowTitle();
       return QMessageBox::Ok;
     });
   }
   ~Boxes() { SetMsgBoxAnswer(old_); }
   QStringList texts;
+  QStringList captions;
 
  private:
   TMsgBoxAnswer old_;
@@ -102,6 +105,16 @@ inline void Pick(QComboBox* box, const QString& text) {
   view->setCurrentIndex(view->model()->index(index, 0));
   QTest::keyClick(view, Qt::Key_Return);
   if (view->isVisible()) box->hidePopup();
+}
+
+// Selects the edit's text and types over it as a user does.
+inline void TypeOver(QLineEdit* edit, const char* text) {
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  if (*text)
+    QTest::keyClicks(edit, text);
+  else
+    QTest::keyClick(edit, Qt::Key_Delete);
 }
 
 }  // namespace
