@@ -1,5 +1,6 @@
 // The load-cell and SSI module pages of the later dialogs: one row per
 // module with its selectors, the start registers of their tables and areas.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -100,16 +101,21 @@ QWidget* LaterIoConfigForm::BuildLoadCellPage() {
   for (int i = 0; i < iocfg::kLoadCellRows; ++i) {
     const auto n = size_t(i);
     const QString k = QString::number(i + 1);
-    LabelLCIR[n] = iocfg::NewRowLabel("LabelLCIR" + k, 50);
-    StaticTextLC[n] = iocfg::NewRowLabel("StaticTextLC" + k, 80);
+    LabelLCIR[n] = iocfg::NewRowLabel("LabelLCIR" + k, 44);
+    StaticTextLC[n] = iocfg::NewRowLabel("StaticTextLC" + k, 64);
     ComboBoxSpCh0[n] = iocfg::NewRowBox("ComboBoxSpCh0" + k, Spans());
     ComboBoxSpCh1[n] = iocfg::NewRowBox("ComboBoxSpCh1" + k, Spans());
     ComboBoxLCRt[n] = iocfg::NewRowBox("ComboBoxLCRt" + k, {});
     ComboBoxLCAv[n] = iocfg::NewRowBox("ComboBoxLCAv" + k, Averages());
-    LabelLCVR[n] = iocfg::NewRowLabel("LabelLCVR" + k, 100);
+    LabelLCVR[n] = iocfg::NewRowLabel("LabelLCVR" + k, 84);
     QWidget* row[] = {LabelLCIR[n],    StaticTextLC[n], ComboBoxSpCh0[n], ComboBoxSpCh1[n],
                       ComboBoxLCRt[n], ComboBoxLCAv[n], LabelLCVR[n]};
     for (int c = 0; c < 7; ++c) grid->addWidget(row[c], i + 1, c + 1);
+    // Narrow boxes keep every column of a row in view; the lists open wide enough.
+    for (QComboBox* box : {ComboBoxSpCh0[n], ComboBoxSpCh1[n], ComboBoxLCRt[n], ComboBoxLCAv[n]}) {
+      box->setFixedWidth(box == ComboBoxLCRt[n] || box == ComboBoxLCAv[n] ? 66 : 92);
+      box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+    }
   }
   grid->setColumnStretch(8, 1);
   grid->setRowStretch(iocfg::kLoadCellRows + 1, 1);
