@@ -223,8 +223,7 @@ class FormatScanner {
     const size_t point = body.rfind('.');
     const bool hasPoint = point != std::string_view::npos;
     if (hasPoint && point > first) return false;
-    const FieldOperand operand =
-        CheckFieldOperand(AnsiString(body.substr(first, operandEnd - first)), os_);
+    const FieldOperand operand = CheckFieldOperand(AnsiString(body.substr(first, operandEnd - first)), os_);
     if (!operand.valid) return false;
 
     const std::string_view widthText = body.substr(0, hasPoint ? point : first);

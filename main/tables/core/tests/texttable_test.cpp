@@ -114,7 +114,9 @@ TEST_P(FormatCases, CheckPreviewAndWords) {
   Lines lines;
   EXPECT_EQ(PreviewTextTable(c.dialect == Qvd, text, lines, c.os), c.valid);
   EXPECT_EQ(lines, c.lines);
-  if (c.valid && !c.words.empty()) EXPECT_EQ(EncodeTextTable(text), c.words);
+  if (c.valid && !c.words.empty()) {
+    EXPECT_EQ(EncodeTextTable(text), c.words);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(TextTable, FormatCases, testing::ValuesIn(kFormatCases),
@@ -250,7 +252,9 @@ TEST(CheckFieldOperand, KindsAndRanges) {
   for (const OperandCase& c : kOperandCases) {
     const FieldOperand op = CheckFieldOperand(c.operand, c.os);
     EXPECT_EQ(op.valid, c.valid) << "'" << c.operand << "' os " << std::hex << c.os;
-    if (op.valid) EXPECT_EQ(op.word, c.word) << c.operand;
+    if (op.valid) {
+      EXPECT_EQ(op.word, c.word) << c.operand;
+    }
   }
 }
 
