@@ -11,12 +11,15 @@ namespace {
 
 constexpr uint16_t kOS = 0x400;
 
-// A report of lines with texts, fields, byte runs and breaks, one item group
-// a line, as long as its packed form fits a table.
-AnsiString LargestText() {
-  const char* kLine = "'Tank ',\"2R100\",' level ',\"6.2R200\",' mm',5X,\"4D10H\",2X0D0A,/,\r\n";
+// A report with texts, fields, byte runs and breaks (ASCII), or texts,
+// fields, bit fields and position codes (QVD), one item group a line, as long
+// as its packed form fits a table (raw: with its line breaks).
+AnsiString LargestText(TextPreviewFormat format = pfASCII) {
+  const char* line = format == pfQVD
+                         ? "'Tank ',\"2R100\",' level ',\"6.2R200\",' mm',12S,\"1X0B\",3P,\r\n"
+                         : "'Tank ',\"2R100\",' level ',\"6.2R200\",' mm',5X,\"4D10H\",2X0D0A,/,\r\n";
   AnsiString text;
-  while (EncodeTextTable(text + kLine).size() <= kTextTableMaxWords) text += kLine;
+  while (CheckTextTable(format, text + line, kOS).state != TextTableState::Invalid) text += line;
   return text;
 }
 
@@ -39,16 +42,16 @@ BENCHMARK(BM_Encode)->Unit(benchmark::kMicrosecond);
 
 // The refresh of one keystroke: check, preview and pack in the format.
 void BM_Keystroke(benchmark::State& state) {
-  const AnsiString text = LargestText();
   const auto format = TextPreviewFormat(state.range(0));
-  // QVD has no breaks or byte runs: the same text is invalid there at its first.
+  const AnsiString text = LargestText(format);
+  bool accepted = false;
   for (auto _ : state) {
     const TextTableCheck check = CheckTextTable(format, text, kOS);
+    accepted = check.state != TextTableState::Invalid;
     benchmark::DoNotOptimize(check.words.data());
   }
-  state.SetLabel(format == pfASCII ? "ASCII (valid)"
-                 : format == pfQVD ? "QVD (invalid early)"
-                                   : "none (raw)");
+  if (!accepted) state.SkipWithError("the text should be accepted");
+  state.SetLabel(format == pfASCII ? "ASCII" : format == pfQVD ? "QVD" : "none (raw)");
 }
 BENCHMARK(BM_Keystroke)->Arg(pfASCII)->Arg(pfQVD)->Arg(pfNone)->Unit(benchmark::kMicrosecond);
 
