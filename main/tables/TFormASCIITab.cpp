@@ -137,8 +137,13 @@ TFormASCIITab::TFormASCIITab(QWidget* owner) : QDialog(owner) {
   for (size_t i = 0; i < std::size(Panels); ++i) {
     Panels[i] = new QLabel(StatusBar);
     Panels[i]->setObjectName(QString("Panel%1").arg(i));
-    Panels[i]->setFixedWidth(kPanelWidths[i]);
-    StatusBar->addWidget(Panels[i]);
+    // The last panel takes the rest of the bar: the caret's text is the longest.
+    const bool last = i + 1 == std::size(Panels);
+    if (last)
+      Panels[i]->setMinimumWidth(kPanelWidths[i]);
+    else
+      Panels[i]->setFixedWidth(kPanelWidths[i]);
+    StatusBar->addWidget(Panels[i], last ? 1 : 0);
   }
   auto* edit = new QVBoxLayout(GroupBoxEdit);
   edit->addWidget(MemoEdit, 1);
@@ -165,7 +170,7 @@ TFormASCIITab::TFormASCIITab(QWidget* owner) : QDialog(owner) {
   all->addWidget(ToolBar);
   all->addWidget(SplitterTop, 1);
   all->addWidget(TvBtnPanel);
-  resize(680, 520);
+  resize(760, 540);  // wide enough for the four status panels
 
   connect(MemoEdit, &QPlainTextEdit::textChanged, this, [this] { MemoEditChange(); });
   MemoEdit->installEventFilter(this);
