@@ -358,15 +358,25 @@ TEST_F(TextTableEditor, TheTableListOpensTheEditorAndWritesOnOk) {
   modal.Add([](QDialog& d) {
     auto* e = dynamic_cast<TFormASCIITab*>(&d);
     ASSERT_NE(e, nullptr);
-    QTest::keyClicks(e->MemoEdit, "'HELLO'");
+    QTest::keyClicks(e->MemoEdit, "'HELLO',");
+    QTest::keyClick(e->MemoEdit, Qt::Key_Return);
+    QTest::keyClicks(e->MemoEdit, "/");
     QTest::mouseClick(e->TvBtnPanel->OkButton(), Qt::LeftButton);
   });
   QTest::mouseClick(list.BitBtnEdit, Qt::LeftButton);
   ASSERT_EQ(modal.shown.size(), 1u);
   EXPECT_EQ(modal.shown[0], FromGbk(TableKindText(ttASCII) + " - [Msg]"));
-  EXPECT_EQ(DataWords(*table), EncodeTextTable("'HELLO'"));
-  EXPECT_EQ(SourceText(*table), "'HELLO'");
-  EXPECT_TRUE(link.Called("values R100 6")) << "written as the editor closed";
+  const Words words = EncodeTextTable("'HELLO',/");
+  EXPECT_EQ(DataWords(*table), words);
+  EXPECT_EQ(SourceText(*table), "'HELLO',\r\n/");
+  EXPECT_TRUE(link.Called("values R100 7")) << "written as the editor closed";
+
+  // A controller holding those words holds this table, line breaks and END notwithstanding.
+  link.connected = true;
+  for (size_t i = 0; i < words.size(); ++i) link.registers[RecordingLink::At("R100", int(i))] = words[i];
+  EXPECT_TRUE(form->TableMatchesPLC(table));
+  link.registers["R106"] ^= 1;
+  EXPECT_FALSE(form->TableMatchesPLC(table));
 }
 
 }  // namespace
