@@ -180,9 +180,11 @@ class FormatScanner {
   }
 
   // A quoted text, '' standing for one quote, shown as it is scanned and
-  // then n - 1 times more.
+  // then n - 1 times more. Its line breaks aren't stored, so a literal of
+  // nothing else would be stored empty: it is refused like an empty one.
   bool Literal(int n) {
     AnsiString body;
+    bool stored = false;
     ++pos_;
     for (;;) {
       if (pos_ >= text_.size() || uint8_t(text_[pos_]) == kEndOfScan) return false;
@@ -192,9 +194,10 @@ class FormatScanner {
         ++pos_;
       }
       body += c;
+      stored |= !IsLineBreak(c);
       out_.Add(c);
     }
-    if (body.empty()) return false;
+    if (!stored) return false;
     for (int i = 1; i < n; ++i) out_.Add(body);
     return true;
   }

@@ -62,6 +62,7 @@ const FormatCase kFormatCases[] = {
   {"EmptyLiteral",         "'',END",            Ascii, kOS400, false, {}, {}},
   {"UnclosedLiteral",      "'AB",               Ascii, kOS400, false, {"AB"}, {}},
   {"LineBreakInLiteral",   "'A\r\nB'",          Ascii, kOS400, true,  {"A\r\nB"}, {0x4127, 0x2742, 0x452C, 0x444E}},
+  {"OnlyLineBreaksInLiteral", "'\r\n',END",     Ascii, kOS400, false, {"\r\n"}, {}},  // stored as ''
   {"BlankAtItemLevel",     "'A', 'B'",          Ascii, kOS400, false, {"A"}, {}},
   {"EndStopsTheScan",      "'A',ENDX!!",        Ascii, kOS400, true,  {"A"}, {}},
   {"EndAlone",             "END",               Ascii, kOS400, true,  {}, {0x4E45, 0x2C44, 0x4E45, 0x0044}},
