@@ -32,6 +32,9 @@ constexpr int kFirstTitle = 1190;  // 1190-1199: the column titles
 constexpr int kMainUnitItem = 8;   // the main unit shown at creation
 constexpr uint16_t kFirstNewCPU = 1024;
 constexpr int kIconHalf = 8;
+constexpr int kNameColumnWidth = 110;
+constexpr int kMinColumnWidth = 56;
+constexpr int kColumnPadding = 8;
 
 ModulePower LookUpPower(const AnsiString& name) {
   ModulePower power;
@@ -212,6 +215,12 @@ void TFormPowCalcu::FormCreate() {
     titles << FromGbk(grid_.Cell(c, 0));
   }
   StringGridExp->setHorizontalHeaderLabels(titles);
+  // Room for the titles, the numbers and, in column 0, the number beside the icon.
+  StringGridExp->resizeColumnsToContents();
+  for (int c = 0; c < kPowerColumnCount; ++c)
+    StringGridExp->setColumnWidth(c,
+                                  std::max(StringGridExp->columnWidth(c) + kColumnPadding, kMinColumnWidth));
+  StringGridExp->setColumnWidth(pcName, kNameColumnWidth);
   {
     const QSignalBlocker quiet(ComboBoxMainUnit);
     ComboBoxMainUnit->clear();

@@ -66,6 +66,10 @@ TEST_F(SetModulTest, AnOemConfigurationPutsItsModelsFirstAndTheMakersGreyBelow) 
             (QStringList{"AC-16X", kModuleSeparator, "Vks-B2DA", "Vks-B4AD", "Vks-PS", "Vks-485"}))
       << "the maker's I/O modules are gone";
   ASSERT_EQ(d.GreyIndex(), 2);
+  d.ComboBoxName->setCurrentIndex(3);
+  d.ComboBoxName->showPopup();
+  ScreenShot("setmodul");
+  d.ComboBoxName->hidePopup();
 
   // Each item drawn as the open list draws it: the darkest pixel is the text's colour.
   QAbstractItemDelegate* delegate = d.ComboBoxName->itemDelegate();
