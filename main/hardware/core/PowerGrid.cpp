@@ -1,7 +1,5 @@
 #include "hardware/core/PowerGrid.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <charconv>
 
