@@ -16,7 +16,9 @@
 #include "frame/TFormSetDocInLad.h"
 #include "frame/TTabSelForm.h"
 #include "hardware/TFormIOSel.h"
+#include "hardware/TFormPowCalcu.h"
 #include "hardware/TFormSelModelIO.h"
+#include "hardware/TFormSetModul.h"
 #include "tables/TFormASCIIPOut.h"
 
 // clang-format off
@@ -63,7 +65,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDockSysCdMoniPage", nullptr, nullptr},
   {"TFormSelModelIO", CreateStartupForm<TFormSelModelIO, &FormSelModelIO>, FreeStartupForm<TFormSelModelIO, &FormSelModelIO>},
   {"TFormRunEditMode", nullptr, nullptr},
-  {"TFormSetModul", nullptr, nullptr},
+  {"TFormSetModul", CreateStartupForm<TFormSetModul, &FormSetModul>, FreeStartupForm<TFormSetModul, &FormSetModul>},
   {"TFormASCIIPOut", CreateStartupForm<TFormASCIIPOut, &FormASCIIPOut>, FreeStartupForm<TFormASCIIPOut, &FormASCIIPOut>},
   {"TFormLinkAdvance", nullptr, nullptr},
   {"TFormRunEditWarn", nullptr, nullptr},
@@ -75,7 +77,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormIOSel", CreateStartupForm<TFormIOSel, &FormIOSel>, FreeStartupForm<TFormIOSel, &FormIOSel>},
   {"TFormCmpPLCMsg", nullptr, nullptr},
   {"TFormPrintRange", nullptr, nullptr},
-  {"TFormPowCalcu", nullptr, nullptr},
+  {"TFormPowCalcu", CreateStartupForm<TFormPowCalcu, &FormPowCalcu>, FreeStartupForm<TFormPowCalcu, &FormPowCalcu>},
   {"TFormPasswordD", nullptr, nullptr},
   {"TFormSetDocInLad", CreateStartupForm<TFormSetDocInLad, &FormSetDocInLad>,
                       FreeStartupForm<TFormSetDocInLad, &FormSetDocInLad>},
