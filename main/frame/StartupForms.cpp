@@ -17,6 +17,7 @@
 #include "frame/TTabSelForm.h"
 #include "hardware/TFormIOSel.h"
 #include "hardware/TFormSelModelIO.h"
+#include "monitor/TFormDockStatusPage.h"
 
 // clang-format off
 const TStartupForm kStartupForms[kStartupFormCount] = {
@@ -39,7 +40,8 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormRegQ", nullptr, nullptr},
   {"TFormEditSectionQ", nullptr, nullptr},
   {"TFormSectionSeq", CreateStartupForm<TFormSectionSeq, &FormSectionSeq>, FreeStartupForm<TFormSectionSeq, &FormSectionSeq>},
-  {"TFormDockStatusPage", nullptr, nullptr},
+  {"TFormDockStatusPage", CreateStartupForm<TFormDockStatusPage, &FormDockStatusPage>,
+                           FreeStartupForm<TFormDockStatusPage, &FormDockStatusPage>},
   {"TFormDockInstCode", CreateStartupForm<TFormDockInstCode, &FormDockInstCode>, FreeStartupForm<TFormDockInstCode, &FormDockInstCode>},
   {"TFormCheck", CreateStartupForm<TFormCheck, &FormCheck>, FreeStartupForm<TFormCheck, &FormCheck>},
   {"TFormDebugFile", nullptr, nullptr},
