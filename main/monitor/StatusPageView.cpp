@@ -132,14 +132,17 @@ void TFormDockStatusPage::SetCursorItemFormat(int format) {
 
 bool TFormDockStatusPage::ApplyKeyToAll(char letter) {
   if (!CurrentPage) return false;
+  bool changed = false;
   for (int i = 0; i < CurrentPage->Count(); ++i) {
     TTvStatusItem& item = *CurrentPage->Item(i);
     const int format = FormatOfLetter(item.RefType, letter);
     if (format < 0) continue;
     item.Format = uint8_t(format);
     ShowItem(item, false);
+    changed = true;
   }
-  if (OnModified) OnModified();
+  // Bit, timer and counter items take no format: a page of them stays unmodified.
+  if (changed && OnModified) OnModified();
   return true;
 }
 
