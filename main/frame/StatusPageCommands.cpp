@@ -9,6 +9,7 @@
 
 #include "editor/dialogs/TFormInputName.h"
 #include "frame/CommandForms.h"
+#include "frame/ModalHook.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/TQuillon.h"
 #include "monitor/TFormDockStatusPage.h"
@@ -72,7 +73,7 @@ void TQuillon::ActionAddStatusPageExecute() {
   const AnsiString proposal = Format(LoadStr(kNameProposal).c_str(), StatusPageCount);
   form.EditName->setText(FromGbk(pages.GetUniquePageName(proposal)));
   for (;;) {
-    if (form.exec() != QDialog::Accepted) break;
+    if (ExecModal(form) != QDialog::Accepted) break;
     if (pages.AddPage(ToGbk(form.EditName->text()))) {
       SetModified(true, kNoArea);
       ShowDockForm(&pages);
@@ -91,7 +92,7 @@ void TQuillon::ActionDelStatusPageExecute() {
   form.Prepare(Text(kCaptionDelPage), false);
   const TTvPageList<TTvStatusPage>& pages = FormDockStatusPage->Pages;
   for (int i = 0; i < pages.Count(); ++i) form.AddItem(FromGbk(pages.Name(i)), pages.Page(i));
-  if (form.exec() != QDialog::Accepted) return;
+  if (ExecModal(form) != QDialog::Accepted) return;
   const int chosen = form.ItemIndex();
   if (chosen >= 0) DeleteStatusPage(ToGbk(form.ListBoxItem->item(chosen)->text()));
 }
