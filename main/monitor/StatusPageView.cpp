@@ -90,7 +90,8 @@ void TFormDockStatusPage::StopPolling() {
 }
 
 bool TFormDockStatusPage::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate && !isHidden()) FormActivate();
+  // Docked, the main window's activation is not the page's: only its own window's is.
+  if (e->type() == QEvent::WindowActivate && Floating() && !isHidden()) FormActivate();
   return TFormDock::event(e);
 }
 
