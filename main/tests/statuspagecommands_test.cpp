@@ -157,6 +157,9 @@ TEST_F(StatusPageCommands, ProjectFilesCarryThePagesThroughTheWindow) {
     EXPECT_EQ(back.Item(i)->Format, formats[i]);
   }
   EXPECT_EQ(w.GridModel->Cell(0, 1), "[X0]") << "the selected first page shows, with comments";
+  Form().StatusPageExecute("Levels");
+  EXPECT_TRUE(w.isVisible());
+  ScreenShot("statuspage");
 }
 
 }  // namespace
