@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "frame/dock/DockOps.h"
 #include "model/OperandHelpers.h"
 #include "model/TTvPLC.h"
 #include "monitor/StatusGridModel.h"
@@ -189,6 +190,10 @@ TEST_F(StatusPageWindow, DeletingShowsTheNextPageAndTheLastClosesTheWindow) {
 }
 
 TEST_F(StatusPageWindow, ClearAllEmptiesPagesTabsAndPolling) {
+  // Docked as a tab beside another page; the clearing floats it.
+  TFormDock neighbour;
+  ASSERT_TRUE(ManualDock(window.get(), &neighbour));
+  ASSERT_FALSE(window->Floating());
   Show();
   PageWith("A", {{"X0", 0, 1}, {"R1", 3, 1}});
   PageWith("B", {{"M0", 0, 1}});
@@ -374,6 +379,16 @@ TEST_F(StatusPageWindow, PopupShowsTheActionsOfTheItemsKind) {
   EXPECT_FALSE(window->ActionBin->isVisible());
   EXPECT_TRUE(window->ActionAllClear->isVisible());
   menu.hide();
+}
+
+TEST_F(StatusPageWindow, ColumnWidthsComeBackInTheNextWindow) {
+  EXPECT_EQ(window->StringGrid->columnWidth(2), 97);
+  EXPECT_EQ(window->StringGrid->columnWidth(11), 103);
+  window->StringGrid->setColumnWidth(2, 140);
+  window.reset();
+  window = std::make_unique<TFormDockStatusPage>();
+  EXPECT_EQ(window->StringGrid->columnWidth(2), 140);
+  EXPECT_EQ(window->StringGrid->columnWidth(11), 103);
 }
 
 }  // namespace
