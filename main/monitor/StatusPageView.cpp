@@ -3,6 +3,7 @@
 // the format commands.
 #include <QAction>
 #include <QEvent>
+#include <QShowEvent>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -97,7 +98,13 @@ bool TFormDockStatusPage::event(QEvent* e) {
 
 void TFormDockStatusPage::showEvent(QShowEvent* e) {
   TFormDock::showEvent(e);
-  FormActivate();
+  // Shown again with its window (restored from an icon) it polls again without taking the focus.
+  if (e->spontaneous()) {
+    ClearGrid();
+    LoadPage(Pages.Selected());
+  } else {
+    FormActivate();
+  }
 }
 
 void TFormDockStatusPage::hideEvent(QHideEvent* e) {
