@@ -5,16 +5,19 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "editor/dialogs/TFormInputName.h"
 #include "frame/TFormDockProjView.h"
+#include "frame/TFormProject.h"
 #include "frame/TFormSectionSeq.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/MainFormDriver.h"
+#include "tvwin/BtnPanel.h"
 
 namespace {
 
@@ -160,6 +163,20 @@ TEST_F(StatusPageCommands, ProjectFilesCarryThePagesThroughTheWindow) {
   Form().StatusPageExecute("Levels");
   EXPECT_TRUE(w.isVisible());
   ScreenShot("statuspage");
+
+  // A new project (Ctrl+N through the project dialog) starts without pages.
+  OnModal = [](QDialog& d) {
+    auto* project = dynamic_cast<TFormProject*>(&d);
+    if (!project) return int(QDialog::Rejected);
+    project->EditName->setText("Fresh");
+    project->TvBtnPanel->OkButton()->click();
+    return project->result();
+  };
+  Key(Qt::Key_N, Qt::ControlModifier);
+  ASSERT_EQ(FromGbk(Form().ProjectName), "Fresh");
+  EXPECT_EQ(w.Pages.Count(), 0);
+  EXPECT_EQ(w.TabSet->count(), 0);
+  EXPECT_FALSE(w.isVisible());
 }
 
 }  // namespace
