@@ -10,8 +10,8 @@
 
 #include "model/OperandHelpers.h"
 #include "model/TTvPLC.h"
-#include "platform/Gbk.h"
 #include "monitor/core/TTvStatusPage.h"
+#include "platform/Gbk.h"
 #include "tvutil/OperandRef.h"
 
 namespace {
