@@ -83,7 +83,7 @@ TTransferDialog::TTransferDialog(QWidget* owner, const Texts& texts) : QDialog(o
   TvBtnPanel->SetOkCaption(ToGbk(QString::fromUtf8(texts.okCaption)));
   TvBtnPanel->OnOkClick = [this](QObject*) { TvBtnPanelOkClick(); };
   all->addWidget(TvBtnPanel);
-  resize(420, 360);
+  resize(470, 360);
 }
 
 TTransferDialog::~TTransferDialog() = default;

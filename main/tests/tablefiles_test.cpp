@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <functional>
+#include <tuple>
 
 #include "frame/ModalHook.h"
 #include "frame/core/TableFile.h"
@@ -314,6 +315,39 @@ TEST_F(TableFiles, TheMessagesOfTheImportDialog) {
   ASSERT_EQ(BoxTexts(), std::vector<QString>{Text(7094)});
   EXPECT_EQ(boxes[0].caption, Text(6900));
   EXPECT_TRUE(d.isVisible());
+}
+
+// Exported from one project and imported into the next through both commands.
+TEST_F(TableFiles, TablesMoveToTheNextProjectThroughBothCommands) {
+  TTableInf* alpha = Add(form->Tables, "Alpha", ttMotionM, "R10", {1, 2, 3});
+  alpha->SetFixedSize(20);
+  alpha->MaxSize = 30;
+  const auto fields = [](const TTableInf& t) {
+    return std::make_tuple(t.Comment, t.Ref, t.Type, t.Flags, t.FixedSize, t.MaxSize, StreamBytes(t.Data),
+                           StreamBytes(t.Source));
+  };
+  const auto before = fields(*alpha);
+  form->UpdateCommandActions();
+  step = [](TTransferDialog& d) {
+    Select(d, {0});
+    Ok(d);
+  };
+  form->ActionExportTable->trigger();
+
+  NewProject(0x400);
+  form->Tables.Clear();
+  Add(form->Tables, "ALPHA", ttUReg, "R500", {4});
+  form->UpdateCommandActions();
+  step = [](TTransferDialog& d) {
+    File(d);
+    Select(d, {0});
+    Ok(d);
+  };
+  form->ActionImportTable->trigger();
+  const TTableInf* moved = form->Tables.FindTable("Alpha0");
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(fields(*moved), before);
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(6905), Text(6903)}));
 }
 
 TEST_F(TableFiles, ImportWaitsForTheRunEditCheck) {
