@@ -159,15 +159,16 @@ bool TTransferDialog::ReadImport(const AnsiString& path, int captionId, bool war
     ErrorBox(kMissing, captionId);
     return false;
   }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   QFile f(name);
   QByteArray all;
   if (QFileInfo(name).isFile() && f.open(QIODevice::ReadOnly)) all = f.readAll();
-  if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+  const bool whole = f.isOpen() && f.error() == QFileDevice::NoError;
+  if (whole) read(reinterpret_cast<const uint8_t*>(all.constData()), size_t(all.size()));
+  QApplication::restoreOverrideCursor();
+  if (!whole) {
     warnUnreadable ? WarningBox(kUnreadable, captionId) : ErrorBox(kUnreadable, captionId);
     return false;
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  read(reinterpret_cast<const uint8_t*>(all.constData()), size_t(all.size()));
-  QApplication::restoreOverrideCursor();
   return true;
 }

@@ -141,7 +141,7 @@ TEST_F(TableFiles, ExportWritesTheSelectedTablesAndReportsIt) {
   EXPECT_EQ(boxes[0].caption, Text(6901));
 }
 
-TEST_F(TableFiles, AnExportWithoutSelectionOrAgainstOverwritingStaysOpen) {
+TEST_F(TableFiles, AnExportStaysOpenWithoutSelectionOverwriteOrFile) {
   Add(form->Tables, "Alpha", ttUReg, "R100", {1});
   form->UpdateCommandActions();
   const Bytes older = {1, 2, 3};
@@ -180,6 +180,13 @@ TEST_F(TableFiles, AnExportWithoutSelectionOrAgainstOverwritingStaysOpen) {
   EXPECT_FALSE(stayedOpen);
   EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(6906), Text(6905)}));
   EXPECT_GT(FileBytes().size(), 256u);
+  // A file that can't be written is reported.
+  boxes.clear();
+  path = dir.filePath("no folder/tables.tab");
+  form->ActionExportTable->trigger();
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(BoxTexts(), std::vector<QString>{Text(4452)});
+  EXPECT_EQ(boxes[0].caption, Text(6901));
 }
 
 TEST_F(TableFiles, ATableTooLongForItsRecordIsNamedAndNothingIsWritten) {
