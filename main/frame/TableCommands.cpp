@@ -9,8 +9,8 @@
 
 #include "editor/dialogs/TFormListItem.h"
 #include "frame/CommandForms.h"
-#include "frame/TQuillon.h"
 #include "frame/ModalHook.h"
+#include "frame/TQuillon.h"
 #include "frame/TTabSelForm.h"
 #include "frame/core/ExchangeFile.h"
 #include "frame/core/RorWords.h"
