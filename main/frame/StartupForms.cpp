@@ -17,6 +17,7 @@
 #include "frame/TTabSelForm.h"
 #include "hardware/TFormIOSel.h"
 #include "hardware/TFormSelModelIO.h"
+#include "tables/TFormASCIIPOut.h"
 
 // clang-format off
 const TStartupForm kStartupForms[kStartupFormCount] = {
@@ -63,7 +64,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormSelModelIO", CreateStartupForm<TFormSelModelIO, &FormSelModelIO>, FreeStartupForm<TFormSelModelIO, &FormSelModelIO>},
   {"TFormRunEditMode", nullptr, nullptr},
   {"TFormSetModul", nullptr, nullptr},
-  {"TFormASCIIPOut", nullptr, nullptr},
+  {"TFormASCIIPOut", CreateStartupForm<TFormASCIIPOut, &FormASCIIPOut>, FreeStartupForm<TFormASCIIPOut, &FormASCIIPOut>},
   {"TFormLinkAdvance", nullptr, nullptr},
   {"TFormRunEditWarn", nullptr, nullptr},
   {"TFormRunWriteMode", nullptr, nullptr},
