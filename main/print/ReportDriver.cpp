@@ -5,6 +5,7 @@
 #include "model/TTvPLC.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
+#include "platform/StringTable.h"
 #include "print/TTvReportEx.h"
 #include "tvutil/MsgBox.h"
 
@@ -18,6 +19,7 @@ constexpr int kTitleTooLarge = 5701;
 }  // namespace
 
 TTvReportEx::TTvReportEx() : Printer(std::make_unique<TTvPrinter>(false)) {
+  Header.PageNumFmt = LoadStr(5720);
   for (TFont& font : Fonts) {
     font.Name = "Lucida Console";
     font.SetSize(8);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "model/TPLCMem.h"
+#include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/RecordedReport.h"
@@ -217,6 +218,19 @@ TEST_F(ReportDriver, IoConfigurationPicksTheBuilderByModelAndOs) {
     EXPECT_GT(report.PageLines, 0);
   }
   EXPECT_FALSE(report.ListIOConfig(nullptr, nullptr, true));
+}
+
+TEST_F(ReportDriver, WithoutAnImageOfItsOwnTheProjectImagePrints) {
+  report.Image = nullptr;
+  PLC->ProjectMem->Init(16, 0x350);
+  TStringList got;
+  TPrintListItem item;
+  r.OpenPrinted();
+  report.StartPage();
+  EXPECT_TRUE(report.ListIOConfig(&item, &got, true));
+  EXPECT_EQ(got[3 + 7].substr(0, 3), "X7 ");
+  EXPECT_EQ(got[3 + 8], LoadStr(5756));  // eight inputs for generation 3
+  PLC->ClearProgram();
 }
 
 }  // namespace
