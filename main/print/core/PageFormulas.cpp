@@ -105,8 +105,8 @@ AnsiString FormatPageNumber(const AnsiString& format, int page, int total) {
     const size_t digits = end;
     while (end < format.size() && end - digits < 3 && format[end] >= '0' && format[end] <= '9') ++end;
     if (end < format.size() && (format[end] == 'd' || format[end] == 'i') && next < 2) {
-      const AnsiString spec = format.substr(i, end - i) + 'd';
-      out += Format(spec.c_str(), values[next++]);
+      const AnsiString field = format.substr(i, end - i) + 'd';
+      out += Format(field.c_str(), values[next++]);
       i = end;
     } else {
       out += format[i];
