@@ -49,6 +49,7 @@ void PicturePage::Finish() {
 
 void TTvPrinter::SetPrinter(QPrinter* printer) {
   if (!MakePage) MakePage = [](int w, int h) { return std::make_unique<PicturePage>(w, h); };
+  if (!MakeMeasuredPage) MakeMeasuredPage = [](int, int) { return std::make_unique<MeasuredPage>(); };
   ownTarget_.reset();
   if (!printer) {
     SetDevice(DefaultMetrics(), nullptr);

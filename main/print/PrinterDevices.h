@@ -32,6 +32,10 @@ class PrinterTarget : public PrintTarget {
   QtReportCanvas canvas_;
 };
 
+// A page of a counting pass: texts are measured in the report fonts,
+// nothing is drawn or kept.
+using MeasuredPage = CanvasPage<QtMeasuringCanvas>;
+
 // A preview page recorded as a QPicture of the paper's size.
 class PicturePage : public PreviewPage {
  public:

@@ -57,19 +57,20 @@ QFont QtFontOf(const CanvasFont& font) {
   return f;
 }
 
-QtReportCanvas::QtReportCanvas(QPainter* painter) : painter_(painter), brush_(Qt::white) {
-  pen_.setColor(Qt::black);
-  pen_.setWidth(0);
-  SetFont(font_);
-}
+QtMeasuringCanvas::QtMeasuringCanvas() { SetFont(font_); }
 
-void QtReportCanvas::SetFont(const CanvasFont& font) {
+void QtMeasuringCanvas::SetFont(const CanvasFont& font) {
   font_ = font;
   qfont_ = QtFontOf(font);
   metrics_.emplace(qfont_);
 }
 
-ReportSize QtReportCanvas::TextExtent(const AnsiString& text) {
+QtReportCanvas::QtReportCanvas(QPainter* painter) : painter_(painter), brush_(Qt::white) {
+  pen_.setColor(Qt::black);
+  pen_.setWidth(0);
+}
+
+ReportSize QtMeasuringCanvas::TextExtent(const AnsiString& text) {
   const int h = metrics_->height();
   return {metrics_->horizontalAdvance(FromGbk(text)), h > 0 ? h : 1};
 }

@@ -10,12 +10,37 @@
 
 class QPainter;
 
-class QtReportCanvas : public ReportCanvas {
+// Measures texts in Qt fonts and draws nothing: the pages of a counting pass.
+class QtMeasuringCanvas : public ReportCanvas {
+ public:
+  QtMeasuringCanvas();
+  ReportSize TextExtent(const AnsiString& text) override;
+  void TextOut(int, int, const AnsiString&) override {}
+  void Line(int, int, int, int) override {}
+  void Polyline(const std::vector<ReportPoint>&) override {}
+  void Rectangle(int, int, int, int) override {}
+  void RoundRect(int, int, int, int, int, int) override {}
+  void Arc(int, int, int, int, int, int, int, int) override {}
+  void FillRect(int, int, int, int) override {}
+  void SetPen(TColor, int, TPenStyle) override {}
+  void SetBrush(TColor, TBrushStyle) override {}
+  void SetFont(const CanvasFont& font) override;
+  const CanvasFont& Font() const override { return font_; }
+
+  // The Qt font the canvas font resolves to.
+  const QFont& QtFont() const { return qfont_; }
+
+ protected:
+  CanvasFont font_;
+  QFont qfont_;
+  std::optional<QFontMetrics> metrics_;
+};
+
+class QtReportCanvas : public QtMeasuringCanvas {
  public:
   // painter stays the caller's and must be active while the canvas draws.
   explicit QtReportCanvas(QPainter* painter);
 
-  ReportSize TextExtent(const AnsiString& text) override;
   void TextOut(int x, int y, const AnsiString& text) override;
   void Line(int x1, int y1, int x2, int y2) override;
   void Polyline(const std::vector<ReportPoint>& points) override;
@@ -25,17 +50,9 @@ class QtReportCanvas : public ReportCanvas {
   void FillRect(int left, int top, int right, int bottom) override;
   void SetPen(TColor colour, int width, TPenStyle style) override;
   void SetBrush(TColor colour, TBrushStyle style) override;
-  void SetFont(const CanvasFont& font) override;
-  const CanvasFont& Font() const override { return font_; }
-
-  // The Qt font the canvas font resolves to.
-  const QFont& QtFont() const { return qfont_; }
 
  private:
   QPainter* painter_;
-  CanvasFont font_;
-  QFont qfont_;
-  std::optional<QFontMetrics> metrics_;
   QPen pen_;
   QBrush brush_;
 };

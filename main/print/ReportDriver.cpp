@@ -132,13 +132,17 @@ void TTvReportEx::SaveReport(const TStringList& lines) const {
 
 void TTvReportEx::Preview() {
   Printer->Preview = true;
+  Printer->Measuring = true;
   Execute();
+  Printer->Measuring = false;
   Execute();
 }
 
 bool TTvReportEx::Print() {
   Printer->Preview = true;
+  Printer->Measuring = true;
   Execute();
+  Printer->Measuring = false;
   Printer->Preview = false;
   return Execute();
 }

@@ -120,7 +120,8 @@ void TTvPrinter::NewPage() {
   if (Preview) {
     if (!Pages.empty()) Pages.back()->Finish();
     previewCanvas_ = nullptr;
-    if (MakePage) Pages.push_back(MakePage(PhysicalWidth, PhysicalHeight));
+    const PageMaker& make = Measuring && MakeMeasuredPage ? MakeMeasuredPage : MakePage;
+    if (make) Pages.push_back(make(PhysicalWidth, PhysicalHeight));
     if (!Pages.empty()) previewCanvas_ = Pages.back()->Canvas();
   } else if (Device) {
     Device->NewPage();

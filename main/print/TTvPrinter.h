@@ -33,6 +33,10 @@ class TTvPrinter {
   float Scale = 1;
   int PageNumber = 0;
   PageMaker MakePage;  // preview pages; QPicture pages unless replaced
+  // A counting pass: preview pages are only measured (MakeMeasuredPage) and
+  // break where the drawn pages of the same fonts break.
+  bool Measuring = false;
+  PageMaker MakeMeasuredPage;
 
   // Binds printer (null: an A4 sheet of 600 dpi and no device), reads its
   // metrics and recomputes the body frame.

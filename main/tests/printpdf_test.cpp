@@ -92,7 +92,15 @@ TEST_F(PdfReport, PreviewKeepsOnePicturePerPage) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setResolution(300);
   report.Printer->SetPrinter(&printer);
+  for (int i = 0; i < 3; ++i) report.Jobs.push_back(report.Jobs.front());
+  // The counting pass measures pages and breaks them where the drawing pass does.
+  report.Printer->Preview = true;
+  report.Printer->Measuring = true;
+  ASSERT_TRUE(report.Execute());
+  const int counted = report.TotalPages;
+  EXPECT_NE(dynamic_cast<MeasuredPage*>(report.Printer->Pages.front().get()), nullptr);
   report.Preview();
+  EXPECT_EQ(report.TotalPages, counted);
   ASSERT_GT(report.TotalPages, 0);
   ASSERT_EQ(report.Printer->Pages.size(), size_t(report.TotalPages));
   for (const auto& page : report.Printer->Pages) {

@@ -26,16 +26,20 @@ class PrintTarget {
   virtual ReportCanvas* Canvas() = 0;  // null outside a document
 };
 
-// A preview page that records what is drawn on it.
-class RecordedPage : public PreviewPage {
+// A preview page that keeps its canvas C.
+template <class C>
+class CanvasPage : public PreviewPage {
  public:
   ReportCanvas* Canvas() override { return finished_ ? nullptr : &canvas; }
   void Finish() override { finished_ = true; }
-  RecordingCanvas canvas;
+  C canvas;
 
  private:
   bool finished_ = false;
 };
+
+// A preview page that records what is drawn on it.
+using RecordedPage = CanvasPage<RecordingCanvas>;
 
 // A printer that records every page.
 class RecordingPrintTarget : public PrintTarget {

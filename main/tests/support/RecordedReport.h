@@ -22,6 +22,7 @@ struct RecordedReport {
   explicit RecordedReport(const DeviceMetrics& metrics, int margins = 0) {
     TTvPrinter& p = *report.Printer;
     p.MakePage = [](int, int) { return std::make_unique<RecordedPage>(); };
+    p.MakeMeasuredPage = p.MakePage;
     p.SetMargins(margins, margins, margins, margins);
     p.SetDevice(metrics, &printed);
     report.FileName = "demo.qxm";
