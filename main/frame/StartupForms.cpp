@@ -16,7 +16,10 @@
 #include "frame/TFormSetDocInLad.h"
 #include "frame/TTabSelForm.h"
 #include "hardware/TFormIOSel.h"
+#include "hardware/TFormPowCalcu.h"
 #include "hardware/TFormSelModelIO.h"
+#include "hardware/TFormSetModul.h"
+#include "tables/TFormASCIIPOut.h"
 
 // clang-format off
 const TStartupForm kStartupForms[kStartupFormCount] = {
@@ -62,8 +65,8 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDockSysCdMoniPage", nullptr, nullptr},
   {"TFormSelModelIO", CreateStartupForm<TFormSelModelIO, &FormSelModelIO>, FreeStartupForm<TFormSelModelIO, &FormSelModelIO>},
   {"TFormRunEditMode", nullptr, nullptr},
-  {"TFormSetModul", nullptr, nullptr},
-  {"TFormASCIIPOut", nullptr, nullptr},
+  {"TFormSetModul", CreateStartupForm<TFormSetModul, &FormSetModul>, FreeStartupForm<TFormSetModul, &FormSetModul>},
+  {"TFormASCIIPOut", CreateStartupForm<TFormASCIIPOut, &FormASCIIPOut>, FreeStartupForm<TFormASCIIPOut, &FormASCIIPOut>},
   {"TFormLinkAdvance", nullptr, nullptr},
   {"TFormRunEditWarn", nullptr, nullptr},
   {"TFormRunWriteMode", nullptr, nullptr},
@@ -74,7 +77,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormIOSel", CreateStartupForm<TFormIOSel, &FormIOSel>, FreeStartupForm<TFormIOSel, &FormIOSel>},
   {"TFormCmpPLCMsg", nullptr, nullptr},
   {"TFormPrintRange", nullptr, nullptr},
-  {"TFormPowCalcu", nullptr, nullptr},
+  {"TFormPowCalcu", CreateStartupForm<TFormPowCalcu, &FormPowCalcu>, FreeStartupForm<TFormPowCalcu, &FormPowCalcu>},
   {"TFormPasswordD", nullptr, nullptr},
   {"TFormSetDocInLad", CreateStartupForm<TFormSetDocInLad, &FormSetDocInLad>,
                       FreeStartupForm<TFormSetDocInLad, &FormSetDocInLad>},
