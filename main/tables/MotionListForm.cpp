@@ -18,6 +18,7 @@
 #include <iterator>
 
 #include "editor/dialogs/DialogPanels.h"
+#include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "tables/TableCalculator.h"
 #include "tables/core/MotionMonitor.h"
@@ -71,6 +72,20 @@ class FormCaptionView final : public TTableCaptionView {
  private:
   TFormMotionList& form_;
 };
+
+// The program's PLC link, as the monitor reads through it.
+class PlcMonitorLink final : public TMotionMonitorLink {
+ public:
+  bool Connected() const override { return PLC->Host().link && PLC->Host().link->Connected(); }
+  bool ReadRegisters(const AnsiString& ref, int count, uint16_t* words) override {
+    return PLC->Host().link && PLC->Host().link->ReadRegisters(ref, words, count);
+  }
+};
+
+TMotionMonitorLink& ProgramLink() {
+  static PlcMonitorLink link;
+  return link;
+}
 
 }  // namespace
 
@@ -189,15 +204,20 @@ TFormMotionList::TFormMotionList(const char* name, const char* caption, QWidget*
   connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { ActionEdit->trigger(); });
   connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
   ListView->installEventFilter(this);
+  link_ = &ProgramLink();
   FormCreate();
 }
 
-TFormMotionList::~TFormMotionList() { FormDestroy(); }
+TFormMotionList::~TFormMotionList() {
+  // The entries are gone with the derived form: no more list signals.
+  disconnect(ListView, nullptr, this, nullptr);
+  TimerUpdate->stop();
+  FormDestroy();
+}
 
 void TFormMotionList::FormCreate() {
   Reg.LoadForm(this, kSizeOnly);
   Reg.LoadControl(this, ListView, kColumnWidths);
-  UpdateActions();
 }
 
 void TFormMotionList::FormDestroy() {

@@ -65,7 +65,8 @@ class TFormMotionList : public QDialog {
 
   // Binds the table (not owned); a table of the editor's kind loads its entries.
   void SetTable(TTableInf* table);
-  // The PLC link the monitor reads through (not owned); none keeps it off.
+  // The PLC link the monitor reads through (not owned; the program's link
+  // unless set); none keeps it off.
   void SetMonitorLink(TMotionMonitorLink* link);
   void UpdateItems();
   void UpdateStatus();
