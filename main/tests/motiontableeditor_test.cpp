@@ -17,6 +17,7 @@
 #include "tables/TFormMotionC.h"
 #include "tables/TFormMotionItemC.h"
 #include "tables/TFormMotionItemM.h"
+#include "tables/TFormTableConfig.h"
 #include "tables/TableEditors.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TableType.h"
@@ -107,9 +108,31 @@ TEST_F(MotionTables, AnEmptyServoTableStoresItsMarkerInBothStreams) {
   EXPECT_EQ(e.result(), QDialog::Accepted);
   EXPECT_EQ(Contents(t->Data), (Bytes{4, 0, 0, 0, 0x5A, 0xA5, 0, 0}));
   EXPECT_EQ(Contents(t->Source), Contents(t->Data));
-  // The table list opens the kind's editor.
+}
+
+TEST_F(MotionTables, TheTableListOpensTheEditorsAndWritesOnOk) {
+  TTableInf* t = NewTable(ttMotionM);
+  TFormTableConfig tables(*form);
+  tables.show();
+  QTreeWidgetItem* row = tables.ListView->topLevelItem(0);
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(tables.ListView->viewport(), Qt::LeftButton, {},
+                    tables.ListView->visualItemRect(row).center());
+  modal.Add([this](QDialog& d) {
+    auto* e = dynamic_cast<TFormMotionM*>(&d);
+    ASSERT_NE(e, nullptr);
+    Next<TFormMotionItemM>([](TFormMotionItemM& item) { Retype(item.EditV3, " "); });
+    Click(e->BitBtnAdd);
+    ASSERT_EQ(e->ListView->topLevelItemCount(), 1);
+    Click(e->TvBtnPanel->OkButton());
+  });
+  Click(tables.BitBtnEdit);
+  ASSERT_EQ(modal.shown.size(), 2u);
+  EXPECT_EQ(modal.shown[0], FromGbk(TableKindText(ttMotionM) + " - [" + t->Name + "]"));
+  EXPECT_EQ(modal.shown[1], QString::fromUtf8("多轴命令项目"));
+  EXPECT_EQ(RecordWords(t->Data), (Words{0xA55C, 1, 0, 10, 0, 0xC000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(link.Called("values R100 17")) << "written as the editor closed";
   EXPECT_NE(FindTableEditor(ttMotionC), nullptr);
-  EXPECT_NE(FindTableEditor(ttMotionM), nullptr);
 }
 
 TEST_F(MotionTables, ServoCommandsAreAddedInsertedMovedAndDeletedWithinTheRoom) {
