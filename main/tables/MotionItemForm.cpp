@@ -52,6 +52,7 @@ TFormMotionItem::TFormMotionItem(const char* name, const char* caption, uint16_t
   ComboBoxGoto->setObjectName("ComboBoxGoto");
   ComboBoxGoto->setEditable(true);
   ComboBoxGoto->setInsertPolicy(QComboBox::NoInsert);
+  ComboBoxGoto->setMinimumWidth(110);
   ComboBoxGoto->addItems({"NEXT", "END"});
   ComboBoxGoto->setCurrentIndex(-1);
   KeepUpperCase(ComboBoxGoto->lineEdit());
