@@ -14,6 +14,7 @@
 
 #include "frame/ModalHook.h"
 #include "frame/core/ProjectFile.h"
+#include "monitor/TFormDockStatusPage.h"
 #include "platform/AtomicFile.h"
 #include "support/CommandFixture.h"
 #include "tables/TFormExportStatus.h"
@@ -187,14 +188,14 @@ TEST_F(StatusPageFiles, AProjectFileListsAllItsPages) {
   const QString qxl = dir.filePath("plant.qxl");
   ASSERT_TRUE(WriteFileAtomic(qxl.toStdString(), file->data(), file->size()));
 
-  form->StatusPageViewComment = false;
+  form->StatusPageForm().ViewComment = false;
   TFormImportStatus in;
   in.show();
   Choose(in, qxl);
   EXPECT_EQ(Row(in, 0), (QStringList{"Main", "2"}));
   EXPECT_EQ(Row(in, 1), (QStringList{"Spare", "1"}));
   EXPECT_EQ(in.ListView->topLevelItemCount(), 2);
-  EXPECT_FALSE(form->StatusPageViewComment);
+  EXPECT_FALSE(form->StatusPageForm().ViewComment);
   EXPECT_TRUE(boxes.empty());
   PLC->ClearProgram();
 }
