@@ -405,7 +405,7 @@ void TFormMotionList::keyPressEvent(QKeyEvent* event) {
 bool TFormMotionList::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() == Qt::NoModifier && KeyAction(key->key())) {
+    if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && KeyAction(key->key())) {
       keyPressEvent(key);
       return true;
     }
