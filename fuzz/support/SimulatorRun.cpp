@@ -28,6 +28,9 @@ Library gLib;
 constexpr uint32_t kTrFirstByte = kBitTR0 / 8, kTrLastByte = (kBitTR0 + 39) / 8;
 // Cells of the interpreter itself, from the power-stack cell up to the interpreter flags.
 constexpr uint32_t kInterpreterCells = kPowerStackCell, kInterpreterCellsEnd = kInterpreterFlags;
+// Bits 4066-4091 are on from the library's start and after a cold start; the code
+// generator reads them as always on (SHORT) and always off (OPEN) contacts.
+constexpr unsigned kAlwaysOnFirst = 4066, kAlwaysOnLast = 4091;
 
 using fuzz_support::Bind;
 
@@ -59,7 +62,8 @@ bool Compared(uint32_t offset) {
 // clear bits come up as often as random words: random bytes; registers of small
 // values; cleared registers; bits mostly off. Breakpoints and the interpreter's cells
 // stay clear, the power history too (its bits follow the code's layout), and a few
-// bits are disabled in one image of four.
+// bits are disabled in one image of four. The always-on bits are on, as every scan
+// finds them.
 std::vector<uint8_t> MakeImage(Random& random, int style) {
   std::vector<uint8_t> image(kRegImageSize, 0);
   for (uint32_t i = 0; i < kRegR0; ++i) image[i] = random.Byte();
@@ -74,6 +78,7 @@ std::vector<uint8_t> MakeImage(Random& random, int style) {
     for (uint32_t i = kDisableFlags; i < kPowerHistory; ++i)
       image[i] = uint8_t(random.Byte() & random.Byte() & random.Byte() & random.Byte());
   for (uint32_t i = kRisingEdges; i < kBreakpointBlock; ++i) image[i] = random.Byte();
+  for (unsigned bit = kAlwaysOnFirst; bit <= kAlwaysOnLast; ++bit) image[bit / 8] |= uint8_t(1u << (bit % 8));
   // The function result bits start as a program's previous network may leave them.
   return image;
 }
