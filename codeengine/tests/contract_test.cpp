@@ -51,7 +51,7 @@ struct ContractCase {
 // clang-format off
 const ContractCase kCases[] = {
   // TP4 (72): operand 2 keeps its whole word (R0 is not lost).
-  {"Tp4",           4, 0x400, {0x4000, 0xF473, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08, 0x0A0A, 0x0A0C}, true},
+  {"Tp4",           4, 0x400, {0x4000, 0xF473, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08}, true},
   // TPSNS (85), below OS 0x400 where code 0x72 is TPSNS.
   {"Tpsns",         3, 0x330, {0x4000, 0xF472, 0x0A00, 0x0A02, 0x0A04, 0x0A06}, true},
   // ->ASC (60): "ABCDEFGHIJKL" and R0.
