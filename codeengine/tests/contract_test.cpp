@@ -144,8 +144,10 @@ TEST(Contract, RowsTheDecoderDrewToPassLinesAreKept) {
 }
 
 // Elements, special boxes and labels are drawn only from the words the compiler writes
-// for them: other words that decode alike run otherwise in the controller (a flow element
-// or a block word with a low byte, an edge prefix with one, an odd timer register).
+// for them, and boxes only from its head bits: other words that decode alike run
+// otherwise in the controller (a flow element or a block word with a low byte, an edge
+// prefix with one, an odd timer register, a level bit or constant flag the instruction
+// does not have, a coil the controller reads as a box's output).
 struct WordsCase {
   const char* name;
   std::vector<uint16_t> words;
@@ -164,6 +166,24 @@ const WordsCase kWordsCases[] = {
   // 0x0400 decodes as OUT TR 0, but the controller resets bit TR0 with it
   {"OutTrAsResetWord",  {0x4000, 0x8001, 0x0400, 0x8002, 0xC100, 0x6400, 0x8003, 0xC101}, false},
   {"OutTr",             {0x4000, 0x8001, 0xC400, 0x8002, 0xC100, 0x6400, 0x8003, 0xC101}, true},
+  // A counter counts on rising edges: the compiler never writes its level bit.
+  {"Counter",           {0x4000, 0x6001, 0xF140, 0x0005, 0x0590}, true},
+  {"CounterLevelBit",   {0x4000, 0x6001, 0xF540, 0x0005, 0x0590}, false},
+  // STP has no pulse form; bit 3 is read by checks only.
+  {"Stp",               {0xF484, 0x0428, 0xC100}, true},
+  {"StpPulseBit",       {0xF884, 0x0428, 0xC100}, false},
+  // F->I takes no constant flags in its head.
+  {"FloatToInt",        {0x4000, 0xF47F, 0x0001, 0x0A00, 0x0A02}, true},
+  {"FloatToIntConst",   {0x4000, 0xF77F, 0x0001, 0x0A00, 0x0A02}, false},
+  // A 32-bit MOV's constant source sets both head bits.
+  {"Mov32Const",        {0x4000, 0xF7AD, 0x0001, 0x0000, 0x0A00}, true},
+  {"Mov32ConstOneBit",  {0x4000, 0xF5AD, 0x0001, 0x0000, 0x0A00}, false},
+  // A coil on a box's input line goes past the box through a TR pair.
+  {"CoilPastBox",       {0x4000, 0xC400, 0xF4AC, 0x0000, 0x0A00, 0x6400, 0xC100}, true},
+  {"CoilAfterBox",      {0x4000, 0xF4AC, 0x0000, 0x0A00, 0xC100}, false},
+  {"CoilAfterTimer",    {0x4000, 0xFD81, 0x0064, 0x039A, 0xC100}, false},
+  {"CoilAfterCompare",  {0x4000, 0xF47F, 0x0021, 0x0A00, 0x0A02, 0xC100}, true},
+  {"CoilAfterStp",      {0xFC84, 0x0428, 0xC100}, true},
 };
 // clang-format on
 
