@@ -147,7 +147,7 @@ TEST(Contract, RowsTheDecoderDrewToPassLinesAreKept) {
 // for them, and boxes only from its head bits: other words that decode alike run
 // otherwise in the controller (a flow element or a block word with a low byte, an edge
 // prefix with one, an odd timer register, a level bit or constant flag the instruction
-// does not have, a coil the controller reads as a box's output).
+// does not have, a coil the controller reads as a box's output, a contact of a TR bit).
 struct WordsCase {
   const char* name;
   std::vector<uint16_t> words;
@@ -184,6 +184,12 @@ const WordsCase kWordsCases[] = {
   {"CoilAfterTimer",    {0x4000, 0xFD81, 0x0064, 0x039A, 0xC100}, false},
   {"CoilAfterCompare",  {0x4000, 0xF47F, 0x0021, 0x0A00, 0x0A02, 0xC100}, true},
   {"CoilAfterStp",      {0xFC84, 0x0428, 0xC100}, true},
+  // A chain starts at the rail inside a network only beside or below a box.
+  {"OrgBesideBox",      {0x4000, 0xF4AC, 0x0005, 0x0000, 0xEE01, 0x4001, 0x9FE7}, true},
+  {"OrgWithoutBox",     {0x5600, 0x0005, 0xEE00, 0x5800}, false},
+  // The TR bits are the compiler's: only OUT TR and LD TR name them.
+  {"TrNotContact",      {0x4000, 0x9400, 0xC100}, false},
+  {"TrSetCoil",         {0x4000, 0x141C}, false},
 };
 // clang-format on
 

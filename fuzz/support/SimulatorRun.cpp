@@ -62,8 +62,8 @@ bool Compared(uint32_t offset) {
 // clear bits come up as often as random words: random bytes; registers of small
 // values; cleared registers; bits mostly off. Breakpoints and the interpreter's cells
 // stay clear, the power history too (its bits follow the code's layout), and a few
-// bits are disabled in one image of four. The always-on bits are on, as every scan
-// finds them.
+// bits are disabled in one image of four (never a TR bit: the compiler's scratch is no
+// element a user can force). The always-on bits are on, as every scan finds them.
 std::vector<uint8_t> MakeImage(Random& random, int style) {
   std::vector<uint8_t> image(kRegImageSize, 0);
   for (uint32_t i = 0; i < kRegR0; ++i) image[i] = random.Byte();
@@ -76,7 +76,8 @@ std::vector<uint8_t> MakeImage(Random& random, int style) {
   }
   if (style == 0)
     for (uint32_t i = kDisableFlags; i < kPowerHistory; ++i)
-      image[i] = uint8_t(random.Byte() & random.Byte() & random.Byte() & random.Byte());
+      if (!InTrBytes(i, kDisableFlags))
+        image[i] = uint8_t(random.Byte() & random.Byte() & random.Byte() & random.Byte());
   for (uint32_t i = kRisingEdges; i < kBreakpointBlock; ++i) image[i] = random.Byte();
   for (unsigned bit = kAlwaysOnFirst; bit <= kAlwaysOnLast; ++bit) image[bit / 8] |= uint8_t(1u << (bit % 8));
   // The function result bits start as a program's previous network may leave them.

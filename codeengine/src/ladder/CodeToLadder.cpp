@@ -128,19 +128,49 @@ int FirstForeignWords(const CodeImage& image, const DecodedNetwork& net) {
   return -1;
 }
 
-// The index of the first coil word that directly follows a box (layout records
-// aside), or -1. The compiler writes a box's output lines after a load of its result
-// bits and lets a line go on past a box through a TR pair; the controller reads a coil
-// right after a box as one of its output lines, left alone when the box did not run,
-// while the drawing would show it on the box's input line. The step boxes pass their
-// power on to what follows them, and a compare box is a contact.
-int FirstCoilAfterBox(const DecodedNetwork& net) {
-  bool afterBox = false;
+// Whether an element other than OUT TR and LD TR names a TR bit.
+bool NamesTrBit(const DecodedInstr& d) {
+  if (d.cls == icFunction || d.cls == icLayout || d.cls == icAndLd || d.cls == icOrLd || d.kind == ekTr)
+    return false;
+  switch (d.kind) {
+    case ekContact:
+    case ekContactNot:
+    case ekContactUp:
+    case ekContactDown:
+    case ekOut:
+    case ekOutNot:
+    case ekOutSet:
+    case ekOutReset:
+      return InRange(d.operands[0], kTrOperand, kTrOperandLast);
+    default:
+      return false;
+  }
+}
+
+// The index of the first instruction that stands where the compiler never writes it, or
+// -1:
+// - a coil directly after a box (layout records aside). The compiler writes a box's
+//   output lines after a load of its result bits and lets a line go on past a box
+//   through a TR pair; the controller reads a coil right after a box as one of its
+//   output lines, left alone when the box did not run, while the drawing would show it
+//   on the box's input line. The step boxes pass their power on to what follows them,
+//   and a compare box is a contact.
+// - an ORG that goes on with the network (after a layout record) before any box. The
+//   compiler starts a chain at the rail that way only beside or below a box; elsewhere
+//   the controller simply loads a new power, while the drawing would join the chain to
+//   the rows above it.
+// - a contact or coil of a TR bit other than OUT TR and LD TR: the TR bits are the
+//   compiler's scratch, which a compile writes over.
+int FirstForeignSequence(const DecodedNetwork& net) {
+  bool afterBox = false, boxSeen = false;
   for (int i = 0; i < net.count; ++i) {
     const DecodedInstr& d = net.records[i];
     if (d.cls == icLayout) continue;
     if (afterBox && d.cls == icOut) return i;
+    if (i > 0 && d.cls == icOrg && !boxSeen) return i;
+    if (NamesTrBit(d)) return i;
     afterBox = d.cls == icFunction && !(d.flags & dfCompare) && !((d.flags & dfSpecial) && d.kind >= skStp);
+    boxSeen = boxSeen || afterBox;
   }
   return -1;
 }
@@ -186,7 +216,8 @@ int CodeTranNet(const DecodeTarget& target, int32_t start, int32_t& end, int32_t
     return FailRows(rows, e, failIndex);
   }
   int foreign = FirstForeignWords(target.image, net);
-  if (const int coil = FirstCoilAfterBox(net); coil >= 0 && (foreign < 0 || coil < foreign)) foreign = coil;
+  if (const int placed = FirstForeignSequence(net); placed >= 0 && (foreign < 0 || placed < foreign))
+    foreign = placed;
   if (foreign >= 0) {
     cells[0][0] = net.positions[foreign];
     handled = foreign;
