@@ -187,6 +187,10 @@ const WordsCase kWordsCases[] = {
   // A chain starts at the rail inside a network only beside or below a box.
   {"OrgBesideBox",      {0x4000, 0xF4AC, 0x0005, 0x0000, 0xEE01, 0x4001, 0x9FE7}, true},
   {"OrgWithoutBox",     {0x5600, 0x0005, 0xEE00, 0x5800}, false},
+  // From OS 0x400 the compiler writes no closing 0 word after 7SGDL, but a converted
+  // program keeps it (the program check asks for the box to be entered again).
+  {"SevenSeg",          {0x4000, 0xF6FC, 0x0A00, 0x0A01, 0x0A02, 0x0A03, 0x6FFC, 0xC100}, true},
+  {"SevenSegZeroWord",  {0x4000, 0xF6FC, 0x0A00, 0x0A01, 0x0A02, 0x0A03, 0x0000, 0x6FFC, 0xC100}, true},
   // The TR bits are the compiler's: only OUT TR and LD TR name them.
   {"TrNotContact",      {0x4000, 0x9400, 0xC100}, false},
   {"TrSetCoil",         {0x4000, 0x141C}, false},

@@ -102,24 +102,33 @@ bool SameHead(const CodeImage& image, int32_t at, const uint16_t* words) {
   return ((image.Word(given) ^ words[written]) & kHeadBitsRead) == 0;
 }
 
+// Whether the instruction at word at is a 7SGDL with the closing 0 word that the compiler
+// writes only below OS 0x400: the conversion to the later code keeps it, and the
+// program check asks for the box to be entered again, so the network must be drawn.
+bool ConvertedClosingZero(const CodeImage& image, int32_t at, const DecodedInstr& d, int written) {
+  return d.cls == icFunction && d.kind == fnSevenSegDelay && d.wordCount == written + 1 &&
+         image.Word(at + written) == 0;
+}
+
 // The index of the first instruction that the compiler would write in other words than
 // it was read from, or -1. Such words are read otherwise by the controller (an OUT TR
 // written as a reset coil, a flow element or a block word with a low byte, an odd timer
 // register, a head without its level bit, a constant flag the instruction has no
 // constant for), so the drawing, which shows the compiler's form, would not say what the
-// code does. Of a function box only the head word is compared: its operand words are
-// its operands.
+// code does. Of a function box only the head word and the word count are compared: its
+// operand words are its operands, but a word the compiler would not write is an
+// instruction to the controller.
 int FirstForeignWords(const CodeImage& image, const DecodedNetwork& net) {
   uint16_t words[kMaxInstrWords];
   for (int i = 0; i < net.count; ++i) {
     const DecodedInstr& d = net.records[i];
     if (d.cls == icUnreadable) continue;  // refused by the validation
-    const int n = EmitInstruction(d, TextWords{}, words);
+    const int n = EmitInstruction(d, TextWords{net.text.bytes, net.text.words}, words);
     const int32_t at = net.positions[i] / 2;
     const bool box = d.cls == icFunction && d.kind != fnLbl;
     if (box && !SameHead(image, at, words)) return i;
+    if (n != d.wordCount && !ConvertedClosingZero(image, at, d, n)) return i;
     if (box && !(d.flags & dfSpecial)) continue;
-    if (n != d.wordCount) return i;
     // FROM's second word repeats its step for the listing; the controller does not read it.
     const int compared = (d.flags & dfSpecial) && d.kind == skFrom ? 2 : n;
     for (int k = box ? 1 : 0; k < compared; ++k)
