@@ -69,6 +69,11 @@ bool TFormDockStatusPage::eventFilter(QObject* watched, QEvent* e) {
   if (watched == StringGrid && e->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(e);
     if (key->modifiers() == Qt::ControlModifier) return StringGridKeyDown(*key);
+    // Docked, the main window's Delete command sends '.'; floating, its key comes here.
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+      GridKeyPress('.');
+      return true;
+    }
     const QString text = key->text();
     if (text.size() != 1 || text[0].unicode() >= 0x80 || (text[0].unicode() < 0x20 && text[0] != QChar('\r')))
       return false;
