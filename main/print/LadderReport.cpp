@@ -91,6 +91,7 @@ bool TTvReportEx::PrintLadder(TPrintListItem* item) {
   LadderFlow flow(page);
   flow.options = item->Options;
   flow.selectedOnly = item->Code == kSelectedNets;
+  flow.layoutOnly = Printer->Measuring;
   flow.newPage = [&] {
     Printer->NewPage();
     StartPage();

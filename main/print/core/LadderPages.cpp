@@ -114,7 +114,7 @@ void LadderFlow::Print(const TTvSection& unit) {
   if (options & kLadderUnitComment) {
     const int n = CommentRows(unit.CommentRows);
     MakeRoom(n);
-    page.DrawCommentBox(r_, n, true, unit.Comment);
+    if (!layoutOnly) page.DrawCommentBox(r_, n, true, unit.Comment);
     r_ += n;
   }
   for (size_t i = 0; i < unit.Nets.size(); ++i) {
@@ -131,13 +131,21 @@ void LadderFlow::PrintNet(const TTvSection& unit, const TTvNet& net, int index, 
   if (options & kLadderNetComments) {
     const int n = CommentRows(net.CommentRows);
     MakeRoom(n);
-    page.DrawCommentBox(r_, n, false, net.Comment);
+    if (!layoutOnly) page.DrawCommentBox(r_, n, false, net.Comment);
     r_ += n;
   }
   const int m = net.RowCount;
-  MakeRoom(m);
-  page.DrawNetLabel(r_, net, options, unit.IsMain, index);
   const bool split = band == kHalf && IsWide(net);
+  MakeRoom(m);
+  if (layoutOnly) {
+    r_ += m;
+    if (split) {
+      MakeRoom(m);
+      r_ += m;
+    }
+    return;
+  }
+  page.DrawNetLabel(r_, net, options, unit.IsMain, index);
   for (int k = 0; k < m; ++k) {
     for (int c = 0; c < band; ++c) {
       const ReportPoint at = page.CellOrigin(r_, band, c, k);

@@ -48,6 +48,8 @@ struct LadderFlow {
   LadderPage& page;
   uint16_t options = 0;
   bool selectedOnly = false;
+  // Only the page breaks, nothing drawn: the counting pass of a preview.
+  bool layoutOnly = false;
   std::function<int()> newPage;
 
   void Print(const TTvSection& unit);

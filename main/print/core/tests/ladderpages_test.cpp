@@ -181,6 +181,23 @@ TEST_F(LadderPages, SelectionEmptyNetworksAndTallNetworks) {
   }
 }
 
+TEST_F(LadderPages, CountingPassBreaksWhereTheDrawingPassDoesAndDrawsNothing) {
+  std::vector<Words> nets;
+  for (int i = 0; i < 12; ++i) nets.push_back(i % 3 ? SeriesNet(3) : ParallelNet(1 + i % 5));
+  nets.push_back(WideNet());
+  Build(nets);
+  Main().Nets[2]->SetComment("a\r\nb\r\nc");
+  for (uint16_t options : {uint16_t(0), uint16_t(kLadderNetComments | kLadderElementComments)}) {
+    Pages drawn(12, 7, options), counted(12, 7, options);
+    counted.flow.layoutOnly = true;
+    drawn.flow.Print(Main());
+    counted.flow.Print(Main());
+    EXPECT_GT(drawn.pages.size(), 2u);
+    EXPECT_EQ(counted.pages.size(), drawn.pages.size()) << options;
+    for (const auto& page : counted.pages) EXPECT_TRUE(page->Ops().empty());
+  }
+}
+
 TEST(MnemonicLines, LinesEndAtLineEndsOrAfter79Characters) {
   struct Case {
     std::string text;
