@@ -1,5 +1,6 @@
 #include "print/core/LadderCells.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "model/OperandHelpers.h"
@@ -216,6 +217,15 @@ void LadderCellPainter::DrawOperand(uint16_t word) {
 
 AnsiString LadderCellPainter::BoxOperand(const TTvNet& net, int row, int column, int j) const {
   std::vector<char> buf(kEngineTextBytes, '\0');
-  if (!GetParaStrToDisp(net.Rows.data(), row, column, uint8_t(j), buf.data()) || !buf[0]) return "?";
+  // The engine reads the rows down to the one showing the operand: a network
+  // whose rows end above that row is handed over in a full row buffer.
+  const quillcore::NetNodeRow* rows = net.Rows.data();
+  std::vector<quillcore::NetNodeRow> padded;
+  if (net.Rows.size() < size_t(quillcore::kMaxRows)) {
+    padded.assign(size_t(quillcore::kMaxRows), quillcore::NetNodeRow{});
+    std::copy(net.Rows.begin(), net.Rows.end(), padded.begin());
+    rows = padded.data();
+  }
+  if (!GetParaStrToDisp(rows, row, column, uint8_t(j), buf.data()) || !buf[0]) return "?";
   return AnsiString(buf.data());
 }
