@@ -1,8 +1,9 @@
 // Reports to a PDF through QPrinter and to preview pages: the I/O
 // configuration listing through the whole driver (counting pass, printing
-// pass, Report.txt), and a program-sized text listing (20 lines for each of
-// 1,000 networks) laid out by the common line printer. Ladder pages join
-// once they are drawn. Counters: pages per second and the peak resident size.
+// pass, Report.txt), a program-sized text listing (20 lines for each of
+// 1,000 networks) laid out by the common line printer, and the ladder
+// diagram of a 1,000-network program (1-16 rows, function boxes, comments,
+// element comments on). Counters: pages per second and the peak resident size.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -10,7 +11,9 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "editor/core/tests/support/EditorPrograms.h"
 #include "model/TPLCMem.h"
+#include "model/TTvPLC.h"
 #include "platform/StringTable.h"
 #include "print/TTvReportEx.h"
 
@@ -105,6 +108,66 @@ void BM_PreviewFirstPage(benchmark::State& state) {
   state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond);
+
+// 1,000 networks: parallel contacts of 1-16 rows, MOV boxes, timers with
+// their coils and series contacts; every tenth network with a comment.
+struct LadderProgram {
+  TTvPLC plc;
+  bool built = false;
+  LadderProgram() {
+    std::vector<editor_test::Words> nets;
+    for (int i = 0; i < kNetworks; ++i) {
+      switch (i % 4) {
+        case 0:
+          nets.push_back(editor_test::ParallelNet(1 + (i / 4) % 16));
+          break;
+        case 1:
+          nets.push_back({0x4009, 0xF5AC, 100, 2560 + 100});  // MOV K100 R100
+          break;
+        case 2:
+          nets.push_back({0x4006, 0xFD81, 0x0064, 0x039A, 0x6FFC, 0xC104});  // timer T5, coil
+          break;
+        default:
+          nets.push_back(editor_test::SeriesNet(5));
+      }
+    }
+    built = editor_test::BuildProgram(plc, 0x471, nets);
+    if (!built) return;
+    TTvSection& unit = *plc.MainSections.Objects(0);
+    unit.SetComment("Benchmark unit\r\none thousand networks");
+    for (size_t i = 0; i < unit.Nets.size(); i += 10)
+      unit.Nets[i]->SetComment("Network comment\r\nsecond line");
+    for (int x = 0; x < 16; ++x) plc.SetDocText(Format("X%d", x), Format("input %d", x), false);
+  }
+};
+
+// The ladder diagram of the 1,000-network program: the preview (state.range(0)
+// = 1: counting pass and drawn pages, after which the first page shows) or
+// the whole PDF (counting pass and printing pass).
+void BM_LadderProgram(benchmark::State& state) {
+  PdfSetup s;
+  LadderProgram program;
+  if (!program.built) {
+    state.SkipWithError("program not built");
+    return;
+  }
+  s.report.Plc = &program.plc;
+  s.report.AddItem(0, 0, 0, 0x1000 | 0x000F, program.plc.MainSections.Objects(0)->Name);
+  s.report.Jobs.push_back(s.report.Items.back().get());
+  const bool preview = state.range(0) == 1;
+  int pages = 0;
+  for (auto _ : state) {
+    if (preview)
+      s.report.Preview();
+    else
+      s.report.Print();
+    pages += s.report.TotalPages;
+  }
+  state.counters["pages"] = s.report.TotalPages;
+  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_LadderProgram)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

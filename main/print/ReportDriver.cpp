@@ -67,11 +67,6 @@ TTvReportEx::Listing TTvReportEx::ListingOf(uint16_t code) {
   return nullptr;
 }
 
-// Ladder pages and the mnemonic listing draw nothing yet; a ladder job still
-// takes its pages so that the jobs after it start on a page of their own.
-bool TTvReportEx::PrintLadder(TPrintListItem*) { return false; }
-bool TTvReportEx::PrintMnemonic(TPrintListItem*) { return false; }
-
 void TTvReportEx::RunLadderJob(TPrintListItem* item, bool& newPage) {
   if (item->Options & kLadderPages) {
     CalcCellMetrics(item->Options);

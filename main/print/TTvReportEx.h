@@ -5,6 +5,7 @@
 // run over the jobs.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,6 +16,11 @@
 #include "tvutil/RegFont.h"
 
 class TPLCMem;
+class TTvPLC;
+class TTvNet;
+class TTvSection;
+class TTvSectionEdit;
+class LadderCellPainter;
 
 class TTvReportEx {
  public:
@@ -72,6 +78,9 @@ class TTvReportEx {
   // --- listings: each returns true when it put something on the page ---
   bool PrintLadder(TPrintListItem* item);
   bool PrintMnemonic(TPrintListItem* item);
+  // One ladder cell of net, whose first row is page row r, in a band of 11 or
+  // 22 columns; false for a function cell without an instruction record.
+  bool DrawLadderCell(int r, const TTvNet& net, int band, int column, int row);
   bool ListIOConfig(TPrintListItem* item, TStringList* lines, bool clear);
   bool AddIOConfigTextV2(TStringList* lines);
   bool AddIOConfigTextV3(TStringList* lines);
@@ -85,6 +94,10 @@ class TTvReportEx {
   TPLCMem* Image = nullptr;
   // The file name of the title block: the main window's project file unless set.
   std::optional<AnsiString> FileName;
+  // The program whose units print: the central program unless set.
+  TTvPLC* Plc = nullptr;
+  // The unit view of the active ladder editor: the main window's unless set.
+  std::function<TTvSectionEdit*()> ActiveEdit;
 
  private:
   using Listing = bool (TTvReportEx::*)(TPrintListItem*, TStringList*, bool);
@@ -92,6 +105,11 @@ class TTvReportEx {
   void RunLadderJob(TPrintListItem* item, bool& newPage);
   bool AddIOConfigText(TStringList* lines, int xPoints, int generation);
   TPLCMem* ProjectImage() const;
+  TTvPLC& Program() const;
+  // The item's unit and its title with the listing's name (string id);
+  // null when there is no such unit or no editor selection.
+  TTvSection* UnitOf(TPrintListItem* item, int nameId, AnsiString& title) const;
+  std::unique_ptr<LadderCellPainter> MakePainter();
   AnsiString TitleFileName() const;
   int TitleLineHeight(const AnsiString& measured);
   void SaveReport(const TStringList& lines) const;
