@@ -126,6 +126,20 @@ void MainFormHost::ActionOffLine() {
 
 void MainFormHost::SetLinkState(uint8_t state) { form_.SetLinkState(state); }
 
+bool MainFormHost::WarnRunEdit() {
+  // Without TFormRunEditWarn the warning is only marked as given.
+  runEditWarned_ = true;
+  return true;
+}
+
+void MainFormHost::SetRunEditMode(bool on) { EditConfig.SetRunEditMode(on); }
+
+int MainFormHost::AbandonRunEditBlock() {
+  TFormLadderEdit* window = form_.SectionList().GetActiveEdit();
+  if (window == nullptr) return -1;
+  return window->AbandonRunEditBlock() ? 1 : 0;
+}
+
 void MainFormHost::UpdateStatusImages() { form_.UpdateStatusImages(); }
 
 void MainFormHost::Beep() { QApplication::beep(); }
@@ -158,6 +172,7 @@ ModelHost MainFormHost::Host() {
   host.timers = timers_.get();
   host.wait = &wait_;
   host.linkForms = this;
+  host.runGuard = this;
   host.messages = this;
   host.editors = this;
   host.notices = this;

@@ -22,6 +22,8 @@
 #include "frame/core/ProjectFile.h"
 #include "frame/core/SettingsFiles.h"
 #include "frame/core/TagFile.h"
+#include "link/ControllerFrameLink.h"
+#include "model/TTvPLC.h"
 #include "monitor/core/TTvPageList.h"
 #include "monitor/core/TTvStatusPage.h"
 #include "platform/AnsiString.h"
@@ -254,9 +256,9 @@ class TQuillon : public QMainWindow {
   // --- Protection, element-comment and data-table commands (ProtectionCommands.cpp,
   // ProgramPasswordGate.cpp, CommentCommands.cpp, TableCommands.cpp, CommandActions.cpp) ---
   bool BlockImporting = false;  // a program-block import runs
-  // What these commands ask of the link and of the other views; detached
-  // ones until those parts attach theirs.
-  FrameLink* CommandLink = &detachedLink_;
+  // What these commands ask of the link (the central PLC object's) and of
+  // the other views.
+  FrameLink* CommandLink = &controllerLink_;
   CommandViews* Views = &views_;
   QAction *ActionPassword = nullptr, *ActionLadID = nullptr, *ActionSetupPLCID = nullptr,
           *ActionPLCID = nullptr, *ActionDataPsw = nullptr, *ActionMainPsw = nullptr;
@@ -439,7 +441,7 @@ class TQuillon : public QMainWindow {
   void CommentListExecute(bool net);
 
  private:
-  DetachedFrameLink detachedLink_;
+  ControllerFrameLink controllerLink_{*PLC};
   MainWindowViews views_{*this};
   FormTableUI tableUI_{*this};
   std::unique_ptr<MainEditorHost> editorHost_;
