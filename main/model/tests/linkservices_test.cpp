@@ -18,7 +18,7 @@ using List = std::vector<std::string>;
 
 std::string Hex(const uint8_t* bytes, int count) {
   std::string s;
-  for (int i = 0; i < count; ++i) s += model_test::FakeController::Hex2(bytes[i]);
+  for (int i = 0; i < count; ++i) s += peer::FakeController::Hex2(bytes[i]);
   return s;
 }
 
