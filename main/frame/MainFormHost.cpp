@@ -151,7 +151,11 @@ bool MainFormHost::BlockOperationRunning() const { return form_.BlockDeleteMarks
 void MainFormHost::SetRunPopup(bool run) { form_.SectionList().SetRunPopup(run); }
 
 LinkTransports& MainFormHost::Transports() {
-  if (!transports_) transports_ = std::make_unique<LinkTransports>(form_.Comm, form_.ServerSocket1);
+  if (!transports_) {
+    transports_ = std::make_unique<LinkTransports>(form_.Comm, form_.ServerSocket1);
+    // What the controller sends reaches the central PLC object.
+    transports_->SetReceiver([](const uint8_t* bytes, int count) { return PLC->RecvData(bytes, count); });
+  }
   return *transports_;
 }
 
