@@ -3,6 +3,7 @@
 // memory, the fields of its "00" status reply (access word 0xA5C3 by default,
 // so requests carry "5A3C") and refusals on cue. A script for ControllerPeer.
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ struct FakeController {
   uint8_t statusByte2 = 0;
   uint8_t sequence = 0;
   std::vector<uint8_t> memory = std::vector<uint8_t>(65536, 0xFF);
+  // Reads answer from this 64 KB image instead when set (the test's project,
+  // so program changes need no writes), but for the bytes in differs.
+  const uint8_t* mirror = nullptr;
+  std::map<unsigned, uint8_t> differs;
   // Requests whose command this is get error digit 1 (refused) or another digit.
   std::string refuseCommand;
   int refuseDigit = 1;
@@ -86,7 +91,11 @@ struct FakeController {
       const unsigned count = std::stoul(body.substr(7, 2), nullptr, 16);
       const unsigned at = std::stoul(body.substr(10, 4), nullptr, 16);
       std::string data;
-      for (unsigned i = 0; i < (count == 0 ? 256 : count); ++i) data += Hex2(memory[(at + i) & 0xFFFF]);
+      for (unsigned i = 0; i < (count == 0 ? 256 : count); ++i) {
+        const unsigned a = (at + i) & 0xFFFF;
+        const auto d = differs.find(a);
+        data += Hex2(d != differs.end() ? d->second : mirror != nullptr ? mirror[a] : memory[a]);
+      }
       return reply(data);
     }
     return reply("");
