@@ -92,10 +92,6 @@ class TQuillon : public QMainWindow {
   // status page dock takes them over.
   TTvPageList<TTvStatusPage> StatusPages;
   bool StatusPageViewComment = false;
-  // The link's what-changed flags and Flash mark, held here until the
-  // central PLC object's link side takes them over.
-  TChangedAreas PlcChanged;
-  bool PlcFlashOutOfDate = false;
   int NewProjectCount = 1;  // numbers the names proposed for new projects
   int AutoSaveCount = 0;    // auto-saves of this run
   uint32_t SimuBlinkMark = 0;
