@@ -24,6 +24,41 @@ std::string Hex(const uint8_t* bytes, int count) {
 
 class LinkServicesTest : public ControllerTest {};
 
+TEST_F(LinkServicesTest, StatusReplyIsDecoded) {
+  controller->editPortNo = 3;
+  controller->sequence = 0x2E;
+  controller->statusByte2 = 0x04;
+  Online(1100);
+  EXPECT_EQ(plc.CPUType(), 1100);
+  EXPECT_EQ(plc.AccessWord(), 0xA5C3);
+  EXPECT_EQ(plc.PortNo, 1);
+  EXPECT_EQ(plc.EditPortNo, 3);
+  EXPECT_EQ(plc.StatusBytes[2], 0x04);
+  EXPECT_EQ(plc.StatusIOSizeCode(), '2');
+  EXPECT_EQ(plc.StatusSequence(), 0x2E);
+  EXPECT_EQ(plc.StatusInf.StatusVersion, 0x43);
+  EXPECT_EQ(plc.StatusInf.SyntaxOK, 1);
+  EXPECT_EQ(plc.StatusInf.MinOSVersion, 0x40);
+  EXPECT_EQ(plc.StatusInf.ProgCapacity, 0x1F00);
+  EXPECT_EQ(plc.StatusInf.ProgUsed, 0x1E00);
+  EXPECT_EQ(plc.StatusInf.ProgFree, 0x01FF);
+  AnsiString text;
+  int outputs = 0, inputs = 0;
+  plc.MainUnitIOByCode(plc.StatusIOSizeCode(), text, outputs, inputs);
+  EXPECT_EQ(text, "20");
+  EXPECT_EQ(inputs, 12);
+  EXPECT_EQ(outputs, 8);
+  plc.MainUnitIOByCode('9', text, outputs, inputs);
+  EXPECT_EQ(text, "xx");
+
+  // A reply cut before its access word decodes nothing.
+  plc.StatusValid = false;
+  plc.LastReplyLen = 60;
+  plc.ParseStatusReply();
+  EXPECT_FALSE(plc.StatusValid);
+  EXPECT_EQ(plc.AccessWord(), 0xA5C3);
+}
+
 TEST_F(LinkServicesTest, ProgramWordTakesTheFormOfTheCPU) {
   ASSERT_EQ(Image()[0x80], 0x44);
   ASSERT_EQ(Image()[0x81], 0x69);
