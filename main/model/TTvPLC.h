@@ -211,6 +211,10 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // difference: message 4476, offline, false).
   bool VerifyProgramWithPLC(uint16_t address, uint16_t length);
   bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn) override;
+  // The first address where the project image and the controller's copy
+  // differ (bytes the controller changes by itself aside); 0 when none, and
+  // then the controller's own bytes are taken into the project.
+  uint32_t FindImageDifference(bool whole, uint32_t start, uint32_t end);
 
   // --- link side: RUN guards ---
   // Before a change reaches a running controller: RUN-mode editing entered or
@@ -235,6 +239,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool WriteImageBytes(uint16_t writeAddress, uint16_t eraseAddress, const uint8_t* data, int eraseCount,
                        int writeCount);
   bool WriteRegister(const AnsiString& ref, uint16_t value, bool noWait);
+  // The 32-bit twin: a C32 value or a register pair (a read-only pair also
+  // into the image and program memory).
+  bool WriteRegister32(const AnsiString& ref, uint32_t value);
   bool SendBitControl(const AnsiString& ref, char operation);
   bool WriteRegisters(const AnsiString& ref, const uint16_t* values, bool storeROR, int count);
   // The read request of count five-character references; the body's length.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/ImageBytes.h"
 #include "model/ImageLayout.h"
 #include "model/TTvPLC.h"
 #include "model/TextFormat.h"
@@ -76,6 +77,45 @@ bool TTvPLC::WriteRegisterLive(const AnsiString& ref, uint16_t value, bool noWai
     body = "170101" + text + Format("%04X", value);
   }
   return SendAndWait(body.data(), int(body.size()), true, noWait);
+}
+
+bool TTvPLC::WriteRegister32(const AnsiString& ref, uint32_t value) {
+  unsigned char type = 0;
+  uint32_t number = 0;
+  if (!StrToType(ref.c_str(), type, number)) return false;
+  TPLCMem& m = *ProjectMem;
+  const int index = int(number) - kFirstROR;
+  const uint16_t low = uint16_t(value & 0xFFFF), high = uint16_t(value >> 16);
+  if (type == otDR && index >= 0 && index < m.GetRORSize()) {
+    const uint32_t at = m.GetRORHead() + 2u * uint32_t(index);
+    if (at + 4 > TPLCMem::kImageSize) return false;
+    WriteWordLE(m.Image + at, low);
+    WriteWordLE(m.Image + at + 2, high);
+    m.UpdateChecksums(false);
+    if (connected_ && CheckRunEdit(true, false)) {
+      if (cpuType_ >= kNewCpuFamily) {
+        SendRORWords(index, 2);
+      } else {
+        // The older head carries one word: the pair goes as two words, low first.
+        WriteProgramWord(uint16_t(at));
+        WriteProgramWord(uint16_t(at + 2));
+      }
+    }
+  }
+  if (!connected_) return true;
+  AnsiString first, second;
+  if (!LinkText(type, number, cpuType_, first)) return false;
+  AnsiString body;
+  const bool pair = (type >= otDWY && type <= otDWS) || (type >= otDR && type <= otDF);
+  if (type == otC32 || (pair && cpuType_ >= kNewCpuFamily)) {
+    body = (cpuType_ < kNewCpuFamily ? "0A01" : "170101") + first + Format("%08X", value);
+  } else if (pair) {
+    if (!LinkText(type, number + 1, cpuType_, second)) return false;
+    body = "0A02" + first + Format("%04X", low) + second + Format("%04X", high);
+  } else {
+    return false;
+  }
+  return SendAndWait(body.data(), int(body.size()), true, false);
 }
 
 bool TTvPLC::WriteRegisters(const AnsiString& ref, const uint16_t* values, bool storeROR, int count) {

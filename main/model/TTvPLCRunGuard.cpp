@@ -27,6 +27,7 @@ constexpr int kMemoryPackPresent = 4485;
 constexpr int kMemoryPackCaption = 4493;
 constexpr uint8_t kMemoryPackBit = 0x08;
 constexpr int kVerifyPanel = 11;
+constexpr int kUsagePanel = 6;
 constexpr uint32_t kRunFlagInterval = 3000;
 // What a RUN request of a newer CPU writes first: the check words, the
 // program head from the syntax flag on, and the program-dependent bytes.
@@ -199,4 +200,37 @@ bool TTvPLC::VerifyProgramWithPLC(uint16_t address, uint16_t length) {
   SetPanel(kVerifyPanel, "");
   VerifyDue = VerifyRunning = false;
   return same;
+}
+
+uint32_t TTvPLC::FindImageDifference(bool whole, uint32_t start, uint32_t end) {
+  uint8_t* project = ProjectMem->Image;
+  const uint8_t* plc = PLCMem->Image;
+  const bool newer = ProjectMem->OSVersion >= kNewCpuFamily;
+  if (whole) {
+    start = newer ? 128 : ProjectMem->ProgramStart;
+    end = newer ? TPLCMem::kImageSize : 0x8000;
+  }
+  end = std::min<uint32_t>(end, TPLCMem::kImageSize);
+  // Bytes the controller keeps up to date itself, and the one compared under a mask.
+  const auto skipped = [newer](uint32_t a) {
+    if (newer) return a < 128 || (a >= 192 && a <= 201) || a == sys::kSyntax || a >= 0xFFFE;
+    return a == old::kSyntax || a == old::kProgramSum;
+  };
+  const uint32_t masked = newer ? sys::kModelFlags : old::kFlags;
+  for (uint32_t a = start; a < end; ++a) {
+    if (skipped(a)) continue;
+    const uint8_t mask = a == masked ? 0xFD : 0xFF;
+    if ((project[a] & mask) != (plc[a] & mask)) return a;
+  }
+  if (newer) {
+    if (whole)
+      for (uint32_t a : {uint32_t(sys::kSyntax), uint32_t(sys::kModelFlags), uint32_t(sys::kSysSum),
+                         uint32_t(sys::kSysSum + 1)})
+        project[a] = plc[a];
+  } else {
+    for (uint32_t a : {uint32_t(old::kSyntax), uint32_t(old::kFlags), uint32_t(old::kProgramSum)})
+      project[a] = plc[a];
+  }
+  SetPanel(kUsagePanel, ProjectMem->GetUsageText());
+  return 0;
 }

@@ -423,3 +423,78 @@ TEST_F(LinkServicesTest, MemoryPackIsNotedOncePerLink) {
 }
 
 }  // namespace
+
+namespace {
+
+class LinkRORTest : public ControllerTest {
+ protected:
+  void SetUp() override {
+    ControllerTest::SetUp();
+    plc.ProjectMem->SetRORSize(10);
+    plc.ProjectMem->UpdateChecksums(false);
+  }
+};
+
+TEST_F(LinkRORTest, AReadOnlyRegisterGoesToTheImageProgramMemoryAndLive) {
+  Online(1100);
+  EXPECT_TRUE(plc.WriteRegister("R5003", 0x1234, false));
+  EXPECT_EQ(Image()[0xA806], 0x34);
+  EXPECT_EQ(Image()[0xA807], 0x12);
+  char ror[link_frame::kMaxBody];
+  int length = 0;
+  plc.BuildRORSegmentWrite(3, 1, length, ror);
+  const List b = Bodies();
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[0], std::string(ror, size_t(length)));
+  EXPECT_EQ(b[0].substr(b[0].size() - 11), "02pA8063412");
+  EXPECT_EQ(b[1].substr(0, 6), "170101");
+  EXPECT_EQ(b[1].substr(b[1].size() - 4), "1234");
+
+  // Beyond the allocated size only the live write goes.
+  Forget();
+  EXPECT_TRUE(plc.WriteRegister("R5010", 7, false));
+  const List beyond = Bodies();
+  ASSERT_EQ(beyond.size(), 1u);
+  EXPECT_EQ(beyond[0].substr(0, 6), "170101");
+  EXPECT_EQ(Image()[0xA800 + 20], 0xFF);
+}
+
+TEST_F(LinkRORTest, ThirtyTwoBitValuesGoAsOneOrTwoWords) {
+  Online(1100);
+  EXPECT_TRUE(plc.WriteRegister32("DR5002", 0x11223344));
+  EXPECT_EQ(Image()[0xA804], 0x44);
+  EXPECT_EQ(Image()[0xA807], 0x11);
+  List b = Bodies();
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[0].substr(b[0].size() - 15), "04pA80444332211") << "both words in one segment";
+  EXPECT_EQ(b[1].substr(0, 6), "170101");
+  EXPECT_EQ(b[1].substr(b[1].size() - 8), "11223344");
+
+  Online(800);
+  EXPECT_TRUE(plc.WriteRegister32("DR5002", 0x55667788));
+  b = Bodies();
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_EQ(b[0], "03A8047788") << "the low word first";
+  EXPECT_EQ(b[1], "03A8065566");
+  EXPECT_EQ(b[2].substr(0, 4), "0A02");
+  EXPECT_EQ(b[2].size(), 22u);
+  EXPECT_FALSE(plc.WriteRegister32("X1", 1)) << "no 32-bit element";
+}
+
+TEST_F(LinkServicesTest, ImageDifferenceSkipsWhatTheControllerKeeps) {
+  std::copy_n(Image(), 65536, plc.PLCMem->Image);
+  plc.PLCMem->OSVersion = plc.ProjectMem->OSVersion;
+  plc.PLCMem->Image[100] ^= 1;  // below 128
+  plc.PLCMem->Image[195] ^= 1;  // the controller's own
+  plc.PLCMem->Image[257] ^= 1;  // syntax flag
+  plc.PLCMem->Image[259] ^= 2;  // masked bit of the model flags
+  plc.PLCMem->Image[0xFFFF] ^= 1;
+  EXPECT_EQ(plc.FindImageDifference(true, 0, 0), 0u);
+  EXPECT_EQ(Image()[257], plc.PLCMem->Image[257]) << "taken into the project";
+  EXPECT_EQ(link.panels[6], plc.ProjectMem->GetUsageText());
+  plc.PLCMem->Image[0x300] ^= 1;
+  EXPECT_EQ(plc.FindImageDifference(true, 0, 0), 0x300u);
+  EXPECT_EQ(plc.FindImageDifference(false, 0x301, 0x400), 0u);
+}
+
+}  // namespace
