@@ -216,6 +216,20 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // then the controller's own bytes are taken into the project.
   uint32_t FindImageDifference(bool whole, uint32_t start, uint32_t end);
 
+  // --- link side: transfer starts ---
+  // Each clears LinkResult; false with no medium open. "02" as job 1 in
+  // transfer mode 1 (into the project), 2 (into PLCMem) or 3 (download).
+  bool StartReadFromPLC(uint8_t station);
+  bool StartReadForOnline(uint8_t station);
+  bool StartWriteToPLC(uint8_t station);
+  // "2000" as job 12.
+  bool StartReadRegFile();
+  // Replies go to the monitoring step again.
+  void EndRegFile();
+  // Transfer steps: "2A" as job 2; the status request of the project's family.
+  void SendSysInfoQuery();
+  void SendStatusQuery();
+
   // --- link side: RUN guards ---
   // Before a change reaches a running controller: RUN-mode editing entered or
   // the controller stopped; false when the user refused or a request hangs.
@@ -476,7 +490,7 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool RORHasDataBeyondSize() const;
   // From OS 0x400: the read-only register words beyond the allocated size
   // become 0xFFFF and the ROR sum is recomputed.
-  void ClearUnusedROR();
+  void ClearUnusedROR() override;
 
   // --- I/O module lists ---
   // Text lines are packed into text, each ended by a zero byte.
@@ -632,6 +646,7 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // "%04X" of the access word's complement.
   AnsiString AccessText() const;
   void SendRORWords(int index, int count);
+  bool StartRead(TPLCMem& image, uint8_t station, uint8_t mode);
   // The register's live write only (the image and program memory aside).
   bool WriteRegisterLive(const AnsiString& ref, uint16_t value, bool noWait);
   // 0x1C head of the older CPUs for the program word at address.

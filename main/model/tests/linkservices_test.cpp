@@ -498,3 +498,60 @@ TEST_F(LinkServicesTest, ImageDifferenceSkipsWhatTheControllerKeeps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LinkServicesTest, TransfersStartWithAStatusRequest) {
+  Online(1100);
+  Image()[600] = 0x12;
+  // Each request's answer is taken before the next goes out.
+  const auto sent = [this](bool ok) {
+    Answered();
+    return ok;
+  };
+  EXPECT_TRUE(sent(plc.StartReadFromPLC(3)));
+  EXPECT_EQ(plc.XferMode, xmReadProject);
+  EXPECT_EQ(plc.StationNo, 3);
+  EXPECT_EQ(Image()[600], 0xFF) << "the image waits for the controller's";
+  EXPECT_EQ(Frames().back(),
+            "\x02"
+            "0302C7\x03");
+  EXPECT_TRUE(sent(plc.StartReadForOnline(1)));
+  EXPECT_EQ(plc.XferMode, xmReadOnline);
+  EXPECT_TRUE(sent(plc.StartWriteToPLC(1)));
+  EXPECT_EQ(plc.XferMode, xmDownload);
+  EXPECT_TRUE(sent(plc.StartReadRegFile()));
+  EXPECT_EQ(plc.Job, 12);
+  plc.SendStatusQuery();
+  EXPECT_EQ(plc.Job, 32);
+  sent(true);
+  plc.SendSysInfoQuery();
+  EXPECT_EQ(plc.Job, 2);
+  sent(true);
+  plc.EndRegFile();
+  EXPECT_EQ(plc.Job, pjMonitor);
+  EXPECT_EQ(Bodies(), (List{"02", "02", "02", "2000", "00", "2A"}));
+  plc.CloseLink();
+  EXPECT_FALSE(plc.StartReadFromPLC(1)) << "no medium";
+}
+
+TEST_F(LinkServicesTest, ReadRequestsAndCommentRuns) {
+  Online(1100);
+  char body[link_frame::kMaxBody];
+  const int n = plc.BuildReadRequest(body, 2, "R0100R0101");
+  EXPECT_EQ(n, 7 + 4 * 2);
+  EXPECT_EQ(std::string(body, 6), "150102");
+  Online(800);
+  EXPECT_EQ(plc.BuildReadRequest(body, 2, "R0100R0101"), 14);
+  EXPECT_EQ(std::string(body, 14), "0602R0100R0101");
+
+  Online(1100);
+  const uint8_t text[3] = {0x41, 0x42, 0x00};
+  EXPECT_TRUE(plc.WriteImageBytes(0xFF00, 0xFE00, text, 2, 3));
+  const List b = Bodies();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].substr(0, 7), "0F5A3C4");
+  EXPECT_EQ(b[0].substr(b[0].size() - 24), "03pFF0041420002pFE00FFFF");
+}
+
+}  // namespace

@@ -61,6 +61,10 @@ class ControllerTest : public testing::Test {
     return out;
   }
   void Forget() { seen_ = peer->RequestCount(); }
+  // A request sent without a wait: its answer is taken.
+  void Answered() {
+    for (int pumps = 0; plc.AwaitingReply && pumps < 16; ++pumps) link.Pump(0);
+  }
   std::vector<std::string> Frames() const {
     const std::vector<std::string> requests = peer->Requests();
     return {requests.begin() + long(seen_), requests.end()};

@@ -86,6 +86,7 @@ struct FakeController {
       return reply("");
     }
     if (cmd == "36") return reply("05");
+    if (cmd == "2A") return reply("0" + Hex2(cpu / 16));  // kind MA, OS version byte
     if (cmd == "3D") return reply("0000" + moduleCodes);
     if (cmd == "11" && body.size() >= 14) {
       const unsigned count = std::stoul(body.substr(7, 2), nullptr, 16);
