@@ -16,7 +16,11 @@
 #include "frame/TFormSetDocInLad.h"
 #include "frame/TTabSelForm.h"
 #include "hardware/TFormIOSel.h"
+#include "hardware/TFormPowCalcu.h"
 #include "hardware/TFormSelModelIO.h"
+#include "hardware/TFormSetModul.h"
+#include "monitor/TFormDockStatusPage.h"
+#include "tables/TFormASCIIPOut.h"
 
 // clang-format off
 const TStartupForm kStartupForms[kStartupFormCount] = {
@@ -39,7 +43,8 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormRegQ", nullptr, nullptr},
   {"TFormEditSectionQ", nullptr, nullptr},
   {"TFormSectionSeq", CreateStartupForm<TFormSectionSeq, &FormSectionSeq>, FreeStartupForm<TFormSectionSeq, &FormSectionSeq>},
-  {"TFormDockStatusPage", nullptr, nullptr},
+  {"TFormDockStatusPage", CreateStartupForm<TFormDockStatusPage, &FormDockStatusPage>,
+                           FreeStartupForm<TFormDockStatusPage, &FormDockStatusPage>},
   {"TFormDockInstCode", CreateStartupForm<TFormDockInstCode, &FormDockInstCode>, FreeStartupForm<TFormDockInstCode, &FormDockInstCode>},
   {"TFormCheck", CreateStartupForm<TFormCheck, &FormCheck>, FreeStartupForm<TFormCheck, &FormCheck>},
   {"TFormDebugFile", nullptr, nullptr},
@@ -62,8 +67,8 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDockSysCdMoniPage", nullptr, nullptr},
   {"TFormSelModelIO", CreateStartupForm<TFormSelModelIO, &FormSelModelIO>, FreeStartupForm<TFormSelModelIO, &FormSelModelIO>},
   {"TFormRunEditMode", nullptr, nullptr},
-  {"TFormSetModul", nullptr, nullptr},
-  {"TFormASCIIPOut", nullptr, nullptr},
+  {"TFormSetModul", CreateStartupForm<TFormSetModul, &FormSetModul>, FreeStartupForm<TFormSetModul, &FormSetModul>},
+  {"TFormASCIIPOut", CreateStartupForm<TFormASCIIPOut, &FormASCIIPOut>, FreeStartupForm<TFormASCIIPOut, &FormASCIIPOut>},
   {"TFormLinkAdvance", nullptr, nullptr},
   {"TFormRunEditWarn", nullptr, nullptr},
   {"TFormRunWriteMode", nullptr, nullptr},
@@ -74,7 +79,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormIOSel", CreateStartupForm<TFormIOSel, &FormIOSel>, FreeStartupForm<TFormIOSel, &FormIOSel>},
   {"TFormCmpPLCMsg", nullptr, nullptr},
   {"TFormPrintRange", nullptr, nullptr},
-  {"TFormPowCalcu", nullptr, nullptr},
+  {"TFormPowCalcu", CreateStartupForm<TFormPowCalcu, &FormPowCalcu>, FreeStartupForm<TFormPowCalcu, &FormPowCalcu>},
   {"TFormPasswordD", nullptr, nullptr},
   {"TFormSetDocInLad", CreateStartupForm<TFormSetDocInLad, &FormSetDocInLad>,
                       FreeStartupForm<TFormSetDocInLad, &FormSetDocInLad>},

@@ -24,8 +24,6 @@
 #include "frame/core/TagFile.h"
 #include "link/ControllerFrameLink.h"
 #include "model/TTvPLC.h"
-#include "monitor/core/TTvPageList.h"
-#include "monitor/core/TTvStatusPage.h"
 #include "platform/AnsiString.h"
 #include "tables/core/TTableInfs.h"
 
@@ -43,6 +41,7 @@ class QToolBar;
 class TComm;
 class TDockPanel;
 class TFormDock;
+class TFormDockStatusPage;
 class TFont;
 class MainFormHost;
 class TFormFindEx;
@@ -88,10 +87,6 @@ class TQuillon : public QMainWindow {
   // A program-block import was left unfinished: saving is refused.
   bool ProgramBlockPending = false;
   TTableInfs Tables;
-  // The status pages and their comment-view flag, held here until the
-  // status page dock takes them over.
-  TTvPageList<TTvStatusPage> StatusPages;
-  bool StatusPageViewComment = false;
   int NewProjectCount = 1;  // numbers the names proposed for new projects
   int AutoSaveCount = 0;    // auto-saves of this run
   uint32_t SimuBlinkMark = 0;
@@ -425,6 +420,20 @@ class TQuillon : public QMainWindow {
   void UpdateActions();
   // One UpdateActions once the application is idle; requests coalesce.
   void ScheduleActionUpdate();
+
+  // --- Status pages (StatusPageCommands.cpp) ---
+  QAction *ActionAddStatusPage = nullptr, *ActionDelStatusPage = nullptr;
+  int StatusPageCount = 1;  // numbers the names proposed for new pages
+  // The window that keeps the status pages, made on first use when start-up hasn't.
+  TFormDockStatusPage& StatusPageForm();
+  void CreateStatusPageActions();
+  void UpdateStatusPageActions();
+  // Asks for a name and adds the page, shown in its window.
+  void ActionAddStatusPageExecute();
+  // Lists the pages and deletes the chosen one after asking.
+  void ActionDelStatusPageExecute();
+  // A page's menu item or tree node: the window shows that page.
+  void StatusPageExecute(const AnsiString& name);
 
   // --- Comment editors and comment lists (CommentViewCommands.cpp) ---
   QAction *ActionEditSectionQ = nullptr, *ActionEditNetQ = nullptr, *ActionSectionQ = nullptr,

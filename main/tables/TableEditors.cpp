@@ -1,8 +1,16 @@
 #include "tables/TableEditors.h"
 
+#include "tables/TFormASCIITab.h"
 #include "tables/core/TableType.h"
 
 namespace {
+
+template <class Editor>
+std::unique_ptr<QDialog> MakeEditor(TTableInf& table) {
+  auto editor = std::make_unique<Editor>();
+  editor->SetTable(&table);
+  return editor;
+}
 
 struct TableEditorRow {
   uint32_t code;
@@ -12,7 +20,7 @@ struct TableEditorRow {
 // Link and high-speed link tables share one editor.
 // clang-format off
 constexpr TableEditorRow kEditors[] = {
-  {ttASCII,       nullptr},
+  {ttASCII,       MakeEditor<TFormASCIITab>},
   {ttLinkTable,   nullptr},
   {ttHSLinkTable, nullptr},
   {ttMotionP,     nullptr},

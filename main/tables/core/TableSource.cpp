@@ -26,14 +26,6 @@ uint8_t NumberLowByte(const AnsiString& text) {
   return StrToType(text.c_str(), type, number) ? uint8_t(number & 0xFF) : 0;
 }
 
-Words TextWords(TMemoryNode& node) {
-  const AnsiString text = node.ReadAnsiString();
-  Words words(text.size() / 2);
-  for (size_t i = 0; i < words.size(); ++i)
-    words[i] = uint16_t(uint8_t(text[2 * i]) | uint8_t(text[2 * i + 1]) << 8);
-  return words;
-}
-
 Words RegisterWords(TMemoryNode& node) {
   Words words;
   const uint16_t entries = node.ReadWord();
@@ -108,6 +100,9 @@ std::vector<uint16_t> SourceWords(const TTableInf& table) {
     case ttMBus:
       return RecordWords(table.Source);
     case ttASCII:
+      // The format text keeps line breaks and may lack its END; the editor
+      // stored its packed form in Data.
+      return RecordWords(table.Data);
     case ttUReg:
     case ttULink:
       break;
@@ -117,7 +112,6 @@ std::vector<uint16_t> SourceWords(const TTableInf& table) {
   TMemoryNode node;
   if (!LoadRecordNode(node, table.Source)) return {};
   try {
-    if (table.Type == ttASCII) return TextWords(node);
     if (table.Type == ttUReg) return RegisterWords(node);
     return GeneralWords(node);
   } catch (const EReadError&) {

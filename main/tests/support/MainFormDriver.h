@@ -39,7 +39,7 @@ class MainFormDriver : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ShipModules();
+    ShipProgramFiles();
     Answer = QMessageBox::Yes;
     previousModal_ = SetModalAnswer([this](QDialog& d) {
       Dialogs << d.objectName();
@@ -74,6 +74,9 @@ class MainFormDriver : public FrameTest {
     FormFunSelect = nullptr;
     FrameTest::TearDown();
   }
+
+  // What lies beside the program before it starts: the shipped module database.
+  virtual void ShipProgramFiles() { ShipModules(); }
 
   TQuillon& Form() const { return *Quillon; }
   TTvSectionList& List() const { return Quillon->SectionList(); }

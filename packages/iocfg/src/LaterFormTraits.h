@@ -23,13 +23,14 @@ struct LaterFormTraits {
   // Boxes that take typed text beside the pick-only ones.
   bool editableCounterSignals;  // ComboBoxPara2, ComboBoxPara3, ComboBoxMask, ComboBoxClear
   int firstEditableEdge;        // ComboBoxInt from this one on (16: none)
+  bool editablePulsePairs;      // ComboBoxPSO2, ComboBoxPSO3, ComboBoxPSOP2, ComboBoxPSOP3
 };
 
 // clang-format off
-inline constexpr LaterFormTraits kFormMA4  = {4,  "I/O组态 MA v4.x",  8, false, WidthBit::Always,  4,  36, 6, 8, true,  128, 0,  25, true,  false, 8};
-inline constexpr LaterFormTraits kFormMC4  = {20, "I/O组态 MC v4.x",  8, true,  WidthBit::FromBox, 20, 36, 6, 8, true,  128, 0,  25, true,  false, 16};
-inline constexpr LaterFormTraits kFormMA5  = {5,  "I/O组态 MA v5.x",  4, false, WidthBit::Never,   5,  24, 5, 6, false, 64,  0,  0,  false, true,  2};
-inline constexpr LaterFormTraits kFormMA55 = {10, "I/O组态 MA v5.5x", 6, false, WidthBit::Always,  5,  24, 5, 6, true,  64,  25, 3,  false, true,  2};
+inline constexpr LaterFormTraits kFormMA4  = {4,  "I/O组态 MA v4.x",  8, false, WidthBit::Always,  4,  36, 6, 8, true,  128, 0,  25, true,  false, 8,  false};
+inline constexpr LaterFormTraits kFormMC4  = {20, "I/O组态 MC v4.x",  8, true,  WidthBit::FromBox, 20, 36, 6, 8, true,  128, 0,  25, true,  false, 16, false};
+inline constexpr LaterFormTraits kFormMA5  = {5,  "I/O组态 MA v5.x",  4, false, WidthBit::Never,   5,  24, 5, 6, false, 64,  0,  0,  false, true,  2,  true};
+inline constexpr LaterFormTraits kFormMA55 = {10, "I/O组态 MA v5.5x", 6, false, WidthBit::Always,  5,  24, 5, 6, true,  64,  25, 3,  false, true,  2,  true};
 // clang-format on
 
 // The pages in tab order: object name and caption (UTF-8).

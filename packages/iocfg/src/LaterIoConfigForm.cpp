@@ -15,6 +15,7 @@
 
 #include "HscRules.h"
 #include "LaterFormTraits.h"
+#include "ModuleSort.h"
 #include "platform/QtGbk.h"
 #include "tviocfg/FormIOConfig4.h"
 #include "tviocfg/Iocfgutl.h"
@@ -34,6 +35,7 @@ constexpr int kHeight = 460;
 constexpr int kMinWidth = 600;
 constexpr int kInputs = 16;
 constexpr int kOutputs = 8;
+constexpr int kLatchOutputs = 256;
 
 }  // namespace
 
@@ -59,6 +61,7 @@ void LaterIoConfigForm::BuildFrame() {
                     : traits_.generation == 5  ? 2
                                                : 3;
   setObjectName(kNames[which]);
+  modules_ = std::make_unique<iocfg::ModuleSort>();
   setWindowTitle(QString::fromUtf8(traits_.caption));
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   QFont f(QString::fromUtf8("宋体"));
@@ -83,13 +86,23 @@ void LaterIoConfigForm::BuildFrame() {
   PageControl->setObjectName("PageControl");
   PageControl->setDocumentMode(true);
   for (int i = 0; i < traits_.pages; ++i) {
-    QWidget* page = i == 0 ? BuildCounterPage() : i == 1 ? BuildInterruptPage() : new QWidget;
+    QWidget* page = i == 0   ? BuildCounterPage()
+                    : i == 1 ? BuildInterruptPage()
+                    : i == 2 ? BuildOutputPage()
+                    : i == 3 ? BuildInputPage()
+                    : i == 4 ? BuildTemperaturePage()
+                    : i == 5 ? BuildAnalogPage()
+                             : new QWidget;
     page->setObjectName(iocfg::kPages[i].name);
     PageControl->addTab(page, QString::fromUtf8(iocfg::kPages[i].caption));
     TabSheets[size_t(i)] = page;
   }
   TabSheetHHSC = TabSheets[0];
   TabSheetINT = TabSheets[1];
+  TabSheetOut = TabSheets[2];
+  TabSheetSetIn = TabSheets[3];
+  TabSheetTher = TabSheets[4];
+  TabSheetAD = TabSheets[5];
 
   Splitter = new QSplitter(Qt::Horizontal);
   Splitter->setObjectName("Splitter");
@@ -151,7 +164,8 @@ bool LaterIoConfigForm::SetCode(unsigned char* block, unsigned char* block2, uns
   RefreshList();
   for (int n = 0; n < kInputs; ++n)
     GetXIntDef(block_.data(), kInputs, n, CheckBoxInt[size_t(n)], ComboBoxInt[size_t(n)]);
-  if (modules && traits_.moduleSlots > 0) ResortModulView(*modules);
+  LoadOutputPage();  // with the retentive outputs; the forced-run input with the input page
+  if (traits_.moduleSlots > 0) ResortModulView(modules ? *modules : IoModuleList{});
   CodeToThDefine(false);
   CodeToLCDefine(false);
   CodeToSIDefine(false);
@@ -171,11 +185,10 @@ void LaterIoConfigForm::TvBtnPanelOkClick(QObject*) {
     setResult(0);
     return;
   }
-  // The pulse-output polarity boxes come with the output page; until then
-  // the bits stand as loaded.
-  const unsigned char flags = block_[iocfg::kOutputFlags];
-  const int polarity[4] = {flags & 1, flags >> 1 & 1, flags >> 2 & 1, flags >> 3 & 1};
+  const int polarity[4] = {ItemIndex(ComboBoxPSOP[0]), ItemIndex(ComboBoxPSOP[1]), ItemIndex(ComboBoxPSOP[2]),
+                           ItemIndex(ComboBoxPSOP[3])};
   block_[iocfg::kOutputFlags] = iocfg::OutputFlagsFromPolarity(polarity);
+  if (CheckListBoxLatch) LatchCoilToCode(block_.data(), CheckListBoxLatch, kLatchOutputs);
   std::memcpy(callerBlock_, block_.data(), block_.size());
   CodeToThDefine(true);
   CodeToLCDefine(true);

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "platform/Paths.h"
+#include "support/LaterForms.h"
 #include "support/TestBlocks.h"
 #include "testing/TestScope.h"
 #include "tviocfg/IOConfig.h"
@@ -32,73 +33,6 @@
 #include "tvwin/BtnPanel.h"
 
 namespace {
-
-using Regs = std::array<unsigned short, 128>;
-
-// Every run starts without saved sizes and column widths.
-const bool kFreshStore = QDir(QString::fromStdString(ConfigDir())).removeRecursively();
-
-// The caller's buffers, with a pattern in every byte no page uses.
-struct Caller {
-  Block block = FreeBlock();
-  Block block2{};
-  Regs regs{};
-  Caller() {
-    for (int i = 0; i < 32; ++i) block[size_t(i)] = (unsigned char)(i * 3);
-    for (int i = 216; i < 238; ++i) block[size_t(i)] = (unsigned char)i;
-    block[164] = 0x0F;  // HSC0-HSC3 count
-    block[165] = 0x8F;  // HSCT0 not used, HSCT1 not used
-    block[166] = 0xFF;
-    for (int i = 32; i < 36; ++i) block[size_t(i)] = 0xF0;
-    for (size_t i = 0; i < block2.size(); ++i) block2[i] = (unsigned char)(i ^ 0x5A);
-    for (size_t i = 0; i < regs.size(); ++i) regs[i] = (unsigned short)(i * 257);
-  }
-};
-
-// Records the message boxes while it lives.
-class Boxes {
- public:
-  Boxes() {
-    old_ = SetMsgBoxAnswer([this](QMessageBox& box) {
-      texts << box.text();
-      return QMessageBox::Ok;
-    });
-  }
-  ~Boxes() { SetMsgBoxAnswer(old_); }
-  QStringList texts;
-
- private:
-  TMsgBoxAnswer old_;
-};
-
-const QString kInUse = QString::fromUtf8("输入资源已定义,无法重复定义!");
-
-template <class Form>
-std::unique_ptr<Form> Open(Caller& c) {
-  auto form = std::make_unique<Form>();
-  form->SetCode(c.block.data(), c.block2.data(), c.regs.data(), nullptr, nullptr);
-  form->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  return form;
-}
-
-void ClickTab(QTabBar* bar, int index) {
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
-
-void ShowPage(LaterIoConfigForm& form, int page) { ClickTab(form.PageControl->tabBar(), page); }
-
-// Picks an item from the box's drop-down list: open it, move to the item,
-// Enter. The box's handler may put another item back.
-void Pick(QComboBox* box, const QString& text) {
-  const int index = box->findText(text);
-  ASSERT_GE(index, 0) << text.toStdString();
-  box->showPopup();
-  QAbstractItemView* view = box->view();
-  view->setCurrentIndex(view->model()->index(index, 0));
-  QTest::keyClick(view, Qt::Key_Return);
-  if (view->isVisible()) box->hidePopup();
-}
 
 unsigned char X(const LaterIoConfigForm& form, int n) {
   return *GetXDefPoint(const_cast<unsigned char*>(form.BlockCopy()), n);
@@ -170,7 +104,10 @@ TEST(Frame, OkWithoutChangesWritesBackTheCopies) {
   }
   EXPECT_EQ(c.block[170], 0xF5);
   EXPECT_EQ(c.block2, before.block2);
-  EXPECT_EQ(c.regs, before.regs);
+  // The analog format word reads as the 14-bit format unless it holds the 12-bit one.
+  Regs want = before.regs;
+  want[56] = 0x5614;
+  EXPECT_EQ(c.regs, want);
 }
 
 TEST(Frame, LaterMa5AndMa55WriteOnlyTheFirst64Words) {
@@ -183,8 +120,9 @@ TEST(Frame, LaterMa5AndMa55WriteOnlyTheFirst64Words) {
     for (auto& w : changed) w = 0xABCD;
     c.regs = changed;  // the caller's words change under the dialog
     QTest::mouseClick(form->TvBtnPanel->OkButton(), Qt::LeftButton);
-    const Caller fresh;
-    for (int i = 0; i < 128; ++i) EXPECT_EQ(c.regs[size_t(i)], i < 64 ? fresh.regs[size_t(i)] : 0xABCD) << i;
+    Regs want = Caller().regs;
+    if (which == 1) want[56] = 0x5612;  // the 5.5x units read 12 bits only
+    for (int i = 0; i < 128; ++i) EXPECT_EQ(c.regs[size_t(i)], i < 64 ? want[size_t(i)] : 0xABCD) << i;
   }
 }
 

@@ -34,7 +34,7 @@ TEST(TableSource, TextSourceIsTheBytesUpToTheFirstZero) {
   TTableInf* t = WithData(list, ttASCII, {0x4241, 0x0043, 0x4544});
   BuildSourceFromData(*t);
   EXPECT_EQ(Contents(t->Source), (Bytes{6, 0, 0, 0, 4, 0, 'A', 'B', 'C', 0}));
-  EXPECT_EQ(SourceWords(*t), (Words{0x4241}));  // "ABC": the odd last byte isn't compared
+  EXPECT_EQ(SourceWords(*t), (Words{0x4241, 0x0043, 0x4544})) << "the stored words, not the text";
 }
 
 TEST(TableSource, GeneralCommunicationSourceHoldsDecimalTexts) {

@@ -2,10 +2,13 @@
 // The I/O configuration dialogs of the main units from OS 4 on: MA4 (code 4),
 // MC4 (20), MA5 (5) and MA55 (10). One form family: the interface-usage list
 // beside a page control, working copies of the caller's buffers written back
-// only on OK, and the counter and interrupt pages. The output, input and
-// module pages are present by name; their operations do nothing yet.
+// only on OK; the counter, interrupt, output, input and analog pages. The
+// temperature, load-cell and SSI pages are present by name; their operations
+// do nothing yet.
 #include <QDialog>
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "tviocfg/IoConfigBlock.h"
 #include "tviocfg/ModuleSlots.h"
@@ -14,6 +17,9 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
 class QSplitter;
 class QTabBar;
 class QTabWidget;
@@ -23,7 +29,10 @@ class TTvBtnPanel;
 
 namespace iocfg {
 struct LaterFormTraits;
-}
+struct ModuleSort;
+struct SortedModule;
+enum class ModuleSet;
+}  // namespace iocfg
 
 class LaterIoConfigForm : public QDialog {
  public:
@@ -53,8 +62,49 @@ class LaterIoConfigForm : public QDialog {
   void CheckBoxIntClick(QObject* Sender);
   void ComboBoxIntChange(QObject* Sender);
 
+  // Output page.
+  void ComboBoxPSO0Change(QObject*) { PulseOutputChange(0); }
+  void ComboBoxPSO1Change(QObject*) { PulseOutputChange(1); }
+  void ComboBoxPSO2Change(QObject*) { PulseOutputChange(2); }
+  void ComboBoxPSO3Change(QObject*) { PulseOutputChange(3); }
+  // Input page.
+  void CheckBoxInFXSClick(QObject* Sender);
+  void CheckBoxInFXAClick(QObject* Sender);
+  void CheckBoxInFXCClick(QObject* Sender);
+  void RadioButtonInFtmXGClick(QObject* Sender);
+  void RadioButtonInFfqXGClick(QObject* Sender);
+  void EditInFtmXGChange(QObject* Sender);
+  void ComboBoxInFtbXGChange(QObject* Sender);
+  void ComboBoxInFfqXGChange(QObject* Sender);
+  void ComboBoxXPointRunChange(QObject* Sender);
+  // The capture box of input n; null past the form's inputs.
+  QCheckBox* GetBoxInFXCheckBox(int n) const;
+  // Applies a change of filter group g: event 0 time chosen, 1 frequency
+  // chosen, 2 time text changed, 3 unit changed, 4 frequency changed.
+  void SetInFXGClick(int group, int event);
+  void InitInFScrn();
+
+  // Module list and analog page.
+  void ResortModulView(const IoModuleList& modules);
+  void ListViewADModulClick(QObject* Sender);
+  void RadioButtonAD12BClick(QObject* Sender);
+  void RadioButtonAD14BClick(QObject* Sender);
+  void ComboBoxADBitChange(QObject* Sender);
+  void EditADAvgChange(QObject* Sender);
+  void CodeToADTypeStatus(const char* name, unsigned short start);
+  void MaskADTypeStatus();
+  QComboBox* GetADBitComboBox(int row) const;
+  QLineEdit* GetADAvgEdit(int row) const;
+  // The sorted module list the module pages show.
+  const iocfg::ModuleSort& Modules() const { return *modules_; }
+
   // Operations of the pages still to come.
-  void ResortModulView(const IoModuleList&) {}
+  void FillThRow(int, const iocfg::SortedModule&) {}
+  void FillLCRow(int, const iocfg::SortedModule&) {}
+  void FillSIRow(int, const iocfg::SortedModule&) {}
+  void MaskThTypeStatus() {}
+  void MaskLCTypeStatus() {}
+  void MaskSITypeStatus() {}
   void CodeToThDefine(bool) {}
   void CodeToLCDefine(bool) {}
   void CodeToSIDefine(bool) {}
@@ -62,7 +112,6 @@ class LaterIoConfigForm : public QDialog {
   void RefreshLCLabAddr() {}
   void RefreshSILabAddr() {}
   bool CheckThLabSAddr() { return true; }
-  void InitInFScrn() {}
 
   // The item index of a box as the handlers see it: -1 once text was typed.
   static int ItemIndex(const QComboBox* box);
@@ -70,6 +119,7 @@ class LaterIoConfigForm : public QDialog {
   // The working copies.
   const unsigned char* BlockCopy() const { return block_.data(); }
   unsigned char* BlockCopy() { return block_.data(); }
+  const unsigned short* RegsCopy() const { return regs_.data(); }
   const iocfg::LaterFormTraits& Traits() const { return traits_; }
   int CurrentCounter() const { return counter_; }
   bool Loading() const { return loading_; }
@@ -104,6 +154,41 @@ class LaterIoConfigForm : public QDialog {
   std::array<QCheckBox*, 16> CheckBoxInt{};
   std::array<QComboBox*, 16> ComboBoxInt{};
 
+  QWidget* TabSheetOut = nullptr;
+  QGroupBox* GroupBoxOutLatch = nullptr;  // not in MA5
+  QListWidget* CheckListBoxLatch = nullptr;
+  std::array<QComboBox*, 4> ComboBoxPSO{};
+  std::array<QComboBox*, 4> ComboBoxPSOP{};
+
+  QWidget* TabSheetSetIn = nullptr;
+  std::vector<QCheckBox*> CheckBoxInFX;  // X0-X35 (X0-X23 in MA5, MA55)
+  QCheckBox* CheckBoxInFXA = nullptr;
+  QCheckBox* CheckBoxInFXC = nullptr;
+  // Filter groups X0-X3, X4-X7, X8-X11, X12-X15; the last two have a time only.
+  std::array<QRadioButton*, 4> RadioButtonInFtm{};
+  std::array<QRadioButton*, 4> RadioButtonInFfq{};
+  std::array<QLineEdit*, 6> EditInFtm{};  // X16-X23, X24-X35 at 4 and 5; 5 null in MA5, MA55
+  std::array<QComboBox*, 4> ComboBoxInFtb{};
+  std::array<QComboBox*, 4> ComboBoxInFfq{};
+  QComboBox* ComboBoxXPointRun = nullptr;
+
+  QWidget* TabSheetTher = nullptr;
+  QGroupBox* GroupBox14 = nullptr;  // never shown
+  QTreeWidget* ListViewThModul = nullptr;
+  QWidget* TabSheetAD = nullptr;
+  QRadioButton* RadioButtonAD12B = nullptr;
+  QRadioButton* RadioButtonAD14B = nullptr;
+  QTreeWidget* ListViewADModul = nullptr;
+  std::array<QLabel*, 6> LabelADCh{};
+  std::array<QLabel*, 6> LabelADIR{};
+  std::array<QComboBox*, 6> ComboBoxADBit{};
+  std::array<QLineEdit*, 6> EditADAvg{};
+  // Load cells met by the module list (Modules() holds their rows).
+  int LcCount = 0;
+  int SiCount = 0;
+  std::array<bool, 16> LcTwoChannel{};
+  std::array<bool, 16> LcHighSpeed{};
+
  protected:
   LaterIoConfigForm(const iocfg::LaterFormTraits& traits, QWidget* owner);
   bool event(QEvent* e) override;
@@ -113,6 +198,17 @@ class LaterIoConfigForm : public QDialog {
   void BuildFrame();
   QWidget* BuildCounterPage();
   QWidget* BuildInterruptPage();
+  QWidget* BuildOutputPage();
+  QWidget* BuildInputPage();
+  QWidget* BuildFilterGroups();
+  QWidget* BuildTemperaturePage();
+  QWidget* BuildAnalogPage();
+  void LoadOutputPage();
+  void PulseOutputChange(int k);
+  void SetAllCaptures(bool capture);
+  // The first channel of the selected A/D row; false without one.
+  bool SelectedAdChannel(int& c0) const;
+  iocfg::ModuleSet ModuleSet() const;
   void RefreshList();
   void ShowModePicture(int picture);
   void SetBoxColour(QComboBox* box, bool enabled);
@@ -127,6 +223,7 @@ class LaterIoConfigForm : public QDialog {
   unsigned char* callerBlock2_ = nullptr;
   unsigned short* callerRegs_ = nullptr;
   std::vector<AnsiString> moduleNames_;
+  std::unique_ptr<iocfg::ModuleSort> modules_;
   int counter_ = 0;
   bool loading_ = false;
   bool hardwareMode_ = false;

@@ -1,0 +1,181 @@
+#include "hardware/TFormSetModul.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "frame/TQuillon.h"
+#include "frame/core/ModuleDatabase.h"
+#include "hardware/DatabaseListing.h"
+#include "hardware/core/ModuleListing.h"
+#include "model/TTvPLC.h"
+#include "platform/QtGbk.h"
+#include "platform/StringTable.h"
+#include "tvutil/MsgBox.h"
+
+TFormSetModul* FormSetModul = nullptr;
+
+namespace {
+
+constexpr int kCaptionAddModule = 4465;
+constexpr int kMsgSecondBoard = 4466;
+constexpr int kMsgLimitsPassed = 1208;
+constexpr QRgb kGreyText = 0x808080;
+
+// Items from the grey index on are written grey and never show the
+// selection highlight; the others black on the usual background.
+class NameItemDelegate : public QStyledItemDelegate {
+ public:
+  NameItemDelegate(const TFormSetModul& form, QObject* parent) : QStyledItemDelegate(parent), form_(form) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool grey = form_.GreyIndex() >= 0 && index.row() >= form_.GreyIndex();
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    painter->fillRect(option.rect,
+                      selected && !grey ? option.palette.highlight().color() : QColor(Qt::white));
+    painter->setPen(grey ? QColor(kGreyText) : QColor(Qt::black));
+    painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop, index.data().toString());
+  }
+
+ private:
+  const TFormSetModul& form_;
+};
+
+QLabel* NewLabel(QWidget* owner, const char* name, const char* caption) {
+  auto* label = new QLabel(QString::fromUtf8(caption), owner);
+  label->setObjectName(name);
+  return label;
+}
+
+QPushButton* NewButton(QWidget* owner, const char* name, const char* caption) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), owner);
+  button->setObjectName(name);
+  return button;
+}
+
+std::vector<AnsiString> ProjectModules() {
+  std::vector<AnsiString> names;
+  if (Quillon && Quillon->IOModules)
+    for (const TModuleEntry& entry : *Quillon->IOModules) names.push_back(ModuleEntryText(entry));
+  return names;
+}
+
+}  // namespace
+
+TFormSetModul::TFormSetModul(QWidget* owner) : QDialog(owner) {
+  setObjectName("FormSetModul");
+  setWindowTitle(QString::fromUtf8("增加模块"));
+  Label1 = NewLabel(this, "Label1", "位置:");
+  StaticText1 = NewLabel(this, "StaticText1", "");
+  Label2 = NewLabel(this, "Label2", "模块型号:");
+  ComboBoxName = new QComboBox(this);
+  ComboBoxName->setObjectName("ComboBoxName");
+  ComboBoxName->setEditable(false);
+  ComboBoxName->setMinimumWidth(160);
+  ComboBoxName->setItemDelegate(new NameItemDelegate(*this, ComboBoxName));
+  Label2->setBuddy(ComboBoxName);
+  BitBtnOK = NewButton(this, "BitBtnOK", "确定");
+  BitBtnOK->setDefault(true);
+  BitBtnCancel = NewButton(this, "BitBtnCancel", "取消");
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(StaticText1, 0, 1);
+  grid->addWidget(Label2, 1, 0);
+  grid->addWidget(ComboBoxName, 1, 1);
+  grid->setColumnStretch(1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtnOK);
+  buttons->addWidget(BitBtnCancel);
+  buttons->addStretch();
+  auto* all = new QVBoxLayout(this);
+  all->addLayout(grid);
+  all->addStretch();
+  all->addLayout(buttons);
+  resize(280, 130);
+
+  connect(BitBtnOK, &QPushButton::clicked, this, &TFormSetModul::BitBtnOKClick);
+  connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFormSetModul::~TFormSetModul() {
+  if (FormSetModul == this) FormSetModul = nullptr;
+}
+
+void TFormSetModul::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormActivate();
+}
+
+void TFormSetModul::SetPosition(const AnsiString& text) { StaticText1->setText(FromGbk(text)); }
+
+void TFormSetModul::FormActivate() {
+  separatorAdded_ = false;
+  greyIndex_ = -1;
+  ComboBoxName->clear();
+  std::vector<AnsiString> items;
+  if (ListMode) {
+    items = NameList;
+  } else {
+    const ModuleListingResult listing =
+        ListModules(ListingTypesOf(Modules), {ShowBoards, ShowIO, ShowIOP, ShowPOW, ShowCOM}, MinOS, MaxOS);
+    items = listing.Items;
+    greyIndex_ = listing.GreyIndex;
+    separatorAdded_ = greyIndex_ >= 0;
+  }
+  for (const AnsiString& item : items) ComboBoxName->addItem(FromGbk(item));
+  ComboBoxName->setCurrentIndex(-1);
+}
+
+AnsiString TFormSetModul::ChosenName() const {
+  const int index = ComboBoxName->currentIndex();
+  // The separator names no module.
+  if (index < 0 || (separatorAdded_ && index == greyIndex_ - 1)) return {};
+  return ToGbk(ComboBoxName->currentText());
+}
+
+void TFormSetModul::BitBtnOKClick() {
+  const AnsiString chosen = ChosenName();
+  bool stayOpen = chosen.empty();
+  const std::vector<AnsiString> project = ProjectModules();
+  const AnsiString mainUnit = Quillon ? Quillon->ModelName : AnsiString();
+
+  std::vector<AnsiString> boards, temperature;
+  AnsiString firstSeries, secondSeries;
+  if (Quillon) {
+    boards = Quillon->Naming.BoardNames();
+    temperature = {Quillon->Naming.SpecialModules[smJq6TC].Get(),
+                   Quillon->Naming.SpecialModules[smJq6RTD].Get()};
+    firstSeries = Quillon->Naming.SeriesVks.Get();
+    secondSeries = Quillon->Naming.SeriesJq.Get();
+  }
+  for (const AnsiString& board : BoardConflicts(chosen, project, boards)) {
+    MsgBoxStr(Format(LoadStr(kMsgSecondBoard).c_str(), board.c_str()), kCaptionAddModule, MB_OK);
+    stayOpen = true;
+  }
+
+  int inputs = 0, outputs = 0;
+  uint16_t maxOS = 0, minOS = 0;
+  PLC->FindMainUnit(mainUnit, inputs, maxOS, minOS, outputs);
+  const ModuleCountsLookup counts = [](const AnsiString& name, ModuleIOCounts& c) {
+    uint8_t code = 0;
+    return PLC->FindModuleByName(name, code, c);
+  };
+  const ExpansionTotals totals = SumExpansion(chosen, project, inputs, outputs, counts, temperature);
+  const LimitExcess excess = CheckLimits(mainUnit, totals, firstSeries, secondSeries);
+  if (excess.Any())
+    MsgBoxStr(Format(LoadStr(kMsgLimitsPassed).c_str(), excess.X, excess.Y, excess.XY, excess.IR, excess.OR,
+                     excess.Temperature),
+              kCaptionAddModule, MB_OK | MB_ICONEXCLAMATION);
+
+  if (stayOpen) {
+    ComboBoxName->setFocus();
+    return;
+  }
+  accept();
+}
