@@ -59,7 +59,9 @@ bool MainEditorHost::BlockPending() const { return form_.BlockImporting; }
 
 bool MainEditorHost::BlockDeleting() const { return form_.BlockDeleting; }
 
-bool MainEditorHost::ControllerAllowsEdit() { return PLC->CheckAsicProgramWrite() && PLC->CheckEditPort(true); }
+bool MainEditorHost::ControllerAllowsEdit() {
+  return PLC->CheckAsicProgramWrite() && PLC->CheckEditPort(true);
+}
 
 bool MainEditorHost::CheckRunEdit(bool ask, bool start) {
   return form_.CommandLink->CheckProgramRunEdit(ask, start);
