@@ -4,6 +4,7 @@
 // block with its work copy, and the undo that locks the block again.
 #include <QApplication>
 #include <QMdiArea>
+#include <QTableView>
 
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
@@ -13,6 +14,7 @@
 #include "frame/EditorFocus.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
+#include "monitor/TFormDockStatusPage.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
 
@@ -163,6 +165,11 @@ void TQuillon::ActionPasteExecute() {
 }
 
 void TQuillon::ActionDeleteExecute() {
+  // In the status page window's grid Delete removes the item of the cursor's cell.
+  if (FormDockStatusPage && FormDockStatusPage->StringGrid->hasFocus()) {
+    FormDockStatusPage->GridKeyPress('.');
+    return;
+  }
   TTvSectionList& list = SectionList();
   TFormLadderEdit* window = FocusedEditor(list);
   TTvSectionEdit* edit = EditOf(window);

@@ -14,12 +14,15 @@
 
 #include "frame/dock/DockOps.h"
 #include "monitor/StatusGridModel.h"
+#include "monitor/core/ItemCommands.h"
 #include "platform/QtGbk.h"
 #include "tvutil/Reg.h"
 
 TFormDockStatusPage* FormDockStatusPage = nullptr;
 
 namespace {
+
+RefusingWriteLink gRefusingLink;
 
 constexpr unsigned short kColumnWidths = 1;
 constexpr int kRefreshMs = 100;
@@ -85,6 +88,7 @@ constexpr LetterAction kLetterActions[] = {
 
 TFormDockStatusPage::TFormDockStatusPage(QWidget* parent, TTvPLC& plc) : TFormDock(parent), plc_(plc) {
   setObjectName("FormDockStatusPage");
+  WriteLink = &gRefusingLink;
   setWindowTitle(QString::fromUtf8("状态输入页"));
   GridModel = new TStatusGridModel(this);
   StringGrid = new QTableView(Client());
@@ -114,6 +118,8 @@ TFormDockStatusPage::TFormDockStatusPage(QWidget* parent, TTvPLC& plc) : TFormDo
   TimerRefresh->setSingleShot(true);
   CreateActions();
 
+  StringGrid->installEventFilter(this);
+  StringGrid->viewport()->installEventFilter(this);
   connect(TimerRefresh, &QTimer::timeout, this, [this] { TimerRefreshTimer(); });
   connect(TabSet, &QTabBar::currentChanged, this, [this](int tab) { TabSetChange(tab); });
   connect(StringGrid, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
@@ -158,6 +164,10 @@ void TFormDockStatusPage::CreateActions() {
             [this, format = f.format] { SetCursorItemFormat(format); });
   for (const LetterAction& l : kLetterActions)
     connect(this->*l.action, &QAction::triggered, this, [this, letter = l.letter] { ApplyKeyToAll(letter); });
+  connect(ActionEnabled, &QAction::triggered, this, [this] { ForceCursorItem(kForceEnable); });
+  connect(ActionDisabled, &QAction::triggered, this, [this] { ForceCursorItem(kForceDisable); });
+  connect(ActionON, &QAction::triggered, this, [this] { ForceCursorItem(kForceOn); });
+  connect(ActionOFF, &QAction::triggered, this, [this] { ForceCursorItem(kForceOff); });
   connect(ActionViewRef, &QAction::triggered, this, [this] { SetViewComment(false); });
   connect(ActionViewComment, &QAction::triggered, this, [this] { SetViewComment(true); });
   connect(ActionRefresh, &QAction::triggered, this, [this] { ActionRefreshExecute(); });

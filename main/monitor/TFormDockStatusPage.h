@@ -5,16 +5,20 @@
 // registered with the PLC object for polling; after each complete
 // monitoring pass the link arms a 100 ms one-shot refresh, whose tick copies
 // states and values from the element table into the grid.
+#include <QRect>
 #include <functional>
 
 #include "frame/dock/TFormDock.h"
 #include "model/TTvPLC.h"
 #include "monitor/core/MonitorPassListener.h"
+#include "monitor/core/RefEntry.h"
+#include "monitor/core/StatusWriteLink.h"
 #include "monitor/core/TTvPageList.h"
 #include "monitor/core/TTvStatusPage.h"
 #include "platform/StringList.h"
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QTabBar;
 class QTableView;
@@ -47,8 +51,10 @@ class TFormDockStatusPage : public TFormDock, public MonitorPassListener {
   // The polled references of the current page: sorted, each once.
   TStringList MonitorRefs;
   bool ViewComment = false;
-  // The project was changed here (the all-format commands).
+  // The project was changed here (entry, deletion, formats).
   std::function<void()> OnModified;
+  // Force commands and value writes go here.
+  StatusWriteLink* WriteLink = nullptr;
 
   // --- page commands ---
   // A new empty page, its tab appended and selected; null, with the page of
@@ -95,8 +101,37 @@ class TFormDockStatusPage : public TFormDock, public MonitorPassListener {
   void ActionRefreshExecute();
   void ActionAllClearExecute();
 
+  // --- entry and forcing ---
+  // A key for the grid's cursor cell as if typed there; the main window's
+  // Delete command sends '.'.
+  void GridKeyPress(char key);
+  // The references typed in the input dialog (started with key, 0 for none)
+  // placed from (col, row) on, until every piece was placed or the dialog
+  // is left without OK.
+  void EditReferences(char key, int col, int row);
+  // One piece of an entry at the entry cell, which advances; false on an
+  // input error.
+  bool AddRefToken(EntryCell& cell, const AnsiString& token);
+  // One reference at the entry cell; false for a D register the controller
+  // lacks. Not an element: true, nothing placed, the cell unmoved.
+  bool PlaceRef(EntryCell& cell, const AnsiString& text, char letter);
+  // Removes the item of the cell; false when there is none.
+  bool DeleteItemAt(int col, int row);
+  // The item of a reference cell replaced by its next higher (up) or lower
+  // element, decimal; not a modification.
+  void StepItem(int col, int row, bool up);
+  // A force letter or format letter on the item of the cell's group.
+  bool ApplyKeyCommand(int col, int row, char letter);
+  // The pick list of a state cell; false when the grid keeps no focus.
+  bool PickFromList(int col, int row);
+  // A new value for the item of the cell's group, sent to the controller.
+  bool EditValue(char key, int col, int row);
+  // A force character for the item of the cursor's group.
+  void ForceCursorItem(char op);
+
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
@@ -111,9 +146,23 @@ class TFormDockStatusPage : public TFormDock, public MonitorPassListener {
   TTvStatusItem* CursorItem() const;
   // Takes the page's references out of the polling.
   void StopPolling();
+  void StringGridKeyPress(char key);
+  bool StringGridKeyDown(const QKeyEvent& key);
+  void StringGridDblClick();
+  // The item of the group of cell (col, row), null when there is none.
+  TTvStatusItem* GroupItem(int col, int row) const;
+  void Modified();
+  // The input dialog set up with the prompt, upper-case input and the key
+  // typed (or text shown); the result of running it.
+  int RunInput(int promptId, char key, const QString& text);
 
   TTvPLC& plc_;
 };
+
+// Where the pick list of a cell (screen coordinates) shows: below the cell,
+// moved left to end at the screen's right edge, above the cell when it would
+// leave the screen at the bottom, never above the screen's top.
+QPoint PickListPlace(const QRect& cell, const QSize& list, const QRect& screen);
 
 // Made at start-up, kept until the program ends.
 extern TFormDockStatusPage* FormDockStatusPage;

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "editor/dialogs/TFormInputName.h"
@@ -120,6 +122,39 @@ TEST_F(StatusPageCommands, MenusAddShowAndDeletePagesInTheirWindow) {
   EXPECT_EQ(PageNames(), QStringList{"StatusPage20"});
   EXPECT_EQ(pages->childCount(), 1);
   ASSERT_EQ(PageItems().size(), 1);
+}
+
+TEST_F(StatusPageCommands, TypedReferencesAndTheDeleteKeyModifyTheProject) {
+  QString proposed;
+  AddFromMenu(&proposed, "Levels");
+  Form().Modified = false;
+  QTableView& grid = *Window().StringGrid;
+  grid.setFocus();
+  grid.setCurrentIndex(Window().GridModel->index(1, 0));
+  OnModal = [](QDialog& d) {
+    auto* f = dynamic_cast<TFormInputName*>(&d);
+    if (!f || !QTest::qWaitFor([f] { return f->EditName->text() == "R"; }, 2000))
+      return int(QDialog::Rejected);
+    f->EditName->deselect();
+    QTest::keyClicks(f->EditName, "100h,x0");
+    return int(QDialog::Accepted);
+  };
+  QTest::keyClicks(&grid, "r");
+  EXPECT_EQ(Window().GridModel->Cell(0, 1), "R100");
+  EXPECT_EQ(Window().GridModel->Cell(0, 2), "X0");
+  EXPECT_TRUE(Form().Modified);
+
+  // The Delete key in the grid of the floating window.
+  Form().Modified = false;
+  Window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  grid.setFocus();
+  grid.setCurrentIndex(Window().GridModel->index(1, 0));
+  Key(Qt::Key_Delete);
+  Idle();
+  EXPECT_TRUE(Window().GridModel->Cell(0, 1).isEmpty());
+  EXPECT_EQ(Window().CurrentPage->FindItem(0, 1), nullptr);
+  EXPECT_TRUE(Form().Modified);
 }
 
 TEST_F(StatusPageCommands, ProjectFilesCarryThePagesThroughTheWindow) {
