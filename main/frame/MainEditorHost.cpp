@@ -59,7 +59,13 @@ bool MainEditorHost::BlockPending() const { return form_.BlockImporting; }
 
 bool MainEditorHost::BlockDeleting() const { return form_.BlockDeleting; }
 
-bool MainEditorHost::CheckRunEdit(bool, bool) { return form_.CommandLink->CheckRunEdit(); }
+bool MainEditorHost::ControllerAllowsEdit() {
+  return PLC->CheckAsicProgramWrite() && PLC->CheckEditPort(true);
+}
+
+bool MainEditorHost::CheckRunEdit(bool ask, bool start) {
+  return form_.CommandLink->CheckProgramRunEdit(ask, start);
+}
 
 void MainEditorHost::PressLadderToolButton(uint16_t tool) { form_.PressLadderToolButton(tool); }
 

@@ -32,7 +32,7 @@ class MainEditorHost final : public SectionListFrame,
   // EditorGate
   bool BlockPending() const override;
   bool BlockDeleting() const override;
-  bool ControllerAllowsEdit() override { return true; }
+  bool ControllerAllowsEdit() override;
   bool CheckRunEdit(bool ask, bool start) override;
 
   // EditorTables: the form's table list and table commands

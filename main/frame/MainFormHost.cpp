@@ -126,6 +126,20 @@ void MainFormHost::ActionOffLine() {
 
 void MainFormHost::SetLinkState(uint8_t state) { form_.SetLinkState(state); }
 
+bool MainFormHost::WarnRunEdit() {
+  // Without TFormRunEditWarn the warning is only marked as given.
+  runEditWarned_ = true;
+  return true;
+}
+
+void MainFormHost::SetRunEditMode(bool on) { EditConfig.SetRunEditMode(on); }
+
+int MainFormHost::AbandonRunEditBlock() {
+  TFormLadderEdit* window = form_.SectionList().GetActiveEdit();
+  if (window == nullptr) return -1;
+  return window->AbandonRunEditBlock() ? 1 : 0;
+}
+
 void MainFormHost::UpdateStatusImages() { form_.UpdateStatusImages(); }
 
 void MainFormHost::Beep() { QApplication::beep(); }
@@ -137,7 +151,11 @@ bool MainFormHost::BlockOperationRunning() const { return form_.BlockDeleteMarks
 void MainFormHost::SetRunPopup(bool run) { form_.SectionList().SetRunPopup(run); }
 
 LinkTransports& MainFormHost::Transports() {
-  if (!transports_) transports_ = std::make_unique<LinkTransports>(form_.Comm, form_.ServerSocket1);
+  if (!transports_) {
+    transports_ = std::make_unique<LinkTransports>(form_.Comm, form_.ServerSocket1);
+    // What the controller sends reaches the central PLC object.
+    transports_->SetReceiver([](const uint8_t* bytes, int count) { return PLC->RecvData(bytes, count); });
+  }
   return *transports_;
 }
 
@@ -158,6 +176,7 @@ ModelHost MainFormHost::Host() {
   host.timers = timers_.get();
   host.wait = &wait_;
   host.linkForms = this;
+  host.runGuard = this;
   host.messages = this;
   host.editors = this;
   host.notices = this;

@@ -19,7 +19,8 @@ class MainFormHost : public ModelNotices,
                      public ModelMainWindow,
                      public ModelMessageWindow,
                      public ModelEditors,
-                     public ModelLinkForms {
+                     public ModelLinkForms,
+                     public ModelRunGuard {
  public:
   explicit MainFormHost(TQuillon& form);
   ~MainFormHost() override;
@@ -75,6 +76,14 @@ class MainFormHost : public ModelNotices,
   bool IsUnknownOemModule(const AnsiString&) const override { return false; }
   const std::vector<AnsiString>& TraceLines() const { return traceLines_; }
 
+  // The RUN guard's dialogs. Until the form has TFormRunEditMode, a running
+  // controller keeps its program: the choice is Cancel.
+  Choice AskRunEditMode() override { return Cancel; }
+  bool WarnRunEdit() override;
+  void SetRunEditWarned() override { runEditWarned_ = true; }
+  void SetRunEditMode(bool on) override;
+  int AbandonRunEditBlock() override;
+
   // The link's transports over the form's serial component and server
   // socket; made with the first Host() after the form's components.
   LinkTransports& Transports();
@@ -89,6 +98,7 @@ class MainFormHost : public ModelNotices,
   int busy_ = 0;
   ModuleCatalog catalog_;
   std::vector<AnsiString> traceLines_;
+  bool runEditWarned_ = false;
   std::unique_ptr<LinkTransports> transports_;
   SteadyLinkClock clock_;
   std::unique_ptr<FormLinkTimers> timers_;

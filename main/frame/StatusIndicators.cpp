@@ -39,11 +39,18 @@ void TQuillon::SetStatusPanelText(int panel, const AnsiString& text) {
 void TQuillon::SetModified(bool flag, TModifyKind area) {
   const bool changed = flag != Modified;
   bool raised = false;
-  if (flag) raised = RaiseChangedAreas(PlcChanged, area);
+  if (flag) {
+    // The link's what-changed flags: all, then parts 1-4.
+    bool* pending = PLC->FlashPending;
+    TChangedAreas a{pending[0], pending[1], pending[2], pending[3], pending[4]};
+    raised = RaiseChangedAreas(a, area);
+    pending[0] = a.All, pending[1] = a.Config, pending[2] = a.Program;
+    pending[3] = a.ReadOnlyRegs, pending[4] = a.Comments;
+  }
   Modified = flag;
   const ModelLink& link = *PLC->Host().link;
   if (raised && link.Connected() && link.CPUType() >= kFlashFirst && link.CPUType() <= kFlashLast)
-    PlcFlashOutOfDate = true;
+    PLC->FlashOutOfDate = true;
   if (changed) UpdateStatusImages();
   ScheduleActionUpdate();
 }

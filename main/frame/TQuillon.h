@@ -22,6 +22,8 @@
 #include "frame/core/ProjectFile.h"
 #include "frame/core/SettingsFiles.h"
 #include "frame/core/TagFile.h"
+#include "link/ControllerFrameLink.h"
+#include "model/TTvPLC.h"
 #include "platform/AnsiString.h"
 #include "tables/core/TTableInfs.h"
 
@@ -85,10 +87,6 @@ class TQuillon : public QMainWindow {
   // A program-block import was left unfinished: saving is refused.
   bool ProgramBlockPending = false;
   TTableInfs Tables;
-  // The link's what-changed flags and Flash mark, held here until the
-  // central PLC object's link side takes them over.
-  TChangedAreas PlcChanged;
-  bool PlcFlashOutOfDate = false;
   int NewProjectCount = 1;  // numbers the names proposed for new projects
   int AutoSaveCount = 0;    // auto-saves of this run
   uint32_t SimuBlinkMark = 0;
@@ -249,9 +247,9 @@ class TQuillon : public QMainWindow {
   // --- Protection, element-comment and data-table commands (ProtectionCommands.cpp,
   // ProgramPasswordGate.cpp, CommentCommands.cpp, TableCommands.cpp, CommandActions.cpp) ---
   bool BlockImporting = false;  // a program-block import runs
-  // What these commands ask of the link and of the other views; detached
-  // ones until those parts attach theirs.
-  FrameLink* CommandLink = &detachedLink_;
+  // What these commands ask of the link (the central PLC object's) and of
+  // the other views.
+  FrameLink* CommandLink = &controllerLink_;
   CommandViews* Views = &views_;
   QAction *ActionPassword = nullptr, *ActionLadID = nullptr, *ActionSetupPLCID = nullptr,
           *ActionPLCID = nullptr, *ActionDataPsw = nullptr, *ActionMainPsw = nullptr;
@@ -448,7 +446,7 @@ class TQuillon : public QMainWindow {
   void CommentListExecute(bool net);
 
  private:
-  DetachedFrameLink detachedLink_;
+  ControllerFrameLink controllerLink_{*PLC};
   MainWindowViews views_{*this};
   FormTableUI tableUI_{*this};
   std::unique_ptr<MainEditorHost> editorHost_;

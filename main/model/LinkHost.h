@@ -100,3 +100,24 @@ class ModelLinkForms {
   // An OEM configuration restricts the models and this one is not in its module database.
   virtual bool IsUnknownOemModule(const AnsiString& model) const = 0;
 };
+
+// What the RUN guards ask of the main window before a change reaches a
+// running controller: its RUN-mode edit dialogs, its warned flag, the editor
+// option and the active ladder editor.
+class ModelRunGuard {
+ public:
+  // TFormRunEditMode's answer.
+  enum Choice : uint8_t { Cancel, RunEdit, StopEdit };
+  virtual ~ModelRunGuard() = default;
+  virtual Choice AskRunEditMode() = 0;
+  // Unless the user was warned already and asked to see it no more, marks
+  // the warning given and shows TFormRunEditWarn; false when it was cancelled.
+  virtual bool WarnRunEdit() = 0;
+  // Marks the warning given without showing it (the simulator).
+  virtual void SetRunEditWarned() = 0;
+  // Switches the editor option that allows editing while the controller runs.
+  virtual void SetRunEditMode(bool on) = 0;
+  // The active ladder editor abandons its RUN-mode edit block: 1 it did, 0 it
+  // refused, -1 there is no active editor.
+  virtual int AbandonRunEditBlock() = 0;
+};

@@ -52,7 +52,8 @@ class DetachedLinkParts final : public ModelTransport,
                                 public ModelClock,
                                 public ModelTimers,
                                 public ModelWait,
-                                public ModelLinkForms {
+                                public ModelLinkForms,
+                                public ModelRunGuard {
  public:
   bool Open(TLinkMedium) override { return false; }
   void Close(TLinkMedium) override {}
@@ -86,6 +87,13 @@ class DetachedLinkParts final : public ModelTransport,
   void SetRunPopup(bool) override {}
   bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
   bool IsUnknownOemModule(const AnsiString&) const override { return false; }
+
+  // No dialogs: a running controller keeps its program.
+  Choice AskRunEditMode() override { return Cancel; }
+  bool WarnRunEdit() override { return false; }
+  void SetRunEditWarned() override {}
+  void SetRunEditMode(bool) override {}
+  int AbandonRunEditBlock() override { return -1; }
 };
 
 DetachedParts gDetached;
@@ -110,5 +118,6 @@ ModelHost CompleteHost(const ModelHost& host) {
   if (h.timers == nullptr) h.timers = &gDetachedLinkParts;
   if (h.wait == nullptr) h.wait = &gDetachedLinkParts;
   if (h.linkForms == nullptr) h.linkForms = &gDetachedLinkParts;
+  if (h.runGuard == nullptr) h.runGuard = &gDetachedLinkParts;
   return h;
 }

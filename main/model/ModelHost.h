@@ -206,6 +206,7 @@ struct ModelHost {
   ModelTimers* timers = nullptr;
   ModelWait* wait = nullptr;
   ModelLinkForms* linkForms = nullptr;
+  ModelRunGuard* runGuard = nullptr;
 };
 
 // The parts not given (null) replaced by the detached ones.

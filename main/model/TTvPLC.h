@@ -172,6 +172,111 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // The main form's clock timer: resends, asks after Retry ticks, polls an idle link.
   void OnClockTick();
 
+  // --- link side: controller services ---
+  // RUN ("1A1") / STOP ("1A0") then a status poll, up to tries times; true as
+  // soon as the RUN flag follows.
+  bool RunPLC(int tries);
+  bool StopPLC(int tries);
+  // "02" with wait; always true.
+  bool PollStatus();
+  // "36" with wait: the station number the reply carried.
+  uint8_t ReadStationNumber();
+  // CPUs from 1024: "00" (stand-alone or plain) and, when answered, its decoding.
+  void RefreshStatus(bool standalone);
+  // Decodes the "00" reply in RecvBuf into the status fields; StatusValid.
+  void ParseStatusReply();
+  // The project image's word at the address to program memory, in the form of
+  // the connected CPU; then the MEMORY_PACK note. While another wait owns the
+  // link the request goes out without a wait of its own.
+  void WriteProgramWord(uint16_t address) override;
+  void WriteProgramWordOld(uint16_t address);
+  // Baud, parity code (0 none, 1 odd, 2 even) and the two flag bits of a port
+  // register's parameter word; false for a port outside 0-4.
+  static bool DecodePortParams(int port, uint16_t word, uint8_t& bit4, uint8_t& parity, uint8_t& bit6,
+                               int& baud);
+  static bool IsStandardBaud(int baud);
+  // Bytes 192-199 of the controller's first 256 into the project image.
+  void ReadSystemBlockHead();
+  bool ClearPLCAll();
+  bool ClearPLCLadder();
+  // Another port of the controller holds program editing (CPUs from 1024):
+  // false, with report message 4477.
+  bool CheckEditPort(bool report);
+  bool StartFlashBurn();
+  // "33" with item '0'-'4'; an answered item clears its pending flags.
+  bool SaveToFlash(char item);
+  bool SavePendingToFlash();
+  void NoteMemoryPack() override;
+  // Compares the controller's program from address with the project (first
+  // difference: message 4476, offline, false).
+  bool VerifyProgramWithPLC(uint16_t address, uint16_t length);
+  bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn) override;
+  // The first address where the project image and the controller's copy
+  // differ (bytes the controller changes by itself aside); 0 when none, and
+  // then the controller's own bytes are taken into the project.
+  uint32_t FindImageDifference(bool whole, uint32_t start, uint32_t end);
+
+  // --- link side: transfer starts ---
+  // Each clears LinkResult; false with no medium open. "02" as job 1 in
+  // transfer mode 1 (into the project), 2 (into PLCMem) or 3 (download).
+  bool StartReadFromPLC(uint8_t station);
+  bool StartReadForOnline(uint8_t station);
+  bool StartWriteToPLC(uint8_t station);
+  // "2000" as job 12.
+  bool StartReadRegFile();
+  // Replies go to the monitoring step again.
+  void EndRegFile();
+  // Transfer steps: "2A" as job 2; the status request of the project's family.
+  void SendSysInfoQuery();
+  void SendStatusQuery();
+
+  // --- link side: RUN guards ---
+  // Before a change reaches a running controller: RUN-mode editing entered or
+  // the controller stopped; false when the user refused or a request hangs.
+  bool CheckRunEdit(bool allowRunEdit, bool editsProgram);
+  // Before a project-level command: the open RUN-mode edit block is ended.
+  bool CheckRunEditDone();
+  bool SetPLCRun(bool run) override;
+
+  // --- link side: request builders ---
+  bool WriteSystemBlock(uint8_t parts) override;
+  bool WriteIOModuleConfig(uint16_t address, uint16_t count);
+  bool WriteRORFromValues(uint16_t first, uint16_t count) override;
+  bool WriteRORValue(int index, uint16_t value);
+  bool WriteRORValues(const AnsiString& ref, const uint16_t* values, int count);
+  // Protection field 132, 140, 148, 156 or 164 set or cleared on the controller.
+  bool WritePLCProtection(bool set, uint16_t fieldOffset);
+  bool WriteStationNumber(uint8_t station, bool store, bool valid);
+  bool ReadStatusAtStation();
+  // The comment-area bytes from offset (count of them) to the controller.
+  void WriteImageBytes(uint16_t offset, uint16_t count) override;
+  bool WriteImageBytes(uint16_t writeAddress, uint16_t eraseAddress, const uint8_t* data, int eraseCount,
+                       int writeCount);
+  bool WriteRegister(const AnsiString& ref, uint16_t value, bool noWait);
+  // The 32-bit twin: a C32 value or a register pair (a read-only pair also
+  // into the image and program memory).
+  bool WriteRegister32(const AnsiString& ref, uint32_t value);
+  bool SendBitControl(const AnsiString& ref, char operation);
+  bool WriteRegisters(const AnsiString& ref, const uint16_t* values, bool storeROR, int count);
+  // The read request of count five-character references; the body's length.
+  int BuildReadRequest(char* body, int count, const char* refs) const;
+
+  // --- link side: segment bodies (newer CPUs) ---
+  // Each writes its body into a caller buffer of link_frame::kMaxBody bytes;
+  // length 0 when the counts don't fit one body.
+  void BuildRORSegmentWrite(int first, int count, int& length, char* body) const;
+  void BuildSysSegmentWrite(uint16_t address, int count, int& length, char* body) const;
+  void BuildIOConfigWrite(uint16_t address, int count, char* body, int& length);
+  // The first data bytes of the last reply (two below CPU 1024, the rest 0).
+  void GetReplyBytes(uint8_t out[4]) const;
+  void MainUnitIOByCode(char code, AnsiString& text, int& outputs, int& inputs) const override;
+  // The controller's modules into the project's list; false (list kept) for an
+  // older CPU, no answer or another echo.
+  bool ReadIOModules();
+  uint8_t StatusSequence() const override { return StatusInf.IOConfigSeq; }
+  uint8_t StatusModelKind() const override { return StatusInf.ModelKind; }
+  char StatusIOSizeCode() const override { return StatusInf.IOSizeCode; }
+
   // --- link side: the trace ---
   // Records the frame sent / received around a failure (error, time-out).
   void TraceSend(bool error, bool timeout);
@@ -385,7 +490,7 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool RORHasDataBeyondSize() const;
   // From OS 0x400: the read-only register words beyond the allocated size
   // become 0xFFFF and the ROR sum is recomputed.
-  void ClearUnusedROR();
+  void ClearUnusedROR() override;
 
   // --- I/O module lists ---
   // Text lines are packed into text, each ended by a zero byte.
@@ -535,6 +640,17 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
                            std::vector<AnsiString>& lines);
   int ReplaceInSection(TTvSection& section, const AnsiString& oldRef, bool selectedOnly, int count,
                        const AnsiString& newRef);
+
+  // A request body sent with wait, with the hourglass.
+  bool Request(const AnsiString& body) { return SendAndWait(body.data(), int(body.size()), true, false); }
+  // "%04X" of the access word's complement.
+  AnsiString AccessText() const;
+  void SendRORWords(int index, int count);
+  bool StartRead(TPLCMem& image, uint8_t station, uint8_t mode);
+  // The register's live write only (the image and program memory aside).
+  bool WriteRegisterLive(const AnsiString& ref, uint16_t value, bool noWait);
+  // 0x1C head of the older CPUs for the program word at address.
+  AnsiString OldWordHead(const char* addressPart, uint16_t data, char syntax) const;
 
   ModelHost host_;
   // Link fields answered through ModelLink.

@@ -49,6 +49,18 @@ inline constexpr unsigned long kLinkLogCategory = 0x01;
 inline constexpr size_t kLinkTraceBytes = 204800;
 inline constexpr int32_t kTraceFirstRecordPos = 10;
 
+// The decoded "00" status reply of the CPUs from 1024. Port numbers, status
+// bytes, CPU type and access word live in the link's own fields.
+struct TPLCStatusInf {
+  uint8_t ModelKind = 0;  // 2: the MN model names
+  char IOSizeCode = 0;    // the main unit's I/O size code, as the character
+  uint8_t StatusVersion = 0;
+  uint8_t SyntaxOK = 0;
+  uint8_t MinOSVersion = 0;
+  uint16_t ProgCapacity = 0, ProgUsed = 0, ProgFree = 0;
+  uint8_t IOConfigSeq = 0;
+};
+
 struct TPLCLinkFields {
   using FrameBuffer = uint8_t[link_frame::kMaxFrame];
 
@@ -82,7 +94,11 @@ struct TPLCLinkFields {
   bool ProbeMode = false, ProbeNoise = false, ProbeAnswered = false;
   bool ProbeKeepsResult = false;
   bool PackNoteShown = false;
+  // Parts of the controller's data not yet saved to its flash: all, 1-4.
   bool FlashPending[5] = {false, false, false, false, false};
+  // The project changed since the controller's flash was last written.
+  bool FlashOutOfDate = false;
+  TPLCStatusInf StatusInf;
   bool MonitorPaused = false;
   bool ClientOpened = false;
   AnsiString ModemLine;

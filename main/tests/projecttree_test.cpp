@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 #include "frame/dock/DockOps.h"
@@ -424,10 +425,11 @@ TEST_F(ProjectTree, StatusPicturesFollowLinkAndModifiedFlag) {
 
   // Already modified: the what-changed flags rise, the pictures stay as drawn.
   Form->Image2->hide();
+  std::fill(std::begin(PLC->FlashPending), std::end(PLC->FlashPending), false);
   Form->SetModified(true, '2');
-  EXPECT_TRUE(Form->PlcChanged.Config);
-  EXPECT_TRUE(Form->PlcChanged.Program);
-  EXPECT_FALSE(Form->PlcChanged.Comments);
+  EXPECT_TRUE(PLC->FlashPending[1]) << "configuration";
+  EXPECT_TRUE(PLC->FlashPending[2]) << "program";
+  EXPECT_FALSE(PLC->FlashPending[4]) << "comments";
   EXPECT_TRUE(Form->Image2->isHidden());
   Form->SetModified(false, kNoArea);
   EXPECT_TRUE(Form->Image2->isHidden());

@@ -16,12 +16,19 @@ class FrameLink {
   // Before a change reaches a running controller: RUN-mode editing is entered
   // or the controller stopped; false when the user refused.
   virtual bool CheckRunEdit() = 0;
+  // The same for an editor command: RUN-mode editing may be allowed, and the
+  // command may edit the program.
+  virtual bool CheckProgramRunEdit(bool allowRunEdit, bool editsProgram) {
+    (void)allowRunEdit;
+    (void)editsProgram;
+    return CheckRunEdit();
+  }
   // The controller's program bytes from address on (length bytes) equal the
   // project image's.
   virtual bool VerifyProgramWithPLC(uint16_t address, uint16_t length) = 0;
-  // Writes the protection field at that offset of the project image (program
-  // ID, the passwords, the data password) to the controller.
-  virtual bool WritePLCProtection(bool wait, uint16_t fieldOffset) = 0;
+  // Sets (or clears) on the controller the protection field at that offset of
+  // the project image (program ID, the passwords, the data password).
+  virtual bool WritePLCProtection(bool set, uint16_t fieldOffset) = 0;
   // RUN or STOP, unless the controller already is so; true when it is.
   virtual bool SetPLCRun(bool run) = 0;
   // Reads the controller's status again (status bytes, access word).

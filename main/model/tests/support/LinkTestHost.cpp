@@ -1,6 +1,13 @@
 #include "support/LinkTestHost.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <stdexcept>
 
 #include "model/TTvPLC.h"
 
@@ -16,6 +23,31 @@ ModelHost LinkTestHost::Host() {
   h.wait = this;
   h.linkForms = this;
   return h;
+}
+
+LinkTestHost::~LinkTestHost() {
+  if (tcpFd_ >= 0) ::close(tcpFd_);
+}
+
+void LinkTestHost::ConnectTcp(uint16_t port) {
+  tcpFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (tcpFd_ < 0 || ::connect(tcpFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+    throw std::runtime_error("no controller on 127.0.0.1");
+}
+
+bool LinkTestHost::PumpTcp() {
+  pollfd p{tcpFd_, POLLIN, 0};
+  // A scripted controller answers at once; a silent one costs this wait.
+  if (::poll(&p, 1, 3000) <= 0) return false;
+  uint8_t chunk[2048];
+  const ssize_t n = ::recv(tcpFd_, chunk, sizeof chunk, 0);
+  if (n <= 0) return false;
+  plc_->RecvData(chunk, int(n));
+  return true;
 }
 
 std::vector<int> LinkTestHost::Deliver(TTvPLC& plc, size_t limit) {
@@ -53,6 +85,14 @@ bool LinkTestHost::Write(TLinkMedium medium, const uint8_t* bytes, size_t count)
   written.push_back(std::to_string(int(medium)) + ":" +
                     std::string(reinterpret_cast<const char*>(bytes), count));
   writeTimes.push_back(now);
+  if (tcpFd_ >= 0) {
+    for (size_t sent = 0; sent < count;) {
+      const ssize_t n = ::send(tcpFd_, bytes + sent, count - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += size_t(n);
+    }
+    return true;
+  }
   for (std::string& chunk : controller.Feed(bytes, count)) inbox.push_back(std::move(chunk));
   return true;
 }
@@ -108,6 +148,7 @@ void LinkTestHost::Pump(uint32_t maxMs) {
     onPump = nullptr;
     once();
   }
+  if (plc_ && tcpFd_ >= 0 && PumpTcp()) return;
   if (plc_ && !inbox.empty()) {
     const std::string chunk = inbox.front();
     inbox.pop_front();

@@ -26,6 +26,10 @@ class LinkTestHost final : public ModelTransport,
                            public ModelStatusBar {
  public:
   ModelHost Host();
+  // From now on the link's bytes go to a controller on 127.0.0.1 at port
+  // (testing/peer's TCP server), and a waiting pump takes its answers there.
+  void ConnectTcp(uint16_t port);
+  ~LinkTestHost() override;
   // The object whose receive entry and clock tick the pump drives.
   void Attach(TTvPLC& plc) { plc_ = &plc; }
 
@@ -38,6 +42,8 @@ class LinkTestHost final : public ModelTransport,
   bool clientConnected = true;
   int boxAnswer = 6;  // IDYES, when boxAnswers is empty
   std::deque<int> boxAnswers;
+  // Every text written to a status panel, in order: "<panel>:<text>".
+  std::vector<std::string> panelWrites;
   // Runs once at the next pump (from inside a wait).
   std::function<void()> onPump;
 
@@ -109,10 +115,16 @@ class LinkTestHost final : public ModelTransport,
   void ShowDebugMessage(const AnsiString&) override {}
   int ShowBox(const AnsiString& text, int captionId, int flags) override;
   // ModelStatusBar
-  void SetPanelText(int panel, const AnsiString& text) override { panels[panel] = text; }
+  void SetPanelText(int panel, const AnsiString& text) override {
+    panels[panel] = text;
+    panelWrites.push_back(std::to_string(panel) + ":" + text);
+  }
 
  private:
+  // An answer of the TCP controller, when one comes within a while.
+  bool PumpTcp();
   bool clientActive_ = false;
+  int tcpFd_ = -1;
   TTvPLC* plc_ = nullptr;
   uint32_t nextTick_ = 0;
 };

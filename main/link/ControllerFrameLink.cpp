@@ -1,0 +1,29 @@
+#include "link/ControllerFrameLink.h"
+
+#include "model/TTvPLC.h"
+
+bool ControllerFrameLink::CheckRunEditDone() { return plc_.CheckRunEditDone(); }
+
+bool ControllerFrameLink::CheckRunEdit() { return plc_.CheckRunEdit(true, false); }
+
+bool ControllerFrameLink::CheckProgramRunEdit(bool allowRunEdit, bool editsProgram) {
+  return plc_.CheckRunEdit(allowRunEdit, editsProgram);
+}
+
+bool ControllerFrameLink::VerifyProgramWithPLC(uint16_t address, uint16_t length) {
+  return plc_.VerifyProgramWithPLC(address, length);
+}
+
+bool ControllerFrameLink::WritePLCProtection(bool set, uint16_t fieldOffset) {
+  return plc_.WritePLCProtection(set, fieldOffset);
+}
+
+bool ControllerFrameLink::SetPLCRun(bool run) { return plc_.SetPLCRun(run); }
+
+void ControllerFrameLink::ReadStatusAtStation() { plc_.ReadStatusAtStation(); }
+
+bool ControllerFrameLink::WriteRegisters(const AnsiString& ref, const uint16_t* words, int count) {
+  return plc_.WriteRegisters(ref, words, false, count);
+}
+
+void ControllerFrameLink::CloseLink() { plc_.CloseLink(); }

@@ -1,0 +1,236 @@
+// The guards before a change reaches a running controller, starting and
+// stopping it, and comparing its program memory with the project's.
+#include <algorithm>
+#include <vector>
+
+#include "model/ImageBytes.h"
+#include "model/ImageLayout.h"
+#include "model/TTvPLC.h"
+#include "model/TextFormat.h"
+#include "platform/StringTable.h"
+#include "quillcore/Quillcore18.h"
+#include "tvutil/MsgBox.h"
+
+namespace {
+
+namespace sys = image_layout::sys;
+namespace old = image_layout::old;
+
+constexpr uint16_t kNewCpuFamily = 1024;
+constexpr int kStopToEdit = 4450;  // "PLC运转中,无法进行程序编辑!\n是否停止PLC并继续编辑?"
+constexpr int kRunCaption = 4321;
+constexpr int kNoActiveEditor = 4249;
+constexpr int kRunEditCaption = 4245;
+constexpr int kProgramDiffers = 4476;
+constexpr int kProjectInfoCaption = 4492;
+constexpr int kMemoryPackPresent = 4485;
+constexpr int kMemoryPackCaption = 4493;
+constexpr uint8_t kMemoryPackBit = 0x08;
+constexpr int kVerifyPanel = 11;
+constexpr int kUsagePanel = 6;
+constexpr uint32_t kRunFlagInterval = 3000;
+// What a RUN request of a newer CPU writes first: the check words, the
+// program head from the syntax flag on, and the program-dependent bytes.
+constexpr uint16_t kRunHeadBytes = 31;
+constexpr uint16_t kProgramBytes = 492;
+// The older CPUs' program-word bytes that a RUN request carries.
+constexpr uint16_t kOldRunWord = 0x67FA;
+constexpr uint16_t kOldSTPByte = 0x67EC, kOldSTPByte2 = 0x67ED;
+constexpr int kRangeBlock = 256;
+constexpr int kRangeBuffer = 2560;
+
+}  // namespace
+
+bool TTvPLC::CheckRunEdit(bool allowRunEdit, bool editsProgram) {
+  if (!connected_) return true;
+  ModelRunGuard& guard = *host_.runGuard;
+  if (IsRun()) {
+    if (cpuType_ >= kNewCpuFamily && allowRunEdit) {
+      if (!editsProgram || RunEditEntered) return true;
+      if (host_.editors->RunEditOption()) {
+        if (RunEditWriting || RunEditAbandoning) return true;
+        if (!guard.WarnRunEdit()) return false;
+        RunEditEntered = true;
+        return true;
+      }
+      if (simulating_) {
+        guard.SetRunEditWarned();
+        guard.SetRunEditMode(true);
+        RunEditEntered = true;
+        return true;
+      }
+      switch (guard.AskRunEditMode()) {
+        case ModelRunGuard::RunEdit:
+          if (!guard.WarnRunEdit()) return false;
+          guard.SetRunEditMode(true);
+          RunEditEntered = true;
+          return true;
+        case ModelRunGuard::StopEdit:
+          SetPLCRun(false);
+          PollStatus();
+          break;
+        default:
+          return false;
+      }
+    } else {
+      if (LinkBox(LoadStr(kStopToEdit), kRunCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return false;
+      if (!CheckRunEditDone()) return false;
+      if (simulating_) {
+        SimRun = false;
+        return true;
+      }
+      SetPLCRun(false);
+      PollStatus();
+    }
+  }
+  // The previous plain request still hangs.
+  if (AwaitingReply && Job == pjPlain) {
+    host_.linkForms->Beep();
+    return false;
+  }
+  return true;
+}
+
+bool TTvPLC::CheckRunEditDone() {
+  if (!connected_ || !IsRun() || cpuType_ < kNewCpuFamily || !host_.editors->RunEditOption() ||
+      !RunEditEntered)
+    return true;
+  const int answer = host_.runGuard->AbandonRunEditBlock();
+  if (answer >= 0) return answer == 1;
+  host_.notices->ShowBox(LoadStr(kNoActiveEditor), kRunEditCaption, MB_OK | MB_ICONEXCLAMATION);
+  return true;
+}
+
+bool TTvPLC::SetPLCRun(bool run) {
+  if (IsRun() == run) return true;
+  if (!run) {
+    StopPLC(1);
+    RunEditEntered = RunEditPending = RunEditAddAbove = RunEditAddBelow = false;
+    RunEditWriting = RunEditAbandoning = false;
+    return !IsRun();
+  }
+  TPLCMem& m = *ProjectMem;
+  uint8_t* img = m.Image;
+  SetEngineParams();
+  const uint8_t stp = GetSTPSyntax(CodeWords(img), int32_t(m.GetMemWords()));
+  AnsiString body;
+  if (cpuType_ < kNewCpuFamily) {
+    img[kOldSTPByte] = stp;
+    SetProgramTypeMarks();
+    m.UpdateChecksums(true, 1);
+    body = Format("1C67FA%02X%02X00000000%04X%02X%02X00000000000%02X%X0000000000000%04X",
+                  img[kOldRunWord + 1], img[kOldRunWord], m.GetVectorHead(), img[kOldSTPByte2],
+                  img[kOldSTPByte], m.GetProgramSumByte(), img[old::kSyntax] & 0x0F, m.GetDocHead());
+  } else {
+    img[kProgramBytes] = stp;
+    SetProgramTypeMarks();
+    m.UpdateChecksums(true, 1);
+    body = "0F" + AccessText() + "3";
+    const auto segment = [&](int count, uint16_t address) {
+      body += Format("%02Xp%04X", count, address);
+      for (int i = 0; i < count; ++i) body += Format("%02X", img[address + i]);
+    };
+    segment(8, uint16_t(sys::kSysSum));
+    segment(kRunHeadBytes, uint16_t(sys::kSyntax));
+    segment(2, kProgramBytes);
+  }
+  Request(body);
+  ModelTimers& timers = *host_.timers;
+  timers.SetEnabled(LinkTimer::CheckRunFlag, false);
+  timers.SetInterval(LinkTimer::CheckRunFlag, kRunFlagInterval);
+  RunPLC(1);
+  RefreshStatus(false);
+  if (timers.Interval(LinkTimer::CheckRunFlag) != 0) timers.SetEnabled(LinkTimer::CheckRunFlag, true);
+  return IsRun();
+}
+
+bool TTvPLC::ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn) {
+  if (!connected_ || ProjectMem->OSVersion < kNewCpuFamily) return false;
+  // The work buffer holds 2560 bytes: a longer range is refused unread.
+  if (length > kRangeBuffer || uint32_t(address) + length > TPLCMem::kImageSize) return false;
+  std::vector<uint8_t> work(kRangeBuffer, 0xFF);
+  uint8_t* img = ProjectMem->Image;
+  bool differed = false;
+  for (int done = 0; done < length; done += kRangeBlock) {
+    const int count = std::min(kRangeBlock, length - done);
+    const uint16_t at = uint16_t(address + done);
+    const AnsiString body = "11" + AccessText() +
+                            (count == kRangeBlock ? AnsiString("1000") : Format("1%02X0", count)) +
+                            Format("%04X", at);
+    if (!Request(body)) continue;
+    const size_t end = size_t(std::max(LastReplyLen - 3, 0));
+    for (int i = 0; i < count; ++i) {
+      const int b = link_frame::HexByteAt(LastReply, end, link_frame::kReplyData + 2 * size_t(i));
+      if (b < 0) break;
+      work[size_t(done + i)] = uint8_t(b);
+    }
+    for (int i = 0; i < count; ++i) {
+      const uint16_t p = uint16_t(at + i);
+      if (work[size_t(done + i)] == img[p]) continue;
+      differed = true;
+      if (!goOn) return true;
+      if (writeBack)
+        WriteProgramWord(i == 0 ? p : uint16_t(p - 1));
+      else
+        img[p] = work[size_t(done + i)];
+    }
+  }
+  return differed;
+}
+
+bool TTvPLC::VerifyProgramWithPLC(uint16_t address, uint16_t length) {
+  SetPanel(kVerifyPanel, "V");
+  RefreshStatus(false);
+  VerifyDue = false;
+  VerifyRunning = true;
+  bool same = true;
+  if (ReadProgramRange(address, length, false, false)) {
+    SetPanel(kVerifyPanel, "Vx");
+    StatusValid = Waiting = false;
+    LinkResult = -1;
+    TickCount = 0;
+    host_.notices->ShowBox(LoadStr(kProgramDiffers), kProjectInfoCaption, MB_OK | MB_ICONINFORMATION);
+    if (StatusBytes[0] & kMemoryPackBit)
+      host_.notices->ShowBox(LoadStr(kMemoryPackPresent), kMemoryPackCaption, MB_OK | MB_ICONINFORMATION);
+    host_.linkForms->ActionOffLine();
+    Busy = false;
+    same = false;
+  }
+  SetPanel(kVerifyPanel, "");
+  VerifyDue = VerifyRunning = false;
+  return same;
+}
+
+uint32_t TTvPLC::FindImageDifference(bool whole, uint32_t start, uint32_t end) {
+  uint8_t* project = ProjectMem->Image;
+  const uint8_t* plc = PLCMem->Image;
+  const bool newer = ProjectMem->OSVersion >= kNewCpuFamily;
+  if (whole) {
+    start = newer ? 128 : ProjectMem->ProgramStart;
+    end = newer ? TPLCMem::kImageSize : 0x8000;
+  }
+  end = std::min<uint32_t>(end, TPLCMem::kImageSize);
+  // Bytes the controller keeps up to date itself, and the one compared under a mask.
+  const auto skipped = [newer](uint32_t a) {
+    if (newer) return a < 128 || (a >= 192 && a <= 201) || a == sys::kSyntax || a >= 0xFFFE;
+    return a == old::kSyntax || a == old::kProgramSum;
+  };
+  const uint32_t masked = newer ? sys::kModelFlags : old::kFlags;
+  for (uint32_t a = start; a < end; ++a) {
+    if (skipped(a)) continue;
+    const uint8_t mask = a == masked ? 0xFD : 0xFF;
+    if ((project[a] & mask) != (plc[a] & mask)) return a;
+  }
+  if (newer) {
+    if (whole)
+      for (uint32_t a : {uint32_t(sys::kSyntax), uint32_t(sys::kModelFlags), uint32_t(sys::kSysSum),
+                         uint32_t(sys::kSysSum + 1)})
+        project[a] = plc[a];
+  } else {
+    for (uint32_t a : {uint32_t(old::kSyntax), uint32_t(old::kFlags), uint32_t(old::kProgramSum)})
+      project[a] = plc[a];
+  }
+  SetPanel(kUsagePanel, ProjectMem->GetUsageText());
+  return 0;
+}

@@ -1,0 +1,118 @@
+// The main window's commands through the real controller link: the form's
+// own transports, clock and pump, a TCP client to a scripted controller on
+// 127.0.0.1. The bodies are those the commands' own tests expect of them.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/dialogs/TFormPwd.h"
+#include "link/LinkTransports.h"
+#include "peer/ControllerPeer.h"
+#include "peer/FakeController.h"
+#include "support/CommandFixture.h"
+#include "tables/core/TableSource.h"
+
+namespace {
+
+using command_test::ModalSteps;
+using command_test::Text;
+using List = std::vector<std::string>;
+
+class LinkCallers : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShipModules();
+    form = std::make_unique<TQuillon>();
+    peer = peer::ControllerPeer::ListenTcp();
+    peer->SetScript([c = controller](const std::string& r) { return c->Respond(r); });
+    auto* transports = dynamic_cast<LinkTransports*>(PLC->Host().transport);
+    ASSERT_NE(transports, nullptr) << "the form's own transports";
+    transports->endpoints.tcpPort = peer->Port();
+
+    PLC->ClearProgram();
+    PLC->ResetProgramState(16, 0x500);
+    PLC->ClearDocFlags();
+    PLC->ProjectMem->SaltTick = [] { return 0x3A5Cu; };
+    PLC->ProjectMem->SnapshotIDBlock();
+    form->LinkState = 1;
+    form->Modified = false;
+    Online();
+  }
+  void TearDown() override {
+    PLC->CloseLink();
+    PLC->SetConnected(false);
+    form.reset();
+    PLC->ClearProgram();
+    FrameTest::TearDown();
+  }
+
+  // The link opens to the controller and reads its status (access word 0xA5C3).
+  void Online() {
+    controller->cpu = 0x500;
+    ASSERT_TRUE(PLC->OpenTCPClient());
+    PLC->SetConnected(true);
+    PLC->SetCPUType(0x500);
+    PLC->RefreshStatus(false);
+    ASSERT_TRUE(PLC->StatusValid);
+    ASSERT_EQ(PLC->AccessWord(), 0xA5C3);
+    form->LinkState = 2;
+    form->UpdateCommandActions();
+    seen_ = peer->RequestCount();
+  }
+  List Bodies() {
+    List out;
+    const List requests = peer->Requests();
+    for (size_t i = seen_; i < requests.size(); ++i) out.push_back(peer::BodyOf(requests[i]));
+    seen_ = requests.size();
+    return out;
+  }
+
+  std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
+  std::unique_ptr<peer::ControllerPeer> peer;
+  std::unique_ptr<TQuillon> form;
+  ModalSteps modal;
+
+ private:
+  size_t seen_ = 0;
+};
+
+TEST_F(LinkCallers, APlcIdChangeSendsTheOldValueThenTheNewOne) {
+  controller->statusByte2 = 0x01;  // the controller has a PLC ID
+  PLC->RefreshStatus(false);
+  Bodies();
+  modal.Add([](QDialog& d) {
+    auto& f = static_cast<TFormPwd&>(d);
+    QTest::keyClicks(f.EditOldPwd, "old1");
+    f.BitBtnOK->click();
+  });
+  form->ActionPLCIDExecute();
+  EXPECT_EQ(modal.shown, std::vector<QString>{Text(4166)});
+  EXPECT_EQ(Bodies(), (List{"02", "255A3C8OLD1    ", "255A3C0" + std::string(8, '\xFF')}));
+  EXPECT_EQ(Boxes, QStringList{Text(4168)});
+}
+
+TEST_F(LinkCallers, ATableWriteGoesLiveToTheRegisters) {
+  TTableInf* t = form->Tables.NewTable(tfNoDialog, ttUReg, "T", "R100");
+  ASSERT_NE(t, nullptr);
+  StoreRecordWords(t->Data, {1, 2, 3});
+  EXPECT_TRUE(form->WriteTableToPLC(true, t, false, false));
+  EXPECT_EQ(Bodies(), List{"170103>0064000100020003"});
+}
+
+TEST_F(LinkCallers, StoppingForAnEditGoesToTheController) {
+  controller->running = true;
+  PLC->PollStatus();
+  ASSERT_TRUE(PLC->IsRun());
+  Bodies();
+  EXPECT_TRUE(form->CommandLink->SetPLCRun(false));
+  EXPECT_EQ(Bodies(), (List{"1A0", "02"}));
+  EXPECT_FALSE(PLC->IsRun());
+}
+
+}  // namespace
