@@ -54,6 +54,7 @@ void TQuillon::UpdateActions() {
   UpdateEditActions();
   UpdateLadderActions();
   UpdateCommentViewActions();
+  UpdateConfigActions();
 }
 
 void TQuillon::ScheduleActionUpdate() {
