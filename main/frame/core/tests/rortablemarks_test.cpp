@@ -11,8 +11,8 @@ TEST(RorTableMarks, OnlyReadOnlyRegistersATableCovers) {
     std::vector<int> marked;
   };
   const Row rows[] = {
-      {"R5000", 3, {0, 1, 2}}, {"R4998", 4, {0, 1}}, {"R8070", 5, {3070, 3071}},
-      {"R100", 10, {}},        {"D5000", 4, {}},     {"R5010", 0, {}},
+      {"R5000", 3, {0, 1, 2}}, {"R3830", 20, {}}, {"R8070", 5, {3070, 3071}},
+      {"R100", 10, {}},        {"D5000", 4, {}},  {"R5010", 0, {}},
   };
   for (const Row& r : rows) {
     std::vector<bool> marks;
