@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -18,6 +18,7 @@
 #include "frame/TFormDockProjView.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/core/IOConfigWords.h"
+#include "frame/core/ModuleDatabase.h"
 #include "hardware/TFormIOSel.h"
 #include "hardware/TFormPowCalcu.h"
 #include "hardware/TFormSetModul.h"
@@ -41,10 +42,13 @@ class ModuleCommands : public CommandTest {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(hardware_test::kModulesIni);
     f.close();
+    // The database adds to what it holds; it reads this one alone.
+    ::Modules.Types.clear();
+    ::Modules.AllModules.clear();
     form = std::make_unique<TQuillon>();
     form->CommandLink = &link;
     form->Views = &views;
-    ModelHost host;  // the new form attached its own
+    ModelHost host = PLC->Host();  // the new form's, with its module catalogue
     host.link = &link;
     host.statusBar = &link;
     PLC->SetHost(host);
@@ -142,7 +146,7 @@ TEST_F(ModuleCommands, AddThroughTheModuleDialog) {
     auto& f = static_cast<TFormSetModul&>(d);
     EXPECT_EQ(f.StaticText1->text(), "1");
     const int at = f.ComboBoxName->findText("Jq-6TC");
-    EXPECT_GE(at, 0);
+    ASSERT_GE(at, 0);
     f.ComboBoxName->setCurrentIndex(at);
     f.BitBtnOK->click();
     if (f.isVisible()) f.reject();
@@ -300,7 +304,7 @@ TEST_F(ModuleCommands, ModulesAndConfigurationSurviveTheProjectFile) {
   WriteWordLE(Image().Image + 254, ref);
   form->IOConfigDialog = [](uint8_t, uint8_t* block, uint8_t*, uint16_t* regs, const IoModuleList*,
                             const IoModuleNames*, const AnsiString&) {
-    block[3] = 0x42;
+    block[10] = 0x42;
     regs[0] = 4009;
     regs[30] = 77;
     return true;
@@ -311,6 +315,7 @@ TEST_F(ModuleCommands, ModulesAndConfigurationSurviveTheProjectFile) {
   for (const IOConfigRegRecord& r : Image().ConfigRecords) words.push_back(r.Words);
   const int16_t ref1 = Image().ConfigRecords[0].Ref;
 
+  ASSERT_EQ(Image().Image[256 + 10], 0x42);
   QTemporaryDir dir;
   const AnsiString path = (dir.path() + "/p.qxl").toStdString();
   form->ProjectName = "p";
@@ -320,7 +325,7 @@ TEST_F(ModuleCommands, ModulesAndConfigurationSurviveTheProjectFile) {
   ASSERT_TRUE(form->LoadProject(path));
   EXPECT_EQ(*form->IOModules, modules);
   EXPECT_EQ(Image().ConfigRecords[0].Ref, ref1);
-  EXPECT_EQ(Image().Image[256 + 3], 0x42);
+  EXPECT_EQ(Image().Image[256 + 10], 0x42);
   for (size_t i = 0; i < 3; ++i) {
     const std::vector<uint16_t>& now = Image().ConfigRecords[i].Words;
     ASSERT_GE(now.size(), words[i].size()) << i;
