@@ -145,7 +145,6 @@ void TQuillon::UpdateCommandActions() {
   const bool unlocked = open && !PLC->PasswordFlags[kProgramPassword];
   const bool newLayout = PLC->ProjectMem->IsNewLayout();
   const bool online = LinkState >= 2 && !PLC->Host().link->IsRun();
-  const bool tableFiles = FormTableUI::kTableFilesAvailable;
 
   for (QAction* a : {ActionPassword, ActionLadID}) a->setEnabled(open);
   for (QAction* a : {ActionSetupPLCID, ActionPLCID}) a->setEnabled(online);
@@ -158,8 +157,8 @@ void TQuillon::UpdateCommandActions() {
     (this->*k.del)->setEnabled(true);
   }
   ActionTableAdj->setEnabled(Tables.Count() >= 1);
-  ActionImportTable->setEnabled(open && tableFiles);
-  ActionExportTable->setEnabled(Tables.Count() >= 1 && tableFiles);
+  ActionImportTable->setEnabled(open);
+  ActionExportTable->setEnabled(Tables.Count() >= 1);
   // Their submenus hold nothing else.
   findChild<QMenu*>("MMImportTable")->menuAction()->setEnabled(ActionImportTable->isEnabled());
   findChild<QMenu*>("MMExportTable")->menuAction()->setEnabled(ActionExportTable->isEnabled());

@@ -13,9 +13,6 @@ class FormTableUI final : public TTableUI {
   bool ShowHeaderDialog(TTableInf& table, const AnsiString& presetRef) override;
   bool ShowEditor(TTableInf& table) override;
   void ReadTableData(TTableInf& table, bool fromPLC) override;
-  // Whether the table file dialogs (import, export) can be shown; their
-  // commands stay greyed while not.
-  static constexpr bool kTableFilesAvailable = false;
 
  private:
   TQuillon& form_;

@@ -297,6 +297,7 @@ void TQuillon::CreateFormData() {
   LabelHelpReg = HelpLabel(this, "LabelHelpReg", "Chm_SP relay&register_cs.chm");
 
   CreateCommandActions();
+  CreateStatusPageActions();
   CreateEditActions();
   CreateLadderActions();
   CreateCommentViewActions();

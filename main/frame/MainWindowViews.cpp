@@ -3,6 +3,7 @@
 #include "editor/TTvSectionList.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
+#include "monitor/TFormDockStatusPage.h"
 #include "tables/TFormTableConfig.h"
 
 void MainWindowViews::RefreshTables() { form_.RefreshTables(); }
@@ -24,9 +25,9 @@ void MainWindowViews::ReloadEditors() { form_.SectionList().ReloadAll(); }
 
 void MainWindowViews::RunAutoSave() { form_.TimerAutoSaveTimer(); }
 
-// The window keeps status pages only; diagnosis pages have no store of their own yet.
+// Diagnosis pages have no window of their own yet.
 void MainWindowViews::DeletePage(bool diagnosis, const AnsiString& name) {
-  if (!diagnosis) form_.StatusPages.DeletePage(name);
+  if (!diagnosis && FormDockStatusPage) FormDockStatusPage->DeletePage(name);
 }
 
 void MainWindowViews::RefreshPages(bool diagnosis) {

@@ -18,6 +18,7 @@
 #include "frame/core/ModuleDatabase.h"
 #include "frame/core/ProjectFile.h"
 #include "model/TTvPLC.h"
+#include "monitor/TFormDockStatusPage.h"
 #include "platform/Paths.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
@@ -289,7 +290,7 @@ void TQuillon::ResetProject() {
   PLC->ClearProgram();
   if (FormDockProjView) FormDockProjView->ClearTree();
   if (FormDockInstCode) FormDockInstCode->SetSectionEdit(nullptr);
-  StatusPages.Clear();
+  if (FormDockStatusPage) FormDockStatusPage->ClearAll();
   RefreshTables();
   RefreshStatusPages();
   RebuildSectionMenus();

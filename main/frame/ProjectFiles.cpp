@@ -9,6 +9,7 @@
 #include "frame/TQuillon.h"
 #include "frame/core/ProjectFile.h"
 #include "model/TTvPLC.h"
+#include "monitor/TFormDockStatusPage.h"
 #include "platform/Paths.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
@@ -66,8 +67,9 @@ void ShowTableValues(const TTableInfs& tables) {
 }  // namespace
 
 TProjectStores TQuillon::ProjectStores() {
-  return {ProjectName, ModelName,   ProjectDescription,    CalendarOption, *PLC,
-          Tables,      StatusPages, StatusPageViewComment, *IOModules,     *KeptRecords};
+  TFormDockStatusPage& pages = StatusPageForm();
+  return {ProjectName, ModelName,   ProjectDescription, CalendarOption, *PLC,
+          Tables,      pages.Pages, pages.ViewComment,  *IOModules,     *KeptRecords};
 }
 
 bool TQuillon::WriteProjectFile(const AnsiString& path, bool verify) {
@@ -183,7 +185,9 @@ bool TQuillon::LoadProject(const AnsiString& path) {
   RefreshSubSections();
   RefreshStatusPages();
   if (Tables.Count() > 0) RefreshTables();
-  if (StatusPages.Count() > 0) StatusPages.Select(0);
+  TFormDockStatusPage& pages = StatusPageForm();
+  if (pages.Pages.Count() > 0) pages.Pages.Select(0);
+  pages.PagesLoaded();
   Tables.RORSize = m.GetRORSize();
   SetProjectCaption(path);
   SetLinkState(1);

@@ -12,6 +12,7 @@
 #include "frame/dock/DockOps.h"
 #include "frame/dock/TDockPanel.h"
 #include "model/TTvPLC.h"
+#include "monitor/TFormDockStatusPage.h"
 #include "platform/QtGbk.h"
 #include "tvutil/RecentList.h"
 
@@ -74,6 +75,9 @@ static void OpenUnitItem(TQuillon& form, QAction* item) {
   form.SectionExecute(item->data().toByteArray().toStdString());
 }
 static void OpenTableItem(TQuillon& form, QAction* item) { form.TableExecute(item); }
+static void OpenPageItem(TQuillon& form, QAction* item) {
+  form.StatusPageExecute(item->data().toByteArray().toStdString());
+}
 
 // Deletes every item after the anchor in its menu, then appends one per
 // entry. Each item names its entry in its data.
@@ -165,9 +169,12 @@ void TQuillon::RefreshSubSections() {
 
 void TQuillon::RebuildStatusPageMenus() {
   std::vector<ListEntry> entries;
-  for (int i = 0; i < StatusPages.Count(); ++i) entries.push_back({StatusPages.Name(i), kPagePicture});
-  RebuildList(this, "MMStatusSeparator", entries, nullptr);
-  RebuildList(this, "PMStatusSeparator", entries, nullptr);
+  if (FormDockStatusPage) {
+    const TTvPageList<TTvStatusPage>& pages = FormDockStatusPage->Pages;
+    for (int i = 0; i < pages.Count(); ++i) entries.push_back({pages.Name(i), kPagePicture});
+  }
+  RebuildList(this, "MMStatusSeparator", entries, OpenPageItem);
+  RebuildList(this, "PMStatusSeparator", entries, OpenPageItem);
 }
 
 void TQuillon::RefreshStatusPages() {

@@ -7,4 +7,6 @@
 
 QIcon StatusPicture(int number);
 QIcon TreePicture(int number);
+// The tree's picture of a status page.
+inline constexpr int kTreeStatusPage = 49;
 QIcon MenuPicture(int number);

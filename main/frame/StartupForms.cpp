@@ -19,6 +19,7 @@
 #include "hardware/TFormPowCalcu.h"
 #include "hardware/TFormSelModelIO.h"
 #include "hardware/TFormSetModul.h"
+#include "monitor/TFormDockStatusPage.h"
 #include "tables/TFormASCIIPOut.h"
 
 // clang-format off
@@ -42,7 +43,8 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormRegQ", nullptr, nullptr},
   {"TFormEditSectionQ", nullptr, nullptr},
   {"TFormSectionSeq", CreateStartupForm<TFormSectionSeq, &FormSectionSeq>, FreeStartupForm<TFormSectionSeq, &FormSectionSeq>},
-  {"TFormDockStatusPage", nullptr, nullptr},
+  {"TFormDockStatusPage", CreateStartupForm<TFormDockStatusPage, &FormDockStatusPage>,
+                           FreeStartupForm<TFormDockStatusPage, &FormDockStatusPage>},
   {"TFormDockInstCode", CreateStartupForm<TFormDockInstCode, &FormDockInstCode>, FreeStartupForm<TFormDockInstCode, &FormDockInstCode>},
   {"TFormCheck", CreateStartupForm<TFormCheck, &FormCheck>, FreeStartupForm<TFormCheck, &FormCheck>},
   {"TFormDebugFile", nullptr, nullptr},

@@ -10,6 +10,7 @@
 #include "frame/TQuillon.h"
 #include "model/ImageBytes.h"
 #include "model/TTvPLC.h"
+#include "monitor/TFormDockStatusPage.h"
 #include "monitor/core/NameKeys.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
@@ -334,8 +335,10 @@ void TFormDockProjView::RefreshStatusPageNodes() {
   if (!pages) return;
   building_ = true;
   qDeleteAll(pages->takeChildren());
-  const TTvPageList<TTvStatusPage>& list = Quillon->StatusPages;
-  for (int i = 0; i < list.Count(); ++i) AddNode(pages, list.Name(i), kStatusPageImage);
+  if (FormDockStatusPage) {
+    const TTvPageList<TTvStatusPage>& list = FormDockStatusPage->Pages;
+    for (int i = 0; i < list.Count(); ++i) AddNode(pages, list.Name(i), kStatusPageImage);
+  }
   building_ = false;
   TreeView->setCurrentItem(pages);
   pages->setExpanded(true);
@@ -372,8 +375,8 @@ void TFormDockProjView::TreeViewEdited(QTreeWidgetItem* node, QString& text) {
   } else if (image == kStatusPageImage) {
     if (SameNameNoCase(newName, oldName)) {
       // The page keeps its name.
-    } else if (main.StatusPages.CanRenamePage(oldName, newName) &&
-               main.StatusPages.RenamePage(oldName, newName)) {
+    } else if (FormDockStatusPage && FormDockStatusPage->CanRenamePage(oldName, newName) &&
+               FormDockStatusPage->RenamePage(oldName, newName)) {
       main.RebuildStatusPageMenus();
       renamed = true;
     } else {
@@ -425,7 +428,7 @@ void TFormDockProjView::TreeViewDblClick() {
     Quillon->OpenProgramNode(EntryName(node->parent()), net, stepNode);
   if (Level(node) > 2) return;
   if (ImageOf(node) == kStatusPageImage) {
-    Quillon->StatusPages.ShowPage(EntryName(node));
+    Quillon->StatusPageExecute(EntryName(node));
     return;
   }
   const int fixed = FixedIndexOf(node);

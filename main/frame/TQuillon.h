@@ -23,8 +23,6 @@
 #include "frame/core/ProjectFile.h"
 #include "frame/core/SettingsFiles.h"
 #include "frame/core/TagFile.h"
-#include "monitor/core/TTvPageList.h"
-#include "monitor/core/TTvStatusPage.h"
 #include "platform/AnsiString.h"
 #include "tables/core/TTableInfs.h"
 #include "tviocfg/ModuleSlots.h"
@@ -43,6 +41,7 @@ class QToolBar;
 class TComm;
 class TDockPanel;
 class TFormDock;
+class TFormDockStatusPage;
 class TFont;
 class MainFormHost;
 class TFormFindEx;
@@ -89,10 +88,6 @@ class TQuillon : public QMainWindow {
   // A program-block import was left unfinished: saving is refused.
   bool ProgramBlockPending = false;
   TTableInfs Tables;
-  // The status pages and their comment-view flag, held here until the
-  // status page dock takes them over.
-  TTvPageList<TTvStatusPage> StatusPages;
-  bool StatusPageViewComment = false;
   // The link's what-changed flags and Flash mark, held here until the
   // central PLC object's link side takes them over.
   TChangedAreas PlcChanged;
@@ -430,6 +425,20 @@ class TQuillon : public QMainWindow {
   void UpdateActions();
   // One UpdateActions once the application is idle; requests coalesce.
   void ScheduleActionUpdate();
+
+  // --- Status pages (StatusPageCommands.cpp) ---
+  QAction *ActionAddStatusPage = nullptr, *ActionDelStatusPage = nullptr;
+  int StatusPageCount = 1;  // numbers the names proposed for new pages
+  // The window that keeps the status pages, made on first use when start-up hasn't.
+  TFormDockStatusPage& StatusPageForm();
+  void CreateStatusPageActions();
+  void UpdateStatusPageActions();
+  // Asks for a name and adds the page, shown in its window.
+  void ActionAddStatusPageExecute();
+  // Lists the pages and deletes the chosen one after asking.
+  void ActionDelStatusPageExecute();
+  // A page's menu item or tree node: the window shows that page.
+  void StatusPageExecute(const AnsiString& name);
 
   // --- Comment editors and comment lists (CommentViewCommands.cpp) ---
   QAction *ActionEditSectionQ = nullptr, *ActionEditNetQ = nullptr, *ActionSectionQ = nullptr,

@@ -9,12 +9,16 @@
 
 #include "editor/dialogs/TFormListItem.h"
 #include "frame/CommandForms.h"
+#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "frame/TTabSelForm.h"
+#include "frame/core/ExchangeFile.h"
 #include "frame/core/RorWords.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "tables/TFormExportTable.h"
+#include "tables/TFormImportTable.h"
 #include "tables/TFormTableEdit.h"
 #include "tables/TableEditors.h"
 #include "tables/core/TableRead.h"
@@ -30,6 +34,7 @@ constexpr int kDeleteTableCaption = 4114;  // "删除文字表格", for every ki
 constexpr int kAskDeleteTable = 4115;      // "请确定是否删除 %s 表格"
 constexpr int kAskAdjustOverlap = 5300, kTableCheckCaption = 5301;
 constexpr int kImported = 6903, kImportCaption = 6900;
+constexpr int kExported = 6905, kExportCaption = 6901;
 constexpr int kAskDeletePage = 4097, kDeletePageCaption = 4098;
 constexpr uint16_t kWriteWhileRunningOS = 0x400;  // from this OS tables are written into a running controller
 constexpr int kRecordMinimum = 5;                 // a record with at least one byte after its count
@@ -282,11 +287,18 @@ void TQuillon::ActionTableAdjExecute() {
   Views->RefreshTables();
 }
 
-// The table file dialogs are not part of the program yet; their actions stay greyed
-// (FormTableUI::kTableFilesAvailable).
-void TQuillon::ActionImportTableExecute() {}
+void TQuillon::ActionImportTableExecute() {
+  if (!CommandLink->CheckRunEdit()) return;
+  if (!FormImportTable) FormImportTable = new TFormImportTable(this);
+  if (ExecModal(*FormImportTable) != QDialog::Accepted) return;
+  ImportTables(FormImportTable->Tables, FormImportTable->SelectedTables());
+}
 
-void TQuillon::ActionExportTableExecute() {}
+void TQuillon::ActionExportTableExecute() {
+  if (!FormExportTable) FormExportTable = new TFormExportTable(this);
+  FormExportTable->SetSource(Tables, MakeExportFileHeader(Naming, ModelName, *PLC->ProjectMem));
+  if (ExecModal(*FormExportTable) == QDialog::Accepted) InformationBox(kExported, kExportCaption);
+}
 
 void TQuillon::TableExecute(QAction* item) {
   if (!item || !CheckProgramPassword(nullptr, true, true)) return;

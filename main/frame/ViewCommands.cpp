@@ -51,6 +51,7 @@ void TQuillon::UpdateActions() {
   UpdateProjectActions();
   UpdateViewActions();
   UpdateCommandActions();
+  UpdateStatusPageActions();
   UpdateEditActions();
   UpdateLadderActions();
   UpdateCommentViewActions();

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
@@ -11,12 +10,12 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/ProjectPictures.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ChangedAreas.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "tables/TableListRows.h"
 #include "tables/core/TTableInfs.h"
 #include "tables/core/TableListView.h"
 #include "tvutil/MsgBox.h"
@@ -79,9 +78,7 @@ TFormTableConfig::TFormTableConfig(TQuillon& main, QWidget* owner) : QDialog(own
   ListView->setSelectionMode(QAbstractItemView::SingleSelection);
   ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListView->setHeaderLabels({Utf8("名称"), Utf8("起始位置"), Utf8("终止位置"), Utf8("配置长度")});
-  ListView->header()->setSectionsMovable(false);
-  for (int column : {0, 1, 2, 3}) ListView->setColumnWidth(column, column == 0 ? 140 : 90);
+  SetTableColumns(ListView);
   PanelBtn = new QWidget(GroupBoxList);
   PanelBtn->setObjectName("PanelBtn");
   BitBtnSteup = ActionButton(PanelBtn, ActionSetup, "BitBtnSteup");
@@ -163,30 +160,12 @@ void TFormTableConfig::UpdateActions() {
 }
 
 TTableInf* TFormTableConfig::SelectedTable() const {
-  const QList<QTreeWidgetItem*> items = ListView->selectedItems();
-  if (items.isEmpty()) return nullptr;
-  return static_cast<TTableInf*>(items.front()->data(0, Qt::UserRole).value<void*>());
+  const std::vector<int> rows = SelectedRows(ListView);
+  return rows.empty() ? nullptr : RowTable(ListView, rows.front());
 }
 
 void TFormTableConfig::RefreshList() {
-  const QList<QTreeWidgetItem*> selected = ListView->selectedItems();
-  const int index = selected.isEmpty() ? -1 : ListView->indexOfTopLevelItem(selected.front());
-  ListView->setUpdatesEnabled(false);
-  ListView->clear();
-  const TTableInfs& tables = main_.Tables;
-  for (int i = 0; i < tables.Count(); ++i) {
-    TTableInf* t = tables.Items(i);
-    const TableListRow row = TableListRowOf(*t);
-    auto* item = new QTreeWidgetItem(
-        ListView, {FromGbk(row.name), FromGbk(row.start), FromGbk(row.end), FromGbk(row.length)});
-    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(t)));
-    if (const TableKindRow* kind = FindTableKind(t->Type)) item->setIcon(0, TreePicture(kind->picture));
-  }
-  ListView->setUpdatesEnabled(true);
-  if (index >= 0 && index < ListView->topLevelItemCount()) {
-    ListView->topLevelItem(index)->setSelected(true);
-    ListView->setCurrentItem(ListView->topLevelItem(index));
-  }
+  RefillKeepingPlace(ListView, [this] { FillTableRows(ListView, main_.Tables); });
   UpdateActions();
 }
 

@@ -174,7 +174,7 @@ TEST_F(ProjectChecks, ProgramOfAnotherSeriesIsReported) {
 
 TEST_F(ProjectChecks, StoredValuesReachTheElementTable) {
   NewProject("P1");
-  TTvStatusPage* page = Form->StatusPages.AddPage("Page1");
+  TTvStatusPage* page = Form->StatusPageForm().Pages.AddPage("Page1");
   ASSERT_NE(page, nullptr);
   TTvStatusItem* item = page->AddItem("R100", 0, 0);
   ASSERT_NE(item, nullptr);

@@ -42,7 +42,7 @@ class ProjectCommands : public ProjectFormTest {
   }
   bool Closed() const {
     return Form->LinkState == 0 && Form->ProjectName.empty() && Form->Tables.Count() == 0 &&
-           Form->StatusPages.Count() == 0 && PLC->MainSections.Count() == 0;
+           (!FormDockStatusPage || FormDockStatusPage->Pages.Count() == 0) && PLC->MainSections.Count() == 0;
   }
 };
 

@@ -323,8 +323,8 @@ TEST_F(ProjectTree, RenamesInPlaceAndRefusesTakenNames) {
   TFormDockProjView& t = Tree();
   ASSERT_TRUE(PLC->AddSection(true, "Motor"));
   Form->RefreshMainSections();
-  Form->StatusPages.AddPage("Watch");
-  Form->StatusPages.AddPage("Other");
+  Form->StatusPageForm().AddPage("Watch");
+  Form->StatusPageForm().AddPage("Other");
   Form->RefreshStatusPages();
   Form->Tables.NewTable(tfNoDialog, ttMotionM, "Axes", "R100");
   Form->Tables.NewTable(tfNoDialog, ttASCII, "Text", "R200");
@@ -364,7 +364,7 @@ TEST_F(ProjectTree, RenamesInPlaceAndRefusesTakenNames) {
   }
   EXPECT_NE(PLC->FindSection("Pump"), nullptr);
   EXPECT_EQ(PLC->FindSection("Motor"), nullptr);
-  EXPECT_EQ(Form->StatusPages.IndexOf("Levels"), 0);
+  EXPECT_EQ(Form->StatusPageForm().Pages.IndexOf("Levels"), 0);
   EXPECT_NE(Form->Tables.FindTable("Moves"), nullptr);
   // The menus follow the new names.
   EXPECT_TRUE(ListItems(*Form, "MMMainSeparator").contains("Pump"));

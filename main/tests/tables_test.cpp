@@ -356,12 +356,15 @@ TEST_F(Tables, TheCommandsFollowTheProjectAndItsTables) {
   EXPECT_TRUE(form->ActionDelLinkTable->isEnabled());
   EXPECT_TRUE(form->ActionAddASCII->isEnabled());
   EXPECT_FALSE(form->ActionTableAdj->isEnabled()) << "no tables to list";
-  EXPECT_FALSE(form->ActionImportTable->isEnabled()) << "no table file dialogs yet";
+  EXPECT_TRUE(form->ActionImportTable->isEnabled());
+  EXPECT_FALSE(form->ActionExportTable->isEnabled()) << "no tables to export";
   Add(ttASCII, "R0");
   form->UpdateCommandActions();
   EXPECT_TRUE(form->ActionTableAdj->isEnabled());
+  EXPECT_TRUE(form->ActionExportTable->isEnabled());
   form->LinkState = 0;
   form->UpdateCommandActions();
+  EXPECT_FALSE(form->ActionImportTable->isEnabled()) << "no project";
   EXPECT_FALSE(form->ActionASCII->isEnabled());
   EXPECT_FALSE(form->ActionAddASCII->isEnabled());
   EXPECT_TRUE(form->ActionDelASCII->isEnabled());

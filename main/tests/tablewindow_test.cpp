@@ -122,9 +122,6 @@ TEST_F(TableWindow, TheAddCommandsOpenTheHeaderDialogForTheirKinds) {
   form->ActionAddLinkTable->trigger();
   EXPECT_EQ(modal.shown, std::vector<QString>{Text(7050)});
   EXPECT_EQ(form->Tables.Count(), 0);
-
-  // The import and export dialogs are still to come.
-  EXPECT_FALSE(form->ActionImportTable->isEnabled());
 }
 
 TEST_F(TableWindow, TheTableSettingsCommandShowsTheTableList) {

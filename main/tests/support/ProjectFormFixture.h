@@ -13,6 +13,7 @@
 #include "frame/TFormDockProjView.h"
 #include "frame/TFormProject.h"
 #include "frame/TQuillon.h"
+#include "monitor/TFormDockStatusPage.h"
 #include "support/FrameFixture.h"
 #include "tvwin/BtnPanel.h"
 
@@ -43,6 +44,8 @@ class ProjectFormTest : public FrameTest {
   void TearDown() override {
     SetModalAnswer(previousModal_);
     delete FormDockProjView;
+    delete FormDockStatusPage;
+    FormDockStatusPage = nullptr;
     Form.reset();
     Quillon = nullptr;
     FrameTest::TearDown();

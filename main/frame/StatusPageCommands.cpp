@@ -1,0 +1,105 @@
+// The status page commands of the main window: adding and deleting a page,
+// showing one from its menu item or tree node, and the window that keeps them.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTableView>
+
+#include "editor/dialogs/TFormInputName.h"
+#include "frame/CommandForms.h"
+#include "frame/ModalHook.h"
+#include "frame/TFormSectionSeq.h"
+#include "frame/TQuillon.h"
+#include "monitor/TFormDockStatusPage.h"
+#include "platform/QtGbk.h"
+#include "platform/StringTable.h"
+#include "tvutil/MsgBox.h"
+
+namespace {
+
+constexpr int kNameProposal = 4130;    // "StatusPage%d"
+constexpr int kCaptionAddPage = 4131;  // "新增监视页"
+constexpr int kLabelPageName = 4132;   // "监视页名称"
+constexpr int kTextNameTaken = 4133;   // "监视页名称重复,请重新输入!"
+constexpr int kCaptionDelPage = 4098;  // "删除监视页"
+
+QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
+
+QAction* NewAction(QObject* form, int captionId, const char* name) {
+  auto* a = new QAction(Text(captionId), form);
+  a->setObjectName(name);
+  return a;
+}
+
+}  // namespace
+
+TFormDockStatusPage& TQuillon::StatusPageForm() {
+  TFormDockStatusPage& form = FormOf(FormDockStatusPage);
+  if (!form.OnModified)
+    form.OnModified = [] {
+      if (Quillon) Quillon->SetModified(true, kNoArea);
+    };
+  return form;
+}
+
+void TQuillon::CreateStatusPageActions() {
+  ActionAddStatusPage = NewAction(this, kCaptionAddPage, "ActionAddStatusPage");
+  ActionDelStatusPage = NewAction(this, kCaptionDelPage, "ActionDelStatusPage");
+  QAction* anchor = findChild<QAction*>("MMStatusSeparator");
+  if (auto* menu = anchor ? qobject_cast<QMenu*>(anchor->parent()) : nullptr) {
+    menu->insertActions(anchor, {ActionAddStatusPage, ActionDelStatusPage});
+    connect(menu, &QMenu::aboutToShow, this, &TQuillon::UpdateStatusPageActions);
+  } else {
+    addActions({ActionAddStatusPage, ActionDelStatusPage});
+  }
+  connect(ActionAddStatusPage, &QAction::triggered, this, [this] { ActionAddStatusPageExecute(); });
+  connect(ActionDelStatusPage, &QAction::triggered, this, [this] { ActionDelStatusPageExecute(); });
+  UpdateStatusPageActions();
+}
+
+void TQuillon::UpdateStatusPageActions() {
+  const bool open = LinkState != 0;
+  ActionAddStatusPage->setEnabled(open);
+  ActionDelStatusPage->setEnabled(open && FormDockStatusPage && FormDockStatusPage->Pages.Count() > 0);
+}
+
+void TQuillon::ActionAddStatusPageExecute() {
+  TFormDockStatusPage& pages = StatusPageForm();
+  TFormInputName& form = FormOf(FormInputName);
+  form.setWindowTitle(Text(kCaptionAddPage));
+  form.LabelName->setText(Text(kLabelPageName));
+  const AnsiString proposal = Format(LoadStr(kNameProposal).c_str(), StatusPageCount);
+  form.EditName->setText(FromGbk(pages.GetUniquePageName(proposal)));
+  for (;;) {
+    if (ExecModal(form) != QDialog::Accepted) break;
+    if (pages.AddPage(ToGbk(form.EditName->text()))) {
+      SetModified(true, kNoArea);
+      ShowDockForm(&pages);
+      pages.StringGrid->setFocus();
+      ++StatusPageCount;
+      break;
+    }
+    WarningBox(kTextNameTaken, kCaptionAddPage);
+  }
+  RefreshStatusPages();
+}
+
+void TQuillon::ActionDelStatusPageExecute() {
+  if (!FormDockStatusPage) return;
+  TFormSectionSeq& form = FormOf(FormSectionSeq);
+  form.Prepare(Text(kCaptionDelPage), false);
+  const TTvPageList<TTvStatusPage>& pages = FormDockStatusPage->Pages;
+  for (int i = 0; i < pages.Count(); ++i) form.AddItem(FromGbk(pages.Name(i)), pages.Page(i));
+  if (ExecModal(form) != QDialog::Accepted) return;
+  const int chosen = form.ItemIndex();
+  if (chosen >= 0) DeleteStatusPage(ToGbk(form.ListBoxItem->item(chosen)->text()));
+}
+
+void TQuillon::StatusPageExecute(const AnsiString& name) {
+  TFormDockStatusPage& pages = StatusPageForm();
+  if (!pages.ShowPage(name)) return;
+  ShowDockForm(&pages);
+  pages.StringGrid->setFocus();
+}

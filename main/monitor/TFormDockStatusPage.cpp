@@ -1,0 +1,250 @@
+// The status page window: its controls and actions, and the page commands.
+#include "monitor/TFormDockStatusPage.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QMenu>
+#include <QScreen>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "frame/dock/DockOps.h"
+#include "monitor/StatusGridModel.h"
+#include "platform/QtGbk.h"
+#include "tvutil/Reg.h"
+
+TFormDockStatusPage* FormDockStatusPage = nullptr;
+
+namespace {
+
+constexpr unsigned short kColumnWidths = 1;
+constexpr int kRefreshMs = 100;
+constexpr int kColumnWidth = 48, kRowHeight = 16;
+// The value columns' first widths: the last group's is wider.
+constexpr int kValueWidth = 97, kLastValueWidth = 103;
+
+// An action of the pop-up menu with its format (-1: none) and handler.
+struct PopupAction {
+  QAction* TFormDockStatusPage::*action;
+  const char* name;
+  const char* caption;
+  const char* shortcut;
+};
+// clang-format off
+constexpr PopupAction kPopupActions[] = {
+  {&TFormDockStatusPage::ActionEnabled,     "ActionEnabled",     "致能",                 nullptr},
+  {&TFormDockStatusPage::ActionDisabled,    "ActionDisabled",    "抑能",                 nullptr},
+  {&TFormDockStatusPage::ActionON,          "ActionON",          "ON",                   nullptr},
+  {&TFormDockStatusPage::ActionOFF,         "ActionOFF",         "OFF",                  nullptr},
+  {&TFormDockStatusPage::ActionBin,         "ActionBin",         "二进制",               nullptr},
+  {&TFormDockStatusPage::ActionDec,         "ActionDec",         "十进制",               nullptr},
+  {&TFormDockStatusPage::ActionDecUn,       "ActionDecUn",       "十进制(正数)",         nullptr},
+  {&TFormDockStatusPage::ActionHex,         "ActionHex",         "十六进制",             nullptr},
+  {&TFormDockStatusPage::ActionFloat,       "ActionFloat",       "浮点数",               nullptr},
+  {&TFormDockStatusPage::ActionString,      "ActionString",      "字符串",               nullptr},
+  {nullptr, nullptr, nullptr, nullptr},
+  {&TFormDockStatusPage::ActionViewRef,     "ActionViewRef",     "显示编号",             nullptr},
+  {&TFormDockStatusPage::ActionViewComment, "ActionViewComment", "显示批注",             nullptr},
+  {&TFormDockStatusPage::ActionRefresh,     "ActionRefresh",     "重新整理",             nullptr},
+  {nullptr, nullptr, nullptr, nullptr},
+  {&TFormDockStatusPage::ActionAllBin,      "ActionAllBin",      "全部二进制显示",       "Ctrl+B"},
+  {&TFormDockStatusPage::ActionAllDec,      "ActionAllDec",      "全部十进制显示",       "Ctrl+D"},
+  {&TFormDockStatusPage::ActionAllDecUn,    "ActionAllDecUn",    "全部十进制显示(正数)", "Ctrl+U"},
+  {&TFormDockStatusPage::ActionAllHex,      "ActionAllHex",      "全部十六进制显示",     "Ctrl+H"},
+  {nullptr, nullptr, nullptr, nullptr},
+  {&TFormDockStatusPage::ActionAllClear,    "ActionAllClear",    "全部清除",             nullptr},
+};
+
+// The per-item format actions and their formats.
+struct FormatAction {
+  QAction* TFormDockStatusPage::*action;
+  int format;
+};
+constexpr FormatAction kFormatActions[] = {
+  {&TFormDockStatusPage::ActionBin, 1}, {&TFormDockStatusPage::ActionDec, 0},
+  {&TFormDockStatusPage::ActionHex, 2}, {&TFormDockStatusPage::ActionString, 3},
+  {&TFormDockStatusPage::ActionDecUn, 4}, {&TFormDockStatusPage::ActionFloat, 5},
+};
+
+// The all-format actions and their format letters.
+struct LetterAction {
+  QAction* TFormDockStatusPage::*action;
+  char letter;
+};
+constexpr LetterAction kLetterActions[] = {
+  {&TFormDockStatusPage::ActionAllBin, 'b'}, {&TFormDockStatusPage::ActionAllDec, 'd'},
+  {&TFormDockStatusPage::ActionAllHex, 'h'}, {&TFormDockStatusPage::ActionAllDecUn, 'u'},
+};
+// clang-format on
+
+}  // namespace
+
+TFormDockStatusPage::TFormDockStatusPage(QWidget* parent, TTvPLC& plc) : TFormDock(parent), plc_(plc) {
+  setObjectName("FormDockStatusPage");
+  setWindowTitle(QString::fromUtf8("状态输入页"));
+  GridModel = new TStatusGridModel(this);
+  StringGrid = new QTableView(Client());
+  StringGrid->setObjectName("StringGrid");
+  StringGrid->setModel(GridModel);
+  StringGrid->horizontalHeader()->hide();
+  StringGrid->verticalHeader()->hide();
+  StringGrid->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+  StringGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  StringGrid->verticalHeader()->setMinimumSectionSize(kRowHeight);
+  StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  for (int g = 0; g < 4; ++g) StringGrid->setColumnWidth(3 * g + 2, g == 3 ? kLastValueWidth : kValueWidth);
+  TabSet = new QTabBar(Client());
+  TabSet->setObjectName("TabSet");
+  TabSet->setShape(QTabBar::RoundedSouth);
+  TabSet->setExpanding(false);
+  auto* layout = new QVBoxLayout(Client());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(StringGrid);
+  layout->addWidget(TabSet);
+  TimerRefresh = new QTimer(this);
+  TimerRefresh->setObjectName("TimerRefresh");
+  TimerRefresh->setInterval(kRefreshMs);
+  TimerRefresh->setSingleShot(true);
+  CreateActions();
+
+  connect(TimerRefresh, &QTimer::timeout, this, [this] { TimerRefreshTimer(); });
+  connect(TabSet, &QTabBar::currentChanged, this, [this](int tab) { TabSetChange(tab); });
+  connect(StringGrid, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+    const QModelIndex cell = StringGrid->indexAt(at);
+    if (cell.isValid()) StringGrid->setCurrentIndex(cell);
+    PopupMenuPopup();
+    PopupMenu->popup(StringGrid->viewport()->mapToGlobal(at));
+  });
+
+  WriteHeader();
+  plc_.AddMonitorList(&MonitorRefs);
+  ViewComment = false;
+  Reg.LoadControl(this, StringGrid, kColumnWidths);
+  resize(640, 440);
+}
+
+TFormDockStatusPage::~TFormDockStatusPage() {
+  plc_.RemoveMonitorList(&MonitorRefs);
+  Reg.SaveControl(this, StringGrid, kColumnWidths);
+}
+
+void TFormDockStatusPage::CreateActions() {
+  PopupMenu = new QMenu(this);
+  PopupMenu->setObjectName("PopupMenu");
+  for (const PopupAction& p : kPopupActions) {
+    if (!p.action) {
+      PopupMenu->addSeparator();
+      continue;
+    }
+    auto* a = new QAction(QString::fromUtf8(p.caption), this);
+    a->setObjectName(p.name);
+    if (p.shortcut) {
+      a->setShortcut(QKeySequence(p.shortcut));
+      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      addAction(a);
+    }
+    PopupMenu->addAction(a);
+    this->*p.action = a;
+  }
+  for (const FormatAction& f : kFormatActions)
+    connect(this->*f.action, &QAction::triggered, this,
+            [this, format = f.format] { SetCursorItemFormat(format); });
+  for (const LetterAction& l : kLetterActions)
+    connect(this->*l.action, &QAction::triggered, this, [this, letter = l.letter] { ApplyKeyToAll(letter); });
+  connect(ActionViewRef, &QAction::triggered, this, [this] { SetViewComment(false); });
+  connect(ActionViewComment, &QAction::triggered, this, [this] { SetViewComment(true); });
+  connect(ActionRefresh, &QAction::triggered, this, [this] { ActionRefreshExecute(); });
+  connect(ActionAllClear, &QAction::triggered, this, [this] { ActionAllClearExecute(); });
+  connect(PopupMenu, &QMenu::aboutToShow, this, [this] { PopupMenuPopup(); });
+}
+
+void TFormDockStatusPage::RebuildTabs() {
+  const QSignalBlocker quiet(TabSet);
+  while (TabSet->count() > 0) TabSet->removeTab(TabSet->count() - 1);
+  for (int i = 0; i < Pages.Count(); ++i) TabSet->addTab(FromGbk(Pages.Name(i)));
+  TabSet->setCurrentIndex(Pages.Selected());
+}
+
+TTvStatusPage* TFormDockStatusPage::AddPage(const AnsiString& name) {
+  TTvStatusPage* page = Pages.AddPage(name);
+  if (page) {
+    const QSignalBlocker quiet(TabSet);
+    TabSet->addTab(FromGbk(name));
+  }
+  TabSetChange(Pages.Selected());
+  return page;
+}
+
+int TFormDockStatusPage::ShowPage(const AnsiString& name) {
+  if (!Pages.ShowPage(name)) return 0;
+  TabSetChange(Pages.Selected());
+  return 1;
+}
+
+int TFormDockStatusPage::DeletePage(const AnsiString& name) {
+  const int index = Pages.IndexOf(name);
+  if (index < 0) return 0;
+  Pages.DeletePage(name);
+  {
+    const QSignalBlocker quiet(TabSet);
+    TabSet->removeTab(index);
+  }
+  if (Pages.Count() > 0) {
+    TabSetChange(Pages.Selected());
+  } else {
+    ClearGrid();
+    LoadPage(-1);
+    close();
+  }
+  return 1;
+}
+
+bool TFormDockStatusPage::CanRenamePage(const AnsiString& oldName, const AnsiString& newName) const {
+  return Pages.CanRenamePage(oldName, newName);
+}
+
+int TFormDockStatusPage::RenamePage(const AnsiString& oldName, const AnsiString& newName) {
+  const int index = Pages.IndexOf(oldName);
+  if (!Pages.RenamePage(oldName, newName)) return 0;
+  TabSet->setTabText(index, FromGbk(newName));
+  return 1;
+}
+
+void TFormDockStatusPage::ClearAll() {
+  TimerRefresh->stop();
+  MonitorRefs.Clear();
+  plc_.RebuildMonitor();
+  Pages.Clear();
+  RebuildTabs();
+  ClearGrid();
+  CurrentPage = nullptr;
+  QRect bounds(QPoint(), UndockedBounds().size());
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    bounds.moveCenter(screen->availableGeometry().center());
+  ManualFloat(this, bounds);
+  close();
+}
+
+void TFormDockStatusPage::PagesLoaded() {
+  WriteHeader();
+  RebuildTabs();
+  ClearGrid();
+  LoadPage(Pages.Selected());
+}
+
+void TFormDockStatusPage::TabSetChange(int tab) {
+  Pages.Select(tab);
+  if (TabSet->currentIndex() != Pages.Selected()) {
+    const QSignalBlocker quiet(TabSet);
+    TabSet->setCurrentIndex(Pages.Selected());
+  }
+  ClearGrid();
+  LoadPage(Pages.Selected());
+}

@@ -1,0 +1,119 @@
+#pragma once
+// TFormDockStatusPage "状态输入页": the dock page that keeps the project's
+// status pages and shows one of them at a time, a tab per page, as a grid of
+// four groups (reference, state, value) and 23 item rows. Its references are
+// registered with the PLC object for polling; after each complete
+// monitoring pass the link arms a 100 ms one-shot refresh, whose tick copies
+// states and values from the element table into the grid.
+#include <functional>
+
+#include "frame/dock/TFormDock.h"
+#include "model/TTvPLC.h"
+#include "monitor/core/MonitorPassListener.h"
+#include "monitor/core/TTvPageList.h"
+#include "monitor/core/TTvStatusPage.h"
+#include "platform/StringList.h"
+
+class QAction;
+class QMenu;
+class QTabBar;
+class QTableView;
+class QTimer;
+class TStatusGridModel;
+
+class TFormDockStatusPage : public TFormDock, public MonitorPassListener {
+ public:
+  // FormCreate: the header row, MonitorRefs registered, column widths restored.
+  explicit TFormDockStatusPage(QWidget* parent = nullptr, TTvPLC& plc = *PLC);
+  // FormDestroy: MonitorRefs unregistered, column widths stored.
+  ~TFormDockStatusPage() override;
+
+  QTableView* StringGrid = nullptr;
+  TStatusGridModel* GridModel = nullptr;
+  QTabBar* TabSet = nullptr;
+  QTimer* TimerRefresh = nullptr;  // 100 ms, one shot
+  QMenu* PopupMenu = nullptr;
+  QAction *ActionEnabled = nullptr, *ActionDisabled = nullptr, *ActionON = nullptr, *ActionOFF = nullptr;
+  QAction *ActionBin = nullptr, *ActionDec = nullptr, *ActionDecUn = nullptr, *ActionHex = nullptr,
+          *ActionFloat = nullptr, *ActionString = nullptr;
+  QAction *ActionViewRef = nullptr, *ActionViewComment = nullptr, *ActionRefresh = nullptr;
+  QAction *ActionAllBin = nullptr, *ActionAllDec = nullptr, *ActionAllDecUn = nullptr,
+          *ActionAllHex = nullptr, *ActionAllClear = nullptr;
+
+  // The pages in tab order, names unique without regard to case; the
+  // project file and the page files read and fill it directly.
+  TTvPageList<TTvStatusPage> Pages;
+  TTvStatusPage* CurrentPage = nullptr;
+  // The polled references of the current page: sorted, each once.
+  TStringList MonitorRefs;
+  bool ViewComment = false;
+  // The project was changed here (the all-format commands).
+  std::function<void()> OnModified;
+
+  // --- page commands ---
+  // A new empty page, its tab appended and selected; null, with the page of
+  // that name selected, when the name is taken.
+  TTvStatusPage* AddPage(const AnsiString& name);
+  TTvStatusPage* FindPage(const AnsiString& name) const { return Pages.FindPage(name); }
+  // 1 after selecting the page's tab, 0 when no page has the name.
+  int ShowPage(const AnsiString& name);
+  // 0 when no page has the name; else the page goes and 1. The window shows
+  // the page of the tab then selected, or closes when none is left.
+  int DeletePage(const AnsiString& name);
+  bool CanRenamePage(const AnsiString& oldName, const AnsiString& newName) const;
+  // 0 when no page has the old name or another page has the new one.
+  int RenamePage(const AnsiString& oldName, const AnsiString& newName);
+  AnsiString GetUniquePageName(const AnsiString& name) const { return Pages.GetUniquePageName(name); }
+  // A new or closed project: no pages, nothing polled, the window floated
+  // centred at its undocked size and closed.
+  void ClearAll();
+  // After Pages and ViewComment were filled from a file: the tabs, the
+  // header and the selected page follow them.
+  void PagesLoaded();
+  // Reference cells show element comments (true) or references.
+  void SetViewComment(bool flag);
+  // Arms the one-shot refresh.
+  void StartRefresh();
+  // The link's end of a pass: the refresh is armed while the window is shown.
+  void MonitorPassDone() override;
+
+  // --- showing ---
+  // Empties the item rows and MonitorRefs; the cursor to column 0, row 1.
+  void ClearGrid();
+  // Shows the page of a tab (-1: none) and registers its polled references.
+  void LoadPage(int tab);
+  void FormActivate();
+  void TabSetChange(int tab);
+  void TimerRefreshTimer();
+  // --- commands ---
+  void PopupMenuPopup();
+  // The format of the item of the cursor's group (not a modification).
+  void SetCursorItemFormat(int format);
+  // The lower-case format letters b, d, h, u on every item of the page; the
+  // project is modified. False without a current page.
+  bool ApplyKeyToAll(char letter);
+  void ActionRefreshExecute();
+  void ActionAllClearExecute();
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void CreateActions();
+  // The three cells of an item and its ValueText; with refCell the reference too.
+  void ShowItem(TTvStatusItem& item, bool refCell);
+  void WriteHeader();
+  // The tabs again from Pages, the selected one current.
+  void RebuildTabs();
+  // The item of the cursor's group, null when its reference cell is empty.
+  TTvStatusItem* CursorItem() const;
+  // Takes the page's references out of the polling.
+  void StopPolling();
+
+  TTvPLC& plc_;
+};
+
+// Made at start-up, kept until the program ends.
+extern TFormDockStatusPage* FormDockStatusPage;

@@ -1,0 +1,148 @@
+// The print list and the report driver: one pass over the jobs draws their
+// pages and collects their text lines for Report.txt.
+#include <iterator>
+
+#include "model/TTvPLC.h"
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+#include "platform/StringTable.h"
+#include "print/TTvReportEx.h"
+#include "tvutil/MsgBox.h"
+
+namespace {
+
+constexpr uint16_t kLadderPages = 0x1000;
+constexpr uint16_t kMnemonics = 0x2000;
+constexpr int kCaptionPrintPreview = 5712;
+constexpr int kTitleTooLarge = 5701;
+
+}  // namespace
+
+TTvReportEx::TTvReportEx() : Printer(std::make_unique<TTvPrinter>(false)) {
+  Header.PageNumFmt = LoadStr(5720);
+  for (TFont& font : Fonts) {
+    font.Name = "Lucida Console";
+    font.SetSize(8);
+    font.Color = 0x000000;
+  }
+}
+
+TTvReportEx::~TTvReportEx() { ClearItems(); }
+
+int TTvReportEx::AddItem(int16_t kind, uint16_t code, int16_t param, uint16_t options,
+                         const AnsiString& caption) {
+  auto item = std::make_unique<TPrintListItem>();
+  item->Kind = kind;
+  item->Code = code;
+  item->Param = param;
+  item->Options = options;
+  item->Caption = caption;
+  Items.push_back(std::move(item));
+  return 1;
+}
+
+bool TTvReportEx::ClearItems() {
+  Items.clear();
+  return true;
+}
+
+TPLCMem* TTvReportEx::ProjectImage() const {
+  if (Image) return Image;
+  return PLC ? PLC->ProjectMem.get() : nullptr;
+}
+
+// The text listings by item code. Codes without a row print nothing.
+TTvReportEx::Listing TTvReportEx::ListingOf(uint16_t code) {
+  struct Row {
+    uint16_t code;
+    Listing listing;
+  };
+  // clang-format off
+  static constexpr Row kListings[] = {
+    {0x4000, &TTvReportEx::ListIOConfig},
+  };
+  // clang-format on
+  for (const Row& row : kListings)
+    if (row.code == code) return row.listing;
+  return nullptr;
+}
+
+// Ladder pages and the mnemonic listing draw nothing yet; a ladder job still
+// takes its pages so that the jobs after it start on a page of their own.
+bool TTvReportEx::PrintLadder(TPrintListItem*) { return false; }
+bool TTvReportEx::PrintMnemonic(TPrintListItem*) { return false; }
+
+void TTvReportEx::RunLadderJob(TPrintListItem* item, bool& newPage) {
+  if (item->Options & kLadderPages) {
+    CalcCellMetrics(item->Options);
+    PrintLadder(item);
+    newPage = true;
+  }
+  if (item->Options & kMnemonics) {
+    if (newPage) {
+      Printer->NewPage();
+      StartPage();
+    }
+    CalcCellMetrics(item->Options);
+    PrintMnemonic(item);
+    newPage = true;
+  }
+}
+
+bool TTvReportEx::Execute() {
+  if (Jobs.empty()) return true;
+  TTvPrinter& p = *Printer;
+  if (!p.BeginDoc()) return false;
+  if (!StartPage()) {
+    p.EndDoc();
+    WarningBox(kTitleTooLarge, kCaptionPrintPreview);
+    return false;
+  }
+  TStringList itemLines, reportLines;
+  bool newPage = false;
+  for (TPrintListItem* job : Jobs) {
+    ItemOptions = job->Options;
+    if (newPage) {
+      p.NewPage();
+      StartPage();
+      newPage = false;
+    }
+    if (job->Code <= 2) {
+      RunLadderJob(job, newPage);
+    } else if (Listing listing = ListingOf(job->Code)) {
+      newPage = (this->*listing)(job, &itemLines, true);
+    }
+    for (int i = 0; i < itemLines.Count(); ++i) reportLines.Add(itemLines[i]);
+    itemLines.Clear();
+  }
+  p.EndDoc();
+  if (reportLines.Count() > 0) SaveReport(reportLines);
+  if (p.Preview) TotalPages = int(p.Pages.size());
+  return true;
+}
+
+AnsiString TTvReportEx::ReportPath() { return ProgramDir() + "/Report.txt"; }
+
+void TTvReportEx::SaveReport(const TStringList& lines) const {
+  const AnsiString text = lines.GetText();
+  const AnsiString path = ReportPath();
+  if (!WriteFileAtomic(path, text.data(), text.size()))
+    MsgBoxStr("Cannot create file " + path, kCaptionPrintPreview, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void TTvReportEx::Preview() {
+  Printer->Preview = true;
+  Printer->Measuring = true;
+  Execute();
+  Printer->Measuring = false;
+  Execute();
+}
+
+bool TTvReportEx::Print() {
+  Printer->Preview = true;
+  Printer->Measuring = true;
+  Execute();
+  Printer->Measuring = false;
+  Printer->Preview = false;
+  return Execute();
+}

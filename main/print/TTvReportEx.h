@@ -1,0 +1,98 @@
+#pragma once
+// TTvReportEx: the report context. It holds the print list and the jobs of a
+// run, the page header and footer, six report fonts and the geometry of the
+// current page, lays out titles and text lines, and drives a print or preview
+// run over the jobs.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/StringList.h"
+#include "print/TTvPrinter.h"
+#include "print/core/PrintRecords.h"
+#include "tvutil/RegFont.h"
+
+class TPLCMem;
+
+class TTvReportEx {
+ public:
+  TTvReportEx();
+  ~TTvReportEx();
+  TTvReportEx(const TTvReportEx&) = delete;
+  TTvReportEx& operator=(const TTvReportEx&) = delete;
+
+  std::unique_ptr<TTvPrinter> Printer;
+  std::vector<std::unique_ptr<TPrintListItem>> Items;  // the print list
+  std::vector<TPrintListItem*> Jobs;                   // this run's items of Items, in order
+  ReportRect PageRect;                                 // body of the current page; top is the line position
+  ReportRect FooterRect;
+  TPaintHeader Header;
+  int CellTextWidth = 0, CellTextHeight = 0, CommentTextWidth = 0, CommentTextHeight = 0;
+  int CellWidth = 0, CellHeight = 0, GutterWidth = 0, CellInset = 0;
+  int PageColumns = 0, PageRows = 0, PageLines = 0;
+  AnsiString TextBuffer;
+  uint16_t ItemOptions = 0;
+  std::array<int, 8> CellGeometry{};
+  int TotalPages = 0;  // pages of the last preview pass
+  // 0 ladder and mnemonics, 1 comments, 2 tables, 3 status pages, 4 other
+  // listings, titles and the footer, 5 header caption.
+  std::array<TFont, 6> Fonts;
+
+  // --- layout ---
+  // Starts the body of a page: caption block and footer as Header says.
+  // False when the first caption line is taller than half the body or the
+  // footer would begin above its middle.
+  bool StartPage();
+  // The title block of a listing: file-name and date lines as Header says,
+  // then the title line.
+  void PrintTitle(const AnsiString& title);
+  // Lines of font that fit below the title block on a page.
+  int LinesPerPage(TPrintListItem* item, const TFont& font);
+  // Prints lines below a title block, breaking pages; ladder-unit items
+  // (mnemonics) in the columns their Options ask for. False when lines is
+  // null or empty, or when not one line fits.
+  bool PrintLines(TPrintListItem* item, TStringList* lines, const TFont& font, const AnsiString& title);
+  // The ladder cell metrics for options (0x0004: element comments shown).
+  bool CalcCellMetrics(uint16_t options);
+
+  // --- print list and driver ---
+  int AddItem(int16_t kind, uint16_t code, int16_t param, uint16_t options, const AnsiString& caption);
+  bool ClearItems();
+  // One pass over Jobs in the printer's mode: pages, then Report.txt.
+  bool Execute();
+  // Counting pass and drawing pass, both as preview pages.
+  void Preview();
+  // Counting pass as preview, then the printer; the printer pass's result.
+  bool Print();
+  // Where Report.txt goes: ProgramDir().
+  static AnsiString ReportPath();
+
+  // --- listings: each returns true when it put something on the page ---
+  bool PrintLadder(TPrintListItem* item);
+  bool PrintMnemonic(TPrintListItem* item);
+  bool ListIOConfig(TPrintListItem* item, TStringList* lines, bool clear);
+  bool AddIOConfigTextV2(TStringList* lines);
+  bool AddIOConfigTextV3(TStringList* lines);
+  bool AddIOConfigTextV4(TStringList* lines);
+  bool AddIOConfigTextV18(TStringList* lines);
+  bool AddIOConfigTextV19(TStringList* lines);
+  bool AddIOConfigTextV20(TStringList* lines);
+
+  // The image whose listings print: the central program's project image
+  // unless a caller sets another.
+  TPLCMem* Image = nullptr;
+  // The file name of the title block: the main window's project file unless set.
+  std::optional<AnsiString> FileName;
+
+ private:
+  using Listing = bool (TTvReportEx::*)(TPrintListItem*, TStringList*, bool);
+  static Listing ListingOf(uint16_t code);
+  void RunLadderJob(TPrintListItem* item, bool& newPage);
+  bool AddIOConfigText(TStringList* lines, int xPoints, int generation);
+  TPLCMem* ProjectImage() const;
+  AnsiString TitleFileName() const;
+  int TitleLineHeight(const AnsiString& measured);
+  void SaveReport(const TStringList& lines) const;
+};
