@@ -301,6 +301,7 @@ void TQuillon::CreateFormData() {
   CreateEditActions();
   CreateLadderActions();
   CreateCommentViewActions();
+  CreateConfigActions();
   CreateViewActions();
 
   // A tool bar without buttons would show as an empty grip.

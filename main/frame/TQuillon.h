@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "model/TTvPLC.h"
 #include "platform/AnsiString.h"
 #include "tables/core/TTableInfs.h"
+#include "tviocfg/ModuleSlots.h"
 
 class QAction;
 class QFileDialog;
@@ -48,6 +50,7 @@ class TFormFindEx;
 class TFormLadderEdit;
 class TTvNet;
 class TTvSection;
+struct TIOConfigSet;
 
 // 0 none (no project), 1 offline editing, 2 RS232, 3 MODEM, 4 UDP, 5 TCP, 6 TCP server.
 using TLinkState = uint8_t;
@@ -445,6 +448,33 @@ class TQuillon : public QMainWindow {
   // The list of unit (net false) or network comments, modal.
   void CommentListExecute(bool net);
 
+  // --- Controller configuration and expansion modules (IOConfigCommands.cpp, ModuleCommands.cpp) ---
+  uint16_t RORSize = 0;        // the image's ROR size, for the register information page
+  std::vector<bool> RORMarks;  // R5000-R8071 words a data table covers, for the ROR table
+  QAction *ActionIOConfig = nullptr, *ActionMemAllocation = nullptr, *ActionROR = nullptr;
+  QAction *ActionAddModul = nullptr, *ActionDelModul = nullptr, *ActionAdjModul = nullptr,
+          *ActionSamePLCModul = nullptr, *ActionAddModulPLCIO = nullptr, *ActionDelModulPLCIO = nullptr,
+          *ActionPowerCalculate = nullptr;
+  // The I/O configuration dialog; the library's unless set (tests record the call).
+  std::function<bool(uint8_t generation, uint8_t* block, uint8_t* block2, uint16_t* regs,
+                     const IoModuleList* modules, const IoModuleNames* names, const AnsiString& title)>
+      IOConfigDialog;
+  void CreateConfigActions();
+  void UpdateConfigActions();
+  void ActionIOConfigExecute();
+  void ActionMemAllocationExecute();
+  void ActionRORExecute();
+  void ActionAddModulExecute();
+  void ActionAddModulPLCIOExecute();
+  void ActionDelModulExecute();
+  void ActionDelModulPLCIOExecute();
+  void ActionAdjModulExecute();
+  void ActionSamePLCModulExecute();
+  void ActionPowerCalculateExecute();
+  // Appends a module to the project's list and, for a special module, its
+  // entry to the module-code block while the block has room.
+  void ProcAddModulExecute(const AnsiString& name);
+
  private:
   ControllerFrameLink controllerLink_{*PLC};
   MainWindowViews views_{*this};
@@ -459,6 +489,8 @@ class TQuillon : public QMainWindow {
   class TFormNetQ* formNetQ_ = nullptr;
   // The editor search of the find dialog's settings in the active (or focused) editor.
   void EditorSearch(TFormFindEx& form, TFormLadderEdit* focused);
+  bool RunIOConfigDialog(uint8_t generation, TIOConfigSet& set, const AnsiString& title);
+  void AddModulCommand(bool plcPopup);
 
  protected:
   void changeEvent(QEvent* event) override;

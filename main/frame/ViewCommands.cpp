@@ -55,6 +55,7 @@ void TQuillon::UpdateActions() {
   UpdateEditActions();
   UpdateLadderActions();
   UpdateCommentViewActions();
+  UpdateConfigActions();
 }
 
 void TQuillon::ScheduleActionUpdate() {
