@@ -134,7 +134,7 @@ TEST_F(IOConfigCommands, ConfirmedOfflineTheImageAndRecordsTakeTheDialogsWork) {
   EXPECT_EQ(uint16_t(Image().ConfigRecords[2].Ref), 0xFFFF);
   EXPECT_EQ(Image().ConfigRecords[2].Count, 0);
   EXPECT_TRUE(form->Modified);
-  EXPECT_TRUE(form->PlcChanged.Config);
+  EXPECT_TRUE(PLC->FlashPending[1]) << "configuration";
   EXPECT_TRUE(Writes().empty());
 }
 
@@ -261,7 +261,7 @@ TEST_F(IOConfigCommands, MemoryAllocationDialogPresetAndApplied) {
   EXPECT_EQ(Image().GetRORSize(), 64);
   EXPECT_EQ(Image().GetRetentiveMCount(), 12);
   EXPECT_EQ(form->RORSize, 64);
-  EXPECT_TRUE(form->PlcChanged.Config);
+  EXPECT_TRUE(PLC->FlashPending[1]) << "configuration";
 }
 
 TEST_F(IOConfigCommands, RORTableAsksForACountFirst) {
