@@ -452,6 +452,11 @@ class TQuillon : public QMainWindow {
   void ActionImportStatusExecute();
   void ActionExportStatusExecute();
 
+  // --- Use marks (TableUseCommands.cpp) ---
+  // Marks the registers of the data tables and of the image's configuration
+  // areas in the element use table; after each use check.
+  bool MarkTableRegistersUsed();
+
   // --- Comment editors and comment lists (CommentViewCommands.cpp) ---
   QAction *ActionEditSectionQ = nullptr, *ActionEditNetQ = nullptr, *ActionSectionQ = nullptr,
           *ActionNetQ = nullptr;
