@@ -1,6 +1,7 @@
 #include "tables/TableEditors.h"
 
 #include "tables/TFormASCIITab.h"
+#include "tables/TFormMotionC.h"
 #include "tables/core/TableType.h"
 
 namespace {
@@ -24,11 +25,11 @@ constexpr TableEditorRow kEditors[] = {
   {ttLinkTable,   nullptr},
   {ttHSLinkTable, nullptr},
   {ttMotionP,     nullptr},
-  {ttMotionC,     nullptr},
+  {ttMotionC,     MakeEditor<TFormMotionC>},
   {ttULink,       nullptr},
   {ttUReg,        nullptr},
   {ttMBus,        nullptr},
-  {ttMotionM,     nullptr},
+  {ttMotionM,     MakeEditor<TFormMotionM>},
 };
 // clang-format on
 

@@ -15,6 +15,7 @@
 
 #include "LaterFormTraits.h"
 #include "ModuleSort.h"
+#include "ModuleWidgets.h"
 #include "platform/QtGbk.h"
 #include "tviocfg/FormIOConfig4.h"
 #include "tviocfg/ModuleAddr.h"
@@ -25,7 +26,9 @@ constexpr int kChannelRows = 6;
 constexpr int kBits12 = 0;
 constexpr int kBits14 = 1;
 
-QTreeWidget* NewModuleList(const char* name, const char* registerHead) {
+}  // namespace
+
+QTreeWidget* iocfg::NewModuleList(const char* name, const char* registerHead) {
   auto* view = new QTreeWidget;
   view->setObjectName(name);
   view->setColumnCount(3);
@@ -38,6 +41,8 @@ QTreeWidget* NewModuleList(const char* name, const char* registerHead) {
   return view;
 }
 
+namespace {
+
 void AddModuleRow(QTreeWidget* view, const iocfg::SortedModule& m) {
   auto* row = new QTreeWidgetItem(view);
   row->setText(0, QString::number(m.entry + 1));
@@ -48,20 +53,6 @@ void AddModuleRow(QTreeWidget* view, const iocfg::SortedModule& m) {
 int Tag(QObject* sender) { return sender->property("Tag").toInt(); }
 
 }  // namespace
-
-QWidget* LaterIoConfigForm::BuildTemperaturePage() {
-  auto* page = new QWidget;
-  // The temperature modules as the module list met them; the page counts its rows.
-  GroupBox14 = new QGroupBox;
-  GroupBox14->setObjectName("GroupBox14");
-  ListViewThModul = NewModuleList("ListViewThModul", "缓存器");
-  (new QVBoxLayout(GroupBox14))->addWidget(ListViewThModul);
-  GroupBox14->hide();
-  auto* all = new QVBoxLayout(page);
-  all->addWidget(GroupBox14);
-  all->addStretch(1);
-  return page;
-}
 
 QWidget* LaterIoConfigForm::BuildAnalogPage() {
   auto* page = new QWidget;
@@ -82,7 +73,7 @@ QWidget* LaterIoConfigForm::BuildAnalogPage() {
   formatRow->addStretch(1);
 
   auto* modules = new QGroupBox(QString::fromUtf8("模拟输入模块"));
-  ListViewADModul = NewModuleList("ListViewADModul", "起始缓存器");
+  ListViewADModul = iocfg::NewModuleList("ListViewADModul", "起始缓存器");
   ListViewADModul->setColumnWidth(0, 40);
   ListViewADModul->setColumnWidth(1, 110);
   // A click on the row already chosen shows its channels again (after a format switch).

@@ -92,7 +92,8 @@ void LaterIoConfigForm::BuildFrame() {
                     : i == 3 ? BuildInputPage()
                     : i == 4 ? BuildTemperaturePage()
                     : i == 5 ? BuildAnalogPage()
-                             : new QWidget;
+                    : i == 6 ? BuildLoadCellPage()
+                             : BuildSsiPage();
     page->setObjectName(iocfg::kPages[i].name);
     PageControl->addTab(page, QString::fromUtf8(iocfg::kPages[i].caption));
     TabSheets[size_t(i)] = page;
@@ -103,6 +104,8 @@ void LaterIoConfigForm::BuildFrame() {
   TabSheetSetIn = TabSheets[3];
   TabSheetTher = TabSheets[4];
   TabSheetAD = TabSheets[5];
+  TabSheetLC = TabSheets[6];
+  TabSheetSI = TabSheets[7];
 
   Splitter = new QSplitter(Qt::Horizontal);
   Splitter->setObjectName("Splitter");

@@ -138,6 +138,11 @@ ModuleSort SortModules(const IoModuleList& modules, const std::vector<AnsiString
   return out;
 }
 
+bool NameMatchesSlot(const char* name, const std::vector<AnsiString>& names, ModuleSet set, int k) {
+  const Slots slots(names, set == ModuleSet::Full ? kFullFirstSlot : kMa55FirstSlot);
+  return slots.Match(std::string_view(name ? name : ""), k);
+}
+
 int AnalogChannels(const char* name, const std::vector<AnsiString>& names, ModuleSet set) {
   const bool full = set == ModuleSet::Full;
   const Slots slots(names, full ? kFullFirstSlot : kMa55FirstSlot);

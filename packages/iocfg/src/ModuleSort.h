@@ -45,6 +45,9 @@ enum class ModuleSet { Full, Ma55 };
 // takes the IR words past 12 or the temperature modules past 2.
 ModuleSort SortModules(const IoModuleList& modules, const std::vector<AnsiString>& names, ModuleSet set);
 
+// Whether a module name begins with the name of slot k (0-27) of the form's slots.
+bool NameMatchesSlot(const char* name, const std::vector<AnsiString>& names, ModuleSet set, int k);
+
 // The analog channels of a module name (0 for a module without analog inputs).
 int AnalogChannels(const char* name, const std::vector<AnsiString>& names, ModuleSet set);
 

@@ -52,15 +52,6 @@ int ShownChannels(const LaterIoConfigForm& form) {
   return shown;
 }
 
-void TypeOver(QLineEdit* edit, const char* text) {
-  edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  if (*text)
-    QTest::keyClicks(edit, text);
-  else
-    QTest::keyClick(edit, Qt::Key_Delete);
-}
-
 TEST(ModuleList, RowsOfTheModulePages) {
   Caller c = AnalogCaller();
   const IoModuleList modules = {"Xyz-9", "Vks-6AD", "Vks-TC6", "Vks-2LC"};
@@ -107,7 +98,7 @@ TEST(AnalogPage, ChoosingAModuleShowsItsChannels) {
   EXPECT_TRUE(form->LabelADIR[2]->isVisible());  // shown empty
 
   QTest::mouseClick(form->TvBtnPanel->OkButton(), Qt::LeftButton);
-  Regs want = AnalogCaller().regs;
+  Regs want = NoModuleTables(AnalogCaller().regs);
   want[20] = 0x0004;
   EXPECT_EQ(c.regs, want);  // looking stores nothing
 }
@@ -193,7 +184,7 @@ TEST(AnalogPage, ModulesPastTheIrArea) {
   Pick(form->ComboBoxADBit[0], "14-bit");
   TypeOver(form->EditADAvg[1], "8");
   QTest::mouseClick(form->TvBtnPanel->OkButton(), Qt::LeftButton);
-  const Regs before = AnalogCaller().regs;
+  const Regs before = NoModuleTables(AnalogCaller().regs);
   EXPECT_EQ(c.regs[23], 0x4000);
   EXPECT_EQ(c.regs[55], 0x0803);
   for (int w = 0; w < 128; ++w) {

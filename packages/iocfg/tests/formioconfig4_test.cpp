@@ -103,9 +103,9 @@ TEST(Frame, OkWithoutChangesWritesBackTheCopies) {
     EXPECT_EQ(c.block[size_t(i)], before.block[size_t(i)]) << i;
   }
   EXPECT_EQ(c.block[170], 0xF5);
-  EXPECT_EQ(c.block2, before.block2);
+  EXPECT_EQ(c.block2, NoTableStarts(before.block2));
   // The analog format word reads as the 14-bit format unless it holds the 12-bit one.
-  Regs want = before.regs;
+  Regs want = NoModuleTables(before.regs);
   want[56] = 0x5614;
   EXPECT_EQ(c.regs, want);
 }
@@ -121,7 +121,10 @@ TEST(Frame, LaterMa5AndMa55WriteOnlyTheFirst64Words) {
     c.regs = changed;  // the caller's words change under the dialog
     QTest::mouseClick(form->TvBtnPanel->OkButton(), Qt::LeftButton);
     Regs want = Caller().regs;
-    if (which == 1) want[56] = 0x5612;  // the 5.5x units read 12 bits only
+    if (which == 1) {
+      want = NoModuleTables(want, false);
+      want[56] = 0x5612;  // the 5.5x units read 12 bits only
+    }
     for (int i = 0; i < 128; ++i) EXPECT_EQ(c.regs[size_t(i)], i < 64 ? want[size_t(i)] : 0xABCD) << i;
   }
 }

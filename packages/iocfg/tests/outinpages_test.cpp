@@ -33,16 +33,6 @@ void Paste(QLineEdit* edit, const QString& text) {
   QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
 }
 
-// Selects the whole text and types over it key by key.
-void TypeOver(QLineEdit* edit, const char* text) {
-  edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  if (*text)
-    QTest::keyClicks(edit, text);
-  else
-    QTest::keyClick(edit, Qt::Key_Delete);
-}
-
 TEST(OutputPage, PulseOutputsLoadStoreAndShowInTheList) {
   Caller c;
   c.block[36] = 0;

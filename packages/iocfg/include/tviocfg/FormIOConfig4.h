@@ -2,9 +2,9 @@
 // The I/O configuration dialogs of the main units from OS 4 on: MA4 (code 4),
 // MC4 (20), MA5 (5) and MA55 (10). One form family: the interface-usage list
 // beside a page control, working copies of the caller's buffers written back
-// only on OK; the counter, interrupt, output, input and analog pages. The
-// temperature, load-cell and SSI pages are present by name; their operations
-// do nothing yet.
+// only on OK; the counter, interrupt, output, input and analog pages and the
+// module pages of temperature, load-cell and SSI modules with the check of
+// their register ranges on OK.
 #include <QDialog>
 #include <array>
 #include <memory>
@@ -98,20 +98,36 @@ class LaterIoConfigForm : public QDialog {
   // The sorted module list the module pages show.
   const iocfg::ModuleSort& Modules() const { return *modules_; }
 
-  // Operations of the pages still to come.
-  void FillThRow(int, const iocfg::SortedModule&) {}
-  void FillLCRow(int, const iocfg::SortedModule&) {}
-  void FillSIRow(int, const iocfg::SortedModule&) {}
-  void MaskThTypeStatus() {}
-  void MaskLCTypeStatus() {}
-  void MaskSITypeStatus() {}
-  void CodeToThDefine(bool) {}
-  void CodeToLCDefine(bool) {}
-  void CodeToSIDefine(bool) {}
-  void RefreshThLabAddr() {}
-  void RefreshLCLabAddr() {}
-  void RefreshSILabAddr() {}
-  bool CheckThLabSAddr() { return true; }
+  // Temperature page.
+  void FillThRow(int t, const iocfg::SortedModule& m);
+  void MaskThTypeStatus();
+  void ThModulChangeType(int kind, QComboBox* sensor);
+  void CodeToThDefine(bool store);
+  void RefreshThLabAddr();
+  void RefreshThDefine();
+  void EditThTabSAddrChange(QObject* Sender);
+  void EditThRdTSAddrChange(QObject* Sender);
+  void EditThRdWSAddrChange(QObject* Sender);
+  void ComboBoxThTypeChange(QObject*) { RefreshThDefine(); }
+  QLabel* GetThLabelIRText(int row) const;
+  QLabel* GetThStaticText(int row) const;
+  QComboBox* GetThTypeComboBox(int row) const;
+  QLabel* GetThLabelVRText(int row) const;
+  // The hidden kind of temperature row t: -1 for a row without a module.
+  int ThRowKind(int t) const;
+  // Load-cell and SSI pages.
+  void FillLCRow(int r, const iocfg::SortedModule& m);
+  void FillSIRow(int s, const iocfg::SortedModule& m);
+  void MaskLCTypeStatus();
+  void MaskSITypeStatus();
+  void CodeToLCDefine(bool store);
+  void CodeToSIDefine(bool store);
+  void RefreshLCLabAddr();
+  void RefreshSILabAddr();
+  void EditLCAddrChange(QObject* Sender);  // the three start edits of the load-cell page
+  void EditSIAddrChange(QObject* Sender);  // the two of the SSI page
+  // The OK check of the three pages: false after showing the first fault.
+  bool CheckThLabSAddr();
 
   // The item index of a box as the handlers see it: -1 once text was typed.
   static int ItemIndex(const QComboBox* box);
@@ -175,6 +191,21 @@ class LaterIoConfigForm : public QDialog {
   QWidget* TabSheetTher = nullptr;
   QGroupBox* GroupBox14 = nullptr;  // never shown
   QTreeWidget* ListViewThModul = nullptr;
+  QLineEdit* EditThTabSAddr = nullptr;
+  QLineEdit* EditThRdTSAddr = nullptr;
+  QLineEdit* EditThRdWSAddr = nullptr;
+  QLabel* LabEditThTabSAddr = nullptr;
+  QLabel* LabEditThRdSAddr = nullptr;
+  QLabel* LabEditThRdWAddr = nullptr;
+  QComboBox* ComboBoxThGrade = nullptr;
+  QComboBox* ComboBoxThAvg = nullptr;
+  QComboBox* ComboBoxThRate = nullptr;
+  // Eight rows (two in MA55; null past them).
+  std::array<QLabel*, 8> LabelThIR{};
+  std::array<QLabel*, 8> StaticTextTh{};
+  std::array<QComboBox*, 8> ComboBoxThType{};
+  std::array<QLabel*, 8> LabelThVR{};
+  int ThTableLen = 0, ThReadLen = 0, ThWorkLen = 0;
   QWidget* TabSheetAD = nullptr;
   QRadioButton* RadioButtonAD12B = nullptr;
   QRadioButton* RadioButtonAD14B = nullptr;
@@ -188,6 +219,35 @@ class LaterIoConfigForm : public QDialog {
   int SiCount = 0;
   std::array<bool, 16> LcTwoChannel{};
   std::array<bool, 16> LcHighSpeed{};
+
+  QWidget* TabSheetLC = nullptr;
+  QLineEdit* EditLCTabSAddr = nullptr;
+  QLineEdit* EditLCRdTSAddr = nullptr;
+  QLineEdit* EditLCRdWSAddr = nullptr;
+  QLabel* LabEditLCTabSAddr = nullptr;
+  QLabel* LabEditLCRdSAddr = nullptr;
+  QLabel* LabEditLCRdWAddr = nullptr;
+  std::array<QLabel*, 16> LabelLCIR{};
+  std::array<QLabel*, 16> StaticTextLC{};
+  std::array<QComboBox*, 16> ComboBoxSpCh0{};
+  std::array<QComboBox*, 16> ComboBoxSpCh1{};
+  std::array<QComboBox*, 16> ComboBoxLCRt{};
+  std::array<QComboBox*, 16> ComboBoxLCAv{};
+  std::array<QLabel*, 16> LabelLCVR{};
+  int LcTableLen = 0, LcReadLen = 0, LcWorkLen = 0;
+
+  QWidget* TabSheetSI = nullptr;
+  QLineEdit* EditSITabSAddr = nullptr;
+  QLineEdit* EditSIRdTSAddr = nullptr;
+  QLabel* LabEditSITabSAddr = nullptr;
+  QLabel* LabEditSIRdSAddr = nullptr;
+  std::array<QLabel*, 4> LabelSIIR{};
+  std::array<QLabel*, 4> StaticTextSI{};
+  std::array<QComboBox*, 4> ComboBoxSIBit{};
+  std::array<QComboBox*, 4> ComboBoxSICd{};
+  std::array<QComboBox*, 4> ComboBoxSISig{};
+  std::array<QLabel*, 4> LabelSIVR{};
+  int SiTableLen = 0, SiReadLen = 0;
 
  protected:
   LaterIoConfigForm(const iocfg::LaterFormTraits& traits, QWidget* owner);
@@ -203,6 +263,8 @@ class LaterIoConfigForm : public QDialog {
   QWidget* BuildFilterGroups();
   QWidget* BuildTemperaturePage();
   QWidget* BuildAnalogPage();
+  QWidget* BuildLoadCellPage();
+  QWidget* BuildSsiPage();
   void LoadOutputPage();
   void PulseOutputChange(int k);
   void SetAllCaptures(bool capture);
@@ -227,6 +289,7 @@ class LaterIoConfigForm : public QDialog {
   int counter_ = 0;
   bool loading_ = false;
   bool hardwareMode_ = false;
+  std::array<int, 8> thKind_{-1, -1, -1, -1, -1, -1, -1, -1};  // the hidden kind selectors
 };
 
 class TFormIOConfigMA4 : public LaterIoConfigForm {

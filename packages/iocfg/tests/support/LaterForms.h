@@ -7,9 +7,11 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -42,17 +44,34 @@ struct Caller {
   }
 };
 
+// What OK writes for module pages without tables or modules: no table starts,
+// zero table words (MA55: the temperature table only).
+inline Regs NoModuleTables(Regs regs, bool allPages = true) {
+  std::fill_n(regs.begin(), 6, 0);
+  if (allPages) {
+    std::fill(regs.begin() + 64, regs.begin() + 84, 0);
+    std::fill(regs.begin() + 96, regs.begin() + 103, 0);
+  }
+  return regs;
+}
+inline Block NoTableStarts(Block block2, bool allPages = true) {
+  std::fill(block2.begin() + (allPages ? 250 : 254), block2.end(), 0xFF);
+  return block2;
+}
+
 // Records the message boxes while it lives.
 class Boxes {
  public:
   Boxes() {
     old_ = SetMsgBoxAnswer([this](QMessageBox& box) {
       texts << box.text();
+      captions << box.windowTitle();
       return QMessageBox::Ok;
     });
   }
   ~Boxes() { SetMsgBoxAnswer(old_); }
   QStringList texts;
+  QStringList captions;
 
  private:
   TMsgBoxAnswer old_;
@@ -86,6 +105,16 @@ inline void Pick(QComboBox* box, const QString& text) {
   view->setCurrentIndex(view->model()->index(index, 0));
   QTest::keyClick(view, Qt::Key_Return);
   if (view->isVisible()) box->hidePopup();
+}
+
+// Selects the edit's text and types over it as a user does.
+inline void TypeOver(QLineEdit* edit, const char* text) {
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  if (*text)
+    QTest::keyClicks(edit, text);
+  else
+    QTest::keyClick(edit, Qt::Key_Delete);
 }
 
 }  // namespace

@@ -1,0 +1,414 @@
+#include "tables/MotionListForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <iterator>
+
+#include "editor/dialogs/DialogPanels.h"
+#include "model/TTvPLC.h"
+#include "platform/QtGbk.h"
+#include "tables/TableCalculator.h"
+#include "tables/core/MotionMonitor.h"
+#include "tables/core/TTableInf.h"
+#include "tables/core/TableUI.h"
+#include "tvutil/Reg.h"
+#include "tvwin/BtnPanel.h"
+
+namespace {
+
+constexpr unsigned short kSizeOnly = 2;
+constexpr unsigned short kColumnWidths = 1;
+constexpr int kPanelWidths[] = {170, 150, 160};
+constexpr int kMonitorInterval = 1000;  // ms
+
+QAction* NewAction(QObject* owner, const char* caption, const char* name) {
+  auto* action = new QAction(QString::fromUtf8(caption), owner);
+  action->setObjectName(name);
+  return action;
+}
+
+struct Column {
+  const char* caption;
+  int width;
+};
+
+QTreeWidget* NewListView(QWidget* parent, const char* name, std::initializer_list<Column> columns) {
+  auto* view = new QTreeWidget(parent);
+  view->setObjectName(name);
+  view->setRootIsDecorated(false);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setUniformRowHeights(true);
+  QStringList captions;
+  for (const Column& c : columns) captions << QString::fromUtf8(c.caption);
+  view->setHeaderLabels(captions);
+  int i = 0;
+  for (const Column& c : columns) view->setColumnWidth(i++, c.width);
+  return view;
+}
+
+class FormCaptionView final : public TTableCaptionView {
+ public:
+  explicit FormCaptionView(TFormMotionList& form) : form_(form) {}
+  void SetCaption(const AnsiString& text) override { form_.setWindowTitle(FromGbk(text)); }
+  void SetPanelText(int panel, const AnsiString& text) override {
+    if (panel >= 0 && panel < int(std::size(form_.Panels))) form_.Panels[panel]->setText(FromGbk(text));
+  }
+
+ private:
+  TFormMotionList& form_;
+};
+
+// The program's PLC link, as the monitor reads through it.
+class PlcMonitorLink final : public TMotionMonitorLink {
+ public:
+  bool Connected() const override { return PLC->Host().link && PLC->Host().link->Connected(); }
+  bool ReadRegisters(const AnsiString& ref, int count, uint16_t* words) override {
+    return PLC->Host().link && PLC->Host().link->ReadRegisters(ref, words, count);
+  }
+};
+
+TMotionMonitorLink& ProgramLink() {
+  static PlcMonitorLink link;
+  return link;
+}
+
+}  // namespace
+
+TFormMotionList::TFormMotionList(const char* name, const char* caption, QWidget* owner) : QDialog(owner) {
+  setObjectName(name);
+  setWindowTitle(QString::fromUtf8(caption));
+
+  ActionAdd = NewAction(this, "新增", "ActionAdd");
+  ActionInsert = NewAction(this, "插入", "ActionInsert");
+  ActionEdit = NewAction(this, "编辑", "ActionEdit");
+  ActionDelete = NewAction(this, "删除", "ActionDelete");
+  ActionMoveUp = NewAction(this, "上移", "ActionMoveUp");
+  ActionMoveDown = NewAction(this, "下移", "ActionMoveDown");
+  ActionImport = NewAction(this, "汇入(&I)", "ActionImport");
+  ActionExport = NewAction(this, "汇出(&E)", "ActionExport");
+  ActionCalculator = NewAction(this, "计算器(&C)", "ActionCalculator");
+  ActionSetup = NewAction(this, "设定(&S)", "ActionSetup");
+  ActionMonitor = NewAction(this, "监视(&M)", "ActionMonitor");
+  ActionMonitor->setCheckable(true);
+  const std::pair<QAction*, void (TFormMotionList::*)()> handlers[] = {
+      {ActionAdd, &TFormMotionList::ActionAddExecute},
+      {ActionInsert, &TFormMotionList::ActionInsertExecute},
+      {ActionEdit, &TFormMotionList::ActionEditExecute},
+      {ActionDelete, &TFormMotionList::ActionDeleteExecute},
+      {ActionMoveUp, &TFormMotionList::ActionMoveUpExecute},
+      {ActionMoveDown, &TFormMotionList::ActionMoveDownExecute},
+      {ActionSetup, &TFormMotionList::ActionSetupExecute},
+      {ActionMonitor, &TFormMotionList::ActionMonitorExecute},
+  };
+  for (const auto& [action, handler] : handlers)
+    connect(action, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+  connect(ActionCalculator, &QAction::triggered, this, [] { RunTableCalculator(); });
+  for (QAction* unused : {ActionImport, ActionExport}) {
+    unused->setEnabled(false);
+    unused->setVisible(false);
+  }
+
+  ToolBar = new QToolBar(this);
+  ToolBar->setObjectName("ToolBar");
+  ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  QToolButton** buttons[] = {&TBImport, &TBExport, &TBCalculator, &TBSetup, &TBMonitor};
+  const char* buttonNames[] = {"TBImport", "TBExport", "TBCalculator", "TBSetup", "TBMonitor"};
+  QAction* toolActions[] = {ActionImport, ActionExport, ActionCalculator, ActionSetup, ActionMonitor};
+  for (size_t i = 0; i < std::size(toolActions); ++i) {
+    ToolBar->addAction(toolActions[i]);
+    *buttons[i] = qobject_cast<QToolButton*>(ToolBar->widgetForAction(toolActions[i]));
+    (*buttons[i])->setObjectName(buttonNames[i]);
+    (*buttons[i])->setAutoRaise(true);
+  }
+
+  PanelRight = new QWidget(this);
+  PanelRight->setObjectName("PanelRight");
+  auto* right = new QVBoxLayout(PanelRight);
+  QPushButton** bitBtns[] = {&BitBtnAdd, &BitBtnEdit, &BitBtnDel, &BitBtnUp, &BitBtnDown, &BitBtnInsert};
+  const char* bitNames[] = {"BitBtnAdd", "BitBtnEdit", "BitBtnDel", "BitBtnUp", "BitBtnDown", "BitBtnInsert"};
+  QAction* bitActions[] = {ActionAdd, ActionEdit, ActionDelete, ActionMoveUp, ActionMoveDown, ActionInsert};
+  for (size_t i = 0; i < std::size(bitActions); ++i) {
+    auto* button = new QPushButton(bitActions[i]->text(), PanelRight);
+    button->setObjectName(bitNames[i]);
+    button->setFocusPolicy(Qt::NoFocus);
+    QAction* action = bitActions[i];
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    right->addWidget(button);
+    *bitBtns[i] = button;
+  }
+  right->addStretch(1);
+
+  Splitter = new QSplitter(Qt::Vertical, this);
+  Splitter->setObjectName("Splitter");
+  Splitter->setChildrenCollapsible(false);
+  GroupBox = new QGroupBox(QString::fromUtf8("伺服命令"), Splitter);
+  GroupBox->setObjectName("GroupBox");
+  ListView = NewListView(GroupBox, "ListView",
+                         {{"步数", 48}, {"速度", 80}, {"运转", 150}, {"等待", 80}, {"跳至", 80}});
+  (new QVBoxLayout(GroupBox))->addWidget(ListView);
+  GroupBoxMonitor = new QGroupBox(QString::fromUtf8("运算结果"), Splitter);
+  GroupBoxMonitor->setObjectName("GroupBoxMonitor");
+  ListViewUpdate =
+      NewListView(GroupBoxMonitor, "ListViewUpdate", {{"资料类别", 100}, {"数值", 60}, {"说明", 240}});
+  (new QVBoxLayout(GroupBoxMonitor))->addWidget(ListViewUpdate);
+  Splitter->addWidget(GroupBox);
+  Splitter->addWidget(GroupBoxMonitor);
+  GroupBoxMonitor->hide();
+
+  StatusBar = new QStatusBar(this);
+  StatusBar->setObjectName("StatusBar");
+  StatusBar->setSizeGripEnabled(false);
+  for (size_t i = 0; i < std::size(Panels); ++i) {
+    Panels[i] = new QLabel(StatusBar);
+    Panels[i]->setObjectName(QString("Panel%1").arg(i));
+    Panels[i]->setFixedWidth(kPanelWidths[i]);
+    StatusBar->addWidget(Panels[i]);
+  }
+
+  TvBtnPanel = NewOkCancelPanel(this);
+  TvBtnPanel->OnOkClick = [this](QObject*) { TvBtnPanelOkClick(); };
+  TimerUpdate = new QTimer(this);
+  TimerUpdate->setObjectName("TimerUpdate");
+  TimerUpdate->setInterval(kMonitorInterval);
+  connect(TimerUpdate, &QTimer::timeout, this, [this] { TimerUpdateTimer(); });
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(Splitter, 1);
+  left->addWidget(StatusBar);
+  auto* middle = new QHBoxLayout;
+  middle->addLayout(left, 1);
+  middle->addWidget(PanelRight);
+  auto* all = new QVBoxLayout(this);
+  all->setContentsMargins(8, 4, 8, 0);
+  all->addWidget(ToolBar);
+  all->addLayout(middle, 1);
+  all->addWidget(TvBtnPanel);
+  resize(640, 460);
+
+  connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { ActionEdit->trigger(); });
+  connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
+  ListView->installEventFilter(this);
+  link_ = &ProgramLink();
+  FormCreate();
+}
+
+TFormMotionList::~TFormMotionList() {
+  // The entries are gone with the derived form: no more list signals.
+  disconnect(ListView, nullptr, this, nullptr);
+  TimerUpdate->stop();
+  FormDestroy();
+}
+
+void TFormMotionList::FormCreate() {
+  Reg.LoadForm(this, kSizeOnly);
+  Reg.LoadControl(this, ListView, kColumnWidths);
+}
+
+void TFormMotionList::FormDestroy() {
+  Reg.SaveForm(this, kSizeOnly);
+  Reg.SaveControl(this, ListView, kColumnWidths);
+}
+
+void TFormMotionList::SetTable(TTableInf* table) {
+  table_ = table;
+  ClearEntries();
+  if (table_ && table_->Type == TableType()) LoadEntries(*table_);
+  UpdateItems();
+  UpdateStatus();
+}
+
+void TFormMotionList::SetMonitorLink(TMotionMonitorLink* link) {
+  link_ = link;
+  UpdateActions();
+}
+
+int TFormMotionList::Count() const { return EntryCount(); }
+
+int TFormMotionList::Selected() const {
+  const QList<QTreeWidgetItem*> rows = ListView->selectedItems();
+  return rows.isEmpty() ? -1 : ListView->indexOfTopLevelItem(rows.first());
+}
+
+void TFormMotionList::SelectRow(int index) {
+  if (index < 0 || index >= ListView->topLevelItemCount()) return;
+  ListView->setCurrentItem(ListView->topLevelItem(index));
+}
+
+void TFormMotionList::UpdateItems() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int selected = Selected();
+  {
+    const QSignalBlocker quiet(ListView);
+    ListView->clear();
+    for (int i = 0; i < EntryCount(); ++i) {
+      const MotionRowTexts r = Render(i);
+      auto* row = new QTreeWidgetItem(ListView);
+      const AnsiString* texts[] = {&r.step, &r.speed, &r.drive, &r.wait, &r.jump};
+      for (int c = 0; c < int(std::size(texts)); ++c) row->setText(c, FromGbk(*texts[c]));
+    }
+    SelectRow(selected);
+  }
+  QApplication::restoreOverrideCursor();
+  UpdateActions();
+}
+
+void TFormMotionList::UpdateStatus() {
+  if (!table_) return;
+  table_->DataLen = uint16_t(BodyWords(EntryCount()));
+  FormCaptionView view(*this);
+  table_->ShowCaption(view);
+}
+
+bool TFormMotionList::DeleteItem(int index) {
+  if (index < 0 || index >= EntryCount()) return false;
+  RemoveEntry(index);
+  return true;
+}
+
+void TFormMotionList::ClearItems() { ClearEntries(); }
+
+void TFormMotionList::TvBtnPanelOkClick() {
+  if (table_) StoreEntries(*table_);
+}
+
+void TFormMotionList::ActionAddExecute() {
+  if (!ActionAdd->isEnabled()) return;
+  NewEntryAt(EntryCount());
+  UpdateItems();
+  UpdateStatus();
+}
+
+void TFormMotionList::ActionInsertExecute() {
+  const int at = Selected();
+  if (!ActionInsert->isEnabled() || at < 0) return;
+  NewEntryAt(at);
+  UpdateItems();
+  UpdateStatus();
+}
+
+void TFormMotionList::ActionEditExecute() {
+  const int at = Selected();
+  if (at < 0 || !EditEntry(at)) return;
+  UpdateItems();
+  UpdateStatus();
+}
+
+void TFormMotionList::ActionDeleteExecute() {
+  if (!DeleteItem(Selected())) return;
+  UpdateItems();
+  UpdateStatus();
+}
+
+void TFormMotionList::ActionMoveUpExecute() { Move(-1); }
+void TFormMotionList::ActionMoveDownExecute() { Move(1); }
+
+void TFormMotionList::Move(int by) {
+  const int at = Selected();
+  const int to = at + by;
+  if (at < 0 || to < 0 || to >= EntryCount()) return;
+  SwapEntries(at, to);
+  UpdateItems();
+  SelectRow(to);
+  ListView->setFocus();
+  // The neighbour in the direction of the move stays in sight.
+  const int neighbour = std::clamp(to + by, 0, EntryCount() - 1);
+  ListView->scrollToItem(ListView->topLevelItem(neighbour));
+  UpdateActions();
+}
+
+void TFormMotionList::ActionSetupExecute() {
+  if (!table_ || table_->Name.empty() || !table_->EditHeader()) return;
+  ClearItems();
+  SetTable(table_);
+}
+
+void TFormMotionList::ShowMonitor(bool show) {
+  GroupBoxMonitor->setVisible(show);
+  if (show) {
+    const int total = Splitter->height();
+    const int half = GroupBox->height() / 2;
+    Splitter->setSizes({total - half, half});
+    TimerUpdate->start();
+  } else {
+    TimerUpdate->stop();
+  }
+}
+
+void TFormMotionList::ActionMonitorExecute() {
+  ShowMonitor(ActionMonitor->isChecked());
+  if (ActionMonitor->isChecked()) TimerUpdateTimer();
+}
+
+void TFormMotionList::TimerUpdateTimer() {
+  UpdateActions();
+  if (!table_ || !link_) return;
+  std::vector<MotionMonitorRow> rows;
+  if (!RefreshMotionMonitor(*table_, *link_, rows)) return;
+  ListViewUpdate->clear();
+  for (const MotionMonitorRow& r : rows) {
+    auto* item = new QTreeWidgetItem(ListViewUpdate);
+    item->setText(0, FromGbk(r.caption));
+    item->setText(1, FromGbk(r.value));
+    item->setText(2, FromGbk(r.description));
+  }
+}
+
+void TFormMotionList::UpdateActions() {
+  const int n = EntryCount();
+  const int at = Selected();
+  const bool room = table_ && CanAdd(n, table_->MaxSize);
+  ActionAdd->setEnabled(room);
+  ActionInsert->setEnabled(room && at >= 0);
+  ActionEdit->setEnabled(at >= 0);
+  ActionDelete->setEnabled(at >= 0);
+  ActionMoveUp->setEnabled(at > 0);
+  ActionMoveDown->setEnabled(at >= 0 && at < n - 1);
+  ActionSetup->setEnabled(table_ && !table_->Name.empty());
+  const bool monitor = table_ && link_ && CanMonitorMotionTable(*table_, *link_);
+  ActionMonitor->setEnabled(monitor);
+  if (!monitor && GroupBoxMonitor->isVisible()) {
+    ActionMonitor->setChecked(false);
+    ShowMonitor(false);
+  }
+}
+
+QAction* TFormMotionList::KeyAction(int key) const {
+  return key == Qt::Key_Space    ? ActionEdit
+         : key == Qt::Key_Insert ? ActionAdd
+         : key == Qt::Key_Delete ? ActionDelete
+                                 : nullptr;
+}
+
+void TFormMotionList::keyPressEvent(QKeyEvent* event) {
+  QAction* action = KeyAction(event->key());
+  if (!action) return QDialog::keyPressEvent(event);
+  if (action->isEnabled()) action->trigger();
+}
+
+// The form previews the list's keys: Space edits, Insert adds, Delete deletes.
+bool TFormMotionList::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && KeyAction(key->key())) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
