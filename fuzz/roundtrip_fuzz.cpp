@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "frame/WordBE.h"
 #include "support/Contract.h"
 #include "support/EngineRoundTrip.h"
 #include "support/SimulatorRun.h"
@@ -28,8 +29,29 @@ uint64_t Seed(const fuzz::CodeWords& words) {
   return h;
 }
 
-std::string SameBehaviour(const fuzz::CodeWords& original, const fuzz::CodeWords& compiled) {
-  return fuzz::CompareBehaviour(original, compiled, Seed(original), kImages).where;
+// Whether the simulator steps over every function instruction of the network by as many
+// words as the engine reads. Below OS 0x400 some instructions have layouts of their own
+// (a closing 0 word, fewer operand words) that the simulator, which runs the later code,
+// does not know; from OS 0x400 on every disagreement is the engine's to mend.
+bool SimulatorReadsAlike(const fuzz::CodeWords& code) {
+  const std::vector<int32_t> offsets = fuzz::InstructionOffsets(code);
+  for (size_t k = 0; k < offsets.size(); ++k) {
+    const size_t at = size_t(offsets[k]) / 2;
+    if (at >= code.size() ||
+        (quillcore::ReadWordBE(reinterpret_cast<const uint8_t*>(&code[at])) >> 12) != 0xF)
+      continue;
+    const int32_t next = k + 1 < offsets.size() ? offsets[k + 1] : int32_t(code.size() * 2);
+    const int step = fuzz::SimulatorStep(code, at);
+    if (step != 0 && step != next - offsets[k]) return false;
+  }
+  return true;
+}
+
+fuzz::BehaviourVerdict SameBehaviour(const fuzz::CodeWords& original, const fuzz::CodeWords& compiled) {
+  if (fuzz::OsVersion() < 0x400 && !(SimulatorReadsAlike(original) && SimulatorReadsAlike(compiled)))
+    return {fuzz::BehaviourVerdict::OtherLayout, ""};
+  const fuzz::BehaviourDifference d = fuzz::CompareBehaviour(original, compiled, Seed(original), kImages);
+  return {d.differs ? fuzz::BehaviourVerdict::Differs : fuzz::BehaviourVerdict::Same, d.where};
 }
 
 void PrintCounts() {
@@ -37,9 +59,9 @@ void PrintCounts() {
   std::fprintf(
       stderr,
       "roundtrip: %llu identical, %llu same behaviour, %llu refused by the compiler, %llu not drawn, "
-      "%llu changed\n",
+      "%llu changed, %llu in an older layout the simulator does not run\n",
       (unsigned long long)c.identical, (unsigned long long)c.sameBehaviour, (unsigned long long)c.refused,
-      (unsigned long long)c.notDrawn, (unsigned long long)c.changed);
+      (unsigned long long)c.notDrawn, (unsigned long long)c.changed, (unsigned long long)c.otherLayout);
 }
 
 void Run(const uint8_t* data, size_t size) {

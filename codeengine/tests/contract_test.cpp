@@ -51,7 +51,7 @@ struct ContractCase {
 // clang-format off
 const ContractCase kCases[] = {
   // TP4 (72): operand 2 keeps its whole word (R0 is not lost).
-  {"Tp4",           4, 0x400, {0x4000, 0xF473, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08, 0x0A0A, 0x0A0C}, true},
+  {"Tp4",           4, 0x400, {0x4000, 0xF473, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08}, true},
   // TPSNS (85), below OS 0x400 where code 0x72 is TPSNS.
   {"Tpsns",         3, 0x330, {0x4000, 0xF472, 0x0A00, 0x0A02, 0x0A04, 0x0A06}, true},
   // ->ASC (60): "ABCDEFGHIJKL" and R0.
@@ -144,8 +144,10 @@ TEST(Contract, RowsTheDecoderDrewToPassLinesAreKept) {
 }
 
 // Elements, special boxes and labels are drawn only from the words the compiler writes
-// for them: other words that decode alike run otherwise in the controller (a flow element
-// or a block word with a low byte, an edge prefix with one, an odd timer register).
+// for them, and boxes only from its head bits: other words that decode alike run
+// otherwise in the controller (a flow element or a block word with a low byte, an edge
+// prefix with one, an odd timer register, a level bit or constant flag the instruction
+// does not have, a coil the controller reads as a box's output, a contact of a TR bit).
 struct WordsCase {
   const char* name;
   std::vector<uint16_t> words;
@@ -164,6 +166,34 @@ const WordsCase kWordsCases[] = {
   // 0x0400 decodes as OUT TR 0, but the controller resets bit TR0 with it
   {"OutTrAsResetWord",  {0x4000, 0x8001, 0x0400, 0x8002, 0xC100, 0x6400, 0x8003, 0xC101}, false},
   {"OutTr",             {0x4000, 0x8001, 0xC400, 0x8002, 0xC100, 0x6400, 0x8003, 0xC101}, true},
+  // A counter counts on rising edges: the compiler never writes its level bit.
+  {"Counter",           {0x4000, 0x6001, 0xF140, 0x0005, 0x0590}, true},
+  {"CounterLevelBit",   {0x4000, 0x6001, 0xF540, 0x0005, 0x0590}, false},
+  // STP has no pulse form; bit 3 is read by checks only.
+  {"Stp",               {0xF484, 0x0428, 0xC100}, true},
+  {"StpPulseBit",       {0xF884, 0x0428, 0xC100}, false},
+  // F->I takes no constant flags in its head.
+  {"FloatToInt",        {0x4000, 0xF47F, 0x0001, 0x0A00, 0x0A02}, true},
+  {"FloatToIntConst",   {0x4000, 0xF77F, 0x0001, 0x0A00, 0x0A02}, false},
+  // A 32-bit MOV's constant source sets both head bits.
+  {"Mov32Const",        {0x4000, 0xF7AD, 0x0001, 0x0000, 0x0A00}, true},
+  {"Mov32ConstOneBit",  {0x4000, 0xF5AD, 0x0001, 0x0000, 0x0A00}, false},
+  // A coil on a box's input line goes past the box through a TR pair.
+  {"CoilPastBox",       {0x4000, 0xC400, 0xF4AC, 0x0000, 0x0A00, 0x6400, 0xC100}, true},
+  {"CoilAfterBox",      {0x4000, 0xF4AC, 0x0000, 0x0A00, 0xC100}, false},
+  {"CoilAfterTimer",    {0x4000, 0xFD81, 0x0064, 0x039A, 0xC100}, false},
+  {"CoilAfterCompare",  {0x4000, 0xF47F, 0x0021, 0x0A00, 0x0A02, 0xC100}, true},
+  {"CoilAfterStp",      {0xFC84, 0x0428, 0xC100}, true},
+  // A chain starts at the rail inside a network only beside or below a box.
+  {"OrgBesideBox",      {0x4000, 0xF4AC, 0x0005, 0x0000, 0xEE01, 0x4001, 0x9FE7}, true},
+  {"OrgWithoutBox",     {0x5600, 0x0005, 0xEE00, 0x5800}, false},
+  // From OS 0x400 the compiler writes no closing 0 word after 7SGDL, but a converted
+  // program keeps it (the program check asks for the box to be entered again).
+  {"SevenSeg",          {0x4000, 0xF6FC, 0x0A00, 0x0A01, 0x0A02, 0x0A03, 0x6FFC, 0xC100}, true},
+  {"SevenSegZeroWord",  {0x4000, 0xF6FC, 0x0A00, 0x0A01, 0x0A02, 0x0A03, 0x0000, 0x6FFC, 0xC100}, true},
+  // The TR bits are the compiler's: only OUT TR and LD TR name them.
+  {"TrNotContact",      {0x4000, 0x9400, 0xC100}, false},
+  {"TrSetCoil",         {0x4000, 0x141C}, false},
 };
 // clang-format on
 

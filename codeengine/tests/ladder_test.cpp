@@ -243,7 +243,7 @@ TEST(CodeToLadder, TimerBox) {
 
 TEST(CodeToLadder, CounterTakesItsSecondInputFromTheRowBelow) {
   // ORG X0, LD X1, C0 preset K5
-  const Decoded d = Decode({0x4000, 0x6001, 0xFD40, 0x0005, 1424});
+  const Decoded d = Decode({0x4000, 0x6001, 0xF140, 0x0005, 1424});
   ASSERT_EQ(d.error, 0);
   ASSERT_EQ(d.rowCount, 2);
   EXPECT_EQ(Picture(d.rows[0], 10), "C------BBB");

@@ -259,7 +259,7 @@ TEST_F(Replace, CounterChangesItsWidthWithItsNumber) {
   EXPECT_EQ(NetReplaceRef(back.rows, back.rowCount, "C200", "C5", 1), 1);
   EXPECT_EQ(Compile(back), Compile(Draw({0x4000, 0x6001, 0xF940, 100, 1424 + 10})));
   // A 32-bit constant preset with a high word cannot go to C0-C199.
-  Network big = Draw({0x4000, 0x6001, 0xF94F, 0x0001, 0x0002, 1024 + 4 * 200});
+  Network big = Draw({0x4000, 0x6001, 0xFB4F, 0x0001, 0x0002, 1024 + 4 * 200});
   char report[512];
   EXPECT_EQ(CheckReplaceRef(big.rows, big.rowCount, "C200", "C5", 1, report), 1);
   EXPECT_NE(std::string(report).find("C0~C199(FUN)"), std::string::npos) << report;

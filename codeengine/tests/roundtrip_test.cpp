@@ -134,6 +134,10 @@ std::vector<uint16_t> Instruction(uint8_t code, int number, bool d32, Words& gen
       w.push_back(uint16_t((gen.Pick(6) << 8) | kTextDefCode));
   }
   for (int i = 0; i < 24; ++i) w.push_back(gen.Operand());
+  // Below OS 0x400 the compiler moves bits 15-14 of a 32-bit form's constants into the
+  // index word (the first word after the head) and leaves them clear in the operand words.
+  if (d32 && !OsFrom400() && code != kExtensionCode)
+    for (size_t i = w.size() - 24 + 1; i < w.size(); ++i) w[i] &= 0x3FFF;
   // ->ASC text words carry characters in bits 14-7 and 6-0 only.
   if (number == fnToAsc)
     for (size_t i = w.size() - 24 + 1; i < w.size() - 24 + 7; ++i) w[i] &= uint16_t(~kAsciiForeignBits);

@@ -60,7 +60,7 @@ Texts FirstTexts(const std::vector<uint16_t>& words, const char* pattern, uint32
 }
 
 // Networks (boxes stand in columns 7-9, their operands in column 8).
-const std::vector<uint16_t> kDifuAndMov = {0x4000, 0xC400, 0xF4F6, 10,
+const std::vector<uint16_t> kDifuAndMov = {0x4000, 0xC400, 0xF0F6, 10,
                                            0x6400, 0xF4AC, 2049,   2560};  // DIFU X10; MOV WX8 R0
 const std::vector<uint16_t> kT5ToR0 = {0x4205, 0xF4AC, 922, 2560};         // ORG T5, MOV T5 R0
 const std::vector<uint16_t> kMean = {0x4000, 0xF4E2, 99, 2560, 2580};  // MEAN R0, count 99 (shown 100), R10
@@ -71,7 +71,7 @@ const std::vector<uint16_t> kMovR10R100 = {0x4000, 0xF4AC, 2580, 2760};
 const std::vector<uint16_t> kTimer = {0x4000, 0xFD81, 100, 922};        // T5 of 0.1 s, preset 100
 const std::vector<uint16_t> kLabel = {0xEF41, ('B' << 7) | 'C', 0, 0};  // LBL ABC
 const std::vector<uint16_t> kCoilX0 = {0x4001, 0xC000};                 // ORG X1, OUT X0
-const std::vector<uint16_t> kMpara = {0x4000, 0xF4D0, 2560};            // MPARA mode 0, R0
+const std::vector<uint16_t> kMpara = {0x4000, 0xF0D0, 2560};            // MPARA mode 0, R0
 
 class Search : public ::testing::Test {
  protected:

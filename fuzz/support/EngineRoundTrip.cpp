@@ -22,6 +22,7 @@ constexpr int32_t kMaxPositions = 194;
 constexpr uint8_t kTextDefinition = 199;  // the box kind of a text definition
 
 std::string gParams = "model 0x00, OS 0x0000, flags 0x00";
+uint16_t gOs = 0;
 RoundTripCounts gCounts;
 BehaviourCheck gBehaviourCheck = nullptr;
 
@@ -119,6 +120,7 @@ void SetParamsFrom(FuzzInput& in) {
   const uint16_t os = in.U16();
   const uint8_t flags = in.U8();
   SetLadSysPara(0, model, os, flags);
+  gOs = os;
   gParams = "model 0x" + Hex(model, 2) + ", OS 0x" + Hex(os, 4) + ", flags 0x" + Hex(flags, 2);
 }
 
@@ -156,6 +158,19 @@ std::string WordsText(const CodeWords& code, size_t count) {
 }
 
 const RoundTripCounts& Counts() { return gCounts; }
+
+uint16_t OsVersion() { return gOs; }
+
+std::vector<int32_t> InstructionOffsets(const CodeWords& code) {
+  CellAddrTable cells;
+  int32_t positions[kMaxPositions];
+  int32_t rowCount = 0, count = 0;
+  if (CodeTranXYAddrTab(code.data(), int32_t(code.size()), &cells, &rowCount, positions, &count) != 0)
+    return {};
+  std::vector<int32_t> offsets(positions, positions + std::clamp(count, 0, kMaxPositions));
+  std::sort(offsets.begin(), offsets.end());
+  return offsets;
+}
 
 void SetBehaviourCheck(BehaviourCheck check) { gBehaviourCheck = check; }
 
@@ -242,12 +257,19 @@ void CheckDecodedNetwork(const CodeWords& code) {
     ++gCounts.unchecked;
     return;
   }
-  const std::string where = gBehaviourCheck(original, compiled);
-  if (!where.empty()) {
-    ++gCounts.changed;
-    FailNetwork("the compiled network runs otherwise in the simulator", where, code, &out, size_t(words));
+  const BehaviourVerdict verdict = gBehaviourCheck(original, compiled);
+  switch (verdict.kind) {
+    case BehaviourVerdict::Differs:
+      ++gCounts.changed;
+      FailNetwork("the compiled network runs otherwise in the simulator", verdict.where, code, &out,
+                  size_t(words));
+    case BehaviourVerdict::OtherLayout:
+      ++gCounts.otherLayout;
+      return;
+    case BehaviourVerdict::Same:
+      ++gCounts.sameBehaviour;
+      return;
   }
-  ++gCounts.sameBehaviour;
 }
 
 void CheckCompiledRows(NetNodeRow* rows, int32_t count) {

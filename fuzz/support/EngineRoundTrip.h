@@ -58,14 +58,26 @@ struct RoundTripCounts {
   uint64_t refused = 0;        // the compiler refused the drawing
   uint64_t identical = 0;      // compiled to the words it was read from
   uint64_t sameBehaviour = 0;  // other words that run the same in the simulator
+  uint64_t otherLayout = 0;    // other words of an OS layout the simulator does not run
   uint64_t unchecked = 0;      // other words, no behaviour check set
   uint64_t changed = 0;        // other words that run otherwise (a broken contract)
 };
 const RoundTripCounts& Counts();
 
-// The behaviour check: whether the original and the compiled words run the same;
-// empty when they do, else where they differ. Unset: other words are counted only.
-using BehaviourCheck = std::string (*)(const CodeWords& original, const CodeWords& compiled);
+// The OS version word of the last SetParamsFrom.
+uint16_t OsVersion();
+
+// The byte offsets of the instructions of the network at word 0 of code, in code order,
+// as CodeTranXYAddrTab lists them; empty when no network is drawn there.
+std::vector<int32_t> InstructionOffsets(const CodeWords& code);
+
+// The behaviour check: whether the original and the compiled words run the same.
+struct BehaviourVerdict {
+  enum Kind { Same, Differs, OtherLayout } kind = Same;
+  std::string where;  // for Differs: where the runs differ
+};
+using BehaviourCheck = BehaviourVerdict (*)(const CodeWords& original, const CodeWords& compiled);
+// Unset: other words are counted only.
 void SetBehaviourCheck(BehaviourCheck check);
 
 // Decodes the network at word 0 of code and checks that CodeTranXYAddrTab

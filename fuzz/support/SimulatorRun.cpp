@@ -28,6 +28,9 @@ Library gLib;
 constexpr uint32_t kTrFirstByte = kBitTR0 / 8, kTrLastByte = (kBitTR0 + 39) / 8;
 // Cells of the interpreter itself, from the power-stack cell up to the interpreter flags.
 constexpr uint32_t kInterpreterCells = kPowerStackCell, kInterpreterCellsEnd = kInterpreterFlags;
+// Bits 4066-4091 are on from the library's start and after a cold start; the code
+// generator reads them as always on (SHORT) and always off (OPEN) contacts.
+constexpr unsigned kAlwaysOnFirst = 4066, kAlwaysOnLast = 4091;
 
 using fuzz_support::Bind;
 
@@ -59,7 +62,8 @@ bool Compared(uint32_t offset) {
 // clear bits come up as often as random words: random bytes; registers of small
 // values; cleared registers; bits mostly off. Breakpoints and the interpreter's cells
 // stay clear, the power history too (its bits follow the code's layout), and a few
-// bits are disabled in one image of four.
+// bits are disabled in one image of four (never a TR bit: the compiler's scratch is no
+// element a user can force). The always-on bits are on, as every scan finds them.
 std::vector<uint8_t> MakeImage(Random& random, int style) {
   std::vector<uint8_t> image(kRegImageSize, 0);
   for (uint32_t i = 0; i < kRegR0; ++i) image[i] = random.Byte();
@@ -72,21 +76,35 @@ std::vector<uint8_t> MakeImage(Random& random, int style) {
   }
   if (style == 0)
     for (uint32_t i = kDisableFlags; i < kPowerHistory; ++i)
-      image[i] = uint8_t(random.Byte() & random.Byte() & random.Byte() & random.Byte());
+      if (!InTrBytes(i, kDisableFlags))
+        image[i] = uint8_t(random.Byte() & random.Byte() & random.Byte() & random.Byte());
   for (uint32_t i = kRisingEdges; i < kBreakpointBlock; ++i) image[i] = random.Byte();
+  for (unsigned bit = kAlwaysOnFirst; bit <= kAlwaysOnLast; ++bit) image[bit / 8] |= uint8_t(1u << (bit % 8));
   // The function result bits start as a program's previous network may leave them.
   return image;
 }
 
-// One scan of the program on the image after a cold start; the image afterwards.
-std::vector<uint8_t> RunOnce(const std::vector<uint16_t>& code, const std::vector<uint8_t>& image) {
+// Copies `size` bytes of code to the program area from the first instruction on (the
+// rest reads as the end of the code) and cold-starts it.
+TSimInterface* Load(const uint8_t* bytes, size_t size) {
   TSimInterface* const sim = gLib.GetPlcInterface();
   uint8_t* const program = sim->SimProgramArea;
   std::memset(program, 0, kProgramStart);
   std::memset(program + kProgramStart, 0xFF, kProgramAreaSize - kProgramStart);
-  std::memcpy(program + kProgramStart, code.data(), code.size() * 2);
+  std::memcpy(program + kProgramStart, bytes, std::min<size_t>(size, kProgramAreaSize - kProgramStart));
   sim->PrivateWord = 0;
   gLib.SolveLadder(kModeColdStart);
+  return sim;
+}
+
+void Put16(uint8_t* image, uint32_t offset, uint16_t value) {
+  image[offset] = uint8_t(value);
+  image[offset + 1] = uint8_t(value >> 8);
+}
+
+// One scan of the program on the image after a cold start; the image afterwards.
+std::vector<uint8_t> RunOnce(const std::vector<uint16_t>& code, const std::vector<uint8_t>& image) {
+  TSimInterface* const sim = Load(reinterpret_cast<const uint8_t*>(code.data()), code.size() * 2);
   std::memcpy(sim->SimRegImage, image.data(), kRegImageSize);
   gLib.PlcTimerPause();
   gLib.SolveLadder(kModeOneScan);
@@ -101,6 +119,28 @@ int64_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t
 }
 
 }  // namespace
+
+int SimulatorStep(const std::vector<uint16_t>& code, size_t at) {
+  OpenSimulator();
+  // LD X0 with X0 on, then the instruction; a breakpoint on each of the 20 words after
+  // its head stops the scan where the simulator goes on.
+  std::vector<uint8_t> bytes = {0x40, 0x00};
+  const auto* words = reinterpret_cast<const uint8_t*>(code.data());
+  bytes.insert(bytes.end(), words + 2 * std::min(at, code.size()), words + 2 * code.size());
+  TSimInterface* const sim = Load(bytes.data(), bytes.size());
+  uint8_t* const image = sim->SimRegImage;
+  image[kBitArea] |= 1;
+  constexpr uint32_t head = kProgramStart + 2;
+  Put16(image, kBreakCount, uint16_t(kMaxBreakpoints));
+  for (uint32_t i = 0; i < kMaxBreakpoints; ++i)
+    Put16(image, kBreakAddresses + 2 * i, uint16_t(head + 2 + 2 * i));
+  gLib.PlcTimerPause();
+  gLib.SolveLadder(kModeOneScan);
+  const bool stopped = (image[kBreakState] | image[kBreakState + 1]) != 0;
+  const int step = stopped ? int(image[kBreakAddress] | image[kBreakAddress + 1] << 8) - int(head) : 0;
+  std::memset(image + kBreakpointBlock, 0, kBreakpointBlockSize);
+  return step;
+}
 
 void OpenSimulator() {
   if (gLib.GetPlcInterface) return;

@@ -25,6 +25,11 @@ void OpenSimulator();
 // them) on `images` register and bit images made from `seed`, each after a cold
 // start of its program. An image on which the original program itself does not
 // run the same twice (the clock) is left out.
+// The simulator's length in bytes of the instruction at word `at` of `code` (high byte
+// first), run after one contact that is on; 0 when the scan ends there or the next
+// instruction lies past 40 bytes.
+int SimulatorStep(const std::vector<uint16_t>& code, size_t at);
+
 BehaviourDifference CompareBehaviour(const std::vector<uint16_t>& original,
                                      const std::vector<uint16_t>& compiled, uint64_t seed, int images);
 

@@ -27,7 +27,7 @@ std::vector<Words> ReferenceUnit() {
       {0xFC87, 1065, 0x6429, 0xFC87, 1066, 0x642A, 0x8000, 0xFC86, 1067},  // FROM S1, FROM S2
       {0xFCF1, 1065, 0x9FE9, 0xFC87, 1065, 0x6428, 0x8001, 0xFC86, 1066},  // STP S1
       {0xFC85},                                                            // STPEND
-      {0x400A, 0xF4F6, 0x0100},                                            // DIFU Y0
+      {0x400A, 0xF0F6, 0x0100},                                            // DIFU Y0
       TextDefinition("PUMP STATION 2: FILL, HOLD AND DRAIN"),
       {0xFCFE},  // END
   };

@@ -116,7 +116,7 @@ TEST_F(SyntaxSearch, ProjectSearchHidesWhatTheUserMayNotRead) {
 }
 
 TEST_F(SyntaxSearch, TableInstructionsAreFoundAndListedWhenNoTableCanBeMade) {
-  const NetCode mpara = Code({0x4000, 0xF4D0, 2560});  // MPARA mode 0 on R0
+  const NetCode mpara = Code({0x4000, 0xF0D0, 2560});  // MPARA mode 0 on R0
   Program({Plain()});
   EXPECT_FALSE(form->ScanTableInstructions(false));
 

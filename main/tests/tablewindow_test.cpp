@@ -61,7 +61,7 @@ class TableWindow : public EditCommandTest {
   }
 };
 
-const NetCode kServoParameters = Code({0x4000, 0xF4D0, 2560});  // MPARA mode 0 on R0
+const NetCode kServoParameters = Code({0x4000, 0xF0D0, 2560});  // MPARA mode 0 on R0
 
 TEST_F(TableWindow, ATableFromAnInstructionGoesThroughTheHeaderDialog) {
   Program({kServoParameters});

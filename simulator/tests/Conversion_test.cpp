@@ -208,9 +208,10 @@ TEST(ConversionTest, Time) {
 }
 
 TEST(ConversionTest, EngineCompiledTime) {
-  // ->HMS as the engine writes it: S a 32-bit constant in two words, D three registers.
-  const std::vector<uint16_t> code = CompiledNetwork({LD(X(0)), Fn(0xDD, kLevel | kConst1), 0, 1, RefR(90)},
-                                                     {{0, 0x0E11, 0x0001}, {1, RefR(20)}});
+  // ->HMS as the engine writes it: S a 32-bit constant in two words (flagged in both head
+  // bits), D three registers.
+  const std::vector<uint16_t> code =
+      CompiledNetwork({LD(X(0)), Fn(0xDD, kConsts), 0, 1, RefR(90)}, {{0, 0x0E11, 0x0001}, {1, RefR(20)}});
   ASSERT_FALSE(code.empty());
   Start(Program(code));
   SetBit(X(0), true);

@@ -86,27 +86,100 @@ int Placer::Run(int& failIndex) {
 
 namespace {
 
-// The index of the first element, special box or label that the compiler would write in
-// other words than it was read from, or -1. Such words are read otherwise by the
-// controller (an OUT TR written as a reset coil, a flow element or a block word with a
-// low byte, an odd timer register, a head without its level bit), so the drawing, which
-// shows the compiler's form, would not say what the code does.
+// The head bits the controller reads: the level bit, both constant flags and the code.
+// Bit 3 is read only by checks.
+constexpr uint16_t kHeadBitsRead = 0x07FF;
+
+// Whether the head word of the function instruction at word at of the image says what
+// the compiler's head word says: the same code, level bit and constant flags. The
+// decoder reads a head bit the attribute row does not let through as its default, while
+// the controller reads it as it stands (a pulse bit of a code without a pulse form, a
+// constant flag of an operand that is no constant). An omission prefix stands before
+// the head.
+bool SameHead(const CodeImage& image, int32_t at, const uint16_t* words) {
+  const int32_t given = (image.Word(at) & 0xFF) == kOmitPrefixCode ? at + 2 : at;
+  const int written = (words[0] & 0xFF) == kOmitPrefixCode ? 2 : 0;
+  return ((image.Word(given) ^ words[written]) & kHeadBitsRead) == 0;
+}
+
+// Whether the instruction at word at is a 7SGDL with the closing 0 word that the compiler
+// writes only below OS 0x400: the conversion to the later code keeps it, and the
+// program check asks for the box to be entered again, so the network must be drawn.
+bool ConvertedClosingZero(const CodeImage& image, int32_t at, const DecodedInstr& d, int written) {
+  return d.cls == icFunction && d.kind == fnSevenSegDelay && d.wordCount == written + 1 &&
+         image.Word(at + written) == 0;
+}
+
+// The index of the first instruction that the compiler would write in other words than
+// it was read from, or -1. Such words are read otherwise by the controller (an OUT TR
+// written as a reset coil, a flow element or a block word with a low byte, an odd timer
+// register, a head without its level bit, a constant flag the instruction has no
+// constant for), so the drawing, which shows the compiler's form, would not say what the
+// code does. Of a function box only the head word and the word count are compared: its
+// operand words are its operands, but a word the compiler would not write is an
+// instruction to the controller.
 int FirstForeignWords(const CodeImage& image, const DecodedNetwork& net) {
   uint16_t words[kMaxInstrWords];
   for (int i = 0; i < net.count; ++i) {
     const DecodedInstr& d = net.records[i];
     if (d.cls == icUnreadable) continue;  // refused by the validation
-    if (d.cls == icFunction && !(d.flags & dfSpecial) && d.kind != fnLbl) continue;
-    const int n = EmitInstruction(d, TextWords{}, words);
+    const int n = EmitInstruction(d, TextWords{net.text.bytes, net.text.words}, words);
     const int32_t at = net.positions[i] / 2;
-    if (n != d.wordCount) return i;
+    const bool box = d.cls == icFunction && d.kind != fnLbl;
+    if (box && !SameHead(image, at, words)) return i;
+    if (n != d.wordCount && !ConvertedClosingZero(image, at, d, n)) return i;
+    if (box && !(d.flags & dfSpecial)) continue;
     // FROM's second word repeats its step for the listing; the controller does not read it.
     const int compared = (d.flags & dfSpecial) && d.kind == skFrom ? 2 : n;
-    // The head word of a special box is left to the decoder: its code was checked, and
-    // its flag bits take the defaults the decoder applies (hand-made code sets others).
-    const int first = d.cls == icFunction && (d.flags & dfSpecial) ? 1 : 0;
-    for (int k = first; k < compared; ++k)
+    for (int k = box ? 1 : 0; k < compared; ++k)
       if (image.Word(at + k) != words[k]) return i;
+  }
+  return -1;
+}
+
+// Whether an element other than OUT TR and LD TR names a TR bit.
+bool NamesTrBit(const DecodedInstr& d) {
+  if (d.cls == icFunction || d.cls == icLayout || d.cls == icAndLd || d.cls == icOrLd || d.kind == ekTr)
+    return false;
+  switch (d.kind) {
+    case ekContact:
+    case ekContactNot:
+    case ekContactUp:
+    case ekContactDown:
+    case ekOut:
+    case ekOutNot:
+    case ekOutSet:
+    case ekOutReset:
+      return InRange(d.operands[0], kTrOperand, kTrOperandLast);
+    default:
+      return false;
+  }
+}
+
+// The index of the first instruction that stands where the compiler never writes it, or
+// -1:
+// - a coil directly after a box (layout records aside). The compiler writes a box's
+//   output lines after a load of its result bits and lets a line go on past a box
+//   through a TR pair; the controller reads a coil right after a box as one of its
+//   output lines, left alone when the box did not run, while the drawing would show it
+//   on the box's input line. The step boxes pass their power on to what follows them,
+//   and a compare box is a contact.
+// - an ORG that goes on with the network (after a layout record) before any box. The
+//   compiler starts a chain at the rail that way only beside or below a box; elsewhere
+//   the controller simply loads a new power, while the drawing would join the chain to
+//   the rows above it.
+// - a contact or coil of a TR bit other than OUT TR and LD TR: the TR bits are the
+//   compiler's scratch, which a compile writes over.
+int FirstForeignSequence(const DecodedNetwork& net) {
+  bool afterBox = false, boxSeen = false;
+  for (int i = 0; i < net.count; ++i) {
+    const DecodedInstr& d = net.records[i];
+    if (d.cls == icLayout) continue;
+    if (afterBox && d.cls == icOut) return i;
+    if (i > 0 && d.cls == icOrg && !boxSeen) return i;
+    if (NamesTrBit(d)) return i;
+    afterBox = d.cls == icFunction && !(d.flags & dfCompare) && !((d.flags & dfSpecial) && d.kind >= skStp);
+    boxSeen = boxSeen || afterBox;
   }
   return -1;
 }
@@ -151,7 +224,10 @@ int CodeTranNet(const DecodeTarget& target, int32_t start, int32_t& end, int32_t
     handled = failIndex;
     return FailRows(rows, e, failIndex);
   }
-  if (const int foreign = FirstForeignWords(target.image, net); foreign >= 0) {
+  int foreign = FirstForeignWords(target.image, net);
+  if (const int placed = FirstForeignSequence(net); placed >= 0 && (foreign < 0 || placed < foreign))
+    foreign = placed;
+  if (foreign >= 0) {
     cells[0][0] = net.positions[foreign];
     handled = foreign;
     return FailRows(rows, teNoOrg, foreign);

@@ -115,7 +115,7 @@ bool ReadTableWords(TTableInf& table, TTableWordReader& reader) {
     case ttMotionM:
       return kind.ReadCounted(2, [](const Words& h) {
         const int c = Low(h[1]);
-        return (h[0] == kMultiAxisMark && c >= 1 && c <= 250) ? c * 16 + 2 : 0;
+        return (h[0] == kMultiAxisMark && c >= 1 && c <= 250) ? c * 15 + 2 : 0;
       });
     case ttULink:
       return kind.ReadCounted(

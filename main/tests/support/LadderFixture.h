@@ -30,7 +30,7 @@ using editor_test::Words;
 // Code words of a network holding a text definition of text.
 inline Words TextDefinition(const std::string& text) {
   const size_t words = (text.size() + 1) / 2;
-  Words w = {0xFC7F, uint16_t((words << 8) | 0x2D)};
+  Words w = {0xF07F, uint16_t((words << 8) | 0x2D)};
   for (size_t i = 0; i < words; ++i) {
     const uint8_t hi = uint8_t(text[2 * i]);
     const uint8_t lo = 2 * i + 1 < text.size() ? uint8_t(text[2 * i + 1]) : 0;

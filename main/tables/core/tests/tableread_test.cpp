@@ -68,7 +68,7 @@ const ReadCase kReads[] = {
   {"servo commands, 0",           ttMotionC, "R10", 0, {0xA55A, 0x0000}, kUnchanged},
   {"servo commands, 251",         ttMotionC, "R10", 0, {0xA55A, 0x00FB}, kUnchanged},
   {"servo commands, wrong mark",  ttMotionC, "R10", 0, {0xA55C, 0x0001}, kUnchanged},
-  {"multi-axis, 1",               ttMotionM, "R10", 0, {0xA55C, 0x0001}, Words{0xA55C, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  {"multi-axis, 1",               ttMotionM, "R10", 0, {0xA55C, 0x0001}, Words{0xA55C, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   {"multi-axis, servo mark",      ttMotionM, "R10", 0, {0xA55A, 0x0001}, kUnchanged},
   {"general: count + 3",          ttULink, "R0", 0, {0x0701, 0x1234, 2, 0x41, 0x42, 9}, {0x0701, 0x1234, 2, 0x41, 0x42}},
   {"general: mode 2",             ttULink, "R0", 0, {0x0002, 0, 2}, kUnchanged},
