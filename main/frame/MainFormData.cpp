@@ -298,6 +298,7 @@ void TQuillon::CreateFormData() {
 
   CreateCommandActions();
   CreateStatusPageActions();
+  CreateExchangeActions();
   CreateEditActions();
   CreateLadderActions();
   CreateCommentViewActions();

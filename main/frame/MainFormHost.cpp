@@ -44,6 +44,8 @@ void MainFormHost::SetBusy(bool busy) {
   }
 }
 
+void MainFormHost::UseCheckDone() { form_.MarkTableRegistersUsed(); }
+
 void MainFormHost::SetPanelText(int panel, const AnsiString& text) { form_.SetStatusPanelText(panel, text); }
 
 uint8_t MainFormHost::LinkState() const { return form_.LinkState; }

@@ -43,9 +43,8 @@ class MainFormHost : public ModelNotices,
   void AddIOModule(const AnsiString& name) override;
   void ClearPLCIOModules() override;
   void AddPLCIOModule(const AnsiString& name) override;
-  // The use check's marks of table registers belong to the data-table
-  // commands; nothing to refresh here.
-  void UseCheckDone() override {}
+  // The registers of tables and configuration areas are marked used too.
+  void UseCheckDone() override;
 
   // The message window, made (docked at the bottom panel) when a line or
   // the window is asked for; it comes to life after the main window.

@@ -438,6 +438,26 @@ class TQuillon : public QMainWindow {
   // A page's menu item or tree node: the window shows that page.
   void StatusPageExecute(const AnsiString& name);
 
+  // --- Import and export of comments and status pages (ExchangeCommands.cpp) ---
+  QMenu *MMImport = nullptr, *MMExport = nullptr;
+  QAction *ActionImport = nullptr, *ActionExport = nullptr;  // the submenus' own items
+  QAction *ActionImportComment = nullptr, *ActionImportStatus = nullptr, *ActionImportROR = nullptr;
+  QAction *ActionExportComment = nullptr, *ActionExportStatus = nullptr, *ActionExportROR = nullptr;
+  void CreateExchangeActions();
+  void UpdateExchangeActions();
+  // The comment dialogs, modal; an import marks the comment area changed.
+  void ActionImportCommentExecute();
+  void ActionExportCommentExecute();
+  // The chosen pages of a file join the status page window under free names;
+  // while connected, their values are written when the user agrees.
+  void ActionImportStatusExecute();
+  void ActionExportStatusExecute();
+
+  // --- Use marks (TableUseCommands.cpp) ---
+  // Marks the registers of the data tables and of the image's configuration
+  // areas in the element use table; after each use check.
+  bool MarkTableRegistersUsed();
+
   // --- Comment editors and comment lists (CommentViewCommands.cpp) ---
   QAction *ActionEditSectionQ = nullptr, *ActionEditNetQ = nullptr, *ActionSectionQ = nullptr,
           *ActionNetQ = nullptr;

@@ -52,6 +52,7 @@ void TQuillon::UpdateActions() {
   UpdateViewActions();
   UpdateCommandActions();
   UpdateStatusPageActions();
+  UpdateExchangeActions();
   UpdateEditActions();
   UpdateLadderActions();
   UpdateCommentViewActions();

@@ -26,4 +26,12 @@ bool ControllerFrameLink::WriteRegisters(const AnsiString& ref, const uint16_t* 
   return plc_.WriteRegisters(ref, words, false, count);
 }
 
+bool ControllerFrameLink::WriteRegister32(const AnsiString& ref, uint32_t value) {
+  return plc_.WriteRegister32(ref, value);
+}
+
+bool ControllerFrameLink::SendBitControl(const AnsiString& ref, char operation) {
+  return plc_.SendBitControl(ref, operation);
+}
+
 void ControllerFrameLink::CloseLink() { plc_.CloseLink(); }

@@ -35,6 +35,10 @@ class FrameLink {
   virtual void ReadStatusAtStation() = 0;
   // Writes count words to the controller's registers from ref on.
   virtual bool WriteRegisters(const AnsiString& ref, const uint16_t* words, int count) = 0;
+  // Writes a 32-bit value to the double-word element ref.
+  virtual bool WriteRegister32(const AnsiString& ref, uint32_t value) = 0;
+  // Bit control of the element ref: operation '3' sets it ON, '4' OFF.
+  virtual bool SendBitControl(const AnsiString& ref, char operation) = 0;
   // Copies count values into the element status table from ref's element on
   // (what the monitor shows), bounded by the table.
   virtual bool SetValueBlock(const AnsiString& ref, const uint16_t* values, int count) = 0;
@@ -52,6 +56,8 @@ class DetachedFrameLink : public FrameLink {
   bool SetPLCRun(bool) override { return false; }
   void ReadStatusAtStation() override {}
   bool WriteRegisters(const AnsiString&, const uint16_t*, int) override { return false; }
+  bool WriteRegister32(const AnsiString&, uint32_t) override { return false; }
+  bool SendBitControl(const AnsiString&, char) override { return false; }
   // The element status table is the program model's: the values go there.
   bool SetValueBlock(const AnsiString& ref, const uint16_t* values, int count) override;
   void CloseLink() override {}

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -45,7 +46,8 @@ class RecordingLink final : public DetachedLink, public FrameLink, public ModelS
   std::map<std::string, uint16_t> registers;
   // What the commands asked, in order: "send <body>", "protection <offset>",
   // "sysblock <parts>", "verify", "stop", "status", "write <ref> <count>",
-  // "values <ref> <count>", "read <ref> <count>", "download", "close".
+  // "write32 <ref> <value>", "bit <ref> <operation>", "values <ref> <count>", "read <ref> <count>",
+  // "download", "close".
   std::vector<std::string> calls;
   AnsiString panel6;
 
@@ -96,6 +98,14 @@ class RecordingLink final : public DetachedLink, public FrameLink, public ModelS
   bool WriteRegisters(const AnsiString& ref, const uint16_t* words, int count) override {
     calls.push_back("write " + ref + " " + std::to_string(count));
     for (int i = 0; i < count; ++i) registers[At(ref, i)] = words[i];
+    return true;
+  }
+  bool WriteRegister32(const AnsiString& ref, uint32_t value) override {
+    calls.push_back("write32 " + ref + " " + std::to_string(value));
+    return true;
+  }
+  bool SendBitControl(const AnsiString& ref, char operation) override {
+    calls.push_back("bit " + ref + " " + operation);
     return true;
   }
   bool SetValueBlock(const AnsiString& ref, const uint16_t*, int count) override {
