@@ -22,7 +22,21 @@ TFormDockStatusPage* FormDockStatusPage = nullptr;
 
 namespace {
 
-RefusingWriteLink gRefusingLink;
+// The page's requests through the central PLC object's link.
+class PlcWriteLink final : public StatusWriteLink {
+ public:
+  explicit PlcWriteLink(TTvPLC& plc) : plc_(plc) {}
+  int SendBitControl(const AnsiString& ref, char op) override { return plc_.SendBitControl(ref, op) ? 1 : 0; }
+  bool WriteRegister(const AnsiString& ref, uint16_t value) override {
+    return plc_.WriteRegister(ref, value, false);
+  }
+  bool WriteRegister32(const AnsiString& ref, uint32_t value) override {
+    return plc_.WriteRegister32(ref, value);
+  }
+
+ private:
+  TTvPLC& plc_;
+};
 
 constexpr unsigned short kColumnWidths = 1;
 constexpr int kRefreshMs = 100;
@@ -88,7 +102,8 @@ constexpr LetterAction kLetterActions[] = {
 
 TFormDockStatusPage::TFormDockStatusPage(QWidget* parent, TTvPLC& plc) : TFormDock(parent), plc_(plc) {
   setObjectName("FormDockStatusPage");
-  WriteLink = &gRefusingLink;
+  plcLink_ = std::make_unique<PlcWriteLink>(plc);
+  WriteLink = plcLink_.get();
   setWindowTitle(QString::fromUtf8("状态输入页"));
   GridModel = new TStatusGridModel(this);
   StringGrid = new QTableView(Client());

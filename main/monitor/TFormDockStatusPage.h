@@ -7,6 +7,7 @@
 // states and values from the element table into the grid.
 #include <QRect>
 #include <functional>
+#include <memory>
 
 #include "frame/dock/TFormDock.h"
 #include "model/TTvPLC.h"
@@ -53,7 +54,8 @@ class TFormDockStatusPage : public TFormDock, public MonitorPassListener {
   bool ViewComment = false;
   // The project was changed here (entry, deletion, formats).
   std::function<void()> OnModified;
-  // Force commands and value writes go here.
+  // Force commands and value writes go here: the controller link of the
+  // central PLC object unless a caller puts another in its place.
   StatusWriteLink* WriteLink = nullptr;
 
   // --- page commands ---
@@ -157,6 +159,7 @@ class TFormDockStatusPage : public TFormDock, public MonitorPassListener {
   int RunInput(int promptId, char key, const QString& text);
 
   TTvPLC& plc_;
+  std::unique_ptr<StatusWriteLink> plcLink_;
 };
 
 // Where the pick list of a cell (screen coordinates) shows: below the cell,

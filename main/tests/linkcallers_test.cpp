@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "editor/dialogs/TFormPwd.h"
 #include "link/LinkTransports.h"
+#include "monitor/StatusGridModel.h"
+#include "monitor/TFormDockStatusPage.h"
 #include "peer/ControllerPeer.h"
 #include "peer/FakeController.h"
 #include "support/CommandFixture.h"
@@ -113,6 +116,21 @@ TEST_F(LinkCallers, StoppingForAnEditGoesToTheController) {
   EXPECT_TRUE(form->CommandLink->SetPLCRun(false));
   EXPECT_EQ(Bodies(), (List{"1A0", "02"}));
   EXPECT_FALSE(PLC->IsRun());
+}
+
+TEST_F(LinkCallers, AStatusPageForcesAnElementOnTheController) {
+  TFormDockStatusPage& window = form->StatusPageForm();
+  TTvStatusPage* page = window.AddPage("Main");
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->AddItem("X0", 0, 1), nullptr);
+  window.ActionRefreshExecute();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.StringGrid->setFocus();
+  window.StringGrid->setCurrentIndex(window.GridModel->index(1, 1));
+  QTest::keyClicks(window.StringGrid, "tf");
+  EXPECT_EQ(Bodies(), (List{"103X0000", "104X0000"}));
+  window.hide();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // The requests a status page sends to the controller: bit control (force
 // characters '1' disable, '2' enable, '3' ON, '4' OFF) and register writes,
-// each naming its element by canonical reference. The program attaches the
-// controller link; until then every request is refused.
+// each naming its element by canonical reference, sent through the
+// controller link.
 #include <cstdint>
 
 #include "platform/AnsiString.h"
@@ -15,11 +15,4 @@ class StatusWriteLink {
   // The low 16 bits, or all 32, of value; true when the controller took it.
   virtual bool WriteRegister(const AnsiString& ref, uint16_t value) = 0;
   virtual bool WriteRegister32(const AnsiString& ref, uint32_t value) = 0;
-};
-
-class RefusingWriteLink final : public StatusWriteLink {
- public:
-  int SendBitControl(const AnsiString&, char) override { return 0; }
-  bool WriteRegister(const AnsiString&, uint16_t) override { return false; }
-  bool WriteRegister32(const AnsiString&, uint32_t) override { return false; }
 };
