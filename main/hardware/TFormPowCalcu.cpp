@@ -17,6 +17,7 @@
 
 #include "frame/ActionUpdater.h"
 #include "frame/ModalHook.h"
+#include "frame/NamedControls.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleDatabase.h"
 #include "hardware/DatabaseListing.h"
@@ -28,6 +29,8 @@
 TFormPowCalcu* FormPowCalcu = nullptr;
 
 namespace {
+
+using named_controls::NewLabel;
 
 constexpr int kFirstTitle = 1190;  // 1190-1199: the column titles
 constexpr int kMainUnitItem = 8;   // the main unit shown at creation
@@ -98,12 +101,6 @@ class MarkDelegate : public QStyledItemDelegate {
  private:
   const TFormPowCalcu& form_;
 };
-
-QLabel* NewLabel(QWidget* owner, const char* name, const char* caption) {
-  auto* label = new QLabel(QString::fromUtf8(caption), owner);
-  label->setObjectName(name);
-  return label;
-}
 
 }  // namespace
 

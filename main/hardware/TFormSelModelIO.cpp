@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "frame/NamedControls.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleDatabase.h"
 #include "hardware/FontColour.h"
@@ -18,6 +19,9 @@
 TFormSelModelIO* FormSelModelIO = nullptr;
 
 namespace {
+
+using named_controls::NewButton;
+using named_controls::NewLabel;
 
 constexpr unsigned short kSizeOnly = 2;
 
@@ -39,18 +43,6 @@ class DropDownComboBox : public QComboBox {
     QComboBox::showPopup();
   }
 };
-
-QLabel* NewLabel(QWidget* owner, const char* name, const char* caption) {
-  auto* label = new QLabel(QString::fromUtf8(caption), owner);
-  label->setObjectName(name);
-  return label;
-}
-
-QPushButton* NewButton(QWidget* owner, const char* name, const char* caption) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), owner);
-  button->setObjectName(name);
-  return button;
-}
 
 // The items of a box replaced, its text kept as it is.
 void Refill(QComboBox* box, const std::vector<AnsiString>& items) {

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "frame/NamedControls.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleDatabase.h"
 #include "hardware/DatabaseListing.h"
@@ -21,6 +22,9 @@
 TFormSetModul* FormSetModul = nullptr;
 
 namespace {
+
+using named_controls::NewButton;
+using named_controls::NewLabel;
 
 constexpr int kCaptionAddModule = 4465;
 constexpr int kMsgSecondBoard = 4466;
@@ -44,18 +48,6 @@ class NameItemDelegate : public QStyledItemDelegate {
  private:
   const TFormSetModul& form_;
 };
-
-QLabel* NewLabel(QWidget* owner, const char* name, const char* caption) {
-  auto* label = new QLabel(QString::fromUtf8(caption), owner);
-  label->setObjectName(name);
-  return label;
-}
-
-QPushButton* NewButton(QWidget* owner, const char* name, const char* caption) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), owner);
-  button->setObjectName(name);
-  return button;
-}
 
 std::vector<AnsiString> ProjectModules() {
   std::vector<AnsiString> names;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
+#include "frame/NamedControls.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
 #include "tvwin/BtnPanel.h"
@@ -14,14 +15,10 @@
 
 namespace {
 
+using named_controls::NewLabel;
+
 constexpr TColor kValid = 0x008000;
 constexpr TColor kInvalid = 0x0000FF;
-
-QLabel* NewLabel(QWidget* parent, const char* name, const char* caption) {
-  auto* label = new QLabel(QString::fromUtf8(caption), parent);
-  label->setObjectName(name);
-  return label;
-}
 
 // Typed letters become upper case, the caret staying where it was.
 void KeepUpperCase(QLineEdit* edit) {
