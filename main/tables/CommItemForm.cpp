@@ -130,11 +130,16 @@ QWidget* TFormCommItem::FieldOf(ItemField field) const {
 }
 
 void TFormCommItem::TvBtnPanelOkClick() {
+  // The checks run again: station 0 of a read turns the command into a write.
+  EditStationChange();
+  EditLenChange();
+  EditMasterChange(EditMaster);
+  EditMasterChange(EditServant);
   const LinkItemTexts texts = Texts();
   const ItemFault fault = Check(texts);
   if (fault.field != ItemField::None) {
-    // The check that failed also shows its field red.
-    if (fault.field == ItemField::Length) EditLenChange();
+    // A register master's length check also shows its field red.
+    if (fault.field == ItemField::Length) ColourTableEdit(EditLen, false);
     WarningBox(fault.message, fault.caption);
     FieldOf(fault.field)->setFocus();
     setResult(0);

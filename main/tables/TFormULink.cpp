@@ -309,13 +309,11 @@ void TFormULink::UpdateSelection() {
 void TFormULink::TvBtnPanelOkClick() {
   if (!table_) return;
   UpdateItems();
-  if (words_.size() > table_->MaxSize) {
+  if (words_.size() > table_->MaxSize || !StoreULinkTable(*table_, Fields(), words_)) {
     WarningBox(kRoomWarning, kRoomCaption);
     MemoEdit->setFocus();
     setResult(0);
-    return;
   }
-  StoreULinkTable(*table_, Fields(), words_);
 }
 
 void TFormULink::ActionSetupExecute() {

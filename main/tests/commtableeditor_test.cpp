@@ -181,15 +181,19 @@ TEST_F(CommTables, StationZeroIsAWriteAndAReadCannotStoreIt) {
     EXPECT_EQ(Colour(d.EditStation), kGreen);
     Choose(d.ComboBoxCommand, 0);
     Click(d.TvBtnPanel->OkButton());
-    EXPECT_TRUE(d.isVisible()) << "a read from station 0 is refused";
-    EXPECT_EQ(d.EditStation->text(), "0");
-    Click(d.TvBtnPanel->CancelButton());
   });
   Click(e.BitBtnAdd);
-  EXPECT_EQ(e.ListView->topLevelItemCount(), 0);
+  ASSERT_EQ(e.ListView->topLevelItemCount(), 1);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Row(e.ListView, 0), (QStringList{"0", Text(7127), "0", "X0", "->", "X0", "1"}))
+      << "stored as a write";
+
+  Next<TFormLinkItem>({0, "256", "1", "X0", "X0"}, [](TFormLinkItem& d) { EXPECT_TRUE(d.isVisible()); });
+  Click(e.BitBtnAdd);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, Text(7089));
   EXPECT_EQ(boxes[0].caption, Text(7128));
+  EXPECT_EQ(e.ListView->topLevelItemCount(), 1);
 }
 
 TEST_F(CommTables, MasterAndSlaveMustBeOfOneFamily) {
@@ -197,7 +201,7 @@ TEST_F(CommTables, MasterAndSlaveMustBeOfOneFamily) {
   auto& e = Open<TFormLinkCommand>(t);
   Next<TFormLinkItem>({0, "1", "1", "X0", "R0"}, [](TFormLinkItem& d) {
     EXPECT_TRUE(d.isVisible());
-    EXPECT_TRUE(d.EditMaster->hasFocus());
+    EXPECT_EQ(d.focusWidget(), d.EditMaster);
   });
   Click(e.BitBtnAdd);
   ASSERT_EQ(boxes.size(), 1u);
@@ -280,7 +284,7 @@ TEST_F(ResultViews, ResultCodesAndCommandCodesByKind) {
       {ttLinkTable, 8, 0x0201, 0x0344, {Text(6100), "02H", Text(6112)}, 4, Text(6191)},
       {ttLinkTable, 8, 0x0C00, 0x0399, {Text(6100), "0cH", ""}, 4, ""},
       {ttHSLinkTable, 8, 0x0200, 0x0344, {Text(6100), "02H", Text(6132)}, 1, ""},
-      {ttMBus, 7, 0x0100, 0x0710, {Text(6100), "01H", Text(6151)}, 4, Text(6194)},
+      {ttMBus, 7, 0x0100, 0x0310, {Text(6100), "01H", Text(6151)}, 4, Text(6194)},
       {ttULink, 7, 0x0200, 0, {Text(6100), "02H", Text(6202)}, 1, ""},
       {ttULink, 7, 0x0100, 0, {Text(6100), "01H", ""}, 1, ""},
       {ttULink, 7, 0x0C00, 0, {Text(6100), "0cH", ""}, 1, ""},
@@ -529,7 +533,7 @@ TEST_F(CommTables, TypedCodesAndMessageBecomeTheTableWords) {
   EXPECT_EQ(Colour(e.EditEnd), kRed);
   Retype(e.EditEnd, "3");
   Click(e.TvBtnPanel->OkButton());
-  EXPECT_EQ(e.result(), QDialog::Accepted);
+  EXPECT_EQ(e.result(), QDialog::Accepted) << (boxes.empty() ? QString() : boxes[0].text).toStdString();
   EXPECT_EQ(RecordWords(t->Data), (Words{1, 0x0203, 2, 0x41, 0x42}));
 
   // The typed texts come back from Source as they were.
@@ -556,7 +560,7 @@ TEST_F(CommTables, SelectedRowsShowCountSumAndCrc) {
   StoreRecordWords(t->Data, {0, 0, 6, 1, 3, 0, 0, 0, 1});
   auto& e = Open<TFormULink>(t);
   QTableWidget* grid = e.StringGrid;
-  grid->scrollToItem(grid->item(9, 1));
+  e.resize(800, 900);
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 1)).center());
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                     grid->visualItemRect(grid->item(9, 1)).center());
@@ -568,6 +572,7 @@ TEST_F(CommTables, SelectedRowsShowCountSumAndCrc) {
 TEST_F(CommTables, AMessagePastTheTableIsRefused) {
   TTableInf* t = NewTable(ttULink, 5);  // room for two bytes
   auto& e = Open<TFormULink>(t);
+  const Words before = RecordWords(t->Data);
   e.MemoEdit->setFocus();
   QTest::keyClicks(e.MemoEdit, "1,2,3");
   EXPECT_EQ(Colour(e.MemoEdit), kRed);
@@ -576,7 +581,7 @@ TEST_F(CommTables, AMessagePastTheTableIsRefused) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, Text(7097));
   EXPECT_EQ(boxes[0].caption, Text(7050));
-  EXPECT_EQ(StreamSize(t->Data), 0) << "nothing stored";
+  EXPECT_EQ(RecordWords(t->Data), before) << "nothing stored";
   QTest::keyClick(e.MemoEdit, Qt::Key_Backspace);
   QTest::keyClick(e.MemoEdit, Qt::Key_Backspace);
   EXPECT_EQ(Colour(e.MemoEdit), kGreen);

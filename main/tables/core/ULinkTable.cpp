@@ -48,7 +48,9 @@ ULinkFields FieldsFromData(const std::vector<uint16_t>& w) {
   f.start = Format("%u", unsigned(w[1] >> 8));
   f.end = Format("%u", unsigned(w[1] & 0xFF));
   if (w.size() < 3) return f;
-  const size_t end = std::min(w.size(), size_t(kULinkHeadWords) + w[2]);
+  // The editor holds at most kULinkMaxBytes message bytes.
+  const size_t end =
+      std::min({w.size(), size_t(kULinkHeadWords) + w[2], size_t(kULinkHeadWords + kULinkMaxBytes)});
   for (size_t i = kULinkHeadWords; i < end; ++i) f.message += Format("%u,", unsigned(w[i]));
   return f;
 }
@@ -92,15 +94,20 @@ ULinkFields LoadULinkFields(const TTableInf& table) {
   return fields;
 }
 
-void StoreULinkTable(TTableInf& table, const ULinkFields& fields, const std::vector<uint16_t>& words) {
-  StoreRecordWords(table.Data, words);
+bool StoreULinkTable(TTableInf& table, const ULinkFields& fields, const std::vector<uint16_t>& words) {
   TMemoryNode node;
-  WriteWordLE(*node.Stream, uint16_t(fields.mode));
-  node.WriteAnsiString(fields.start);
-  node.WriteAnsiString(fields.end);
-  node.WriteAnsiString(fields.message);
+  try {
+    WriteWordLE(*node.Stream, uint16_t(fields.mode));
+    node.WriteAnsiString(fields.start);
+    node.WriteAnsiString(fields.end);
+    node.WriteAnsiString(fields.message);
+  } catch (const EWriteError&) {
+    return false;
+  }
+  StoreRecordWords(table.Data, words);
   node.PutData(&table.Source, true);
   table.Source.SetPosition(0);
+  return true;
 }
 
 SelectionSummary SummariseBytes(const std::vector<uint8_t>& bytes) {

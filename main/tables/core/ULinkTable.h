@@ -32,8 +32,9 @@ int ULinkMessageBytes(const AnsiString& message, std::vector<uint8_t>& bytes);
 // The fields of Source when valid and whole, else rebuilt from Data (bytes as
 // "65,66,", codes in decimal), else a new table's fields.
 ULinkFields LoadULinkFields(const TTableInf& table);
-// Data := the words; Source := mode and the three texts.
-void StoreULinkTable(TTableInf& table, const ULinkFields& fields, const std::vector<uint16_t>& words);
+// Data := the words; Source := mode and the three texts. False, both streams
+// untouched, for a text too long for its record field.
+bool StoreULinkTable(TTableInf& table, const ULinkFields& fields, const std::vector<uint16_t>& words);
 
 // The byte count, sum modulo 256 and CRC-16 (initial 0xFFFF) of the bytes.
 struct SelectionSummary {

@@ -6,6 +6,7 @@
 
 #include "platform/StringTable.h"
 #include "tables/core/CommResults.h"
+#include "tables/core/RecordFields.h"
 #include "tables/core/TTableInfs.h"
 #include "tables/core/TableType.h"
 #include "tables/core/ULinkTable.h"
@@ -323,6 +324,23 @@ TEST_F(CommTable, ULinkFieldsComeFromSourceOrData) {
   node.Stream->Write("\x01\x00\x02\x00", 4);
   node.PutData(&t.Source, true);
   EXPECT_EQ(LoadULinkFields(t), (ULinkFields{0, "2", "3", "65,66,"}));
+}
+
+TEST_F(CommTable, ULinkRecordsLongerThanTheEditorHoldsAreCut) {
+  Words w = {0, 0, 0xFFFF};
+  w.resize(3 + 5000, 255);
+  StoreRecordWords(t.Data, w);
+  const ULinkFields fields = LoadULinkFields(t);
+  EXPECT_EQ(BuildULinkWords(fields).words.size(), size_t(3 + kULinkMaxBytes));
+  EXPECT_TRUE(StoreULinkTable(t, fields, BuildULinkWords(fields).words));
+
+  // A text too long for its record field stores nothing.
+  const std::vector<uint8_t> data = StreamBytes(t.Data), source = StreamBytes(t.Source);
+  ULinkFields huge;
+  huge.message = AnsiString(70000, '1');
+  EXPECT_FALSE(StoreULinkTable(t, huge, {0, 0, 0}));
+  EXPECT_EQ(StreamBytes(t.Data), data);
+  EXPECT_EQ(StreamBytes(t.Source), source);
 }
 
 TEST(ULinkSelection, CountSumAndCrc) {
