@@ -328,7 +328,7 @@ TEST_F(CommTable, ULinkFieldsComeFromSourceOrData) {
 
 TEST_F(CommTable, ULinkRecordsLongerThanTheEditorHoldsAreCut) {
   Words w = {0, 0, 0xFFFF};
-  w.resize(3 + 5000, 255);
+  w.resize(3 + 5000, 1);
   StoreRecordWords(t.Data, w);
   const ULinkFields fields = LoadULinkFields(t);
   EXPECT_EQ(BuildULinkWords(fields).words.size(), size_t(3 + kULinkMaxBytes));
