@@ -239,9 +239,9 @@ bool TTvPLC::ParseMonitorReply(bool absolute, uint16_t* table, size_t cells, boo
     if (!LinkStrToTypeByOS(ref, type, number, doubleWord, cpuType_)) return fail();
     const ItemForm form = FormOf(type, doubleWord, uint8_t(ref[0]));
     for (int item = 0; item < items; ++item, number += form.step) {
+      TypeToStr(element, type, number);
       uint16_t addr = 0;
       if (!form.ok || at + size_t(form.digits) > end || !TypeToElementAddr(addr, type, number)) return fail();
-      TypeToStr(element, type, number);
       const uint16_t absoluteAddr = addr;
       if (!absolute) {
         if (addr < base) return fail();
