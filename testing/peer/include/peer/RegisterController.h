@@ -106,10 +106,19 @@ struct RegisterController {
     const bool letter = (ref[0] >= 'A' && ref[0] <= 'Z');
     return unsigned(std::strtoul(ref.substr(1).c_str(), nullptr, letter ? 10 : 16));
   }
-  // count words from a reference on, four digits each.
+  // count items from a reference on: a word each, two for a coded 32-bit
+  // form or a bit group with its disabled flags (none disabled), four for a
+  // double group with its flags.
   std::string Run(const std::string& ref, unsigned count) {
+    const unsigned char area = uint8_t(ref[0]);
+    const bool flags = (area >= '4' && area <= '7') || (area >= 't' && area <= 'w');
+    const unsigned width = (area >= 't' && area <= 'w') ? 4 : (flags || area >= 'p') ? 2 : 1;
     std::string data;
-    for (unsigned i = 0; i < count; ++i) data += FakeController::Hex4(words[{ref[0], Number(ref) + i}]);
+    for (unsigned i = 0; i < count; ++i) {
+      const unsigned n = Number(ref) + i * width;
+      for (unsigned k = 0; k < width; ++k)
+        data += flags && k >= width / 2 ? "FFFF" : FakeController::Hex4(words[{ref[0], n + k}]);
+    }
     return data;
   }
 
