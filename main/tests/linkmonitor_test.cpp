@@ -4,6 +4,7 @@
 // round repaints the editors and restarts a visible status page's timer.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
+#include "editor/core/EditConfig.h"
 #include "link/LinkTransports.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "peer/ControllerPeer.h"
@@ -63,8 +65,11 @@ class LinkMonitor : public FrameTest {
     PLC->RefreshStatus(false);
     ASSERT_TRUE(PLC->StatusValid);
     form->LinkState = 2;
+    // Idle after going online: each clock tick polls a link with nothing outstanding.
+    PLC->XferMode = xmIdle;
   }
   void TearDown() override {
+    EditConfig.SetViewRegData(viewRegData_);
     PLC->CloseLink();
     PLC->SetConnected(false);
     form->SectionList().CloseAll();
@@ -73,11 +78,16 @@ class LinkMonitor : public FrameTest {
     FrameTest::TearDown();
   }
 
+  // The main unit in an editor window showing register values (F11).
   TFormLadderEdit& OpenMain() {
     TTvSectionList& list = form->SectionList();
     list.ShowSection(PLC->MainSections.Objects(0));
     TFormLadderEdit* window = list.Windows.front();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    QApplication::setActiveWindow(form.get());
+    window->setFocus();
+    if (!EditConfig.ViewRegData) QTest::keyClick(window, Qt::Key_F11);
+    EXPECT_TRUE(EditConfig.ViewRegData);
     return *window;
   }
 
@@ -86,6 +96,9 @@ class LinkMonitor : public FrameTest {
       std::make_shared<peer::RegisterController>(controller);
   std::unique_ptr<peer::ControllerPeer> peer;
   std::unique_ptr<TQuillon> form;
+
+ private:
+  bool viewRegData_ = EditConfig.ViewRegData;
 };
 
 TEST_F(LinkMonitor, AnEditorsRegisterReachesItsCell) {
@@ -104,7 +117,8 @@ TEST_F(LinkMonitor, ARoundsEndRestartsAVisibleStatusPage) {
   TFormDockStatusPage& page = form->StatusPageForm();
   page.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-  OpenMain();
+  TFormLadderEdit& window = OpenMain();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.MonitorRefs.IndexOf("R100") >= 0; }, 3000));
   page.TimerRefresh->stop();
   ASSERT_TRUE(PLC->SendMonitorRequest());
   EXPECT_TRUE(QTest::qWaitFor([&] { return page.TimerRefresh->isActive(); }, 3000));
