@@ -1,6 +1,7 @@
 #include "frame/MainFormHost.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -15,6 +16,7 @@
 #include "link/BusyKeyFilter.h"
 #include "link/LinkTransports.h"
 #include "model/TTvPLC.h"
+#include "monitor/TFormDockStatusPage.h"
 #include "tvutil/MsgBox.h"
 
 MainFormHost::MainFormHost(TQuillon& form) : form_(form) {
@@ -151,6 +153,18 @@ bool MainFormHost::DebugMode() const { return form_.DebugMode; }
 bool MainFormHost::BlockOperationRunning() const { return form_.BlockDeleteMarks || form_.BlockImporting; }
 
 void MainFormHost::SetRunPopup(bool run) { form_.SectionList().SetRunPopup(run); }
+
+void MainFormHost::SetGauge(bool visible, int position) {
+  if (form_.Gauge == nullptr) return;
+  form_.Gauge->setValue(position);
+  form_.Gauge->setVisible(visible);
+}
+
+void MainFormHost::MonitorRoundDone() {
+  form_.SectionList().RefreshAll(false);
+  // A page window not made yet has nothing to refresh.
+  if (FormDockStatusPage != nullptr) FormDockStatusPage->MonitorPassDone();
+}
 
 LinkTransports& MainFormHost::Transports() {
   if (!transports_) {

@@ -74,6 +74,10 @@ class MainFormHost : public ModelNotices,
   bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
   bool IsUnknownOemModule(const AnsiString&) const override { return false; }
   const std::vector<AnsiString>& TraceLines() const { return traceLines_; }
+  // The status bar's gauge; the end of a monitoring round repaints every
+  // editor and lets a visible status page refresh.
+  void SetGauge(bool visible, int position) override;
+  void MonitorRoundDone() override;
 
   // The RUN guard's dialogs. Until the form has TFormRunEditMode, a running
   // controller keeps its program: the choice is Cancel.
