@@ -305,7 +305,7 @@ void EarlyIoConfigForm::ShowListTab() {
   counter_ = TabCounter();
   PrepareTab();
   const iocfg::ModeList modes = Modes();
-  FillModes(modes, iocfg::ModeItemOfKind(modes, GetHSCTMode(block_.data(), Inputs(), counter_)));
+  FillModes(modes, iocfg::ModeItemOfKind(modes, iocfg::ShownCounterKind(block_.data(), Inputs(), counter_)));
   ComboBoxHSCModeChange(ComboBoxHSCMode);
   if (ComboBoxHSCMode->isVisible()) ComboBoxHSCMode->setFocus();
   loading_ = false;

@@ -13,6 +13,27 @@ unsigned char KindOfItem(ModeList list, int item) {
   return item >= 0 && size_t(item) < list.size() ? list[size_t(item)].kind : (unsigned char)ckNone;
 }
 
+unsigned char ShownCounterKind(unsigned char* block, int count, int n) {
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* b = GetXDefPoint(block, i);
+    if (!b || !IsCounterByte(*b) || (*b >> 3 & 7) != n) continue;
+    switch (*b & 0x47) {
+      case 1:
+      case 2:
+        return ckAB;
+      case 5:
+      case 6:
+        return ckUD;
+      case 0x41:
+      case 0x42:
+        return ckPR;
+      default:
+        break;
+    }
+  }
+  return GetHSCTMode(block, count, n);
+}
+
 int PictureOfKind(int kind) {
   if (kind == ckPR) return 2;
   if (kind == ckAB) return 4;

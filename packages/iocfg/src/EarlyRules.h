@@ -45,6 +45,11 @@ inline constexpr ModeItem kModesABUDPR[]  = {{str::kModeAB, ckAB}, {str::kModeUD
 int ModeItemOfKind(ModeList list, int kind);
 // The kind an item makes; none for no item or one past the list.
 unsigned char KindOfItem(ModeList list, int item);
+// The kind the dialogs show for counter n: that of its first count input
+// (A/B, UP/DN, PLS/DIR), so a mask or clear input on a lower input doesn't
+// make a U/D or P/R counter read as A/B; GetHSCTMode's answer when only a
+// mask or clear input serves it.
+unsigned char ShownCounterKind(unsigned char* block, int count, int n);
 // The mode picture (ModePicture) of a kind: U/D 0, P/R 2, A/B 4; 0 for none.
 int PictureOfKind(int kind);
 

@@ -144,7 +144,7 @@ void TFormIOConfigMC3::TabControlHSCChange(QObject*) {
     FillTypes(ComboBoxHSCType, {iocfg::str::kHardwareCounter, iocfg::str::kHardwareTimer},
               counts ? iocfg::kTypeCounter : iocfg::kTypeTimer);
   } else if (n < kHardwareCounters) {
-    const bool software = (c & 0x0F) == 0x0F && GetHSCTMode(BlockCopy(), Inputs(), n) != ckNone;
+    const bool software = (c & 0x0F) == 0x0F && iocfg::ShownCounterKind(BlockCopy(), Inputs(), n) != ckNone;
     FillTypes(ComboBoxHSCType,
               {iocfg::str::kHardwareCounter, iocfg::str::kHardwareTimer, iocfg::str::kSoftwareCounter},
               !counts    ? iocfg::kTypeTimer
@@ -165,7 +165,7 @@ void TFormIOConfigMC3::ComboBoxHSCTypeChange(QObject*) {
   const int n = counter_;
   const unsigned char c = GetHSCTCode(BlockCopy(), n);
   const int type = Item(ComboBoxHSCType);
-  const int softwareItem = iocfg::SoftwareModeItem(GetHSCTMode(BlockCopy(), Inputs(), n));
+  const int softwareItem = iocfg::SoftwareModeItem(iocfg::ShownCounterKind(BlockCopy(), Inputs(), n));
   const auto fillSoftware = [this, softwareItem] {
     FillModes({iocfg::str::kModeUD, iocfg::str::kModePR, iocfg::str::kModeAB, iocfg::str::kNotUsed},
               softwareItem);

@@ -36,6 +36,29 @@ TEST(EarlyRules, ModeListsShowTheKindTheInputsDefine) {
   EXPECT_EQ(PictureOfKind(ckAB), 4);
 }
 
+// A mask or clear input below the count inputs doesn't change the kind shown.
+TEST(EarlyRules, ShownKindFollowsTheCountInputs) {
+  struct Case {
+    const char* name;
+    std::initializer_list<std::pair<int, unsigned char>> inputs;  // input, byte
+    int kind;
+  };
+  const Case cases[] = {
+      {"none", {}, ckNone},
+      {"U/D, MSK below", {{1, 3 * 8 + 3}, {6, 3 * 8 + 5}}, ckUD},
+      {"P/R, CLR below", {{0, 3 * 8 + 4}, {2, 3 * 8 + 0x42}}, ckPR},
+      {"A/B", {{4, 3 * 8 + 1}, {5, 3 * 8 + 2}}, ckAB},
+      {"MSK alone", {{7, 3 * 8 + 3}}, ckAB},
+      {"other counters and interrupts", {{0, 0x80}, {1, 2 * 8 + 5}, {2, 3 * 8 + 6}}, ckUD},
+      {"beyond the count", {{9, 3 * 8 + 5}}, ckNone},
+  };
+  for (const Case& k : cases) {
+    unsigned char block[256] = {};
+    for (auto [input, b] : k.inputs) *GetXDefPoint(block, input) = b;
+    EXPECT_EQ(ShownCounterKind(block, 8, 3), k.kind) << k.name;
+  }
+}
+
 // The OK bytes from the item indexes of the boxes; -1 is a box without an item.
 TEST(EarlyRules, OkBytesFromTheBoxes) {
   struct Hsc {
