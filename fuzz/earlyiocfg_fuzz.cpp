@@ -38,7 +38,8 @@ void CheckKinds(unsigned char* block) {
     for (int n = 0; n < 8; ++n) {
       const unsigned char kind = ShownCounterKind(block, count, n);
       if (kind > ckPR) fuzz::Fail("a counter kind out of range", std::to_string(kind));
-      if (kind != ckNone && !ServesCounter(block, count, n)) fuzz::Fail("a kind for a counter without inputs", "");
+      if (kind != ckNone && !ServesCounter(block, count, n))
+        fuzz::Fail("a kind for a counter without inputs", "");
       for (ModeList list : lists) {
         const int item = ModeItemOfKind(list, kind);
         if (item < 0 || size_t(item) >= list.size()) fuzz::Fail("a kind selects no item", "");
@@ -55,11 +56,13 @@ void CheckBoxes(const unsigned char* block, int a, int b, int c, int d) {
   if (PsoModeByte(pso) != block[kPsoMode]) fuzz::Fail("the pulse outputs don't store what they load", "");
   const unsigned char f = block[kFilterFreq];
   const unsigned char stored = FilterFreqByte(FilterItem(f));
-  if (stored != (f >= 1 && f <= 7 ? f : 0xFF)) fuzz::Fail("the filter stores another frequency", std::to_string(f));
+  if (stored != (f >= 1 && f <= 7 ? f : 0xFF))
+    fuzz::Fail("the filter stores another frequency", std::to_string(f));
   const unsigned char flags = block[kHscFlags];
   const unsigned char mc3 = Mc3HscFlags(flags, a, b, c);
   if ((mc3 & 0x8F) != ((flags & 0x0F) | 0x80)) fuzz::Fail("HscFlags lost its counter bits", "");
-  if (Mc3HscFlags(flags, PolarityItem(flags, 5), PolarityItem(flags, 6), PolarityItem(flags, 4)) != (flags | 0x80))
+  if (Mc3HscFlags(flags, PolarityItem(flags, 5), PolarityItem(flags, 6), PolarityItem(flags, 4)) !=
+      (flags | 0x80))
     fuzz::Fail("the polarities don't store what they load", "");
   if ((Ma3HscFlags(a, b, c) & 0x8F) != 0x8F) fuzz::Fail("MA3 HscFlags without its fixed bits", "");
   const int sense[4] = {a, b, c, d};

@@ -203,6 +203,21 @@ TEST(EarlyFrame, ASecondActivationChangesNothing) {
   }
 }
 
+TEST(EarlyFrame, SizeAndColumnWidthsKeptPerDialog) {
+  Block block = EarlyBlock();
+  {
+    auto form = OpenEarly<TFormIOConfigMC2>(block);
+    form->resize(733, 470);
+    form->ListView->setColumnWidth(0, 57);
+  }
+  auto again = OpenEarly<TFormIOConfigMC2>(block);
+  EXPECT_EQ(again->size(), QSize(733, 470));
+  EXPECT_EQ(again->ListView->columnWidth(0), 57);
+  auto other = OpenEarly<TFormIOConfigMA2>(block);  // keyed by the form's name
+  EXPECT_NE(other->size(), QSize(733, 470));
+  EXPECT_EQ(other->ListView->columnWidth(0), 48);
+}
+
 TEST(Ma2, UpDownCountersOnly) {
   Block block = EarlyBlock();
   auto form = OpenEarly<TFormIOConfigMA2>(block);
