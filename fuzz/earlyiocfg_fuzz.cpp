@@ -8,7 +8,7 @@
 // Contracts: reading never changes the block; the kind shown is 0-3 and, when
 // not 0, is the kind of a count, mask or clear input of that counter; every
 // kind selects an item of each mode list; a loaded box stored again gives the
-// loaded byte (the filter frequency: 1-7 themselves, anything else 255); the
+// loaded byte (the filter frequency: its low three bits, 255 for 512K); the
 // OK bytes set only their own bits.
 #include <cstring>
 #include <string>
