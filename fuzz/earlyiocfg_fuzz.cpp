@@ -56,8 +56,9 @@ void CheckBoxes(const unsigned char* block, int a, int b, int c, int d) {
   if (PsoModeByte(pso) != block[kPsoMode]) fuzz::Fail("the pulse outputs don't store what they load", "");
   const unsigned char f = block[kFilterFreq];
   const unsigned char stored = FilterFreqByte(FilterItem(f));
-  if (stored != (f >= 1 && f <= 7 ? f : 0xFF))
-    fuzz::Fail("the filter stores another frequency", std::to_string(f));
+  // A byte other than 255 loads as its low three bits; 0 selects 512K.
+  const unsigned char want = f == 0xFF || (f & 7) == 0 ? 0xFF : (unsigned char)(f & 7);
+  if (stored != want) fuzz::Fail("the filter stores another frequency", std::to_string(f));
   const unsigned char flags = block[kHscFlags];
   const unsigned char mc3 = Mc3HscFlags(flags, a, b, c);
   if ((mc3 & 0x8F) != ((flags & 0x0F) | 0x80)) fuzz::Fail("HscFlags lost its counter bits", "");
