@@ -41,6 +41,8 @@ class TFormPreview : public QDialog {
   void pbxViewPaint();
   void tmrPaintTimer();
   void UpdateActions();
+  // Draws the current page framed at its place in the view with painter.
+  void DrawPage(QPainter& painter);
 
   QMenuBar* mmMain;
   QToolBar* tlbMain;
@@ -60,7 +62,6 @@ class TFormPreview : public QDialog {
   void actPrintSetupExecute();
   void StepZoom(int step);
   DeviceMetrics Metrics() const;
-  void DrawPage(QPainter& painter);
 
   TTvReportEx* report_ = nullptr;  // not owned
   int page_ = 0;
