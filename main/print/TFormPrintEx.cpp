@@ -100,7 +100,7 @@ TFormPrintEx::TFormPrintEx(QWidget* owner) : QDialog(owner), Report(std::make_un
   BuildOptionPages();
   BuildFormatPage();
   BuildButtons();
-  resize(640, 480);
+  resize(780, 500);
   LoadSettings();
   RefreshFontTexts();
   UpdateActions();
@@ -255,7 +255,7 @@ void TFormPrintEx::BuildButtons() {
   TvBtnPanel->SetOkCaption(ToGbk(QString::fromUtf8("打印")));
   TvBtnPanel->SetCancelCaption(ToGbk(QString::fromUtf8("取消")));
   TvBtnPanel->OnOkClick = [this](QObject*) { TvBtnPanelOkClick(); };
-  TvBtnPanel->setFixedHeight(TvBtnPanel->height());
+  TvBtnPanel->setFixedSize(TvBtnPanel->size());
 
   auto* top = new QHBoxLayout;
   top->addWidget(PageControl, 3);
