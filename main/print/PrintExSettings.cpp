@@ -44,20 +44,23 @@ constexpr StoredBox kStoredBoxes[] = {
 struct StoredMargin {
   const char* name;
   int TTvPrinter::*margin;
+  int side;  // of GetMarginRange
   int fallback;
 };
 constexpr StoredMargin kStoredMargins[] = {
-  {"TopMargin",    &TTvPrinter::MarginTop,    20},
-  {"BottomMargin", &TTvPrinter::MarginBottom, 20},
-  {"LeftMargin",   &TTvPrinter::MarginLeft,   8},
-  {"RightMargin",  &TTvPrinter::MarginRight,  8},
+  {"TopMargin",    &TTvPrinter::MarginTop,    1, 20},
+  {"BottomMargin", &TTvPrinter::MarginBottom, 2, 20},
+  {"LeftMargin",   &TTvPrinter::MarginLeft,   3, 8},
+  {"RightMargin",  &TTvPrinter::MarginRight,  4, 8},
 };
 // clang-format on
 
-int LoadedInteger(const char* name, int fallback) {
-  int value = fallback;
-  Reg.LoadInteger(kSection, name, value);
-  return value;
+// A stored margin outside what the page allows gives the default.
+int LoadedMargin(const TTvPrinter& p, const StoredMargin& m) {
+  int value = m.fallback, min = 0, max = 0;
+  Reg.LoadInteger(kSection, m.name, value);
+  p.GetMarginRange(m.side, min, max);
+  return value >= min && value <= max ? value : m.fallback;
 }
 
 // A stored page-number format is used only when it fits its type; anything
@@ -80,7 +83,7 @@ void TFormPrintEx::LoadSettings() {
   RBStatusRef->setChecked(statusRef);
   RBStatusComment->setChecked(!statusRef);
   TTvPrinter& p = *Report->Printer;
-  for (const StoredMargin& m : kStoredMargins) p.*m.margin = LoadedInteger(m.name, m.fallback);
+  for (const StoredMargin& m : kStoredMargins) p.*m.margin = LoadedMargin(p, m);
   p.SetMargins(p.MarginLeft, p.MarginTop, p.MarginRight, p.MarginBottom);
   TPaintHeader& h = Report->Header;
   int option = h.Option;

@@ -212,6 +212,23 @@ TEST_F(PrintDialog, StoredPageFormatIsGuarded) {
   }
 }
 
+TEST_F(PrintDialog, StoredMarginsOutsideThePageGiveTheDefaults) {
+  delete form;
+  form = nullptr;
+  Reg.SaveInteger("\\Printer", "TopMargin", -5);
+  Reg.SaveInteger("\\Printer", "BottomMargin", 100000);
+  Reg.SaveInteger("\\Printer", "LeftMargin", 15);
+  Reg.SaveString("\\Printer", "RightMargin", "junk");
+  Create();
+  const TTvPrinter& p = *form->Report->Printer;
+  EXPECT_EQ(p.MarginTop, 20);
+  EXPECT_EQ(p.MarginBottom, 20);
+  EXPECT_EQ(p.MarginLeft, 15);
+  EXPECT_EQ(p.MarginRight, 8);
+  EXPECT_GT(p.WidthPx, 0);
+  EXPECT_GT(p.HeightPx, 0);
+}
+
 TEST_F(PrintDialog, ListsShowThePrintListByKindWithCategoriesAndImages) {
   Fill();
   const int counts[] = {2, 17, 2, 1, 7};
