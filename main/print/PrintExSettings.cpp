@@ -105,7 +105,7 @@ void TFormPrintEx::LoadSettings() {
   Reg.LoadForm(this, 2);
 }
 
-void TFormPrintEx::SaveSettings() const {
+void TFormPrintEx::SaveSettings() {
   for (const StoredBox& s : kStoredBoxes) Reg.SaveBoolean(kSection, s.name, (this->*s.box)->isChecked());
   Reg.SaveBoolean(kSection, "StatusRef", RBStatusRef->isChecked());
   const TTvPrinter& p = *Report->Printer;
@@ -119,7 +119,7 @@ void TFormPrintEx::SaveSettings() const {
   Reg.SaveInteger(kSection, "HeaderPageNumLoc", h.PageNumLoc);
   for (size_t i = 0; i < Report->Fonts.size(); ++i)
     Reg.SaveFont(kSection, Format("Font_%d", int(i)), &Report->Fonts[i]);
-  Reg.SaveForm(const_cast<TFormPrintEx*>(this), 2);
+  Reg.SaveForm(this, 2);
 }
 
 void TFormPrintEx::RefreshFontTexts() {

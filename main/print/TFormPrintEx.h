@@ -87,7 +87,7 @@ class TFormPrintEx : public QDialog {
   void BuildButtons();
   QWidget* SelectionPage(int kind, QWidget* options);
   void LoadSettings();
-  void SaveSettings() const;
+  void SaveSettings();
   PrintChoices Choices() const;
   QTreeWidgetItem* NewEntry(TPrintListItem* item) const;
   void InsertSorted(QTreeWidget* list, QTreeWidgetItem* entry) const;
