@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "editor/EditorFileDialogs.h"
 #include "frame/ModalHook.h"
@@ -39,6 +40,8 @@ QString DumpCaption() {
 
 // A date-time stamp in the user's short date and a full time of day.
 std::string LocalDateText(double days) {
+  // A stamp from a damaged ring gets the plain text's verdict.
+  if (!std::isfinite(days) || days < 0 || days > 2958466.0) return link_trace::DefaultDateText(days);
   const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
   const QDateTime at = base.addMSecs(qint64(days * 86400000.0 + 0.5));
   const QLocale locale;

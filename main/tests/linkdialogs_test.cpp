@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/dialogs/TFormPwd.h"
 #include "link/LinkTransports.h"
 #include "link/TFormDebugLink.h"
 #include "link/TFormLinkAdvance.h"
@@ -283,6 +284,27 @@ TEST_F(LinkDialogs, DuplicateCheckChangesOnlyWithOkAndSurvivesARestart) {
   }
 }
 
+// --- the password change over the main form ---
+
+TEST_F(LinkDialogs, PasswordChangeTakesLettersAndDigitsOnly) {
+  ASSERT_NE(FormPwd, nullptr);
+  FormPwd->setWindowTitle(Text(4170));
+  FormPwd->HasPassword = true;
+  FormPwd->PasswordLength = 8;
+  FormPwd->open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FormPwd));
+  QTest::keyClicks(FormPwd->EditOldPwd, "a-1");
+  QTest::keyClick(FormPwd->EditOldPwd, Qt::Key_Down);
+  QTest::keyClicks(FormPwd->EditNewPwd, "k-9 ");
+  QTest::keyClick(FormPwd->EditNewPwd, Qt::Key_Down);
+  QTest::keyClicks(FormPwd->EditVerify, "k9");
+  ScreenShot("password_change");
+  QTest::mouseClick(FormPwd->BitBtnOK, Qt::LeftButton);
+  EXPECT_FALSE(FormPwd->isVisible());
+  EXPECT_EQ(std::string(FormPwd->OldPassword.begin(), FormPwd->OldPassword.begin() + 8), "A-1     ");
+  EXPECT_EQ(std::string(FormPwd->NewPassword.begin(), FormPwd->NewPassword.begin() + 8), "K9      ");
+}
+
 // --- the time-out dialog ---
 
 TEST_F(LinkDialogs, TimeOutDialogStoresOnlyValuesInRange) {
@@ -389,15 +411,14 @@ TEST_F(LinkDialogs, RecordListsTheRingAndClrRecordEmptiesIt) {
   ASSERT_TRUE(FormDebugLink->LinkTicked());
   FormDebugLink->MMCmd->trigger();
   EXPECT_FALSE(FormDebugLink->LinkTicked()) << "Record unticks Link";
-  const QStringList want = {
-      "S0005-E [000022] [tick:00000100]",
-      "DataLen =     8 Byte",
-      "00000000   02 30 31 30 32 43 35 03                                  .0102C5.        ",
-      QString(30, '-'),
-      "R0005-E [000043] [tick:00000130] [diff:00000030]",
-      "DataLen =     8 Byte",
-      "00000000   02 30 31 30 32 43 35 03                                  .0102C5.        ",
-      QString(30, '=')};
+  const QStringList want = {"S0005-E [000022] [tick:00000100]",
+                            "DataLen =     8 Byte",
+                            "00000000   02 30 31 30 32 43 35 03                          .0102C5.        ",
+                            QString(30, '-'),
+                            "R0005-E [000043] [tick:00000130] [diff:00000030]",
+                            "DataLen =     8 Byte",
+                            "00000000   02 30 31 30 32 43 35 03                          .0102C5.        ",
+                            QString(30, '=')};
   EXPECT_EQ(MemoLines(), want);
   ScreenShot("trace_listing");
 

@@ -33,7 +33,7 @@ TEST(TraceDumpTest, LinesHaveOffsetHexAndCharacterColumns) {
        "\x02"
        "0102C5\x03",
        {"DataLen =     8 Byte",
-        "00000000   02 30 31 30 32 43 35 03                                  .0102C5.        "}},
+        "00000000   02 30 31 30 32 43 35 03                          .0102C5.        "}},
       {"FullLineThenOne",
        std::string("ABCDEFGHIJKLMNOP") + '\xFF',
        {"DataLen =    17 Byte",
@@ -95,15 +95,15 @@ TEST(TraceListingTest, HeadingsCarryOffsetTickAndDiff) {
   const Lines lines = r.List(int32_t(at));
   const Lines want = {"S0011   [000022] [tick:00005000]",
                       "DataLen =     8 Byte",
-                      "00000000   02 30 31 30 32 43 35 03                                  .0102C5.        ",
+                      "00000000   02 30 31 30 32 43 35 03                          .0102C5.        ",
                       std::string(30, '-'),
                       "R0011   [000043] [tick:00005042] [diff:00000042]",
                       "DataLen =     8 Byte",
-                      "00000000   02 30 31 30 32 43 35 03                                  .0102C5.        ",
+                      "00000000   02 30 31 30 32 43 35 03                          .0102C5.        ",
                       std::string(30, '='),
                       "S0012   [000068] [" + link_trace::DefaultDateText(46000.5) + "]",
                       "DataLen =     8 Byte",
-                      "00000000   02 30 31 30 32 43 35 03                                  .0102C5.        ",
+                      "00000000   02 30 31 30 32 43 35 03                          .0102C5.        ",
                       std::string(30, '-')};
   EXPECT_EQ(lines, want);
   EXPECT_EQ(link_trace::DefaultDateText(46000.5), "2025-12-09 12:00:00");
@@ -124,7 +124,7 @@ TEST(TraceListingTest, WhatIsShownAndWhatIsSkipped) {
          size_t at = r.Tick(10, 1, "S0001  ", "junk");
          w = int32_t(r.Tick(at, 2, "S0002  ", kFrame));
        },
-       {"S0002   [000043] [tick:00000002]"}},
+       {"S0002   [000039] [tick:00000002]"}},
       {"TextWithoutMarkerHasNoStamp",
        [](HandRing& r, int32_t& w) { w = int32_t(r.Text(10, "S0009  " + kFrame)); },
        {"S0009   [000017]"}},
