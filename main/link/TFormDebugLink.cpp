@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -80,6 +81,8 @@ TFormDebugLink::TFormDebugLink(QWidget* owner) : QDialog(owner) {
   Memo->setFont(fixed);
   Memo->setReadOnly(true);
   Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The heading's columns stand over the memo's text.
+  MemoCaption->setContentsMargins(Memo->frameWidth() + int(Memo->document()->documentMargin()), 0, 0, 0);
   auto* all = new QVBoxLayout(this);
   all->setContentsMargins(2, 2, 2, 2);
   all->setSpacing(0);
