@@ -35,7 +35,8 @@ void Run(const uint8_t* data, size_t size) {
       const size_t dumpLines = size_t(length + 15) / 16;
       for (size_t k = 1; k <= dumpLines; ++k) {
         if (i + k >= lines.size()) fuzz::Fail("dump shorter than its length", l);
-        if (lines[i + k].size() != size_t(link_trace::kDumpLineWidth)) fuzz::Fail("dump line width", lines[i + k]);
+        if (lines[i + k].size() != size_t(link_trace::kDumpLineWidth))
+          fuzz::Fail("dump line width", lines[i + k]);
       }
       i += dumpLines;
     } else if (l.size() > 9 && (l[0] == 'S' || l[0] == 'R') && l[7] == ' ' && l[8] == '[') {
