@@ -82,12 +82,12 @@ class PlcMonitorLink final : public TMotionMonitorLink {
   }
 };
 
-TMotionMonitorLink& ProgramLink() {
+}  // namespace
+
+TMotionMonitorLink& ProgramMonitorLink() {
   static PlcMonitorLink link;
   return link;
 }
-
-}  // namespace
 
 TFormMotionList::TFormMotionList(const char* name, const char* caption, QWidget* owner) : QDialog(owner) {
   setObjectName(name);
@@ -204,7 +204,7 @@ TFormMotionList::TFormMotionList(const char* name, const char* caption, QWidget*
   connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { ActionEdit->trigger(); });
   connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
   ListView->installEventFilter(this);
-  link_ = &ProgramLink();
+  link_ = &ProgramMonitorLink();
   FormCreate();
 }
 
@@ -257,10 +257,9 @@ void TFormMotionList::UpdateItems() {
     const QSignalBlocker quiet(ListView);
     ListView->clear();
     for (int i = 0; i < EntryCount(); ++i) {
-      const MotionRowTexts r = Render(i);
       auto* row = new QTreeWidgetItem(ListView);
-      const AnsiString* texts[] = {&r.step, &r.speed, &r.drive, &r.wait, &r.jump};
-      for (int c = 0; c < int(std::size(texts)); ++c) row->setText(c, FromGbk(*texts[c]));
+      const std::vector<AnsiString> texts = RowTexts(i);
+      for (int c = 0; c < int(texts.size()); ++c) row->setText(c, FromGbk(texts[size_t(c)]));
     }
     SelectRow(selected);
   }
@@ -359,7 +358,12 @@ void TFormMotionList::TimerUpdateTimer() {
   UpdateActions();
   if (!table_ || !link_) return;
   std::vector<MotionMonitorRow> rows;
-  if (!RefreshMotionMonitor(*table_, *link_, rows)) return;
+  // The read may wait for the PLC with events running: no tick meanwhile.
+  const bool running = TimerUpdate->isActive();
+  TimerUpdate->stop();
+  const bool read = RefreshMonitor(*link_, rows);
+  if (running && GroupBoxMonitor->isVisible()) TimerUpdate->start();
+  if (!read) return;
   ListViewUpdate->clear();
   for (const MotionMonitorRow& r : rows) {
     auto* item = new QTreeWidgetItem(ListViewUpdate);
@@ -367,6 +371,15 @@ void TFormMotionList::TimerUpdateTimer() {
     item->setText(1, FromGbk(r.value));
     item->setText(2, FromGbk(r.description));
   }
+}
+
+std::vector<AnsiString> TFormMotionList::RowTexts(int index) const {
+  const MotionRowTexts r = Render(index);
+  return {r.step, r.speed, r.drive, r.wait, r.jump};
+}
+
+bool TFormMotionList::RefreshMonitor(TMotionMonitorLink& link, std::vector<MotionMonitorRow>& rows) {
+  return RefreshMotionMonitor(*table_, link, rows);
 }
 
 void TFormMotionList::UpdateActions() {

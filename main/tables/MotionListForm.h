@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <vector>
 
+#include "tables/core/MotionMonitor.h"
 #include "tables/core/MotionTables.h"
 
 class QAction;
@@ -20,9 +21,11 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QWidget;
-class TMotionMonitorLink;
 class TTableInf;
 class TTvBtnPanel;
+
+// The program's PLC link, as the editors' result views read through it.
+TMotionMonitorLink& ProgramMonitorLink();
 
 class TFormMotionList : public QDialog {
  public:
@@ -98,7 +101,12 @@ class TFormMotionList : public QDialog {
   virtual int EntryCount() const = 0;
   virtual bool CanAdd(int n, uint16_t maxSize) const = 0;
   virtual int BodyWords(int n) const = 0;
-  virtual MotionRowTexts Render(int index) const = 0;
+  virtual MotionRowTexts Render(int /*index*/) const { return {}; }
+  // The cells of the entry's row (by default its rendering's five texts).
+  virtual std::vector<AnsiString> RowTexts(int index) const;
+  // The monitor's rows read through the link; false, rows untouched, when
+  // nothing could be read.
+  virtual bool RefreshMonitor(TMotionMonitorLink& link, std::vector<MotionMonitorRow>& rows);
   virtual void LoadEntries(const TTableInf& table) = 0;
   virtual void StoreEntries(TTableInf& table) const = 0;
   virtual void ClearEntries() = 0;

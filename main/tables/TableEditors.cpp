@@ -1,7 +1,9 @@
 #include "tables/TableEditors.h"
 
 #include "tables/TFormASCIITab.h"
+#include "tables/TFormLinkCommand.h"
 #include "tables/TFormMotionC.h"
+#include "tables/TFormULink.h"
 #include "tables/core/TableType.h"
 
 namespace {
@@ -22,13 +24,13 @@ struct TableEditorRow {
 // clang-format off
 constexpr TableEditorRow kEditors[] = {
   {ttASCII,       MakeEditor<TFormASCIITab>},
-  {ttLinkTable,   nullptr},
-  {ttHSLinkTable, nullptr},
+  {ttLinkTable,   MakeEditor<TFormLinkCommand>},
+  {ttHSLinkTable, MakeEditor<TFormLinkCommand>},
   {ttMotionP,     nullptr},
   {ttMotionC,     MakeEditor<TFormMotionC>},
-  {ttULink,       nullptr},
+  {ttULink,       MakeEditor<TFormULink>},
   {ttUReg,        nullptr},
-  {ttMBus,        nullptr},
+  {ttMBus,        MakeEditor<TFormMBusCommand>},
   {ttMotionM,     MakeEditor<TFormMotionM>},
 };
 // clang-format on
