@@ -15,6 +15,7 @@
 #include "frame/core/ModuleDatabase.h"
 #include "link/BusyKeyFilter.h"
 #include "link/LinkTransports.h"
+#include "link/TFormDebugLink.h"
 #include "model/TTvPLC.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "tvutil/MsgBox.h"
@@ -147,6 +148,15 @@ int MainFormHost::AbandonRunEditBlock() {
 void MainFormHost::UpdateStatusImages() { form_.UpdateStatusImages(); }
 
 void MainFormHost::Beep() { QApplication::beep(); }
+
+bool MainFormHost::TraceLinkTicked() const { return FormDebugLink && FormDebugLink->LinkTicked(); }
+
+void MainFormHost::AddTraceLine(const AnsiString& line) {
+  if (FormDebugLink)
+    FormDebugLink->AddLine(QString::fromLocal8Bit(line.data(), qsizetype(line.size())));
+  else
+    traceLines_.push_back(line);
+}
 
 bool MainFormHost::DebugMode() const { return form_.DebugMode; }
 
