@@ -31,6 +31,7 @@ TTvPLC::TTvPLC()
                       std::vector<uint32_t>(kElementIndexCells, 0)},
       host_(CompleteHost({})) {
   ClearRunEditChange();
+  InstallTransferSteps();
 }
 
 bool TTvPLC::ResetProgramState(uint8_t modelClass, uint16_t osVersion) {
