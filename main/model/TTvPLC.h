@@ -599,6 +599,10 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // the password typed for this controller and the text accepted for reading.
   bool PasswordPending = false, PasswordAccepted = false, UnlockedByPassword = false;
   AnsiString EnteredPassword, SubPasswordText;
+  // The project image as a read into it found it; a read that fails or is
+  // cancelled puts it back (RestoreReadStartImage) rather than leave half a program.
+  std::unique_ptr<TPLCMem> ReadStartImage;
+  void RestoreReadStartImage();
   // Puts the transfer steps (jobs 1-9 and 32) into JobSteps.
   void InstallTransferSteps();
   // The steps by job; true when they sent a next request or ended normally.

@@ -20,6 +20,7 @@ bool TTvPLC::StartRead(TPLCMem& image, uint8_t station, uint8_t mode) {
   if (Medium == lmNone) return false;
   StepCount = 0;
   StationNo = station;
+  if (mode == xmReadProject) ReadStartImage = std::make_unique<TPLCMem>(image);
   std::fill(std::begin(image.Image), std::end(image.Image), uint8_t(0xFF));
   XferMode = mode;
   return SendFrame(kJobXferStart, "02", 2);

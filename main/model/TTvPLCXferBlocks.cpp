@@ -153,12 +153,15 @@ bool EndNewerRead(TTvPLC& plc) {
   }
   TPLCMem& m = *plc.ProjectMem;
   m.SnapshotIDBlock();
-  plc.ImageToSections(nullptr, nullptr);
+  // Checked before the program units are rebuilt: a read that fails
+  // verification gives the open project back untouched.
   plc.ReadProgramRange(kCheckWords, 8, false, true);
   if (!plc.VerifyProgramWithPLC(256, 256)) {
     plc.LinkResult = 4;
-    return false;
+    return Abandon(plc);
   }
+  plc.ImageToSections(nullptr, nullptr);
+  plc.ReadStartImage.reset();
   plc.XferMode = xmIdle;
   plc.ReadConfigRegs();
   return true;
@@ -191,23 +194,23 @@ bool EndTransfer(TTvPLC& plc) {
 }  // namespace
 
 bool TTvPLC::OnXferSysBlock() {
-  if (LinkResult != 0) return false;
+  if (LinkResult != 0) return Abandon(*this);
   return Newer(Target(*this)) ? NewPhaseStep(*this, kJobSysBlock) : OldPhaseStep(kJobSysBlock);
 }
 bool TTvPLC::OnXferRORBlock() {
-  if (LinkResult != 0) return false;
+  if (LinkResult != 0) return Abandon(*this);
   return Newer(Target(*this)) ? NewPhaseStep(*this, kJobROR) : OldPhaseStep(kJobROR);
 }
 bool TTvPLC::OnXferLadderBlock() {
-  if (LinkResult != 0) return false;
+  if (LinkResult != 0) return Abandon(*this);
   return Newer(Target(*this)) ? NewPhaseStep(*this, kJobLadder) : OldPhaseStep(kJobLadder);
 }
 bool TTvPLC::OnXferDocBlock() {
-  if (LinkResult != 0) return false;
+  if (LinkResult != 0) return Abandon(*this);
   return Newer(Target(*this)) ? NewPhaseStep(*this, kJobDoc) : OldPhaseStep(kJobDoc);
 }
 bool TTvPLC::OnXferVectorBlock() {
-  if (LinkResult != 0) return false;
+  if (LinkResult != 0) return Abandon(*this);
   return Newer(Target(*this)) ? NewPhaseStep(*this, kJobVector) : OldPhaseStep(kJobVector);
 }
 

@@ -34,6 +34,7 @@ bool EndOld(TTvPLC& plc, uint8_t job) {
   plc.StepCount = 100;
   if (Reading(plc)) {
     if (plc.XferMode == xmReadProject) plc.ImageToSections(nullptr, nullptr);
+    plc.ReadStartImage.reset();
     plc.XferMode = xmIdle;
     return true;
   }
@@ -51,7 +52,7 @@ bool EndOld(TTvPLC& plc, uint8_t job) {
 }  // namespace
 
 bool TTvPLC::OnXferCodeSize() {
-  if (LinkResult != 0) return false;
+  if (LinkResult != 0) return Abandon(*this);
   StepCount = 10;
   TPLCMem& image = Target(*this);
   bool ext = false;

@@ -90,7 +90,7 @@ bool TTvPLC::OnXferStart() {
 }
 
 bool TTvPLC::OnXferSysInfo() {
-  if (LinkResult != 0) return false;
+  if (LinkResult != 0) return Abandon(*this);
   StepCount = 2;
   if (Writing(*this) && IsExtCodeArea() && ProjectMem->OSVersion < kMarkerWriteCPU) {
     Box(*this, FormatStrId(kExtToOld, host_.mainWindow->ProjectModelName().c_str()), kExtToOldCaption,
@@ -117,7 +117,7 @@ bool PhasesFit(const TPLCMem& m) {
 }  // namespace
 
 bool TTvPLC::OnXferStatus() {
-  if (LinkResult != 0) return false;
+  if (LinkResult != 0) return Abandon(*this);
   StepCount = 5;
   TPLCMem& image = Target(*this);
   const int echo = Echo(*this);
@@ -146,7 +146,7 @@ bool TTvPLC::OnXferStatus() {
       Box(*this, kUnknownModule, kLinkCaption, MB_OK | MB_ICONSTOP);
       if (XferMode == xmReadOnline) RefreshStatus(false);
       LinkResult = XferMode == xmReadOnline ? 1 : -1;
-      return false;
+      return Abandon(*this);
     }
     const AnsiString project = host_.mainWindow->ProjectModelName();
     if (XferMode == xmReadOnline && !project.empty() && model.compare(0, project.size(), project) != 0) {
@@ -159,7 +159,7 @@ bool TTvPLC::OnXferStatus() {
     }
     if (!EnterProgramPassword()) {
       LinkResult = -1;
-      return false;
+      return Abandon(*this);
     }
     MonitorPaused = false;
     image.ProgramStart = 0;
@@ -238,6 +238,12 @@ bool TTvPLC::OnXferStatus() {
   AnsiString body;
   BuildProgBlockWrite(body, 0);
   return Send(*this, kJobSysBlock, body);
+}
+
+void TTvPLC::RestoreReadStartImage() {
+  if (XferMode != xmReadProject || LinkResult == 0 || !ReadStartImage) return;
+  *ProjectMem = *ReadStartImage;
+  ReadStartImage.reset();
 }
 
 bool TTvPLC::EnterProgramPassword() {

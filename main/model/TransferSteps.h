@@ -33,6 +33,13 @@ inline int Echo(const TTvPLC& plc) { return link_frame::FrameCommand(plc.RecvBuf
 // Reply data bytes (two hex digits each from offset 6) into out; how many.
 int ReplyBytes(const TTvPLC& plc, uint8_t* out, int most);
 
+// A step that finds the transfer ended sends nothing; a read into the project
+// gets the project of its start back.
+inline bool Abandon(TTvPLC& plc) {
+  plc.RestoreReadStartImage();
+  return false;
+}
+
 // A box while the link's time-out waits.
 int Box(TTvPLC& plc, const AnsiString& text, int captionId, int flags);
 

@@ -83,8 +83,11 @@ TEST_F(TransferTest, FreshProjectDownloadsEveryPhaseInOrder) {
   // Every block reached the controller as the project holds it.
   for (unsigned at : {0x0000u, 0x0100u, 0xA800u, 0x0200u, 0xFF00u, 0xA700u})
     EXPECT_EQ(0, std::memcmp(transfer->memory.data() + at, m.Image + at, 256)) << std::hex << at;
-  for (const std::string& body : Bodies())
-    if (body.compare(0, 2, "13") == 0) EXPECT_EQ(body.size(), 526u);
+  for (const std::string& body : Bodies()) {
+    if (body.compare(0, 2, "13") == 0) {
+      EXPECT_EQ(body.size(), 526u);
+    }
+  }
 
   // Idle after the transfer: the clock tick polls the status as job 10.
   Forget();
@@ -206,9 +209,13 @@ TEST_F(ReadTest, FailedVerificationEndsWithOutcome4) {
     if (peer::BodyOf(r) == "115A3C108000C8") c->memory[0x150] ^= 0x01;  // the program changed meanwhile
     return c->Respond(r);
   });
+  plc.ProjectMem->Image[0x600] = 0x42;  // the open project's program
+  const std::vector<uint8_t> before(plc.ProjectMem->Image, plc.ProjectMem->Image + 0x10000);
   StartRead();
   EXPECT_EQ(plc.LinkResult, 4);
   EXPECT_EQ(plc.XferMode, xmReadProject);
+  EXPECT_EQ(0, std::memcmp(plc.ProjectMem->Image, before.data(), before.size()))
+      << "the open project is not left half overwritten";
 }
 
 TEST_F(ReadTest, ProgramPasswordIsAskedAndSent) {
