@@ -26,6 +26,7 @@ constexpr int32_t kCodeSizeShift = old::kProgramStart - old::kCompactStart;  // 
 constexpr uint32_t kOldSysBytes = 108;
 constexpr uint16_t kNewVectorTop = 0xA800;
 constexpr uint32_t kDocTop = 0x10000;
+constexpr uint16_t kLastKnownCPU = 0x5FF;
 
 // Old system bytes that go one to one into the new system block.
 struct ByteMove {
@@ -63,9 +64,9 @@ void TTvPLC::ConvertCodeSize(bool to13K) {
     ShiftLabels(old::kProgramStart - 1, -kCodeSizeShift, "", false);
   } else {
     if (m.GetProgramFree() < k8KFreeWords) {
-      ModalPause = true;
+      host_.link->SetMessageBoxShown(true);
       host_.notices->ShowBox(LoadStr(kOver8K), kCodeSizeCaption, MB_OK | MB_ICONEXCLAMATION);
-      ModalPause = false;
+      host_.link->SetMessageBoxShown(false);
       return;
     }
     const uint16_t end = m.ProgramEnd;
@@ -209,8 +210,16 @@ AnsiString TTvPLC::GetModelText(bool fromPLC, bool withPrefix, AnsiString& text)
   bool ok = false;
   if (fromPLC) {
     const uint8_t kind = (StatusBytes[0] & 0x20) ? 16 : 64;
-    ok = cpuType_ >= 1024 ? FormatModelName(text, StatusInf.IOSizeCode, withPrefix, false, cpuType_, kind)
-                          : FormatModelPoints(text, kind, cpuType_);
+    if (cpuType_ >= 1024) {
+      // Known main units of the newer series only.
+      AnsiString points;
+      int outputs = 0, inputs = 0;
+      host_.link->MainUnitIOByCode(StatusInf.IOSizeCode, points, outputs, inputs);
+      ok = cpuType_ <= kLastKnownCPU && points != "xx" &&
+           FormatModelName(text, StatusInf.IOSizeCode, withPrefix, false, cpuType_, kind);
+    } else {
+      ok = FormatModelPoints(text, kind, cpuType_);
+    }
   } else {
     ok = FormatVersionText(text, ProjectMem->ModelClass, uint16_t(ProjectMem->OSVersion & 0xFFF0));
   }
