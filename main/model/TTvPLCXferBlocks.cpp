@@ -102,8 +102,8 @@ void StoredPart(const TTvPLC& plc, uint8_t job, int& from, int& to) {
   }
 }
 
-void StoreBlock(TTvPLC& plc, uint8_t job) {
-  uint8_t data[kNewBlock];
+// The reply's block (0xFF past its data) into data, and its part into the image.
+void StoreBlock(TTvPLC& plc, uint8_t job, uint8_t (&data)[kNewBlock]) {
   std::fill(std::begin(data), std::end(data), uint8_t(0xFF));
   ReplyBytes(plc, data, kNewBlock);
   int from = 0, to = kNewBlock;
@@ -126,13 +126,12 @@ bool EndTransfer(TTvPLC& plc);
 bool NewPhaseStep(TTvPLC& plc, uint8_t job) {
   SetProgress(plc, job);
   if (Reading(plc)) {
-    StoreBlock(plc, job);
+    uint8_t block[kNewBlock];
+    StoreBlock(plc, job, block);
     ++plc.BlockIndex;
     if (job == kJobSysBlock && plc.BlockIndex == 2 && plc.XferMode == xmReadOnline &&
         plc.FindImageDifference(false, 0, sys::kBlockSize) != 0)
       plc.PLCDiffers = true;
-    uint8_t block[kNewBlock];
-    std::copy_n(Target(plc).Image + BlockAddress(plc) - kNewBlock, kNewBlock, block);
     if (job == kJobLadder && plc.BlockIndex < plc.BlockCount && plc.IsBlockTailEmpty(block))
       plc.BlockIndex = plc.BlockCount;
   } else {
