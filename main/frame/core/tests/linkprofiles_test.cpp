@@ -1,8 +1,8 @@
 #include "frame/core/LinkProfiles.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "frame/core/IniFile.h"
@@ -220,16 +220,16 @@ TEST(LinkIni, SavingKeepsForeignSectionsAndReplacesOwnOnes) {
   EXPECT_EQ(*LoadLinkProfiles(dir.Path()), set);
 }
 
-TEST(LinkIni, FailedSaveKeepsThePreviousFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+TEST(LinkIni, FailedSaveIsReportedAndLeavesNoTemporary) {
+  // A folder in the file's place can't be replaced, even by root.
   TempDir dir;
-  WriteText(dir.File("Link.ini"), "[LINK]\nL00=a\n[a]\nTYPE=TCP\n");
-  ASSERT_EQ(::chmod(dir.Path().c_str(), 0500), 0);
+  std::filesystem::create_directory(dir.File("Link.ini"));
+  WriteText(dir.File("Link.ini") + "/keep", "x");
   LinkProfileSet set;
   set.profiles = {Net()};
   EXPECT_FALSE(SaveLinkProfiles(dir.Path(), set));
-  ::chmod(dir.Path().c_str(), 0700);
-  EXPECT_EQ(Text(dir.File("Link.ini")), "[LINK]\nL00=a\n[a]\nTYPE=TCP\n");
+  EXPECT_EQ(Text(dir.File("Link.ini") + "/keep"), "x");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 TEST(LinkIni, NumbersAndIndexTexts) {
