@@ -2,17 +2,15 @@
 // The connection manager's surroundings for tests: its own program folder
 // for "Link.ini", a host that records what the manager asks of the main
 // window, boxes answered from a queue, and a central PLC object whose link
-// runs on a clock the test owns (each pump handles what has arrived, waiting
-// for a reply the controller has sent, then moves the clock on).
+// runs on a clock the test owns (each pump handles what has arrived, lets the
+// test settle what is under way, then moves the clock on).
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <atomic>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -102,12 +100,7 @@ class LinkTestHost final : public LinkManagerHost,
     QEventLoop loop;
     QTimer::singleShot(2, &loop, &QEventLoop::quit);
     loop.exec();
-    // A reply the controller has sent arrives before the clock moves on.
-    QElapsedTimer real;
-    real.start();
-    while (answersSent.load() > answersSeen_ && plc.AwaitingReply && real.elapsed() < 5000)
-      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    answersSeen_ = answersSent.load();
+    if (settle) settle();
     const uint32_t target = now + maxMs;
     if (clockOn && interval > 0 && nextTick_ <= target) {
       now = nextTick_;
@@ -141,7 +134,9 @@ class LinkTestHost final : public LinkManagerHost,
   uint32_t now = 1000;
   uint32_t interval = 1000;
   bool clockOn = false;
-  std::atomic<int> answersSent{0};  // the controller's replies so far
+  // Run by each pump before the clock moves: lets what the controller is
+  // doing in real time (reading a request, sending its reply) land first.
+  std::function<void()> settle;
 
   std::optional<LinkWizardFields> wizardAnswer;
   std::vector<std::string> wizardNames;
@@ -158,7 +153,6 @@ class LinkTestHost final : public LinkManagerHost,
 
  private:
   uint32_t nextTick_ = 0;
-  int answersSeen_ = 0;
 };
 
 // A box seen by the test: its text, caption and buttons.
