@@ -20,6 +20,7 @@ constexpr int kFound = 1051;     // the question with the settings found
 constexpr int kNotFound = 1052;  // no controller answered
 constexpr int kPortError = 1117, kPortErrorCaption = 1023;
 constexpr int kStationPanel = 4, kBaudPanel = 5, kLinePanel = 6;
+constexpr uint32_t kOpenDelay = 5;  // ms before each try opens the port
 
 void SetLabel(QLabel* label, const AnsiString& text) {
   label->setText(FromGbk(text));
@@ -115,6 +116,7 @@ void TFormLink::AutoDetect(const ProbeSearch& search) {
     ShowProbeParams(*p);
     ShowProbeStatus(*p);
     plc.StationNo = uint8_t(t.station);
+    timers.Pause(kOpenDelay);
     if (!host_.OpenLink(*p)) {
       bar->close();
       ErrorBox(kPortError, kPortErrorCaption);

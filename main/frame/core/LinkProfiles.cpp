@@ -25,7 +25,9 @@ bool IsNetType(const AnsiString& type) { return type == kLinkTypeTcp || type == 
 // The profile in section; nullopt for a type the program doesn't know.
 std::optional<LinkIniInf> ReadProfile(const TIniFile& ini, const AnsiString& section) {
   LinkIniInf p;
-  p.Name = ini.ReadString(section, "NAME", section);
+  // An empty name would end the profile list when written back.
+  p.Name = ini.ReadString(section, "NAME", "");
+  if (p.Name.empty()) p.Name = section;
   p.Type = ini.ReadString(section, "TYPE", "");
   p.Station = ini.ReadInteger(section, "STATION", 0);
   p.Aux0 = ini.ReadString(section, "Aux0", "");
@@ -55,7 +57,6 @@ std::optional<LinkIniInf> ReadProfile(const TIniFile& ini, const AnsiString& sec
 
 void WriteProfile(const LinkIniInf& p, TIniWriter& ini) {
   const AnsiString& s = p.Name;
-  ini.EraseSection(s);
   ini.WriteString(s, "NAME", p.Name);
   ini.WriteString(s, "TYPE", p.Type);
   ini.WriteInteger(s, "STATION", p.Station);
@@ -127,17 +128,19 @@ LinkProfileSet ParseLinkProfiles(const TIniFile& ini, const LinkAutoNet* autoNet
 }
 
 void StoreLinkProfiles(const LinkProfileSet& set, TIniWriter& ini) {
+  // Every section is cleared before anything is written, so a profile named
+  // like one of the lists ("LINK", "IP") adds its keys instead of wiping them.
   ini.EraseSection(kIpSection);
+  ini.EraseSection(kLinkSection);
+  for (const LinkIniInf& p : set.profiles) ini.EraseSection(p.Name);
   for (size_t n = 0; n < set.addresses.size(); ++n)
     ini.WriteString(kIpSection, ListKey('I', int(n)), set.addresses[n]);
-  ini.EraseSection(kLinkSection);
-  for (size_t n = 0; n < set.profiles.size(); ++n) {
+  for (size_t n = 0; n < set.profiles.size(); ++n)
     ini.WriteString(kLinkSection, ListKey('L', int(n)), set.profiles[n].Name);
-    WriteProfile(set.profiles[n], ini);
-  }
   ini.WriteString(kLinkSection, "BackDial", set.dialBack);
   if (set.selected >= 0 && size_t(set.selected) < set.profiles.size())
     ini.WriteString(kLinkSection, "Default", set.profiles[size_t(set.selected)].Name);
+  for (const LinkIniInf& p : set.profiles) WriteProfile(p, ini);
 }
 
 std::optional<LinkProfileSet> LoadLinkProfiles(const std::string& dir, const LinkAutoNet* autoNet) {

@@ -220,6 +220,28 @@ TEST(LinkIni, SavingKeepsForeignSectionsAndReplacesOwnOnes) {
   EXPECT_EQ(*LoadLinkProfiles(dir.Path()), set);
 }
 
+TEST(LinkIni, ProfilesNamedLikeTheListsKeepTheLists) {
+  TempDir dir;
+  LinkProfileSet set;
+  for (const char* name : {"LINK", "IP", "Net"}) {
+    LinkIniInf p = Net();
+    p.Name = name;
+    set.profiles.push_back(p);
+  }
+  set.addresses = {"1.1.1.1"};
+  set.selected = 0;
+  ASSERT_TRUE(SaveLinkProfiles(dir.Path(), set));
+  EXPECT_EQ(*LoadLinkProfiles(dir.Path()), set);
+}
+
+TEST(LinkIni, EmptyNameTakesTheSectionName) {
+  // Written back empty, it would end the list for every profile after it.
+  LinkProfileSet set =
+      ParseLinkProfiles(TIniFile("[LINK]\nL00=a\nL01=b\n[a]\nNAME=\nTYPE=TCP\n[b]\nTYPE=TCP\n"));
+  ASSERT_EQ(set.profiles.size(), 2u);
+  EXPECT_EQ(set.profiles[0].Name, "a");
+}
+
 TEST(LinkIni, FailedSaveIsReportedAndLeavesNoTemporary) {
   // A folder in the file's place can't be replaced, even by root.
   TempDir dir;
