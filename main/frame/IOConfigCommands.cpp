@@ -121,6 +121,7 @@ void TQuillon::ActionIOConfigExecute() {
   const auto generation = IOConfigGenerationOf(m.ModelClass, m.OSVersion);
   if (!generation) return;
   if (!RunIOConfigDialog(generation->Generation, set, IOTitle(Naming.Oem, generation->TitleKey))) return;
+  if (!CommandLink->CheckEditPort(true)) return;
 
   if (m.IsNewLayout()) {
     ApplyAnalogRule(set, AnalogModuleListed(*this));
@@ -133,7 +134,7 @@ void TQuillon::ActionIOConfigExecute() {
   if (link.Connected()) {
     if (m.IsNewLayout()) {
       for (const TIOSegment& s : IOConfigSegments(LinkState == kTCPLink))
-        link.WriteImageBytes(s.Offset, s.Count);
+        CommandLink->WriteIOModuleConfig(s.Offset, s.Count);
       for (const TIORegisterWrite& w : IOConfigRegisterWrites(set))
         CommandLink->WriteRegisters(w.Ref, set.Regs.data() + w.First, w.Count);
     } else {
@@ -148,7 +149,9 @@ void TQuillon::ActionIOConfigExecute() {
 }
 
 void TQuillon::ActionMemAllocationExecute() {
-  if (!CommandLink->CheckRunEditDone() || !CheckProgramPassword(nullptr, false, false)) return;
+  if (!CommandLink->CheckEditPort(true) || !CommandLink->CheckRunEditDone() ||
+      !CheckProgramPassword(nullptr, false, false))
+    return;
   TPLCMem& m = *PLC->ProjectMem;
   ModelLink& link = *PLC->Host().link;
   if (Family500(m)) {
@@ -198,7 +201,9 @@ void TQuillon::ActionMemAllocationExecute() {
 }
 
 void TQuillon::ActionRORExecute() {
-  if (!CommandLink->CheckRunEditDone() || !CheckProgramPassword(nullptr, false, false)) return;
+  if (!CommandLink->CheckEditPort(true) || !CommandLink->CheckRunEditDone() ||
+      !CheckProgramPassword(nullptr, false, false))
+    return;
   TPLCMem& m = *PLC->ProjectMem;
   if (m.GetRORSize() == 0) {
     if (MsgBox(kAskRORSize, kCaptionROR, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
