@@ -32,17 +32,11 @@ class LinkTestHost final : public LinkManagerHost,
                            public ModelLinkForms {
  public:
   LinkTestHost() {
-    ModelHost h;
-    h.notices = this;
-    h.statusBar = this;
-    h.linkForms = this;
-    h.clock = this;
-    h.timers = this;
-    h.wait = this;
-    plc.SetHost(h);
+    Attach(nullptr);
     plc.TimeOut = 1;
     plc.Retry = 5;
   }
+  // The link's parts are this host's; transport moves the bytes (nullptr: none).
   void Attach(ModelTransport* transport) {
     ModelHost h;
     h.notices = this;
