@@ -23,6 +23,7 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "quillcore/Quillcore18.h"
+#include "tables/TFormROR.h"
 #include "tviocfg/IOConfig.h"
 #include "tvutil/MsgBox.h"
 
@@ -198,7 +199,9 @@ void TQuillon::ActionMemAllocationExecute() {
 }
 
 void TQuillon::ActionRORExecute() {
-  if (!CommandLink->CheckRunEditDone() || !CheckProgramPassword(nullptr, false, false)) return;
+  if (!PLC->CheckEditPort(true) || !CommandLink->CheckRunEditDone() ||
+      !CheckProgramPassword(nullptr, false, false))
+    return;
   TPLCMem& m = *PLC->ProjectMem;
   if (m.GetRORSize() == 0) {
     if (MsgBox(kAskRORSize, kCaptionROR, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
@@ -213,4 +216,7 @@ void TQuillon::ActionRORExecute() {
     PLC->SetValueBlock(table.Ref, table.Data.Memory() + 4, bytes - 4);
     MarkRORWords(RORMarks, table.Ref, (bytes - 4) / 2);
   }
+  TFormROR& editor = FormOf(FormROR);
+  editor.Prepare(*this, m, RORMarks);
+  ExecModal(editor);
 }

@@ -2,6 +2,8 @@
 
 #include "tables/TFormASCIITab.h"
 #include "tables/TFormMotionC.h"
+#include "tables/TFormMotionP.h"
+#include "tables/TFormUReg.h"
 #include "tables/core/TableType.h"
 
 namespace {
@@ -24,10 +26,10 @@ constexpr TableEditorRow kEditors[] = {
   {ttASCII,       MakeEditor<TFormASCIITab>},
   {ttLinkTable,   nullptr},
   {ttHSLinkTable, nullptr},
-  {ttMotionP,     nullptr},
+  {ttMotionP,     MakeEditor<TFormMotionP>},
   {ttMotionC,     MakeEditor<TFormMotionC>},
   {ttULink,       nullptr},
-  {ttUReg,        nullptr},
+  {ttUReg,        MakeEditor<TFormUReg>},
   {ttMBus,        nullptr},
   {ttMotionM,     MakeEditor<TFormMotionM>},
 };
