@@ -144,7 +144,7 @@ TFormROR::TFormROR(QWidget* owner) : QDialog(owner), model_(new Model(*this)) {
   for (const auto& [action, handler] : commands)
     connect(action, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
   const std::pair<QAction*, char> rowFormats[] = {
-      {ActionDec, 'd'}, {ActionBin, 'b'}, {ActionHex, 'h'}, {ActionString, 'a'}, {ActionDecUn, 'u'}};
+      {ActionDec, 'd'}, {ActionBin, 'b'}, {ActionHex, 'h'}, {ActionString, 'A'}, {ActionDecUn, 'u'}};
   for (const auto& [action, letter] : rowFormats)
     connect(action, &QAction::triggered, this,
             [this, letter = letter] { SetRowFormat(CurrentIndex() + 1, letter); });

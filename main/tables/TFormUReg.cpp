@@ -358,7 +358,9 @@ bool TFormUReg::AppendFromGrid() {
 // itself): Space edits, Insert adds, Delete deletes, Enter redraws, Down on
 // the last row appends.
 bool TFormUReg::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == StringGrid && event->type() == QEvent::KeyPress) {
+  // Keys the open editor passes up (Enter, say) are its own.
+  const bool editing = StringGrid->indexWidget(StringGrid->currentIndex()) != nullptr;
+  if (watched == StringGrid && event->type() == QEvent::KeyPress && !editing) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
       QAction* action = key->key() == Qt::Key_Space    ? ActionEdit

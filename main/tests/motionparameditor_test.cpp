@@ -193,13 +193,13 @@ TEST_F(MotionParamEditor, OkStopsAtTheFirstVisibleRedFieldWithItsCaption) {
   EXPECT_TRUE(e.isVisible());
   ASSERT_EQ(BoxTexts(), (std::vector<QString>{Text(7089)}));
   EXPECT_EQ(boxes[0].caption, Text(7100));
-  EXPECT_EQ(QApplication::focusWidget(), e.EditPulse16B);
+  EXPECT_EQ(e.focusWidget(), e.EditPulse16B);
   EXPECT_EQ(StreamSize(t->Data), 0);
 
   Retype(e.EditPulse16B, "100");
   Click(e.TvBtnPanel->OkButton());
   EXPECT_EQ(boxes.back().caption, "") << "the DOG point has no caption of its own";
-  EXPECT_EQ(QApplication::focusWidget(), e.EditDOGPoint);
+  EXPECT_EQ(e.focusWidget(), e.EditDOGPoint);
   Choose(e.ComboBoxDOGPoint, "不使用");  // hidden now, not checked
   Click(e.TvBtnPanel->OkButton());
   EXPECT_EQ(boxes.back().caption, Text(7108));

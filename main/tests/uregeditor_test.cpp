@@ -74,10 +74,11 @@ class URegEditor : public CommandTest {
     grid->setFocus();
     grid->setCurrentCell(row, column);
     QTest::keyClick(grid, text.at(0).toLatin1());
-    auto* cellEditor = grid->findChild<QLineEdit*>();
-    ASSERT_NE(cellEditor, nullptr);
+    auto* cellEditor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(cellEditor, nullptr) << "no cell editor open";
     QTest::keyClicks(cellEditor, text.mid(1));
     QTest::keyClick(cellEditor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the cell takes the text after the key
   }
   std::unique_ptr<TFormUReg> editor;
 };
@@ -117,7 +118,7 @@ TEST_F(URegEditor, EntriesAreNumberedFromTheStartAndAddProposesTheNextRegister) 
   e.StringGrid->setCurrentCell(2, 0);
   Click(e.BitBtnUp);
   EXPECT_EQ(CellText(e.StringGrid, 1, 0), "DR101");
-  EXPECT_EQ(CellText(e.StringGrid, 3, 0), "R103");
+  EXPECT_EQ(CellText(e.StringGrid, 2, 0), "R103");
   EXPECT_EQ(e.Selected(), 1);
 
   Click(e.TvBtnPanel->OkButton());
@@ -279,13 +280,14 @@ TEST_F(URegEditor, KeysTypedIntoAnOpenCellStayThere) {
   e.StringGrid->setFocus();
   e.StringGrid->setCurrentCell(0, 3);
   QTest::keyClick(e.StringGrid, 'a');
-  auto* cellEditor = e.StringGrid->findChild<QLineEdit*>();
+  auto* cellEditor = qobject_cast<QLineEdit*>(e.StringGrid->indexWidget(e.StringGrid->currentIndex()));
   ASSERT_NE(cellEditor, nullptr);
   QTest::keyClick(cellEditor, Qt::Key_Space);
   QTest::keyClick(cellEditor, 'b');
   QTest::keyClick(cellEditor, Qt::Key_Left);
   QTest::keyClick(cellEditor, Qt::Key_Delete);
   QTest::keyClick(cellEditor, Qt::Key_Return);
+  QCoreApplication::processEvents();
   ASSERT_EQ(e.Items().size(), 1u) << "Delete in the cell removes a character, not the entry";
   EXPECT_EQ(e.Items()[0].Description, "a ");
   EXPECT_TRUE(modal.shown.size() == 1u) << "Space opened no dialog";
