@@ -122,6 +122,7 @@ void TQuillon::ActionIOConfigExecute() {
   const auto generation = IOConfigGenerationOf(m.ModelClass, m.OSVersion);
   if (!generation) return;
   if (!RunIOConfigDialog(generation->Generation, set, IOTitle(Naming.Oem, generation->TitleKey))) return;
+  if (!CommandLink->CheckEditPort(true)) return;
 
   if (m.IsNewLayout()) {
     ApplyAnalogRule(set, AnalogModuleListed(*this));
@@ -134,7 +135,7 @@ void TQuillon::ActionIOConfigExecute() {
   if (link.Connected()) {
     if (m.IsNewLayout()) {
       for (const TIOSegment& s : IOConfigSegments(LinkState == kTCPLink))
-        link.WriteImageBytes(s.Offset, s.Count);
+        CommandLink->WriteIOModuleConfig(s.Offset, s.Count);
       for (const TIORegisterWrite& w : IOConfigRegisterWrites(set))
         CommandLink->WriteRegisters(w.Ref, set.Regs.data() + w.First, w.Count);
     } else {
@@ -149,7 +150,9 @@ void TQuillon::ActionIOConfigExecute() {
 }
 
 void TQuillon::ActionMemAllocationExecute() {
-  if (!CommandLink->CheckRunEditDone() || !CheckProgramPassword(nullptr, false, false)) return;
+  if (!CommandLink->CheckEditPort(true) || !CommandLink->CheckRunEditDone() ||
+      !CheckProgramPassword(nullptr, false, false))
+    return;
   TPLCMem& m = *PLC->ProjectMem;
   ModelLink& link = *PLC->Host().link;
   if (Family500(m)) {
@@ -199,7 +202,7 @@ void TQuillon::ActionMemAllocationExecute() {
 }
 
 void TQuillon::ActionRORExecute() {
-  if (!PLC->CheckEditPort(true) || !CommandLink->CheckRunEditDone() ||
+  if (!CommandLink->CheckEditPort(true) || !CommandLink->CheckRunEditDone() ||
       !CheckProgramPassword(nullptr, false, false))
     return;
   TPLCMem& m = *PLC->ProjectMem;

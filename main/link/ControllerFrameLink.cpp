@@ -34,4 +34,10 @@ bool ControllerFrameLink::SendBitControl(const AnsiString& ref, char operation) 
   return plc_.SendBitControl(ref, operation);
 }
 
+bool ControllerFrameLink::CheckEditPort(bool report) { return plc_.CheckEditPort(report); }
+
+bool ControllerFrameLink::WriteIOModuleConfig(uint16_t address, uint16_t count) {
+  return plc_.WriteIOModuleConfig(address, count);
+}
+
 void ControllerFrameLink::CloseLink() { plc_.CloseLink(); }

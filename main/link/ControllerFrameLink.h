@@ -22,6 +22,8 @@ class ControllerFrameLink final : public DetachedFrameLink {
   bool WriteRegisters(const AnsiString& ref, const uint16_t* words, int count) override;
   bool WriteRegister32(const AnsiString& ref, uint32_t value) override;
   bool SendBitControl(const AnsiString& ref, char operation) override;
+  bool CheckEditPort(bool report) override;
+  bool WriteIOModuleConfig(uint16_t address, uint16_t count) override;
   void CloseLink() override;
 
  private:

@@ -74,7 +74,8 @@ class IOConfigCommands : public CommandTest {
   std::vector<std::string> Writes() const {
     std::vector<std::string> w;
     for (const std::string& c : link.calls)
-      if (c.rfind("write ", 0) == 0 || c.rfind("sysblock", 0) == 0) w.push_back(c);
+      if (c.rfind("write ", 0) == 0 || c.rfind("sysblock", 0) == 0 || c.rfind("ioconfig", 0) == 0)
+        w.push_back(c);
     return w;
   }
 
@@ -208,14 +209,45 @@ TEST_F(IOConfigCommands, ConnectedTheRegistersGoToTheController) {
     regs[97] = 2;
   };
   Pick(form->ActionIOConfig);
-  EXPECT_EQ(Writes(),
-            (std::vector<std::string>{"write R4009 1", "write R4015 1", "write R5000 12", "write D4006 37",
-                                      "write D4071 5", "write R5050 5", "write R5100 5"}));
+  EXPECT_EQ(Writes(), (std::vector<std::string>{"ioconfig 250 128", "ioconfig 378 128", "write R4009 1",
+                                                "write R4015 1", "write R5000 12", "write D4006 37",
+                                                "write D4071 5", "write R5050 5", "write R5100 5"}));
+  // Over a serial link the segment goes in one piece.
+  link.calls.clear();
+  form->LinkState = 2;
+  Pick(form->ActionIOConfig);
+  ASSERT_FALSE(Writes().empty());
+  EXPECT_EQ(Writes()[0], "ioconfig 250 256");
+  EXPECT_EQ(Writes()[1], "write R4009 1");
   link.calls.clear();
   NewProject(0x350);
   link.connected = true;
   Pick(form->ActionIOConfig);
   EXPECT_EQ(Writes(), std::vector<std::string>{"sysblock 2"});
+}
+
+TEST_F(IOConfigCommands, AnotherPortEditingStopsTheConfigurationCommands) {
+  Configure();
+  link.connected = true;
+  form->LinkState = 2;
+  link.editPortTaken = true;
+  edit = [](uint8_t* block, uint8_t*, uint16_t*) { block[10] = 0xAB; };
+  Pick(form->ActionIOConfig);
+  ASSERT_EQ(calls.size(), 1u) << "the port is checked after the dialog";
+  EXPECT_TRUE(link.Called("editport"));
+  EXPECT_NE(Image().Image[256 + 10], 0xAB);
+  EXPECT_TRUE(Writes().empty());
+  EXPECT_FALSE(form->Modified);
+
+  Image().SetRORSize(0);
+  for (QAction* a : {form->ActionMemAllocation, form->ActionROR}) {
+    link.calls.clear();
+    Pick(a);
+    EXPECT_EQ(link.calls, std::vector<std::string>{"editport"}) << a->objectName().toStdString();
+  }
+  EXPECT_TRUE(modal.shown.empty());
+  EXPECT_TRUE(boxes.empty()) << "the controller reports the taken port itself";
+  EXPECT_FALSE(form->Modified);
 }
 
 TEST_F(IOConfigCommands, RORCountOfThe0x500Family) {
@@ -246,6 +278,18 @@ TEST_F(IOConfigCommands, RORCountOfThe0x500Family) {
   EXPECT_EQ(form->RORSize, 100);
   EXPECT_EQ(Image().GetTimer01Count(), 150);
   EXPECT_TRUE(form->Modified);
+  EXPECT_FALSE(link.Called("download"));
+
+  // Connected to a small controller of the family: fewer 0.1 s timers, and
+  // the changed program goes down at once.
+  link.connected = true;
+  link.cpu = 0x520;
+  form->LinkState = 2;
+  modal.Add(type("50"));
+  Pick(form->ActionMemAllocation);
+  EXPECT_EQ(Image().GetRORSize(), 50);
+  EXPECT_EQ(Image().GetTimer01Count(), 64);
+  EXPECT_TRUE(link.Called("download"));
 }
 
 TEST_F(IOConfigCommands, MemoryAllocationDialogPresetAndApplied) {

@@ -42,6 +42,12 @@ class FrameLink {
   // Copies count values into the element status table from ref's element on
   // (what the monitor shows), bounded by the table.
   virtual bool SetValueBlock(const AnsiString& ref, const uint16_t* values, int count) = 0;
+  // False while another port of the controller holds program editing (with
+  // report the user is told so).
+  virtual bool CheckEditPort(bool report) = 0;
+  // Writes count bytes of the project image's I/O configuration segment from
+  // address on to the controller.
+  virtual bool WriteIOModuleConfig(uint16_t address, uint16_t count) = 0;
   // Closes the connection to the controller (the state of the main window is
   // the caller's).
   virtual void CloseLink() = 0;
@@ -51,6 +57,8 @@ class DetachedFrameLink : public FrameLink {
  public:
   bool CheckRunEditDone() override { return true; }
   bool CheckRunEdit() override { return true; }
+  bool CheckEditPort(bool) override { return true; }
+  bool WriteIOModuleConfig(uint16_t, uint16_t) override { return false; }
   bool VerifyProgramWithPLC(uint16_t, uint16_t) override { return false; }
   bool WritePLCProtection(bool, uint16_t) override { return false; }
   bool SetPLCRun(bool) override { return false; }

@@ -38,6 +38,8 @@ class RecordingLink final : public DetachedLink, public FrameLink, public ModelS
   uint8_t status[4] = {0, 0, 0, 0};
   uint16_t access = 0;
   bool runEditDone = true, runEdit = true, programMatches = true;
+  // Another port of the controller holds program editing.
+  bool editPortTaken = false;
   // The answer to each request body; true (accepted) when unset.
   std::function<bool(const AnsiString&)> accepts;
   // Run when a protection field is written (a controller that gets it wrong).
@@ -47,7 +49,7 @@ class RecordingLink final : public DetachedLink, public FrameLink, public ModelS
   // What the commands asked, in order: "send <body>", "protection <offset>",
   // "sysblock <parts>", "verify", "stop", "status", "write <ref> <count>",
   // "write32 <ref> <value>", "bit <ref> <operation>", "values <ref> <count>", "read <ref> <count>",
-  // "download", "ror <first> <count>", "close".
+  // "download", "ror <first> <count>", "close", "editport", "ioconfig <address> <count>".
   std::vector<std::string> calls;
   AnsiString panel6;
 
@@ -114,6 +116,15 @@ class RecordingLink final : public DetachedLink, public FrameLink, public ModelS
   }
   bool SetValueBlock(const AnsiString& ref, const uint16_t*, int count) override {
     calls.push_back("values " + ref + " " + std::to_string(count));
+    return true;
+  }
+
+  bool CheckEditPort(bool report) override {
+    if (report) calls.push_back("editport");
+    return !editPortTaken;
+  }
+  bool WriteIOModuleConfig(uint16_t address, uint16_t count) override {
+    calls.push_back("ioconfig " + std::to_string(address) + " " + std::to_string(count));
     return true;
   }
 
