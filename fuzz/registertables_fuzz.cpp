@@ -63,7 +63,8 @@ void CheckServo(const TTableInf& table, bool fromOS400) {
   StoreServoParameters(again, body);
   fuzz::Check(StreamSize(again.Data) == 52 && StreamSize(again.Source) == 52, "not one 48-byte record");
   ServoParameterInf back;
-  fuzz::Check(LoadServoParameters(again, back) && back.Words == body.Words, "the stored block loads otherwise");
+  fuzz::Check(LoadServoParameters(again, back) && back.Words == body.Words,
+              "the stored block loads otherwise");
   ServoDefaults(fromOS400, body);
   ServoRegisterLabels("R3839");
 }
