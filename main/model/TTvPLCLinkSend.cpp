@@ -72,8 +72,6 @@ bool TTvPLC::SendPacket() {
   return true;
 }
 
-bool TTvPLC::SimuReply(const uint8_t*, int) { return true; }
-
 void TTvPLC::TraceFrame(const char* head, uint32_t tick, const uint8_t* frame, int length) {
   if (!host_.linkForms->TraceLinkTicked()) return;
   host_.linkForms->AddTraceLine(Format("%s [%08lu] %d", head, static_cast<unsigned long>(tick), length));
