@@ -5,6 +5,8 @@
 #include "editor/MsgBoxNotices.h"
 #include "editor/TTvSectionList.h"
 #include "editor/core/EditorHost.h"
+#include "frame/SimuEditorLink.h"
+#include "model/TTvPLC.h"
 
 class TQuillon;
 
@@ -48,9 +50,10 @@ class MainEditorHost final : public SectionListFrame,
   void SetLinkState(int state) override;
   void SetRunPopups(bool running) override;
 
-  EditorHost Host() { return {&notices_, this, nullptr, this, this, this}; }
+  EditorHost Host() { return {&notices_, this, &simulator_, this, this, this}; }
 
  private:
   TQuillon& form_;
   TMsgBoxNotices notices_;
+  SimuEditorLink simulator_{*PLC};
 };

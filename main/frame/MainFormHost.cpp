@@ -195,6 +195,11 @@ ModelHost MainFormHost::Host() {
       QObject::connect(form_.TimerClock, &QTimer::timeout, &form_, [this] {
         if (form_.LinkState >= 2 && form_.LinkState <= 6) PLC->OnClockTick();
       });
+    // The simulation timer runs one simulated scan per tick.
+    if (form_.TimerClockSimu)
+      QObject::connect(form_.TimerClockSimu, &QTimer::timeout, &form_, [] {
+        if (PLC->Simulating()) PLC->SimuTick();
+      });
   }
   ModelHost host;
   host.link = PLC;

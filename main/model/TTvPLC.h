@@ -51,6 +51,8 @@ struct UseCheckEntry {
   char Text[8] = {};            // "%c%d": area letter and element number
 };
 
+struct TSimInterface;
+
 class TTvPLC : public TPLCLinkFields, public DetachedLink {
  public:
   // One cell per element address the model's address map produces (F registers
@@ -773,6 +775,74 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   void DecodeOldMonitorReply();
   bool ReportMonitorError(const AnsiString& text, bool report);
   int plainResends_ = 0;
+
+ public:
+  // --- link side: the simulator library as the controller ---
+  static constexpr int kMaxBreakPoints = 20;
+  // Loads libSimvane.so from folder, binds it and copies the program in (no
+  // start); "Dll not found" and false when the file is missing or lacks an export.
+  bool LoadSimulator(const AnsiString& folder);
+  // The library's version number; 0 when it cannot be loaded.
+  static int32_t GetSimulatorVersion(const AnsiString& folder);
+  bool SimuLoaded() const { return sim_ != nullptr; }
+  // The library's record of shared memory (null before loading).
+  TSimInterface* SimInterface() const { return sim_; }
+  void ResetSimuBreak();
+  void SimuLoadProgram(bool start, bool onlyWhenNotPaused);
+  void SimuSolve(int mode);
+  void SimuTick();
+  void SimuRunScans(int startCount);
+  void SimuTimerPause();
+  void SimuContinue();
+  void SimuClearStop();
+  void SimuStop();
+  void SimuCopyResults();
+  void SimuCountScan();
+  void SimuShowScanCount();
+  void SimuShowNetStatus();
+  bool IsSimuFunctionSupported(uint8_t code) const;
+  // Breakpoint lists: every breakpoint set (Disabled*, enabled or not) and the
+  // enabled ones, which the simulator's break block holds.
+  bool CanAddBreakPoint() const;
+  void AddBreakPoint(uint16_t address);
+  void AddDisabledBreakPoint(uint16_t address);
+  void DeleteBreakPoint(int index);
+  void DeleteDisabledBreakPoint(int index);
+  bool FindBreakPoint(uint16_t address, int length, int& index) const;
+  bool FindDisabledBreakPoint(uint16_t address, int length, int& index) const;
+  void ClearBreakPoints();
+  bool HasDisabledBreakPoints() const;
+  bool GetDisabledBreakPoints(uint16_t* addresses, int& count) const;
+  bool IsBreakHitIn(uint16_t address, int length) const;
+  bool IsStepStopIn(uint16_t address, int length) const;
+  void SetBreakCondition(uint8_t condition, uint8_t kind, uint32_t width, uint32_t value, uint16_t element);
+  AnsiString ShowBreakCondition(uint16_t address);
+  // The network holding a program address: its unit and its index from 0.
+  TTvSection* FindMainNetByAddress(uint16_t address, int& index) const;
+  TTvSection* FindSubNetByAddress(uint16_t address, int& index) const;
+  // Answers a pending slave request.
+  void SlaveSendReply();
+  // The user's pause of the simulated scans (the run/pause command's).
+  bool SimuPause = false;
+  bool SimPaused = false, SimStopped = false, SimColdStart = false;
+  uint16_t SimBreakState = 0, SimBreakAddress = 0;
+  bool SimCellFound = false;
+  int SimCellRow = 0, SimCellCol = 0;
+  bool SimScanMode = false;
+  int SimScanTarget = 0, SimScanCount = 0;
+  uint16_t BreakList[kMaxBreakPoints] = {};
+  int BreakListCount = 0;
+
+ private:
+  void SimuCopyProgram();
+  void SimuShowBreak(uint16_t state, uint16_t address);
+  bool SimuBitControl(const uint8_t* frame, int length);
+  bool SimuReadMemory(const uint8_t* frame, int length);
+  bool SimuReadRegisters(const uint8_t* frame, int length);
+  bool SimuWriteRegisters(const uint8_t* frame, int length);
+  bool SimuRunEditBlock(const uint8_t* frame, int length);
+  uint8_t* SimImage() const;
+  TSimInterface* sim_ = nullptr;
 };
 
 // The one central PLC object of the program.

@@ -73,8 +73,6 @@ bool TTvPLC::SendPacket() {
   return true;
 }
 
-bool TTvPLC::SimuReply(const uint8_t*, int) { return true; }
-
 void TTvPLC::TraceFrame(const char* head, uint32_t tick, const uint8_t* frame, int length) {
   if (!host_.linkForms->TraceLinkTicked()) return;
   host_.linkForms->AddTraceLine(Format("%s [%08ld] %d", head, long(tick), length));

@@ -1,0 +1,380 @@
+// The simulator library in place of a controller: the real libSimvane.so from
+// the build's bin/, programs compiled by the code engine, one scan per tick,
+// answers to requests from the simulator's memory and where a scan stopped.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/SimvaneBinding.h"
+#include "model/TTvPLC.h"
+#include "platform/Gbk.h"
+#include "support/LinkTestHost.h"
+#include "support/ModelFixture.h"
+#include "support/RecordingHost.h"
+
+namespace {
+
+using model_test::CompileNet;
+
+const char* const kBin = QUILLON_BIN_DIR;
+
+class SimuBridgeTest : public testing::Test {
+ protected:
+  // The library reads and writes its register file in the working folder.
+  static void SetUpTestSuite() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "simubridgeXXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+  }
+  static void TearDownTestSuite() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+
+  void SetUp() override {
+    ModelHost h = link.Host();
+    h.editors = &rec;
+    h.mainWindow = &rec;
+    h.modules = &rec.modules;
+    plc.SetHost(h);
+    link.Attach(plc);
+  }
+
+  // A project of these networks (seed code compiled by the engine) in the
+  // simulator, cold-started and in RUN.
+  void Start(const std::vector<std::vector<uint16_t>>& seeds) {
+    plc.ClearProgram();
+    plc.ResetProgramState(16, 0x400);
+    TPLCMem& m = *plc.ProjectMem;
+    uint32_t p = m.GetLadderHead();
+    starts.clear();
+    for (const auto& seed : seeds) {
+      const std::vector<uint8_t> code = CompileNet(seed);
+      ASSERT_FALSE(code.empty());
+      starts.push_back(uint16_t(p));
+      std::memcpy(m.Image + p, code.data(), code.size());
+      p += uint32_t(code.size());
+    }
+    m.Image[p] = m.Image[p + 1] = 0xFF;
+    p += 2;
+    m.SubStart = uint16_t(p);
+    m.ProgramEnd = uint16_t(p);
+    m.UpdateChecksums(false);
+    ASSERT_TRUE(plc.ImageToSections(nullptr, nullptr));
+    ASSERT_TRUE(plc.LoadSimulator(kBin));
+    plc.ResetSimuBreak();
+    plc.SetBreakCondition(0, 0, 0, 0, 0);
+    ASSERT_TRUE(plc.StartSimulator());
+    plc.SimColdStart = true;
+    plc.SimuClearStop();
+    plc.SimuLoadProgram(true, true);
+    plc.SimRun = true;
+    link.boxes.clear();
+    link.messages.clear();
+  }
+
+  uint8_t* Image() { return plc.SimInterface()->SimRegImage; }
+  uint8_t* Code() { return plc.SimInterface()->SimProgramArea; }
+  uint16_t Word(uint32_t off) { return uint16_t(Image()[off] | Image()[off + 1] << 8); }
+  bool Ask(const std::string& body) { return plc.SendAndWait(body.data(), int(body.size()), false, false); }
+  std::string Panel(int n) { return link.panels.count(n) != 0 ? std::string(link.panels[n]) : std::string(); }
+
+  model_test::LinkTestHost link;
+  model_test::RecordingHost rec;
+  TTvPLC plc;
+  std::vector<uint16_t> starts;
+  static inline std::filesystem::path folder_, previous_;
+};
+
+const std::vector<uint16_t> kLdX0OutY0 = {0x4000, 0xC100};
+
+TEST_F(SimuBridgeTest, LoadingRefusesMissingAndIncompleteLibraries) {
+  const std::string missing = folder_.string() + "/none";
+  const std::string incomplete = std::string(kBin) + "/incomplete";
+  plc.ResetProgramState(16, 0x400);
+  for (const std::string& where : {missing, incomplete}) {
+    SCOPED_TRACE(where);
+    link.messages.clear();
+    EXPECT_FALSE(plc.LoadSimulator(where.c_str()));
+    ASSERT_EQ(link.messages.size(), 1u);
+    EXPECT_EQ(link.messages[0], "Dll not found");
+    EXPECT_EQ(TTvPLC::GetSimulatorVersion(where.c_str()), 0);
+  }
+  EXPECT_FALSE(plc.SimuLoaded());
+  EXPECT_EQ(TTvPLC::GetSimulatorVersion(kBin), 12160224);
+  // The program copy stops before the last 512 bytes of the image.
+  uint8_t* image = plc.ProjectMem->Image;
+  image[0x200] = 0x12;
+  image[0xFDFF] = 0x34;
+  image[0xFE00] = 0x56;
+  image[0xFFFF] = 0x78;
+  ASSERT_TRUE(plc.LoadSimulator(kBin));
+  Code()[0xFE00] = Code()[0xFFFF] = 0;
+  plc.SimuLoadProgram(false, false);
+  EXPECT_EQ(Code()[0x200], 0x12);
+  EXPECT_EQ(Code()[0xFDFF], 0x34);
+  EXPECT_EQ(Code()[0xFE00], 0);
+  EXPECT_EQ(Code()[0xFFFF], 0);
+  // A refused library later leaves the loaded one bound.
+  EXPECT_FALSE(plc.LoadSimulator(incomplete.c_str()));
+  EXPECT_EQ(simvane_binding::Current()->SimulatorVersion(), 12160224);
+}
+
+TEST_F(SimuBridgeTest, ForcedInputDrivesAnOutputOnTheNextTick) {
+  Start({kLdX0OutY0});
+  ASSERT_TRUE(plc.SendBitControl("X0", '3'));
+  EXPECT_EQ(Image()[0] & 1, 1);
+  plc.ElementStatusTable[256] = 0x0100;
+  const int rounds = link.roundsDone;
+  plc.SimuTick();
+  EXPECT_EQ(plc.ElementStatusTable[256], 0x0101);
+  EXPECT_EQ(link.roundsDone, rounds + 1);
+  EXPECT_EQ(Panel(3), "sc:1");
+  // Not in RUN: no scan, the results are still copied.
+  ASSERT_TRUE(plc.SendBitControl("X0", '4'));
+  plc.SimRun = false;
+  plc.SimuTick();
+  EXPECT_EQ(plc.ElementStatusTable[256], 0x0101);
+  EXPECT_EQ(plc.ElementStatusTable[0] & 1, 0);
+}
+
+TEST_F(SimuBridgeTest, BitControlSetsValueAndDisabledMaps) {
+  Start({kLdX0OutY0});
+  struct Case {
+    const char* body;
+    uint32_t offset;
+    uint8_t mask;
+    bool set;
+  };
+  const Case cases[] = {
+      {"103M0100", 270, 0x10, true},     {"101M0100", 0xA00E, 0x10, true},
+      {"102M0100", 0xA00E, 0x10, false}, {"104M0100", 270, 0x10, false},
+      {"103Y0007", 32, 0x80, true},      {"101S0009", 0x9F00 + 134, 0x02, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    EXPECT_TRUE(Ask(c.body));
+    EXPECT_EQ((Image()[c.offset] & c.mask) != 0, c.set);
+  }
+  link.messages.clear();
+  EXPECT_FALSE(Ask("105M0100"));
+  EXPECT_FALSE(Ask("103Q0100"));
+  ASSERT_EQ(link.messages.size(), 2u);
+  EXPECT_EQ(link.messages[0], "Monitting Error!!:M0100");
+}
+
+TEST_F(SimuBridgeTest, ReadsAreAnsweredFromTheSimulatorsMemory) {
+  Start({kLdX0OutY0});
+  ASSERT_TRUE(Ask("11FFFF10000200"));
+  std::string expected;
+  for (uint32_t a = 0x200; a < 0x300; ++a) expected += Format("%02X", plc.ProjectMem->Image[a]);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(plc.RecvBuf) + 6, 512), expected);
+  // 0xFE00 on reads as 0xFF, and the read stops at the end of memory.
+  ASSERT_TRUE(Ask("11FFFF1040FFFC"));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(plc.RecvBuf) + 6, 8), "FFFFFFFF");
+  EXPECT_EQ(plc.RecvLen, 6 + 8 + 3);
+
+  Image()[8848] = 0x34, Image()[8849] = 0x12;  // R5000
+  Image()[8192] = 0x78, Image()[8193] = 0x56;  // R3840
+  struct Case {
+    const char* body;
+    std::vector<uint16_t> words;
+  };
+  const Case cases[] = {
+      {"150101>1388", {0x1234}}, {"150101>0F00", {0x5678}}, {"150201>0F0001>1388", {0x5678, 0x1234}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    ASSERT_TRUE(Ask(c.body));
+    ASSERT_EQ(plc.ReplyWordCount, int(c.words.size()));
+    EXPECT_EQ(
+        std::vector<uint16_t>(plc.ReplyWordBuffer.begin(), plc.ReplyWordBuffer.begin() + c.words.size()),
+        c.words);
+  }
+  // The register read of the pages works unchanged.
+  uint16_t words[2] = {0, 0};
+  EXPECT_TRUE(plc.ReadRegisters("R3840", words, false, false, 1));
+  EXPECT_EQ(words[0], 0x5678);
+  EXPECT_TRUE(plc.ReadRegisters("R5000", words, 2));
+  EXPECT_EQ(words[0], 0x1234);
+}
+
+TEST_F(SimuBridgeTest, WritesChangeTheSimulatedController) {
+  Start({kLdX0OutY0});
+  ASSERT_TRUE(Ask("170101=00641234"));
+  EXPECT_EQ(Image()[15192], 0x34);
+  EXPECT_EQ(Image()[15193], 0x12);
+  ASSERT_TRUE(Ask("17010140000FFFA"));
+  EXPECT_EQ(Image()[0x9F00], 0x05);
+  EXPECT_EQ(Image()[0x9F01], 0x00);
+  plc.SimuCopyResults();
+  EXPECT_NE(plc.ElementStatusTable[0] & 0x10, 0);
+  EXPECT_EQ(plc.ElementStatusTable[1] & 0x10, 0);
+  EXPECT_NE(plc.ElementStatusTable[2] & 0x10, 0);
+  EXPECT_EQ(plc.ElementStatusTable[4096 + 12168 - 4096 + 100], 0x1234);  // D100's cell
+  // A value without its digits is refused, and what came before stays.
+  link.messages.clear();
+  EXPECT_FALSE(Ask("170201=00651111=0066"));
+  EXPECT_EQ(Word(14992 + 202), 0x1111);
+  EXPECT_EQ(link.messages.size(), 1u);
+}
+
+TEST_F(SimuBridgeTest, RunEditBlockMovesThePowerHistoryOnlyInRun) {
+  Start({kLdX0OutY0});
+  // Words 0x108-0x10F powered, the block 0x210-0x220 shrank by 3 words.
+  const auto reset = [&] {
+    Image()[0xA100 + 0x20] = 0;
+    Image()[0xA100 + 0x21] = 0xFF;
+    Image()[0xA100 + 0x22] = 0;
+  };
+  const auto bit = [&](int w) { return (Image()[0xA100 + w / 8] >> (w % 8) & 1) != 0; };
+  plc.SimRun = false;
+  reset();
+  EXPECT_TRUE(Ask("1D000000031021002200"));
+  EXPECT_EQ(Image()[0xA121], 0xFF);
+  EXPECT_EQ(Image()[0xA120], 0);
+  plc.SimRun = true;
+  plc.ProjectMem->Image[0x300] = 0x99;
+  EXPECT_TRUE(Ask("1D000000031021002200"));
+  // The library copies the bits; behind the moved ones the new code's own follow.
+  for (int w = 0x100; w < 0x10D; ++w) EXPECT_EQ(bit(w), w >= 0x105) << std::hex << w;
+  EXPECT_EQ(Code()[0x300], 0x99);
+}
+
+TEST_F(SimuBridgeTest, BreakpointStopsTheScanAtItsNetwork) {
+  Start({kLdX0OutY0, {0x4001, 0xC101}, {0x4002, 0xC102}});
+  ASSERT_TRUE(plc.CanAddBreakPoint());
+  plc.AddBreakPoint(starts[1]);
+  plc.AddDisabledBreakPoint(starts[1]);
+  // The scan stops in the first tick; the next tells where.
+  plc.SimuTick();
+  EXPECT_EQ(Word(simvane::kBreakState), 1);
+  EXPECT_TRUE(link.boxes.empty());
+  plc.SimuTick();
+  ASSERT_EQ(link.boxes.size(), 1u);
+  EXPECT_EQ(link.boxes[0], Format("1026:%s", Utf8ToGbk("位置中断发生\n暂停位置: 主单元一:N001 ").c_str()));
+  EXPECT_TRUE(plc.SimPaused);
+  EXPECT_TRUE(plc.SimStopped);
+  EXPECT_TRUE(plc.IsBreakHitIn(starts[1], 2));
+  ASSERT_FALSE(rec.shownNets.empty());
+  EXPECT_EQ(rec.shownNets.back().first, plc.MainSections.Objects(0));
+  EXPECT_EQ(rec.shownNets.back().second, 1);
+  // Stopped: ticks copy results only.
+  const uint16_t scans = plc.SimCounters[0];
+  plc.SimuTick();
+  EXPECT_EQ(plc.SimCounters[0], scans);
+  plc.SimuContinue();
+  EXPECT_FALSE(plc.SimStopped);
+}
+
+TEST_F(SimuBridgeTest, BreakConditionStopsAndIsTold) {
+  // X0 on moves 5 into D100; the condition is checked after the instruction,
+  // so the stop is told at the next network.
+  Start({{0x4000, 0xF5AC, 5, 0x40C8}, kLdX0OutY0});
+  EXPECT_EQ(plc.ShowBreakCondition(0), " NOT SET ");
+  plc.SetBreakCondition(1, 2, 0xFFFF, 5, 100);
+  EXPECT_EQ(plc.ShowBreakCondition(0x0210), "D100 EQU 5(0005H)[0210H]");
+  plc.SendBitControl("X0", '3');
+  plc.SimuTick();
+  plc.SimuTick();
+  ASSERT_EQ(link.boxes.size(), 1u);
+  EXPECT_EQ(link.boxes[0], Format("1026:%s", Utf8ToGbk("内容中断发生\n暂停位置: 主单元一:N001 ").c_str()));
+  EXPECT_TRUE(plc.IsStepStopIn(starts[1], 2));
+  EXPECT_FALSE(plc.IsBreakHitIn(starts[1], 2));
+  EXPECT_EQ(plc.ElementStatusTable[12168 + 100], 5);
+  struct Case {
+    uint8_t condition, kind;
+    uint32_t width, value;
+    uint16_t element;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2, 0, 0xFFFF, 7, 32, "WY0 NEQ 7(0007H)"},
+      {1, 0, 1, 1, 258, "M0 EQU 1(0001H)"},
+      {1, 0, 6, 4, 0, "X3 EQU 1(0001H)"},
+      {3, 5, 0xFFFFFFFF, 0, 1, "C201 CHG "},
+      {1, 1, 0xFFFFFFFF, 70000, 5, "DR5 EQU 70000(00011170H)"},
+      {9, 6, 0xFFFF, 0, 2, "F2"},
+  };
+  for (const Case& c : cases) {
+    plc.SetBreakCondition(c.condition, c.kind, c.width, c.value, c.element);
+    EXPECT_EQ(plc.ShowBreakCondition(0), c.text);
+  }
+}
+
+TEST_F(SimuBridgeTest, BreakpointListsDropTheOldest) {
+  Start({kLdX0OutY0});
+  for (uint16_t a = 0; a < 21; ++a) {
+    plc.AddBreakPoint(uint16_t(0x400 + 2 * a));
+    plc.AddDisabledBreakPoint(uint16_t(0x400 + 2 * a));
+  }
+  int index = -1;
+  EXPECT_FALSE(plc.FindBreakPoint(0x400, 2, index));
+  EXPECT_FALSE(plc.FindDisabledBreakPoint(0x400, 2, index));
+  ASSERT_TRUE(plc.FindBreakPoint(0x402, 2, index));
+  EXPECT_EQ(index, 0);
+  ASSERT_TRUE(plc.FindDisabledBreakPoint(0x428, 2, index));
+  EXPECT_EQ(index, 19);
+  EXPECT_FALSE(plc.CanAddBreakPoint());
+  plc.DeleteBreakPoint(0);
+  plc.DeleteDisabledBreakPoint(0);
+  EXPECT_TRUE(plc.CanAddBreakPoint());
+  uint16_t list[20];
+  int count = 0;
+  ASSERT_TRUE(plc.GetDisabledBreakPoints(list, count));
+  EXPECT_EQ(count, 19);
+  EXPECT_EQ(list[0], 0x404);
+  plc.ClearBreakPoints();
+  EXPECT_FALSE(plc.HasDisabledBreakPoints());
+}
+
+TEST_F(SimuBridgeTest, ScanModeRunsABatchAndStopSavesTheRegisters) {
+  Start({kLdX0OutY0, {0x4001, 0xC101}});
+  plc.SimScanMode = true;
+  plc.SimScanTarget = 5;
+  plc.SimuRunScans(0);
+  EXPECT_EQ(plc.SimCounters[0], 5);
+  EXPECT_EQ(Panel(3), "sc:5(5)");
+  // A breakpoint inside ends the batch early.
+  plc.AddBreakPoint(starts[1]);
+  plc.SimuRunScans(0);
+  EXPECT_EQ(plc.SimCounters[0], 6);
+  EXPECT_TRUE(plc.SimStopped);
+  plc.ClearBreakPoints();
+
+  std::filesystem::remove("PlcRegStatus.bin");
+  plc.SimuStop();
+  EXPECT_TRUE(std::filesystem::exists("PlcRegStatus.bin"));
+  plc.GoOffline();
+  EXPECT_FALSE(plc.Simulating());
+  EXPECT_EQ(Panel(3), "");
+  EXPECT_EQ(Panel(17), "");
+  std::filesystem::remove("PlcRegStatus.bin");
+}
+
+TEST_F(SimuBridgeTest, SlaveAnswerWithoutClientIsDropped) {
+  Start({kLdX0OutY0});
+  plc.SlaveMode = true;
+  plc.SlaveReplyPending = true;
+  plc.SimRun = false;
+  plc.SimuTick();
+  EXPECT_FALSE(plc.SlaveReplyPending);
+  EXPECT_TRUE(link.written.empty());
+}
+
+TEST_F(SimuBridgeTest, FunctionSupportComesFromTheLibrary) {
+  Start({kLdX0OutY0});
+  EXPECT_TRUE(plc.IsSimuFunctionSupported(255));
+  const uint8_t* flags = plc.SimInterface()->SimFunctionFlags;
+  for (int code = 0; code < 255; ++code)
+    EXPECT_EQ(plc.IsSimuFunctionSupported(uint8_t(code)), flags[code] != 0);
+  plc.GoOffline();
+  EXPECT_FALSE(plc.IsSimuFunctionSupported(255));
+}
+
+}  // namespace
