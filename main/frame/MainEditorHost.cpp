@@ -6,6 +6,7 @@
 #include "editor/TFormDockInstCode.h"
 #include "editor/TFormLadderEdit.h"
 #include "frame/EditorPopupBinding.h"
+#include "frame/HelpCommands.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
@@ -42,6 +43,8 @@ bool MainEditorHost::FindFromDialog() const { return form_.FindFromDialog; }
 void MainEditorHost::SetModified(bool modified, char area) { form_.SetModified(modified, TModifyKind(area)); }
 
 bool MainEditorHost::DebugMode() const { return form_.DebugMode; }
+
+void MainEditorHost::ShowFunctionHelp(int32_t context) { ::ShowFunctionHelp(form_, context); }
 
 bool MainEditorHost::IsRun() const { return PLC->Host().link->IsRun(); }
 

@@ -25,6 +25,7 @@ class MainEditorHost final : public SectionListFrame,
   bool FindFromDialog() const override;
   void SetModified(bool modified, char area) override;
   bool DebugMode() const override;
+  void ShowFunctionHelp(int32_t context) override;
   bool IsRun() const override;
   void NoteBlockDirective(bool, bool) override {}
   void ShowMnemonicsOf(TTvSectionEdit* edit) override;

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "frame/FrameIcons.h"
+#include "frame/HelpCommands.h"
 #include "frame/ProjectPictures.h"
 #include "frame/TQuillon.h"
 #include "frame/dock/TDockPanel.h"
@@ -210,7 +211,7 @@ void TQuillon::CreateFormData() {
   MMAbout = AddAction(MMHelp, QString::fromUtf8("关于 ..."), "MMAbout");
   connect(MMTech, &QAction::triggered, this, &TQuillon::MMTechClick);
   // Commands whose handlers are not part of the form yet stay greyed.
-  for (QAction* pending : {ActionOpenFromPLC, ActionSaveAsToPLC, MMFunHelp, MMRegHelp, MMAbout})
+  for (QAction* pending : {ActionOpenFromPLC, ActionSaveAsToPLC, MMRegHelp, MMAbout})
     pending->setEnabled(false);
 
   ToolBarFile = ToolBar(this, QString::fromUtf8("档案"), "ToolBarFile");
@@ -307,6 +308,7 @@ void TQuillon::CreateFormData() {
   CreateCommentViewActions();
   CreateConfigActions();
   CreateViewActions();
+  CreateHelpActions(*this);
 
   // A tool bar without buttons would show as an empty grip.
   for (QToolBar* b : {ToolBarFile, ToolBarView, ToolBarProject, ToolBarLadder})

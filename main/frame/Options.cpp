@@ -12,8 +12,10 @@
 #include <algorithm>
 
 #include "editor/core/EditConfig.h"
+#include "frame/HelpCommands.h"
 #include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
+#include "frame/core/HelpTopics.h"
 #include "model/TTvPLC.h"
 #include "platform/Paths.h"
 #include "platform/QtGbk.h"
@@ -204,16 +206,19 @@ bool TQuillon::StartHelp() {
   helpStarted_ = true;
   QString path = QDir(QString::fromStdString(ProgramDir())).absoluteFilePath(LabelHelpFun->text());
   helpFile_ = path.toLocal8Bit().toStdString();
-  if (!QFileInfo::exists(path)) {
+  // A compiled help file is a folder of pages here (frame/Hh.h).
+  const QString pages = QString::fromLocal8Bit(HelpFolder(helpFile_).c_str());
+  if (!QFileInfo::exists(path) && !QFileInfo(pages).isDir()) {
     ShowPlainMessage("Help file not found\n" + helpFile_);
     return false;
   }
-  // The help viewer is not attached yet: no hook exists afterwards.
-  return false;
+  return StartHelpHook(helpFile_, DebugMode);
 }
 
 bool TQuillon::StopHelp() {
+  if (!helpStarted_) return true;
   helpStarted_ = false;
+  StopHelpHook();
   return true;
 }
 

@@ -6,9 +6,11 @@
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBoxHook.h"
 
-void ShowPlainMessage(const AnsiString& text) {
+namespace {
+
+void ShowMessage(QMessageBox::Icon icon, const AnsiString& text) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), FromGbk(text), QMessageBox::Ok,
+  QMessageBox box(icon, QApplication::applicationDisplayName(), FromGbk(text), QMessageBox::Ok,
                   QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   // The hook is only reachable by swapping it out; it goes straight back.
@@ -19,3 +21,9 @@ void ShowPlainMessage(const AnsiString& text) {
   else
     box.exec();
 }
+
+}  // namespace
+
+void ShowPlainMessage(const AnsiString& text) { ShowMessage(QMessageBox::NoIcon, text); }
+
+void ShowWarningMessage(const AnsiString& text) { ShowMessage(QMessageBox::Warning, text); }

@@ -4,3 +4,5 @@
 #include "platform/AnsiString.h"
 
 void ShowPlainMessage(const AnsiString& text);
+// The same with a warning icon.
+void ShowWarningMessage(const AnsiString& text);

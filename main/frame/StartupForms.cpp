@@ -10,6 +10,7 @@
 #include "editor/dialogs/TFormMessageBox.h"
 #include "editor/dialogs/TFormPassword.h"
 #include "editor/dialogs/TFormPwd.h"
+#include "frame/HelpForms.h"
 #include "frame/TFormDataView.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TFormSectionSeq.h"
@@ -49,7 +50,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
                            FreeStartupForm<TFormDockStatusPage, &FormDockStatusPage>},
   {"TFormDockInstCode", CreateStartupForm<TFormDockInstCode, &FormDockInstCode>, FreeStartupForm<TFormDockInstCode, &FormDockInstCode>},
   {"TFormCheck", CreateStartupForm<TFormCheck, &FormCheck>, FreeStartupForm<TFormCheck, &FormCheck>},
-  {"TFormDebugFile", nullptr, nullptr},
+  {"TFormDebugFile", CreateStartupForm<TFormDebugFile, &FormDebugFile>, FreeStartupForm<TFormDebugFile, &FormDebugFile>},
   {"TFormMessageBox", CreateStartupForm<TFormMessageBox, &FormMessageBox>, FreeStartupForm<TFormMessageBox, &FormMessageBox>},
   {"TFormFlashItem", nullptr, nullptr},
   {"TFormFlashWait", nullptr, nullptr},
@@ -78,7 +79,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormSchPLCSer", nullptr, nullptr},
   {"TFormSchPLCSTs", nullptr, nullptr},
   {"TFormDebugLink", CreateStartupForm<TFormDebugLink, &FormDebugLink>, FreeStartupForm<TFormDebugLink, &FormDebugLink>},
-  {"TFormZoomFun", nullptr, nullptr},
+  {"TFormZoomFun", CreateStartupForm<TFormZoomFun, &FormZoomFun>, FreeStartupForm<TFormZoomFun, &FormZoomFun>},
   {"TFormIOSel", CreateStartupForm<TFormIOSel, &FormIOSel>, FreeStartupForm<TFormIOSel, &FormIOSel>},
   {"TFormCmpPLCMsg", nullptr, nullptr},
   {"TFormPrintRange", nullptr, nullptr},

@@ -9,6 +9,7 @@
 
 #include "editor/LadderFonts.h"
 #include "frame/ActionUpdater.h"
+#include "frame/Hh_funcs.h"
 #include "frame/InstanceLock.h"
 #include "frame/MainFormHost.h"
 #include "frame/ModalFocus.h"
@@ -148,7 +149,9 @@ void TQuillon::LoadModuleDatabase(const TIniFile* oemModules) {
 void TQuillon::ParseCommandLine() {
   std::vector<AnsiString> args;
   QStringList all = QCoreApplication::arguments();
-  for (qsizetype i = 1; i < all.size(); ++i) args.push_back(all[i].toLocal8Bit().toStdString());
+  for (const QString& arg : all) args.push_back(arg.toLocal8Bit().toStdString());
+  StartHelpDiagnostics(ProgramDir(), args);
+  if (!args.empty()) args.erase(args.begin());
   ParseCommandLine(args);
 }
 

@@ -1,0 +1,8 @@
+#include "frame/HelpForms.h"
+
+TFormDebugFile* FormDebugFile = nullptr;
+TFormZoomFun* FormZoomFun = nullptr;
+
+TFormDebugFile::TFormDebugFile() { setObjectName("FormDebugFile"); }
+
+TFormZoomFun::TFormZoomFun() { setObjectName("FormZoomFun"); }
