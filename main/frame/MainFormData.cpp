@@ -303,6 +303,7 @@ void TQuillon::CreateFormData() {
   CreateLadderActions();
   CreateCommentViewActions();
   CreateConfigActions();
+  CreateMonitorFormActions();
   CreateViewActions();
 
   // A tool bar without buttons would show as an empty grip.

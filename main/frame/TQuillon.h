@@ -453,6 +453,11 @@ class TQuillon : public QMainWindow {
   void ActionImportStatusExecute();
   void ActionExportStatusExecute();
 
+  // --- Register information and the use-check page (MonitorFormCommands.cpp) ---
+  QAction *ActionRegInf = nullptr, *ActionUserInf = nullptr;
+  void CreateMonitorFormActions();
+  void UpdateMonitorFormActions();
+
   // --- Use marks (TableUseCommands.cpp) ---
   // Marks the registers of the data tables and of the image's configuration
   // areas in the element use table; after each use check.
