@@ -454,7 +454,9 @@ class TQuillon : public QMainWindow {
   void ActionExportStatusExecute();
 
   // --- Register information and the use-check page (MonitorFormCommands.cpp) ---
-  QAction *ActionRegInf = nullptr, *ActionUserInf = nullptr;
+  QAction *ActionRegInf = nullptr, *ActionUserInf = nullptr, *ActionDeviceQ = nullptr;
+  // The element-comment page, after the program password and a finished RUN-mode edit.
+  void ActionDeviceQExecute();
   void CreateMonitorFormActions();
   void UpdateMonitorFormActions();
 
