@@ -5,14 +5,34 @@
 //
 // Contracts: no conversion reads past the two numbers (the sanitizers watch
 // it); a text without a percent sign comes back as it is; the text grows by
-// at most two fields of the widest width allowed.
+// at most two fields of the widest width allowed. A format the footer accepts
+// from the store for a type (one or two plain "%d") prints exactly the page
+// (and total) in place of its conversions.
 #include <string>
 
 #include "print/core/PageFormulas.h"
+#include "print/core/PrintDialogRules.h"
 #include "support/Contract.h"
 #include "support/FuzzInput.h"
 
 namespace {
+
+// The text of an accepted format: "%%" a percent sign, "%d" the next number.
+std::string Filled(const std::string& format, int page, int total) {
+  std::string out;
+  const int numbers[] = {page, total};
+  int next = 0;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') {
+      out += format[i];
+    } else if (format[++i] == '%') {
+      out += '%';
+    } else {
+      out += std::to_string(numbers[next++]);
+    }
+  }
+  return out;
+}
 
 void Run(const uint8_t* data, size_t size) {
   fuzz::FuzzInput in(data, size);
@@ -24,6 +44,9 @@ void Run(const uint8_t* data, size_t size) {
     fuzz::Fail("a format without conversions changed", format);
   if (text.size() > format.size() + 2 * (999 + 12))
     fuzz::Fail("the page-number text grew past two fields", std::to_string(text.size()));
+  for (int type : {1, 2})
+    if (PageNumFmtFits(format, type) && text != Filled(format, page, total))
+      fuzz::Fail("an accepted format printed other than its numbers", format);
 }
 
 }  // namespace

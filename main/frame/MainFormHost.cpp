@@ -1,6 +1,7 @@
 #include "frame/MainFormHost.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -11,10 +12,13 @@
 #include "frame/MessagePane.h"
 #include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
+#include "frame/TransferForms.h"
 #include "frame/core/ModuleDatabase.h"
 #include "link/BusyKeyFilter.h"
 #include "link/LinkTransports.h"
+#include "link/TFormDebugLink.h"
 #include "model/TTvPLC.h"
+#include "monitor/TFormDockStatusPage.h"
 #include "tvutil/MsgBox.h"
 
 MainFormHost::MainFormHost(TQuillon& form) : form_(form) {
@@ -146,11 +150,32 @@ void MainFormHost::UpdateStatusImages() { form_.UpdateStatusImages(); }
 
 void MainFormHost::Beep() { QApplication::beep(); }
 
+bool MainFormHost::TraceLinkTicked() const { return FormDebugLink && FormDebugLink->LinkTicked(); }
+
+void MainFormHost::AddTraceLine(const AnsiString& line) {
+  if (FormDebugLink)
+    FormDebugLink->AddLine(QString::fromLocal8Bit(line.data(), qsizetype(line.size())));
+  else
+    traceLines_.push_back(line);
+}
+
 bool MainFormHost::DebugMode() const { return form_.DebugMode; }
 
 bool MainFormHost::BlockOperationRunning() const { return form_.BlockDeleteMarks || form_.BlockImporting; }
 
 void MainFormHost::SetRunPopup(bool run) { form_.SectionList().SetRunPopup(run); }
+
+void MainFormHost::SetGauge(bool visible, int position) {
+  if (form_.Gauge == nullptr) return;
+  form_.Gauge->setValue(position);
+  form_.Gauge->setVisible(visible);
+}
+
+void MainFormHost::MonitorRoundDone() {
+  form_.SectionList().RefreshAll(false);
+  // A page window not made yet has nothing to refresh.
+  if (FormDockStatusPage != nullptr) FormDockStatusPage->MonitorPassDone();
+}
 
 LinkTransports& MainFormHost::Transports() {
   if (!transports_) {
@@ -186,5 +211,7 @@ ModelHost MainFormHost::Host() {
   host.statusBar = this;
   host.mainWindow = this;
   host.modules = &catalog_;
+  static MainTransferForms transferForms;
+  host.transferForms = &transferForms;
   return host;
 }

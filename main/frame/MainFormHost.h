@@ -64,8 +64,8 @@ class MainFormHost : public ModelNotices,
   void SetLinkState(uint8_t state) override;
   void UpdateStatusImages() override;
   void Beep() override;
-  bool TraceLinkTicked() const override { return false; }
-  void AddTraceLine(const AnsiString& line) override { traceLines_.push_back(line); }
+  bool TraceLinkTicked() const override;
+  void AddTraceLine(const AnsiString& line) override;
   bool DebugMode() const override;
   bool BlockOperationRunning() const override;
   void SetRunPopup(bool run) override;
@@ -74,6 +74,10 @@ class MainFormHost : public ModelNotices,
   bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
   bool IsUnknownOemModule(const AnsiString&) const override { return false; }
   const std::vector<AnsiString>& TraceLines() const { return traceLines_; }
+  // The status bar's gauge; the end of a monitoring round repaints every
+  // editor and lets a visible status page refresh.
+  void SetGauge(bool visible, int position) override;
+  void MonitorRoundDone() override;
 
   // The RUN guard's dialogs. Until the form has TFormRunEditMode, a running
   // controller keeps its program: the choice is Cancel.

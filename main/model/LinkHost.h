@@ -99,6 +99,13 @@ class ModelLinkForms {
   virtual bool SpecificModelRange(uint16_t& low, uint16_t& high) const = 0;
   // An OEM configuration restricts the models and this one is not in its module database.
   virtual bool IsUnknownOemModule(const AnsiString& model) const = 0;
+  // The main form's gauge shown at a position (0-100), or hidden.
+  virtual void SetGauge(bool, int) {}
+  // The label of the progress window, while it is visible, shows this text.
+  virtual void ShowProgressLabel(const AnsiString&) {}
+  // A monitoring round over every monitored element ended: the editors
+  // repaint and a visible status page starts its refresh timer.
+  virtual void MonitorRoundDone() {}
 };
 
 // What the RUN guards ask of the main window before a change reaches a

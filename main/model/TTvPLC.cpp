@@ -31,6 +31,8 @@ TTvPLC::TTvPLC()
                       std::vector<uint32_t>(kElementIndexCells, 0)},
       host_(CompleteHost({})) {
   ClearRunEditChange();
+  InstallRegisterSteps();
+  InstallTransferSteps();
 }
 
 bool TTvPLC::ResetProgramState(uint8_t modelClass, uint16_t osVersion) {

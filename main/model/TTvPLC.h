@@ -592,6 +592,53 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // Image byte 19 (new layout): which kinds of directive network are absent.
   void UpdateProtectMarks();
 
+  // --- program transfers and project image conversions ---
+  // Image address of block 0 of the current phase (newer layouts).
+  uint16_t BlockBase = 0;
+  // The program-password step: pending, accepted, and the project unlocked by it;
+  // the password typed for this controller and the text accepted for reading.
+  bool PasswordPending = false, PasswordAccepted = false, UnlockedByPassword = false;
+  AnsiString EnteredPassword, SubPasswordText;
+  // The project image as a read into it found it; a read that fails or is
+  // cancelled puts it back (RestoreReadStartImage) rather than leave half a program.
+  std::unique_ptr<TPLCMem> ReadStartImage;
+  void RestoreReadStartImage();
+  // Puts the transfer steps (jobs 1-9 and 32) into JobSteps.
+  void InstallTransferSteps();
+  // The steps by job; true when they sent a next request or ended normally.
+  bool OnXferStart();
+  bool OnXferSysInfo();
+  bool OnXferStatus();
+  bool OnXferCodeSize();
+  bool OnXferSysBlock();
+  bool OnXferRORBlock();
+  bool OnXferLadderBlock();
+  bool OnXferDocBlock();
+  bool OnXferVectorBlock();
+  // Jobs 5-9 of the older layouts (128-byte blocks by number).
+  bool OldPhaseStep(uint8_t job);
+  bool EnterProgramPassword();
+  bool CheckPasswordOnRead();
+  // The write request of one block into body; its length.
+  int BuildProgBlockWrite(AnsiString& body, uint16_t index) const;
+  // False, with "Pointer over ladder size", for an address past the image.
+  bool CheckImageAddress(uint32_t address);
+  // The last 32 bytes of a 128-byte (older) or 256-byte block are all 0xFF.
+  bool IsBlockTailEmpty(const uint8_t* block) const;
+  // Runs StartWriteToPLC and its chain to the end; true when it finished.
+  bool DownloadProgram() override;
+  void AbandonDownload() override;
+  // Between the two older code sizes, and from an older layout to 0x400.
+  void ConvertCodeSize(bool to13K);
+  void ConvertCodeSize20();
+  void ConvertNetsV30ToV40();
+  // The controller's model text (fromPLC) or the project's; "Unknow" when none.
+  AnsiString GetModelText(bool fromPLC, bool withPrefix, AnsiString& text);
+  AnsiString GetCryptKeyPart1(int kind) const;
+  bool IsUnknownOemModule(const AnsiString& model) const;
+  void ReadConfigRegs();
+  void WriteConfigRegs();
+
  private:
   // Link helpers.
   void SetPanel(int panel, const AnsiString& text) { host_.statusBar->SetPanelText(panel, text); }
@@ -663,6 +710,69 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // The reply awaited by a send-and-wait was accepted / refused by its error digit.
   bool replyAccepted_ = false;
   bool replyRefused_ = false;
+
+ public:
+  // --- link side: registers, register files, dial-back and monitoring ---
+  static constexpr size_t kSysBackupCells = 24162;
+  // The data words of a reply frame of 2048 bytes.
+  static constexpr size_t kReplyWords = 512;
+  // The register file: 156 blocks of 64 words from this cell of SysBackupTable.
+  static constexpr size_t kRegFileFirstCell = 4066;
+  static constexpr int kRegFileBlocks = 156;
+  // Controller data of a system backup or a register file: bit cells as in
+  // ElementStatusTable, register cells holding the controller's words (the
+  // files keep them high byte first).
+  std::vector<uint16_t> SysBackupTable = std::vector<uint16_t>(kSysBackupCells, 0);
+  // What the last plain reply left for its waiting caller: data words (or
+  // bytes, low byte first in each word) and how many, the first data word,
+  // the error digit, the acceptance flag and a copy of a module-list frame.
+  std::array<uint16_t, kReplyWords> ReplyWordBuffer{};
+  int ReplyWordCount = 0;
+  uint16_t ReplyDataWord = 0;
+  char ReplyStatusChar = 0;
+  bool ReplyAcceptFlag = false;
+  std::vector<uint8_t> ModuleListFrame;
+  // The index in MonitorRefs of the next reference to request.
+  int MonitorCursor = 0;
+  // A monitoring decode error was shown since the last transfer start.
+  bool MonitorErrorShown = false;
+
+  // count words from the element named by ref, in requests of at most 64
+  // words. The words of a piece that is not sent or not answered stay 0 and
+  // make the result false; a bad reference sends nothing.
+  bool ReadRegisters(const AnsiString& ref, uint16_t* words, bool hourglass, bool progress, int count);
+  bool ReadRegisters(const AnsiString& ref, uint16_t* words, int count) override;
+  void ResetMonitorPosition() override { MonitorCursor = 0; }
+  // The next monitoring request as job 10; false when none could be sent.
+  bool SendMonitorRequest();
+  // Decodes the reply to the "15" request in SendBuf into a table of cells
+  // (relative to base unless absolute; raw: register bytes as they come).
+  bool ParseMonitorReply(bool absolute, uint16_t* table, size_t cells, bool report, bool raw, uint16_t base);
+  // Job steps: monitoring (10), plain replies (11), the register file (12,
+  // 13) and the dial-back number (14-16).
+  int OnMonitorReply();
+  int OnPlainReply();
+  int OnRegFileReadBlock();
+  int OnRegFileWriteBlock();
+  int OnDialBackRead();
+  int OnDialBackWritten();
+  int OnDialBackDone();
+  // "22" with block 0 and its words as job 13.
+  bool StartWriteRegFile();
+  void EndRegFileWrite();
+  // "2A" with wait, then R4140-R4145 read as job 14; jobs 15 and 16 write the
+  // packed number and end with the job byte 17.
+  bool ReadDialBackNumber(uint8_t station, const AnsiString& number);
+
+ private:
+  void InstallRegisterSteps();
+  bool SendBody(uint8_t job, const AnsiString& body) { return SendFrame(job, body.data(), int(body.size())); }
+  void SendRegFileBlock(bool write);
+  void ShowRegFileLabel(int block);
+  void MonitorRoundEnd();
+  void DecodeOldMonitorReply();
+  bool ReportMonitorError(const AnsiString& text, bool report);
+  int plainResends_ = 0;
 };
 
 // The one central PLC object of the program.

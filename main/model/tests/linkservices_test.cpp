@@ -267,7 +267,8 @@ TEST_F(LinkServicesTest, IOConfigurationGoesInHundredByteSegments) {
   EXPECT_EQ(s.substr(245, 7), "64p0184");
   EXPECT_EQ(s.substr(452, 7), "32p01E8");
   EXPECT_EQ(s.substr(459), Hex(Image() + 0x120 + 200, 50));
-  EXPECT_EQ(plc.ProjectMem->RunEditSequence, 0x10);
+  // Sent as 0x10; the controller's reply carries the next one, which is kept.
+  EXPECT_EQ(plc.ProjectMem->RunEditSequence, 0x11);
 
   controller->running = true;
   plc.PollStatus();
@@ -503,6 +504,8 @@ namespace {
 
 TEST_F(LinkServicesTest, TransfersStartWithAStatusRequest) {
   Online(1100);
+  // The starters alone: the steps that carry a transfer on are left out.
+  for (uint8_t job : {1, 2, 3, 4, 5, 6, 7, 8, 9, 32}) plc.JobSteps[job] = nullptr;
   Image()[600] = 0x12;
   // Each request's answer is taken before the next goes out.
   const auto sent = [this](bool ok) {
@@ -520,8 +523,11 @@ TEST_F(LinkServicesTest, TransfersStartWithAStatusRequest) {
   EXPECT_EQ(plc.XferMode, xmReadOnline);
   EXPECT_TRUE(sent(plc.StartWriteToPLC(1)));
   EXPECT_EQ(plc.XferMode, xmDownload);
-  EXPECT_TRUE(sent(plc.StartReadRegFile()));
+  EXPECT_TRUE(plc.StartReadRegFile());
   EXPECT_EQ(plc.Job, 12);
+  // Ended at once: its first block's reply goes to monitoring.
+  plc.EndRegFile();
+  sent(true);
   plc.SendStatusQuery();
   EXPECT_EQ(plc.Job, 32);
   sent(true);

@@ -13,6 +13,7 @@ void RecordingCanvas::Add(RecordedOp::Kind kind, std::vector<int> coords, const 
   op.text = text;
   op.penWidth = penWidth_;
   op.penColour = penColour_;
+  op.penStyle = penStyle_;
   op.fontColour = font_.Color;
   op.fontPixels = CanvasFontPixels(font_);
   ops_.push_back(std::move(op));
@@ -44,8 +45,9 @@ void RecordingCanvas::FillRect(int left, int top, int right, int bottom) {
   Add(RecordedOp::Fill, {left, top, right, bottom});
 }
 
-void RecordingCanvas::SetPen(TColor colour, int width, TPenStyle) {
+void RecordingCanvas::SetPen(TColor colour, int width, TPenStyle style) {
   penColour_ = colour;
+  penStyle_ = style;
   penWidth_ = width;
 }
 

@@ -13,6 +13,7 @@ struct RecordedOp {
   AnsiString text;          // Text only
   int penWidth = 0;
   TColor penColour = 0;
+  TPenStyle penStyle = TPenStyle::psSolid;
   TColor fontColour = 0;
   int fontPixels = 0;
 };
@@ -45,4 +46,5 @@ class RecordingCanvas : public ReportCanvas {
   CanvasFont font_;
   int penWidth_ = 1;
   TColor penColour_ = 0;
+  TPenStyle penStyle_ = TPenStyle::psSolid;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/QtGbk.h"
 #include "tviocfg/FormIOConfig4.h"
+#include "tviocfg/FormIOConfigEarly.h"
 
 namespace {
 
@@ -35,10 +36,31 @@ bool RunLater(Form*& global, const IoConfigCall& call) {
   return ok;
 }
 
+// The same for a dialog of the early units: the block alone, its own caption.
+template <class Form>
+bool RunEarly(Form*& global, const IoConfigCall& call) {
+  if (!call.block) return false;
+  auto form = std::make_unique<Form>();
+  global = form.get();
+  form->SetCode(call.block);
+  const bool ok = form->exec() == QDialog::Accepted;
+  form.reset();
+  global = nullptr;
+  return ok;
+}
+
 // Runs the dialog of the call's generation and tells whether it closed with
 // OK; nothing when no dialog serves the generation.
 std::optional<bool> RunDialog(const IoConfigCall& call) {
   switch (call.generation) {
+    case 2:
+      return RunEarly(FormIOConfigMA2, call);
+    case 3:
+      return RunEarly(FormIOConfigMA3, call);
+    case 18:
+      return RunEarly(FormIOConfigMC2, call);
+    case 19:
+      return RunEarly(FormIOConfigMC3, call);
     case 4:
       return RunLater(FormIOConfigMA4, call);
     case 20:

@@ -65,6 +65,9 @@ class LinkTestHost final : public ModelTransport,
   std::map<int, bool> timerEnabled;
   std::map<int, uint32_t> timerInterval;
   int clockRestarts = 0;
+  std::vector<std::string> gauge;  // each gauge position shown, or "hidden"
+  std::vector<AnsiString> progressLabels;
+  int roundsDone = 0;
 
   // Hands queued chunks to RecvData one by one (answers to resends join the
   // queue); the results in order. Stops after limit chunks.
@@ -110,6 +113,11 @@ class LinkTestHost final : public ModelTransport,
     return specificModels;
   }
   bool IsUnknownOemModule(const AnsiString&) const override { return false; }
+  void SetGauge(bool visible, int position) override {
+    gauge.push_back(visible ? std::to_string(position) : std::string("hidden"));
+  }
+  void ShowProgressLabel(const AnsiString& text) override { progressLabels.push_back(text); }
+  void MonitorRoundDone() override { ++roundsDone; }
   // ModelNotices
   void ShowMessage(const AnsiString& text) override { messages.push_back(text); }
   void ShowDebugMessage(const AnsiString&) override {}

@@ -88,6 +88,11 @@ struct FakeController {
     if (cmd == "36") return reply("05");
     if (cmd == "2A") return reply("0" + Hex2(cpu / 16));  // kind MA, OS version byte
     if (cmd == "3D") return reply("0000" + moduleCodes);
+    // An I/O configuration write moves the sequence on past the one it carries.
+    if (cmd == "1D" && body.size() >= 8) {
+      sequence = uint8_t(std::stoul(body.substr(6, 2), nullptr, 16) + 1);
+      return reply(Hex2(sequence));
+    }
     if (cmd == "11" && body.size() >= 14) {
       const unsigned count = std::stoul(body.substr(7, 2), nullptr, 16);
       const unsigned at = std::stoul(body.substr(10, 4), nullptr, 16);

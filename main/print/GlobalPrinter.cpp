@@ -1,0 +1,17 @@
+#include "print/GlobalPrinter.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "frame/ModalHook.h"
+
+QPrinter& GlobalPrinter() {
+  static QPrinter printer(QPrinter::HighResolution);
+  return printer;
+}
+
+bool RunPrinterSetup(QWidget* owner) {
+  QPrintDialog dialog(&GlobalPrinter(), owner);
+  dialog.setObjectName("PrinterSetupDialog");
+  return ExecModal(dialog) == QDialog::Accepted;
+}

@@ -1,0 +1,135 @@
+// Monitoring on the real main form: an open ladder editor registers the
+// elements it draws, the link reads them from a controller on 127.0.0.1
+// through the form's own transports and event loop, and the end of each
+// round repaints the editors and restarts a visible status page's timer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "editor/TFormLadderEdit.h"
+#include "editor/TTvSectionList.h"
+#include "editor/core/EditConfig.h"
+#include "link/LinkTransports.h"
+#include "monitor/TFormDockStatusPage.h"
+#include "peer/ControllerPeer.h"
+#include "peer/FakeController.h"
+#include "peer/RegisterController.h"
+#include "support/CommandFixture.h"
+#include "support/ProgramNets.h"
+#include "tvutil/RefCodes.h"
+
+namespace {
+
+constexpr size_t kR100Cell = 4096 + 100;
+
+uint16_t RegisterWord(const char* text) {
+  unsigned short word = 0;
+  EXPECT_TRUE(StrToRRef(text, word)) << text;
+  return word;
+}
+
+class LinkMonitor : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShipModules();
+    form = std::make_unique<TQuillon>();
+    peer = peer::ControllerPeer::ListenTcp();
+    peer->SetScript([r = registers](const std::string& q) { return r->Respond(q); });
+    auto* transports = dynamic_cast<LinkTransports*>(PLC->Host().transport);
+    ASSERT_NE(transports, nullptr) << "the form's own transports";
+    transports->endpoints.tcpPort = peer->Port();
+
+    PLC->ClearProgram();
+    PLC->ResetProgramState(16, 0x500);
+    PLC->ClearDocFlags();
+    PLC->ProjectMem->SaltTick = [] { return 0x3A5Cu; };
+    PLC->ProjectMem->SnapshotIDBlock();
+    // MOV K100 R100 behind X9.
+    ASSERT_TRUE(frame_test::LayNets({frame_test::Code({0x4009, 0xF5AC, 100, RegisterWord("R100")})}));
+    PLC->SectionsToImage();
+    form->LinkState = 1;
+    form->Modified = false;
+    form->resize(1000, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+    controller->cpu = 0x500;
+    ASSERT_TRUE(PLC->OpenTCPClient());
+    PLC->SetConnected(true);
+    PLC->SetCPUType(0x500);
+    PLC->RefreshStatus(false);
+    ASSERT_TRUE(PLC->StatusValid);
+    form->LinkState = 2;
+    // Idle after going online: each clock tick polls a link with nothing outstanding.
+    PLC->XferMode = xmIdle;
+  }
+  void TearDown() override {
+    EditConfig.SetViewRegData(viewRegData_);
+    PLC->CloseLink();
+    PLC->SetConnected(false);
+    form->SectionList().CloseAll();
+    form.reset();
+    PLC->ClearProgram();
+    FrameTest::TearDown();
+  }
+
+  // The main unit in an editor window showing register values (F11).
+  TFormLadderEdit& OpenMain() {
+    TTvSectionList& list = form->SectionList();
+    list.ShowSection(PLC->MainSections.Objects(0));
+    TFormLadderEdit* window = list.Windows.front();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    QApplication::setActiveWindow(form.get());
+    window->setFocus();
+    if (!EditConfig.ViewRegData) QTest::keyClick(window, Qt::Key_F11);
+    EXPECT_TRUE(EditConfig.ViewRegData);
+    return *window;
+  }
+
+  std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
+  std::shared_ptr<peer::RegisterController> registers =
+      std::make_shared<peer::RegisterController>(controller);
+  std::unique_ptr<peer::ControllerPeer> peer;
+  std::unique_ptr<TQuillon> form;
+
+ private:
+  bool viewRegData_ = EditConfig.ViewRegData;
+};
+
+TEST_F(LinkMonitor, AnEditorsRegisterReachesItsCell) {
+  registers->SetWord('>', 100, 0x1234);
+  TFormLadderEdit& window = OpenMain();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.MonitorRefs.IndexOf("R100") >= 0; }, 3000))
+      << "the editor draws R100 and monitors it";
+  ASSERT_TRUE(PLC->SendMonitorRequest());
+  EXPECT_TRUE(QTest::qWaitFor([] { return PLC->ElementStatusTable[kR100Cell] == 0x1234; }, 3000));
+  // The cycle goes on: a new value arrives with a later round.
+  registers->SetWord('>', 100, 0x0042);
+  EXPECT_TRUE(QTest::qWaitFor([] { return PLC->ElementStatusTable[kR100Cell] == 0x0042; }, 3000));
+}
+
+TEST_F(LinkMonitor, ARoundsEndRestartsAVisibleStatusPage) {
+  TFormDockStatusPage& page = form->StatusPageForm();
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  TFormLadderEdit& window = OpenMain();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.MonitorRefs.IndexOf("R100") >= 0; }, 3000));
+  page.TimerRefresh->stop();
+  ASSERT_TRUE(PLC->SendMonitorRequest());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return page.TimerRefresh->isActive(); }, 3000));
+
+  page.hide();
+  page.TimerRefresh->stop();
+  registers->SetWord('>', 100, 0x0077);
+  ASSERT_TRUE(QTest::qWaitFor([] { return PLC->ElementStatusTable[kR100Cell] == 0x0077; }, 3000));
+  const int32_t received = PLC->RecvTotal;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PLC->RecvTotal > received + 2; }, 3000)) << "more rounds end";
+  EXPECT_FALSE(page.TimerRefresh->isActive()) << "a hidden page waits";
+}
+
+}  // namespace

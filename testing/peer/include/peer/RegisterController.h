@@ -1,0 +1,128 @@
+#pragma once
+// A controller that also keeps registers: runs of words read by "30" and
+// "15", names read by "06", writes by "0C" and "17", the register file in
+// blocks ("20"-"23") and the end of a dial-back write ("34"). Everything
+// else goes to the FakeController it wraps. Words are keyed by the link
+// text's area character and the number its digits give (hexadecimal after a
+// coded area character, decimal after a letter).
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "peer/FakeController.h"
+#include "peer/PeerScript.h"
+
+namespace peer {
+
+struct RegisterController {
+  explicit RegisterController(std::shared_ptr<FakeController> base) : base_(std::move(base)) {}
+
+  std::mutex mutex;
+  std::map<std::pair<char, unsigned>, uint16_t> words;
+  // The register file: 156 blocks of 64 words, R blocks then D blocks.
+  std::vector<uint16_t> regFile = std::vector<uint16_t>(156 * 64, 0);
+  // Requests whose body begins with this get no answer, this many times.
+  std::string silentPrefix;
+  int silentLeft = 0;
+  // Hex digits added to the data of the next "15" reply, once.
+  std::string extraDigits;
+  // Error digit of the next reply to a request beginning with this, once.
+  std::string faultPrefix;
+  int faultDigit = 0;
+
+  uint16_t Word(char area, unsigned number) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return words[{area, number}];
+  }
+  void SetWord(char area, unsigned number, uint16_t value) {
+    std::lock_guard<std::mutex> lock(mutex);
+    words[{area, number}] = value;
+  }
+
+  Answer Respond(const std::string& request) {
+    std::unique_lock<std::mutex> lock(mutex);
+    const std::string body = BodyOf(request);
+    const std::string cmd = body.substr(0, 2);
+    const auto reply = [&](const std::string& data) { return Answer{{ReplyTo(request, 0, data)}, false}; };
+    if (!silentPrefix.empty() && body.rfind(silentPrefix, 0) == 0 && silentLeft > 0) {
+      --silentLeft;
+      return {};
+    }
+    if (!faultPrefix.empty() && body.rfind(faultPrefix, 0) == 0) {
+      faultPrefix.clear();
+      return {{ReplyTo(request, faultDigit)}, false};
+    }
+    if (cmd == "30" && body.size() >= 9) return reply(Run(body.substr(4, 5), Hex(body, 2, 2)));
+    if (cmd == "15" && body.size() >= 4) {
+      std::string data;
+      const unsigned groups = Hex(body, 2, 2);
+      for (unsigned g = 0; g < groups && 4 + 7 * g + 7 <= body.size(); ++g)
+        data += Run(body.substr(4 + 7 * g + 2, 5), Hex(body, 4 + 7 * g, 2));
+      data += extraDigits;
+      extraDigits.clear();
+      return reply(data);
+    }
+    if (cmd == "06" && body.size() >= 4) {
+      std::string data;
+      for (unsigned i = 0; i < Hex(body, 2, 2) && 4 + 5 * i + 5 <= body.size(); ++i)
+        data += Run(body.substr(4 + 5 * i, 5), 1);
+      return reply(data);
+    }
+    if ((cmd == "0C" || cmd == "17") && body.size() >= 9) {
+      const size_t at = cmd == "0C" ? 4 : 6;
+      const unsigned count = Hex(body, cmd == "0C" ? 2 : 4, 2);
+      const std::string ref = body.substr(at, 5);
+      for (unsigned i = 0; i < count && at + 5 + 4 * i + 4 <= body.size(); ++i)
+        words[{ref[0], Number(ref) + i}] = uint16_t(Hex(body, at + 5 + 4 * i, 4));
+      return reply("");
+    }
+    if ((cmd == "20" || cmd == "21") && body.size() >= 4) {
+      const unsigned block = Hex(body, 2, 2) + (cmd == "21" ? 108 : 0);
+      std::string data;
+      for (unsigned i = 0; i < 64 && block < 156; ++i) data += FakeController::Hex4(regFile[block * 64 + i]);
+      return reply(data);
+    }
+    if ((cmd == "22" || cmd == "23") && body.size() >= 4) {
+      const unsigned block = Hex(body, 2, 2) + (cmd == "23" ? 108 : 0);
+      for (unsigned i = 0; i < 64 && block < 156 && 4 + 4 * i + 4 <= body.size(); ++i)
+        regFile[block * 64 + i] = uint16_t(Hex(body, 4 + 4 * i, 4));
+      return reply("");
+    }
+    if (cmd == "34") return reply("");
+    lock.unlock();
+    return base_->Respond(request);
+  }
+
+ private:
+  static unsigned Hex(const std::string& s, size_t at, size_t n) {
+    return at + n <= s.size() ? unsigned(std::strtoul(s.substr(at, n).c_str(), nullptr, 16)) : 0;
+  }
+  // A letter area counts in decimal, a coded one in hexadecimal.
+  static unsigned Number(const std::string& ref) {
+    const bool letter = (ref[0] >= 'A' && ref[0] <= 'Z');
+    return unsigned(std::strtoul(ref.substr(1).c_str(), nullptr, letter ? 10 : 16));
+  }
+  // count items from a reference on: a word each, two for a coded 32-bit
+  // form or a bit group with its disabled flags (none disabled), four for a
+  // double group with its flags.
+  std::string Run(const std::string& ref, unsigned count) {
+    const unsigned char area = uint8_t(ref[0]);
+    const bool flags = (area >= '4' && area <= '7') || (area >= 't' && area <= 'w');
+    const unsigned width = (area >= 't' && area <= 'w') ? 4 : (flags || area >= 'p') ? 2 : 1;
+    std::string data;
+    for (unsigned i = 0; i < count; ++i) {
+      const unsigned n = Number(ref) + i * width;
+      for (unsigned k = 0; k < width; ++k)
+        data += flags && k >= width / 2 ? "FFFF" : FakeController::Hex4(words[{ref[0], n + k}]);
+    }
+    return data;
+  }
+
+  std::shared_ptr<FakeController> base_;
+};
+
+}  // namespace peer
