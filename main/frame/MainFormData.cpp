@@ -307,6 +307,7 @@ void TQuillon::CreateFormData() {
   CreateLadderActions();
   CreateCommentViewActions();
   CreateConfigActions();
+  CreateMonitorFormActions();
   CreateViewActions();
   CreateHelpActions(*this);
 

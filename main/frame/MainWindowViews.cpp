@@ -3,6 +3,7 @@
 #include "editor/TTvSectionList.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
+#include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "tables/TFormTableConfig.h"
 
@@ -32,4 +33,8 @@ void MainWindowViews::DeletePage(bool diagnosis, const AnsiString& name) {
 
 void MainWindowViews::RefreshPages(bool diagnosis) {
   if (!diagnosis) form_.RefreshStatusPages();
+}
+
+void MainWindowViews::RefreshCommentPage() {
+  if (FormDockComQ && FormDockComQ->isVisible()) FormDockComQ->BuildList();
 }

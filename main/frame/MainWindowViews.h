@@ -13,6 +13,7 @@ class MainWindowViews : public CommandViews {
   void RebuildTableMenus(uint32_t kinds) override;
   void RefreshTableNodes() override;
   void ShowTableConfig(bool checkRanges) override;
+  void RefreshCommentPage() override;
   void ReloadEditors() override;
   void RunAutoSave() override;
   void DeletePage(bool diagnosis, const AnsiString& name) override;

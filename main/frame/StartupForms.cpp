@@ -22,6 +22,7 @@
 #include "hardware/TFormSetModul.h"
 #include "link/TFormDebugLink.h"
 #include "link/TFormLinkAdvance.h"
+#include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "tables/TFormASCIIPOut.h"
 
@@ -54,7 +55,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormMessageBox", CreateStartupForm<TFormMessageBox, &FormMessageBox>, FreeStartupForm<TFormMessageBox, &FormMessageBox>},
   {"TFormFlashItem", nullptr, nullptr},
   {"TFormFlashWait", nullptr, nullptr},
-  {"TFormDockComQ", nullptr, nullptr},
+  {"TFormDockComQ", CreateStartupForm<TFormDockComQ, &FormDockComQ>, FreeStartupForm<TFormDockComQ, &FormDockComQ>},
   {"TFormReplace", CreateStartupForm<TFormReplace, &FormReplace>, FreeStartupForm<TFormReplace, &FormReplace>},
   {"TFormrReplaceCheck", CreateStartupForm<TFormrReplaceCheck, &FormrReplaceCheck>, FreeStartupForm<TFormrReplaceCheck, &FormrReplaceCheck>},
   {"TFormDial", nullptr, nullptr},

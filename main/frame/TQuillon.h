@@ -456,6 +456,13 @@ class TQuillon : public QMainWindow {
   void ActionImportStatusExecute();
   void ActionExportStatusExecute();
 
+  // --- Register information and the use-check page (MonitorFormCommands.cpp) ---
+  QAction *ActionRegInf = nullptr, *ActionUserInf = nullptr, *ActionDeviceQ = nullptr;
+  // The element-comment page, after the program password and a finished RUN-mode edit.
+  void ActionDeviceQExecute();
+  void CreateMonitorFormActions();
+  void UpdateMonitorFormActions();
+
   // --- Use marks (TableUseCommands.cpp) ---
   // Marks the registers of the data tables and of the image's configuration
   // areas in the element use table; after each use check.

@@ -57,6 +57,7 @@ void TQuillon::UpdateActions() {
   UpdateLadderActions();
   UpdateCommentViewActions();
   UpdateConfigActions();
+  UpdateMonitorFormActions();
 }
 
 void TQuillon::ScheduleActionUpdate() {

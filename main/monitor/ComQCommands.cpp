@@ -1,0 +1,150 @@
+// The element-comment page's commands: editing a comment or a description,
+// where comments are kept, and clearing the comments of unused elements.
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <set>
+
+#include "editor/dialogs/TFormInputName.h"
+#include "editor/dialogs/TFormMemoEdit.h"
+#include "frame/CommandForms.h"
+#include "frame/ModalHook.h"
+#include "frame/TFormSetDocInLad.h"
+#include "frame/TQuillon.h"
+#include "frame/core/CommentRange.h"
+#include "model/TTvPLC.h"
+#include "monitor/TFormDockComQ.h"
+#include "monitor/UseListGrid.h"
+#include "platform/QtGbk.h"
+#include "platform/StringTable.h"
+#include "tvutil/MsgBox.h"
+#include "tvutil/OperandRef.h"
+
+namespace {
+
+constexpr int kCaptionEditComment = 4050;  // "编辑组件批注"
+constexpr int kLabelComment = 4033;        // "批注"
+constexpr int kAskClearUnused = 5905;      // "请确定是否要删除未使用组件批注?"
+constexpr int kAskDescriptions = 5902;     // "组件说明是否要一并清除?"
+constexpr int kCaptionClearUnused = 5805;  // "删除未使用批注"
+constexpr TModifyKind kCommentArea = '4';
+constexpr int kMainUsagePanel = 6;
+
+void Modified(TModifyKind area) {
+  if (Quillon) Quillon->SetModified(true, area);
+}
+
+}  // namespace
+
+void TFormDockComQ::ShowUsage(bool main) {
+  if (!PLC->ProjectMem) return;
+  StatusPanels[0]->setText(FromGbk(PLC->ProjectMem->GetDocUsageText()));
+  if (main && PLC->Host().statusBar)
+    PLC->Host().statusBar->SetPanelText(kMainUsagePanel, PLC->ProjectMem->GetUsageText());
+}
+
+QPoint TFormDockComQ::MemoPlace(const QRect& cell, QSize dialog, const QRect& screen) {
+  int left = cell.left();
+  if (left + dialog.width() > screen.right() + 1) left = screen.right() + 1 - dialog.width();
+  int top = cell.top() + cell.height();
+  if (top + dialog.height() > screen.bottom() + 1) top = cell.top() - dialog.height() - 1;
+  return {left, std::max(top, 0)};
+}
+
+void TFormDockComQ::EditCell() {
+  const QModelIndex cell = StringGrid->currentIndex();
+  const AnsiString ref = RowRef(cell.row());
+  if (ref.empty()) return;
+  if (cell.column() == 1) EditComment(ref);
+  if (cell.column() == 2) EditDescription(ref);
+}
+
+void TFormDockComQ::EditComment(const AnsiString& ref) {
+  TFormInputName& form = FormOf(FormInputName);
+  form.setWindowTitle(QString::fromStdString(LoadStrUtf8(kCaptionEditComment)));
+  form.LabelName->setText(QString::fromStdString(LoadStrUtf8(kLabelComment)));
+  const TvDocInf* doc = PLC->FindDoc(ref);
+  form.EditName->setText(doc ? FromGbk(doc->Comment) : QString());
+  if (ExecModal(form) == QDialog::Accepted && PLC->SetDocText(ref, ToGbk(form.EditName->text()), true)) {
+    Modified(kCommentArea);
+    GridModel->Repaint();
+    StringGrid->setFocus();
+  }
+  ShowUsage(false);
+}
+
+void TFormDockComQ::EditDescription(const AnsiString& ref) {
+  TFormMemoEdit& form = FormOf(FormMemoEdit);
+  const TvDocInf* doc = PLC->FindDoc(ref);
+  form.Memo->setPlainText(doc ? FromGbk(doc->Description) : QString());
+  const QRect local = StringGrid->visualRect(StringGrid->currentIndex());
+  const QRect cell(StringGrid->viewport()->mapToGlobal(local.topLeft()), local.size());
+  const QScreen* screen = StringGrid->screen() ? StringGrid->screen() : QApplication::primaryScreen();
+  form.move(MemoPlace(cell, form.size(), screen->geometry()));
+  if (ExecModal(form) == QDialog::Accepted && PLC->SetDocDescription(ref, ToGbk(form.Memo->toPlainText()))) {
+    Modified(kNoArea);
+    GridModel->Repaint();
+    StringGrid->setFocus();
+  }
+}
+
+void TFormDockComQ::ToggleDocPlace() {
+  std::set<int> rows;
+  for (const QModelIndex& i : StringGrid->selectionModel()->selectedIndexes()) rows.insert(i.row());
+  if (rows.empty() && StringGrid->currentIndex().isValid()) rows.insert(StringGrid->currentIndex().row());
+  bool processed = false;
+  for (int row : rows) {
+    const AnsiString ref = RowRef(row);
+    unsigned char type = 0;
+    uint32_t number = 0;
+    uint16_t index = 0;
+    if (ref.empty() || !StrToType(ref.c_str(), type, number) || !PLC->GetDocIndex(type, number, index))
+      continue;
+    processed = true;
+    uint16_t& flag = PLC->DocFlagTable.at(index);
+    if (!(flag & 1)) {
+      flag |= 1;
+      PLC->DeleteDocFromImage(ref);
+      Modified(kCommentArea);
+      continue;
+    }
+    flag &= ~1u;
+    const TvDocInf* doc = PLC->FindDoc(ref);
+    if (!doc || doc->Comment.empty()) continue;
+    if (PLC->ProjectMem->GetDocFree() * 2u < doc->Comment.size() + 3) {
+      // It stays in the project: the comment area has no entry for it.
+      flag |= 1;
+      break;
+    }
+    PLC->WriteDocToImage(ref, doc->Comment);
+    Modified(kCommentArea);
+  }
+  if (!processed) return;
+  BuildList();
+  ShowUsage(true);
+}
+
+void TFormDockComQ::ActionSetDocInLadExecute() {
+  TFormSetDocInLad& form = FormOf(FormSetDocInLad);
+  if (ExecModal(form) == QDialog::Accepted)
+    ApplyDocRange(*PLC, form.Mode(), form.Range, form.RBPartToLad->isChecked());
+  // Either way the comment area is written again from the records.
+  if (Quillon) Quillon->StoreCommentsInImage();
+  BuildList();
+  ShowUsage(true);
+}
+
+void TFormDockComQ::ActionClearUnusedExecute() {
+  if (MsgBox(kAskClearUnused, kCaptionClearUnused, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    return;
+  const bool descriptions =
+      MsgBox(kAskDescriptions, kCaptionClearUnused, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  if (Quillon) Quillon->ClearUnusedComments(descriptions);
+  BuildList();
+  Modified(kCommentArea);
+}

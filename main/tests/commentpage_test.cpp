@@ -1,0 +1,268 @@
+// The element-comment page opened from the main form's Project menu over the
+// real program model: editing comments and descriptions with the keys, where
+// comments are kept (Shift+Space and the range dialog), clearing unused
+// comments, the memo's place and the page's place on the desktop.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+
+#include "editor/dialogs/TFormInputName.h"
+#include "editor/dialogs/TFormMemoEdit.h"
+#include "frame/TFormSetDocInLad.h"
+#include "monitor/TFormDockComQ.h"
+#include "platform/QtGbk.h"
+#include "support/CommandFixture.h"
+#include "tvwin/BtnPanel.h"
+
+namespace {
+
+using namespace command_test;
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class CommentPage : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    Quillon = form.get();
+    NewProject(0x400);
+    form->show();
+    Pick(form->ActionDeviceQ);
+    page = FormDockComQ;
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return page->isVisible(); }, 2000));
+    Tab(2);  // M
+  }
+  void TearDown() override {
+    delete FormDockComQ;
+    FormDockComQ = nullptr;
+    Quillon = nullptr;
+    CommandTest::TearDown();
+  }
+  void Pick(QAction* item) {
+    QMenu* menu = form->MMProject;
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QCoreApplication::processEvents();
+  }
+  void Tab(int index) {
+    QTest::mouseClick(page->TabControl, Qt::LeftButton, {}, page->TabControl->tabRect(index).center());
+    QCoreApplication::processEvents();
+  }
+  void Click(QAction* action) {
+    QTest::mouseClick(page->ToolBar->widgetForAction(action), Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  // Row r of the M tab's all view is M(r - 1).
+  void Select(int first, int last, int column) {
+    QTableView* grid = page->StringGrid;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(first, column)).center());
+    if (last != first) {
+      grid->scrollTo(grid->model()->index(last, column));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                        grid->visualRect(grid->model()->index(last, column)).center());
+    }
+  }
+  QString Cell(int row, int column) {
+    return page->StringGrid->model()->index(row, column).data().toString();
+  }
+  bool InProgram(const char* ref) { return PLC->IsDocInProgram(ref); }
+  void ProjectOnly(const char* ref) {
+    unsigned char type = 0;
+    uint32_t n = 0;
+    uint16_t index = 0;
+    ASSERT_TRUE(StrToType(ref, type, n) && PLC->GetDocIndex(type, n, index));
+    PLC->DocFlagTable[index] |= 1;
+  }
+  // The comment dialog answered with a text.
+  void AnswerComment(const QString& text) {
+    modal.Add([text](QDialog& d) {
+      auto& f = static_cast<TFormInputName&>(d);
+      f.EditName->setText(text);
+      QTest::mouseClick(f.TvBtnPanel->OkButton(), Qt::LeftButton);
+    });
+  }
+  TFormDockComQ* page = nullptr;
+};
+
+TEST_F(CommentPage, SpaceEditsTheCommentCutTo16Bytes) {
+  const struct {
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOP"},
+      {"一二三四五六七八九", "一二三四五六七八"},
+      {"A一二三四五六七八", "A一二三四五六七"},  // never half a character
+      {"启动", "启动"},
+  };
+  for (const auto& c : cases) {
+    Select(1, 1, 1);
+    AnswerComment(U(c.typed));
+    QTest::keyClick(page->StringGrid, Qt::Key_Space);
+    ASSERT_NE(PLC->FindDoc("M0"), nullptr);
+    EXPECT_EQ(FromGbk(PLC->FindDoc("M0")->Comment), U(c.stored)) << c.typed;
+    EXPECT_EQ(Cell(1, 1), U(c.stored));
+  }
+  EXPECT_TRUE(form->Modified);
+  EXPECT_EQ(page->StatusPanels[0]->text(), FromGbk(PLC->ProjectMem->GetDocUsageText()));
+  // The comment dialog shows the present comment and its captions.
+  EXPECT_EQ(FormInputName->windowTitle(), U("编辑组件批注"));
+  EXPECT_EQ(FormInputName->LabelName->text(), U("批注"));
+}
+
+TEST_F(CommentPage, SpaceInTheDescriptionColumnEditsTheDescription) {
+  Select(3, 3, 2);
+  modal.Add([](QDialog& d) {
+    auto& f = static_cast<TFormMemoEdit&>(d);
+    f.Memo->setPlainText(U("马达过载\n第二行"));
+    QTest::mouseClick(f.BitBtnOk, Qt::LeftButton);
+  });
+  QTest::keyClick(page->StringGrid, Qt::Key_Space);
+  ASSERT_NE(PLC->FindDoc("M2"), nullptr);
+  EXPECT_EQ(FromGbk(PLC->FindDoc("M2")->Description), U("马达过载\n第二行"));
+  EXPECT_EQ(Cell(3, 2), U("马达过载\n第二行"));
+  // Ctrl+Space and Alt+Space are not the page's.
+  QTest::keyClick(page->StringGrid, Qt::Key_Space, Qt::ControlModifier);
+  QTest::keyClick(page->StringGrid, Qt::Key_Space, Qt::AltModifier);
+  EXPECT_TRUE(modal.shown.size() == 1);
+}
+
+TEST_F(CommentPage, TheMemoOpensBesideItsCell) {
+  const QRect screen(0, 0, 1024, 768);
+  const QSize memo(200, 100);
+  const struct {
+    QRect cell;
+    QPoint at;
+  } cases[] = {
+      {QRect(100, 200, 142, 18), QPoint(100, 218)},
+      {QRect(100, 700, 142, 18), QPoint(100, 599)},  // near the bottom: above the cell
+      {QRect(900, 200, 142, 18), QPoint(824, 218)},  // near the right edge
+      {QRect(100, 60, 142, 18), QPoint(100, 78)},
+      {QRect(100, 50, 142, 720), QPoint(100, 0)},  // never above the screen
+  };
+  for (const auto& c : cases) EXPECT_EQ(TFormDockComQ::MemoPlace(c.cell, memo, screen), c.at) << c.cell.y();
+}
+
+TEST_F(CommentPage, ShiftSpaceWritesProjectOnlyCommentsUntilOneDoesNotFit) {
+  // The comment area nearly full of comments kept in the program.
+  for (int n = 0; PLC->ProjectMem->GetDocFree() * 2 >= 3 * 19; ++n)
+    ASSERT_TRUE(PLC->SetDocText(("D" + std::to_string(n)).c_str(), "ABCDEFGHIJKLMNOP", true));
+  for (const char* ref : {"M0", "M1", "M2", "M3", "M4"}) {
+    ProjectOnly(ref);
+    ASSERT_TRUE(PLC->SetDocText(ref, "0123456789ABCDEF", true));
+  }
+  Click(page->ActionRefresh);
+  EXPECT_EQ(Cell(1, 0), U("M0"));
+  Select(1, 5, 1);
+  QTest::keyClick(page->StringGrid, Qt::Key_Space, Qt::ShiftModifier);
+  int written = 0;
+  while (written < 5 && InProgram(("M" + std::to_string(written)).c_str())) ++written;
+  EXPECT_GE(written, 2);
+  EXPECT_LT(written, 5);
+  for (int n = written; n < 5; ++n) EXPECT_FALSE(InProgram(("M" + std::to_string(n)).c_str())) << n;
+  EXPECT_LT(PLC->ProjectMem->GetDocFree() * 2, 19);
+  EXPECT_EQ(link.panel6, PLC->ProjectMem->GetUsageText());
+  // Project-only rows show their picture; in the all view a used one another.
+  EXPECT_EQ(page->StringGrid->model()->index(written + 1, 0).data(Qt::UserRole + 1).toInt(), 18);
+}
+
+TEST_F(CommentPage, ShiftSpaceOnARowWithoutCommentOnlySwitches) {
+  const uint16_t free = PLC->ProjectMem->GetDocFree();
+  Select(11, 11, 1);  // M10
+  QTest::keyClick(page->StringGrid, Qt::Key_Space, Qt::ShiftModifier);
+  EXPECT_FALSE(InProgram("M10"));
+  QTest::keyClick(page->StringGrid, Qt::Key_Space, Qt::ShiftModifier);
+  EXPECT_TRUE(InProgram("M10"));
+  EXPECT_EQ(PLC->ProjectMem->GetDocFree(), free);
+  EXPECT_EQ(PLC->FindDoc("M10"), nullptr);
+}
+
+TEST_F(CommentPage, CancelledRangeDialogStillRewritesTheCommentArea) {
+  ASSERT_TRUE(PLC->SetDocText("M7", "NOT YET WRITTEN", false));
+  const uint16_t free = PLC->ProjectMem->GetDocFree();
+  link.panel6.clear();
+  modal.Add([](QDialog& d) { static_cast<TFormSetDocInLad&>(d).TvBtnPanel1->CancelButton()->click(); });
+  Click(page->ActionSetDocInLad);
+  EXPECT_LT(PLC->ProjectMem->GetDocFree(), free);
+  EXPECT_TRUE(InProgram("M7"));
+  EXPECT_EQ(link.panel6, PLC->ProjectMem->GetUsageText());
+  EXPECT_EQ(page->StatusPanels[0]->text(), FromGbk(PLC->ProjectMem->GetDocUsageText()));
+  // Confirmed with all in the project: nothing stays in the comment area.
+  modal.Add([](QDialog& d) {
+    auto& f = static_cast<TFormSetDocInLad&>(d);
+    f.RBDocAllInProg->click();
+    f.TvBtnPanel1->OkButton()->click();
+  });
+  Click(page->ActionSetDocInLad);
+  EXPECT_FALSE(InProgram("M7"));
+  EXPECT_EQ(PLC->ProjectMem->GetDocFree(), free + 0u) << "back to the empty area";
+}
+
+TEST_F(CommentPage, ClearingUnusedCommentsAsksAboutDescriptions) {
+  struct Case {
+    std::deque<QMessageBox::StandardButton> answers;
+    bool commentKept, descriptionKept;
+  } cases[] = {
+      {{QMessageBox::No}, true, true},
+      {{QMessageBox::Yes, QMessageBox::No}, false, true},
+      {{QMessageBox::Yes, QMessageBox::Yes}, false, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(PLC->SetDoc("M100", "UNUSED", "描述"));
+    answers = c.answers;
+    boxes.clear();
+    Click(page->ActionClearUnused);
+    const TvDocInf* doc = PLC->FindDoc("M100");
+    EXPECT_EQ(doc && !doc->Comment.empty(), c.commentKept);
+    EXPECT_EQ(doc && !doc->Description.empty(), c.descriptionKept);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].text, U("请确定是否要删除未使用组件批注?"));
+    EXPECT_EQ(boxes[0].caption, U("删除未使用批注"));
+    EXPECT_EQ(boxes[0].defaultButton, QMessageBox::No);
+    if (boxes.size() > 1) {
+      EXPECT_EQ(boxes[1].text, U("组件说明是否要一并清除?"));
+    }
+  }
+}
+
+TEST_F(CommentPage, APageRestoredBeyondTheDesktopIsMovedBack) {
+  delete FormDockComQ;
+  FormDockComQ = nullptr;
+  auto* far = new TFormDockComQ();
+  far->move(3000, 2500);
+  delete far;  // keeps that placement
+  form->DesktopRect = QRect(0, 0, 1200, 800);
+  FormDockComQ = new TFormDockComQ();
+  EXPECT_EQ(FormDockComQ->pos(), QPoint(1180, 780));
+  form->DesktopRect = QRect(0, 0, 4000, 3000);
+  delete FormDockComQ;
+  FormDockComQ = new TFormDockComQ();
+  EXPECT_EQ(FormDockComQ->pos(), QPoint(1180, 780));
+  page = FormDockComQ;
+}
+
+TEST_F(CommentPage, ProjectCommandsNeedNoProgramPassword) {
+  form->UpdateActions();
+  EXPECT_TRUE(page->ActionClearAll->isEnabled());
+  PLC->PasswordFlags[0] = true;
+  form->UpdateActions();
+  EXPECT_FALSE(page->ActionClearAll->isEnabled());
+  EXPECT_FALSE(page->ActionRelocation->isEnabled());
+  EXPECT_FALSE(form->ActionDeviceQ->isEnabled());
+  EXPECT_TRUE(page->ActionClearUnused->isEnabled());
+  PLC->PasswordFlags[0] = false;
+}
+
+}  // namespace
