@@ -57,6 +57,23 @@ std::vector<std::pair<std::string, uint16_t>> SystemBackupWrites() {
   return {{"R4030", kHasData}, {"R4031", 1}, {"R4032", kSystemBackup}};
 }
 
+ItemCheck CheckItem(const std::string& start, const std::string& length) {
+  // The areas of the flash references: R0-R3839, R4000-R4165, R5000-R8071, D0-D4095.
+  static constexpr std::pair<unsigned, unsigned> kAreas[] = {
+      {0, 3839}, {4000, 4165}, {5000, 8071}, {10000, 14095}};
+  ItemCheck check;
+  unsigned short ref = 0;
+  check.startValid = FlashRegStrToRef(start.c_str(), ref);
+  if (!check.startValid) return check;
+  if (length.empty() || length.size() > 6 || length.find_first_not_of("0123456789") != std::string::npos)
+    return check;
+  const unsigned count = unsigned(std::stoul(length));
+  for (const auto& [first, last] : kAreas)
+    if (ref >= first && ref <= last) check.lengthValid = count > 0 && ref + count - 1 <= last;
+  if (check.lengthValid) check.end = RefText(ref + count - 1);
+  return check;
+}
+
 Status StatusOf(uint16_t word) {
   switch (word) {
     case 0x5553:

@@ -50,6 +50,15 @@ std::vector<std::pair<std::string, uint16_t>> RangeWrites(const std::vector<Rang
 // The writes of a system backup's header.
 std::vector<std::pair<std::string, uint16_t>> SystemBackupWrites();
 
+// The item dialog's range: a start with a flash reference (F registers have
+// none and are refused) and a length above 0 that keeps the last element in
+// the start's area. The end text is empty unless both are valid.
+struct ItemCheck {
+  bool startValid = false, lengthValid = false;
+  std::string end;
+};
+ItemCheck CheckItem(const std::string& start, const std::string& length);
+
 // What a status read from R4052 means.
 enum class Status { Working, ClearDone, ClearFailed, BurnDone, BurnFailed, CompareFailed };
 Status StatusOf(uint16_t word);

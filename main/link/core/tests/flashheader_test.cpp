@@ -82,3 +82,25 @@ TEST(FlashHeader, StatusesAndTheirMessages) {
     EXPECT_EQ(CaptionOf(c.status, true), c.olderCaption + 10);
   }
 }
+
+TEST(FlashHeader, ItemRangesStayInTheirArea) {
+  const struct {
+    const char* start;
+    const char* length;
+    bool startValid, lengthValid;
+    const char* end;
+  } cases[] = {
+      {"R3839", "1", true, true, "R3839"}, {"R3839", "2", true, false, ""},
+      {"R4165", "1", true, true, "R4165"}, {"R4166", "1", false, false, ""},
+      {"R0", "0", true, false, ""},        {"D4090", "6", true, true, "D4095"},
+      {"D4090", "7", true, false, ""},     {"R5000", "3072", true, true, "R8071"},
+      {"F10", "1", false, false, ""},      {"R10", "", true, false, ""},
+      {"R10", "1X", true, false, ""},      {"X0", "1", false, false, ""},
+  };
+  for (const auto& c : cases) {
+    const ItemCheck got = CheckItem(c.start, c.length);
+    EXPECT_EQ(got.startValid, c.startValid) << c.start;
+    EXPECT_EQ(got.lengthValid, c.lengthValid) << c.start << " " << c.length;
+    EXPECT_EQ(got.end, c.end) << c.start << " " << c.length;
+  }
+}
