@@ -1,4 +1,4 @@
-// The port parameter and port protocol dialogs against a controller on
+// The port parameter and port protocol dialogs and the Flash wait box against a controller on
 // 127.0.0.1 that keeps registers: what they show of its words, and the
 // words they write back.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "link/LinkTransports.h"
+#include "link/TFormFlashWait.h"
 #include "link/TFormPortSetup.h"
 #include "link/TFormProtocol.h"
 #include "peer/ControllerPeer.h"
@@ -34,7 +36,7 @@ namespace {
 
 QString Str(int id) { return FromGbk(LoadStr(id)); }
 
-class PortDialogs : public FrameTest {
+class RegisterDialogs : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
@@ -99,6 +101,33 @@ class PortDialogs : public FrameTest {
     const auto k = Key(ref);
     return registers->Word(k.first, k.second);
   }
+  // The older family reads "30" + the register's link text (in the read
+  // mode of its status) and writes with a request the peer doesn't keep:
+  // its key comes from the text of a read.
+  std::pair<char, unsigned> OlderSet(const char* ref, uint16_t value) {
+    auto seen = std::make_shared<std::pair<std::mutex, std::string>>();
+    peer->SetScript([r = registers, seen](const std::string& q) {
+      std::lock_guard<std::mutex> lock(seen->first);
+      const std::string body = peer::BodyOf(q);
+      if (body.rfind("30", 0) == 0) seen->second = body.substr(4, 5);
+      return r->Respond(q);
+    });
+    PLC->StatusBytes[1] |= 1;
+    uint16_t w = 0;
+    PLC->ReadRegisters(ref, &w, true, false, 1);
+    std::string text;
+    {
+      std::lock_guard<std::mutex> lock(seen->first);
+      text = seen->second;
+    }
+    EXPECT_EQ(text.size(), 5u) << ref;
+    if (text.size() != 5) return {};
+    const bool letter = text[0] >= 'A' && text[0] <= 'Z';
+    const std::pair<char, unsigned> key{text[0],
+                                        unsigned(std::stoul(text.substr(1), nullptr, letter ? 10 : 16))};
+    registers->SetWord(key.first, key.second, value);
+    return key;
+  }
   // Writes go out without waiting: a read behind them has them all in.
   void Settle() {
     uint16_t w = 0;
@@ -139,7 +168,7 @@ class PortDialogs : public FrameTest {
   TMsgBoxAnswer previousBox;
 };
 
-TEST_F(PortDialogs, AnUnsetWordShowsTheDefaultFraming) {
+TEST_F(RegisterDialogs, AnUnsetWordShowsTheDefaultFraming) {
   Set("R4146", 0);
   TFormPortSetup& d = OpenPort(1);
   EXPECT_EQ(d.ComboBoxBaudRate->currentText(), "9600");
@@ -149,7 +178,7 @@ TEST_F(PortDialogs, AnUnsetWordShowsTheDefaultFraming) {
   EXPECT_EQ(d.windowTitle(), Str(4470) + " - Port1");
 }
 
-TEST_F(PortDialogs, OkWritesTheWordOfTheChoices) {
+TEST_F(RegisterDialogs, OkWritesTheWordOfTheChoices) {
   const struct {
     int port, port2H;
     const char* baud;
@@ -182,27 +211,9 @@ TEST_F(PortDialogs, OkWritesTheWordOfTheChoices) {
   }
 }
 
-TEST_F(PortDialogs, AnOlderWordWithoutEntryIsRefusedOnOk) {
-  // The older family reads "30" + the register's link text, in the status's read mode.
-  auto seen = std::make_shared<std::pair<std::mutex, std::string>>();
-  peer->SetScript([r = registers, seen](const std::string& q) {
-    std::lock_guard<std::mutex> lock(seen->first);
-    const std::string body = peer::BodyOf(q);
-    if (body.rfind("30", 0) == 0) seen->second = body.substr(4, 5);
-    return r->Respond(q);
-  });
+TEST_F(RegisterDialogs, AnOlderWordWithoutEntryIsRefusedOnOk) {
   Connect(0x370, 0);
-  PLC->StatusBytes[1] |= 1;
-  uint16_t w = 0;
-  PLC->ReadRegisters("R4146", &w, true, false, 1);
-  std::string text;
-  {
-    std::lock_guard<std::mutex> lock(seen->first);
-    text = seen->second;
-  }
-  ASSERT_EQ(text.size(), 5u);
-  const bool letter = text[0] >= 'A' && text[0] <= 'Z';
-  registers->SetWord(text[0], unsigned(std::stoul(text.substr(1), nullptr, letter ? 10 : 16)), 0x5506);
+  const auto key = OlderSet("R4146", 0x5506);
   TFormPortSetup& d = OpenPort(1);
   EXPECT_EQ(d.ComboBoxBaudRate->currentIndex(), -1);
   EXPECT_FALSE(d.EditRxDelay->isVisible()) << "older controllers have no timings";
@@ -212,11 +223,10 @@ TEST_F(PortDialogs, AnOlderWordWithoutEntryIsRefusedOnOk) {
   EXPECT_EQ(boxes[0], Str(4471));
   EXPECT_EQ(captions[0], Str(4470));
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(registers->Word(text[0], unsigned(std::stoul(text.substr(1), nullptr, letter ? 10 : 16))),
-            0x5506);
+  EXPECT_EQ(registers->Word(key.first, key.second), 0x5506);
 }
 
-TEST_F(PortDialogs, ProtocolBoxFollowsAndChangesTheProtocolWord) {
+TEST_F(RegisterDialogs, ProtocolBoxFollowsAndChangesTheProtocolWord) {
   Connect(1060, 1);
   const struct {
     int port;
@@ -245,7 +255,7 @@ TEST_F(PortDialogs, ProtocolBoxFollowsAndChangesTheProtocolWord) {
   EXPECT_EQ(OpenPort(2).ComboBoxProtoc->currentText(), "ModBus RTU(Slave)");
 }
 
-TEST_F(PortDialogs, TimingsAndFlagsKeepTheRegistersOtherByte) {
+TEST_F(RegisterDialogs, TimingsAndFlagsKeepTheRegistersOtherByte) {
   Set("R4146", 0x5621);
   Set("R4040", 0x0012);  // port 0's delay in the low byte
   Set("R4147", 0x0305);
@@ -272,7 +282,7 @@ TEST_F(PortDialogs, TimingsAndFlagsKeepTheRegistersOtherByte) {
   EXPECT_EQ(Word("R4146"), 0x5641);
 }
 
-TEST_F(PortDialogs, ModbusOrModemOnTheLinksOwnPortIsRefused) {
+TEST_F(RegisterDialogs, ModbusOrModemOnTheLinksOwnPortIsRefused) {
   Connect(1100, 1);
   Set("R4146", 0x5621);
   Set("R4047", 0);
@@ -295,7 +305,7 @@ TEST_F(PortDialogs, ModbusOrModemOnTheLinksOwnPortIsRefused) {
   }
 }
 
-TEST_F(PortDialogs, OemDefaultsWriteFixAndRenameThePortsEntries) {
+TEST_F(RegisterDialogs, OemDefaultsWriteFixAndRenameThePortsEntries) {
   QFile f(ProgramDir() + "/Modules007.ini");
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(
@@ -331,7 +341,7 @@ TEST_F(PortDialogs, OemDefaultsWriteFixAndRenameThePortsEntries) {
   EXPECT_TRUE(d.ComboBoxProtoc->isEnabled());
 }
 
-TEST_F(PortDialogs, ProtocolDialogShowsTheWordOfEachFamily) {
+TEST_F(RegisterDialogs, ProtocolDialogShowsTheWordOfEachFamily) {
   const struct {
     uint16_t cpu, word;
     int entries[4];
@@ -352,7 +362,7 @@ TEST_F(PortDialogs, ProtocolDialogShowsTheWordOfEachFamily) {
   }
 }
 
-TEST_F(PortDialogs, ProtocolDialogWritesAndAsksForTheLinksPort) {
+TEST_F(RegisterDialogs, ProtocolDialogWritesAndAsksForTheLinksPort) {
   Connect(1060, 2);
   Set("R4047", 0);
   TFormProtocol& p = OpenProtocol();
@@ -386,6 +396,49 @@ TEST_F(PortDialogs, ProtocolDialogWritesAndAsksForTheLinksPort) {
   EXPECT_TRUE(old.ComboBoxPort[1]->isEnabled());
   EXPECT_FALSE(old.ComboBoxPort[2]->isEnabled());
   EXPECT_FALSE(old.ComboBoxPort[3]->isEnabled());
+}
+
+TEST_F(RegisterDialogs, FlashWaitPollsUntilAFinalStatus) {
+  const struct {
+    uint16_t cpu;
+    bool clearing;
+    uint16_t status;
+    int message, caption;
+  } cases[] = {
+      {0x370, true, 0x5553, 4355, 4353},  {0x370, false, 0x556A, 4357, 4354},
+      {0x370, false, 0x556C, 4359, 4354}, {1100, false, 0x556A, 4367, 4364},
+      {1100, true, 0x5554, 4366, 4363},   {1100, false, 0x556B, 4368, 4364},
+  };
+  for (const auto& c : cases) {
+    Set("R4052", 0x5560);  // the burn command itself: still working
+    Connect(c.cpu, 0);
+    PLC->StatusBytes[1] |= 1;
+    TFormFlashWait wait(form.get());
+    wait.Start(c.clearing, c.cpu >= 1024);
+    EXPECT_EQ(wait.windowTitle(), Str(c.clearing ? 4351 : 4352));
+    wait.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wait));
+    EXPECT_TRUE(wait.TimerClock->isActive());
+    EXPECT_EQ(wait.TimerClock->interval(), 1000);
+    boxes.clear();
+    if (c.cpu >= 1024) {  // the older family's register key is its own
+      wait.TimerClockTimer();
+      EXPECT_TRUE(wait.isVisible());
+      EXPECT_TRUE(wait.TimerClock->isActive()) << "polls on";
+      EXPECT_TRUE(boxes.empty());
+      Set("R4052", c.status);
+    } else {
+      OlderSet("R4052", c.status);
+    }
+    PLC->FlashOutOfDate = true;
+    wait.TimerClockTimer();
+    ASSERT_EQ(boxes.size(), 1u) << std::hex << c.status;
+    EXPECT_EQ(boxes[0], Str(c.message));
+    EXPECT_EQ(captions.back(), Str(c.caption));
+    EXPECT_FALSE(wait.isVisible());
+    EXPECT_FALSE(wait.TimerClock->isActive());
+    EXPECT_EQ(PLC->FlashOutOfDate, c.status != 0x556A) << "a burn brings the store up to date";
+  }
 }
 
 }  // namespace
