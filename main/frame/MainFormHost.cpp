@@ -12,6 +12,7 @@
 #include "frame/MessagePane.h"
 #include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
+#include "frame/TransferForms.h"
 #include "frame/core/ModuleDatabase.h"
 #include "link/BusyKeyFilter.h"
 #include "link/LinkTransports.h"
@@ -210,5 +211,7 @@ ModelHost MainFormHost::Host() {
   host.statusBar = this;
   host.mainWindow = this;
   host.modules = &catalog_;
+  static MainTransferForms transferForms;
+  host.transferForms = &transferForms;
   return host;
 }
