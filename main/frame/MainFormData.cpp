@@ -302,6 +302,7 @@ void TQuillon::CreateFormData() {
   CreateCommandActions();
   CreateStatusPageActions();
   CreateExchangeActions();
+  CreateNetworkFileActions();
   CreateEditActions();
   CreateLadderActions();
   CreateCommentViewActions();
