@@ -303,6 +303,7 @@ void TQuillon::CreateFormData() {
   CreateCommandActions();
   CreateStatusPageActions();
   CreateExchangeActions();
+  CreateNetworkFileActions();
   CreateEditActions();
   CreateLadderActions();
   CreateCommentViewActions();

@@ -296,7 +296,7 @@ void TQuillon::ResetProject() {
   RebuildSectionMenus();
   for (size_t i = 3; i < StatusPanels.size(); ++i) SetStatusPanelText(int(i), "");
   Tables.RORSize = PLC->ProjectMem->GetRORSize();
-  KeptRecords->clear();
+  ClearKeptRecords();
   // A new project must not inherit the closed one's expansion modules.
   IOModules->clear();
   PLC->ClearDocFlags();

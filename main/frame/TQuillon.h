@@ -463,6 +463,21 @@ class TQuillon : public QMainWindow {
   void CreateMonitorFormActions();
   void UpdateMonitorFormActions();
 
+  // --- Network files (NetworkFileCommands.cpp) ---
+  QAction *ActionImportLad = nullptr, *ActionExportLad = nullptr;
+  QFileDialog *OpenDialogLad = nullptr, *SaveDialogLad = nullptr;
+  void CreateNetworkFileActions();
+  // The selected networks of the editor's unit, last first, written to a
+  // network file; locked ones are left out. False when it can't be written.
+  bool ExportNetworks(TFormLadderEdit* editor, const AnsiString& file);
+  // The file's networks inserted at the editor's cursor; the ones inserted
+  // before a failure stay.
+  bool ImportNetworks(TFormLadderEdit* editor, const AnsiString& file);
+  void ActionExportLadExecute();
+  void ActionImportLadExecute();
+  // Empties the records a loaded project kept for writing back.
+  bool ClearKeptRecords();
+
   // --- Use marks (TableUseCommands.cpp) ---
   // Marks the registers of the data tables and of the image's configuration
   // areas in the element use table; after each use check.
