@@ -21,6 +21,7 @@ class TTvNet;
 class TTvSection;
 class TTvSectionEdit;
 class TTvStatusPage;
+class TTableInf;
 class LadderCellPainter;
 
 class TTvReportEx {
@@ -94,6 +95,10 @@ class TTvReportEx {
   bool ListElementComments(TPrintListItem* item, TStringList* lines, bool clear);
   bool ListStatusPage(TPrintListItem* item, TStringList* lines, bool clear);
   bool ListROR(TPrintListItem* item, TStringList* lines, bool clear);
+  bool ListCrossReference(TPrintListItem* item, TStringList* lines, bool clear);
+  // The table's words under its reference, then the closing line; false,
+  // nothing added, when the reference does not parse.
+  bool AddTableWords(const TTableInf& table, TStringList* lines);
 
   // The image whose listings print: the central program's project image
   // unless a caller sets another.
