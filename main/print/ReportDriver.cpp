@@ -64,6 +64,7 @@ TTvReportEx::Listing TTvReportEx::ListingOf(uint16_t code) {
     {0x1002, &TTvReportEx::ListElementComments},
     {0x3000, &TTvReportEx::ListStatusPage},
     {0x4000, &TTvReportEx::ListIOConfig},
+    {0x4001, &TTvReportEx::ListMemoryAllocation},
     {0x4002, &TTvReportEx::ListROR},
     {0x4003, &TTvReportEx::ListCrossReference},
   };

@@ -96,6 +96,7 @@ class TTvReportEx {
   bool ListStatusPage(TPrintListItem* item, TStringList* lines, bool clear);
   bool ListROR(TPrintListItem* item, TStringList* lines, bool clear);
   bool ListCrossReference(TPrintListItem* item, TStringList* lines, bool clear);
+  bool ListMemoryAllocation(TPrintListItem* item, TStringList* lines, bool clear);
   // The table's words under its reference, then the closing line; false,
   // nothing added, when the reference does not parse.
   bool AddTableWords(const TTableInf& table, TStringList* lines);

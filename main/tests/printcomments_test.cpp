@@ -218,3 +218,35 @@ TEST_F(PrintComments, ReadOnlyRegistersListValuesCommentsAndDescriptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrintComments, MemoryAllocationPadsRowsByGbkBytesAndFollowsTheLink) {
+  TPLCMem& m = *plc.ProjectMem;
+  const AnsiString row = LoadStr(5820);
+  auto line = [&](int name, int suffix, const char* range, const char* count) {
+    const AnsiString text = LoadStr(name) + (suffix ? LoadStr(suffix) : AnsiString());
+    return Format(row.c_str(), text.c_str(), range, count);
+  };
+  Lines lines = Run(&TTvReportEx::ListMemoryAllocation, "");
+  ASSERT_GT(lines.size(), 7u);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 5),
+            (Lines{kAt, LoadStr(6007), kRule, LoadStr(5819), kRule}));
+  EXPECT_EQ(lines.back(), kAt);
+  // "输入接点" is eight bytes: 18 blanks fill the 26-byte name field.
+  EXPECT_EQ(lines[5], Gbk("输入接点") + AnsiString(18, ' ') + "    X0 - X255           " + " 256");
+  EXPECT_EQ(lines[6], line(6051, 0, "Y0 - Y255", "256"));
+  EXPECT_TRUE(PrintedTitle(LoadStr(6007)));
+
+  m.OSVersion = 0x510;
+  plc.SetCPUType(0x520);
+  plc.SetConnected(true);
+  lines = Run(&TTvReportEx::ListMemoryAllocation, "");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), line(6057, 0, "T50 - T113", "64")), lines.end());
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), line(6062, 6049, "D0 - D4095", "4096")), lines.end());
+  plc.SetConnected(false);
+  lines = Run(&TTvReportEx::ListMemoryAllocation, "");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), line(6062, 6049, "D0 - D4095", "4096")), lines.end());
+}
+
+}  // namespace
