@@ -180,6 +180,9 @@ void TQuillon::CreateFormData() {
   MMView->setObjectName("MMView");
   ActionViewProject = AddAction(MMView, QString::fromUtf8("专案管理"), "ActionViewProject");
   connect(ActionViewProject, &QAction::triggered, this, &TQuillon::ActionViewProjectExecute);
+  ActionDebugLink = AddAction(MMView, QString::fromUtf8("通讯除错"), "ActionDebugLink");
+  ActionDebugLink->setVisible(false);
+  connect(ActionDebugLink, &QAction::triggered, this, &TQuillon::ActionDebugLinkExecute);
   MMFont = MMView->addMenu(QString::fromUtf8("字型(&X)"));
   MMFont->setObjectName("MMFont");
   ActionFontMaxMax = FontAction(MMFont, QString::fromUtf8("最大(&G)"), "ActionFontMaxMax");

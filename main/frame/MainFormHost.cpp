@@ -12,9 +12,11 @@
 #include "frame/MessagePane.h"
 #include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
+#include "frame/TransferForms.h"
 #include "frame/core/ModuleDatabase.h"
 #include "link/BusyKeyFilter.h"
 #include "link/LinkTransports.h"
+#include "link/TFormDebugLink.h"
 #include "model/TTvPLC.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "tvutil/MsgBox.h"
@@ -148,6 +150,15 @@ void MainFormHost::UpdateStatusImages() { form_.UpdateStatusImages(); }
 
 void MainFormHost::Beep() { QApplication::beep(); }
 
+bool MainFormHost::TraceLinkTicked() const { return FormDebugLink && FormDebugLink->LinkTicked(); }
+
+void MainFormHost::AddTraceLine(const AnsiString& line) {
+  if (FormDebugLink)
+    FormDebugLink->AddLine(QString::fromLocal8Bit(line.data(), qsizetype(line.size())));
+  else
+    traceLines_.push_back(line);
+}
+
 bool MainFormHost::DebugMode() const { return form_.DebugMode; }
 
 bool MainFormHost::BlockOperationRunning() const { return form_.BlockDeleteMarks || form_.BlockImporting; }
@@ -200,5 +211,7 @@ ModelHost MainFormHost::Host() {
   host.statusBar = this;
   host.mainWindow = this;
   host.modules = &catalog_;
+  static MainTransferForms transferForms;
+  host.transferForms = &transferForms;
   return host;
 }

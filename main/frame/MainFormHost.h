@@ -64,8 +64,8 @@ class MainFormHost : public ModelNotices,
   void SetLinkState(uint8_t state) override;
   void UpdateStatusImages() override;
   void Beep() override;
-  bool TraceLinkTicked() const override { return false; }
-  void AddTraceLine(const AnsiString& line) override { traceLines_.push_back(line); }
+  bool TraceLinkTicked() const override;
+  void AddTraceLine(const AnsiString& line) override;
   bool DebugMode() const override;
   bool BlockOperationRunning() const override;
   void SetRunPopup(bool run) override;

@@ -7,6 +7,7 @@
 #include "editor/dialogs/TFormPassword.h"
 #include "frame/CommandForms.h"
 #include "frame/TQuillon.h"
+#include "frame/TransferForms.h"
 #include "frame/core/ProgramState.h"
 #include "model/ImageLayout.h"
 #include "model/TTvPLC.h"
@@ -23,8 +24,8 @@ constexpr int kPasswordCaption = 4104;
 constexpr int kIDBlockChanged = 1121;  // "无法设定密码/ID*"
 constexpr uint8_t kSubOnlyMark = 0xA5;
 
-// Asks for one password in an empty entry without the confirmation row; the
-// entry on OK, nothing on Cancel.
+}  // namespace
+
 bool AskPassword(int captionId, int length, AnsiString& entry) {
   TFormPassword& f = FormOf(FormPassword);
   f.setWindowTitle(QString::fromStdString(LoadStrUtf8(captionId)));
@@ -35,8 +36,6 @@ bool AskPassword(int captionId, int length, AnsiString& entry) {
   entry = ToGbk(f.Edit1->text());
   return true;
 }
-
-}  // namespace
 
 bool TQuillon::CheckProgramState() {
   const ProgramStateVerdict v = CheckProgramStateOf(

@@ -19,6 +19,8 @@
 #include "hardware/TFormPowCalcu.h"
 #include "hardware/TFormSelModelIO.h"
 #include "hardware/TFormSetModul.h"
+#include "link/TFormDebugLink.h"
+#include "link/TFormLinkAdvance.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "tables/TFormASCIIPOut.h"
 
@@ -69,12 +71,13 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormRunEditMode", nullptr, nullptr},
   {"TFormSetModul", CreateStartupForm<TFormSetModul, &FormSetModul>, FreeStartupForm<TFormSetModul, &FormSetModul>},
   {"TFormASCIIPOut", CreateStartupForm<TFormASCIIPOut, &FormASCIIPOut>, FreeStartupForm<TFormASCIIPOut, &FormASCIIPOut>},
-  {"TFormLinkAdvance", nullptr, nullptr},
+  {"TFormLinkAdvance", CreateStartupForm<TFormLinkAdvance, &FormLinkAdvance>,
+                      FreeStartupForm<TFormLinkAdvance, &FormLinkAdvance>},
   {"TFormRunEditWarn", nullptr, nullptr},
   {"TFormRunWriteMode", nullptr, nullptr},
   {"TFormSchPLCSer", nullptr, nullptr},
   {"TFormSchPLCSTs", nullptr, nullptr},
-  {"TFormDebugLink", nullptr, nullptr},
+  {"TFormDebugLink", CreateStartupForm<TFormDebugLink, &FormDebugLink>, FreeStartupForm<TFormDebugLink, &FormDebugLink>},
   {"TFormZoomFun", nullptr, nullptr},
   {"TFormIOSel", CreateStartupForm<TFormIOSel, &FormIOSel>, FreeStartupForm<TFormIOSel, &FormIOSel>},
   {"TFormCmpPLCMsg", nullptr, nullptr},

@@ -155,6 +155,7 @@ void TQuillon::ParseCommandLine() {
 void TQuillon::ParseCommandLine(const std::vector<AnsiString>& args) {
   TCommandLine cl = ParseCommandLineArgs(args, kCommandLineProjectExt);
   if (cl.DebugMode) DebugMode = true;
+  if (ActionDebugLink) ActionDebugLink->setVisible(DebugMode);
   if (cl.AutoMode) AutoMode = true;
   if (cl.ProjectPending) ProjectToOpen = {cl.ProjectToOpen, true};
   if (cl.AutoLinkTextGiven) AutoLinkText = {cl.AutoLinkText, true};

@@ -132,6 +132,8 @@ class TQuillon : public QMainWindow {
           *ActionSave = nullptr, *ActionSaveAsToFile = nullptr, *ActionSaveAsToPLC = nullptr,
           *ActionClose = nullptr, *ActionExit = nullptr;
   QAction *ActionViewProject = nullptr, *PMRecentFile = nullptr;
+  // "通讯除错": the communication-trace window, only with "-DEBUG".
+  QAction* ActionDebugLink = nullptr;
   QMenu* MMCodeSize = nullptr;
   QAction *MMRecentFile = nullptr, *N8K13K1 = nullptr, *N13K8K1 = nullptr, *N13K20K1 = nullptr;
   QAction *MMTech = nullptr, *MMRegHelp = nullptr, *MMFunHelp = nullptr, *MMAbout = nullptr;
@@ -231,6 +233,7 @@ class TQuillon : public QMainWindow {
   void ListProjectIO();
   void ListPLCIO();
   void ActionViewProjectExecute();
+  void ActionDebugLinkExecute();
   // Presses the first button of the ladder tool bar whose "Tag" is code.
   void PressLadderToolButton(int code);
   // The ladder editor's notice that editor windows came or went.

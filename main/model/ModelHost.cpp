@@ -96,7 +96,16 @@ class DetachedLinkParts final : public ModelTransport,
   int AbandonRunEditBlock() override { return -1; }
 };
 
+// No password dialog (a password is never given) and no progress window.
+class DetachedTransferForms final : public ModelTransferForms {
+ public:
+  bool AskProgramPassword(int, int, AnsiString&) override { return false; }
+  int RunTransferWindow() override { return -1; }
+  void SetProjectModified() override {}
+};
+
 DetachedParts gDetached;
+DetachedTransferForms gDetachedTransferForms;
 DetachedLinkParts gDetachedLinkParts;
 DetachedLink gDetachedLink;
 const ModuleCatalog gNoModules;
@@ -119,5 +128,6 @@ ModelHost CompleteHost(const ModelHost& host) {
   if (h.wait == nullptr) h.wait = &gDetachedLinkParts;
   if (h.linkForms == nullptr) h.linkForms = &gDetachedLinkParts;
   if (h.runGuard == nullptr) h.runGuard = &gDetachedLinkParts;
+  if (h.transferForms == nullptr) h.transferForms = &gDetachedTransferForms;
   return h;
 }

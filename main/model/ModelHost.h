@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/LinkHost.h"
+#include "model/TransferHost.h"
 #include "platform/AnsiString.h"
 
 struct ModuleCatalog;
@@ -207,6 +208,7 @@ struct ModelHost {
   ModelWait* wait = nullptr;
   ModelLinkForms* linkForms = nullptr;
   ModelRunGuard* runGuard = nullptr;
+  ModelTransferForms* transferForms = nullptr;
 };
 
 // The parts not given (null) replaced by the detached ones.

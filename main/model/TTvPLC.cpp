@@ -32,6 +32,7 @@ TTvPLC::TTvPLC()
       host_(CompleteHost({})) {
   ClearRunEditChange();
   InstallRegisterSteps();
+  InstallTransferSteps();
 }
 
 bool TTvPLC::ResetProgramState(uint8_t modelClass, uint16_t osVersion) {

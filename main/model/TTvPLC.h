@@ -592,6 +592,53 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // Image byte 19 (new layout): which kinds of directive network are absent.
   void UpdateProtectMarks();
 
+  // --- program transfers and project image conversions ---
+  // Image address of block 0 of the current phase (newer layouts).
+  uint16_t BlockBase = 0;
+  // The program-password step: pending, accepted, and the project unlocked by it;
+  // the password typed for this controller and the text accepted for reading.
+  bool PasswordPending = false, PasswordAccepted = false, UnlockedByPassword = false;
+  AnsiString EnteredPassword, SubPasswordText;
+  // The project image as a read into it found it; a read that fails or is
+  // cancelled puts it back (RestoreReadStartImage) rather than leave half a program.
+  std::unique_ptr<TPLCMem> ReadStartImage;
+  void RestoreReadStartImage();
+  // Puts the transfer steps (jobs 1-9 and 32) into JobSteps.
+  void InstallTransferSteps();
+  // The steps by job; true when they sent a next request or ended normally.
+  bool OnXferStart();
+  bool OnXferSysInfo();
+  bool OnXferStatus();
+  bool OnXferCodeSize();
+  bool OnXferSysBlock();
+  bool OnXferRORBlock();
+  bool OnXferLadderBlock();
+  bool OnXferDocBlock();
+  bool OnXferVectorBlock();
+  // Jobs 5-9 of the older layouts (128-byte blocks by number).
+  bool OldPhaseStep(uint8_t job);
+  bool EnterProgramPassword();
+  bool CheckPasswordOnRead();
+  // The write request of one block into body; its length.
+  int BuildProgBlockWrite(AnsiString& body, uint16_t index) const;
+  // False, with "Pointer over ladder size", for an address past the image.
+  bool CheckImageAddress(uint32_t address);
+  // The last 32 bytes of a 128-byte (older) or 256-byte block are all 0xFF.
+  bool IsBlockTailEmpty(const uint8_t* block) const;
+  // Runs StartWriteToPLC and its chain to the end; true when it finished.
+  bool DownloadProgram() override;
+  void AbandonDownload() override;
+  // Between the two older code sizes, and from an older layout to 0x400.
+  void ConvertCodeSize(bool to13K);
+  void ConvertCodeSize20();
+  void ConvertNetsV30ToV40();
+  // The controller's model text (fromPLC) or the project's; "Unknow" when none.
+  AnsiString GetModelText(bool fromPLC, bool withPrefix, AnsiString& text);
+  AnsiString GetCryptKeyPart1(int kind) const;
+  bool IsUnknownOemModule(const AnsiString& model) const;
+  void ReadConfigRegs();
+  void WriteConfigRegs();
+
  private:
   // Link helpers.
   void SetPanel(int panel, const AnsiString& text) { host_.statusBar->SetPanelText(panel, text); }

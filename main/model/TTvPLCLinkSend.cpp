@@ -3,6 +3,7 @@
 // transport before a resend.
 #include <cstring>
 
+#include "model/LinkTraceListing.h"
 #include "model/TTvPLC.h"
 #include "tvutil/EventLog.h"
 
@@ -76,15 +77,10 @@ bool TTvPLC::SimuReply(const uint8_t*, int) { return true; }
 
 void TTvPLC::TraceFrame(const char* head, uint32_t tick, const uint8_t* frame, int length) {
   if (!host_.linkForms->TraceLinkTicked()) return;
-  host_.linkForms->AddTraceLine(Format("%s [%08lu] %d", head, static_cast<unsigned long>(tick), length));
-  AnsiString line;
-  for (int i = 0; i < length; ++i) {
-    line += Format("%02X ", frame[i]);
-    if (i % 16 == 15 || i + 1 == length) {
-      host_.linkForms->AddTraceLine(line);
-      line.clear();
-    }
-  }
+  host_.linkForms->AddTraceLine(Format("%s [%08ld] %d", head, long(tick), length));
+  std::vector<std::string> dump;
+  link_trace::AppendDump(dump, frame, length);
+  for (const std::string& line : dump) host_.linkForms->AddTraceLine(line);
 }
 
 void TTvPLC::RestartTransport() {

@@ -19,7 +19,9 @@ bool TTvPLC::StartRead(TPLCMem& image, uint8_t station, uint8_t mode) {
   LinkResult = 0;
   if (Medium == lmNone) return false;
   StepCount = 0;
+  MonitorErrorShown = false;
   StationNo = station;
+  if (mode == xmReadProject) ReadStartImage = std::make_unique<TPLCMem>(image);
   std::fill(std::begin(image.Image), std::end(image.Image), uint8_t(0xFF));
   XferMode = mode;
   return SendFrame(kJobXferStart, "02", 2);
@@ -33,6 +35,7 @@ bool TTvPLC::StartWriteToPLC(uint8_t station) {
   LinkResult = 0;
   if (Medium == lmNone) return false;
   StepCount = 0;
+  MonitorErrorShown = false;
   SetEngineParams();
   RequiredOSVersion = GetLadVer(CodeWords(ProjectMem->Image), int32_t(ProjectMem->GetMemWords()));
   StationNo = station;

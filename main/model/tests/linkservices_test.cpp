@@ -504,6 +504,8 @@ namespace {
 
 TEST_F(LinkServicesTest, TransfersStartWithAStatusRequest) {
   Online(1100);
+  // The starters alone: the steps that carry a transfer on are left out.
+  for (uint8_t job : {1, 2, 3, 4, 5, 6, 7, 8, 9, 32}) plc.JobSteps[job] = nullptr;
   Image()[600] = 0x12;
   // Each request's answer is taken before the next goes out.
   const auto sent = [this](bool ok) {

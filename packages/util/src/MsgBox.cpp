@@ -125,3 +125,7 @@ int WarningBox(int textId, int captionId) { return MsgBox(textId, captionId, MB_
 int InformationBox(int textId, int captionId) {
   return MsgBox(textId, captionId, MB_OK | MB_ICONINFORMATION);
 }
+
+int MsgBoxText(const AnsiString& text, const AnsiString& caption, int flags) {
+  return ShowBox(FromGbk(text), FromGbk(caption), flags);
+}

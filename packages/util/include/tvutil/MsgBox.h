@@ -45,3 +45,5 @@ int MsgBoxStr(const AnsiString& text, int captionId, int flags);
 int ErrorBox(int textId, int captionId);        // stop icon, OK
 int WarningBox(int textId, int captionId);      // exclamation icon, OK
 int InformationBox(int textId, int captionId);  // information icon, OK
+// The same with both the text and the caption given (GBK bytes).
+int MsgBoxText(const AnsiString& text, const AnsiString& caption, int flags);

@@ -1,0 +1,74 @@
+#pragma once
+// TFormLinkEdit: edits the station and the medium settings of one connection
+// profile, one page per medium (the caller picks the page; the user can't
+// switch). The caller fills it from a profile, shows it modally and stores
+// it back after OK; OK refuses a station outside 0-255 and, on the modem
+// page, a missing modem, telephone or dial-back number.
+#include <QDialog>
+#include <vector>
+
+#include "frame/core/LinkProfiles.h"
+#include "platform/AnsiString.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+class TFormLinkEdit : public QDialog {
+ public:
+  // modems: the modem line devices' names, entry n naming device n. dialBack:
+  // the connection manager's dial-back text, offered and updated here.
+  TFormLinkEdit(std::vector<AnsiString> modems, AnsiString* dialBack, QWidget* owner = nullptr);
+
+  // The connection manager's Edit command: fields from the profile and its
+  // page chosen; after OK the fields back into the profile.
+  void FillFrom(const LinkIniInf& profile);
+  void StoreInto(LinkIniInf& profile) const;
+
+  QLabel* LabelSTNo;
+  QLineEdit* EditNum;
+  QStackedWidget* PageControlMain;
+  QWidget* TabSheetRS232;
+  QWidget* TabSheetMODEM;
+  QWidget* TabSheetInternet;
+  QComboBox* ComboBoxComPort;
+  QComboBox* ComboBoxBaud;
+  QComboBox* ComboBoxParity;
+  QComboBox* ComboBoxDataBit;
+  QComboBox* ComboBoxStopBit;
+  QComboBox* ComboBoxMODEMSel;
+  QPushButton* BitBtnMODEMPara;
+  QLabel* LabelTelNumber;
+  QLineEdit* EditTelNumber;
+  QCheckBox* CheckBoxRecall;
+  QLabel* LabelRecall;
+  QLineEdit* EditRecall;
+  QCheckBox* CheckBoxWaitcall;
+  QGroupBox* GroupBoxProtocol;
+  QRadioButton* RadioButtonTCP;
+  QRadioButton* RadioButtonUDP;
+  QLabel* LabelIP;
+  QComboBox* ComboBoxIP;
+  QLabel* LabelPort;
+  QLineEdit* EditPort;
+  QPushButton* BitBtnOK;
+  QPushButton* BitBtnCancel;
+
+  void BitBtnOKClick();
+  void CheckBoxWaitcallClick();
+  void CheckBoxRecallClick();
+
+ private:
+  void FormCreate();
+  QWidget* MakeSerialPage();
+  QWidget* MakeModemPage();
+  QWidget* MakeNetworkPage();
+
+  std::vector<AnsiString> modems_;
+  AnsiString* dialBack_;
+};

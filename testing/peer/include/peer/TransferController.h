@@ -1,0 +1,74 @@
+#pragma once
+// A FakeController that also takes whole programs: the clear, the 256-byte
+// block writes of the newer CPUs, the 128-byte block reads and writes of the
+// older ones, the code-size marker, program words and the program password.
+// Its status reply carries the status version and free words the test sets.
+#include <algorithm>
+#include <string>
+
+#include "peer/FakeController.h"
+
+namespace peer {
+
+struct TransferController : FakeController {
+  uint8_t statusVersion = 0x43;
+  std::string password = "AB12    ";  // the eight bytes the controller accepts
+  int clears = 0;
+
+  static unsigned HexAt(const std::string& s, size_t at, size_t digits) {
+    return at + digits <= s.size() ? unsigned(std::stoul(s.substr(at, digits), nullptr, 16)) : 0;
+  }
+  // The program start of an older block number's form.
+  static unsigned OldStart(char form) { return form == 'B' || form == '9' ? 256u : 10240u; }
+
+  Answer Respond(const std::string& request) {
+    const std::string body = BodyOf(request);
+    const std::string cmd = body.substr(0, 2);
+    std::unique_lock<std::mutex> lock(mutex);
+    const auto reply = [&](const std::string& data) { return Answer{{ReplyTo(request, 0, data)}, false}; };
+    if (!(cmd == refuseCommand && refusalsLeft > 0)) {
+      if (cmd == "00") {
+        std::string d = StatusData();
+        d.replace(32, 2, Hex2(statusVersion));
+        return reply(d);
+      }
+      if (cmd == "12") {
+        ++clears;
+        std::fill(memory.begin() + 512, memory.begin() + 0xA000, uint8_t(0xFF));
+        return reply("");
+      }
+      if (cmd == "13" && body.size() >= 14 + 512) {
+        const unsigned at = HexAt(body, 10, 4);
+        for (unsigned i = 0; i < 256; ++i) memory[(at + i) & 0xFFFF] = uint8_t(HexAt(body, 14 + 2 * i, 2));
+        return reply("");
+      }
+      if ((cmd == "04" || cmd == "0B") && body.size() >= 4) {
+        const unsigned at = OldStart(cmd[1]) + HexAt(body, 2, 2) * 128;
+        std::string data;
+        for (unsigned i = 0; i < 128; ++i) data += Hex2(memory[(at + i) & 0xFFFF]);
+        return reply(data);
+      }
+      if ((cmd == "08" || cmd == "09") && body.size() >= 4 + 256) {
+        const unsigned at = OldStart(cmd[1]) + HexAt(body, 2, 2) * 128;
+        for (unsigned i = 0; i < 128; ++i) memory[(at + i) & 0xFFFF] = uint8_t(HexAt(body, 4 + 2 * i, 2));
+        return reply("");
+      }
+      if (cmd == "01" && body.size() >= 6) return reply("01" + Hex2(memory[HexAt(body, 2, 4) & 0x7FFF]));
+      if (cmd == "03" && body.size() >= 10) {
+        const unsigned at = HexAt(body, 2, 4) & (cpu < 1024 ? 0x7FFF : 0xFFFF);
+        memory[(at + 1) & 0xFFFF] = uint8_t(HexAt(body, 6, 2));
+        memory[at] = uint8_t(HexAt(body, 8, 2));
+        return reply("");
+      }
+      if (cmd == "25") {
+        const size_t colon = body.find(':');
+        const bool ok = colon != std::string::npos && body.substr(colon + 1) == password;
+        return reply(ok ? "1" : "0");
+      }
+    }
+    lock.unlock();
+    return FakeController::Respond(request);
+  }
+};
+
+}  // namespace peer
