@@ -171,6 +171,52 @@ BENCHMARK(BM_LadderProgram)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iter
 
 }  // namespace
 
+// The text listings that collect their lines first: the cross reference of a
+// program filling a whole image (several engine calls), and the element
+// comments of 5,000 registers with values and descriptions; preview pages.
+// Counter: listing lines per second.
+void BM_CollectedListing(benchmark::State& state) {
+  PdfSetup s;
+  TTvPLC plc;
+  const int capacity = [] {
+    TTvPLC probe;
+    probe.ResetProgramState(16, 0x471);
+    return int(probe.ProjectMem->GetProgramCapacity());
+  }();
+  editor_test::BuildProgram(
+      plc, 0x471, std::vector<editor_test::Words>(size_t((capacity - 2) / 4), editor_test::SeriesNet(3)));
+  for (int n = 0; n < 3840 + 1160; ++n) {
+    const AnsiString ref = n < 3840 ? Format("R%d", n) : Format("D%d", n - 3840);
+    plc.SetDoc(ref, Format("c%d", n), "first line\r\nsecond line");
+  }
+  s.report.Plc = &plc;
+  s.report.Image = plc.ProjectMem.get();
+  s.report.Printer->Preview = true;
+  s.report.Printer->BeginDoc();
+  s.report.StartPage();
+  TPrintListItem item;
+  item.Kind = state.range(0) == 0 ? 4 : 1;
+  item.LineSpacing = 140;
+  long long lines = 0;
+  for (auto _ : state) {
+    TStringList out;
+    if (state.range(0) == 0) {
+      s.report.ListCrossReference(&item, &out, true);
+    } else {
+      for (int16_t type : {int16_t(66), int16_t(71)}) {
+        item.Param = type;
+        item.Options = 3;
+        s.report.ListElementComments(&item, &out, true);
+        lines += out.Count();
+      }
+    }
+    if (state.range(0) == 0) lines += out.Count();
+  }
+  s.report.Printer->EndDoc();
+  state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CollectedListing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

@@ -59,7 +59,14 @@ TTvReportEx::Listing TTvReportEx::ListingOf(uint16_t code) {
   };
   // clang-format off
   static constexpr Row kListings[] = {
+    {0x1000, &TTvReportEx::ListUnitComments},
+    {0x1001, &TTvReportEx::ListNetComments},
+    {0x1002, &TTvReportEx::ListElementComments},
+    {0x3000, &TTvReportEx::ListStatusPage},
     {0x4000, &TTvReportEx::ListIOConfig},
+    {0x4001, &TTvReportEx::ListMemoryAllocation},
+    {0x4002, &TTvReportEx::ListROR},
+    {0x4003, &TTvReportEx::ListCrossReference},
   };
   // clang-format on
   for (const Row& row : kListings)

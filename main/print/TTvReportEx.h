@@ -20,6 +20,8 @@ class TTvPLC;
 class TTvNet;
 class TTvSection;
 class TTvSectionEdit;
+class TTvStatusPage;
+class TTableInf;
 class LadderCellPainter;
 
 class TTvReportEx {
@@ -88,6 +90,16 @@ class TTvReportEx {
   bool AddIOConfigTextV18(TStringList* lines);
   bool AddIOConfigTextV19(TStringList* lines);
   bool AddIOConfigTextV20(TStringList* lines);
+  bool ListUnitComments(TPrintListItem* item, TStringList* lines, bool clear);
+  bool ListNetComments(TPrintListItem* item, TStringList* lines, bool clear);
+  bool ListElementComments(TPrintListItem* item, TStringList* lines, bool clear);
+  bool ListStatusPage(TPrintListItem* item, TStringList* lines, bool clear);
+  bool ListROR(TPrintListItem* item, TStringList* lines, bool clear);
+  bool ListCrossReference(TPrintListItem* item, TStringList* lines, bool clear);
+  bool ListMemoryAllocation(TPrintListItem* item, TStringList* lines, bool clear);
+  // The table's words under its reference, then the closing line; false,
+  // nothing added, when the reference does not parse.
+  bool AddTableWords(const TTableInf& table, TStringList* lines);
 
   // The image whose listings print: the central program's project image
   // unless a caller sets another.
@@ -98,6 +110,8 @@ class TTvReportEx {
   TTvPLC* Plc = nullptr;
   // The unit view of the active ladder editor: the main window's unless set.
   std::function<TTvSectionEdit*()> ActiveEdit;
+  // The status page of a name: the status page window's unless set.
+  std::function<TTvStatusPage*(const AnsiString&)> FindStatusPage;
 
  private:
   using Listing = bool (TTvReportEx::*)(TPrintListItem*, TStringList*, bool);
@@ -105,6 +119,7 @@ class TTvReportEx {
   void RunLadderJob(TPrintListItem* item, bool& newPage);
   bool AddIOConfigText(TStringList* lines, int xPoints, int generation);
   TPLCMem* ProjectImage() const;
+  TTvStatusPage* StatusPageOf(const AnsiString& name) const;
   TTvPLC& Program() const;
   // The item's unit and its title with the listing's name (string id);
   // null when there is no such unit or no editor selection.

@@ -447,4 +447,36 @@ TEST_F(PrintDialog, OkPrintsTheChosenItemsToPdf) {
   EXPECT_LT(text.indexOf(FromGbk(unit)), text.indexOf(QString::fromUtf8("I/O组态")));
 }
 
+TEST_F(PrintDialog, OkPrintsTheCommentAndOtherListingsToPdf) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TTvPLC plc;
+  ASSERT_TRUE(editor_test::BuildProgram(plc, 0x471, ladder_test::ReferenceUnit()));
+  plc.MainSections.Objects(0)->Comment = "the main unit";
+  ASSERT_TRUE(plc.SetDoc("X0", "start button", ""));
+  TTvReportEx& report = *form->Report;
+  report.Plc = &plc;
+  report.Image = plc.ProjectMem.get();
+  report.FileName = "fixture.qxm";
+  report.ClearItems();
+  AddProjectItems(report, plc.MainSections.Objects(0)->Name);
+  form->FillItemLists();
+  Choose(1, {0, 4});     // unit comments, input contacts
+  Choose(4, {1, 2, 4});  // memory allocation, read-only registers, cross reference by number
+  QPrinter& printer = GlobalPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("listings.pdf"));
+  printer.setResolution(300);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  OnDialog["PrinterSetupDialog"] = [](QDialog&) { return int(QDialog::Accepted); };
+  QTest::mouseClick(form->TvBtnPanel->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(form->result(), QDialog::Accepted);
+  const QString text = print_forms_test::PdfWords(dir.filePath("listings.pdf"));
+  for (const char* title : {"程序单元批注", "内存配置", "只读缓存器", "接点变量[号码]"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8("打印项目: ") + QString::fromUtf8(title))) << title;
+  EXPECT_TRUE(text.contains("the main unit"));
+  EXPECT_TRUE(text.contains("X0 start button")) << text.left(600).toStdString();
+  EXPECT_TRUE(text.contains("M1912 - M2001"));
+}
+
 }  // namespace
