@@ -23,6 +23,7 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "quillcore/Quillcore18.h"
+#include "tables/TFormROR.h"
 #include "tviocfg/IOConfig.h"
 #include "tvutil/MsgBox.h"
 
@@ -218,4 +219,7 @@ void TQuillon::ActionRORExecute() {
     PLC->SetValueBlock(table.Ref, table.Data.Memory() + 4, bytes - 4);
     MarkRORWords(RORMarks, table.Ref, (bytes - 4) / 2);
   }
+  TFormROR& editor = FormOf(FormROR);
+  editor.Prepare(*this, m, RORMarks);
+  ExecModal(editor);
 }

@@ -3,7 +3,9 @@
 #include "tables/TFormASCIITab.h"
 #include "tables/TFormLinkCommand.h"
 #include "tables/TFormMotionC.h"
+#include "tables/TFormMotionP.h"
 #include "tables/TFormULink.h"
+#include "tables/TFormUReg.h"
 #include "tables/core/TableType.h"
 
 namespace {
@@ -26,10 +28,10 @@ constexpr TableEditorRow kEditors[] = {
   {ttASCII,       MakeEditor<TFormASCIITab>},
   {ttLinkTable,   MakeEditor<TFormLinkCommand>},
   {ttHSLinkTable, MakeEditor<TFormLinkCommand>},
-  {ttMotionP,     nullptr},
+  {ttMotionP,     MakeEditor<TFormMotionP>},
   {ttMotionC,     MakeEditor<TFormMotionC>},
   {ttULink,       MakeEditor<TFormULink>},
-  {ttUReg,        nullptr},
+  {ttUReg,        MakeEditor<TFormUReg>},
   {ttMBus,        MakeEditor<TFormMBusCommand>},
   {ttMotionM,     MakeEditor<TFormMotionM>},
 };

@@ -49,7 +49,7 @@ class RecordingLink final : public DetachedLink, public FrameLink, public ModelS
   // What the commands asked, in order: "send <body>", "protection <offset>",
   // "sysblock <parts>", "verify", "stop", "status", "write <ref> <count>",
   // "write32 <ref> <value>", "bit <ref> <operation>", "values <ref> <count>", "read <ref> <count>",
-  // "download", "close", "editport", "ioconfig <address> <count>".
+  // "download", "ror <first> <count>", "close", "editport", "ioconfig <address> <count>".
   std::vector<std::string> calls;
   AnsiString panel6;
 
@@ -68,6 +68,10 @@ class RecordingLink final : public DetachedLink, public FrameLink, public ModelS
   }
   bool DownloadProgram() override {
     calls.push_back("download");
+    return true;
+  }
+  bool WriteRORFromValues(uint16_t first, uint16_t count) override {
+    calls.push_back("ror " + std::to_string(first) + " " + std::to_string(count));
     return true;
   }
   bool ReadRegisters(const AnsiString& ref, uint16_t* words, int count) override {

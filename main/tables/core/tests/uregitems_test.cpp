@@ -1,0 +1,114 @@
+#include "tables/core/URegItems.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tables/core/RecordFields.h"
+#include "tables/core/TTableInf.h"
+#include "tables/core/TTableInfs.h"
+#include "tables/core/TableSource.h"
+#include "tables/core/TableType.h"
+
+namespace {
+
+using Words = std::vector<uint16_t>;
+
+TvURegItem Item(uint8_t kind, uint32_t value, uint8_t format = 0, const char* description = "") {
+  TvURegItem item;
+  item.Kind = kind;
+  item.Value = value;
+  item.Format = format;
+  item.Description = description;
+  return item;
+}
+
+TEST(URegItems, RenumberingFromTheStart) {
+  URegItems items = {Item(kURegWord, 1), Item(kURegDWord, 2), Item(kURegWord, 3)};
+  ASSERT_TRUE(RenumberURegItems("R100", items));
+  EXPECT_EQ(items[0].RefText, "R100");
+  EXPECT_EQ(items[1].RefText, "DR101");
+  EXPECT_EQ(items[2].RefText, "R103");
+  EXPECT_EQ(URegWordCount(items), 4);
+  ASSERT_TRUE(RenumberURegItems("D4094", items));
+  EXPECT_EQ(items[1].RefText, "DD4095");
+  items[0].RefText = "kept";
+  EXPECT_FALSE(RenumberURegItems("nothing", items));
+  EXPECT_FALSE(RenumberURegItems("100", items));
+  EXPECT_EQ(items[0].RefText, "kept");
+}
+
+TEST(URegItems, WordsAndSourceRoundTrip) {
+  TTableInfs list;
+  TTableInf t(&list);
+  t.Type = ttUReg;
+  t.Flags = tfSourceValid;
+  const URegItems items = {Item(kURegDWord, 65538, 2, "speed"), Item(kURegWord, 70000, 0, "说明")};
+  EXPECT_EQ(URegWords(items), (Words{2, 1, 4464}));
+  StoreURegItems(t, items);
+  EXPECT_EQ(RecordWords(t.Data), (Words{2, 1, 4464}));
+  EXPECT_EQ(t.DataLen, 3);
+  EXPECT_EQ(SourceWords(t), (Words{2, 1, 4464}));  // the comparison with the PLC reads the same
+  URegItems back;
+  ASSERT_TRUE(LoadURegItems(t, back));
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].Kind, kURegDWord);
+  EXPECT_EQ(back[0].Value, 65538u);
+  EXPECT_EQ(back[0].Format, 2);
+  EXPECT_EQ(back[0].Description, "speed");
+  EXPECT_EQ(back[1].Value, 70000u);
+  EXPECT_EQ(back[1].Description, "说明");
+
+  // From Data alone every word is a word entry.
+  t.Flags = 0;
+  ASSERT_TRUE(LoadURegItems(t, back));
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_EQ(back[0].Value, 2u);
+  EXPECT_EQ(back[1].Value, 1u);
+  EXPECT_EQ(back[1].Kind, kURegWord);
+}
+
+TEST(URegItems, ACutSourceLoadsNothing) {
+  TTableInfs list;
+  TTableInf t(&list);
+  t.Flags = tfSourceValid;
+  StoreURegItems(t, {Item(kURegWord, 5, 0, "abc")});
+  const std::vector<uint8_t> whole = StreamBytes(t.Source);
+  for (size_t cut = 5; cut < whole.size(); ++cut) {
+    std::vector<uint8_t> bytes(whole.begin(), whole.begin() + long(cut));
+    const uint32_t length = uint32_t(cut - 4);
+    for (int i = 0; i < 4; ++i) bytes[size_t(i)] = uint8_t(length >> (8 * i));
+    t.Source.SetSize(0);
+    t.Source.Write(bytes.data(), int32_t(bytes.size()));
+    URegItems back = {Item(kURegWord, 1)};
+    EXPECT_FALSE(LoadURegItems(t, back)) << cut;
+    EXPECT_TRUE(back.empty()) << cut;
+  }
+}
+
+struct ValueCase {
+  const char* text;
+  bool ok;
+  uint32_t value;
+  uint8_t format;
+};
+TEST(URegItems, ValueTexts) {
+  const ValueCase cases[] = {
+      {"1AH", true, 26, 2}, {"101B", true, 5, 1}, {"'AB'", true, 0x4142, 3}, {"-1", true, 0xFFFFFFFF, 0},
+      {"1ah", true, 26, 2}, {"12", true, 12, 0},  {"R100", false, 0, 0},     {"", false, 0, 0},
+      {"1.5", false, 0, 0}, {"zz", false, 0, 0},
+  };
+  for (const ValueCase& c : cases) {
+    uint32_t value = 0;
+    uint8_t format = 9;
+    EXPECT_EQ(ParseURegValue(c.text, value, format), c.ok) << c.text;
+    if (!c.ok) continue;
+    EXPECT_EQ(value, c.value) << c.text;
+    EXPECT_EQ(format, c.format) << c.text;
+  }
+  EXPECT_EQ(URegValueText(Item(kURegWord, 70000)), "4464");
+  EXPECT_EQ(URegValueText(Item(kURegWord, 26, 2)), "001AH");
+  EXPECT_EQ(URegValueText(Item(kURegDWord, 65538, 2)), "00010002H");
+}
+
+}  // namespace
