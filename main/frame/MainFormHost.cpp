@@ -67,6 +67,11 @@ int MainFormHost::OemNumber() const { return form_.Naming.Oem.Number; }
 
 bool MainFormHost::OemActive() const { return form_.Naming.Oem.Active; }
 
+bool MainFormHost::IsUnknownOemModule(const AnsiString& model) const {
+  if (!OemActive() || (OemNumber() != 2 && OemNumber() != 6)) return false;
+  return Modules.IndexOfOEMName(model) < 0;
+}
+
 AnsiString MainFormHost::ProjectModelName() const { return form_.ModelName; }
 
 namespace {

@@ -69,10 +69,10 @@ class MainFormHost : public ModelNotices,
   bool DebugMode() const override;
   bool BlockOperationRunning() const override;
   void SetRunPopup(bool run) override;
-  // The form restricts no models and keeps no OEM module list: every
-  // controller passes these checks.
+  // The form restricts no models: every controller passes that check.
   bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
-  bool IsUnknownOemModule(const AnsiString&) const override { return false; }
+  // OEM configurations 2 and 6 accept only the models their module file renames.
+  bool IsUnknownOemModule(const AnsiString& model) const override;
   const std::vector<AnsiString>& TraceLines() const { return traceLines_; }
   // The status bar's gauge; the end of a monitoring round repaints every
   // editor and lets a visible status page refresh.

@@ -639,7 +639,15 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   AnsiString GetCryptKeyPart1(int kind) const;
   bool IsUnknownOemModule(const AnsiString& model) const;
   void ReadConfigRegs();
+  // The I/O configuration registers kept with the project, written after a download.
   void WriteConfigRegs();
+  // Asks for the program password (kind 0), sub-program password (2) or
+  // program ID (3) until it is accepted, against the project (localCheck)
+  // or by the controller; true also when no entry is needed.
+  bool EnterPLCPassword(int kind, bool localCheck, const AnsiString& projectText);
+  // Whether an older controller has the larger program memory; false when
+  // the request went unanswered.
+  bool ReadPLCCodeMarker(bool& large);
 
  private:
   // Link helpers.

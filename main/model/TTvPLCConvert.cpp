@@ -237,10 +237,6 @@ bool TTvPLC::IsUnknownOemModule(const AnsiString& model) const {
   return host_.linkForms->IsUnknownOemModule(model);
 }
 
-void TTvPLC::ReadConfigRegs() {}
-
-void TTvPLC::WriteConfigRegs() {}
-
 bool TTvPLC::DownloadProgram() {
   if (!StartWriteToPLC(StationNo)) return false;
   const int window = host_.transferForms->RunTransferWindow();

@@ -125,4 +125,44 @@ TEST_F(OemLook, MissingAboutPictureIsReported) {
             (QStringList{"Quillon for Win [*.qxl] (*.qxl)", "All file [*.*] (*.*)"}));
 }
 
+// Configurations 2 and 6 refuse a controller model their module file does
+// not rename; the others, and a build without OEM files, take every model.
+TEST_F(OemLook, OnlyRenamedModelsPassUnderSomeConfigurations) {
+  struct Case {
+    const char* tag;
+    bool acme, original;  // unknown: the renamed model, a model the file does not name
+  };
+  const Case cases[] = {{"6", false, true}, {"2", false, true}, {"3", false, false}, {"7", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    std::string modules = kOemModules;
+    modules.replace(modules.find("Tag=7"), 5, std::string("Tag=") + c.tag);
+    Ship("quillon.ciy", std::string("[OEMNo]\r\nTag=") + c.tag + "\r\n");
+    Ship((std::string("quillon") + c.tag + ".ciy").c_str(), modules);
+    bool looked = false;
+    QTimer::singleShot(0, quillon_test::TestScope(), [&] {
+      looked = true;
+      const ModelLinkForms& forms = *PLC->Host().linkForms;
+      EXPECT_EQ(forms.IsUnknownOemModule("AC-6AD"), c.acme);
+      EXPECT_EQ(forms.IsUnknownOemModule("Vks-20MA"), c.original);
+      Quillon->close();
+    });
+    EXPECT_EQ(WinMain(), 0);
+    EXPECT_TRUE(looked);
+    QFile::remove(QString::fromStdString(ProgramFile((std::string("quillon") + c.tag + ".ciy").c_str())));
+  }
+}
+
+TEST_F(OemLook, WithoutOemFilesEveryModelIsKnown) {
+  bool looked = false;
+  QTimer::singleShot(0, quillon_test::TestScope(), [&] {
+    looked = true;
+    EXPECT_FALSE(PLC->Host().linkForms->IsUnknownOemModule("Vks-20MA"));
+    EXPECT_FALSE(PLC->Host().linkForms->IsUnknownOemModule("nobody"));
+    Quillon->close();
+  });
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_TRUE(looked);
+}
+
 }  // namespace
