@@ -6,10 +6,11 @@
 #include <QTimer>
 
 #include "frame/MainFormHost.h"
+#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
-#include "frame/TransferForms.h"
 #include "link/LinkProfileComm.h"
 #include "link/LinkTransports.h"
+#include "link/TFormOnline.h"
 #include "model/TTvPLC.h"
 #include "tvutil/MsgBox.h"
 #include "tvwin/Comm.h"
@@ -105,8 +106,7 @@ bool RunTransfer(TQuillon& form, const LinkIniInf& profile, Start start) {
   if (!form.EstablishLink(profile, dialBack)) return false;
   if (form.TimerClock) form.TimerClock->start();
   if (!start(uint8_t(profile.Station))) return false;
-  MainTransferForms forms;
-  return forms.RunTransferWindow() == 1;
+  return ExecModal(*OnlineForm()) == QDialog::Accepted;
 }
 
 void EndCancelled(TQuillon& form) {

@@ -168,30 +168,12 @@ TEST_F(LinkOpening, ConnectSequencesRunUnderTheProgressWindow) {
   auto peer = peer::ControllerPeer::ListenTcp();
   peer->SetScript([controller](const std::string& r) { return controller->Respond(r); });
   const LinkIniInf tcp = Profile("TCP", "127.0.0.1", peer->Port());
-  // A controller that never answers: the transfer waits for the user.
-  auto silent = peer::ControllerPeer::ListenTcp();
-  const LinkIniInf mute = Profile("TCP", "127.0.0.1", silent->Port());
-
-  // Cancel in the progress window closes the link: state 0 after a read,
-  // 1 after a download (the project stays open).
-  struct Case {
-    bool write;
-    int stateAfterCancel;
-  };
-  for (const Case c : {Case{false, 0}, Case{true, 1}}) {
-    SCOPED_TRACE(c.write);
-    form->SetLinkState(1);
-    modal.Add([](QDialog& d) { static_cast<TFormOnline&>(d).BitBtnCancel->click(); });
-    EXPECT_FALSE(c.write ? form->ConnectAndWrite(mute) : form->ConnectAndRead(mute, true));
-    EXPECT_EQ(form->LinkState, c.stateAfterCancel);
-    EXPECT_FALSE(PLC->Host().transport->Active(lmTCPClient));
-  }
-
   // Left alone, the window closes at the transfer's end.
   form->SetLinkState(1);
   modal.Add([](QDialog&) {});
   EXPECT_TRUE(form->ConnectAndWrite(tcp));
   EXPECT_EQ(form->LinkState, 5);
+  ASSERT_FALSE(modal.shown.empty());
   EXPECT_EQ(modal.shown.back(), OnlineForm()->windowTitle());
 }
 

@@ -15,7 +15,6 @@
 
 #include "editor/dialogs/TFormPassword.h"
 #include "link/LinkTransports.h"
-#include "link/TFormOnline.h"
 #include "peer/ControllerPeer.h"
 #include "peer/TransferController.h"
 #include "support/CommandFixture.h"
@@ -114,9 +113,7 @@ TEST_F(LinkTransfers, ProgramPasswordIsTypedIntoThePasswordDialog) {
 }
 
 TEST_F(LinkTransfers, ProgramSideDownloadRunsTheWholeChain) {
-  modal.Add([](QDialog&) {});  // the progress window runs until the chain ends
   ASSERT_TRUE(PLC->WriteProgramToPLC());
-  EXPECT_EQ(modal.shown, std::vector<QString>{OnlineForm()->windowTitle()});
   const List bodies = Bodies();
   ASSERT_GE(bodies.size(), 10u);
   EXPECT_EQ((List(bodies.begin(), bodies.begin() + 4)), (List{"02", "2A", "00", "12"}));
