@@ -18,6 +18,7 @@
 #include "frame/core/ChangedAreas.h"
 #include "frame/core/CryptLib.h"
 #include "frame/core/FrameLink.h"
+#include "frame/core/LinkProfiles.h"
 #include "frame/core/ModuleEntry.h"
 #include "frame/core/NamingTable.h"
 #include "frame/core/ProjectFile.h"
@@ -241,6 +242,20 @@ class TQuillon : public QMainWindow {
     ScheduleActionUpdate();
     return true;
   }
+
+  // --- Opening the link (LinkOpening.cpp) ---
+  // The transport the profile's TYPE names (case-sensitive: "RS232",
+  // "MODEM", "UDP", "TCP", "TCPS") set up and opened in the PLC object, with
+  // the link state and hint; false for another TYPE (nothing changed) or when
+  // the open fails (the state stays set; the caller resets it).
+  bool OpenLink(const LinkIniInf& profile);
+  // OpenLink, and on failure message 1117 and link state 0.
+  bool EstablishLink(const LinkIniInf& profile, bool& dialBackUsed);
+  // Opens the link and reads the whole controller (into the PLC copy when a
+  // project is open) under the progress window; Cancel closes the link.
+  bool ConnectAndRead(const LinkIniInf& profile, bool projectOpen);
+  // Opens the link and downloads the project under the progress window.
+  bool ConnectAndWrite(const LinkIniInf& profile);
 
   // --- Steps of other parts of the main window ---
   void GoOnlineWithProject();
