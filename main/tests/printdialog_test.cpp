@@ -461,7 +461,7 @@ TEST_F(PrintDialog, OkPrintsTheCommentAndOtherListingsToPdf) {
   report.ClearItems();
   AddProjectItems(report, plc.MainSections.Objects(0)->Name);
   form->FillItemLists();
-  Choose(1, {0, 4});     // unit comments, input contacts
+  Choose(1, {0, 3});     // unit comments, input contacts
   Choose(4, {1, 2, 4});  // memory allocation, read-only registers, cross reference by number
   QPrinter& printer = GlobalPrinter();
   printer.setOutputFormat(QPrinter::PdfFormat);

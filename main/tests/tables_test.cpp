@@ -12,6 +12,7 @@
 #include "editor/dialogs/TFormListItem.h"
 #include "frame/TTabSelForm.h"
 #include "support/CommandFixture.h"
+#include "support/StandInTableUI.h"
 #include "tables/core/TableSource.h"
 #include "tvwin/BtnPanel.h"
 
@@ -192,6 +193,11 @@ TEST_F(Tables, AGeneralCommunicationTableIsComparedOverEveryWordItStandsFor) {
 
 TEST_F(Tables, OpeningATableOnlineOffersTheChoiceOnlyWhenTheContentsDiffer) {
   link.connected = true;
+  // The choice is what is tested here: the editor only records its opening
+  // and is left with Cancel, so nothing is written back.
+  StandInTableUI ui(*form);
+  ui.ok = false;
+  form->Tables.UI = &ui;
   TTableInf* t = Add(ttMotionP, "R10", "Axis");
   StoreRecordWords(t->Data, Words(24, 1));
   StoreRecordWords(t->Source, Words(24, 1));
@@ -233,6 +239,8 @@ TEST_F(Tables, OpeningATableOnlineOffersTheChoiceOnlyWhenTheContentsDiffer) {
   EXPECT_FALSE(form->OpenTableEditor("none", ""));
   link.runEditDone = false;
   EXPECT_FALSE(form->OpenTableEditor("Axis", ""));
+  EXPECT_EQ(ui.edited.size(), 3u);
+  form->Tables.UI = nullptr;
 }
 
 TEST_F(Tables, DeletingLinkTablesListsBothLinkKinds) {

@@ -72,8 +72,8 @@ TEST_F(TableWindow, ATableFromAnInstructionGoesThroughTheHeaderDialog) {
   ASSERT_EQ(modal.shown, std::vector<QString>{Text(7050)});
   EXPECT_EQ(form->Tables.Count(), 0);
 
-  // The program has no servo parameter editor yet: OK in the header dialog
-  // and the editor counts as cancelled, so the table isn't kept.
+  // OK in the header dialog, then the servo parameter editor left with
+  // Cancel: the table isn't kept.
   auto fill = [](const char* name) {
     return [name](QDialog& d) {
       auto& f = static_cast<TFormTableEdit&>(d);
@@ -88,7 +88,7 @@ TEST_F(TableWindow, ATableFromAnInstructionGoesThroughTheHeaderDialog) {
   };
   modal.Add(fill("Axis"));
   ZoomFromTheMenu();
-  EXPECT_EQ(modal.shown.size(), 2u);
+  EXPECT_EQ(modal.shown.size(), 3u) << "the header dialog, then the editor";
   EXPECT_EQ(form->Tables.Count(), 0);
 
   // With an editor that takes it, the table stays with the dialog's header.
