@@ -29,9 +29,7 @@ constexpr int kDefaultName = 1146;  // "联机%d"
 constexpr int kAskDelete = 1148;
 constexpr int kWizardCaption = 1005;
 
-void FileErrorBox() {
-  MsgBoxText("Open Link.ini Error", "File Error", MB_OK | MB_ICONSTOP);
-}
+void FileErrorBox() { MsgBoxText("Open Link.ini Error", "File Error", MB_OK | MB_ICONSTOP); }
 
 }  // namespace
 
