@@ -20,6 +20,7 @@
 #include "editor/dialogs/DialogPanels.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
+#include "tables/ResultPane.h"
 #include "tables/TableCalculator.h"
 #include "tables/core/MotionMonitor.h"
 #include "tables/core/TTableInf.h"
@@ -162,14 +163,8 @@ TFormMotionList::TFormMotionList(const char* name, const char* caption, QWidget*
   ListView = NewListView(GroupBox, "ListView",
                          {{"步数", 48}, {"速度", 80}, {"运转", 150}, {"等待", 80}, {"跳至", 80}});
   (new QVBoxLayout(GroupBox))->addWidget(ListView);
-  GroupBoxMonitor = new QGroupBox(QString::fromUtf8("运算结果"), Splitter);
-  GroupBoxMonitor->setObjectName("GroupBoxMonitor");
-  ListViewUpdate =
-      NewListView(GroupBoxMonitor, "ListViewUpdate", {{"资料类别", 100}, {"数值", 60}, {"说明", 240}});
-  (new QVBoxLayout(GroupBoxMonitor))->addWidget(ListViewUpdate);
   Splitter->addWidget(GroupBox);
-  Splitter->addWidget(GroupBoxMonitor);
-  GroupBoxMonitor->hide();
+  GroupBoxMonitor = NewResultPane(Splitter, ListViewUpdate);
 
   StatusBar = new QStatusBar(this);
   StatusBar->setObjectName("StatusBar");
@@ -338,15 +333,7 @@ void TFormMotionList::ActionSetupExecute() {
 }
 
 void TFormMotionList::ShowMonitor(bool show) {
-  GroupBoxMonitor->setVisible(show);
-  if (show) {
-    const int total = Splitter->height();
-    const int half = GroupBox->height() / 2;
-    Splitter->setSizes({total - half, half});
-    TimerUpdate->start();
-  } else {
-    TimerUpdate->stop();
-  }
+  ShowResultPane(Splitter, GroupBoxMonitor, GroupBox->height(), TimerUpdate, show);
 }
 
 void TFormMotionList::ActionMonitorExecute() {
@@ -357,20 +344,8 @@ void TFormMotionList::ActionMonitorExecute() {
 void TFormMotionList::TimerUpdateTimer() {
   UpdateActions();
   if (!table_ || !link_) return;
-  std::vector<MotionMonitorRow> rows;
-  // The read may wait for the PLC with events running: no tick meanwhile.
-  const bool running = TimerUpdate->isActive();
-  TimerUpdate->stop();
-  const bool read = RefreshMonitor(*link_, rows);
-  if (running && GroupBoxMonitor->isVisible()) TimerUpdate->start();
-  if (!read) return;
-  ListViewUpdate->clear();
-  for (const MotionMonitorRow& r : rows) {
-    auto* item = new QTreeWidgetItem(ListViewUpdate);
-    item->setText(0, FromGbk(r.caption));
-    item->setText(1, FromGbk(r.value));
-    item->setText(2, FromGbk(r.description));
-  }
+  RefreshResultPane(GroupBoxMonitor, ListViewUpdate, TimerUpdate,
+                    [this](std::vector<MotionMonitorRow>& rows) { return RefreshMonitor(*link_, rows); });
 }
 
 std::vector<AnsiString> TFormMotionList::RowTexts(int index) const {

@@ -24,6 +24,7 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tables/MotionListForm.h"
+#include "tables/ResultPane.h"
 #include "tables/TableCalculator.h"
 #include "tables/core/CommResults.h"
 #include "tables/core/TTableInf.h"
@@ -140,17 +141,8 @@ TFormULink::TFormULink(QWidget* owner) : QDialog(owner) {
   MemoEdit = new QPlainTextEdit(Splitter);
   MemoEdit->setObjectName("MemoEdit");
   MemoEdit->setToolTip(QString::fromUtf8("范例: 99,AAh,'AB''C'"));
-  GroupBoxMonitor = new QGroupBox(QString::fromUtf8("运算结果"), Splitter);
-  GroupBoxMonitor->setObjectName("GroupBoxMonitor");
-  ListViewUpdate = new QTreeWidget(GroupBoxMonitor);
-  ListViewUpdate->setObjectName("ListViewUpdate");
-  ListViewUpdate->setRootIsDecorated(false);
-  ListViewUpdate->setHeaderLabels(
-      {QString::fromUtf8("资料类别"), QString::fromUtf8("数值"), QString::fromUtf8("说明")});
-  (new QVBoxLayout(GroupBoxMonitor))->addWidget(ListViewUpdate);
   Splitter->addWidget(MemoEdit);
-  Splitter->addWidget(GroupBoxMonitor);
-  GroupBoxMonitor->hide();
+  GroupBoxMonitor = NewResultPane(Splitter, ListViewUpdate);
   StatusBar = NewStatusBar(GroupBoxEdit, "StatusBar", Panels, "Panel");
   auto* edit = new QVBoxLayout(GroupBoxEdit);
   edit->addWidget(Splitter, 1);
@@ -322,15 +314,7 @@ void TFormULink::ActionSetupExecute() {
 }
 
 void TFormULink::ShowMonitor(bool show) {
-  GroupBoxMonitor->setVisible(show);
-  if (show) {
-    const int total = Splitter->height();
-    const int half = GroupBoxEdit->height() / 2;
-    Splitter->setSizes({total - half, half});
-    TimerUpdate->start();
-  } else {
-    TimerUpdate->stop();
-  }
+  ShowResultPane(Splitter, GroupBoxMonitor, GroupBoxEdit->height(), TimerUpdate, show);
 }
 
 void TFormULink::ActionMonitorExecute() {
@@ -341,20 +325,10 @@ void TFormULink::ActionMonitorExecute() {
 void TFormULink::TimerUpdateTimer() {
   UpdateActions();
   if (!table_ || !link_) return;
-  std::vector<MotionMonitorRow> rows;
-  // The read may wait for the PLC with events running: no tick meanwhile.
-  const bool running = TimerUpdate->isActive();
-  TimerUpdate->stop();
-  const bool read = RefreshCommResults(*table_, *link_, CommKind::General, rows);
-  if (running && GroupBoxMonitor->isVisible()) TimerUpdate->start();
-  if (!read) return;
-  ListViewUpdate->clear();
-  for (const MotionMonitorRow& r : rows) {
-    auto* item = new QTreeWidgetItem(ListViewUpdate);
-    item->setText(0, FromGbk(r.caption));
-    item->setText(1, FromGbk(r.value));
-    item->setText(2, FromGbk(r.description));
-  }
+  RefreshResultPane(GroupBoxMonitor, ListViewUpdate, TimerUpdate,
+                    [this](std::vector<MotionMonitorRow>& rows) {
+                      return RefreshCommResults(*table_, *link_, CommKind::General, rows);
+                    });
 }
 
 void TFormULink::UpdateActions() {

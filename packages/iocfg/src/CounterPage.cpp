@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "FormBoxes.h"
+#include "FormFrame.h"
 #include "HscRules.h"
 #include "IoStrings.h"
 #include "LaterFormTraits.h"
@@ -57,23 +58,8 @@ QWidget* LaterIoConfigForm::BuildCounterPage() {
   LabelHSCMode = new QLabel(QString::fromUtf8("计数模式:"));
   ComboBoxHSCMode =
       iocfg::NewFormBox("ComboBoxHSCMode", this, [this](QComboBox* b) { ComboBoxHSCModeChange(b); });
-  PanelHSCT = new QWidget;
-  PanelHSCT->setObjectName("PanelHSCT");
-  ImageHSC = new QLabel;
-  ImageHSC->setObjectName("ImageHSC");
-  ImageHSC->setFixedSize(100, 50);
-  auto* signalGrid = new QGridLayout(PanelHSCT);
-  signalGrid->setContentsMargins(0, 0, 0, 0);
-  signalGrid->addWidget(ImageHSC, 0, 0, 1, 2);
-  for (int r = 0; r < 4; ++r) {
-    LabelPara[size_t(r)] = new QLabel;
-    LabelPara[size_t(r)]->setObjectName(QStringLiteral("LabelPara%1").arg(r));
-    ComboBoxPara[size_t(r)] = iocfg::NewFormBox(QStringLiteral("ComboBoxPara%1").arg(r), this,
-                                                [this](QComboBox* b) { ComboBoxParaChange(b); });
-    ComboBoxPara[size_t(r)]->setProperty("Tag", r);
-    signalGrid->addWidget(LabelPara[size_t(r)], 1 + r, 0);
-    signalGrid->addWidget(ComboBoxPara[size_t(r)], 1 + r, 1);
-  }
+  PanelHSCT = iocfg::NewSignalPanel(this, ImageHSC, LabelPara, ComboBoxPara,
+                                    [this](QComboBox* b) { ComboBoxParaChange(b); });
   auto* cnt = new QGridLayout(GroupBoxCnt);
   cnt->addWidget(Label1, 0, 0);
   cnt->addWidget(ComboBoxHSCType, 0, 1);

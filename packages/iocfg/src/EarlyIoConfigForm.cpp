@@ -18,6 +18,7 @@
 
 #include "EarlyRules.h"
 #include "FormBoxes.h"
+#include "FormFrame.h"
 #include "HscRules.h"
 #include "ModePictures.h"
 #include "platform/QtGbk.h"
@@ -80,28 +81,9 @@ void EarlyIoConfigForm::BuildFrame(QWidget* usage, QWidget* counterSide,
   TabSheetOut = BuildOutputPage(outputExtras);
   PageControl->addTab(TabSheetOut, QString::fromUtf8("输出设定"));
 
-  Splitter = new QSplitter(Qt::Horizontal);
-  Splitter->setObjectName("Splitter");
-  Splitter->setHandleWidth(3);
-  Splitter->addWidget(GroupBoxUse);
-  Splitter->addWidget(PageControl);
-  Splitter->setStretchFactor(0, 1);
-  Splitter->setStretchFactor(1, 0);
-  Splitter->setSizes({180, 520});
-
-  TvBtnPanel = new TTvBtnPanel(this);
-  TvBtnPanel->setObjectName("TvBtnPanel");
-  TvBtnPanel->setFixedHeight(39);
-  TvBtnPanel->SetOkCaption(Utf8ToGbk("确定"));
-  TvBtnPanel->SetCancelCaption(Utf8ToGbk("取消"));
-  TvBtnPanel->SetHelpBtn(false);
-  TvBtnPanel->OnOkClick = [this](QObject* sender) { TvBtnPanelOkClick(sender); };
-
-  auto* all = new QVBoxLayout(this);
-  all->setContentsMargins(0, 0, 0, 0);
-  all->setSpacing(0);
-  all->addWidget(Splitter, 1);
-  all->addWidget(TvBtnPanel);
+  Splitter = iocfg::NewUsageSplitter(GroupBoxUse, PageControl, 520);
+  TvBtnPanel = iocfg::NewOkCancelPanel(this, [this](QObject* sender) { TvBtnPanelOkClick(sender); });
+  iocfg::LayOutFormBody(this, Splitter, TvBtnPanel);
   resize(700, 460);
   FormCreate();
 }
@@ -121,23 +103,8 @@ QWidget* EarlyIoConfigForm::BuildCounterPage(QWidget* usage, QWidget* counterSid
   LabelHSCMode->setObjectName("LabelHSCMode");
   ComboBoxHSCMode =
       iocfg::NewFormBox("ComboBoxHSCMode", this, [this](QComboBox* b) { ComboBoxHSCModeChange(b); });
-  PanelHSCT = new QWidget;
-  PanelHSCT->setObjectName("PanelHSCT");
-  ImageHSC = new QLabel;
-  ImageHSC->setObjectName("ImageHSC");
-  ImageHSC->setFixedSize(100, 50);
-  auto* signalGrid = new QGridLayout(PanelHSCT);
-  signalGrid->setContentsMargins(0, 0, 0, 0);
-  signalGrid->addWidget(ImageHSC, 0, 0, 1, 2);
-  for (int r = 0; r < 4; ++r) {
-    LabelPara[size_t(r)] = new QLabel;
-    LabelPara[size_t(r)]->setObjectName(QStringLiteral("LabelPara%1").arg(r));
-    ComboBoxPara[size_t(r)] = iocfg::NewFormBox(QStringLiteral("ComboBoxPara%1").arg(r), this,
-                                                [this](QComboBox* b) { ComboBoxParaChange(b); });
-    ComboBoxPara[size_t(r)]->setProperty("Tag", r);
-    signalGrid->addWidget(LabelPara[size_t(r)], 1 + r, 0);
-    signalGrid->addWidget(ComboBoxPara[size_t(r)], 1 + r, 1);
-  }
+  PanelHSCT = iocfg::NewSignalPanel(this, ImageHSC, LabelPara, ComboBoxPara,
+                                    [this](QComboBox* b) { ComboBoxParaChange(b); });
   auto* usageLabel = new QLabel(QString::fromUtf8("使用模式:"));
   usageLabel->setObjectName("Label1");
   auto* cnt = new QGridLayout(GroupBoxCnt);

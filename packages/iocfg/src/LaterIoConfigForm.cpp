@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "FormFrame.h"
 #include "HscRules.h"
 #include "LaterFormTraits.h"
 #include "ModuleSort.h"
@@ -107,29 +108,9 @@ void LaterIoConfigForm::BuildFrame() {
   TabSheetLC = TabSheets[6];
   TabSheetSI = TabSheets[7];
 
-  Splitter = new QSplitter(Qt::Horizontal);
-  Splitter->setObjectName("Splitter");
-  Splitter->setHandleWidth(3);
-  Splitter->setOpaqueResize(true);
-  Splitter->addWidget(GroupBoxUse);
-  Splitter->addWidget(PageControl);
-  Splitter->setStretchFactor(0, 1);
-  Splitter->setStretchFactor(1, 0);
-  Splitter->setSizes({180, 580});
-
-  TvBtnPanel = new TTvBtnPanel(this);
-  TvBtnPanel->setObjectName("TvBtnPanel");
-  TvBtnPanel->setFixedHeight(39);
-  TvBtnPanel->SetOkCaption(Utf8ToGbk("确定"));
-  TvBtnPanel->SetCancelCaption(Utf8ToGbk("取消"));
-  TvBtnPanel->SetHelpBtn(false);
-  TvBtnPanel->OnOkClick = [this](QObject* sender) { TvBtnPanelOkClick(sender); };
-
-  auto* all = new QVBoxLayout(this);
-  all->setContentsMargins(0, 0, 0, 0);
-  all->setSpacing(0);
-  all->addWidget(Splitter, 1);
-  all->addWidget(TvBtnPanel);
+  Splitter = iocfg::NewUsageSplitter(GroupBoxUse, PageControl, 580);
+  TvBtnPanel = iocfg::NewOkCancelPanel(this, [this](QObject* sender) { TvBtnPanelOkClick(sender); });
+  iocfg::LayOutFormBody(this, Splitter, TvBtnPanel);
   setMinimumWidth(kMinWidth);
   setFixedHeight(kHeight);
   resize(760, kHeight);  // every page tab and counter tab in view
