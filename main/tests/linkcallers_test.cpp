@@ -18,6 +18,7 @@
 #include "peer/ControllerPeer.h"
 #include "peer/FakeController.h"
 #include "support/CommandFixture.h"
+#include "support/PeerLink.h"
 #include "tables/core/TableSource.h"
 
 namespace {
@@ -34,9 +35,7 @@ class LinkCallers : public FrameTest {
     form = std::make_unique<TQuillon>();
     peer = peer::ControllerPeer::ListenTcp();
     peer->SetScript([c = controller](const std::string& r) { return c->Respond(r); });
-    auto* transports = dynamic_cast<LinkTransports*>(PLC->Host().transport);
-    ASSERT_NE(transports, nullptr) << "the form's own transports";
-    transports->endpoints.tcpPort = peer->Port();
+    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
 
     PLC->ClearProgram();
     PLC->ResetProgramState(16, 0x500);
@@ -48,8 +47,7 @@ class LinkCallers : public FrameTest {
     Online();
   }
   void TearDown() override {
-    PLC->CloseLink();
-    PLC->SetConnected(false);
+    peer_link::Drop();
     form.reset();
     PLC->ClearProgram();
     FrameTest::TearDown();
@@ -58,23 +56,13 @@ class LinkCallers : public FrameTest {
   // The link opens to the controller and reads its status (access word 0xA5C3).
   void Online() {
     controller->cpu = 0x500;
-    ASSERT_TRUE(PLC->OpenTCPClient());
-    PLC->SetConnected(true);
-    PLC->SetCPUType(0x500);
-    PLC->RefreshStatus(false);
-    ASSERT_TRUE(PLC->StatusValid);
+    ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(0x500));
     ASSERT_EQ(PLC->AccessWord(), 0xA5C3);
     form->LinkState = 2;
     form->UpdateCommandActions();
     seen_ = peer->RequestCount();
   }
-  List Bodies() {
-    List out;
-    const List requests = peer->Requests();
-    for (size_t i = seen_; i < requests.size(); ++i) out.push_back(peer::BodyOf(requests[i]));
-    seen_ = requests.size();
-    return out;
-  }
+  List Bodies() { return peer->BodiesSince(seen_); }
 
   std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
   std::unique_ptr<peer::ControllerPeer> peer;

@@ -29,6 +29,7 @@
 #include "peer/FakeController.h"
 #include "platform/StringTable.h"
 #include "support/MainFormDriver.h"
+#include "support/PeerLink.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -40,8 +41,7 @@ QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
 class LinkDialogs : public MainFormDriver {
  protected:
   void TearDown() override {
-    PLC->CloseLink();
-    PLC->SetConnected(false);
+    peer_link::Drop();
     PLC->LinkResult = 0;
     PLC->Job = pjNone;
     PLC->StepCount = 0;
@@ -52,9 +52,7 @@ class LinkDialogs : public MainFormDriver {
   void Online() {
     peer = peer::ControllerPeer::ListenTcp();
     peer->SetScript([c = controller](const std::string& r) { return c->Respond(r); });
-    auto* transports = dynamic_cast<LinkTransports*>(PLC->Host().transport);
-    ASSERT_NE(transports, nullptr);
-    transports->endpoints.tcpPort = peer->Port();
+    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
     controller->cpu = 0x500;
     ASSERT_TRUE(PLC->OpenTCPClient());
     PLC->SetConnected(true);

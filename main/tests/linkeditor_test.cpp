@@ -57,13 +57,7 @@ class LinkEditor : public LadderTest {
     host.running = running;
     seen_ = peer->RequestCount();
   }
-  List Bodies() {
-    List out;
-    const List requests = peer->Requests();
-    for (size_t i = seen_; i < requests.size(); ++i) out.push_back(peer::BodyOf(requests[i]));
-    seen_ = requests.size();
-    return out;
-  }
+  List Bodies() { return peer->BodiesSince(seen_); }
   TFormLadderEdit& Window() { return forms.empty() ? Open() : Form(); }
 
   std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();

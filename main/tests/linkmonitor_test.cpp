@@ -19,6 +19,7 @@
 #include "peer/FakeController.h"
 #include "peer/RegisterController.h"
 #include "support/CommandFixture.h"
+#include "support/PeerLink.h"
 #include "support/ProgramNets.h"
 #include "tvutil/RefCodes.h"
 
@@ -40,9 +41,7 @@ class LinkMonitor : public FrameTest {
     form = std::make_unique<TQuillon>();
     peer = peer::ControllerPeer::ListenTcp();
     peer->SetScript([r = registers](const std::string& q) { return r->Respond(q); });
-    auto* transports = dynamic_cast<LinkTransports*>(PLC->Host().transport);
-    ASSERT_NE(transports, nullptr) << "the form's own transports";
-    transports->endpoints.tcpPort = peer->Port();
+    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
 
     PLC->ClearProgram();
     PLC->ResetProgramState(16, 0x500);
@@ -59,19 +58,14 @@ class LinkMonitor : public FrameTest {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 
     controller->cpu = 0x500;
-    ASSERT_TRUE(PLC->OpenTCPClient());
-    PLC->SetConnected(true);
-    PLC->SetCPUType(0x500);
-    PLC->RefreshStatus(false);
-    ASSERT_TRUE(PLC->StatusValid);
+    ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(0x500));
     form->LinkState = 2;
     // Idle after going online: each clock tick polls a link with nothing outstanding.
     PLC->XferMode = xmIdle;
   }
   void TearDown() override {
     EditConfig.SetViewRegData(viewRegData_);
-    PLC->CloseLink();
-    PLC->SetConnected(false);
+    peer_link::Drop();
     form->SectionList().CloseAll();
     form.reset();
     PLC->ClearProgram();

@@ -18,6 +18,7 @@
 #include "peer/ControllerPeer.h"
 #include "peer/TransferController.h"
 #include "support/CommandFixture.h"
+#include "support/PeerLink.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -34,9 +35,7 @@ class LinkTransfers : public FrameTest {
     form = std::make_unique<TQuillon>();
     peer = peer::ControllerPeer::ListenTcp();
     peer->SetScript([c = controller](const std::string& r) { return c->Respond(r); });
-    auto* transports = dynamic_cast<LinkTransports*>(PLC->Host().transport);
-    ASSERT_NE(transports, nullptr) << "the form's own transports";
-    transports->endpoints.tcpPort = peer->Port();
+    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
     PLC->ClearProgram();
     PLC->ResetProgramState(16, 0x400);
     // The controller holds the program of a fresh project.
@@ -44,16 +43,11 @@ class LinkTransfers : public FrameTest {
     form->LinkState = 1;
     controller->cpu = 1152;
     controller->statusVersion = 0x45;
-    ASSERT_TRUE(PLC->OpenTCPClient());
-    PLC->SetConnected(true);
-    PLC->SetCPUType(1152);
-    PLC->RefreshStatus(false);
-    ASSERT_TRUE(PLC->StatusValid);
+    ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(1152));
     seen_ = peer->RequestCount();
   }
   void TearDown() override {
-    PLC->CloseLink();
-    PLC->SetConnected(false);
+    peer_link::Drop();
     form.reset();
     PLC->ClearProgram();
     FrameTest::TearDown();
@@ -62,13 +56,7 @@ class LinkTransfers : public FrameTest {
   void Run() {
     for (int i = 0; PLC->AwaitingReply && i < 2000; ++i) QTest::qWait(1);
   }
-  List Bodies() {
-    List out;
-    const List requests = peer->Requests();
-    for (size_t i = seen_; i < requests.size(); ++i) out.push_back(peer::BodyOf(requests[i]));
-    seen_ = requests.size();
-    return out;
-  }
+  List Bodies() { return peer->BodiesSince(seen_); }
 
   std::shared_ptr<peer::TransferController> controller = std::make_shared<peer::TransferController>();
   std::unique_ptr<peer::ControllerPeer> peer;

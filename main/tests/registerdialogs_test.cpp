@@ -30,6 +30,7 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/CommandFixture.h"
+#include "support/PeerLink.h"
 #include "tvutil/MsgBoxHook.h"
 
 namespace {
@@ -44,9 +45,7 @@ class RegisterDialogs : public FrameTest {
     form = std::make_unique<TQuillon>();
     peer = peer::ControllerPeer::ListenTcp();
     peer->SetScript([r = registers](const std::string& q) { return r->Respond(q); });
-    auto* transports = dynamic_cast<LinkTransports*>(PLC->Host().transport);
-    ASSERT_NE(transports, nullptr);
-    transports->endpoints.tcpPort = peer->Port();
+    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
     PLC->ClearProgram();
     PLC->ResetProgramState(16, 0x500);
     previousBox = SetMsgBoxAnswer([this](QMessageBox& box) {
@@ -58,8 +57,7 @@ class RegisterDialogs : public FrameTest {
   }
   void TearDown() override {
     SetMsgBoxAnswer(previousBox);
-    PLC->CloseLink();
-    PLC->SetConnected(false);
+    peer_link::Drop();
     dialog.reset();
     protocol.reset();
     form.reset();

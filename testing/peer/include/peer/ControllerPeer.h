@@ -29,6 +29,14 @@ class ControllerPeer {
   void SetScript(Script script) { core_.SetScript(std::move(script)); }
   std::vector<std::string> Requests() const { return core_.Requests(); }
   size_t RequestCount() const { return core_.RequestCount(); }
+  // The bodies of the requests after the first seen ones; seen moves past them.
+  std::vector<std::string> BodiesSince(size_t& seen) const {
+    std::vector<std::string> bodies;
+    const std::vector<std::string> requests = Requests();
+    for (size_t i = seen; i < requests.size(); ++i) bodies.push_back(BodyOf(requests[i]));
+    seen = requests.size();
+    return bodies;
+  }
   std::string Log() const { return core_.Log(); }
   // The pseudo-terminal's device path for the link to open.
   const std::string& DevicePath() const { return devicePath_; }
