@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,12 @@ class LinkTestHost final : public ModelTransport,
   int clockRestarts = 0;
   std::vector<std::string> gauge;  // each gauge position shown, or "hidden"
   std::vector<AnsiString> progressLabels;
+  // The system-backup window's enabled area labels, and its hints in order.
+  std::set<SysBackArea> sysBackAreas = {SysBackArea::Ladder,           SysBackArea::Bits,
+                                        SysBackArea::SpecialBits,      SysBackArea::Registers,
+                                        SysBackArea::SpecialRegisters, SysBackArea::TimerCounter,
+                                        SysBackArea::FileRegisters};
+  std::vector<AnsiString> sysBackHints;
   int roundsDone = 0;
 
   // Hands queued chunks to RecvData one by one (answers to resends join the
@@ -117,6 +124,10 @@ class LinkTestHost final : public ModelTransport,
     gauge.push_back(visible ? std::to_string(position) : std::string("hidden"));
   }
   void ShowProgressLabel(const AnsiString& text) override { progressLabels.push_back(text); }
+  bool SysBackAreaEnabled(SysBackArea area) const override { return sysBackAreas.count(area) != 0; }
+  void ShowSysBackHint(SysBackArea, const AnsiString& text) override {
+    if (sysBackHints.empty() || sysBackHints.back() != text) sysBackHints.push_back(text);
+  }
   void MonitorRoundDone() override { ++roundsDone; }
   // ModelNotices
   void ShowMessage(const AnsiString& text) override { messages.push_back(text); }
