@@ -99,7 +99,7 @@ AnsiString HintText(uint8_t state, int index) {
 bool Builder::RegBlockRef(int block, AnsiString& ref) const {
   Item item{};
   char text[16] = {};
-  if (!ParseRef(BlockRegister(block), item) || !plc.TypeToLinkStr(text, item.type, item.number)) return false;
+  if (!ParseRef(BlockRegister(block), item) || !TypeToLinkStrVer(text, item.type, item.number, plc.CPUType())) return false;
   ref = Token(text, nullptr);
   return !ref.empty();
 }
@@ -117,6 +117,9 @@ AnsiString Builder::RegBlockWrite(int block) const {
 
 namespace {
 
+bool IsTimerContact(int bit) { return bit >= kContactsFirst && bit < kContactsFirst + 256; }
+bool IsCounterContact(int bit) { return bit >= kContactsFirst + 256 && bit < kContactsEnd; }
+
 // The bit's element and its name in the link's older form.
 bool OldBitName(const TTvPLC& plc, int bit, Item& item, AnsiString& name) {
   char text[16] = {};
@@ -125,7 +128,7 @@ bool OldBitName(const TTvPLC& plc, int bit, Item& item, AnsiString& name) {
   const uint16_t cpu = plc.CPUType();
   if (!TypeToLinkStrVer(link, item.type, item.number, cpu < kNewCpuFamily ? cpu : uint16_t(0x3F0)))
     return false;
-  name = Token(link, item.type == otTC ? "TD" : item.type == otCC ? "CD" : nullptr);
+  name = Token(link, IsTimerContact(bit) ? "TD" : IsCounterContact(bit) ? "CD" : nullptr);
   return !name.empty();
 }
 
@@ -162,7 +165,7 @@ AnsiString Builder::BitWindows(int index, int end, int& next) const {
     if (!BitAddrToBlock(uint16_t(pos), type, number, start, clipped)) break;
     const int window = pos - int(number - start);
     char ref[16] = {};
-    if (!plc.TypeToLinkStr(ref, WordGroupOf(type), start)) break;
+    if (!TypeToLinkStrVer(ref, WordGroupOf(type), start, plc.CPUType())) break;
     const AnsiString token = Token(ref, nullptr);
     if (token.empty()) break;
     if (write) {
@@ -186,7 +189,7 @@ AnsiString Builder::BitWindows(int index, int end, int& next) const {
 AnsiString Builder::BitControl(int bit, char operation) const {
   Item item{};
   AnsiString name;
-  if (!OldBitName(plc, bit, item, name) || item.type == otTC || item.type == otCC) return {};
+  if (IsTimerContact(bit) || IsCounterContact(bit) || !OldBitName(plc, bit, item, name)) return {};
   return Format("10%c", operation) + name;
 }
 
@@ -201,7 +204,7 @@ AnsiString ItemsRequest(const TTvPLC& plc, bool newer, bool write, const std::ve
   for (const Item& item : items) {
     char text[16] = {};
     uint16_t addr = 0;
-    if (!plc.TypeToLinkStr(text, item.type, item.number) ||
+    if (!TypeToLinkStrVer(text, item.type, item.number, plc.CPUType()) ||
         !TypeToElementAddr(addr, item.type, item.number) || addr < area.elementBase)
       continue;
     const AnsiString token = Token(text, nullptr);

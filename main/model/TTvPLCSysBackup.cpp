@@ -184,7 +184,7 @@ bool TTvPLC::TakeSysNamesReply(uint16_t* table, size_t cells, uint16_t base) {
 int TTvPLC::OnSysBitsRead() {
   const bool newer = cpuType_ >= kNewCpuFamily;
   const bool taken = newer ? link_frame::FrameCommand(RecvBuf, size_t(RecvLen)) == 0x15 &&
-                                 ParseMonitorReply(true, SysBackupTable.data(), kBitCells, false, true, 0)
+                                 ParseMonitorReply(true, SysBackupTable.data(), SysBackupTable.size(), false, true, 0)
                            : TakeSysNamesReply(SysBackupTable.data(), kBitCells, 0);
   if (!taken) {
     SendSysBody(sysBody_);
@@ -207,7 +207,7 @@ int TTvPLC::OnSysBitsRead() {
 int TTvPLC::OnSysSpecialBitsRead() {
   const bool newer = cpuType_ >= kNewCpuFamily;
   const bool taken = newer ? link_frame::FrameCommand(RecvBuf, size_t(RecvLen)) == 0x15 &&
-                                 ParseMonitorReply(true, SysBackupTable.data(), kBitCells, false, true, 0)
+                                 ParseMonitorReply(true, SysBackupTable.data(), SysBackupTable.size(), false, true, 0)
                            : TakeSysNamesReply(SysBackupTable.data(), kBitCells, 0);
   if (!taken) {
     SendSysBody(sysBody_);

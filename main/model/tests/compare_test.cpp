@@ -213,6 +213,7 @@ TEST_F(CompareTest, ADifferingByteIsCountedByItsArea) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
+    SetUp();
     Lay({"AB", ""}, {"AB", ""});
     plc->Image[c.address] = uint8_t(project->Image[c.address] ^ 0x5A);
     const CompareOutcome out = Compare();

@@ -121,14 +121,13 @@ TEST_F(SysBackupTest, AReplyThatDoesNotMatchItsRequestIsAskedForAgain) {
   Online(1100);
   OnlyAreas({SysBackArea::Registers});
   registers->SetWord('>', 64, 0x0640);
-  ASSERT_TRUE(plc.StartReadSysToFile());
-  Exchange();  // block 0
-  // Block 1's reply carries a word too many: the block is asked for again.
+  // Block 0's first reply carries a word too many: the block is asked for again.
   registers->extraDigits = "0000";
+  ASSERT_TRUE(plc.StartReadSysToFile());
   RunJob(400);
   const List bodies = Bodies();
   ASSERT_EQ(bodies.size(), 173u);
-  EXPECT_EQ(List(bodies.begin(), bodies.begin() + 3), (List{"150140>0000", "150140>0040", "150140>0040"}));
+  EXPECT_EQ(List(bodies.begin(), bodies.begin() + 3), (List{"150140>0000", "150140>0000", "150140>0040"}));
   EXPECT_EQ(plc.SysBackupTable[kRegCell + 64], 0x0640);
   EXPECT_EQ(plc.Job, pjMonitor);
 }

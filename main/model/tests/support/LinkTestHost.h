@@ -74,6 +74,13 @@ class LinkTestHost final : public ModelTransport,
                                         SysBackArea::SpecialRegisters, SysBackArea::TimerCounter,
                                         SysBackArea::FileRegisters};
   std::vector<AnsiString> sysBackHints;
+  // The comparisons' progress window: "show <caption>", positions, "close";
+  // the user cancels once this many positions were shown (-1 never).
+  std::vector<std::string> compareProgress;
+  int cancelAfter = -1;
+  // The last summary's counts and report lines, and the register lines shown.
+  std::vector<AnsiString> summaryCounts, reportLines, registerDiffs;
+  int summaries = 0;
   int roundsDone = 0;
 
   // Hands queued chunks to RecvData one by one (answers to resends join the
@@ -129,6 +136,19 @@ class LinkTestHost final : public ModelTransport,
     if (sysBackHints.empty() || sysBackHints.back() != text) sysBackHints.push_back(text);
   }
   void MonitorRoundDone() override { ++roundsDone; }
+  void ShowCompareProgress(int captionId) override { compareProgress.push_back("show " + std::to_string(captionId)); }
+  void SetCompareProgress(int position) override {
+    compareProgress.push_back(std::to_string(position));
+    if (cancelAfter > 0) --cancelAfter;
+  }
+  bool CompareCancelled() const override { return cancelAfter == 0; }
+  void CloseCompareProgress() override { compareProgress.push_back("close"); }
+  void ShowCompareSummary(const std::vector<AnsiString>& counts, const std::vector<AnsiString>& lines) override {
+    ++summaries;
+    summaryCounts = counts;
+    reportLines = lines;
+  }
+  void ShowRegisterDiffs(const std::vector<AnsiString>& lines) override { registerDiffs = lines; }
   // ModelNotices
   void ShowMessage(const AnsiString& text) override { messages.push_back(text); }
   void ShowDebugMessage(const AnsiString&) override {}
