@@ -22,6 +22,7 @@
 #include "hardware/TFormSetModul.h"
 #include "link/TFormDebugLink.h"
 #include "link/TFormLinkAdvance.h"
+#include "link/TFormSimuScanMode.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "tables/TFormASCIIPOut.h"
@@ -91,7 +92,8 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDataView", CreateStartupForm<TFormDataView, &FormDataView>, FreeStartupForm<TFormDataView, &FormDataView>},
   {"TFormFlashWrite", nullptr, nullptr},
   {"TFormAbout", nullptr, nullptr},
-  {"TFormSimuScanMode", nullptr, nullptr},
+  {"TFormSimuScanMode", CreateStartupForm<TFormSimuScanMode, &FormSimuScanMode>,
+                        FreeStartupForm<TFormSimuScanMode, &FormSimuScanMode>},
   {"TFormSetBrkValue", nullptr, nullptr},
   {"TFormDockBrkMsg", nullptr, nullptr},
   {"TFormCmpPLCReport", nullptr, nullptr},
