@@ -325,7 +325,7 @@ TSlaveResult ValueRun(Request& q, int command, std::string& data) {
   }
   const int digits = int(t.bytes) * 2;
   const size_t first = kListAt + size_t(r.width);
-  std::vector<uint32_t> values(size_t(count));
+  std::vector<uint32_t> values(static_cast<size_t>(count));
   for (int k = 0; k < count; ++k)
     if (!q.Hex(first + size_t(k * digits), digits, values[size_t(k)])) return srFormatError;
   for (int k = 0; k < count; ++k) q.SetValue(t, uint32_t(k), values[size_t(k)]);

@@ -56,7 +56,9 @@ TEST_F(SlaveAnswerTest, EdgeCasesByteExact) {
     EXPECT_EQ(Panel(5), SlaveResultText(c.result));
     if (c.result != srAnswered) {
       EXPECT_EQ(Panel(4), "");
-      if (c.after.empty()) EXPECT_TRUE(Snapshot() == before) << "a refusal changes no byte";
+      if (c.after.empty()) {
+        EXPECT_TRUE(Snapshot() == before) << "a refusal changes no byte";
+      }
     } else {
       EXPECT_EQ(Panel(4), "Cmd:" + c.request.substr(0, 2));
     }
@@ -161,7 +163,9 @@ TEST(FrameSplitter, HostileStreamsLeaveTheNextFrameWhole) {
     EXPECT_EQ(dropped, r.dropped);
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back(), good);
-    if (std::string(r.name) == "FrameOf2048Bytes") EXPECT_EQ(frames.size(), 2u);
+    if (std::string(r.name) == "FrameOf2048Bytes") {
+      EXPECT_EQ(frames.size(), 2u);
+    }
   }
 }
 

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "model/SimvaneBinding.h"
 #include "model/TTvPLC.h"
+#include "simvane/Simvane.h"
 #include "support/LinkTestHost.h"
 #include "support/ModelFixture.h"
 #include "support/RecordingHost.h"
