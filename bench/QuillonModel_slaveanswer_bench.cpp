@@ -12,9 +12,8 @@
 namespace {
 
 void BM_SlaveAnswer(benchmark::State& state) {
-  const char* const bodies[] = {"4420X0000",          "4610D00100",       "4605DD00200",
-                                "4803X0001D00010DD00020", "4702D0010012345678", "4503Y0000101",
-                                "421M0100",           "4601DRC0201"};
+  const char* const bodies[] = {"4420X0000",          "4610D00100",   "4605DD00200", "4803X0001D00010DD00020",
+                                "4702D0010012345678", "4503Y0000101", "421M0100",    "4601DRC0201"};
   std::vector<std::string> frames;
   for (const char* b : bodies) frames.push_back(peer::Frame(1, b));
   std::vector<uint8_t> image(simvane::kRegImageSize);

@@ -13,6 +13,14 @@
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
 
+// The breakpoint forms come with the monitoring pages; their dialog's state
+// shares the settings block.
+#if __has_include("monitor/TFormSetBrkValue.h")
+#include "frame/CommandForms.h"
+#include "monitor/TFormSetBrkValue.h"
+#define QUILLON_BREAK_FORMS 1
+#endif
+
 namespace {
 
 constexpr int kOpenFailedText = 1117;  // "通讯端口开启发生错误,..."
@@ -48,6 +56,9 @@ void TQuillon::StoreSimSettings() {
   s.Serial = d.SerialProfile;
   s.TcpServer = d.TcpProfile;
   PackSimSettings(s);
+#ifdef QUILLON_BREAK_FORMS
+  StoreBreakDialogState(FormOf(FormSetBrkValue).State(), s.Block.data());
+#endif
   s.Changed = true;
 }
 
@@ -64,6 +75,11 @@ void TQuillon::ApplySimSettings() {
   d.SerialProfile = s.Serial;
   d.TcpProfile = s.TcpServer;
   d.Refresh();
+#ifdef QUILLON_BREAK_FORMS
+  TBreakDialogState state = FormOf(FormSetBrkValue).State();
+  ApplyBreakDialogState(s.Block.data(), state);
+  FormSetBrkValue->SetState(state);
+#endif
 }
 
 bool TQuillon::OpenSimServer() {

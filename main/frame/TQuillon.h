@@ -280,6 +280,25 @@ class TQuillon : public QMainWindow {
   // The settings block's values into the settings dialog.
   void ApplySimSettings();
 
+  // --- Simulation commands (SimulationCommands.cpp) ---
+  QAction *ActionSimuLad = nullptr, *ActionSimuRunPause = nullptr, *ActionSimuAddDelBrkPt = nullptr,
+          *ActionSimuSetBrkPt = nullptr, *ActionSimuBrkGoOn = nullptr, *ActionSimuBrkMsg = nullptr,
+          *ActionSimuLadStop = nullptr, *ActionSimuScanMode = nullptr;
+  // Makes the actions above in the PLC menu.
+  void CreateSimulationActions();
+  void UpdateSimulationActions();
+  void ActionSimuLadExecute();
+  void ActionSimuLadStopExecute();
+  // Alt+Space: continues after a break, else pauses or continues scanning
+  // (a counted run runs its scans and ends paused).
+  void ActionSimuRunPauseExecute();
+  // Toggles a position breakpoint at the active editor's current network.
+  void ActionSimuAddDelBrkPtExecute();
+  void ActionSimuSetBrkPtExecute();
+  void ActionSimuBrkGoOnExecute();
+  void ActionSimuBrkMsgExecute();
+  void ActionSimuScanModeExecute();
+
   // --- Steps of other parts of the main window ---
   void GoOnlineWithProject();
   void ReadProjectFromPLC(bool askFirst);
