@@ -1,0 +1,256 @@
+// The simulation commands on the real main form: the actions' Update rules,
+// start and stop with the real libSimvane.so, the settings block read at
+// start-up and applied at the first start, the server answering a client,
+// pause and counted runs, and position breakpoints on the editor's network.
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include "editor/TFormDiscrete.h"
+#include "frame/core/SimSettingsLayout.h"
+#include "link/TFormSimuScanMode.h"
+#include "peer/PeerScript.h"
+#include "platform/StringTable.h"
+#include "support/MainFormDriver.h"
+
+namespace {
+
+using main_form_test::MainFormDriver;
+using main_form_test::OnNextDialog;
+
+QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
+
+class SimulationCommands : public MainFormDriver {
+ public:
+  void SetUp() override {
+    MainFormDriver::SetUp();
+    CopyFixtureProject("road.qxl", project_);
+    Form().SimulatorDir = QUILLON_BIN_DIR;
+  }
+  void TearDown() override {
+    if (PLC->Simulating()) Form().ActionSimuLadStopExecute();
+    MainFormDriver::TearDown();
+  }
+  void Open() {
+    FilePath = project_;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Form().LinkState, 1);
+  }
+  // Starts through the menu item, the timer left to the test.
+  void Start() {
+    Form().UpdateActions();
+    ASSERT_TRUE(Form().ActionSimuLad->isEnabled());
+    Form().ActionSimuLad->trigger();
+    ASSERT_TRUE(PLC->Simulating());
+    Form().TimerClockSimu->stop();
+    Form().UpdateActions();
+  }
+  // The eight actions' states, "v" visible and "e" enabled each, in order.
+  std::string States() {
+    Form().UpdateActions();
+    std::string s;
+    for (QAction* a : {Form().ActionSimuLad, Form().ActionSimuRunPause, Form().ActionSimuAddDelBrkPt,
+                       Form().ActionSimuSetBrkPt, Form().ActionSimuBrkGoOn, Form().ActionSimuBrkMsg,
+                       Form().ActionSimuLadStop, Form().ActionSimuScanMode})
+      s += std::string(a->isVisible() ? "v" : "-") + (a->isEnabled() ? "e" : "-") + " ";
+    return s;
+  }
+  void TypeElement(int letter, const char* operand) {
+    OnNextDialog([operand](QDialog&) {
+      QCoreApplication::sendPostedEvents(FormDiscrete->EditName);
+      QTest::keyClick(FormDiscrete->EditName, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(FormDiscrete->EditName, operand);
+      QTest::keyClick(FormDiscrete->EditName, Qt::Key_Return);
+    });
+    Key(letter);
+  }
+
+  TQuillon& Main() const { return Form(); }
+  QString project_;
+};
+
+TEST_F(SimulationCommands, UpdateRulesOfTheEightActions) {
+  const struct {
+    const char* name;
+    std::function<void(SimulationCommands&)> arrange;
+    const char* states;
+  } rows[] = {
+      {"NoProject", [](SimulationCommands&) {}, "v- -- -- -- v- -- v- -- "},
+      {"ProjectOpen", [](SimulationCommands& t) { t.Open(); }, "ve -- -- -- v- -- v- -- "},
+      {"ImageBelow0x400", [](SimulationCommands&) { PLC->ProjectMem->OSVersion = 0x3FF; },
+       "v- -- -- -- v- -- v- -- "},
+      {"Simulating",
+       [](SimulationCommands& t) {
+         PLC->ProjectMem->OSVersion = 0x400;
+         t.Start();
+       },
+       "v- v- ve ve v- v- ve ve "},
+      {"Running", [](SimulationCommands& t) { t.Main().SetSimulatedRun(true); }, "v- ve ve ve v- v- ve ve "},
+      {"WithABreakpoint", [](SimulationCommands&) { PLC->AddDisabledBreakPoint(0x200); },
+       "v- ve ve ve v- ve ve ve "},
+      {"StoppedAtABreak", [](SimulationCommands&) { PLC->SimStopped = true; }, "v- ve ve ve ve ve ve ve "},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    r.arrange(*this);
+    EXPECT_EQ(States(), r.states);
+  }
+  EXPECT_EQ(Form().ActionSimuRunPause->text(), Text(1027)) << "continue while stopped at a break";
+  PLC->SimStopped = false;
+  Form().UpdateActions();
+  EXPECT_EQ(Form().ActionSimuRunPause->text(), Text(1028));
+}
+
+TEST_F(SimulationCommands, NoLibraryStartsNothing) {
+  Open();
+  Form().SimulatorDir = ProgramFile("");
+  Form().ActionSimuLad->trigger();
+  EXPECT_FALSE(PLC->Simulating());
+  EXPECT_TRUE(Boxes.contains("Dll not found")) << Boxes.join("|").toStdString();
+}
+
+TEST_F(SimulationCommands, StopGoesOffline) {
+  Open();
+  Start();
+  EXPECT_TRUE(PLC->Connected());
+  Form().ActionSimuLadStop->trigger();
+  EXPECT_FALSE(PLC->Simulating());
+  EXPECT_FALSE(PLC->Connected());
+  EXPECT_EQ(Form().LinkState, 1);
+  EXPECT_EQ(States(), "ve -- -- -- v- -- v- -- ");
+}
+
+TEST_F(SimulationCommands, PauseAndCountedRuns) {
+  Open();
+  Start();
+  Form().SetSimulatedRun(true);
+  QAction* pause = Form().ActionSimuRunPause;
+  pause->trigger();
+  EXPECT_TRUE(PLC->SimuPause);
+  EXPECT_EQ(pause->text(), Text(1027));
+  pause->trigger();
+  EXPECT_FALSE(PLC->SimuPause);
+  EXPECT_EQ(pause->text(), Text(1028));
+
+  // Two scans per run command; a finished run starts again from 0 and ends paused.
+  PLC->SimScanMode = true;
+  PLC->SimScanTarget = 2;
+  PLC->SimScanCount = 2;
+  pause->trigger();  // pause: only the display
+  EXPECT_TRUE(PLC->SimuPause);
+  const int scans = PLC->SimCounters[0];
+  pause->trigger();  // the counted run
+  EXPECT_EQ(PLC->SimCounters[0], scans + 2);
+  EXPECT_TRUE(PLC->SimuPause) << "ends paused";
+  pause->trigger();
+  EXPECT_EQ(PLC->SimCounters[0], scans + 4) << "the next run starts again from 0";
+  EXPECT_TRUE(PLC->SimuPause);
+}
+
+TEST_F(SimulationCommands, TicksOnlyWhileSimulating) {
+  Open();
+  Start();
+  Form().SetSimulatedRun(true);
+  QTimer* timer = Form().TimerClockSimu;
+  timer->setInterval(1);
+  const int scans = PLC->SimCounters[0];
+  timer->start();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return PLC->SimCounters[0] > scans; }, 2000));
+  Form().ActionSimuLadStop->trigger();
+  const int after = PLC->SimCounters[0];
+  timer->start();
+  QTest::qWait(30);
+  timer->stop();
+  EXPECT_EQ(PLC->SimCounters[0], after) << "no scan while offline";
+}
+
+TEST_F(SimulationCommands, PositionBreakpointsOnTheEditorsNetwork) {
+  Open();
+  TypeElement(Qt::Key_A, "X0");
+  TypeElement(Qt::Key_O, "Y0");
+  ASSERT_GT(Net(0).Length, 0);
+  Start();
+  const uint16_t start = Net(0).Start;
+  QAction* toggle = Form().ActionSimuAddDelBrkPt;
+  toggle->trigger();
+  int index = 0;
+  EXPECT_TRUE(PLC->FindDisabledBreakPoint(start, 2, index));
+  EXPECT_TRUE(PLC->FindBreakPoint(start, 2, index));
+  toggle->trigger();
+  EXPECT_FALSE(PLC->FindDisabledBreakPoint(start, 2, index)) << "removed from both lists";
+  EXPECT_FALSE(PLC->FindBreakPoint(start, 2, index));
+
+  // Twenty set elsewhere: the 21st is refused.
+  for (uint16_t a = 0; a < 20; ++a) {
+    PLC->AddDisabledBreakPoint(uint16_t(0xE000 + 2 * a));
+    PLC->AddBreakPoint(uint16_t(0xE000 + 2 * a));
+  }
+  Boxes.clear();
+  toggle->trigger();
+  EXPECT_EQ(Boxes, QStringList{Text(1039)});
+  EXPECT_FALSE(PLC->FindDisabledBreakPoint(start, 2, index));
+
+  // An empty network holds none.
+  PLC->ClearBreakPoints();
+  Key(Qt::Key_Down);
+  ASSERT_EQ(Net(Edit().NetIndex).Length, 0);
+  Boxes.clear();
+  toggle->trigger();
+  EXPECT_EQ(Boxes, QStringList{Text(1038)});
+  EXPECT_FALSE(PLC->HasDisabledBreakPoints());
+}
+
+// The settings block read at start-up is applied at the first start: the
+// server switched on with a TCP profile on port 0 answers a client.
+class SimulationSettingsFile : public SimulationCommands {
+ protected:
+  void ShipProgramFiles() override {
+    ShipModules();
+    TSimSettings s;
+    s.ServerOn = true;
+    s.UseSerial = false;
+    s.UseTcp = true;
+    s.TcpServer.ValueA = 0;
+    s.ScanType = 2;
+    s.ScanCount = 7;
+    PackSimSettings(s);
+    s.Changed = true;
+    ASSERT_TRUE(SaveSimSettingsFile(ProgramFile("tovrin.smf"), s));
+  }
+};
+
+TEST_F(SimulationSettingsFile, AppliedOnceAtTheFirstStartAndTheServerAnswers) {
+  EXPECT_TRUE(Form().SimSettings.Loaded);
+  Open();
+  Start();
+  EXPECT_FALSE(Form().SimSettings.Loaded) << "the mark is cleared";
+  EXPECT_EQ(FormSimuScanMode->EditScanTimes->text(), "7");
+  ASSERT_TRUE(PLC->SlaveMode);
+  ASSERT_NE(Form().SimServerPort(), 0);
+  QTcpSocket client;
+  client.connectToHost(QHostAddress::LocalHost, Form().SimServerPort());
+  ASSERT_TRUE(client.waitForConnected(5000));
+  const std::string request = peer::Frame(1, "4400X0000");
+  client.write(request.data(), qint64(request.size()));
+  ASSERT_TRUE(QTest::qWaitFor([] { return PLC->SlaveReplyPending; }, 5000));
+  PLC->SimuTick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client.bytesAvailable() >= 8; }, 5000));
+  EXPECT_EQ(client.readAll().toStdString(), peer::Frame(1, "440"));
+
+  // The settings command stores the dialog's state; it is written at exit.
+  FormSimuScanMode->EditScanTimes->setText("9");
+  OnModal = [](QDialog&) { return int(QDialog::Accepted); };
+  Form().ActionSimuScanMode->trigger();
+  EXPECT_EQ(PLC->SimScanTarget, 9);
+  EXPECT_TRUE(Form().SimSettings.Changed);
+  TSimSettings stored = Form().SimSettings;
+  UnpackSimSettings(stored);
+  EXPECT_EQ(stored.ScanCount, 9);
+  EXPECT_TRUE(stored.UseTcp);
+}
+
+}  // namespace
