@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "frame/CommandForms.h"
 #include "frame/MainFormHost.h"
 #include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
@@ -21,7 +22,6 @@
 // The breakpoint forms come with the monitoring pages; their dialog's state
 // shares the settings block.
 #if __has_include("monitor/TFormSetBrkValue.h")
-#include "frame/CommandForms.h"
 #include "monitor/TFormSetBrkValue.h"
 #define QUILLON_BREAK_FORMS 1
 #endif
@@ -36,10 +36,7 @@ constexpr TLinkState kSerialState = 2;
 constexpr TLinkState kOfflineEditing = 1;
 constexpr int kSingleScan = 1, kCountedScans = 2;
 
-TFormSimuScanMode& Dialog() {
-  if (FormSimuScanMode == nullptr) FormSimuScanMode = new TFormSimuScanMode(Quillon);
-  return *FormSimuScanMode;
-}
+TFormSimuScanMode& Dialog() { return FormOf(FormSimuScanMode); }
 
 int DecimalOr(const QString& text, int otherwise) {
   bool ok = false;

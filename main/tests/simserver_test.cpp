@@ -114,11 +114,14 @@ class SimServer : public FrameTest {
     PLC->ResetProgramState(16, 0x400);
     form->LinkState = 1;
     form->SimulatorDir = QUILLON_BIN_DIR;
-    ASSERT_NE(FormSimuScanMode, nullptr) << "made at start-up";
+    // A start-up form, as the program makes it.
+    FormSimuScanMode = new TFormSimuScanMode();
   }
   void TearDown() override {
     PLC->GoOffline();
     form.reset();
+    delete FormSimuScanMode;
+    FormSimuScanMode = nullptr;
     PLC->ClearProgram();
     FrameTest::TearDown();
   }

@@ -86,7 +86,8 @@ TEST_F(SimSettingsDialog, TheServerGroupFollowsTheCheckBox) {
   EXPECT_TRUE(dialog->GroupBoxServerSet->isVisible()) << "visible at creation";
   QTest::mouseClick(dialog->CheckBoxSimuComm, Qt::LeftButton);
   EXPECT_TRUE(dialog->GroupBoxServerSet->isVisible());
-  QTest::mouseClick(dialog->CheckBoxSimuComm, Qt::LeftButton);
+  QTest::keyClick(dialog->CheckBoxSimuComm, Qt::Key_Space);  // a second click would count as a double click
+  EXPECT_FALSE(dialog->CheckBoxSimuComm->isChecked());
   EXPECT_FALSE(dialog->GroupBoxServerSet->isVisible());
 }
 

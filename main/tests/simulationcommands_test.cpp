@@ -180,6 +180,7 @@ TEST_F(SimulationCommands, PositionBreakpointsOnTheEditorsNetwork) {
   int index = 0;
   EXPECT_TRUE(PLC->FindDisabledBreakPoint(start, 2, index));
   EXPECT_TRUE(PLC->FindBreakPoint(start, 2, index));
+  ScreenShot("editor-breakpoint");
   toggle->trigger();
   EXPECT_FALSE(PLC->FindDisabledBreakPoint(start, 2, index)) << "removed from both lists";
   EXPECT_FALSE(PLC->FindBreakPoint(start, 2, index));
@@ -240,6 +241,16 @@ TEST_F(SimulationSettingsFile, AppliedOnceAtTheFirstStartAndTheServerAnswers) {
   PLC->SimuTick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return client.bytesAvailable() >= 8; }, 5000));
   EXPECT_EQ(client.readAll().toStdString(), peer::Frame(1, "440"));
+  const std::string read = peer::Frame(1, "4601D00010");
+  client.write(read.data(), qint64(read.size()));
+  ASSERT_TRUE(QTest::qWaitFor([] { return PLC->SlaveReplyPending; }, 5000));
+  PLC->SimuTick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client.bytesAvailable() >= 12; }, 5000));
+  EXPECT_EQ(client.readAll().left(6).toStdString(), "\x02" "01460");
+  EXPECT_EQ(Form().StatusPanels[4]->text(), "Cmd:46");
+  FormSimuScanMode->show();
+  ScreenShot("simulation-settings");
+  FormSimuScanMode->hide();
 
   // The settings command stores the dialog's state; it is written at exit.
   FormSimuScanMode->EditScanTimes->setText("9");
