@@ -145,6 +145,7 @@ void TQuillon::SetSimulatedRun(bool run) {
   PLC->SetSimRun(run);
   SectionList().SetRunPopup(run);
   UpdateStatusImages();
+  ScheduleActionUpdate();
 }
 
 uint16_t TQuillon::SimServerPort() {

@@ -128,7 +128,9 @@ TEST_F(SimulationCommands, PauseAndCountedRuns) {
   Open();
   Start();
   Form().SetSimulatedRun(true);
+  Form().UpdateActions();
   QAction* pause = Form().ActionSimuRunPause;
+  ASSERT_TRUE(pause->isEnabled());
   pause->trigger();
   EXPECT_TRUE(PLC->SimuPause);
   EXPECT_EQ(pause->text(), Text(1027));
