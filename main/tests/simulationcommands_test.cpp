@@ -11,6 +11,10 @@
 #include <QTimer>
 
 #include "editor/TFormDiscrete.h"
+#include "editor/TFormFun.h"
+#include "model/OperandHelpers.h"
+#include "tvplcdb/FormFunSelect.h"
+#include "tvutil/OperandRef.h"
 #include "frame/core/SimSettingsLayout.h"
 #include "link/TFormSimuScanMode.h"
 #include "peer/PeerScript.h"
@@ -205,6 +209,72 @@ TEST_F(SimulationCommands, PositionBreakpointsOnTheEditorsNetwork) {
   toggle->trigger();
   EXPECT_EQ(Boxes, QStringList{Text(1038)});
   EXPECT_FALSE(PLC->HasDisabledBreakPoints());
+}
+
+// The user's road: a project with a counter into D10 opened, simulated, a
+// breakpoint stops the scan, "中斷繼續執行" resumes, stop returns to offline
+// editing with the project unmodified.
+TEST_F(SimulationCommands, RoadCounterBreakpointResumeStop) {
+  Open();
+  // INC D10 in the first network, X0 to Y0 in the second; saved and opened again.
+  OnNextDialog([](QDialog& picker) {
+    auto* select = dynamic_cast<TFormFunSelect*>(&picker);
+    ASSERT_NE(select, nullptr);
+    OnNextDialog([](QDialog&) {
+      QTest::keyClicks(FormFun->Edits[0], "D10");
+      QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
+    });
+    QTest::keyClick(select->EditName, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(select->EditName, "INC");
+    QTest::mouseClick(select->BitBtnOk, Qt::LeftButton);
+  });
+  Key(Qt::Key_F);
+  ASSERT_GT(Net(0).Length, 0);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Home);
+  TypeElement(Qt::Key_A, "X0");
+  TypeElement(Qt::Key_O, "Y0");
+  ASSERT_GT(Net(1).Length, 0);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  Key(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_FALSE(Form().Modified);
+
+  Start();
+  Form().SetSimulatedRun(true);
+  uint16_t d10 = 0;
+  ASSERT_TRUE(TypeToElementAddr(d10, otD, 10));
+  std::vector<uint16_t> seen;
+  for (int i = 0; i < 3; ++i) {
+    PLC->SimuTick();
+    seen.push_back(PLC->ElementStatusTable[d10]);
+  }
+  EXPECT_LT(seen[0], seen[1]);
+  EXPECT_LT(seen[1], seen[2]) << "the editor's D10 rises with each scan";
+
+  // A breakpoint on the second network stops the scan with 1036.
+  while (Edit().NetIndex != 1) Key(Edit().NetIndex < 1 ? Qt::Key_Down : Qt::Key_Up);
+  Form().ActionSimuAddDelBrkPt->trigger();
+  ASSERT_TRUE(PLC->HasDisabledBreakPoints());
+  ScreenShot("editor-breakpoint");
+  Boxes.clear();
+  // The scan stops inside a tick; the next tick reports where.
+  for (int i = 0; i < 3 && Boxes.isEmpty(); ++i) PLC->SimuTick();
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_TRUE(Boxes[0].startsWith(Text(1036).section("%s", 0, 0))) << Boxes[0].toStdString();
+  EXPECT_TRUE(PLC->SimStopped);
+  Form().UpdateActions();
+  ASSERT_TRUE(Form().ActionSimuBrkGoOn->isEnabled());
+  Form().ActionSimuBrkGoOn->trigger();
+  EXPECT_FALSE(PLC->SimStopped) << "resumed";
+  const uint16_t before = PLC->ElementStatusTable[d10];
+  Form().ActionSimuAddDelBrkPt->trigger();  // the breakpoint off again
+  PLC->SimuTick();
+  EXPECT_GT(PLC->ElementStatusTable[d10], before);
+
+  Form().ActionSimuLadStop->trigger();
+  EXPECT_FALSE(PLC->Simulating());
+  EXPECT_EQ(Form().LinkState, 1);
+  EXPECT_FALSE(Form().Modified) << "simulating changes nothing of the project";
 }
 
 // The settings block read at start-up is applied at the first start: the
