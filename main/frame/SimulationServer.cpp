@@ -1,8 +1,14 @@
 // The start of a simulation run and the simulated controller's server: the
 // settings dialog's values kept in the settings block, the server link opened
 // from the chosen profile, the simulated RUN flag.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
 
+#include "frame/CommandForms.h"
 #include "frame/MainFormHost.h"
 #include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
@@ -16,7 +22,6 @@
 // The breakpoint forms come with the monitoring pages; their dialog's state
 // shares the settings block.
 #if __has_include("monitor/TFormSetBrkValue.h")
-#include "frame/CommandForms.h"
 #include "monitor/TFormSetBrkValue.h"
 #define QUILLON_BREAK_FORMS 1
 #endif
@@ -31,10 +36,7 @@ constexpr TLinkState kSerialState = 2;
 constexpr TLinkState kOfflineEditing = 1;
 constexpr int kSingleScan = 1, kCountedScans = 2;
 
-TFormSimuScanMode& Dialog() {
-  if (FormSimuScanMode == nullptr) FormSimuScanMode = new TFormSimuScanMode(Quillon);
-  return *FormSimuScanMode;
-}
+TFormSimuScanMode& Dialog() { return FormOf(FormSimuScanMode); }
 
 int DecimalOr(const QString& text, int otherwise) {
   bool ok = false;
@@ -143,6 +145,7 @@ void TQuillon::SetSimulatedRun(bool run) {
   PLC->SetSimRun(run);
   SectionList().SetRunPopup(run);
   UpdateStatusImages();
+  ScheduleActionUpdate();
 }
 
 uint16_t TQuillon::SimServerPort() {

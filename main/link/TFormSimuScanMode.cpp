@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -96,7 +97,7 @@ TFormSimuScanMode::TFormSimuScanMode(QWidget* owner) : QDialog(owner) {
 
   connect(ComboBoxScanType, &QComboBox::currentIndexChanged, this, [this] { ComboBoxScanTypeChange(); });
   connect(EditScanTimes, &QLineEdit::textChanged, this, [this] { EditScanTimesChange(); });
-  connect(CheckBoxSimuComm, &QCheckBox::clicked, this, [this] { CheckBoxSimuCommClick(); });
+  connect(CheckBoxSimuComm, &QCheckBox::toggled, this, [this] { CheckBoxSimuCommClick(); });
   connect(RadioButton232, &QRadioButton::clicked, this, [this] { Refresh(); });
   connect(RadioButtonTCP, &QRadioButton::clicked, this, [this] { Refresh(); });
   connect(BitBtnCommEdit, &QPushButton::clicked, this, [this] { BitBtnCommEditClick(); });

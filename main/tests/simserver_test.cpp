@@ -8,8 +8,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QCheckBox>
 #include <QHostAddress>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -50,7 +52,7 @@ class TcpClient final : public Client {
     socket.flush();
   }
   std::string Take(size_t want, int ms) override {
-    QTest::qWaitFor([&] { return size_t(socket.bytesAvailable()) >= want; }, ms);
+    (void)QTest::qWaitFor([&] { return size_t(socket.bytesAvailable()) >= want; }, ms);
     const QByteArray got = socket.readAll();
     return got.toStdString();
   }
@@ -86,7 +88,7 @@ class PtyClient final : public Client {
   }
   std::string Take(size_t want, int ms) override {
     std::string got;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
           char buf[4096];
           ssize_t n;
@@ -112,11 +114,14 @@ class SimServer : public FrameTest {
     PLC->ResetProgramState(16, 0x400);
     form->LinkState = 1;
     form->SimulatorDir = QUILLON_BIN_DIR;
-    ASSERT_NE(FormSimuScanMode, nullptr) << "made at start-up";
+    // A start-up form, as the program makes it.
+    FormSimuScanMode = new TFormSimuScanMode();
   }
   void TearDown() override {
     PLC->GoOffline();
     form.reset();
+    delete FormSimuScanMode;
+    FormSimuScanMode = nullptr;
     PLC->ClearProgram();
     FrameTest::TearDown();
   }

@@ -3,6 +3,7 @@
 // dialog, and the dialog's state kept in the settings block.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -86,7 +87,9 @@ TEST_F(SimSettingsDialog, TheServerGroupFollowsTheCheckBox) {
   EXPECT_TRUE(dialog->GroupBoxServerSet->isVisible()) << "visible at creation";
   QTest::mouseClick(dialog->CheckBoxSimuComm, Qt::LeftButton);
   EXPECT_TRUE(dialog->GroupBoxServerSet->isVisible());
+  QTest::qWait(QApplication::doubleClickInterval() + 50);  // two clicks, not a double click
   QTest::mouseClick(dialog->CheckBoxSimuComm, Qt::LeftButton);
+  EXPECT_FALSE(dialog->CheckBoxSimuComm->isChecked());
   EXPECT_FALSE(dialog->GroupBoxServerSet->isVisible());
 }
 
