@@ -329,8 +329,12 @@ TEST_F(SimulationSettingsFile, AppliedOnceAtTheFirstStartAndTheServerAnswers) {
   FormSimuScanMode->hide();
 
   // The settings command stores the dialog's state; it is written at exit.
-  FormSimuScanMode->EditScanTimes->setText("9");
-  OnModal = [](QDialog&) { return int(QDialog::Accepted); };
+  OnModal = [](QDialog&) {
+    EXPECT_EQ(FormSimuScanMode->ComboBoxScanType->currentIndex(), 0) << "no scan limit yet";
+    FormSimuScanMode->ComboBoxScanType->setCurrentIndex(2);
+    FormSimuScanMode->EditScanTimes->setText("9");
+    return int(QDialog::Accepted);
+  };
   Form().ActionSimuScanMode->trigger();
   EXPECT_EQ(PLC->SimScanTarget, 9);
   EXPECT_TRUE(Form().SimSettings.Changed);
