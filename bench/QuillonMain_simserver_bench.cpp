@@ -48,7 +48,9 @@ void BM_RequestsAnsweredOverTcp(benchmark::State& state) {
     client.flush();
     while (!PLC->SlaveReplyPending) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     PLC->SimuTick();
-    while (size_t(client.bytesAvailable()) < answer) client.waitForReadyRead(100);
+    // Both ends live on this thread: the event loop moves the answer across.
+    while (size_t(client.bytesAvailable()) < answer)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     client.readAll();
   }
   state.counters["requests/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

@@ -85,11 +85,14 @@ TEST_F(SimSettingsDialog, FreshProfilesAndTheirRows) {
 
 TEST_F(SimSettingsDialog, TheServerGroupFollowsTheCheckBox) {
   EXPECT_TRUE(dialog->GroupBoxServerSet->isVisible()) << "visible at creation";
-  QTest::mouseClick(dialog->CheckBoxSimuComm, Qt::LeftButton);
+  QCheckBox* box = dialog->CheckBoxSimuComm;
+  const QPoint onTheBox(8, box->height() / 2);  // the box itself, not the row's empty end
+  QTest::mouseClick(box, Qt::LeftButton, {}, onTheBox);
+  EXPECT_TRUE(box->isChecked());
   EXPECT_TRUE(dialog->GroupBoxServerSet->isVisible());
   QTest::qWait(QApplication::doubleClickInterval() + 50);  // two clicks, not a double click
-  QTest::mouseClick(dialog->CheckBoxSimuComm, Qt::LeftButton);
-  EXPECT_FALSE(dialog->CheckBoxSimuComm->isChecked());
+  QTest::mouseClick(box, Qt::LeftButton, {}, onTheBox);
+  EXPECT_FALSE(box->isChecked());
   EXPECT_FALSE(dialog->GroupBoxServerSet->isVisible());
 }
 

@@ -13,14 +13,14 @@
 
 #include "editor/TFormDiscrete.h"
 #include "editor/TFormFun.h"
-#include "model/OperandHelpers.h"
-#include "tvplcdb/FormFunSelect.h"
-#include "tvutil/OperandRef.h"
 #include "frame/core/SimSettingsLayout.h"
 #include "link/TFormSimuScanMode.h"
+#include "model/OperandHelpers.h"
 #include "peer/PeerScript.h"
 #include "platform/StringTable.h"
 #include "support/MainFormDriver.h"
+#include "tvplcdb/FormFunSelect.h"
+#include "tvutil/OperandRef.h"
 
 namespace {
 
@@ -231,7 +231,8 @@ TEST_F(SimulationCommands, RoadCounterBreakpointResumeStop) {
   });
   Key(Qt::Key_F);
   ASSERT_GT(Net(0).Length, 0);
-  Key(Qt::Key_Down);
+  for (int i = 0; i < 40 && Edit().NetIndex != 1; ++i) Key(Qt::Key_Down);
+  ASSERT_EQ(Edit().NetIndex, 1);
   Key(Qt::Key_Home);
   TypeElement(Qt::Key_A, "X0");
   TypeElement(Qt::Key_O, "Y0");
@@ -319,15 +320,21 @@ TEST_F(SimulationSettingsFile, AppliedOnceAtTheFirstStartAndTheServerAnswers) {
   ASSERT_TRUE(QTest::qWaitFor([] { return PLC->SlaveReplyPending; }, 5000));
   PLC->SimuTick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return client.bytesAvailable() >= 12; }, 5000));
-  EXPECT_EQ(client.readAll().left(6).toStdString(), "\x02" "01460");
+  EXPECT_EQ(client.readAll().left(6).toStdString(),
+            "\x02"
+            "01460");
   EXPECT_EQ(Form().StatusPanels[4]->text(), "Cmd:46");
   FormSimuScanMode->show();
   ScreenShot("simulation-settings");
   FormSimuScanMode->hide();
 
   // The settings command stores the dialog's state; it is written at exit.
-  FormSimuScanMode->EditScanTimes->setText("9");
-  OnModal = [](QDialog&) { return int(QDialog::Accepted); };
+  OnModal = [](QDialog&) {
+    EXPECT_EQ(FormSimuScanMode->ComboBoxScanType->currentIndex(), 0) << "no scan limit yet";
+    FormSimuScanMode->ComboBoxScanType->setCurrentIndex(2);
+    FormSimuScanMode->EditScanTimes->setText("9");
+    return int(QDialog::Accepted);
+  };
   Form().ActionSimuScanMode->trigger();
   EXPECT_EQ(PLC->SimScanTarget, 9);
   EXPECT_TRUE(Form().SimSettings.Changed);

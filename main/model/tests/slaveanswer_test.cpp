@@ -96,6 +96,17 @@ TEST_F(SlaveAnswerTest, PendingAnswersAreDroppedWhenTheServerStops) {
   EXPECT_TRUE(link.Written(lmSerial).empty());
 }
 
+TEST_F(SlaveAnswerTest, TheLinkClockNeitherResendsNorPollsAServedLink) {
+  Serve(false);
+  ASSERT_EQ(Receive(peer::Frame(1, "4400X0000")), 1);
+  const size_t queued = plc.SlaveReplies.size();
+  for (int i = 0; i < 10; ++i) plc.OnClockTick();
+  EXPECT_EQ(plc.SlaveReplies.size(), queued) << "no resend of the answer";
+  EXPECT_TRUE(link.written.empty()) << "no status poll";
+  plc.SimuTick();
+  EXPECT_EQ(link.Written(lmSerial), std::vector<std::string>{peer::Frame(1, "440")});
+}
+
 TEST(SlaveParseRef, WidthsFlagsAndSpellings) {
   struct Row {
     const char* text;
