@@ -25,6 +25,7 @@
 #include "link/TFormDebugLink.h"
 #include "link/TFormLinkAdvance.h"
 #include "link/TFormPLCSysBack.h"
+#include "link/TFormSimuScanMode.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "tables/TFormASCIIPOut.h"
@@ -94,7 +95,8 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDataView", CreateStartupForm<TFormDataView, &FormDataView>, FreeStartupForm<TFormDataView, &FormDataView>},
   {"TFormFlashWrite", nullptr, nullptr},
   {"TFormAbout", nullptr, nullptr},
-  {"TFormSimuScanMode", nullptr, nullptr},
+  {"TFormSimuScanMode", CreateStartupForm<TFormSimuScanMode, &FormSimuScanMode>,
+                        FreeStartupForm<TFormSimuScanMode, &FormSimuScanMode>},
   {"TFormSetBrkValue", nullptr, nullptr},
   {"TFormDockBrkMsg", nullptr, nullptr},
   {"TFormCmpPLCReport", CreateStartupForm<TFormCmpPLCReport, &FormCmpPLCReport>, FreeStartupForm<TFormCmpPLCReport, &FormCmpPLCReport>},

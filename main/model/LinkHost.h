@@ -39,6 +39,13 @@ class ModelTransport {
   // UDP: the socket's local port, remote host and remote port are assigned
   // their own values again, so it binds afresh.
   virtual void Rebind(TLinkMedium medium) = 0;
+  // The requester of the frame being handed in (the TCP server's client it
+  // came from); 0 for a medium with a single peer.
+  virtual uint64_t ReplyTarget(TLinkMedium) const { return 0; }
+  // Sends bytes to that requester; false when it is gone or can't take them.
+  virtual bool WriteTo(TLinkMedium medium, uint64_t, const uint8_t* bytes, size_t count) {
+    return Write(medium, bytes, count);
+  }
   // The modem line devices know this name.
   virtual bool HasModemLine(const AnsiString& name) const = 0;
   // Opens the line and, unless the main form waits for a call, dials its
