@@ -3,10 +3,12 @@
 // end with Cancel.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+#include "frame/TFormPLCSysBackSet.h"
 #include "link/TFormPLCSysBack.h"
 #include "model/TTvPLC.h"
 #include "platform/Gbk.h"
@@ -74,6 +76,26 @@ TEST_F(SysBackForm, TheEndOfTheTransferClosesWithOkAndAFailureWithCancel) {
   form.TimerCheckTimer();
   EXPECT_EQ(form.result(), QDialog::Rejected);
   EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SysBackSet, AFirstStartChecksEveryBoxAndTheBoxesComeBackAtTheNextCreation) {
+  {
+    TFormPLCSysBackSet first;
+    for (QCheckBox* box : first.findChildren<QCheckBox*>())
+      EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_EQ(first.findChildren<QCheckBox*>().size(), 8);
+    first.LabelBackSReg->setChecked(false);
+    first.LabelBackLad->setChecked(false);
+  }
+  TFormPLCSysBackSet next;
+  EXPECT_FALSE(next.LabelBackSReg->isChecked());
+  EXPECT_FALSE(next.LabelBackLad->isChecked());
+  EXPECT_TRUE(next.LabelBackFReg->isChecked());
+  EXPECT_TRUE(next.LabelBackPLCSys->isChecked());
 }
 
 }  // namespace
