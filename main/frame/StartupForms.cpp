@@ -13,6 +13,7 @@
 #include "frame/HelpForms.h"
 #include "frame/TFormDataView.h"
 #include "frame/TFormDockProjView.h"
+#include "frame/TFormPLCSysBackSet.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/TFormSetDocInLad.h"
 #include "frame/TTabSelForm.h"
@@ -66,7 +67,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormProgressBar", nullptr, nullptr},
   {"TFormSetBackDial", nullptr, nullptr},
   {"TFormPLCSysBack", CreateStartupForm<TFormPLCSysBack, &FormPLCSysBack>, FreeStartupForm<TFormPLCSysBack, &FormPLCSysBack>},
-  {"TFormPLCSysBackSet", nullptr, nullptr},
+  {"TFormPLCSysBackSet", CreateStartupForm<TFormPLCSysBackSet, &FormPLCSysBackSet>, FreeStartupForm<TFormPLCSysBackSet, &FormPLCSysBackSet>},
   {"TFormPLCSysBackPsw", nullptr, nullptr},
   {"TFormPasswordB", nullptr, nullptr},
   {"TFormPasswordA", nullptr, nullptr},

@@ -1,13 +1,17 @@
 #pragma once
-// TFormPLCSysBack: the progress window of a system backup or restore. Its
-// area labels say which areas the transfer covers (a disabled label's stage
-// is passed over, and after loading a register backup file they say which
-// areas the file holds); each area's hint label shows the range being moved.
+// TFormPLCSysBack "数据传输": the progress window of a system backup or
+// restore. Its area labels say which areas the transfer covers (a disabled
+// label's stage is passed over, and after loading a register backup file
+// they say which areas the file holds); each area shows a mark while it is
+// moved and another once it is done, and its hint label the range being
+// moved. TimerCheck follows the central PLC object's transfer.
 #include <QDialog>
 
 #include "model/LinkHost.h"
 
 class QLabel;
+class QPushButton;
+class QTimer;
 
 class TFormPLCSysBack : public QDialog {
  public:
@@ -28,10 +32,24 @@ class TFormPLCSysBack : public QDialog {
   QLabel* LabelBackSRHint;
   QLabel* LabelBackTCRHint;
   QLabel* LabelBackFRHint;
+  // Done marks Image1-Image8 and current-step marks Image11-Image18, by area.
+  QLabel* DoneMarks[8];
+  QLabel* StepMarks[8];
+  QPushButton* BitBtnCancel;  // "取消"
+  QTimer* TimerCheck;         // 100 ms while shown
 
   // The area label of an area, and its hint label.
   QLabel* AreaLabel(SysBackArea area) const;
   QLabel* HintLabel(SysBackArea area) const;
+  // The label of an area in step order (1 system data ... 8 file registers).
+  QLabel* StepAreaLabel(int area) const;
+
+  void TimerCheckTimer();
+  void BitBtnCancelClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 };
 
 extern TFormPLCSysBack* FormPLCSysBack;

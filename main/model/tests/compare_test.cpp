@@ -221,7 +221,9 @@ TEST_F(CompareTest, ADifferingByteIsCountedByItsArea) {
     const CompareResult& r = out.result;
     const int32_t total = r.sysArch + r.sysSet + r.sysUser + r.otherArea + r.lblVectors + r.intVectors;
     EXPECT_EQ(total, c.field ? 1 : 0);
-    if (c.field) EXPECT_EQ(r.*(c.field), 1);
+    if (c.field) {
+      EXPECT_EQ(r.*(c.field), 1);
+    }
   }
 }
 

@@ -199,7 +199,9 @@ TEST_F(SysBackupTest, ARestoreDownloadsTheProgramAndWritesEveryArea) {
     const ptrdiff_t first = IndexOf(bodies, "170140>0000" + std::string("A001") + std::string(63 * 4, '0'));
     ASSERT_GE(first, 0);
     for (size_t i = 0; i < c.blocks; ++i) ASSERT_EQ(bodies[size_t(first) + i].size(), 267u) << i;
-    if (c.highD) EXPECT_EQ(bodies[size_t(first) + 156].substr(0, 15), "170140=0C00D001");
+    if (c.highD) {
+      EXPECT_EQ(bodies[size_t(first) + 156].substr(0, 15), "170140=0C00D001");
+    }
     EXPECT_EQ(registers->Word('>', 0), 0xA001);
     // R3840-R4167 32 at a time with their values, 11 batches; then F 32 at a time.
     EXPECT_EQ(CountPrefix(bodies, "172001"), 10u + 256u);
