@@ -22,6 +22,8 @@
 #include "hardware/TFormSetModul.h"
 #include "link/TFormDebugLink.h"
 #include "link/TFormLinkAdvance.h"
+#include "link/TFormProgressBar.h"
+#include "link/TFormSchPLCSer.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "tables/TFormASCIIPOut.h"
@@ -59,7 +61,8 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormReplace", CreateStartupForm<TFormReplace, &FormReplace>, FreeStartupForm<TFormReplace, &FormReplace>},
   {"TFormrReplaceCheck", CreateStartupForm<TFormrReplaceCheck, &FormrReplaceCheck>, FreeStartupForm<TFormrReplaceCheck, &FormrReplaceCheck>},
   {"TFormDial", nullptr, nullptr},
-  {"TFormProgressBar", nullptr, nullptr},
+  {"TFormProgressBar", CreateStartupForm<TFormProgressBar, &FormProgressBar>,
+                      FreeStartupForm<TFormProgressBar, &FormProgressBar>},
   {"TFormSetBackDial", nullptr, nullptr},
   {"TFormPLCSysBack", nullptr, nullptr},
   {"TFormPLCSysBackSet", nullptr, nullptr},
@@ -77,7 +80,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
                       FreeStartupForm<TFormLinkAdvance, &FormLinkAdvance>},
   {"TFormRunEditWarn", nullptr, nullptr},
   {"TFormRunWriteMode", nullptr, nullptr},
-  {"TFormSchPLCSer", nullptr, nullptr},
+  {"TFormSchPLCSer", CreateStartupForm<TFormSchPLCSer, &FormSchPLCSer>, FreeStartupForm<TFormSchPLCSer, &FormSchPLCSer>},
   {"TFormSchPLCSTs", nullptr, nullptr},
   {"TFormDebugLink", CreateStartupForm<TFormDebugLink, &FormDebugLink>, FreeStartupForm<TFormDebugLink, &FormDebugLink>},
   {"TFormZoomFun", CreateStartupForm<TFormZoomFun, &FormZoomFun>, FreeStartupForm<TFormZoomFun, &FormZoomFun>},
