@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "frame/core/ExchangeFile.h"
+#include "tables/core/RecordFields.h"
+
 namespace {
 
 constexpr uint8_t kHighestStoredValue = 2;
@@ -26,30 +29,28 @@ TStationSet StationSetFromText(const std::string& text) {
 }
 
 std::vector<uint8_t> BuildStationFile(const TTagFileHeader& header, const TStationSet& set) {
-  std::vector<uint8_t> bytes(header.begin(), header.end());
-  AppendTagRecord(bytes, TTagRecord{kStationRecordTag, std::vector<uint8_t>(set.begin(), set.end()), 0});
-  AppendEndRecord(bytes);
-  return bytes;
+  return BuildExchangeFile(header, kStationRecordTag, 1,
+                           [&set](int, RecordPayload& out) {
+                             out.Bytes.assign(set.begin(), set.end());
+                             return true;
+                           })
+      .Bytes;
 }
 
 TStationFileRead ReadStationFile(const uint8_t* data, size_t size, TStationSet& into) {
   TStationFileRead read;
-  if (size < kTagFileHeaderSize) {
-    read.CutShort = size > 0;
-    return read;
-  }
-  TTagRecordReader reader(data, size);
-  TTagRecordReader::View view;
-  for (;;) {
-    const TTagRecordReader::Result r = reader.Next(view);
-    if (r == TTagRecordReader::Result::CutShort) {
-      read.CutShort = true;
-      return read;
+  bool stopped = false;  // an unknown tag ends the reading
+  const TExchangeRead scan = ScanExchangeFile(data, size, [&](const TTagRecordReader::View& view) {
+    if (stopped || view.Tag != kStationRecordTag) {
+      stopped = true;
+      return true;
     }
-    if (r != TTagRecordReader::Result::Record || view.Tag != kStationRecordTag) return read;
     TStationSet set{};
     std::copy_n(view.Payload, std::min(view.PayloadSize, set.size()), set.begin());
     into = set;
     ++read.Records;
-  }
+    return true;
+  });
+  read.CutShort = scan.CutShort && !stopped;
+  return read;
 }
