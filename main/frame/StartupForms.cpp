@@ -20,10 +20,14 @@
 #include "hardware/TFormPowCalcu.h"
 #include "hardware/TFormSelModelIO.h"
 #include "hardware/TFormSetModul.h"
+#include "link/TFormCmpPLCMsg.h"
+#include "link/TFormCmpPLCReport.h"
 #include "link/TFormDebugLink.h"
 #include "link/TFormLinkAdvance.h"
+#include "link/TFormPLCSysBack.h"
 #include "link/TFormProgressBar.h"
 #include "link/TFormSchPLCSer.h"
+#include "link/TFormSimuScanMode.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "tables/TFormASCIIPOut.h"
@@ -64,7 +68,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormProgressBar", CreateStartupForm<TFormProgressBar, &FormProgressBar>,
                       FreeStartupForm<TFormProgressBar, &FormProgressBar>},
   {"TFormSetBackDial", nullptr, nullptr},
-  {"TFormPLCSysBack", nullptr, nullptr},
+  {"TFormPLCSysBack", CreateStartupForm<TFormPLCSysBack, &FormPLCSysBack>, FreeStartupForm<TFormPLCSysBack, &FormPLCSysBack>},
   {"TFormPLCSysBackSet", nullptr, nullptr},
   {"TFormPLCSysBackPsw", nullptr, nullptr},
   {"TFormPasswordB", nullptr, nullptr},
@@ -85,7 +89,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDebugLink", CreateStartupForm<TFormDebugLink, &FormDebugLink>, FreeStartupForm<TFormDebugLink, &FormDebugLink>},
   {"TFormZoomFun", CreateStartupForm<TFormZoomFun, &FormZoomFun>, FreeStartupForm<TFormZoomFun, &FormZoomFun>},
   {"TFormIOSel", CreateStartupForm<TFormIOSel, &FormIOSel>, FreeStartupForm<TFormIOSel, &FormIOSel>},
-  {"TFormCmpPLCMsg", nullptr, nullptr},
+  {"TFormCmpPLCMsg", CreateStartupForm<TFormCmpPLCMsg, &FormCmpPLCMsg>, FreeStartupForm<TFormCmpPLCMsg, &FormCmpPLCMsg>},
   {"TFormPrintRange", nullptr, nullptr},
   {"TFormPowCalcu", CreateStartupForm<TFormPowCalcu, &FormPowCalcu>, FreeStartupForm<TFormPowCalcu, &FormPowCalcu>},
   {"TFormPasswordD", nullptr, nullptr},
@@ -94,10 +98,11 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDataView", CreateStartupForm<TFormDataView, &FormDataView>, FreeStartupForm<TFormDataView, &FormDataView>},
   {"TFormFlashWrite", nullptr, nullptr},
   {"TFormAbout", nullptr, nullptr},
-  {"TFormSimuScanMode", nullptr, nullptr},
+  {"TFormSimuScanMode", CreateStartupForm<TFormSimuScanMode, &FormSimuScanMode>,
+                        FreeStartupForm<TFormSimuScanMode, &FormSimuScanMode>},
   {"TFormSetBrkValue", nullptr, nullptr},
   {"TFormDockBrkMsg", nullptr, nullptr},
-  {"TFormCmpPLCReport", nullptr, nullptr},
+  {"TFormCmpPLCReport", CreateStartupForm<TFormCmpPLCReport, &FormCmpPLCReport>, FreeStartupForm<TFormCmpPLCReport, &FormCmpPLCReport>},
   {"TFormPasswordE", nullptr, nullptr},
 };
 // clang-format on
