@@ -26,6 +26,8 @@
 #include "link/TFormDebugLink.h"
 #include "link/TFormLinkAdvance.h"
 #include "link/TFormPLCSysBack.h"
+#include "link/TFormProgressBar.h"
+#include "link/TFormSchPLCSer.h"
 #include "link/TFormSimuScanMode.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
@@ -64,7 +66,8 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormReplace", CreateStartupForm<TFormReplace, &FormReplace>, FreeStartupForm<TFormReplace, &FormReplace>},
   {"TFormrReplaceCheck", CreateStartupForm<TFormrReplaceCheck, &FormrReplaceCheck>, FreeStartupForm<TFormrReplaceCheck, &FormrReplaceCheck>},
   {"TFormDial", nullptr, nullptr},
-  {"TFormProgressBar", nullptr, nullptr},
+  {"TFormProgressBar", CreateStartupForm<TFormProgressBar, &FormProgressBar>,
+                      FreeStartupForm<TFormProgressBar, &FormProgressBar>},
   {"TFormSetBackDial", nullptr, nullptr},
   {"TFormPLCSysBack", CreateStartupForm<TFormPLCSysBack, &FormPLCSysBack>, FreeStartupForm<TFormPLCSysBack, &FormPLCSysBack>},
   {"TFormPLCSysBackSet", CreateStartupForm<TFormPLCSysBackSet, &FormPLCSysBackSet>, FreeStartupForm<TFormPLCSysBackSet, &FormPLCSysBackSet>},
@@ -82,7 +85,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
                       FreeStartupForm<TFormLinkAdvance, &FormLinkAdvance>},
   {"TFormRunEditWarn", nullptr, nullptr},
   {"TFormRunWriteMode", nullptr, nullptr},
-  {"TFormSchPLCSer", nullptr, nullptr},
+  {"TFormSchPLCSer", CreateStartupForm<TFormSchPLCSer, &FormSchPLCSer>, FreeStartupForm<TFormSchPLCSer, &FormSchPLCSer>},
   {"TFormSchPLCSTs", nullptr, nullptr},
   {"TFormDebugLink", CreateStartupForm<TFormDebugLink, &FormDebugLink>, FreeStartupForm<TFormDebugLink, &FormDebugLink>},
   {"TFormZoomFun", CreateStartupForm<TFormZoomFun, &FormZoomFun>, FreeStartupForm<TFormZoomFun, &FormZoomFun>},

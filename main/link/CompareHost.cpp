@@ -30,7 +30,7 @@ void MainFormHost::ShowCompareProgress(int captionId) {
   FormProgressBar->ProgressBar->setValue(0);
   FormProgressBar->show();
   // Showing it leaves the flag as the user will set it.
-  FormProgressBar->Cancelled = false;
+  FormProgressBar->Closed = false;
 }
 
 void MainFormHost::SetCompareProgress(int position) {
@@ -38,7 +38,7 @@ void MainFormHost::SetCompareProgress(int position) {
 }
 
 bool MainFormHost::CompareCancelled() const {
-  return FormProgressBar != nullptr && FormProgressBar->Cancelled;
+  return FormProgressBar != nullptr && FormProgressBar->Closed;
 }
 
 void MainFormHost::CloseCompareProgress() {

@@ -71,7 +71,7 @@ struct TPLCLinkFields {
   int32_t LinkResult = 0;
   int32_t TimeOut = 1;  // seconds
   int32_t Retry = 5;    // clock ticks
-  int32_t ProbeLimit = 0;
+  int32_t ProbeRetry = 0;
   int32_t MonitorReplyLen = 0;
   int32_t CmdErrors = 0, MonitorErrors = 0, ProtoErrors = 0;
   uint8_t Medium = lmNone;  // TLinkMedium

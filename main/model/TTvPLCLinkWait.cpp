@@ -171,7 +171,7 @@ void TTvPLC::TickAwaited() {
     if (!ProbeMode && !VerifyRunning) VerifyDue = true;
   }
   if (ProbeMode) {
-    if (TickCount > ProbeLimit) {
+    if (TickCount > ProbeRetry) {
       AwaitingReply = Busy = Waiting = IdleSeen = ModalPause = false;
       SendLen = 0;
       if (!ProbeKeepsResult) LinkResult = -1;
