@@ -309,6 +309,7 @@ void TQuillon::CreateFormData() {
   CreateCommentViewActions();
   CreateConfigActions();
   CreateMonitorFormActions();
+  CreateSimulationActions();
   CreateViewActions();
   CreateHelpActions(*this);
 

@@ -20,8 +20,12 @@
 #include "hardware/TFormPowCalcu.h"
 #include "hardware/TFormSelModelIO.h"
 #include "hardware/TFormSetModul.h"
+#include "link/TFormCmpPLCMsg.h"
+#include "link/TFormCmpPLCReport.h"
 #include "link/TFormDebugLink.h"
 #include "link/TFormLinkAdvance.h"
+#include "link/TFormPLCSysBack.h"
+#include "link/TFormSimuScanMode.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "tables/TFormASCIIPOut.h"
@@ -61,7 +65,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDial", nullptr, nullptr},
   {"TFormProgressBar", nullptr, nullptr},
   {"TFormSetBackDial", nullptr, nullptr},
-  {"TFormPLCSysBack", nullptr, nullptr},
+  {"TFormPLCSysBack", CreateStartupForm<TFormPLCSysBack, &FormPLCSysBack>, FreeStartupForm<TFormPLCSysBack, &FormPLCSysBack>},
   {"TFormPLCSysBackSet", nullptr, nullptr},
   {"TFormPLCSysBackPsw", nullptr, nullptr},
   {"TFormPasswordB", nullptr, nullptr},
@@ -82,7 +86,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDebugLink", CreateStartupForm<TFormDebugLink, &FormDebugLink>, FreeStartupForm<TFormDebugLink, &FormDebugLink>},
   {"TFormZoomFun", CreateStartupForm<TFormZoomFun, &FormZoomFun>, FreeStartupForm<TFormZoomFun, &FormZoomFun>},
   {"TFormIOSel", CreateStartupForm<TFormIOSel, &FormIOSel>, FreeStartupForm<TFormIOSel, &FormIOSel>},
-  {"TFormCmpPLCMsg", nullptr, nullptr},
+  {"TFormCmpPLCMsg", CreateStartupForm<TFormCmpPLCMsg, &FormCmpPLCMsg>, FreeStartupForm<TFormCmpPLCMsg, &FormCmpPLCMsg>},
   {"TFormPrintRange", nullptr, nullptr},
   {"TFormPowCalcu", CreateStartupForm<TFormPowCalcu, &FormPowCalcu>, FreeStartupForm<TFormPowCalcu, &FormPowCalcu>},
   {"TFormPasswordD", nullptr, nullptr},
@@ -91,10 +95,11 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDataView", CreateStartupForm<TFormDataView, &FormDataView>, FreeStartupForm<TFormDataView, &FormDataView>},
   {"TFormFlashWrite", nullptr, nullptr},
   {"TFormAbout", nullptr, nullptr},
-  {"TFormSimuScanMode", nullptr, nullptr},
+  {"TFormSimuScanMode", CreateStartupForm<TFormSimuScanMode, &FormSimuScanMode>,
+                        FreeStartupForm<TFormSimuScanMode, &FormSimuScanMode>},
   {"TFormSetBrkValue", nullptr, nullptr},
   {"TFormDockBrkMsg", nullptr, nullptr},
-  {"TFormCmpPLCReport", nullptr, nullptr},
+  {"TFormCmpPLCReport", CreateStartupForm<TFormCmpPLCReport, &FormCmpPLCReport>, FreeStartupForm<TFormCmpPLCReport, &FormCmpPLCReport>},
   {"TFormPasswordE", nullptr, nullptr},
 };
 // clang-format on

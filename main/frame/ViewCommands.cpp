@@ -58,6 +58,7 @@ void TQuillon::UpdateActions() {
   UpdateCommentViewActions();
   UpdateConfigActions();
   UpdateMonitorFormActions();
+  UpdateSimulationActions();
 }
 
 void TQuillon::ScheduleActionUpdate() {
