@@ -1,6 +1,6 @@
 #pragma once
 // A controller that also keeps registers: runs of words read by "30" and
-// "15", names read by "06", writes by "0C" and "17", the register file in
+// "15", names read by "06", writes by "0A", "0C" and "17", the register file in
 // blocks ("20"-"23") and the end of a dial-back write ("34"). Everything
 // else goes to the FakeController it wraps. Words are keyed by the link
 // text's area character and the number its digits give (hexadecimal after a
@@ -78,6 +78,11 @@ struct RegisterController {
       const std::string ref = body.substr(at, 5);
       for (unsigned i = 0; i < count && at + 5 + 4 * i + 4 <= body.size(); ++i)
         words[{ref[0], Number(ref) + i}] = uint16_t(Hex(body, at + 5 + 4 * i, 4));
+      return reply("");
+    }
+    // The older family's single-word write: "0A01", the register, the word.
+    if (cmd == "0A" && body.size() >= 13) {
+      words[{body[4], Number(body.substr(4, 5))}] = uint16_t(Hex(body, 9, 4));
       return reply("");
     }
     if ((cmd == "20" || cmd == "21") && body.size() >= 4) {
