@@ -9,6 +9,7 @@
 #include "editor/dialogs/TFormListItem.h"
 #include "editor/dialogs/TFormMessageBox.h"
 #include "editor/dialogs/TFormPassword.h"
+#include "editor/dialogs/TFormPasswordE.h"
 #include "editor/dialogs/TFormPwd.h"
 #include "frame/HelpForms.h"
 #include "frame/TFormDataView.h"
@@ -22,8 +23,11 @@
 #include "hardware/TFormSetModul.h"
 #include "link/TFormDebugLink.h"
 #include "link/TFormLinkAdvance.h"
+#include "monitor/TFormDockBrkMsg.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
+#include "monitor/TFormDockSysCdMoniPage.h"
+#include "monitor/TFormSetBrkValue.h"
 #include "tables/TFormASCIIPOut.h"
 
 // clang-format off
@@ -68,7 +72,8 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormPasswordA", nullptr, nullptr},
   {"TFormFileDes", nullptr, nullptr},
   {"TTabSelForm", CreateStartupForm<TTabSelForm, &TabSelForm>, FreeStartupForm<TTabSelForm, &TabSelForm>},
-  {"TFormDockSysCdMoniPage", nullptr, nullptr},
+  {"TFormDockSysCdMoniPage", CreateStartupForm<TFormDockSysCdMoniPage, &FormDockSysCdMoniPage>,
+   FreeStartupForm<TFormDockSysCdMoniPage, &FormDockSysCdMoniPage>},
   {"TFormSelModelIO", CreateStartupForm<TFormSelModelIO, &FormSelModelIO>, FreeStartupForm<TFormSelModelIO, &FormSelModelIO>},
   {"TFormRunEditMode", nullptr, nullptr},
   {"TFormSetModul", CreateStartupForm<TFormSetModul, &FormSetModul>, FreeStartupForm<TFormSetModul, &FormSetModul>},
@@ -92,9 +97,9 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormFlashWrite", nullptr, nullptr},
   {"TFormAbout", nullptr, nullptr},
   {"TFormSimuScanMode", nullptr, nullptr},
-  {"TFormSetBrkValue", nullptr, nullptr},
-  {"TFormDockBrkMsg", nullptr, nullptr},
+  {"TFormSetBrkValue", CreateStartupForm<TFormSetBrkValue, &FormSetBrkValue>, FreeStartupForm<TFormSetBrkValue, &FormSetBrkValue>},
+  {"TFormDockBrkMsg", CreateStartupForm<TFormDockBrkMsg, &FormDockBrkMsg>, FreeStartupForm<TFormDockBrkMsg, &FormDockBrkMsg>},
   {"TFormCmpPLCReport", nullptr, nullptr},
-  {"TFormPasswordE", nullptr, nullptr},
+  {"TFormPasswordE", CreateStartupForm<TFormPasswordE, &FormPasswordE>, FreeStartupForm<TFormPasswordE, &FormPasswordE>},
 };
 // clang-format on
