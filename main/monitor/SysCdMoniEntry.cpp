@@ -18,6 +18,7 @@
 #include "frame/CommandForms.h"
 #include "frame/ModalHook.h"
 #include "model/TTvPLC.h"
+#include "monitor/PageGridInput.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "monitor/TFormDockSysCdMoniPage.h"
@@ -35,7 +36,6 @@ constexpr int kPeriodCaption = 4268;   // "设定更新时间"
 constexpr int kValuePrompt = 4034;     // "请输入数值"
 constexpr int kInputError = 4053;      // "输入错误"
 constexpr int kLinkIdle = 100;
-constexpr int kMaxEntry = 255;
 constexpr int kFormatNames[] = {4037, 4038, 4039, 4040, 4060};
 constexpr int kTextFormatChoice = 3;  // the pick list's text entry, as key A
 
@@ -101,14 +101,9 @@ bool TFormDockSysCdMoniPage::eventFilter(QObject* watched, QEvent* e) {
     // Ctrl+Up and Ctrl+Down would step element references; diagnosis items have no neighbours.
     if (key->modifiers() == Qt::ControlModifier)
       return key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
-    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-      GridKeyPress('.');
-      return true;
-    }
-    const QString text = key->text();
-    if (text.size() != 1 || text[0].unicode() >= 0x80 || (text[0].unicode() < 0x20 && text[0] != QChar('\r')))
-      return false;
-    GridKeyPress(text[0].toUpper().toLatin1());
+    const char c = PageGridKey(*key);
+    if (c == 0) return false;
+    GridKeyPress(c);
     return true;
   }
   if (watched == StringGrid->viewport() && e->type() == QEvent::MouseButtonDblClick) {
@@ -167,20 +162,7 @@ void TFormDockSysCdMoniPage::StringGridDblClick() {
 }
 
 int TFormDockSysCdMoniPage::RunInput(int captionId, int promptId, char key, const QString& text) {
-  TFormInputName& form = FormOf(FormInputName);
-  form.setWindowTitle(Text(captionId));
-  form.LabelName->setText(promptId != 0 ? Text(promptId) : QString());
-  QLineEdit* edit = form.EditName;
-  edit->setMaxLength(kMaxEntry);
-  MakeUpperCaseEdit(edit);
-  edit->setText(key ? QString() : text);
-  if (key) {
-    QTimer::singleShot(0, edit, [edit, key] {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(key)));
-      QApplication::sendEvent(edit, &press);
-    });
-  }
-  return ExecModal(form);
+  return RunPageInput(Text(captionId), promptId != 0 ? Text(promptId) : QString(), key, text);
 }
 
 void TFormDockSysCdMoniPage::EditReferences(char key, int col, int row) {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "model/TTvPLC.h"
+#include "monitor/PageTabs.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/core/DiagRefs.h"
 #include "platform/QtGbk.h"
@@ -161,46 +162,13 @@ void TFormDockSysCdMoniPage::WriteHeader() {
   }
 }
 
-void TFormDockSysCdMoniPage::RebuildTabs() {
-  const QSignalBlocker quiet(TabSet);
-  while (TabSet->count() > 0) TabSet->removeTab(TabSet->count() - 1);
-  for (int i = 0; i < Pages.Count(); ++i) TabSet->addTab(FromGbk(Pages.Name(i)));
-  TabSet->setCurrentIndex(Pages.Selected());
-}
+void TFormDockSysCdMoniPage::RebuildTabs() { RebuildPageTabs(*this); }
 
-TTvSysCdMoniPage* TFormDockSysCdMoniPage::AddPage(const AnsiString& name) {
-  TTvSysCdMoniPage* page = Pages.AddPage(name);
-  if (page) {
-    const QSignalBlocker quiet(TabSet);
-    TabSet->addTab(FromGbk(name));
-  }
-  TabSetChange(Pages.Selected());
-  return page;
-}
+TTvSysCdMoniPage* TFormDockSysCdMoniPage::AddPage(const AnsiString& name) { return AddPageTab(*this, name); }
 
-int TFormDockSysCdMoniPage::ShowPage(const AnsiString& name) {
-  if (!Pages.ShowPage(name)) return 0;
-  TabSetChange(Pages.Selected());
-  return 1;
-}
+int TFormDockSysCdMoniPage::ShowPage(const AnsiString& name) { return ShowPageTab(*this, name); }
 
-int TFormDockSysCdMoniPage::DeletePage(const AnsiString& name) {
-  const int index = Pages.IndexOf(name);
-  if (index < 0) return 0;
-  Pages.DeletePage(name);
-  {
-    const QSignalBlocker quiet(TabSet);
-    TabSet->removeTab(index);
-  }
-  if (Pages.Count() > 0) {
-    TabSetChange(Pages.Selected());
-  } else {
-    ClearGrid();
-    LoadPage(-1);
-    close();
-  }
-  return 1;
-}
+int TFormDockSysCdMoniPage::DeletePage(const AnsiString& name) { return DeletePageTab(*this, name); }
 
 void TFormDockSysCdMoniPage::ClearAll() {
   Pages.Clear();
@@ -215,15 +183,7 @@ void TFormDockSysCdMoniPage::ClearGrid() {
   StringGrid->setCurrentIndex(GridModel->index(1, 0));
 }
 
-void TFormDockSysCdMoniPage::TabSetChange(int tab) {
-  Pages.Select(tab);
-  if (TabSet->currentIndex() != Pages.Selected()) {
-    const QSignalBlocker quiet(TabSet);
-    TabSet->setCurrentIndex(Pages.Selected());
-  }
-  ClearGrid();
-  LoadPage(Pages.Selected());
-}
+void TFormDockSysCdMoniPage::TabSetChange(int tab) { SelectPageTab(*this, tab); }
 
 void TFormDockSysCdMoniPage::LoadPage(int tab) {
   CurrentPage = tab >= 0 && tab < Pages.Count() ? Pages.Page(tab) : nullptr;
