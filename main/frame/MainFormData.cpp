@@ -312,6 +312,7 @@ void TQuillon::CreateFormData() {
   CreateCommentViewActions();
   CreateConfigActions();
   CreateMonitorFormActions();
+  CreateSimulationActions();
   CreateViewActions();
   CreateHelpActions(*this);
 

@@ -78,6 +78,17 @@ class MainFormHost : public ModelNotices,
   // editor and lets a visible status page refresh.
   void SetGauge(bool visible, int position) override;
   void MonitorRoundDone() override;
+  // The system-backup window's area and hint labels; the comparisons'
+  // progress window, summary, report and register list (main/link/CompareHost.cpp).
+  bool SysBackAreaEnabled(SysBackArea area) const override;
+  void ShowSysBackHint(SysBackArea area, const AnsiString& text) override;
+  void ShowCompareProgress(int captionId) override;
+  void SetCompareProgress(int position) override;
+  bool CompareCancelled() const override;
+  void CloseCompareProgress() override;
+  void ShowCompareSummary(const std::vector<AnsiString>& counts,
+                          const std::vector<AnsiString>& lines) override;
+  void ShowRegisterDiffs(const std::vector<AnsiString>& lines) override;
 
   // The RUN guard's dialogs. Until the form has TFormRunEditMode, a running
   // controller keeps its program: the choice is Cancel.

@@ -21,8 +21,12 @@
 #include "hardware/TFormPowCalcu.h"
 #include "hardware/TFormSelModelIO.h"
 #include "hardware/TFormSetModul.h"
+#include "link/TFormCmpPLCMsg.h"
+#include "link/TFormCmpPLCReport.h"
 #include "link/TFormDebugLink.h"
 #include "link/TFormLinkAdvance.h"
+#include "link/TFormPLCSysBack.h"
+#include "link/TFormSimuScanMode.h"
 #include "monitor/TFormDockBrkMsg.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
@@ -65,7 +69,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDial", nullptr, nullptr},
   {"TFormProgressBar", nullptr, nullptr},
   {"TFormSetBackDial", nullptr, nullptr},
-  {"TFormPLCSysBack", nullptr, nullptr},
+  {"TFormPLCSysBack", CreateStartupForm<TFormPLCSysBack, &FormPLCSysBack>, FreeStartupForm<TFormPLCSysBack, &FormPLCSysBack>},
   {"TFormPLCSysBackSet", nullptr, nullptr},
   {"TFormPLCSysBackPsw", nullptr, nullptr},
   {"TFormPasswordB", nullptr, nullptr},
@@ -87,7 +91,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDebugLink", CreateStartupForm<TFormDebugLink, &FormDebugLink>, FreeStartupForm<TFormDebugLink, &FormDebugLink>},
   {"TFormZoomFun", CreateStartupForm<TFormZoomFun, &FormZoomFun>, FreeStartupForm<TFormZoomFun, &FormZoomFun>},
   {"TFormIOSel", CreateStartupForm<TFormIOSel, &FormIOSel>, FreeStartupForm<TFormIOSel, &FormIOSel>},
-  {"TFormCmpPLCMsg", nullptr, nullptr},
+  {"TFormCmpPLCMsg", CreateStartupForm<TFormCmpPLCMsg, &FormCmpPLCMsg>, FreeStartupForm<TFormCmpPLCMsg, &FormCmpPLCMsg>},
   {"TFormPrintRange", nullptr, nullptr},
   {"TFormPowCalcu", CreateStartupForm<TFormPowCalcu, &FormPowCalcu>, FreeStartupForm<TFormPowCalcu, &FormPowCalcu>},
   {"TFormPasswordD", nullptr, nullptr},
@@ -96,10 +100,11 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDataView", CreateStartupForm<TFormDataView, &FormDataView>, FreeStartupForm<TFormDataView, &FormDataView>},
   {"TFormFlashWrite", nullptr, nullptr},
   {"TFormAbout", nullptr, nullptr},
-  {"TFormSimuScanMode", nullptr, nullptr},
+  {"TFormSimuScanMode", CreateStartupForm<TFormSimuScanMode, &FormSimuScanMode>,
+                        FreeStartupForm<TFormSimuScanMode, &FormSimuScanMode>},
   {"TFormSetBrkValue", CreateStartupForm<TFormSetBrkValue, &FormSetBrkValue>, FreeStartupForm<TFormSetBrkValue, &FormSetBrkValue>},
   {"TFormDockBrkMsg", CreateStartupForm<TFormDockBrkMsg, &FormDockBrkMsg>, FreeStartupForm<TFormDockBrkMsg, &FormDockBrkMsg>},
-  {"TFormCmpPLCReport", nullptr, nullptr},
+  {"TFormCmpPLCReport", CreateStartupForm<TFormCmpPLCReport, &FormCmpPLCReport>, FreeStartupForm<TFormCmpPLCReport, &FormCmpPLCReport>},
   {"TFormPasswordE", CreateStartupForm<TFormPasswordE, &FormPasswordE>, FreeStartupForm<TFormPasswordE, &FormPasswordE>},
 };
 // clang-format on

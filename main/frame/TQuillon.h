@@ -258,6 +258,48 @@ class TQuillon : public QMainWindow {
   // Opens the link and downloads the project under the progress window.
   bool ConnectAndWrite(const LinkIniInf& profile);
 
+  // --- Simulation run and the simulated controller's server (SimulationServer.cpp) ---
+  // Where libSimvane.so is loaded from; empty: the executable's folder.
+  AnsiString SimulatorDir;
+  // Starts a simulation: loads the library and copies the program in, resets
+  // the breaks, starts the simulator, applies a settings block loaded at
+  // start-up (once), offers to write the data tables and, with openServer and
+  // the server option on, opens the server link (failure: message 1117, the
+  // simulation runs on). False when the library can't be loaded.
+  bool StartSimulation(bool openServer);
+  // After OK in the settings dialog: scan counter 0, cold start, scan mode
+  // and target; closes the server link when switched off or the medium
+  // changed, opens it when on; stores the settings. False (nothing stored)
+  // when the server link can't be opened.
+  bool ApplySimuScanMode();
+  // The simulated controller's RUN flag, as RUN and STOP set it while simulating.
+  void SetSimulatedRun(bool run);
+  // The port the simulated controller's TCP server listens on; 0 when none.
+  uint16_t SimServerPort();
+  // The settings dialog's state into the settings block (to be written at exit).
+  void StoreSimSettings();
+  // The settings block's values into the settings dialog.
+  void ApplySimSettings();
+
+  // --- Simulation commands (SimulationCommands.cpp) ---
+  QAction *ActionSimuLad = nullptr, *ActionSimuRunPause = nullptr, *ActionSimuAddDelBrkPt = nullptr,
+          *ActionSimuSetBrkPt = nullptr, *ActionSimuBrkGoOn = nullptr, *ActionSimuBrkMsg = nullptr,
+          *ActionSimuLadStop = nullptr, *ActionSimuScanMode = nullptr;
+  // Makes the actions above in the PLC menu.
+  void CreateSimulationActions();
+  void UpdateSimulationActions();
+  void ActionSimuLadExecute();
+  void ActionSimuLadStopExecute();
+  // Alt+Space: continues after a break, else pauses or continues scanning
+  // (a counted run runs its scans and ends paused).
+  void ActionSimuRunPauseExecute();
+  // Toggles a position breakpoint at the active editor's current network.
+  void ActionSimuAddDelBrkPtExecute();
+  void ActionSimuSetBrkPtExecute();
+  void ActionSimuBrkGoOnExecute();
+  void ActionSimuBrkMsgExecute();
+  void ActionSimuScanModeExecute();
+
   // --- Steps of other parts of the main window ---
   void GoOnlineWithProject();
   void ReadProjectFromPLC(bool askFirst);
@@ -585,6 +627,9 @@ class TQuillon : public QMainWindow {
   std::unique_ptr<class ActionUpdater> updater_;
   std::unique_ptr<class ModalFocusReturn> modalFocus_;
   void RebuildWindowMenu();
+  // Opens the server link of the settings dialog's chosen profile (1117 on failure).
+  bool OpenSimServer();
+  void CloseSimServer();
   std::unique_ptr<TTvSectionList> sectionList_;
   // The comment lists, made on first use.
   class TFormSectionQ* formSectionQ_ = nullptr;

@@ -61,6 +61,7 @@ void TQuillon::UpdateActions() {
   UpdateMonitorFormActions();
   UpdateNetworkFileActions();
   UpdateBlockLockActions();
+  UpdateSimulationActions();
 }
 
 void TQuillon::ScheduleActionUpdate() {

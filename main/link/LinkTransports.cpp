@@ -48,12 +48,47 @@ void LinkTransports::ReadDatagrams() {
 void LinkTransports::AcceptClient() {
   while (QTcpSocket* c = server_->nextPendingConnection()) {
     serverClient_ = c;
-    connect(c, &QTcpSocket::readyRead, this, [this, c] {
-      const QByteArray data = c->readAll();
-      Hand(data.constData(), size_t(data.size()));
+    const uint64_t id = nextClient_++;
+    clients_[id] = {c, std::make_unique<FrameSplitter>()};
+    connect(c, &QTcpSocket::readyRead, this, [this, id] { ReadClient(id); });
+    connect(c, &QTcpSocket::disconnected, this, [this, id] {
+      const auto it = clients_.find(id);
+      if (it == clients_.end()) return;
+      if (it->second.socket) it->second.socket->deleteLater();
+      clients_.erase(it);
     });
-    connect(c, &QTcpSocket::disconnected, c, &QObject::deleteLater);
   }
+}
+
+void LinkTransports::ReadClient(uint64_t id) {
+  const auto it = clients_.find(id);
+  if (it == clients_.end() || !it->second.socket) return;
+  const QByteArray data = it->second.socket->readAll();
+  it->second.frames->Feed(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()),
+                          [this, id](const uint8_t* frame, size_t length) {
+                            QByteArray whole(reinterpret_cast<const char*>(frame), qsizetype(length));
+                            QMetaObject::invokeMethod(
+                                this,
+                                [this, id, whole] {
+                                  if (!receiver_) return;
+                                  handing_ = id;
+                                  receiver_(reinterpret_cast<const uint8_t*>(whole.constData()),
+                                            int(whole.size()));
+                                  handing_ = 0;
+                                },
+                                Qt::QueuedConnection);
+                          });
+}
+
+bool LinkTransports::WriteTo(TLinkMedium medium, uint64_t target, const uint8_t* bytes, size_t count) {
+  if (medium != lmTCPServer || target == 0) return Write(medium, bytes, count);
+  const auto it = clients_.find(target);
+  if (it == clients_.end() || !it->second.socket) return false;
+  return it->second.socket->write(reinterpret_cast<const char*>(bytes), qint64(count)) == qint64(count);
+}
+
+uint16_t LinkTransports::ServerPort() const {
+  return server_ && server_->isListening() ? server_->serverPort() : 0;
 }
 
 bool LinkTransports::BindUdp() { return udp_.bind(endpoints.udpLocalAddress, endpoints.udpLocalPort); }
@@ -103,7 +138,13 @@ void LinkTransports::Close(TLinkMedium medium) {
       clientPending_.clear();
       break;
     case lmTCPServer:
-      if (serverClient_) serverClient_->abort();
+      for (auto& [id, client] : clients_)
+        if (client.socket) {
+          client.socket->disconnect(this);
+          client.socket->abort();
+          client.socket->deleteLater();
+        }
+      clients_.clear();
       if (server_) server_->close();
       break;
     default:

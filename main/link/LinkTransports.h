@@ -12,8 +12,11 @@
 #include <QUdpSocket>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "link/ModemStandIn.h"
+#include "model/FrameSplitter.h"
 #include "model/LinkHost.h"
 
 class QTcpServer;
@@ -49,17 +52,24 @@ class LinkTransports final : public QObject, public ModelTransport {
   bool Write(TLinkMedium medium, const uint8_t* bytes, size_t count) override;
   bool Active(TLinkMedium medium) const override;
   void Rebind(TLinkMedium medium) override;
+  // The server's clients are told apart: each one's bytes are cut into frames
+  // of their own, and a reply goes to the client whose frame it answers.
+  uint64_t ReplyTarget(TLinkMedium medium) const override { return medium == lmTCPServer ? handing_ : 0; }
+  bool WriteTo(TLinkMedium medium, uint64_t target, const uint8_t* bytes, size_t count) override;
   bool HasModemLine(const AnsiString& name) const override { return modem.HasLine(name); }
   bool OpenModemLine(const AnsiString& name) override { return modem.Open(name); }
 
   // The UDP socket's own port while bound; the client socket's state.
   uint16_t UdpLocalPort() const { return udp_.localPort(); }
+  // The server's listening port; 0 when it doesn't listen.
+  uint16_t ServerPort() const;
   QAbstractSocket::SocketState ClientState() const { return client_.state(); }
 
  private:
   void Hand(const char* bytes, size_t count);
   void ReadDatagrams();
   void AcceptClient();
+  void ReadClient(uint64_t id);
   bool BindUdp();
 
   TComm* comm_;
@@ -68,5 +78,12 @@ class LinkTransports final : public QObject, public ModelTransport {
   QTcpSocket client_;
   QByteArray clientPending_;           // written while the client connects
   QPointer<QTcpSocket> serverClient_;  // the last client of the server: answers go there
+  struct ServerClient {
+    QPointer<QTcpSocket> socket;
+    std::unique_ptr<FrameSplitter> frames;
+  };
+  std::map<uint64_t, ServerClient> clients_;
+  uint64_t nextClient_ = 1;
+  uint64_t handing_ = 0;  // the client whose frame the receiver is taking
   Receiver receiver_;
 };

@@ -163,6 +163,8 @@ bool TTvPLC::GoOffline() {
     CloseLink();
     host_.linkForms->SetLinkState(kOfflineEditing);
     SlaveMode = false;
+    SlaveReplyPending = false;
+    SlaveReplies.clear();
   }
   return true;
 }

@@ -33,6 +33,7 @@ enum TPLCXferMode : uint8_t {
 // The main form's status panels the link writes.
 namespace link_panel {
 inline constexpr int kLinkState = 3;
+inline constexpr int kSlaveCommand = 4;  // the public command last answered
 inline constexpr int kSlave = 5;
 inline constexpr int kTick = 7;  // ticks of the request in progress
 inline constexpr int kCmdErrors = 8;
@@ -118,6 +119,14 @@ struct TPLCLinkFields {
 
   bool AwaitingReply = false;
   bool SlaveReplyPending = false;
+  // Slave answers waiting for the next boundary between scans, each with the
+  // transport's token of its requester; at most kMaxSlaveReplies.
+  struct SlaveReplyFrame {
+    std::vector<uint8_t> frame;
+    uint64_t target = 0;
+  };
+  static constexpr size_t kMaxSlaveReplies = 32;
+  std::vector<SlaveReplyFrame> SlaveReplies;
   bool Waiting = false;
   bool IdleSeen = false;
   bool Busy = false;

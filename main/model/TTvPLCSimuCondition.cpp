@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kConditionPanel = 15;
+constexpr int kConditionPanel = 16;
 
 uint32_t Get32(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
 void Set32(uint8_t* p, uint32_t v) {

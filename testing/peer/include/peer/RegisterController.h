@@ -69,7 +69,7 @@ struct RegisterController {
     if (cmd == "06" && body.size() >= 4) {
       std::string data;
       for (unsigned i = 0; i < Hex(body, 2, 2) && 4 + 5 * i + 5 <= body.size(); ++i)
-        data += Run(body.substr(4 + 5 * i, 5), 1);
+        data += OldName(body.substr(4 + 5 * i, 5));
       return reply(data);
     }
     if ((cmd == "0C" || cmd == "17") && body.size() >= 9) {
@@ -105,6 +105,13 @@ struct RegisterController {
   static unsigned Number(const std::string& ref) {
     const bool letter = (ref[0] >= 'A' && ref[0] <= 'Z');
     return unsigned(std::strtoul(ref.substr(1).c_str(), nullptr, letter ? 10 : 16));
+  }
+  // An older name's word; a counter from C200 gives its two (32 bits).
+  std::string OldName(const std::string& name) {
+    const bool wide = name.rfind("CR", 0) == 0 && std::strtoul(name.c_str() + 2, nullptr, 10) >= 200;
+    if (!wide) return Run(name, 1);
+    const unsigned n = unsigned(std::strtoul(name.c_str() + 2, nullptr, 10));
+    return FakeController::Hex4(words[{'C', n * 2}]) + FakeController::Hex4(words[{'C', n * 2 + 1}]);
   }
   // count items from a reference on: a word each, two for a coded 32-bit
   // form or a bit group with its disabled flags (none disabled), four for a
