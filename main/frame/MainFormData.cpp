@@ -52,6 +52,7 @@ constexpr ListMenu kListMenus[] = {
   {"URegTab",     6016, nullptr,       "MMURegSeparator",       "PMURegTabSeparator"},
   {"MLinkTab",    6017, nullptr,       "MMMLinkSeparator",      "PMMLinkTabSeparator"},
   {"StatusPage",  0,    "监视页",     "MMStatusSeparator",     "PMStatusSeparator"},
+  {"SysCdMoniPage", 0,  "系统诊断页", "MMSysCdMoniSeparator",  "PMSysCdMoniSeparator"},
 };
 // clang-format on
 constexpr size_t kFirstTableMenu = 2, kEndTableMenus = 9;
@@ -302,9 +303,11 @@ void TQuillon::CreateFormData() {
 
   CreateCommandActions();
   CreateStatusPageActions();
+  CreateDiagnosisPageActions();
   CreateExchangeActions();
   CreateNetworkFileActions();
   CreateEditActions();
+  CreateBlockLockActions();
   CreateLadderActions();
   CreateCommentViewActions();
   CreateConfigActions();

@@ -9,6 +9,7 @@
 #include "editor/dialogs/TFormListItem.h"
 #include "editor/dialogs/TFormMessageBox.h"
 #include "editor/dialogs/TFormPassword.h"
+#include "editor/dialogs/TFormPasswordE.h"
 #include "editor/dialogs/TFormPwd.h"
 #include "frame/HelpForms.h"
 #include "frame/TFormDataView.h"
@@ -29,8 +30,11 @@
 #include "link/TFormProgressBar.h"
 #include "link/TFormSchPLCSer.h"
 #include "link/TFormSimuScanMode.h"
+#include "monitor/TFormDockBrkMsg.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
+#include "monitor/TFormDockSysCdMoniPage.h"
+#include "monitor/TFormSetBrkValue.h"
 #include "tables/TFormASCIIPOut.h"
 
 // clang-format off
@@ -76,7 +80,8 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormPasswordA", nullptr, nullptr},
   {"TFormFileDes", nullptr, nullptr},
   {"TTabSelForm", CreateStartupForm<TTabSelForm, &TabSelForm>, FreeStartupForm<TTabSelForm, &TabSelForm>},
-  {"TFormDockSysCdMoniPage", nullptr, nullptr},
+  {"TFormDockSysCdMoniPage", CreateStartupForm<TFormDockSysCdMoniPage, &FormDockSysCdMoniPage>,
+   FreeStartupForm<TFormDockSysCdMoniPage, &FormDockSysCdMoniPage>},
   {"TFormSelModelIO", CreateStartupForm<TFormSelModelIO, &FormSelModelIO>, FreeStartupForm<TFormSelModelIO, &FormSelModelIO>},
   {"TFormRunEditMode", nullptr, nullptr},
   {"TFormSetModul", CreateStartupForm<TFormSetModul, &FormSetModul>, FreeStartupForm<TFormSetModul, &FormSetModul>},
@@ -101,9 +106,9 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormAbout", nullptr, nullptr},
   {"TFormSimuScanMode", CreateStartupForm<TFormSimuScanMode, &FormSimuScanMode>,
                         FreeStartupForm<TFormSimuScanMode, &FormSimuScanMode>},
-  {"TFormSetBrkValue", nullptr, nullptr},
-  {"TFormDockBrkMsg", nullptr, nullptr},
+  {"TFormSetBrkValue", CreateStartupForm<TFormSetBrkValue, &FormSetBrkValue>, FreeStartupForm<TFormSetBrkValue, &FormSetBrkValue>},
+  {"TFormDockBrkMsg", CreateStartupForm<TFormDockBrkMsg, &FormDockBrkMsg>, FreeStartupForm<TFormDockBrkMsg, &FormDockBrkMsg>},
   {"TFormCmpPLCReport", CreateStartupForm<TFormCmpPLCReport, &FormCmpPLCReport>, FreeStartupForm<TFormCmpPLCReport, &FormCmpPLCReport>},
-  {"TFormPasswordE", nullptr, nullptr},
+  {"TFormPasswordE", CreateStartupForm<TFormPasswordE, &FormPasswordE>, FreeStartupForm<TFormPasswordE, &FormPasswordE>},
 };
 // clang-format on

@@ -45,6 +45,7 @@ class TComm;
 class TDockPanel;
 class TFormDock;
 class TFormDockStatusPage;
+class TFormDockSysCdMoniPage;
 class TFont;
 class MainFormHost;
 class TFormFindEx;
@@ -404,6 +405,9 @@ class TQuillon : public QMainWindow {
   // Writes the whole project to "TempB.qxm" beside the program; false after
   // message 1101 when it could not be written.
   bool SaveBlockWorkCopy();
+  // Sets or clears the block-complete mark of image byte 19, updates the
+  // sums and sends word 18 to a connected controller.
+  void SetBlockCompleteMark(bool set);
   void ActionUndoExecute();
   void ActionCutExecute();
   void ActionCopyExecute();
@@ -498,6 +502,19 @@ class TQuillon : public QMainWindow {
   // A page's menu item or tree node: the window shows that page.
   void StatusPageExecute(const AnsiString& name);
 
+  // --- Diagnosis pages (DiagnosisPageCommands.cpp) ---
+  QAction *ActionAddSysCdMoniPage = nullptr, *ActionDelSysCdMoniPage = nullptr;
+  int SysCdMoniPageCount = 1;  // numbers the names proposed for new pages
+  // The window of the diagnosis pages, made on first use when start-up hasn't.
+  TFormDockSysCdMoniPage& SysCdMoniPageForm();
+  void CreateDiagnosisPageActions();
+  void UpdateDiagnosisPageActions();
+  void ActionAddSysCdMoniPageExecute();
+  void ActionDelSysCdMoniPageExecute();
+  void SysCdMoniPageExecute(const AnsiString& name);
+  // The diagnosis-page menus again from the window's pages.
+  void RefreshDiagPages();
+
   // --- Import and export of comments and status pages (ExchangeCommands.cpp) ---
   QMenu *MMImport = nullptr, *MMExport = nullptr;
   QAction *ActionImport = nullptr, *ActionExport = nullptr;  // the submenus' own items
@@ -532,6 +549,31 @@ class TQuillon : public QMainWindow {
   bool ImportNetworks(TFormLadderEdit* editor, const AnsiString& file);
   void ActionExportLadExecute();
   void ActionImportLadExecute();
+  // Program blocks: the same files with the code enciphered.
+  QAction *ActionImportProgBlock = nullptr, *ActionExportProgBlock = nullptr;
+  QFileDialog *OpenDialogLBK = nullptr, *SaveDialogLBK = nullptr;
+  bool ExportProgBlock(TFormLadderEdit* editor, const AnsiString& file);
+  // The check pass (insert false) refuses the whole file, with its reason
+  // shown, before anything is inserted; the insert pass inserts the block
+  // at the editor's cursor. address is the cursor network's start.
+  bool ImportProgBlock(TFormLadderEdit* editor, const AnsiString& file, uint16_t address, bool insert);
+  void ActionExportProgBlockExecute();
+  void ActionImportProgBlockExecute();
+  void UpdateNetworkFileActions();
+  // The 12-character key of the enciphered block records of that kind,
+  // joined from its three pieces each time it is needed.
+  AnsiString BlockRuntimeKey(int kind) const;
+  // The bytes of a network or program-block file; false after 4362 (missing)
+  // or 4094 (unreadable).
+  bool ReadNetworkFileBytes(const AnsiString& file, std::vector<uint8_t>& bytes);
+
+  // --- Closing and opening protected blocks (BlockLockCommands.cpp) ---
+  QAction *ActionProgBlockClose = nullptr, *ActionProgBlockOpen = nullptr;
+  void CreateBlockLockActions();
+  void UpdateBlockLockActions();
+  void ActionProgBlockCloseExecute();
+  // Asks for the block's password unless it has none.
+  void ActionProgBlockOpenExecute();
   // Empties the records a loaded project kept for writing back.
   bool ClearKeptRecords();
 

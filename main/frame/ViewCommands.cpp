@@ -52,12 +52,15 @@ void TQuillon::UpdateActions() {
   UpdateViewActions();
   UpdateCommandActions();
   UpdateStatusPageActions();
+  UpdateDiagnosisPageActions();
   UpdateExchangeActions();
   UpdateEditActions();
   UpdateLadderActions();
   UpdateCommentViewActions();
   UpdateConfigActions();
   UpdateMonitorFormActions();
+  UpdateNetworkFileActions();
+  UpdateBlockLockActions();
   UpdateSimulationActions();
 }
 

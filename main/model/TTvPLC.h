@@ -441,6 +441,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool LockSubBlocks(uint16_t from, bool all, bool lock);
   // Locked and not the block's opener.
   bool IsNetLocked(const TTvNet& net) const;
+  // Kept by the ladder editor for its cursor network: it carries the
+  // block-start mark; it is locked.
+  bool CursorBlockStart = false, CursorBlockLocked = false;
   // Any network is: 0 a text network, 1 a block opener, 2 a block closer, 3 a text
   // beginning "LADSAVE:CLOSE", 4 locked, 5 an unlocked text beginning "SECT:".
   bool HasMarkerNet(int kind) const;

@@ -55,9 +55,9 @@ AnsiString TTvPLC::ShowBreakCondition(uint16_t address) {
   const bool wide = width == 0xFFFFFFFFu;
   AnsiString text;
   if (kind == 0) {
-    // Word and double-word groups start on their byte; only a single bit adds its position.
+    // Word and double-word groups start on their byte; only a single bit adds
+    // its position, the place of its mask's bit.
     const bool group = wide || width == 0xFFFF;
-    // A single bit's mask has the bit's position within its byte.
     const AnsiString name =
         BitName(element * 8 + (group || width == 0 ? 0 : uint32_t(std::countr_zero(width))));
     text = (wide ? "DW" : width == 0xFFFF ? "W" : "") + name;

@@ -228,7 +228,8 @@ TEST_F(SimuBridgeTest, BreakConditionStopsAndIsTold) {
   const Case cases[] = {
       {2, 0, 0xFFFF, 7, 32, "WY0 NEQ 7(0007H)"},
       {1, 0, 1, 1, 258, "M0 EQU 1(0001H)"},
-      {1, 0, 8, 8, 0, "X3 EQU 1(0001H)"},
+      {1, 0, 8, 8, 0, "X3 EQU 1(0001H)"},  // the mask of bit 3
+      {1, 0, 0x80, 0, 32, "Y7 EQU 0(0000H)"},
       {3, 5, 0xFFFFFFFF, 0, 1, "C201 CHG "},
       {1, 1, 0xFFFFFFFF, 70000, 5, "DR5 EQU 70000(00011170H)"},
       {9, 6, 0xFFFF, 0, 2, "F2"},
