@@ -31,7 +31,7 @@ namespace {
 constexpr int kDesignedLeft = 459, kDesignedTop = 233, kDesignedWidth = 664, kDesignedHeight = 484;
 constexpr int kStatusImages = 13;
 constexpr int kMenuImages = 99;
-constexpr int kStatusPanels = 12;  // panels 0-2 hold the status pictures
+constexpr int kStatusPanels = 18;  // panels 0-2 hold the status pictures; the link writes up to 17
 
 // The project's list menus: a submenu per list, each list after its anchor.
 struct ListMenu {
@@ -212,8 +212,7 @@ void TQuillon::CreateFormData() {
   MMAbout = AddAction(MMHelp, QString::fromUtf8("关于 ..."), "MMAbout");
   connect(MMTech, &QAction::triggered, this, &TQuillon::MMTechClick);
   // Commands whose handlers are not part of the form yet stay greyed.
-  for (QAction* pending : {ActionOpenFromPLC, ActionSaveAsToPLC, MMRegHelp, MMAbout})
-    pending->setEnabled(false);
+  for (QAction* pending : {MMRegHelp, MMAbout}) pending->setEnabled(false);
 
   ToolBarFile = ToolBar(this, QString::fromUtf8("档案"), "ToolBarFile");
   ToolBarView = ToolBar(this, QString::fromUtf8("检视"), "ToolBarView");
@@ -312,6 +311,7 @@ void TQuillon::CreateFormData() {
   CreateCommentViewActions();
   CreateConfigActions();
   CreateMonitorFormActions();
+  CreateOnlineActions();
   CreateSimulationActions();
   CreateViewActions();
   CreateHelpActions(*this);

@@ -77,11 +77,7 @@ TFormSimuScanMode& ScanDialog() { return FormOf(FormSimuScanMode); }
 }  // namespace
 
 void TQuillon::CreateSimulationActions() {
-  QMenu* menu = menuBar()->findChild<QMenu*>("MMPLC");
-  if (menu == nullptr) {
-    menu = menuBar()->addMenu("&PLC");
-    menu->setObjectName("MMPLC");
-  }
+  QMenu* menu = PlcMenu();
   const auto make = [&](QAction*& action, const char* caption, const char* name, void (TQuillon::*run)()) {
     action = new QAction(QString::fromUtf8(caption), this);
     action->setObjectName(name);

@@ -300,9 +300,63 @@ class TQuillon : public QMainWindow {
   void ActionSimuBrkMsgExecute();
   void ActionSimuScanModeExecute();
 
-  // --- Steps of other parts of the main window ---
-  void GoOnlineWithProject();
-  void ReadProjectFromPLC(bool askFirst);
+  // --- The link's timers (LinkWatch.cpp) ---
+  // Every time-out period while online: the link's tick (the timer stops
+  // itself in link states 0 and 1); with "-DEBUG" the frame counters.
+  void TimerClockTimer();
+  // Once after a RUN: the controller's error register R4049 explained.
+  void TimerCheckRunFlagTimer();
+
+  // --- The connection manager (LinkManagerBinding.cpp) ---
+  // Made on first use, owned by the form.
+  class TFormLink& LinkForm();
+  // The manager, modal; true when it closed with OK.
+  bool AskLinkProfile();
+  // The manager's selected profile; nullptr when none.
+  const LinkIniInf* SelectedLinkProfile();
+
+  // --- The project and the controller (ProjectLink.cpp, OnlineCommands.cpp) ---
+  QMenu* MMPLC = nullptr;
+  // The PLC menu, made before the help menu on first use.
+  QMenu* PlcMenu();
+  QAction *ActionOnLine = nullptr, *ActionOffLine = nullptr;
+  void CreateOnlineActions();
+  // The Update handlers of the connect commands ("联机至PLC", "储存至PLC",
+  // "联机", "离线").
+  void UpdateOnlineActions();
+  // "联机至PLC": the matching project file and online, or the controller's
+  // whole program as a new project.
+  void ActionOpenFromPLCExecute();
+  // "储存至PLC": the project's program into the controller after its checks.
+  void ActionSaveAsToPLCExecute();
+  void ActionOnLineExecute();
+  // "离线": the controller's notes, then offline editing with the project kept.
+  void ActionOffLineExecute();
+  // Closes the project and, when it agreed, AskLinkAndReadProject.
+  bool OpenProjectFromPLC();
+  // The connection manager, then ReadProjectFromPLC; Cancel puts the link state back.
+  bool AskLinkAndReadProject();
+  // Reads the whole controller into a new project and shows it; false when
+  // nothing usable was read or the project was left offline.
+  bool ReadProjectFromPLC(bool offerConversion);
+  // Connects the open project: the controller's program is read and compared;
+  // another program is written only when the user agrees.
+  bool GoOnlineWithProject();
+  // WriteProjectToPLC in offline editing; otherwise "Error" and false.
+  bool SaveProjectToPLC();
+  // Downloads the project (asking for the profile when told); false when it
+  // was refused, cancelled or its last step failed.
+  bool WriteProjectToPLC(bool askProfile);
+  // Closes the link and keeps the project (link state 1); false when an open
+  // RUN-mode edit was not ended.
+  bool GoOfflineEditing();
+
+  // --- Steps of other parts of the main window (ProjectSteps.cpp until they land) ---
+  // Moves the image into the family of the target OS; false when refused.
+  bool ConvertLayoutFamily(uint16_t targetOS, uint16_t family);
+  void ActionPLSStatusExecute();
+  void ActionSetupStationNumExecute();
+  void ActionFlashExecute();
   bool ModemInit();
   void ModemShutdown();
   // Opens "Tech.htm" beside the program, else "Tech.txt" when that exists.

@@ -143,6 +143,8 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // the transport and forgets the medium.
   bool CloseLink();
   bool GoOffline();
+  // After a link that failed (LinkResult negative): message 4101.
+  void ReportLinkOutcome();
 
   // --- link side: frames out ---
   // Frames body (at most 2042 bytes) for StationNo into SendBuf and sends it;
