@@ -4,17 +4,10 @@
 // file read back byte for byte.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QFileDialog>
-#include <QMenu>
-#include <QTemporaryDir>
-
-#include "frame/ModalHook.h"
 #include "frame/core/ExchangeFile.h"
 #include "frame/core/NetworkFiles.h"
 #include "platform/AtomicFile.h"
-#include "support/EditCommandFixture.h"
-#include "tvwin/PaintPanel.h"
+#include "support/NetworkFileFixture.h"
 
 using namespace edit_test;
 using namespace frame_test;
@@ -24,60 +17,19 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class NetworkFileCommands : public EditCommandTest {
+class NetworkFileCommands : public NetworkFileTest {
  protected:
   void SetUp() override {
-    EditCommandTest::SetUp();
-    ASSERT_TRUE(dir.isValid());
+    NetworkFileTest::SetUp();
     path = dir.filePath("nets.ldr");
-    previous = SetModalAnswer([this](QDialog& d) {
-      if (auto* files = qobject_cast<QFileDialog*>(&d)) {
-        dialogs << files->objectName();
-        if (path.isEmpty()) return int(QDialog::Rejected);
-        files->selectFile(path);
-        return int(QDialog::Accepted);
-      }
-      return int(QDialog::Rejected);
-    });
-  }
-  void TearDown() override {
-    SetModalAnswer(previous);
-    EditCommandTest::TearDown();
-  }
-  // The command from its submenu under the File menu, as the menus open.
-  void Run(QMenu* menu, QAction* action) {
-    emit form->MMFile->aboutToShow();
-    emit menu->aboutToShow();
-    ASSERT_TRUE(menu->actions().contains(action));
-    ASSERT_TRUE(action->isEnabled());
-    action->trigger();
   }
   void Export() { Run(form->MMExport, form->ActionExportLad); }
   void Import() { Run(form->MMImport, form->ActionImportLad); }
-  // Networks first .. first + count - 1 selected as a user does: the cursor
-  // on the first, then Shift+Down.
-  void SelectKeys(TFormLadderEdit& window, int first, int count) {
-    window.GotoNet(first, 0, 0);
-    for (int i = 1; i < count; ++i) QTest::keyClick(window.TvPaintPanel, Qt::Key_Down, Qt::ShiftModifier);
-  }
-  Bytes FileBytes() const {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray b = f.readAll();
-    return {b.begin(), b.end()};
-  }
-  static Bytes CodeOf(const TTvNet& net) { return Bytes(net.Code, net.Code + net.Length); }
   std::vector<Bytes> Codes(const TTvSection& unit) const {
     std::vector<Bytes> codes;
     for (const auto& net : unit.Nets) codes.push_back(CodeOf(*net));
     return codes;
   }
-  TTvSectionEdit& Edit() const { return *form->SectionList().GetActiveEdit()->CurEdit; }
-
-  QTemporaryDir dir;
-  QString path;
-  QStringList dialogs;
-  TModalAnswer previous;
 };
 
 TEST_F(NetworkFileCommands, SelectedNetworksGoOutLastFirstAndComeBackInOrderAtTheCursor) {

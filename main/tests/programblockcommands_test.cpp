@@ -4,27 +4,20 @@
 // check; blocks close and open from the Edit menu with their password.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
-#include <QMenu>
-#include <QTemporaryDir>
+#include <deque>
 
 #include "editor/dialogs/TFormPasswordE.h"
-#include "frame/ModalHook.h"
 #include "frame/core/NetworkFiles.h"
 #include "model/NetText.h"
 #include "platform/AtomicFile.h"
-#include "support/EditCommandFixture.h"
-#include "tvwin/PaintPanel.h"
+#include "support/NetworkFileFixture.h"
 
 using namespace edit_test;
 using namespace frame_test;
 using command_test::Text;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 // Two 7-bit label characters in one word.
 constexpr uint16_t Chars(char a, char b) { return uint16_t((a << 7) | b); }
@@ -35,54 +28,26 @@ const NetCode kVectorLabelNet = Code({0xEF00 | 'H', Chars('S', 'C'), Chars('0', 
 // RTS, which takes no contact.
 const NetCode kReturn = Code({0xF48E});
 
-class ProgramBlockCommands : public EditCommandTest {
+class ProgramBlockCommands : public NetworkFileTest {
  protected:
   void SetUp() override {
-    EditCommandTest::SetUp();
-    ASSERT_TRUE(dir.isValid());
+    NetworkFileTest::SetUp();
     path = dir.filePath("block.lbk");
-    previous = SetModalAnswer([this](QDialog& d) {
-      dialogs << d.objectName();
-      if (auto* files = qobject_cast<QFileDialog*>(&d)) {
-        folders << files->directory().absolutePath();
-        files->selectFile(path);
-        return int(QDialog::Accepted);
-      }
-      if (&d == FormPasswordE && !passwords.empty()) {
-        const QString typed = passwords.front();
-        passwords.pop_front();
-        if (typed.isNull()) return int(QDialog::Rejected);
-        QTest::keyClicks(FormPasswordE->Edit1, typed);
-        return int(QDialog::Accepted);
-      }
-      return int(QDialog::Rejected);
-    });
   }
-  void TearDown() override {
-    SetModalAnswer(previous);
-    EditCommandTest::TearDown();
-  }
-  // The command from its menu, as the menus open.
-  void Run(QMenu* menu, QAction* action) {
-    if (menu == form->MMImport || menu == form->MMExport) emit form->MMFile->aboutToShow();
-    emit menu->aboutToShow();
-    ASSERT_TRUE(menu->actions().contains(action));
-    ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();
-    action->trigger();
+  // The block password dialog types the next of passwords (null: Cancel).
+  int Answer(QDialog& d) override {
+    if (&d != FormPasswordE) return NetworkFileTest::Answer(d);
+    dialogs << d.objectName();
+    if (passwords.empty()) return QDialog::Rejected;
+    const QString typed = passwords.front();
+    passwords.pop_front();
+    if (typed.isNull()) return QDialog::Rejected;
+    QTest::keyClicks(FormPasswordE->Edit1, typed);
+    return QDialog::Accepted;
   }
   QMenu* EditMenu() const { return form->findChild<QMenu*>("MMEdit"); }
   void Export() { Run(form->MMExport, form->ActionExportProgBlock); }
   void Import() { Run(form->MMImport, form->ActionImportProgBlock); }
-  void SelectKeys(TFormLadderEdit& window, int first, int count) {
-    window.GotoNet(first, 0, 0);
-    for (int i = 1; i < count; ++i) QTest::keyClick(window.TvPaintPanel, Qt::Key_Down, Qt::ShiftModifier);
-  }
-  Bytes FileBytes() const {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray b = f.readAll();
-    return {b.begin(), b.end()};
-  }
   // A block file of these records, their code enciphered by their tags.
   void WriteBlockFile(std::vector<TNetFileEntry> nets) {
     for (TNetFileEntry& n : nets)
@@ -93,7 +58,6 @@ class ProgramBlockCommands : public EditCommandTest {
     const Bytes bytes = BuildNetworkFile(TTagFileHeader{}, nets);
     ASSERT_TRUE(WriteFileAtomic(path.toStdString(), bytes.data(), bytes.size()));
   }
-  static Bytes CodeOf(const TTvNet& net) { return Bytes(net.Code, net.Code + net.Length); }
   std::vector<Bytes> Codes(const TTvSection& unit, size_t from, size_t count) const {
     std::vector<Bytes> codes;
     for (size_t i = from; i < from + count && i < unit.Nets.size(); ++i)
@@ -106,14 +70,8 @@ class ProgramBlockCommands : public EditCommandTest {
     return locked;
   }
   QString WorkCopy() const { return ProgramDir() + "/TempB.qxm"; }
-  TTvSectionEdit& Edit() const { return *form->SectionList().GetActiveEdit()->CurEdit; }
 
-  QTemporaryDir dir;
-  QString path;
-  QStringList dialogs;
-  QStringList folders;            // where each file dialog opened
   std::deque<QString> passwords;  // typed into the block password dialog in turn; null: Cancel
-  TModalAnswer previous;
 };
 
 TEST_F(ProgramBlockCommands, ABlockGoesOutEncipheredAndComesBackLockedAtTheCursor) {
