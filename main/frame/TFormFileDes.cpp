@@ -3,8 +3,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "editor/dialogs/DialogPanels.h"
 #include "frame/NamedControls.h"
-#include "platform/QtGbk.h"
 #include "tvwin/BtnPanel.h"
 
 TFormFileDes* FormFileDes = nullptr;
@@ -17,11 +17,8 @@ TFormFileDes::TFormFileDes(QWidget* owner) : QDialog(owner) {
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  TvBtnPanel1 = new TTvBtnPanel(this);
+  TvBtnPanel1 = NewOkCancelPanel(this);
   TvBtnPanel1->setObjectName("TvBtnPanel1");
-  TvBtnPanel1->SetOkCaption(ToGbk(QString::fromUtf8("确定")));
-  TvBtnPanel1->SetHelpBtn(false);
-  TvBtnPanel1->setFixedHeight(41);
   auto* all = new QVBoxLayout(this);
   all->addWidget(named_controls::NewLabel(this, "Label1", "档案说明:"));
   all->addWidget(Memo1, 1);

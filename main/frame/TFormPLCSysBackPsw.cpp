@@ -4,7 +4,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "platform/QtGbk.h"
+#include "editor/dialogs/DialogPanels.h"
 #include "tvwin/BtnPanel.h"
 
 TFormPLCSysBackPsw* FormPLCSysBackPsw = nullptr;
@@ -22,11 +22,8 @@ TFormPLCSysBackPsw::TFormPLCSysBackPsw(QWidget* owner) : QDialog(owner) {
   auto* modes = new QVBoxLayout(RadioGroup1);
   modes->addWidget(RadioButton1);
   modes->addWidget(RadioButton2);
-  TvBtnPanel1 = new TTvBtnPanel(this);
+  TvBtnPanel1 = NewOkCancelPanel(this);
   TvBtnPanel1->setObjectName("TvBtnPanel1");
-  TvBtnPanel1->SetOkCaption(ToGbk(QString::fromUtf8("确定")));
-  TvBtnPanel1->SetHelpBtn(false);
-  TvBtnPanel1->setFixedHeight(41);
   auto* all = new QVBoxLayout(this);
   all->addWidget(RadioGroup1);
   all->addWidget(TvBtnPanel1);
