@@ -14,6 +14,8 @@
 #include "frame/HelpForms.h"
 #include "frame/TFormDataView.h"
 #include "frame/TFormDockProjView.h"
+#include "frame/TFormFileDes.h"
+#include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/TFormSetDocInLad.h"
@@ -75,10 +77,10 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormSetBackDial", nullptr, nullptr},
   {"TFormPLCSysBack", CreateStartupForm<TFormPLCSysBack, &FormPLCSysBack>, FreeStartupForm<TFormPLCSysBack, &FormPLCSysBack>},
   {"TFormPLCSysBackSet", CreateStartupForm<TFormPLCSysBackSet, &FormPLCSysBackSet>, FreeStartupForm<TFormPLCSysBackSet, &FormPLCSysBackSet>},
-  {"TFormPLCSysBackPsw", nullptr, nullptr},
+  {"TFormPLCSysBackPsw", CreateStartupForm<TFormPLCSysBackPsw, &FormPLCSysBackPsw>, FreeStartupForm<TFormPLCSysBackPsw, &FormPLCSysBackPsw>},
   {"TFormPasswordB", nullptr, nullptr},
   {"TFormPasswordA", nullptr, nullptr},
-  {"TFormFileDes", nullptr, nullptr},
+  {"TFormFileDes", CreateStartupForm<TFormFileDes, &FormFileDes>, FreeStartupForm<TFormFileDes, &FormFileDes>},
   {"TTabSelForm", CreateStartupForm<TTabSelForm, &TabSelForm>, FreeStartupForm<TTabSelForm, &TabSelForm>},
   {"TFormDockSysCdMoniPage", CreateStartupForm<TFormDockSysCdMoniPage, &FormDockSysCdMoniPage>,
    FreeStartupForm<TFormDockSysCdMoniPage, &FormDockSysCdMoniPage>},

@@ -4,7 +4,7 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-#include "platform/QtGbk.h"
+#include "editor/dialogs/DialogPanels.h"
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
 
@@ -54,11 +54,8 @@ TFormPLCSysBackSet::TFormPLCSysBackSet(QWidget* owner) : QDialog(owner) {
     (b.program ? programs : memory)->addWidget(box);
     this->*(b.box) = box;
   }
-  TvBtnPanel1 = new TTvBtnPanel(this);
+  TvBtnPanel1 = NewOkCancelPanel(this);
   TvBtnPanel1->setObjectName("TvBtnPanel1");
-  TvBtnPanel1->SetOkCaption(ToGbk(QString::fromUtf8("确定")));
-  TvBtnPanel1->SetHelpBtn(false);
-  TvBtnPanel1->setFixedHeight(41);
   auto* all = new QVBoxLayout(this);
   all->addWidget(FormSysBackLadSet);
   all->addWidget(FormSysBackMemSet);

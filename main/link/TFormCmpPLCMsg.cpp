@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/dialogs/DialogPanels.h"
 #include "frame/NamedControls.h"
 #include "link/TFormCmpPLCReport.h"
 #include "platform/QtGbk.h"
@@ -53,12 +54,8 @@ TFormCmpPLCMsg::TFormCmpPLCMsg(QWidget* owner) : QDialog(owner) {
     grid->addWidget(this->*(r.label), row, 1);
     ++row;
   }
-  TvBtnPanel1 = new TTvBtnPanel(this);
+  TvBtnPanel1 = NewOkCancelPanel(this, false);
   TvBtnPanel1->setObjectName("TvBtnPanel1");
-  TvBtnPanel1->SetOkCaption(ToGbk(QString::fromUtf8("确定")));
-  TvBtnPanel1->SetCancelBtn(false);
-  TvBtnPanel1->SetHelpBtn(false);
-  TvBtnPanel1->setFixedHeight(41);
   BitBtnReport = named_controls::NewButton(this, "BitBtnReport", "差异说明");
   auto* all = new QVBoxLayout(this);
   all->addLayout(grid);

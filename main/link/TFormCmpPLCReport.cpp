@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/dialogs/DialogPanels.h"
 #include "frame/NamedControls.h"
 #include "frame/PlainMessage.h"
 #include "platform/AtomicFile.h"
@@ -23,12 +24,8 @@ TFormCmpPLCReport::TFormCmpPLCReport(QWidget* owner) : QDialog(owner) {
   Memo->setObjectName("Memo");
   Memo->setReadOnly(true);
   Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  TvBtnPanel1 = new TTvBtnPanel(this);
+  TvBtnPanel1 = NewOkCancelPanel(this, false);
   TvBtnPanel1->setObjectName("TvBtnPanel1");
-  TvBtnPanel1->SetOkCaption(ToGbk(QString::fromUtf8("确定")));
-  TvBtnPanel1->SetCancelBtn(false);
-  TvBtnPanel1->SetHelpBtn(false);
-  TvBtnPanel1->setFixedHeight(41);
   BitBtnSave = named_controls::NewButton(this, "BitBtnSave", "差异输出");
   SaveDialog = new QFileDialog(this);
   SaveDialog->setObjectName("SaveDialog");

@@ -6,12 +6,16 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
+#include "frame/TFormFileDes.h"
+#include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"
 #include "link/TFormPLCSysBack.h"
 #include "model/TTvPLC.h"
 #include "platform/Gbk.h"
+#include "support/TextFits.h"
 
 namespace {
 
@@ -96,6 +100,23 @@ TEST(SysBackSet, AFirstStartChecksEveryBoxAndTheBoxesComeBackAtTheNextCreation) 
   EXPECT_FALSE(next.LabelBackLad->isChecked());
   EXPECT_TRUE(next.LabelBackFReg->isChecked());
   EXPECT_TRUE(next.LabelBackPLCSys->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SysBackDialogs, EveryTextFitsAndNoProtectionIsTheStart) {
+  TFormPLCSysBackSet set;
+  TFormPLCSysBackPsw protection;
+  TFormFileDes description;
+  for (QWidget* form : std::initializer_list<QWidget*>{&set, &protection, &description}) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_EQ(ClippedTexts(*form), std::vector<std::string>{}) << form->objectName().toStdString();
+  }
+  EXPECT_TRUE(protection.RadioButton1->isChecked());
+  EXPECT_FALSE(protection.RadioButton2->isChecked());
 }
 
 }  // namespace
