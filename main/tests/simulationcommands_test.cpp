@@ -38,6 +38,9 @@ class SimulationCommands : public MainFormDriver {
   }
   void TearDown() override {
     if (PLC->Simulating()) Form().ActionSimuLadStopExecute();
+    // The central PLC object lives on: the next test starts without a scan limit.
+    PLC->SimScanMode = false;
+    PLC->SimScanTarget = PLC->SimScanCount = 0;
     MainFormDriver::TearDown();
   }
   void Open() {
