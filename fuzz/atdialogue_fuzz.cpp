@@ -50,7 +50,10 @@ void Run(const uint8_t* data, size_t size) {
     const bool connected = modem.State() == ModemState::Connected;
     modem.Feed(data + at, piece, now);
     if (connected) fedConnected += piece;
-    everConnected |= connected || modem.State() == ModemState::Connected;
+    // A call may connect and end within one piece: a CONNECT heard is the evidence.
+    everConnected |=
+        connected ||
+        std::string(reinterpret_cast<const char*>(data), at + piece).find("CONNECT") != std::string::npos;
     now += uint32_t(data[at]) * 40;
     modem.Tick(now);
     commands += modem.TakeCommands();
