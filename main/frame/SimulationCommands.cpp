@@ -3,7 +3,10 @@
 // network, the conditional breakpoint, the breakpoint list and the settings
 // dialog; their Update rules as one table.
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 

@@ -1,7 +1,12 @@
 // The start of a simulation run and the simulated controller's server: the
 // settings dialog's values kept in the settings block, the server link opened
 // from the chosen profile, the simulated RUN flag.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
 
 #include "frame/MainFormHost.h"
 #include "frame/ModalHook.h"

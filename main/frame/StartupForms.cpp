@@ -11,6 +11,7 @@
 #include "editor/dialogs/TFormPassword.h"
 #include "editor/dialogs/TFormPwd.h"
 #include "frame/HelpForms.h"
+#include "frame/TFormAbout.h"
 #include "frame/TFormDataView.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TFormSectionSeq.h"
@@ -94,7 +95,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
                       FreeStartupForm<TFormSetDocInLad, &FormSetDocInLad>},
   {"TFormDataView", CreateStartupForm<TFormDataView, &FormDataView>, FreeStartupForm<TFormDataView, &FormDataView>},
   {"TFormFlashWrite", nullptr, nullptr},
-  {"TFormAbout", nullptr, nullptr},
+  {"TFormAbout", CreateStartupForm<TFormAbout, &FormAbout>, FreeStartupForm<TFormAbout, &FormAbout>},
   {"TFormSimuScanMode", CreateStartupForm<TFormSimuScanMode, &FormSimuScanMode>,
                         FreeStartupForm<TFormSimuScanMode, &FormSimuScanMode>},
   {"TFormSetBrkValue", nullptr, nullptr},
