@@ -19,6 +19,7 @@
 #include "frame/FrameIcons.h"
 #include "frame/HelpCommands.h"
 #include "frame/ProjectPictures.h"
+#include "frame/TFormAbout.h"
 #include "frame/TQuillon.h"
 #include "frame/dock/TDockPanel.h"
 #include "platform/QtGbk.h"
@@ -212,7 +213,8 @@ void TQuillon::CreateFormData() {
   MMAbout = AddAction(MMHelp, QString::fromUtf8("关于 ..."), "MMAbout");
   connect(MMTech, &QAction::triggered, this, &TQuillon::MMTechClick);
   // Commands whose handlers are not part of the form yet stay greyed.
-  for (QAction* pending : {MMRegHelp, MMAbout}) pending->setEnabled(false);
+  MMRegHelp->setEnabled(false);
+  connect(MMAbout, &QAction::triggered, this, [this] { ActionAboutExecute(*this); });
 
   ToolBarFile = ToolBar(this, QString::fromUtf8("档案"), "ToolBarFile");
   ToolBarView = ToolBar(this, QString::fromUtf8("检视"), "ToolBarView");

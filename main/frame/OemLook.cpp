@@ -9,6 +9,7 @@
 
 #include "frame/FrameIcons.h"
 #include "frame/PlainMessage.h"
+#include "frame/TFormAbout.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleDatabase.h"
 #include "frame/core/OemFiles.h"
@@ -76,6 +77,7 @@ void TQuillon::ApplyOemLook() {
     QFile picture(QString::fromLocal8Bit(path.c_str()));
     if (!picture.open(QIODevice::ReadOnly)) ShowPlainMessage(Format("cannot open %s", path.c_str()));
   }
+  if (FormAbout) FormAbout->ApplyOem(oem, QString::fromLocal8Bit(ProgramDir().c_str()));
   if (!oem.ProgramTitle.Empty()) setWindowTitle(FromGbk(oem.ProgramTitle.Get()));
 
   AnsiString projectExt = oem.ProjectExt.empty() ? AnsiString("qxl") : oem.ProjectExt;

@@ -12,6 +12,7 @@
 #include "editor/dialogs/TFormPasswordE.h"
 #include "editor/dialogs/TFormPwd.h"
 #include "frame/HelpForms.h"
+#include "frame/TFormAbout.h"
 #include "frame/TFormDataView.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TFormFileDes.h"
@@ -105,7 +106,7 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
                       FreeStartupForm<TFormSetDocInLad, &FormSetDocInLad>},
   {"TFormDataView", CreateStartupForm<TFormDataView, &FormDataView>, FreeStartupForm<TFormDataView, &FormDataView>},
   {"TFormFlashWrite", nullptr, nullptr},
-  {"TFormAbout", nullptr, nullptr},
+  {"TFormAbout", CreateStartupForm<TFormAbout, &FormAbout>, FreeStartupForm<TFormAbout, &FormAbout>},
   {"TFormSimuScanMode", CreateStartupForm<TFormSimuScanMode, &FormSimuScanMode>,
                         FreeStartupForm<TFormSimuScanMode, &FormSimuScanMode>},
   {"TFormSetBrkValue", CreateStartupForm<TFormSetBrkValue, &FormSetBrkValue>, FreeStartupForm<TFormSetBrkValue, &FormSetBrkValue>},
