@@ -310,6 +310,7 @@ void TQuillon::CreateFormData() {
   CreateConfigActions();
   CreateMonitorFormActions();
   CreateViewActions();
+  CreateOnlineActions();
   CreateHelpActions(*this);
 
   // A tool bar without buttons would show as an empty grip.

@@ -22,6 +22,8 @@
 #include "hardware/TFormSetModul.h"
 #include "link/TFormDebugLink.h"
 #include "link/TFormLinkAdvance.h"
+#include "link/TFormRunEditMode.h"
+#include "link/TFormRunEditWarn.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "tables/TFormASCIIPOut.h"
@@ -70,12 +72,12 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TTabSelForm", CreateStartupForm<TTabSelForm, &TabSelForm>, FreeStartupForm<TTabSelForm, &TabSelForm>},
   {"TFormDockSysCdMoniPage", nullptr, nullptr},
   {"TFormSelModelIO", CreateStartupForm<TFormSelModelIO, &FormSelModelIO>, FreeStartupForm<TFormSelModelIO, &FormSelModelIO>},
-  {"TFormRunEditMode", nullptr, nullptr},
+  {"TFormRunEditMode", CreateStartupForm<TFormRunEditMode, &FormRunEditMode>, FreeStartupForm<TFormRunEditMode, &FormRunEditMode>},
   {"TFormSetModul", CreateStartupForm<TFormSetModul, &FormSetModul>, FreeStartupForm<TFormSetModul, &FormSetModul>},
   {"TFormASCIIPOut", CreateStartupForm<TFormASCIIPOut, &FormASCIIPOut>, FreeStartupForm<TFormASCIIPOut, &FormASCIIPOut>},
   {"TFormLinkAdvance", CreateStartupForm<TFormLinkAdvance, &FormLinkAdvance>,
                       FreeStartupForm<TFormLinkAdvance, &FormLinkAdvance>},
-  {"TFormRunEditWarn", nullptr, nullptr},
+  {"TFormRunEditWarn", CreateStartupForm<TFormRunEditWarn, &FormRunEditWarn>, FreeStartupForm<TFormRunEditWarn, &FormRunEditWarn>},
   {"TFormRunWriteMode", nullptr, nullptr},
   {"TFormSchPLCSer", nullptr, nullptr},
   {"TFormSchPLCSTs", nullptr, nullptr},

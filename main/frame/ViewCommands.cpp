@@ -58,6 +58,7 @@ void TQuillon::UpdateActions() {
   UpdateCommentViewActions();
   UpdateConfigActions();
   UpdateMonitorFormActions();
+  UpdateOnlineActions();
 }
 
 void TQuillon::ScheduleActionUpdate() {
