@@ -105,17 +105,6 @@ class OnlineCommands : public FrameTest {
     return std::any_of(bodies.begin(), bodies.end(),
                        [&](const std::string& b) { return b.rfind(prefix, 0) == 0; });
   }
-  // The project holds the retentive settings its family needs to run.
-  static void FamilyRetentive() {
-    TPLCMem& m = *PLC->ProjectMem;
-    m.SetRetentiveMCount(256);
-    m.SetRetentiveSCount(128);
-    m.SetTimer001Count(50);
-    m.SetTimer01Count(64);
-    m.SetRetentiveC16Count(32);
-    m.SetRetentiveC32Count(8);
-    m.SetRetentiveRCount(128);
-  }
   // The next file dialog chooses path (typed into its name field, as a user
   // does, so that the last choice it keeps doesn't count).
   void ChooseFile(const QString& path) {
@@ -195,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(OnlineCommands, Rules, ::testing::ValuesIn(kRuleCases),
 // --- RUN and STOP ---
 
 TEST_F(OnlineCommands, RunWritesTheSystemDataThenRunsAndStopAsksFirst) {
-  FamilyRetentive();
+  command_test::SetFamilyRetentive();
   Run(form->ActionRun);
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back(), Str(4109));
@@ -218,7 +207,7 @@ TEST_F(OnlineCommands, RunWritesTheSystemDataThenRunsAndStopAsksFirst) {
 }
 
 TEST_F(OnlineCommands, ARunTheControllerRefusesForItsIdIsReported) {
-  FamilyRetentive();
+  command_test::SetFamilyRetentive();
   controller->refuseCommand = "1A";
   controller->refuseDigit = 6;
   controller->refusalsLeft = 1;
@@ -228,7 +217,7 @@ TEST_F(OnlineCommands, ARunTheControllerRefusesForItsIdIsReported) {
 }
 
 TEST_F(OnlineCommands, RunAnsweredNoSendsNothing) {
-  FamilyRetentive();
+  command_test::SetFamilyRetentive();
   answers = {QMessageBox::No};
   Run(form->ActionRun);
   EXPECT_EQ(boxes.back(), Str(4109));
