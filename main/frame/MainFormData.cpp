@@ -310,7 +310,7 @@ void TQuillon::CreateFormData() {
   CreateConfigActions();
   CreateMonitorFormActions();
   CreateViewActions();
-  CreateOnlineActions();
+  CreateControllerActions();
   CreateHelpActions(*this);
 
   // A tool bar without buttons would show as an empty grip.

@@ -538,8 +538,8 @@ class TQuillon : public QMainWindow {
   // entry to the module-code block while the block has room.
   void ProcAddModulExecute(const AnsiString& name);
 
-  // --- Online controller commands of the PLC menu and the tools menu (OnlineCommands.cpp) ---
-  QMenu *MMPLC = nullptr, *MMTool = nullptr;
+  // --- Controller commands of the PLC menu and the tools menu (ControllerCommands.cpp) ---
+  QMenu* MMTool = nullptr;
   QAction *ActionRun = nullptr, *ActionStop = nullptr, *ActionClearPLC = nullptr,
           *ActionSetupCalendar = nullptr, *ActionReadRegToFile = nullptr, *ActionReadFileToReg = nullptr;
   QAction* ActionCRC16Gen = nullptr;
@@ -550,9 +550,9 @@ class TQuillon : public QMainWindow {
   QAction *ActionRunEditMode = nullptr, *ActionRunEditCR = nullptr, *ActionRunEditEsc = nullptr;
   // The PC's date and time as the calendar dialog takes it (tests fix it).
   std::function<QDateTime()> PCNow;
-  void CreateOnlineActions();
+  void CreateControllerActions();
   // The Update handlers of those actions (one table of rules).
-  void UpdateOnlineActions();
+  void UpdateControllerActions();
   void ActionRunExecute();
   void ActionStopExecute();
   void ActionClearPLCExecute();

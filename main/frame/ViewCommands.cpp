@@ -58,7 +58,7 @@ void TQuillon::UpdateActions() {
   UpdateCommentViewActions();
   UpdateConfigActions();
   UpdateMonitorFormActions();
-  UpdateOnlineActions();
+  UpdateControllerActions();
 }
 
 void TQuillon::ScheduleActionUpdate() {

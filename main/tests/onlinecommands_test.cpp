@@ -117,7 +117,7 @@ class OnlineCommands : public FrameTest {
     });
   }
   void Run(QAction* action) {
-    form->UpdateOnlineActions();
+    form->UpdateControllerActions();
     ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();
     action->trigger();
   }
@@ -169,7 +169,7 @@ TEST_P(Rules, FollowTheLinkAndTheControllerStatus) {
   PLC->StatusBytes[1] = c.calendar ? 0x40 : 0;
   PLC->ProjectMem->OSVersion = c.imageOS;
   form->LinkState = c.linkState;
-  form->UpdateOnlineActions();
+  form->UpdateControllerActions();
   QAction* actions[] = {form->ActionRun, form->ActionStop, form->ActionClearPLC, form->ActionSetupCalendar,
                         form->ActionReadRegToFile};
   for (size_t i = 0; i < std::size(actions); ++i)
@@ -265,7 +265,7 @@ TEST_F(OnlineCommands, EditingARunningControllerAsksHowAndWarnsOnceWhileTheBoxSt
 
 TEST_F(OnlineCommands, TheBlockCommandsNeedTheOptionAndAnOpenBlock) {
   form->LinkState = 2;
-  form->UpdateOnlineActions();
+  form->UpdateControllerActions();
   EXPECT_TRUE(form->ActionRunEditMode->isEnabled());
   EXPECT_FALSE(form->ActionRunEditMode->isChecked());
   EXPECT_FALSE(form->ActionRunEditCR->isEnabled());
@@ -273,7 +273,7 @@ TEST_F(OnlineCommands, TheBlockCommandsNeedTheOptionAndAnOpenBlock) {
   EXPECT_TRUE(form->ActionRunEditMode->isChecked());
   EXPECT_FALSE(form->ActionRunEditCR->isEnabled());
   PLC->RunEditEntered = PLC->RunEditPending = true;
-  form->UpdateOnlineActions();
+  form->UpdateControllerActions();
   EXPECT_TRUE(form->ActionRunEditCR->isEnabled());
   EXPECT_TRUE(form->ActionRunEditEsc->isEnabled());
   EXPECT_EQ(form->ActionRunEditCR->shortcut(), QKeySequence("Ctrl+W"));
@@ -284,7 +284,7 @@ TEST_F(OnlineCommands, TheBlockCommandsNeedTheOptionAndAnOpenBlock) {
   EXPECT_FALSE(form->ActionRunEditCR->isEnabled());
   // An older controller has no RUN-mode editing.
   PLC->SetCPUType(0x3FF);
-  form->UpdateOnlineActions();
+  form->UpdateControllerActions();
   EXPECT_FALSE(form->ActionRunEditMode->isEnabled());
 }
 
@@ -358,7 +358,7 @@ TEST_F(FlashWrite, TheCommandShowsAndEnablesByCpu) {
   for (const Row r : {Row{1279, false, false}, Row{1280, true, true}, Row{1327, true, true},
                       Row{1328, true, false}, Row{1359, true, false}, Row{1360, false, false}}) {
     PLC->SetCPUType(r.cpu);
-    form->UpdateOnlineActions();
+    form->UpdateControllerActions();
     EXPECT_EQ(form->ActionFlashWrite->isVisible(), r.visible) << r.cpu;
     EXPECT_EQ(form->ActionFlashWrite->isEnabled(), r.enabled) << r.cpu;
   }
@@ -369,19 +369,19 @@ TEST_F(FlashWrite, TheCommandShowsAndEnablesByCpu) {
 TEST_F(OnlineCommands, PortCommandsFollowTheControllerOrTheOemPortList) {
   form->LinkState = 2;
   PLC->ProjectMem->OSVersion = 0x500;
-  form->UpdateOnlineActions();
+  form->UpdateControllerActions();
   QAction* ports[] = {form->ActionSetupPort0, form->ActionSetupPort1, form->ActionSetupPort2,
                       form->ActionSetupPort3, form->ActionSetupPort4};
   for (int port = 0; port < 5; ++port) EXPECT_EQ(ports[port]->isEnabled(), PLC->HasCommPort(port)) << port;
   EXPECT_EQ(form->ActionSetUpPort2H->isEnabled(), PLC->HasCommPort(2));
   form->Naming.PortEnabled[0] = false;
-  form->UpdateOnlineActions();
+  form->UpdateControllerActions();
   EXPECT_FALSE(form->ActionSetupPort0->isEnabled());
   // An OEM configuration with its own port defaults decides alone.
   TOemNaming& oem = form->Naming.Oem;
   oem.Active = oem.NewPortDefaults = true;
   for (int port = 0; port < 5; ++port) oem.PortEnabled[port] = port == 3;
-  form->UpdateOnlineActions();
+  form->UpdateControllerActions();
   for (int port = 0; port < 5; ++port) EXPECT_EQ(ports[port]->isEnabled(), port == 3) << port;
   oem.Active = false;
 }
@@ -389,7 +389,7 @@ TEST_F(OnlineCommands, PortCommandsFollowTheControllerOrTheOemPortList) {
 TEST_F(OnlineCommands, TheProtocolCommandNeedsCpu880) {
   for (const auto& [cpu, want] : {std::pair{uint16_t(879), false}, std::pair{uint16_t(880), true}}) {
     PLC->SetCPUType(cpu);
-    form->UpdateOnlineActions();
+    form->UpdateControllerActions();
     EXPECT_EQ(form->ActionSetProtocol->isEnabled(), want) << cpu;
   }
 }

@@ -162,12 +162,10 @@ void FreeForm(Form*& form) {
 
 }  // namespace
 
-void TQuillon::CreateOnlineActions() {
-  MMPLC = new QMenu("PLC", this);
-  MMPLC->setObjectName("MMPLC");
+void TQuillon::CreateControllerActions() {
+  PlcMenu()->addSeparator();
   MMTool = new QMenu(QString::fromUtf8("工具"), this);
   MMTool->setObjectName("MMTool");
-  menuBar()->insertMenu(MMHelp->menuAction(), MMPLC);
   menuBar()->insertMenu(MMHelp->menuAction(), MMTool);
 
   ActionRun = MakeAction(this, "执行", "ActionRun", "F9");
@@ -225,7 +223,7 @@ void TQuillon::CreateOnlineActions() {
   connect(ActionReadFileToReg, &QAction::triggered, this, &TQuillon::ActionReadFileToRegExecute);
   connect(ActionCRC16Gen, &QAction::triggered, this, &TQuillon::ActionCRC16GenExecute);
   for (QMenu* menu : {MMPLC, MMTool})
-    connect(menu, &QMenu::aboutToShow, this, &TQuillon::UpdateOnlineActions);
+    connect(menu, &QMenu::aboutToShow, this, &TQuillon::UpdateControllerActions);
   if (!PCNow) PCNow = [] { return QDateTime::currentDateTime(); };
   RegFileDialog(*this, "SaveDialogReg", "储存缓存器备份文件", true);
   RegFileDialog(*this, "OpenDialogReg", "开启缓存器备份文件", false);
@@ -238,10 +236,10 @@ void TQuillon::CreateOnlineActions() {
     FreeForm(FormRunEditWarn);
     FreeForm(FormFlashWrite);
   });
-  UpdateOnlineActions();
+  UpdateControllerActions();
 }
 
-void TQuillon::UpdateOnlineActions() {
+void TQuillon::UpdateControllerActions() {
   if (ActionRun == nullptr) return;  // not made yet
   const OnlineState s = StateOf(*this);
   for (const UpdateRule& rule : kRules) (this->*rule.action)->setEnabled(rule.enabled(s));
@@ -394,13 +392,13 @@ void TQuillon::ActionSetProtocolExecute() {
 
 void TQuillon::ActionRunEditModeExecute() {
   if (!PLC->CheckRunEditDone()) {
-    UpdateOnlineActions();
+    UpdateControllerActions();
     return;
   }
   EditConfig.SetRunEditMode(EditConfig.RunEditMode == 0);
   if (EditConfig.RunEditMode == 0) PLC->RunEditEntered = false;
   SectionList().ReloadAll();
-  UpdateOnlineActions();
+  UpdateControllerActions();
 }
 
 void TQuillon::ActionFlashWriteExecute() {
