@@ -62,9 +62,6 @@ const ContractCase kCases[] = {
   {"StpNotAStep",   4, 0x400, {0xFC84, 0x0000, 0xC100}, false},
   // A TR branch whose first element is an empty run.
   {"TrBranchOpen",  4, 0x400, {0x4000, 0xC400, 0x8001, 0xC100, 0x6400, 0x9FE2, 0xC101}, false},
-  // Blocks joined by an ORLD whose row leaves a row of passing lines: written without
-  // that row, X5 would join before the coil (Y0 on with X5 on and X0 off).
-  {"OrLdAfterOutput", 4, 0x400, {0x4000, 0xC100, 0x6005, 0x8004, 0xE443, 0x8006}, false},
   // A TR branch drawn below a row of passing lines: the layout record keeps that row.
   {"TrBranchLower", 4, 0x400, {0x4000, 0xC400, 0x8001, 0xC100, 0x6400, 0xEE81, 0x8002, 0xC101}, true},
 };
@@ -121,26 +118,55 @@ TEST(Contract, DecodedNetworksCompileBackOrAreRefused) {
 // and the network written without it would say something else.
 TEST(Contract, RowsTheDecoderDrewToPassLinesAreKept) {
   SetLadSysPara(0, 4, 0x400, 0);
-  Drawing drawn = Decode({0x4000, 0xC100, 0x6005, 0x8004, 0xE443, 0x8006});
+  Drawing drawn = Decode({0x4000, 0x6005, 0x8004, 0xE443, 0xC100});
   ASSERT_EQ(drawn.error, 0);
-  ASSERT_EQ(drawn.count, 4);
+  ASSERT_EQ(drawn.count, 3);
   ASSERT_TRUE(IsPassingRow(drawn.rows[1]));
   EXPECT_TRUE(drawn.rows[1].layoutMarks & rmDrawnPassing);
-  for (int r : {0, 2, 3}) EXPECT_EQ(drawn.rows[r].layoutMarks, 0) << "row " << r;
+  for (int r : {0, 2}) EXPECT_EQ(drawn.rows[r].layoutMarks, 0) << "row " << r;
   Drawing edited = drawn;
-  EXPECT_EQ(Encode(edited).error, teRedrawnOtherwise);
+  const Compiled kept = Encode(edited);
+  ASSERT_EQ(kept.error, 0);
+  const Drawing again = Decode(kept.words);
+  ASSERT_EQ(again.count, 3) << Hex(kept.words);
+  EXPECT_TRUE(IsPassingRow(again.rows[1]));
 
   // The same rows as the editor would hold them after inserting row 1.
   Drawing inserted = drawn;
   inserted.rows[1].layoutMarks = 0;
   EXPECT_EQ(Encode(inserted).error, 0);
-  EXPECT_EQ(inserted.count, 4);
+  EXPECT_EQ(inserted.count, 3);
 
   // A row inserted by the edit export carries no mark, whatever row it was made from.
   Drawing parallel = Decode({0x4000, 0xA001, 0xC100});
   parallel.rows[1].layoutMarks = rmDrawnPassing;
   ASSERT_EQ(GetLadRowExp(parallel.rows, parallel.count, 1), 0);
   EXPECT_EQ(parallel.rows[1].layoutMarks, 0);
+}
+
+// A block that an ORLD joins after an output ORs with the whole chain the output read,
+// which a drawing can only show joining behind the output's tap: drawn into the coil
+// column or ahead of the tap, the output would read the OR. Such networks are not drawn.
+TEST(Contract, BlocksOredAfterAnOutputAreNotDrawn) {
+  struct Case {
+    const char* name;
+    uint8_t model;
+    uint16_t os;
+    std::vector<uint16_t> words;
+  };
+  const Case cases[] = {
+      {"OrLdAfterOutput", 4, 0x400, {0x4000, 0xC100, 0x6005, 0x8004, 0xE443, 0x8006}},
+      {"OrLdAfterBoxChainCoil", 3, 0x000, {0x4D2B, 0xFF7F, 0x0003, 0x0000, 0x4086, 0x8686, 0x8686, 0x862C,
+                                           0x8686, 0x8686, 0x8686, 0x8686, 0x00FF, 0x7EEC, 0xE446, 0x8088,
+                                           0x0001, 0x8888, 0x8888, 0x8888, 0x8888, 0x8888}},
+  };
+  for (const Case& c : cases) {
+    SetLadSysPara(0, c.model, c.os, 0);
+    EXPECT_EQ(Decode(c.words).error, teJoinColumn) << c.name;
+  }
+  // Joined before the output, the same block is drawn.
+  SetLadSysPara(0, 4, 0x400, 0);
+  EXPECT_EQ(Decode({0x4000, 0x6005, 0x8004, 0xE443, 0xC100, 0x8006}).error, 0);
 }
 
 // Elements, special boxes and labels are drawn only from the words the compiler writes

@@ -15,6 +15,7 @@
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 #include "monitor/TFormDockStatusPage.h"
+#include "monitor/TFormDockSysCdMoniPage.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
 
@@ -54,17 +55,6 @@ class WaitCursor {
 // The engine of the editor window's selected unit; null without one.
 TTvSectionEdit* EditOf(TFormLadderEdit* window) { return window != nullptr ? window->CurEdit : nullptr; }
 
-// Sets or clears the block mark, recomputes the sums and sends the word to a
-// connected controller.
-void SetBlockCompleteMark(bool set) {
-  TPLCMem& m = *PLC->ProjectMem;
-  m.Image[kBlockMarkByte] = set ? uint8_t(m.Image[kBlockMarkByte] | kBlockCompleteMark)
-                                : uint8_t(m.Image[kBlockMarkByte] & ~kBlockCompleteMark);
-  m.UpdateChecksums(false);
-  ModelLink& link = *PLC->Host().link;
-  if (link.Connected()) link.WriteProgramWord(kBlockMarkWord);
-}
-
 int CodeNetCount(const TTvSection& unit) {
   int n = 0;
   for (const auto& net : unit.Nets) n += net->Length > 0;
@@ -87,6 +77,15 @@ size_t MarkBlockFrom(TTvSection& unit, size_t first) {
 }
 
 }  // namespace
+
+void TQuillon::SetBlockCompleteMark(bool set) {
+  TPLCMem& m = *PLC->ProjectMem;
+  m.Image[kBlockMarkByte] = set ? uint8_t(m.Image[kBlockMarkByte] | kBlockCompleteMark)
+                                : uint8_t(m.Image[kBlockMarkByte] & ~kBlockCompleteMark);
+  m.UpdateChecksums(false);
+  ModelLink& link = *PLC->Host().link;
+  if (link.Connected()) link.WriteProgramWord(kBlockMarkWord);
+}
 
 TTvSectionList& TQuillon::SectionList() {
   if (!sectionList_) {
@@ -168,6 +167,10 @@ void TQuillon::ActionDeleteExecute() {
   // In the status page window's grid Delete removes the item of the cursor's cell.
   if (FormDockStatusPage && FormDockStatusPage->StringGrid->hasFocus()) {
     FormDockStatusPage->GridKeyPress('.');
+    return;
+  }
+  if (FormDockSysCdMoniPage && FormDockSysCdMoniPage->StringGrid->hasFocus()) {
+    FormDockSysCdMoniPage->GridKeyPress('.');
     return;
   }
   TTvSectionList& list = SectionList();

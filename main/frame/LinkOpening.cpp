@@ -87,6 +87,7 @@ bool TQuillon::EstablishLink(const LinkIniInf& profile, bool& dialBackUsed) {
   if (OpenLink(profile)) return true;
   if (Gauge) Gauge->hide();
   ErrorBox(kOpenFailedText, kReadCaption);
+  PLC->ReportLinkOutcome();
   SetLinkState(0);
   return false;
 }
@@ -112,6 +113,7 @@ bool RunTransfer(TQuillon& form, const LinkIniInf& profile, Start start) {
 void EndCancelled(TQuillon& form) {
   if (form.TimerClock) form.TimerClock->stop();
   if (form.Gauge) form.Gauge->hide();
+  PLC->ReportLinkOutcome();
   PLC->CloseLink();
 }
 

@@ -31,7 +31,7 @@ namespace {
 constexpr int kDesignedLeft = 459, kDesignedTop = 233, kDesignedWidth = 664, kDesignedHeight = 484;
 constexpr int kStatusImages = 13;
 constexpr int kMenuImages = 99;
-constexpr int kStatusPanels = 12;  // panels 0-2 hold the status pictures
+constexpr int kStatusPanels = 18;  // panels 0-2 hold the status pictures; the link writes up to 17
 
 // The project's list menus: a submenu per list, each list after its anchor.
 struct ListMenu {
@@ -52,6 +52,7 @@ constexpr ListMenu kListMenus[] = {
   {"URegTab",     6016, nullptr,       "MMURegSeparator",       "PMURegTabSeparator"},
   {"MLinkTab",    6017, nullptr,       "MMMLinkSeparator",      "PMMLinkTabSeparator"},
   {"StatusPage",  0,    "监视页",     "MMStatusSeparator",     "PMStatusSeparator"},
+  {"SysCdMoniPage", 0,  "系统诊断页", "MMSysCdMoniSeparator",  "PMSysCdMoniSeparator"},
 };
 // clang-format on
 constexpr size_t kFirstTableMenu = 2, kEndTableMenus = 9;
@@ -211,8 +212,7 @@ void TQuillon::CreateFormData() {
   MMAbout = AddAction(MMHelp, QString::fromUtf8("关于 ..."), "MMAbout");
   connect(MMTech, &QAction::triggered, this, &TQuillon::MMTechClick);
   // Commands whose handlers are not part of the form yet stay greyed.
-  for (QAction* pending : {ActionOpenFromPLC, ActionSaveAsToPLC, MMRegHelp, MMAbout})
-    pending->setEnabled(false);
+  for (QAction* pending : {MMRegHelp, MMAbout}) pending->setEnabled(false);
 
   ToolBarFile = ToolBar(this, QString::fromUtf8("档案"), "ToolBarFile");
   ToolBarView = ToolBar(this, QString::fromUtf8("检视"), "ToolBarView");
@@ -302,13 +302,17 @@ void TQuillon::CreateFormData() {
 
   CreateCommandActions();
   CreateStatusPageActions();
+  CreateDiagnosisPageActions();
   CreateExchangeActions();
   CreateNetworkFileActions();
   CreateEditActions();
+  CreateBlockLockActions();
   CreateLadderActions();
   CreateCommentViewActions();
   CreateConfigActions();
   CreateMonitorFormActions();
+  CreateOnlineActions();
+  CreateSimulationActions();
   CreateViewActions();
   CreateControllerActions();
   CreateHelpActions(*this);

@@ -207,6 +207,8 @@ LinkTransports& MainFormHost::Transports() {
     transports_ = std::make_unique<LinkTransports>(form_.Comm, form_.ServerSocket1);
     // What the controller sends reaches the central PLC object.
     transports_->SetReceiver([](const uint8_t* bytes, int count) { return PLC->RecvData(bytes, count); });
+    // A TCP client's socket error is shown as the socket tells it.
+    transports_->SetErrorReporter([](const QString& text) { ShowPlainMessage(ToGbk(text)); });
   }
   return *transports_;
 }
@@ -215,11 +217,12 @@ ModelHost MainFormHost::Host() {
   if (!timers_) {
     timers_ = std::make_unique<FormLinkTimers>(form_.TimerClock, form_.TimerCheckRunFlag,
                                                form_.TimerClockSimu, clock_);
-    // The clock drives the link while the form is online (link states 2-6).
+    // The clock drives the link while the form is online (link states 2-6);
+    // the run-flag check reads the controller's error register after a RUN.
     if (form_.TimerClock)
-      QObject::connect(form_.TimerClock, &QTimer::timeout, &form_, [this] {
-        if (form_.LinkState >= 2 && form_.LinkState <= 6) PLC->OnClockTick();
-      });
+      QObject::connect(form_.TimerClock, &QTimer::timeout, &form_, &TQuillon::TimerClockTimer);
+    if (form_.TimerCheckRunFlag)
+      QObject::connect(form_.TimerCheckRunFlag, &QTimer::timeout, &form_, &TQuillon::TimerCheckRunFlagTimer);
     // The simulation timer runs one simulated scan per tick.
     if (form_.TimerClockSimu)
       QObject::connect(form_.TimerClockSimu, &QTimer::timeout, &form_, [] {

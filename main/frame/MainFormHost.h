@@ -80,6 +80,17 @@ class MainFormHost : public ModelNotices,
   void MonitorRoundDone() override;
   // The area label of the block job's progress window.
   void ShowProgressLabel(const AnsiString& text) override;
+  // The system-backup window's area and hint labels; the comparisons'
+  // progress window, summary, report and register list (main/link/CompareHost.cpp).
+  bool SysBackAreaEnabled(SysBackArea area) const override;
+  void ShowSysBackHint(SysBackArea area, const AnsiString& text) override;
+  void ShowCompareProgress(int captionId) override;
+  void SetCompareProgress(int position) override;
+  bool CompareCancelled() const override;
+  void CloseCompareProgress() override;
+  void ShowCompareSummary(const std::vector<AnsiString>& counts,
+                          const std::vector<AnsiString>& lines) override;
+  void ShowRegisterDiffs(const std::vector<AnsiString>& lines) override;
 
   // The RUN guard's dialogs: TFormRunEditMode's choice, and TFormRunEditWarn
   // shown again only while its box "not again" was cleared.

@@ -5,6 +5,7 @@
 #include "frame/TQuillon.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
+#include "monitor/TFormDockSysCdMoniPage.h"
 #include "tables/TFormTableConfig.h"
 
 void MainWindowViews::RefreshTables() { form_.RefreshTables(); }
@@ -26,13 +27,16 @@ void MainWindowViews::ReloadEditors() { form_.SectionList().ReloadAll(); }
 
 void MainWindowViews::RunAutoSave() { form_.TimerAutoSaveTimer(); }
 
-// Diagnosis pages have no window of their own yet.
 void MainWindowViews::DeletePage(bool diagnosis, const AnsiString& name) {
   if (!diagnosis && FormDockStatusPage) FormDockStatusPage->DeletePage(name);
+  if (diagnosis && FormDockSysCdMoniPage) FormDockSysCdMoniPage->DeletePage(name);
 }
 
 void MainWindowViews::RefreshPages(bool diagnosis) {
-  if (!diagnosis) form_.RefreshStatusPages();
+  if (diagnosis)
+    form_.RefreshDiagPages();
+  else
+    form_.RefreshStatusPages();
 }
 
 void MainWindowViews::RefreshCommentPage() {

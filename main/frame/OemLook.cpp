@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 
 #include "frame/FrameIcons.h"
 #include "frame/PlainMessage.h"
@@ -12,6 +13,7 @@
 #include "frame/core/ModuleDatabase.h"
 #include "frame/core/OemFiles.h"
 #include "hardware/TFormSelModelIO.h"
+#include "link/TFormSchPLCSer.h"
 #include "platform/Paths.h"
 #include "platform/QtGbk.h"
 
@@ -88,7 +90,10 @@ void TQuillon::ApplyOemLook() {
   if (oem.SeriesVke.Get().rfind("NO", 0) == 0) {
     MMCodeSize->menuAction()->setVisible(false);
     for (QAction* item : {N8K13K1, N13K8K1, N13K20K1}) item->setVisible(false);
+    if (FormSchPLCSer) FormSchPLCSer->RadioButtonVke->hide();
   }
+  if (FormSchPLCSer && !oem.SeriesVks.Empty())
+    FormSchPLCSer->RadioButtonVks->setText(FromGbk(oem.SeriesVks.Get()));
   if (!oem.RegHelp) MMRegHelp->setVisible(false);
   if (!oem.FunHelp) MMFunHelp->setVisible(false);
   GreyEmptyMenu(MMProject);

@@ -13,6 +13,7 @@
 #include "frame/dock/TDockPanel.h"
 #include "model/TTvPLC.h"
 #include "monitor/TFormDockStatusPage.h"
+#include "monitor/TFormDockSysCdMoniPage.h"
 #include "platform/QtGbk.h"
 #include "tvutil/RecentList.h"
 
@@ -175,6 +176,20 @@ void TQuillon::RebuildStatusPageMenus() {
   }
   RebuildList(this, "MMStatusSeparator", entries, OpenPageItem);
   RebuildList(this, "PMStatusSeparator", entries, OpenPageItem);
+}
+
+static void OpenDiagPageItem(TQuillon& form, QAction* item) {
+  form.SysCdMoniPageExecute(item->data().toByteArray().toStdString());
+}
+
+void TQuillon::RefreshDiagPages() {
+  std::vector<ListEntry> entries;
+  if (FormDockSysCdMoniPage) {
+    const TTvPageList<TTvSysCdMoniPage>& pages = FormDockSysCdMoniPage->Pages;
+    for (int i = 0; i < pages.Count(); ++i) entries.push_back({pages.Name(i), kPagePicture});
+  }
+  RebuildList(this, "MMSysCdMoniSeparator", entries, OpenDiagPageItem);
+  RebuildList(this, "PMSysCdMoniSeparator", entries, OpenDiagPageItem);
 }
 
 void TQuillon::RefreshStatusPages() {

@@ -9,10 +9,12 @@
 #include "editor/dialogs/TFormListItem.h"
 #include "editor/dialogs/TFormMessageBox.h"
 #include "editor/dialogs/TFormPassword.h"
+#include "editor/dialogs/TFormPasswordE.h"
 #include "editor/dialogs/TFormPwd.h"
 #include "frame/HelpForms.h"
 #include "frame/TFormDataView.h"
 #include "frame/TFormDockProjView.h"
+#include "frame/TFormPLCSysBackSet.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/TFormSetDocInLad.h"
 #include "frame/TTabSelForm.h"
@@ -20,12 +22,21 @@
 #include "hardware/TFormPowCalcu.h"
 #include "hardware/TFormSelModelIO.h"
 #include "hardware/TFormSetModul.h"
+#include "link/TFormCmpPLCMsg.h"
+#include "link/TFormCmpPLCReport.h"
 #include "link/TFormDebugLink.h"
 #include "link/TFormLinkAdvance.h"
+#include "link/TFormPLCSysBack.h"
+#include "link/TFormProgressBar.h"
 #include "link/TFormRunEditMode.h"
 #include "link/TFormRunEditWarn.h"
+#include "link/TFormSchPLCSer.h"
+#include "link/TFormSimuScanMode.h"
+#include "monitor/TFormDockBrkMsg.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
+#include "monitor/TFormDockSysCdMoniPage.h"
+#include "monitor/TFormSetBrkValue.h"
 #include "tables/TFormASCIIPOut.h"
 
 // clang-format off
@@ -61,16 +72,18 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormReplace", CreateStartupForm<TFormReplace, &FormReplace>, FreeStartupForm<TFormReplace, &FormReplace>},
   {"TFormrReplaceCheck", CreateStartupForm<TFormrReplaceCheck, &FormrReplaceCheck>, FreeStartupForm<TFormrReplaceCheck, &FormrReplaceCheck>},
   {"TFormDial", nullptr, nullptr},
-  {"TFormProgressBar", nullptr, nullptr},
+  {"TFormProgressBar", CreateStartupForm<TFormProgressBar, &FormProgressBar>,
+                      FreeStartupForm<TFormProgressBar, &FormProgressBar>},
   {"TFormSetBackDial", nullptr, nullptr},
-  {"TFormPLCSysBack", nullptr, nullptr},
-  {"TFormPLCSysBackSet", nullptr, nullptr},
+  {"TFormPLCSysBack", CreateStartupForm<TFormPLCSysBack, &FormPLCSysBack>, FreeStartupForm<TFormPLCSysBack, &FormPLCSysBack>},
+  {"TFormPLCSysBackSet", CreateStartupForm<TFormPLCSysBackSet, &FormPLCSysBackSet>, FreeStartupForm<TFormPLCSysBackSet, &FormPLCSysBackSet>},
   {"TFormPLCSysBackPsw", nullptr, nullptr},
   {"TFormPasswordB", nullptr, nullptr},
   {"TFormPasswordA", nullptr, nullptr},
   {"TFormFileDes", nullptr, nullptr},
   {"TTabSelForm", CreateStartupForm<TTabSelForm, &TabSelForm>, FreeStartupForm<TTabSelForm, &TabSelForm>},
-  {"TFormDockSysCdMoniPage", nullptr, nullptr},
+  {"TFormDockSysCdMoniPage", CreateStartupForm<TFormDockSysCdMoniPage, &FormDockSysCdMoniPage>,
+   FreeStartupForm<TFormDockSysCdMoniPage, &FormDockSysCdMoniPage>},
   {"TFormSelModelIO", CreateStartupForm<TFormSelModelIO, &FormSelModelIO>, FreeStartupForm<TFormSelModelIO, &FormSelModelIO>},
   {"TFormRunEditMode", CreateStartupForm<TFormRunEditMode, &FormRunEditMode>, FreeStartupForm<TFormRunEditMode, &FormRunEditMode>},
   {"TFormSetModul", CreateStartupForm<TFormSetModul, &FormSetModul>, FreeStartupForm<TFormSetModul, &FormSetModul>},
@@ -79,12 +92,12 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
                       FreeStartupForm<TFormLinkAdvance, &FormLinkAdvance>},
   {"TFormRunEditWarn", CreateStartupForm<TFormRunEditWarn, &FormRunEditWarn>, FreeStartupForm<TFormRunEditWarn, &FormRunEditWarn>},
   {"TFormRunWriteMode", nullptr, nullptr},
-  {"TFormSchPLCSer", nullptr, nullptr},
+  {"TFormSchPLCSer", CreateStartupForm<TFormSchPLCSer, &FormSchPLCSer>, FreeStartupForm<TFormSchPLCSer, &FormSchPLCSer>},
   {"TFormSchPLCSTs", nullptr, nullptr},
   {"TFormDebugLink", CreateStartupForm<TFormDebugLink, &FormDebugLink>, FreeStartupForm<TFormDebugLink, &FormDebugLink>},
   {"TFormZoomFun", CreateStartupForm<TFormZoomFun, &FormZoomFun>, FreeStartupForm<TFormZoomFun, &FormZoomFun>},
   {"TFormIOSel", CreateStartupForm<TFormIOSel, &FormIOSel>, FreeStartupForm<TFormIOSel, &FormIOSel>},
-  {"TFormCmpPLCMsg", nullptr, nullptr},
+  {"TFormCmpPLCMsg", CreateStartupForm<TFormCmpPLCMsg, &FormCmpPLCMsg>, FreeStartupForm<TFormCmpPLCMsg, &FormCmpPLCMsg>},
   {"TFormPrintRange", nullptr, nullptr},
   {"TFormPowCalcu", CreateStartupForm<TFormPowCalcu, &FormPowCalcu>, FreeStartupForm<TFormPowCalcu, &FormPowCalcu>},
   {"TFormPasswordD", nullptr, nullptr},
@@ -93,10 +106,11 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDataView", CreateStartupForm<TFormDataView, &FormDataView>, FreeStartupForm<TFormDataView, &FormDataView>},
   {"TFormFlashWrite", nullptr, nullptr},
   {"TFormAbout", nullptr, nullptr},
-  {"TFormSimuScanMode", nullptr, nullptr},
-  {"TFormSetBrkValue", nullptr, nullptr},
-  {"TFormDockBrkMsg", nullptr, nullptr},
-  {"TFormCmpPLCReport", nullptr, nullptr},
-  {"TFormPasswordE", nullptr, nullptr},
+  {"TFormSimuScanMode", CreateStartupForm<TFormSimuScanMode, &FormSimuScanMode>,
+                        FreeStartupForm<TFormSimuScanMode, &FormSimuScanMode>},
+  {"TFormSetBrkValue", CreateStartupForm<TFormSetBrkValue, &FormSetBrkValue>, FreeStartupForm<TFormSetBrkValue, &FormSetBrkValue>},
+  {"TFormDockBrkMsg", CreateStartupForm<TFormDockBrkMsg, &FormDockBrkMsg>, FreeStartupForm<TFormDockBrkMsg, &FormDockBrkMsg>},
+  {"TFormCmpPLCReport", CreateStartupForm<TFormCmpPLCReport, &FormCmpPLCReport>, FreeStartupForm<TFormCmpPLCReport, &FormCmpPLCReport>},
+  {"TFormPasswordE", CreateStartupForm<TFormPasswordE, &FormPasswordE>, FreeStartupForm<TFormPasswordE, &FormPasswordE>},
 };
 // clang-format on

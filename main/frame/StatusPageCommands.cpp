@@ -10,6 +10,7 @@
 #include "editor/dialogs/TFormInputName.h"
 #include "frame/CommandForms.h"
 #include "frame/ModalHook.h"
+#include "frame/PageCommands.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/TQuillon.h"
 #include "monitor/TFormDockStatusPage.h"
@@ -24,6 +25,8 @@ constexpr int kCaptionAddPage = 4131;  // "新增监视页"
 constexpr int kLabelPageName = 4132;   // "监视页名称"
 constexpr int kTextNameTaken = 4133;   // "监视页名称重复,请重新输入!"
 constexpr int kCaptionDelPage = 4098;  // "删除监视页"
+constexpr PageCommandTexts kTexts = {kNameProposal, kCaptionAddPage, kLabelPageName, kTextNameTaken,
+                                     kCaptionDelPage};
 
 QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
 
@@ -66,35 +69,14 @@ void TQuillon::UpdateStatusPageActions() {
 }
 
 void TQuillon::ActionAddStatusPageExecute() {
-  TFormDockStatusPage& pages = StatusPageForm();
-  TFormInputName& form = FormOf(FormInputName);
-  form.setWindowTitle(Text(kCaptionAddPage));
-  form.LabelName->setText(Text(kLabelPageName));
-  const AnsiString proposal = Format(LoadStr(kNameProposal).c_str(), StatusPageCount);
-  form.EditName->setText(FromGbk(pages.GetUniquePageName(proposal)));
-  for (;;) {
-    if (ExecModal(form) != QDialog::Accepted) break;
-    if (pages.AddPage(ToGbk(form.EditName->text()))) {
-      SetModified(true, kNoArea);
-      ShowDockForm(&pages);
-      pages.StringGrid->setFocus();
-      ++StatusPageCount;
-      break;
-    }
-    WarningBox(kTextNameTaken, kCaptionAddPage);
-  }
+  AddPageAsked(*this, StatusPageForm(), kTexts, StatusPageCount);
   RefreshStatusPages();
 }
 
 void TQuillon::ActionDelStatusPageExecute() {
   if (!FormDockStatusPage) return;
-  TFormSectionSeq& form = FormOf(FormSectionSeq);
-  form.Prepare(Text(kCaptionDelPage), false);
-  const TTvPageList<TTvStatusPage>& pages = FormDockStatusPage->Pages;
-  for (int i = 0; i < pages.Count(); ++i) form.AddItem(FromGbk(pages.Name(i)), pages.Page(i));
-  if (ExecModal(form) != QDialog::Accepted) return;
-  const int chosen = form.ItemIndex();
-  if (chosen >= 0) DeleteStatusPage(ToGbk(form.ListBoxItem->item(chosen)->text()));
+  const AnsiString name = ChoosePage(FormDockStatusPage->Pages, kCaptionDelPage);
+  if (!name.empty()) DeleteStatusPage(name);
 }
 
 void TQuillon::StatusPageExecute(const AnsiString& name) {

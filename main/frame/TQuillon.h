@@ -46,6 +46,7 @@ class TComm;
 class TDockPanel;
 class TFormDock;
 class TFormDockStatusPage;
+class TFormDockSysCdMoniPage;
 class TFont;
 class MainFormHost;
 class TFormFindEx;
@@ -260,9 +261,105 @@ class TQuillon : public QMainWindow {
   // Opens the link and downloads the project under the progress window.
   bool ConnectAndWrite(const LinkIniInf& profile);
 
-  // --- Steps of other parts of the main window ---
-  void GoOnlineWithProject();
-  void ReadProjectFromPLC(bool askFirst);
+  // --- Simulation run and the simulated controller's server (SimulationServer.cpp) ---
+  // Where libSimvane.so is loaded from; empty: the executable's folder.
+  AnsiString SimulatorDir;
+  // Starts a simulation: loads the library and copies the program in, resets
+  // the breaks, starts the simulator, applies a settings block loaded at
+  // start-up (once), offers to write the data tables and, with openServer and
+  // the server option on, opens the server link (failure: message 1117, the
+  // simulation runs on). False when the library can't be loaded.
+  bool StartSimulation(bool openServer);
+  // After OK in the settings dialog: scan counter 0, cold start, scan mode
+  // and target; closes the server link when switched off or the medium
+  // changed, opens it when on; stores the settings. False (nothing stored)
+  // when the server link can't be opened.
+  bool ApplySimuScanMode();
+  // The simulated controller's RUN flag, as RUN and STOP set it while simulating.
+  void SetSimulatedRun(bool run);
+  // The port the simulated controller's TCP server listens on; 0 when none.
+  uint16_t SimServerPort();
+  // The settings dialog's state into the settings block (to be written at exit).
+  void StoreSimSettings();
+  // The settings block's values into the settings dialog.
+  void ApplySimSettings();
+
+  // --- Simulation commands (SimulationCommands.cpp) ---
+  QAction *ActionSimuLad = nullptr, *ActionSimuRunPause = nullptr, *ActionSimuAddDelBrkPt = nullptr,
+          *ActionSimuSetBrkPt = nullptr, *ActionSimuBrkGoOn = nullptr, *ActionSimuBrkMsg = nullptr,
+          *ActionSimuLadStop = nullptr, *ActionSimuScanMode = nullptr;
+  // Makes the actions above in the PLC menu.
+  void CreateSimulationActions();
+  void UpdateSimulationActions();
+  void ActionSimuLadExecute();
+  void ActionSimuLadStopExecute();
+  // Alt+Space: continues after a break, else pauses or continues scanning
+  // (a counted run runs its scans and ends paused).
+  void ActionSimuRunPauseExecute();
+  // Toggles a position breakpoint at the active editor's current network.
+  void ActionSimuAddDelBrkPtExecute();
+  void ActionSimuSetBrkPtExecute();
+  void ActionSimuBrkGoOnExecute();
+  void ActionSimuBrkMsgExecute();
+  void ActionSimuScanModeExecute();
+
+  // --- The link's timers (LinkWatch.cpp) ---
+  // Every time-out period while online: the link's tick (the timer stops
+  // itself in link states 0 and 1); with "-DEBUG" the frame counters.
+  void TimerClockTimer();
+  // Once after a RUN: the controller's error register R4049 explained.
+  void TimerCheckRunFlagTimer();
+
+  // --- The connection manager (LinkManagerBinding.cpp) ---
+  // Made on first use, owned by the form.
+  class TFormLink& LinkForm();
+  // The manager, modal; true when it closed with OK.
+  bool AskLinkProfile();
+  // The manager's selected profile; nullptr when none.
+  const LinkIniInf* SelectedLinkProfile();
+
+  // --- The project and the controller (ProjectLink.cpp, OnlineCommands.cpp) ---
+  QMenu* MMPLC = nullptr;
+  // The PLC menu, made before the help menu on first use.
+  QMenu* PlcMenu();
+  QAction *ActionOnLine = nullptr, *ActionOffLine = nullptr;
+  void CreateOnlineActions();
+  // The Update handlers of the connect commands ("联机至PLC", "储存至PLC",
+  // "联机", "离线").
+  void UpdateOnlineActions();
+  // "联机至PLC": the matching project file and online, or the controller's
+  // whole program as a new project.
+  void ActionOpenFromPLCExecute();
+  // "储存至PLC": the project's program into the controller after its checks.
+  void ActionSaveAsToPLCExecute();
+  void ActionOnLineExecute();
+  // "离线": the controller's notes, then offline editing with the project kept.
+  void ActionOffLineExecute();
+  // Closes the project and, when it agreed, AskLinkAndReadProject.
+  bool OpenProjectFromPLC();
+  // The connection manager, then ReadProjectFromPLC; Cancel puts the link state back.
+  bool AskLinkAndReadProject();
+  // Reads the whole controller into a new project and shows it; false when
+  // nothing usable was read or the project was left offline.
+  bool ReadProjectFromPLC(bool offerConversion);
+  // Connects the open project: the controller's program is read and compared;
+  // another program is written only when the user agrees.
+  bool GoOnlineWithProject();
+  // WriteProjectToPLC in offline editing; otherwise "Error" and false.
+  bool SaveProjectToPLC();
+  // Downloads the project (asking for the profile when told); false when it
+  // was refused, cancelled or its last step failed.
+  bool WriteProjectToPLC(bool askProfile);
+  // Closes the link and keeps the project (link state 1); false when an open
+  // RUN-mode edit was not ended.
+  bool GoOfflineEditing();
+
+  // --- Steps of other parts of the main window (ProjectSteps.cpp until they land) ---
+  // Moves the image into the family of the target OS; false when refused.
+  bool ConvertLayoutFamily(uint16_t targetOS, uint16_t family);
+  void ActionPLSStatusExecute();
+  void ActionSetupStationNumExecute();
+  void ActionFlashExecute();
   bool ModemInit();
   void ModemShutdown();
   // Opens "Tech.htm" beside the program, else "Tech.txt" when that exists.
@@ -365,6 +462,9 @@ class TQuillon : public QMainWindow {
   // Writes the whole project to "TempB.qxm" beside the program; false after
   // message 1101 when it could not be written.
   bool SaveBlockWorkCopy();
+  // Sets or clears the block-complete mark of image byte 19, updates the
+  // sums and sends word 18 to a connected controller.
+  void SetBlockCompleteMark(bool set);
   void ActionUndoExecute();
   void ActionCutExecute();
   void ActionCopyExecute();
@@ -459,6 +559,19 @@ class TQuillon : public QMainWindow {
   // A page's menu item or tree node: the window shows that page.
   void StatusPageExecute(const AnsiString& name);
 
+  // --- Diagnosis pages (DiagnosisPageCommands.cpp) ---
+  QAction *ActionAddSysCdMoniPage = nullptr, *ActionDelSysCdMoniPage = nullptr;
+  int SysCdMoniPageCount = 1;  // numbers the names proposed for new pages
+  // The window of the diagnosis pages, made on first use when start-up hasn't.
+  TFormDockSysCdMoniPage& SysCdMoniPageForm();
+  void CreateDiagnosisPageActions();
+  void UpdateDiagnosisPageActions();
+  void ActionAddSysCdMoniPageExecute();
+  void ActionDelSysCdMoniPageExecute();
+  void SysCdMoniPageExecute(const AnsiString& name);
+  // The diagnosis-page menus again from the window's pages.
+  void RefreshDiagPages();
+
   // --- Import and export of comments and status pages (ExchangeCommands.cpp) ---
   QMenu *MMImport = nullptr, *MMExport = nullptr;
   QAction *ActionImport = nullptr, *ActionExport = nullptr;  // the submenus' own items
@@ -493,6 +606,31 @@ class TQuillon : public QMainWindow {
   bool ImportNetworks(TFormLadderEdit* editor, const AnsiString& file);
   void ActionExportLadExecute();
   void ActionImportLadExecute();
+  // Program blocks: the same files with the code enciphered.
+  QAction *ActionImportProgBlock = nullptr, *ActionExportProgBlock = nullptr;
+  QFileDialog *OpenDialogLBK = nullptr, *SaveDialogLBK = nullptr;
+  bool ExportProgBlock(TFormLadderEdit* editor, const AnsiString& file);
+  // The check pass (insert false) refuses the whole file, with its reason
+  // shown, before anything is inserted; the insert pass inserts the block
+  // at the editor's cursor. address is the cursor network's start.
+  bool ImportProgBlock(TFormLadderEdit* editor, const AnsiString& file, uint16_t address, bool insert);
+  void ActionExportProgBlockExecute();
+  void ActionImportProgBlockExecute();
+  void UpdateNetworkFileActions();
+  // The 12-character key of the enciphered block records of that kind,
+  // joined from its three pieces each time it is needed.
+  AnsiString BlockRuntimeKey(int kind) const;
+  // The bytes of a network or program-block file; false after 4362 (missing)
+  // or 4094 (unreadable).
+  bool ReadNetworkFileBytes(const AnsiString& file, std::vector<uint8_t>& bytes);
+
+  // --- Closing and opening protected blocks (BlockLockCommands.cpp) ---
+  QAction *ActionProgBlockClose = nullptr, *ActionProgBlockOpen = nullptr;
+  void CreateBlockLockActions();
+  void UpdateBlockLockActions();
+  void ActionProgBlockCloseExecute();
+  // Asks for the block's password unless it has none.
+  void ActionProgBlockOpenExecute();
   // Empties the records a loaded project kept for writing back.
   bool ClearKeptRecords();
 
@@ -578,6 +716,9 @@ class TQuillon : public QMainWindow {
   std::unique_ptr<class ActionUpdater> updater_;
   std::unique_ptr<class ModalFocusReturn> modalFocus_;
   void RebuildWindowMenu();
+  // Opens the server link of the settings dialog's chosen profile (1117 on failure).
+  bool OpenSimServer();
+  void CloseSimServer();
   std::unique_ptr<TTvSectionList> sectionList_;
   // The comment lists, made on first use.
   class TFormSectionQ* formSectionQ_ = nullptr;

@@ -52,12 +52,17 @@ void TQuillon::UpdateActions() {
   UpdateViewActions();
   UpdateCommandActions();
   UpdateStatusPageActions();
+  UpdateDiagnosisPageActions();
   UpdateExchangeActions();
   UpdateEditActions();
   UpdateLadderActions();
   UpdateCommentViewActions();
   UpdateConfigActions();
   UpdateMonitorFormActions();
+  UpdateNetworkFileActions();
+  UpdateBlockLockActions();
+  UpdateSimulationActions();
+  UpdateOnlineActions();
   UpdateControllerActions();
 }
 

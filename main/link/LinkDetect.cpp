@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <string>
 
+#include "link/KeptLineSettings.h"
 #include "link/TFormLink.h"
 #include "link/TFormProgressBar.h"
 #include "model/LinkFrame.h"
@@ -28,27 +29,6 @@ void SetLabel(QLabel* label, const AnsiString& text) {
 }
 
 AnsiString LabelText(const QLabel* label) { return ToGbk(label->text()); }
-
-// The settings a detection changes, kept to put back.
-struct LineSettings {
-  AnsiString port;
-  int32_t station, baud, parity, dataBits, stopBits;
-  explicit LineSettings(const LinkIniInf& p)
-      : port(p.Address),
-        station(p.Station),
-        baud(p.ValueA),
-        parity(p.ValueB),
-        dataBits(p.DataBits),
-        stopBits(p.StopBits) {}
-  void RestoreInto(LinkIniInf& p) const {
-    p.Address = port;
-    p.Station = station;
-    p.ValueA = baud;
-    p.ValueB = parity;
-    p.DataBits = dataBits;
-    p.StopBits = stopBits;
-  }
-};
 
 }  // namespace
 
@@ -88,15 +68,15 @@ void TFormLink::ShowProbeStatus(const LinkIniInf& p) {
 void TFormLink::AutoDetect(const ProbeSearch& search) {
   LinkIniInf* p = SelectedProfile();
   if (!p) return;
-  const LineSettings saved(*p);
+  const KeptLineSettings saved(*p);
   TFormProgressBar* bar = ProgressForm();
   bar->setWindowTitle(FromGbk(LoadStr(kCaption)));
   bar->Label2->clear();
   bar->Label3->clear();
   bar->ProgressBar->setValue(0);
-  bar->Cancelled = false;
+  bar->Closed = false;
   bar->show();
-  bar->Cancelled = false;
+  bar->Closed = false;
 
   if (!search.portDevice.empty()) p->Address = search.portDevice;
   TTvPLC& plc = host_.PLC();
@@ -106,7 +86,7 @@ void TFormLink::AutoDetect(const ProbeSearch& search) {
 
   const ProbePlan& plan = search.plan;
   const int tries = plan.Tries();
-  for (int i = 0; i < tries && !bar->Cancelled; ++i) {
+  for (int i = 0; i < tries && !bar->Closed; ++i) {
     bar->ProgressBar->setValue(i * 100 / tries);
     const ProbeTry t = plan.At(i);
     p->Station = t.station;
@@ -146,7 +126,7 @@ void TFormLink::AutoDetect(const ProbeSearch& search) {
     }
     break;
   }
-  if (!bar->Cancelled) {
+  if (!bar->Closed) {
     bar->ProgressBar->setValue(100);
     bar->close();
     WarningBox(kNotFound, kCaption);

@@ -12,11 +12,16 @@ LinkTransports::LinkTransports(TComm* comm, QTcpServer* server, QObject* parent)
   connect(&udp_, &QUdpSocket::readyRead, this, &LinkTransports::ReadDatagrams);
   connect(&client_, &QTcpSocket::readyRead, this, [this] {
     const QByteArray data = client_.readAll();
-    Hand(data.constData(), size_t(data.size()));
+    Hand(data.constData(), size_t(data.size()), kTcpPiece);
   });
   connect(&client_, &QTcpSocket::connected, this, [this] {
+    // Whatever the other end said before our first request is no reply.
+    client_.readAll();
     client_.write(clientPending_);
     clientPending_.clear();
+  });
+  connect(&client_, &QTcpSocket::errorOccurred, this, [this] {
+    if (errorReporter_) errorReporter_(client_.errorString());
   });
   if (server_) connect(server_, &QTcpServer::newConnection, this, &LinkTransports::AcceptClient);
 }
@@ -25,9 +30,9 @@ LinkTransports::~LinkTransports() {
   if (comm_) comm_->OnReceiveData = nullptr;
 }
 
-void LinkTransports::Hand(const char* bytes, size_t count) {
-  for (size_t at = 0; at < count; at += link_frame::kMaxFrame) {
-    QByteArray chunk(bytes + at, qsizetype(std::min(link_frame::kMaxFrame, count - at)));
+void LinkTransports::Hand(const char* bytes, size_t count, size_t piece) {
+  for (size_t at = 0; at < count; at += piece) {
+    QByteArray chunk(bytes + at, qsizetype(std::min(piece, count - at)));
     QMetaObject::invokeMethod(
         this,
         [this, chunk] {
@@ -41,19 +46,56 @@ void LinkTransports::ReadDatagrams() {
   while (udp_.hasPendingDatagrams()) {
     QByteArray datagram(qsizetype(std::max<qint64>(udp_.pendingDatagramSize(), 0)), 0);
     const qint64 n = udp_.readDatagram(datagram.data(), datagram.size());
-    if (n > 0) Hand(datagram.constData(), size_t(n));
+    if (n > 0 && size_t(n) <= kLargestDatagram) Hand(datagram.constData(), size_t(n), kLargestDatagram);
   }
 }
 
 void LinkTransports::AcceptClient() {
   while (QTcpSocket* c = server_->nextPendingConnection()) {
     serverClient_ = c;
-    connect(c, &QTcpSocket::readyRead, this, [this, c] {
-      const QByteArray data = c->readAll();
-      Hand(data.constData(), size_t(data.size()));
+    const uint64_t id = nextClient_++;
+    clients_[id] = {c, std::make_unique<FrameSplitter>()};
+    connect(c, &QTcpSocket::readyRead, this, [this, id] { ReadClient(id); });
+    connect(c, &QTcpSocket::disconnected, this, [this, id] {
+      const auto it = clients_.find(id);
+      if (it == clients_.end()) return;
+      if (it->second.socket) it->second.socket->deleteLater();
+      clients_.erase(it);
     });
-    connect(c, &QTcpSocket::disconnected, c, &QObject::deleteLater);
   }
+}
+
+void LinkTransports::ReadClient(uint64_t id) {
+  const auto it = clients_.find(id);
+  if (it == clients_.end() || !it->second.socket) return;
+  const QByteArray data = it->second.socket->readAll();
+  if (data.isEmpty()) return;
+  serverClient_ = it->second.socket;
+  it->second.frames->Feed(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()),
+                          [this, id](const uint8_t* frame, size_t length) {
+                            QByteArray whole(reinterpret_cast<const char*>(frame), qsizetype(length));
+                            QMetaObject::invokeMethod(
+                                this,
+                                [this, id, whole] {
+                                  if (!receiver_) return;
+                                  handing_ = id;
+                                  receiver_(reinterpret_cast<const uint8_t*>(whole.constData()),
+                                            int(whole.size()));
+                                  handing_ = 0;
+                                },
+                                Qt::QueuedConnection);
+                          });
+}
+
+bool LinkTransports::WriteTo(TLinkMedium medium, uint64_t target, const uint8_t* bytes, size_t count) {
+  if (medium != lmTCPServer || target == 0) return Write(medium, bytes, count);
+  const auto it = clients_.find(target);
+  if (it == clients_.end() || !it->second.socket) return false;
+  return it->second.socket->write(reinterpret_cast<const char*>(bytes), qint64(count)) == qint64(count);
+}
+
+uint16_t LinkTransports::ServerPort() const {
+  return server_ && server_->isListening() ? server_->serverPort() : 0;
 }
 
 bool LinkTransports::BindUdp() { return udp_.bind(endpoints.udpLocalAddress, endpoints.udpLocalPort); }
@@ -62,7 +104,9 @@ bool LinkTransports::Open(TLinkMedium medium) {
   switch (medium) {
     case lmSerial:
       if (!comm_) return false;
-      comm_->OnReceiveData = [this](QObject*, const char* bytes, uint16_t count) { Hand(bytes, count); };
+      comm_->OnReceiveData = [this](QObject*, const char* bytes, uint16_t count) {
+        Hand(bytes, count, link_frame::kMaxFrame);
+      };
       try {
         comm_->StartComm();
       } catch (const ECommsError&) {
@@ -103,7 +147,13 @@ void LinkTransports::Close(TLinkMedium medium) {
       clientPending_.clear();
       break;
     case lmTCPServer:
-      if (serverClient_) serverClient_->abort();
+      for (auto& [id, client] : clients_)
+        if (client.socket) {
+          client.socket->disconnect(this);
+          client.socket->abort();
+          client.socket->deleteLater();
+        }
+      clients_.clear();
       if (server_) server_->close();
       break;
     default:
@@ -125,7 +175,8 @@ bool LinkTransports::Write(TLinkMedium medium, const uint8_t* bytes, size_t coun
       if (client_.state() == QAbstractSocket::ConnectedState)
         return client_.write(data, qint64(count)) == qint64(count);
       if (client_.state() == QAbstractSocket::UnconnectedState) return false;
-      // Still connecting: the bytes go out once it is connected.
+      // Still connecting: the bytes go out once it is connected (the frame
+      // the link sends after the connection).
       clientPending_.append(data, qsizetype(count));
       return true;
     case lmTCPServer:

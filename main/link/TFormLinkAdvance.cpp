@@ -8,33 +8,15 @@
 
 #include "frame/NamedControls.h"
 #include "frame/TQuillon.h"
+#include "link/RangeEdit.h"
 #include "model/TTvPLC.h"
 
 TFormLinkAdvance* FormLinkAdvance = nullptr;
 
 namespace {
 
-struct Range {
-  int low, high;
-  bool Holds(int v) const { return v >= low && v <= high; }
-};
-constexpr Range kTimeOut = {1, 30};     // seconds
-constexpr Range kRetry = {1, 7};        // tries
-constexpr QRgb kInRange = 0x008000;     // colour value 0x8000, green
-constexpr QRgb kOutOfRange = 0xFF0000;  // colour value 255, red
-
-// The edit's text as a number; anything else counts as 0.
-int ValueOf(const QLineEdit* edit) {
-  bool ok = false;
-  const int v = edit->text().trimmed().toInt(&ok);
-  return ok ? v : 0;
-}
-
-void ColourByRange(QLineEdit* edit, Range range) {
-  QPalette p = edit->palette();
-  p.setColor(QPalette::Text, QColor(range.Holds(ValueOf(edit)) ? kInRange : kOutOfRange));
-  edit->setPalette(p);
-}
+constexpr EditRange kTimeOut = {1, 30};  // seconds
+constexpr EditRange kRetry = {1, 7};     // tries
 
 }  // namespace
 
@@ -92,8 +74,8 @@ void TFormLinkAdvance::EditTimeOutChange() { ColourByRange(EditTimeOut, kTimeOut
 void TFormLinkAdvance::EditRetryChange() { ColourByRange(EditRetry, kRetry); }
 
 void TFormLinkAdvance::BitBtnOKClick() {
-  const int timeOut = ValueOf(EditTimeOut);
-  const int retry = ValueOf(EditRetry);
+  const int timeOut = EditValue(EditTimeOut);
+  const int retry = EditValue(EditRetry);
   bool ok = true;
   if (!kTimeOut.Holds(timeOut)) {
     EditTimeOut->setFocus();

@@ -15,6 +15,7 @@
 #include "frame/TQuillon.h"
 #include "link/DialogButtons.h"
 #include "link/OemPortDefaults.h"
+#include "link/TFormLink.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
@@ -276,6 +277,13 @@ void TFormPortSetup::ReopenPcPort() {
   comm->SetByteSize(ComboBoxDataBit->currentIndex() == 1 ? TByteSize::_8 : TByteSize::_7);
   comm->SetStopBits(ComboBoxStopBit->currentIndex() == 1 ? TStopBits::_2 : TStopBits::_1);
   comm->StartComm();
+  // The connection manager's profile follows, so the next link opens alike.
+  LinkIniInf* profile = FormLink ? FormLink->SelectedProfile() : nullptr;
+  if (!profile) return;
+  profile->ValueA = ok ? baud : 9600;
+  profile->ValueB = std::max(parity, 0);
+  profile->DataBits = ComboBoxDataBit->currentIndex() == 1 ? 3 : 2;
+  profile->StopBits = ComboBoxStopBit->currentIndex() == 1 ? 2 : 0;
 }
 
 void TFormPortSetup::SaveTimings() {

@@ -38,14 +38,15 @@ TFormProgressBar::TFormProgressBar(QWidget* owner) : QDialog(owner) {
   column->addLayout(values);
   column->addWidget(BitBtnCancel, 0, Qt::AlignHCenter);
   setMinimumWidth(320);
+  setCursor(Qt::WaitCursor);
 }
 
 void TFormProgressBar::closeEvent(QCloseEvent* event) {
-  Cancelled = true;
+  Closed = true;
   QDialog::closeEvent(event);
 }
 
 void TFormProgressBar::hideEvent(QHideEvent* event) {
-  Cancelled = true;
+  Closed = true;
   QDialog::hideEvent(event);
 }

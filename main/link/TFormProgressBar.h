@@ -1,7 +1,8 @@
 #pragma once
-// TFormProgressBar: a progress window with four value labels and a cancel
-// button. Closing it in any way, by its button or by the program, sets
-// Cancelled; callers clear it before showing the window.
+// TFormProgressBar: a progress window with four value labels, a bar from 0
+// to 100 and a Cancel button, under the hourglass. Closing it in any way, by
+// its button or by the program, sets Closed; its users clear it before they
+// show the window without making it modal, and stop their work once it is set.
 #include <QDialog>
 
 class QLabel;
@@ -18,7 +19,7 @@ class TFormProgressBar : public QDialog {
   QLabel* Label3;
   QLabel* Label4;
   QPushButton* BitBtnCancel;
-  bool Cancelled = false;
+  bool Closed = false;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -69,6 +69,17 @@ int HexByteAt(const uint8_t* frame, size_t length, size_t at) {
   return high < 0 || low < 0 ? -1 : high << 4 | low;
 }
 
+bool ReplyWords(const uint8_t* frame, size_t length, size_t count, uint16_t* out) {
+  if (length < 9) return false;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = kReplyData + 4 * i;
+    const int high = HexByteAt(frame, length - 3, at), low = HexByteAt(frame, length - 3, at + 2);
+    if (high < 0 || low < 0) return false;
+    out[i] = uint16_t(high << 8 | low);
+  }
+  return true;
+}
+
 int ErrorDigitOf(const uint8_t* frame, size_t length) { return length > 5 ? HexDigit(frame[5]) : -1; }
 
 void FormatAccessWord(uint16_t access, char out[5]) {

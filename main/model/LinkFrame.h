@@ -36,6 +36,9 @@ bool CheckReply(const uint8_t* frame, size_t length);
 int HexByteAt(const uint8_t* frame, size_t length, size_t at);
 // The command a request carries or a reply echoes (bytes 3-4); -1 when absent.
 inline int FrameCommand(const uint8_t* frame, size_t length) { return HexByteAt(frame, length, 3); }
+// count words ("%04X" each) of a reply's data, before its checksum; false
+// when the frame holds fewer.
+bool ReplyWords(const uint8_t* frame, size_t length, size_t count, uint16_t* out);
 // The error digit of a reply (byte 5); -1 when absent or no hex digit.
 int ErrorDigitOf(const uint8_t* frame, size_t length);
 

@@ -5,6 +5,7 @@
 // the link drives. Until attached, the link runs on detached parts (ModelHost).
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/AnsiString.h"
 
@@ -38,6 +39,13 @@ class ModelTransport {
   // UDP: the socket's local port, remote host and remote port are assigned
   // their own values again, so it binds afresh.
   virtual void Rebind(TLinkMedium medium) = 0;
+  // The requester of the frame being handed in (the TCP server's client it
+  // came from); 0 for a medium with a single peer.
+  virtual uint64_t ReplyTarget(TLinkMedium) const { return 0; }
+  // Sends bytes to that requester; false when it is gone or can't take them.
+  virtual bool WriteTo(TLinkMedium medium, uint64_t, const uint8_t* bytes, size_t count) {
+    return Write(medium, bytes, count);
+  }
   // The modem line devices know this name.
   virtual bool HasModemLine(const AnsiString& name) const = 0;
   // Opens the line and, unless the main form waits for a call, dials its
@@ -76,6 +84,18 @@ class ModelWait {
   virtual void Pump(uint32_t maxMs) = 0;
 };
 
+// The areas of a system backup or restore, as the labels of its progress
+// window name them.
+enum class SysBackArea : uint8_t {
+  Ladder,
+  Bits,
+  SpecialBits,
+  Registers,
+  SpecialRegisters,
+  TimerCounter,
+  FileRegisters
+};
+
 // The forms and commands of the main window that the link drives.
 class ModelLinkForms {
  public:
@@ -103,6 +123,22 @@ class ModelLinkForms {
   virtual void SetGauge(bool, int) {}
   // The label of the progress window, while it is visible, shows this text.
   virtual void ShowProgressLabel(const AnsiString&) {}
+  // The system-backup window's label of an area is enabled: its stage runs.
+  virtual bool SysBackAreaEnabled(SysBackArea) const { return true; }
+  // While that window is visible, the hint label of an area shows this range.
+  virtual void ShowSysBackHint(SysBackArea, const AnsiString&) {}
+  // The comparisons' progress window (TFormProgressBar): shown with the
+  // caption of a string id, moved to a position (0-100), its cancel flag,
+  // closed.
+  virtual void ShowCompareProgress(int) {}
+  virtual void SetCompareProgress(int) {}
+  virtual bool CompareCancelled() const { return false; }
+  virtual void CloseCompareProgress() {}
+  // The program comparison's summary (its counts in the order of its rows)
+  // with the report's lines behind it, shown modally.
+  virtual void ShowCompareSummary(const std::vector<AnsiString>&, const std::vector<AnsiString>&) {}
+  // The register comparison's difference lines in the text view, shown modally.
+  virtual void ShowRegisterDiffs(const std::vector<AnsiString>&) {}
   // A monitoring round over every monitored element ended: the editors
   // repaint and a visible status page starts its refresh timer.
   virtual void MonitorRoundDone() {}

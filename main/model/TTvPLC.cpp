@@ -32,6 +32,7 @@ TTvPLC::TTvPLC()
       host_(CompleteHost({})) {
   ClearRunEditChange();
   InstallRegisterSteps();
+  InstallSysBackupSteps();
   InstallTransferSteps();
 }
 

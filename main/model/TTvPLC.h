@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/CompareImages.h"
 #include "model/EditorRecords.h"
 #include "model/ModelHost.h"
 #include "model/ModuleCatalog.h"
@@ -142,6 +143,8 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // the transport and forgets the medium.
   bool CloseLink();
   bool GoOffline();
+  // After a link that failed (LinkResult negative): message 4101.
+  void ReportLinkOutcome();
 
   // --- link side: frames out ---
   // Frames body (at most 2042 bytes) for StationNo into SendBuf and sends it;
@@ -440,6 +443,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool LockSubBlocks(uint16_t from, bool all, bool lock);
   // Locked and not the block's opener.
   bool IsNetLocked(const TTvNet& net) const;
+  // Kept by the ladder editor for its cursor network: it carries the
+  // block-start mark; it is locked.
+  bool CursorBlockStart = false, CursorBlockLocked = false;
   // Any network is: 0 a text network, 1 a block opener, 2 a block closer, 3 a text
   // beginning "LADSAVE:CLOSE", 4 locked, 5 an unlocked text beginning "SECT:".
   bool HasMarkerNet(int kind) const;
@@ -767,6 +773,51 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   int OnDialBackRead();
   int OnDialBackWritten();
   int OnDialBackDone();
+  // --- link side: system backup and restore ---
+  // The backup being restored holds D3072-D4095 (the backup file reader says).
+  bool SysBackupHasHighD = false;
+  // Runs the system backup / restore chain from a state: 19 the program
+  // download, 20-31 the data areas (even read into SysBackupTable, odd write
+  // from it); stages whose area the backup window leaves out are passed
+  // over; the chain ends with the job byte 10.
+  void ReadSysToFile(uint8_t state);
+  // The backup (from state 20) and the restore (transfer mode 6, from 19);
+  // false with no medium open.
+  bool StartReadSysToFile();
+  bool StartReadSysBeforeRestore();
+  void EndSysFile();
+  // The chain's steps by job 20-31.
+  int OnSysBitsRead();
+  int OnSysBitsWritten();
+  int OnSysSpecialBitsRead();
+  int OnSysSpecialBitsWritten();
+  int OnSysRegsRead();
+  int OnSysRegsWritten();
+  int OnSysSpecialRegsRead();
+  int OnSysSpecialRegsWritten();
+  int OnSysTCRead();
+  int OnSysTCWritten();
+  int OnSysFileRegsRead();
+  int OnSysFileRegsWritten();
+
+  // --- link side: comparisons with the controller ---
+  // The last program comparison, and the lines of the last register comparison.
+  plc_compare::CompareResult CompareResult;
+  std::vector<AnsiString> RegCompareLines;
+  // length bytes of program memory from start into buffer (64 KB, by image
+  // address), in blocks; false when a block went unanswered or was refused,
+  // or the user cancelled.
+  bool ReadPLCMemory(uint16_t cpuType, uint16_t start, uint8_t* buffer, uint32_t length);
+  // Compares the project with the controller's program in buffer (as read);
+  // shows the summary and report, or information 1061 when they agree.
+  void CompareLadderWithPLC(uint16_t cpuType, const uint8_t* buffer, uint32_t length, uint16_t start);
+  // Compares the controller's registers with those SysBackupTable holds from
+  // a register backup file, for the areas the backup window has enabled;
+  // false when the user cancelled or a read failed (no result then).
+  bool CompareRegistersWithPLC();
+  // The network lines of one part's records (section names from the model).
+  std::vector<AnsiString> NetDiffLines(const plc_compare::CompareOutcome& outcome, bool sub) const;
+
   // "22" with block 0 and its words as job 13.
   bool StartWriteRegFile();
   void EndRegFileWrite();
@@ -776,6 +827,23 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
 
  private:
   void InstallRegisterSteps();
+  void InstallSysBackupSteps();
+  // System backup helpers: the stage's next request from BlockIndex, the
+  // same request again, the end of a stage and of the chain.
+  void SendSysRequest();
+  void SendSysBody(const AnsiString& body);
+  void NextSysStage();
+  void EndSysChain();
+  void SendSysWrite();
+  // The older bit writes one bit at a time: the next request from BlockIndex.
+  void SendSysOldBitWrite(int end, bool pairs);
+  // An older "06" reply: every name's words into table[element - base].
+  bool TakeSysNamesReply(uint16_t* table, size_t cells, uint16_t base);
+  // The body last sent, where the index goes after its reply, and an older
+  // bit write's second request (value after enable state) still to come.
+  AnsiString sysBody_;
+  int sysNextIndex_ = 0;
+  bool sysValuePending_ = false;
   bool SendBody(uint8_t job, const AnsiString& body) { return SendFrame(job, body.data(), int(body.size())); }
   void SendRegFileBlock(bool write);
   void ShowRegFileLabel(int block);
@@ -852,6 +920,11 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   uint8_t* SimImage() const;
   TSimInterface* sim_ = nullptr;
 };
+
+// Exchanges the bytes of every 16-bit register value of SysBackupTable and
+// the two cells of each 32-bit counter (the other model family's order);
+// the file registers stay as they are.
+void SwapRegImageBytes(TTvPLC& plc);
 
 // The one central PLC object of the program.
 extern TTvPLC* const PLC;

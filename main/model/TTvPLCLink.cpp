@@ -12,6 +12,8 @@ namespace {
 constexpr int kLinkCaption = 1023;  // "联机至PLC"
 constexpr int kUnknownModemLine = 1114;
 constexpr int kModemDialFailed = 1115;
+constexpr int kLinkFailed = 4101;  // "联机发生错误或取消联机动作!"
+constexpr int kLinkFailedCaption = 4302;
 constexpr uint8_t kOfflineEditing = 1;  // the main form's link state
 constexpr uint16_t kNewCpuFamily = 1024;
 constexpr uint32_t kCloseRequestPause = 100;
@@ -153,6 +155,10 @@ bool TTvPLC::CloseLink() {
   return true;
 }
 
+void TTvPLC::ReportLinkOutcome() {
+  if (LinkResult < 0) LinkBox(LoadStr(kLinkFailed), kLinkFailedCaption, MB_OK | MB_ICONEXCLAMATION);
+}
+
 bool TTvPLC::GoOffline() {
   simulating_ = false;
   SetConnected(false);
@@ -163,6 +169,8 @@ bool TTvPLC::GoOffline() {
     CloseLink();
     host_.linkForms->SetLinkState(kOfflineEditing);
     SlaveMode = false;
+    SlaveReplyPending = false;
+    SlaveReplies.clear();
   }
   return true;
 }

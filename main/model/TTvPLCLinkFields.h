@@ -33,6 +33,7 @@ enum TPLCXferMode : uint8_t {
 // The main form's status panels the link writes.
 namespace link_panel {
 inline constexpr int kLinkState = 3;
+inline constexpr int kSlaveCommand = 4;  // the public command last answered
 inline constexpr int kSlave = 5;
 inline constexpr int kTick = 7;  // ticks of the request in progress
 inline constexpr int kCmdErrors = 8;
@@ -70,7 +71,7 @@ struct TPLCLinkFields {
   int32_t LinkResult = 0;
   int32_t TimeOut = 1;  // seconds
   int32_t Retry = 5;    // clock ticks
-  int32_t ProbeLimit = 0;
+  int32_t ProbeRetry = 0;
   int32_t MonitorReplyLen = 0;
   int32_t CmdErrors = 0, MonitorErrors = 0, ProtoErrors = 0;
   uint8_t Medium = lmNone;  // TLinkMedium
@@ -101,6 +102,8 @@ struct TPLCLinkFields {
   bool FlashPending[5] = {false, false, false, false, false};
   // The project changed since the controller's flash was last written.
   bool FlashOutOfDate = false;
+  // A download went to a controller with a MEMORY_PACK that has not been burnt since.
+  bool PackBurnPending = false;
   TPLCStatusInf StatusInf;
   bool MonitorPaused = false;
   bool ClientOpened = false;
@@ -121,6 +124,14 @@ struct TPLCLinkFields {
 
   bool AwaitingReply = false;
   bool SlaveReplyPending = false;
+  // Slave answers waiting for the next boundary between scans, each with the
+  // transport's token of its requester; at most kMaxSlaveReplies.
+  struct SlaveReplyFrame {
+    std::vector<uint8_t> frame;
+    uint64_t target = 0;
+  };
+  static constexpr size_t kMaxSlaveReplies = 32;
+  std::vector<SlaveReplyFrame> SlaveReplies;
   bool Waiting = false;
   bool IdleSeen = false;
   bool Busy = false;

@@ -3,6 +3,7 @@
 // echoes, and keeps the reply.
 #include <cstring>
 
+#include "model/SlaveAnswer.h"
 #include "model/TTvPLC.h"
 #include "tvutil/EventLog.h"
 
@@ -10,17 +11,22 @@ namespace {
 
 constexpr uint32_t kProtocolErrorPause = 100;
 
-// Status panel 5's text for a slave answer's outcome 0-4.
-const char* const kSlaveOutcome[] = {"", "CheckSum Error", "Format Error", "Address Error",
-                                     "Didn't Support this Command"};
-
 }  // namespace
 
 bool TTvPLC::CheckFrame(const uint8_t* frame, int length) const {
   return length > 0 && link_frame::CheckReply(frame, size_t(length));
 }
 
-int TTvPLC::SlaveAnswer(const uint8_t*, int) { return 4; }
+int TTvPLC::SlaveAnswer(const uint8_t* frame, int length) {
+  uint8_t* image = SimImage();
+  if (image == nullptr || length <= 0) return srUnsupported;
+  std::string body;
+  const TSlaveResult result = AnswerPublicRequest(frame, size_t(length), image, body);
+  if (result != srAnswered) return result;
+  SetPanel(link_panel::kSlaveCommand, "Cmd:" + body.substr(0, 2));
+  SendAndWait(body.data(), int(body.size()), false, true);
+  return srAnswered;
+}
 
 int TTvPLC::RecvData(const uint8_t* bytes, int count) {
   if (Medium == lmNone) return 1;
@@ -57,7 +63,7 @@ int TTvPLC::RecvData(const uint8_t* bytes, int count) {
 
   if (SlaveMode) {
     const int outcome = SlaveAnswer(RecvBuf, RecvLen);
-    SetPanel(link_panel::kSlave, outcome >= 0 && outcome <= 4 ? kSlaveOutcome[outcome] : "");
+    SetPanel(link_panel::kSlave, SlaveResultText(TSlaveResult(outcome)));
     return 1;
   }
 

@@ -64,9 +64,13 @@ bool TTvPLC::SendPacket() {
   recvComplete_ = false;
 
   const auto medium = TLinkMedium(Medium);
-  if (medium == lmTCPServer || (medium == lmSerial && SlaveMode))
-    SlaveReplyPending = true;  // the answer goes out with the slave reply
-  else
+  if (medium == lmTCPServer || (medium == lmSerial && SlaveMode)) {
+    // The answer goes out with the slave reply, to the client that asked.
+    if (SlaveReplies.size() < kMaxSlaveReplies)
+      SlaveReplies.push_back(
+          {std::vector<uint8_t>(SendBuf, SendBuf + SendLen), host_.transport->ReplyTarget(medium)});
+    SlaveReplyPending = true;
+  } else
     host_.transport->Write(medium, SendBuf, size_t(SendLen));
   ++SentTotal;
   ++SentSinceTick;

@@ -149,7 +149,8 @@ void TTvPLC::OnClockTick() {
   SentSinceTick = RecvSinceTick = 0;
   SetPanel(link_panel::kTick, "");
   StatusPollDue = true;
-  if (TickGuard) return;
+  // A served link only answers; it has nothing to resend or poll.
+  if (TickGuard || SlaveMode) return;
   TickGuard = true;
   if (AwaitingReply) {
     TickAwaited();
@@ -170,7 +171,7 @@ void TTvPLC::TickAwaited() {
     if (!ProbeMode && !VerifyRunning) VerifyDue = true;
   }
   if (ProbeMode) {
-    if (TickCount > ProbeLimit) {
+    if (TickCount > ProbeRetry) {
       AwaitingReply = Busy = Waiting = IdleSeen = ModalPause = false;
       SendLen = 0;
       if (!ProbeKeepsResult) LinkResult = -1;

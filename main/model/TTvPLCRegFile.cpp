@@ -28,19 +28,6 @@ struct AreaLabel {
 };
 constexpr AreaLabel kAreaLabels[] = {{0, "R0~R3839"}, {60, "R5000~R8071"}, {kFirstDBlock, "D0~D3071"}};
 
-// count words of a reply's data from its first digit on; false when the
-// frame holds fewer before its checksum.
-bool ReplyWords(const uint8_t* frame, int length, int count, uint16_t* out) {
-  for (int i = 0; i < count; ++i) {
-    const size_t at = link_frame::kReplyData + 4 * size_t(i);
-    const int hi = link_frame::HexByteAt(frame, size_t(length) - 3, at);
-    const int lo = link_frame::HexByteAt(frame, size_t(length) - 3, at + 2);
-    if (length < 9 || hi < 0 || lo < 0) return false;
-    out[i] = uint16_t(hi << 8 | lo);
-  }
-  return true;
-}
-
 // The link reference of the first dial-back register.
 bool DialBackLinkRef(uint16_t cpuType, AnsiString& out) {
   unsigned char type = 0;
@@ -94,7 +81,8 @@ int TTvPLC::OnRegFileReadBlock() {
   const int command = link_frame::FrameCommand(RecvBuf, size_t(RecvLen));
   uint16_t words[kBlockWords];
   // Another reply, or one short of its block, asks for the block again.
-  if ((command != 0x20 && command != 0x21) || !ReplyWords(RecvBuf, RecvLen, kBlockWords, words)) {
+  if ((command != 0x20 && command != 0x21) ||
+      !link_frame::ReplyWords(RecvBuf, size_t(RecvLen), kBlockWords, words)) {
     SendRegFileBlock(false);
     return 1;
   }
@@ -150,7 +138,7 @@ int TTvPLC::OnDialBackRead() {
   const int command = link_frame::FrameCommand(RecvBuf, size_t(RecvLen));
   if (command != (old ? 0x06 : 0x15) || ErrorDigit != 0) return 0;
   uint16_t words[kDialBackWords];
-  if (!ReplyWords(RecvBuf, RecvLen, kDialBackWords, words)) return 0;
+  if (!link_frame::ReplyWords(RecvBuf, size_t(RecvLen), kDialBackWords, words)) return 0;
   std::copy(std::begin(words), std::end(words), DialBackRegs);
   // A number the packing refuses leaves the words as read.
   TelphoneToReg(DialBackNumber.c_str(), DialBackRegs);

@@ -332,8 +332,13 @@ bool TTvPLC::IsStepStopIn(uint16_t address, int length) const {
 }
 
 void TTvPLC::SlaveSendReply() {
-  // Slave answers come with the simulated communication server; until then a
-  // pending request is dropped without an answer.
   if (!SlaveMode || !SlaveReplyPending) return;
   SlaveReplyPending = false;
+  std::vector<SlaveReplyFrame> replies;
+  replies.swap(SlaveReplies);
+  const auto medium = TLinkMedium(Medium);
+  if (medium == lmNone) return;
+  // A reply whose client has gone (or a server without one) is dropped.
+  for (const SlaveReplyFrame& r : replies)
+    host_.transport->WriteTo(medium, r.target, r.frame.data(), r.frame.size());
 }

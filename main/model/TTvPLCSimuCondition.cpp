@@ -1,4 +1,5 @@
 // The simulator's break condition: stored in its break block and told as text.
+#include <bit>
 #include <cstring>
 
 #include "model/TTvPLC.h"
@@ -6,7 +7,7 @@
 
 namespace {
 
-constexpr int kConditionPanel = 15;
+constexpr int kConditionPanel = 16;
 
 uint32_t Get32(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
 void Set32(uint8_t* p, uint32_t v) {
@@ -54,9 +55,11 @@ AnsiString TTvPLC::ShowBreakCondition(uint16_t address) {
   const bool wide = width == 0xFFFFFFFFu;
   AnsiString text;
   if (kind == 0) {
-    // Word and double-word groups start on their byte; only a single bit adds its position.
+    // Word and double-word groups start on their byte; only a single bit adds
+    // its position, the place of its mask's bit.
     const bool group = wide || width == 0xFFFF;
-    const AnsiString name = BitName(element * 8 + (group ? 0 : width / 2));
+    const AnsiString name =
+        BitName(element * 8 + (group || width == 0 ? 0 : uint32_t(std::countr_zero(width))));
     text = (wide ? "DW" : width == 0xFFFF ? "W" : "") + name;
   } else {
     static constexpr char kLetters[] = "?RDTCCF";

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/ImageLayout.h"
+#include "model/SysBackupAreas.h"
 #include "model/TransferSteps.h"
 #include "tvutil/MsgBox.h"
 
@@ -173,7 +174,11 @@ bool EndNewerWrite(TTvPLC& plc) {
     marks |= 0x40;
     plc.WriteProgramWord(18);
   }
-  if (plc.XferMode == xmRestore) return true;
+  // A restore goes on with the data areas.
+  if (plc.XferMode == xmRestore) {
+    plc.ReadSysToFile(sys_backup::kStateBits + 1);
+    return true;
+  }
   plc.XferMode = xmIdle;
   if (m.GetRORSize() != 0) {
     std::vector<uint16_t> words(m.GetRORSize());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/ImageLayout.h"
+#include "model/SysBackupAreas.h"
 #include "model/TransferSteps.h"
 
 namespace {
@@ -38,7 +39,10 @@ bool EndOld(TTvPLC& plc, uint8_t job) {
     plc.XferMode = xmIdle;
     return true;
   }
-  if (job == kJobVector && plc.XferMode == xmRestore) return true;
+  if (job == kJobVector && plc.XferMode == xmRestore) {
+    plc.ReadSysToFile(sys_backup::kStateBits + 1);
+    return true;
+  }
   plc.XferMode = xmIdle;
   const TPLCMem& m = *plc.ProjectMem;
   if (job == kJobVector && m.GetRORSize() != 0) {

@@ -17,6 +17,7 @@
 #include "editor/dialogs/UpperCaseEdit.h"
 #include "frame/CommandForms.h"
 #include "frame/ModalHook.h"
+#include "monitor/PageGridInput.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "monitor/core/ItemCommands.h"
@@ -38,7 +39,6 @@ constexpr int kInputError = 4053;     // "输入错误"
 constexpr int kDisable = 4041, kEnable = 4042;
 // The pick list's formats, in format order; the float only for DR, DD, DF.
 constexpr int kFormatNames[] = {4037, 4038, 4039, 4040, 4060, 4065};
-constexpr int kMaxEntry = 255;
 
 QString Text(int id) { return FromGbk(LoadStr(id)); }
 
@@ -70,14 +70,9 @@ bool TFormDockStatusPage::eventFilter(QObject* watched, QEvent* e) {
     auto* key = static_cast<QKeyEvent*>(e);
     if (key->modifiers() == Qt::ControlModifier) return StringGridKeyDown(*key);
     // Docked, the main window's Delete command sends '.'; floating, its key comes here.
-    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-      GridKeyPress('.');
-      return true;
-    }
-    const QString text = key->text();
-    if (text.size() != 1 || text[0].unicode() >= 0x80 || (text[0].unicode() < 0x20 && text[0] != QChar('\r')))
-      return false;
-    StringGridKeyPress(text[0].toUpper().toLatin1());
+    const char c = PageGridKey(*key);
+    if (c == 0) return false;
+    StringGridKeyPress(c);
     return true;
   }
   if (watched == StringGrid->viewport() && e->type() == QEvent::MouseButtonDblClick) {
@@ -144,21 +139,7 @@ void TFormDockStatusPage::StringGridDblClick() {
 }
 
 int TFormDockStatusPage::RunInput(int promptId, char key, const QString& text) {
-  TFormInputName& form = FormOf(FormInputName);
-  form.setWindowTitle(Text(kCaption));
-  form.LabelName->setText(Text(promptId));
-  QLineEdit* edit = form.EditName;
-  edit->setMaxLength(kMaxEntry);
-  MakeUpperCaseEdit(edit);
-  edit->setText(key ? QString() : text);
-  if (key) {
-    // Typed once the dialog shows, so that it follows the selection of its start.
-    QTimer::singleShot(0, edit, [edit, key] {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(key)));
-      QApplication::sendEvent(edit, &press);
-    });
-  }
-  return ExecModal(form);
+  return RunPageInput(Text(kCaption), Text(promptId), key, text);
 }
 
 void TFormDockStatusPage::EditReferences(char key, int col, int row) {

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "frame/dock/DockOps.h"
+#include "monitor/PageTabs.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/core/ItemCommands.h"
 #include "platform/QtGbk.h"
@@ -190,46 +191,13 @@ void TFormDockStatusPage::CreateActions() {
   connect(PopupMenu, &QMenu::aboutToShow, this, [this] { PopupMenuPopup(); });
 }
 
-void TFormDockStatusPage::RebuildTabs() {
-  const QSignalBlocker quiet(TabSet);
-  while (TabSet->count() > 0) TabSet->removeTab(TabSet->count() - 1);
-  for (int i = 0; i < Pages.Count(); ++i) TabSet->addTab(FromGbk(Pages.Name(i)));
-  TabSet->setCurrentIndex(Pages.Selected());
-}
+void TFormDockStatusPage::RebuildTabs() { RebuildPageTabs(*this); }
 
-TTvStatusPage* TFormDockStatusPage::AddPage(const AnsiString& name) {
-  TTvStatusPage* page = Pages.AddPage(name);
-  if (page) {
-    const QSignalBlocker quiet(TabSet);
-    TabSet->addTab(FromGbk(name));
-  }
-  TabSetChange(Pages.Selected());
-  return page;
-}
+TTvStatusPage* TFormDockStatusPage::AddPage(const AnsiString& name) { return AddPageTab(*this, name); }
 
-int TFormDockStatusPage::ShowPage(const AnsiString& name) {
-  if (!Pages.ShowPage(name)) return 0;
-  TabSetChange(Pages.Selected());
-  return 1;
-}
+int TFormDockStatusPage::ShowPage(const AnsiString& name) { return ShowPageTab(*this, name); }
 
-int TFormDockStatusPage::DeletePage(const AnsiString& name) {
-  const int index = Pages.IndexOf(name);
-  if (index < 0) return 0;
-  Pages.DeletePage(name);
-  {
-    const QSignalBlocker quiet(TabSet);
-    TabSet->removeTab(index);
-  }
-  if (Pages.Count() > 0) {
-    TabSetChange(Pages.Selected());
-  } else {
-    ClearGrid();
-    LoadPage(-1);
-    close();
-  }
-  return 1;
-}
+int TFormDockStatusPage::DeletePage(const AnsiString& name) { return DeletePageTab(*this, name); }
 
 bool TFormDockStatusPage::CanRenamePage(const AnsiString& oldName, const AnsiString& newName) const {
   return Pages.CanRenamePage(oldName, newName);
@@ -264,12 +232,4 @@ void TFormDockStatusPage::PagesLoaded() {
   LoadPage(Pages.Selected());
 }
 
-void TFormDockStatusPage::TabSetChange(int tab) {
-  Pages.Select(tab);
-  if (TabSet->currentIndex() != Pages.Selected()) {
-    const QSignalBlocker quiet(TabSet);
-    TabSet->setCurrentIndex(Pages.Selected());
-  }
-  ClearGrid();
-  LoadPage(Pages.Selected());
-}
+void TFormDockStatusPage::TabSetChange(int tab) { SelectPageTab(*this, tab); }

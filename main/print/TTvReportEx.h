@@ -13,6 +13,7 @@
 #include "platform/StringList.h"
 #include "print/TTvPrinter.h"
 #include "print/core/PrintRecords.h"
+#include "print/core/TableListingText.h"
 #include "tvutil/RegFont.h"
 
 class TPLCMem;
@@ -22,6 +23,7 @@ class TTvSection;
 class TTvSectionEdit;
 class TTvStatusPage;
 class TTableInf;
+class TTableInfs;
 class LadderCellPainter;
 
 class TTvReportEx {
@@ -100,6 +102,16 @@ class TTvReportEx {
   // The table's words under its reference, then the closing line; false,
   // nothing added, when the reference does not parse.
   bool AddTableWords(const TTableInf& table, TStringList* lines);
+  // The data-table listings: false, nothing added, when no table has the
+  // item's caption as its name (or, for a register table, its start does not parse).
+  bool ListTextTable(TPrintListItem* item, TStringList* lines, bool clear);
+  bool ListLinkTable(TPrintListItem* item, TStringList* lines, bool clear);
+  bool ListModbusTable(TPrintListItem* item, TStringList* lines, bool clear);
+  bool ListRegisterTable(TPrintListItem* item, TStringList* lines, bool clear);
+  bool ListGeneralCommTable(TPrintListItem* item, TStringList* lines, bool clear);
+  bool ListServoParamTable(TPrintListItem* item, TStringList* lines, bool clear);
+  bool ListServoCmdTable(TPrintListItem* item, TStringList* lines, bool clear);
+  bool ListMultiAxisTable(TPrintListItem* item, TStringList* lines, bool clear);
 
   // The image whose listings print: the central program's project image
   // unless a caller sets another.
@@ -112,6 +124,8 @@ class TTvReportEx {
   std::function<TTvSectionEdit*()> ActiveEdit;
   // The status page of a name: the status page window's unless set.
   std::function<TTvStatusPage*(const AnsiString&)> FindStatusPage;
+  // The project's data tables: the main window's unless set.
+  TTableInfs* Tables = nullptr;
 
  private:
   using Listing = bool (TTvReportEx::*)(TPrintListItem*, TStringList*, bool);
@@ -120,6 +134,9 @@ class TTvReportEx {
   bool AddIOConfigText(TStringList* lines, int xPoints, int generation);
   TPLCMem* ProjectImage() const;
   TTvStatusPage* StatusPageOf(const AnsiString& name) const;
+  TTableInf* TableOf(const AnsiString& name) const;
+  // The frame of the data-table listings around the body lines of body.
+  bool ListTable(TPrintListItem* item, TStringList* lines, bool clear, TableBodyLister body);
   TTvPLC& Program() const;
   // The item's unit and its title with the listing's name (string id);
   // null when there is no such unit or no editor selection.

@@ -4,31 +4,21 @@
 // terminal; data bits and parity (a pseudo-terminal always reports 8 bits
 // without parity) from the serial component as the link opened it.
 #include <asm/termbits.h>
-#include <fcntl.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <mutex>
 
-#include "link/LinkProfileComm.h"
-#include "link/LinkTransports.h"
 #include "link/TFormLink.h"
 #include "link/TFormProgressBar.h"
-#include "peer/ControllerPeer.h"
 #include "platform/StringTable.h"
-#include "support/LinkManagerFixture.h"
-#include "tvwin/Comm.h"
+#include "support/SerialLinkFixture.h"
 
 namespace {
-
-using peer::ControllerPeer;
 
 std::string Str(int id) { return LoadStrUtf8(id); }
 
@@ -45,46 +35,11 @@ std::ostream& operator<<(std::ostream& os, const SeenTry& t) {
   return os << "{" << t.station << ", " << t.baud << ", " << t.bits << ", " << t.parity << "}";
 }
 
-// Counts the frames the link writes, so a pump can wait for the controller to read them.
-class CountingTransport final : public ModelTransport {
- public:
-  explicit CountingTransport(ModelTransport& inner) : inner_(inner) {}
-  bool Open(TLinkMedium m) override { return inner_.Open(m); }
-  void Close(TLinkMedium m) override { inner_.Close(m); }
-  bool Write(TLinkMedium m, const uint8_t* b, size_t n) override {
-    ++writes;
-    return inner_.Write(m, b, n);
-  }
-  bool Active(TLinkMedium m) const override { return inner_.Active(m); }
-  void Rebind(TLinkMedium m) override { inner_.Rebind(m); }
-  bool HasModemLine(const AnsiString& n) const override { return inner_.HasModemLine(n); }
-  bool OpenModemLine(const AnsiString& n) override { return inner_.OpenModemLine(n); }
-  size_t writes = 0;
-
- private:
-  ModelTransport& inner_;
-};
-
-class LinkDetect : public LinkManagerTest {
+class LinkDetect : public SerialLinkTest {
  protected:
   void SetUp() override {
-    LinkManagerTest::SetUp();
-    peer = ControllerPeer::OpenPty();
-    slave_ = ::open(peer->DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(slave_, 0);
-    transports.SetReceiver([this](const uint8_t* b, int n) { return host.plc.RecvData(b, n); });
-    host.Attach(&counting);
-    host.openLink = [this](const LinkIniInf& p) {
-      comm.StopComm();
-      ApplyProfileToComm(p, comm);
-      const bool open = host.plc.OpenSerial();
-      std::lock_guard<std::mutex> lock(mutex_);
-      lineBits_ = int(comm.ByteSize()) + 5;
-      lineParity_ = "NOE"[std::min(int(comm.Parity()), 2)];
-      return open;
-    };
-    host.settle = [this] { Settle(); };
-    peer->SetScript([this](const std::string& request) { return Answer(request); });
+    SerialLinkTest::SetUp();
+    Script([this](const std::string& request) { return Answer(request); });
     WriteLinkIni("[LINK]\nL00=联机1\nDefault=联机1\n[联机1]\nTYPE=RS232\nSTATION=1\nPORT=" +
                  peer->DevicePath() + "\nBAUD=9600\nPARITY=0\nDATA=3\nSTOP=0\n");
     form = std::make_unique<TFormLink>(host);
@@ -93,22 +48,22 @@ class LinkDetect : public LinkManagerTest {
   }
   void TearDown() override {
     form.reset();
-    host.plc.CloseLink();
-    comm.StopComm();
-    peer.reset();
-    if (slave_ >= 0) ::close(slave_);
-    LinkManagerTest::TearDown();
+    SerialLinkTest::TearDown();
+  }
+  void Opened() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lineBits_ = int(comm.ByteSize()) + 5;
+    lineParity_ = "NOE"[std::min(int(comm.Parity()), 2)];
   }
 
   // The controller: station 3 at 19200 baud, 7 data bits, even parity.
   peer::Answer Answer(const std::string& request) {
     termios2 t{};
-    ::ioctl(slave_, TCGETS2, &t);
-    const int station = std::stoi(request.substr(1, 2), nullptr, 16);
+    ::ioctl(slave, TCGETS2, &t);
+    const int station = StationOf(request);
     std::lock_guard<std::mutex> lock(mutex_);
     tries.push_back({station, int(t.c_ospeed), lineBits_, lineParity_});
     if (!answering || !(tries.back() == SeenTry{3, 19200, 7, 'E'})) return {};
-    ++answers_;
     const std::string body = peer::BodyOf(request);
     if (body == "36")
       return {
@@ -116,18 +71,6 @@ class LinkDetect : public LinkManagerTest {
            "033600361"
            "\x03"}};
     return {{peer::ReplyTo(request, 0)}};
-  }
-
-  // Waits (in real time, at most 5 s) until the controller has read every
-  // frame written and a reply it sent has reached the link.
-  void Settle() {
-    QElapsedTimer real;
-    real.start();
-    while (peer->RequestCount() < counting.writes && real.elapsed() < 5000)
-      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    while (answers_.load() > answersSeen_ && host.plc.AwaitingReply && real.elapsed() < 5000)
-      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    answersSeen_ = answers_.load();
   }
 
   void Detect(const ProbePlan& plan) {
@@ -149,21 +92,14 @@ class LinkDetect : public LinkManagerTest {
     return p;
   }
 
-  std::unique_ptr<ControllerPeer> peer;
-  TComm comm;
-  LinkTransports transports{&comm, nullptr};
-  CountingTransport counting{transports};
   std::unique_ptr<TFormLink> form;
   bool answering = true;
   std::vector<SeenTry> tries;
 
  private:
-  int slave_ = -1;
   std::mutex mutex_;
   int lineBits_ = 0;
   char lineParity_ = '?';
-  std::atomic<int> answers_{0};
-  int answersSeen_ = 0;
 };
 
 const ProbePlan kVkeStations3To4{ProbeSeries::Vke, false, true, 3, 4};

@@ -142,6 +142,17 @@ TEST_F(LinkOpening, AsServerTheFormListensOnTheProfilesPort) {
   EXPECT_TRUE(client.waitForConnected(5000));
 }
 
+TEST_F(LinkOpening, AClientSocketErrorIsShownAsTheSocketTellsIt) {
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+  const uint16_t port = closed.serverPort();
+  closed.close();
+  ASSERT_TRUE(form->OpenLink(Profile("TCP", "127.0.0.1", port)));
+  EXPECT_EQ(form->LinkState, 5);
+  ASSERT_TRUE(Until([&] { return !Boxes.isEmpty(); }));
+  EXPECT_TRUE(Boxes[0].contains("refused", Qt::CaseInsensitive)) << Boxes[0].toStdString();
+}
+
 TEST_F(LinkOpening, OtherTypesAreRefusedWithTheStateKept) {
   for (const char* type : {"tcp", "TCP-XKVM", "", "RS485"}) {
     SCOPED_TRACE(type);

@@ -247,7 +247,7 @@ TEST_F(LinkTransportTest, WrongEchoIsTracedAndTheFrameResent) {
   ASSERT_TRUE(Until([&] { return !plc.AwaitingReply; }));
 }
 
-TEST_F(LinkTransportTest, LargeReadsReachRecvDataIn2048ByteChunks) {
+TEST_F(LinkTransportTest, LargeTcpReadsReachRecvDataIn1024BytePieces) {
   auto peer = ControllerPeer::ListenTcp();
   const std::string flood = "\x02" + std::string(4999, '7');
   peer->SetScript([&](const std::string& request) {
@@ -258,13 +258,45 @@ TEST_F(LinkTransportTest, LargeReadsReachRecvDataIn2048ByteChunks) {
   ASSERT_TRUE(Until([&] { return !plc.AwaitingReply; }));
   int total = 0;
   for (int n : chunks) {
-    EXPECT_LE(n, 2048);
+    EXPECT_LE(n, 1024);
     total += n;
   }
   EXPECT_EQ(total, int(flood.size() + peer::ReplyTo(kStatusRequest, 0).size()));
   EXPECT_GE(plc.ProtoErrors, 1) << "the flood was dropped";
   EXPECT_EQ(plc.RecvTotal, 1);
   EXPECT_TRUE(notices.messages.empty()) << "no chunk was refused";
+}
+
+// No frame is longer than 2048 bytes: a longer datagram is dropped whole,
+// the reply after it is taken.
+TEST_F(LinkTransportTest, AnOversizedDatagramIsDroppedWhole) {
+  auto peer = ControllerPeer::OpenUdp();
+  peer->SetScript([](const std::string& request) {
+    return peer::Answer{{"\x02" + std::string(2048, '7'), peer::ReplyTo(request, 0)}, false};
+  });
+  Connect(lmUDP, *peer);
+  ASSERT_TRUE(Send("02"));
+  ASSERT_TRUE(Until([&] { return !plc.AwaitingReply; }));
+  EXPECT_EQ(chunks, std::vector<int>{int(peer::ReplyTo(kStatusRequest, 0).size())});
+  EXPECT_EQ(plc.ProtoErrors, 0);
+  EXPECT_EQ(plc.ReplyFrame(), peer::ReplyTo(kStatusRequest, 0));
+}
+
+TEST_F(LinkTransportTest, TheServerAnswersTheLastClientThatSpoke) {
+  transports.endpoints.serverPort = 0;
+  ASSERT_TRUE(plc.OpenTCPServer());
+  QTcpSocket silent, speaker;
+  silent.connectToHost(QHostAddress::LocalHost, server.serverPort());
+  ASSERT_TRUE(silent.waitForConnected(5000));
+  ASSERT_TRUE(Until([&] { return server.findChildren<QTcpSocket*>().size() == 1; }));
+  EXPECT_EQ(transports.ServerPeer(), nullptr) << "a client that sent nothing gets no answers";
+  speaker.connectToHost(QHostAddress::LocalHost, server.serverPort());
+  ASSERT_TRUE(speaker.waitForConnected(5000));
+  speaker.write(kStatusRequest.data(), qint64(kStatusRequest.size()));
+  ASSERT_TRUE(Until([&] { return !chunks.empty(); }));
+  EXPECT_EQ(chunks, std::vector<int>{int(kStatusRequest.size())});
+  ASSERT_NE(transports.ServerPeer(), nullptr);
+  EXPECT_EQ(transports.ServerPeer()->peerPort(), speaker.localPort());
 }
 
 TEST_F(LinkTransportTest, TimerPausesKeepEventsFlowing) {

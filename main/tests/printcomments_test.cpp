@@ -165,6 +165,7 @@ TEST_F(PrintComments, StatusPageListsReferenceColumnsAndTheFirstThirteenRows) {
   ASSERT_NE(page->AddItem("X1", 3, 1), nullptr);
   ASSERT_NE(page->AddItem("R7", 0, 12), nullptr);
   ASSERT_NE(page->AddItem("X2", 0, 13), nullptr);  // past the listed rows
+  ASSERT_NE(page->AddItem("Y5", 1, 0), nullptr);   // a state column, not a reference column
   ASSERT_NE(page->AddItem("Y0", 0, 2), nullptr);
   ASSERT_TRUE(plc.SetDoc("Y0", Gbk("启动"), ""));
   SetRegister(otR, 7, 0x8000);

@@ -90,7 +90,9 @@ TEST_F(PrintCrossRef, ALongTextIsCollectedOverSeveralCallsInOrder) {
     EXPECT_EQ(ok, !got.empty());
     int32_t bytes = 0;
     const Lines want = OneCall(full, variant, bytes);
-    if (variant < 2) EXPECT_GT(bytes, 40000) << "the text must need several calls";
+    if (variant < 2) {
+      EXPECT_GT(bytes, 40000) << "the text must need several calls";
+    }
     EXPECT_EQ(got, want) << variant;
     for (const AnsiString& line : got) EXPECT_FALSE(line.empty());
   }

@@ -1,7 +1,10 @@
 // The port parameter and port protocol dialogs and the Flash wait box against a controller on
 // 127.0.0.1 that keeps registers: what they show of its words, and the
 // words they write back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +25,7 @@
 
 #include "link/LinkTransports.h"
 #include "link/TFormFlashWait.h"
+#include "link/TFormLink.h"
 #include "link/TFormPortSetup.h"
 #include "link/TFormProtocol.h"
 #include "peer/ControllerPeer.h"
@@ -29,107 +33,20 @@
 #include "peer/RegisterController.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
-#include "support/CommandFixture.h"
-#include "support/PeerLink.h"
+#include "support/LinkManagerFixture.h"
+#include "support/RegisterPeer.h"
 #include "tvutil/MsgBoxHook.h"
 
 namespace {
 
 QString Str(int id) { return FromGbk(LoadStr(id)); }
 
-class RegisterDialogs : public FrameTest {
+class RegisterDialogs : public RegisterPeerTest {
  protected:
-  void SetUp() override {
-    FrameTest::SetUp();
-    ShipModules();
-    form = std::make_unique<TQuillon>();
-    peer = peer::ControllerPeer::ListenTcp();
-    peer->SetScript([r = registers](const std::string& q) { return r->Respond(q); });
-    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
-    PLC->ClearProgram();
-    PLC->ResetProgramState(16, 0x500);
-    previousBox = SetMsgBoxAnswer([this](QMessageBox& box) {
-      boxes.push_back(box.text());
-      captions.push_back(box.windowTitle());
-      return box.standardButtons() & QMessageBox::Yes ? answer : QMessageBox::Ok;
-    });
-    Connect(1100, 3);
-  }
   void TearDown() override {
-    SetMsgBoxAnswer(previousBox);
-    peer_link::Drop();
     dialog.reset();
     protocol.reset();
-    form.reset();
-    FrameTest::TearDown();
-  }
-
-  // A controller of this CPU code whose link runs through port linkPort.
-  void Connect(uint16_t cpu, uint8_t linkPort) {
-    PLC->CloseLink();
-    controller->cpu = cpu;
-    controller->portNo = controller->editPortNo = linkPort;
-    ASSERT_TRUE(PLC->OpenTCPClient());
-    PLC->SetConnected(true);
-    PLC->SetCPUType(cpu);
-    PLC->RefreshStatus(false);
-    PLC->PortNo = linkPort;  // the older family has no status reply to carry it
-  }
-
-  // The peer's key of a register, found by writing a marker through the link.
-  std::pair<char, unsigned> Key(const char* ref) {
-    auto found = keys.find(ref);
-    if (found != keys.end()) return found->second;
-    const uint16_t marker = uint16_t(0xBE00 + keys.size());
-    EXPECT_TRUE(PLC->WriteRegister(ref, marker, false)) << ref;
-    std::lock_guard<std::mutex> lock(registers->mutex);
-    for (auto& [key, value] : registers->words)
-      if (value == marker) {
-        value = 0;
-        return keys[ref] = key;
-      }
-    ADD_FAILURE() << "no key for " << ref;
-    return {};
-  }
-  void Set(const char* ref, uint16_t value) {
-    const auto k = Key(ref);
-    registers->SetWord(k.first, k.second, value);
-  }
-  uint16_t Word(const char* ref) {
-    const auto k = Key(ref);
-    return registers->Word(k.first, k.second);
-  }
-  // The older family reads "30" + the register's link text (in the read
-  // mode of its status) and writes with a request the peer doesn't keep:
-  // its key comes from the text of a read.
-  std::pair<char, unsigned> OlderSet(const char* ref, uint16_t value) {
-    auto seen = std::make_shared<std::pair<std::mutex, std::string>>();
-    peer->SetScript([r = registers, seen](const std::string& q) {
-      std::lock_guard<std::mutex> lock(seen->first);
-      const std::string body = peer::BodyOf(q);
-      if (body.rfind("30", 0) == 0) seen->second = body.substr(4, 5);
-      return r->Respond(q);
-    });
-    PLC->StatusBytes[1] |= 1;
-    uint16_t w = 0;
-    PLC->ReadRegisters(ref, &w, true, false, 1);
-    std::string text;
-    {
-      std::lock_guard<std::mutex> lock(seen->first);
-      text = seen->second;
-    }
-    EXPECT_EQ(text.size(), 5u) << ref;
-    if (text.size() != 5) return {};
-    const bool letter = text[0] >= 'A' && text[0] <= 'Z';
-    const std::pair<char, unsigned> key{text[0],
-                                        unsigned(std::stoul(text.substr(1), nullptr, letter ? 10 : 16))};
-    registers->SetWord(key.first, key.second, value);
-    return key;
-  }
-  // Writes go out without waiting: a read behind them has them all in.
-  void Settle() {
-    uint16_t w = 0;
-    PLC->ReadRegisters("R4000", &w, true, false, 1);
+    RegisterPeerTest::TearDown();
   }
 
   TFormPortSetup& OpenPort(int port, int port2H = 0) {
@@ -153,17 +70,8 @@ class RegisterDialogs : public FrameTest {
     box->setCurrentIndex(i);
   }
 
-  std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
-  std::shared_ptr<peer::RegisterController> registers =
-      std::make_shared<peer::RegisterController>(controller);
-  std::unique_ptr<peer::ControllerPeer> peer;
-  std::unique_ptr<TQuillon> form;
   std::unique_ptr<TFormPortSetup> dialog;
   std::unique_ptr<TFormProtocol> protocol;
-  std::map<std::string, std::pair<char, unsigned>> keys;
-  std::vector<QString> boxes, captions;
-  QMessageBox::StandardButton answer = QMessageBox::Yes;
-  TMsgBoxAnswer previousBox;
 };
 
 TEST_F(RegisterDialogs, AnUnsetWordShowsTheDefaultFraming) {
@@ -301,6 +209,57 @@ TEST_F(RegisterDialogs, ModbusOrModemOnTheLinksOwnPortIsRefused) {
     EXPECT_EQ(Word("R4146"), before);
     EXPECT_EQ(Word("R4047"), 0);
   }
+}
+
+TEST_F(RegisterDialogs, TheLinksOwnPortTakesThePcAndTheProfileAlong) {
+  // The link runs over a serial line (a pseudo-terminal) through port 1.
+  auto serial = peer::ControllerPeer::OpenPty();
+  serial->SetScript([r = registers](const std::string& q) { return r->Respond(q); });
+  {
+    QFile ini(ProgramDir() + "/Link.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(("[LINK]\nL00=P1\nDefault=P1\n[P1]\nTYPE=RS232\nSTATION=1\nPORT=" + serial->DevicePath() +
+               "\nBAUD=9600\nPARITY=2\nDATA=2\nSTOP=0\n")
+                  .c_str());
+  }
+  LinkTestHost host;
+  TFormLink manager(host);
+  ASSERT_NE(manager.SelectedProfile(), nullptr);
+  FormLink = &manager;
+  Quillon = form.get();  // the program's serial component is the main form's
+  PLC->CloseLink();
+  ASSERT_TRUE(form->OpenLink(*manager.SelectedProfile()));
+  PLC->SetConnected(true);
+  PLC->SetCPUType(1100);
+  PLC->PortNo = 1;
+  keys.clear();  // the serial link's peer keeps registers of its own
+  Set("R4146", 0x5621);
+  TFormPortSetup& d = OpenPort(1);
+  EXPECT_TRUE(d.CheckBoxLink->isChecked());
+  EXPECT_TRUE(d.CheckBoxLink->isVisible());
+  Choose(d.ComboBoxBaudRate, "38400");
+  d.ComboBoxParity->setCurrentIndex(1);
+  d.ComboBoxDataBit->setCurrentIndex(1);
+  d.ComboBoxStopBit->setCurrentIndex(1);
+  QTest::mouseClick(d.BitBtnOK, Qt::LeftButton);
+  FormLink = nullptr;
+  Quillon = nullptr;
+  EXPECT_FALSE(d.isVisible());
+  const int fd = ::open(serial->DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  termios t{};
+  ASSERT_EQ(tcgetattr(fd, &t), 0);
+  ::close(fd);
+  EXPECT_EQ(cfgetospeed(&t), B38400);
+  EXPECT_EQ(t.c_cflag & (PARODD | CSTOPB), tcflag_t(PARODD | CSTOPB));
+  const LinkIniInf& p = *manager.SelectedProfile();
+  EXPECT_EQ(p.ValueA, 38400);
+  EXPECT_EQ(p.ValueB, 1);
+  EXPECT_EQ(p.DataBits, 3);
+  EXPECT_EQ(p.StopBits, 2);
+  Settle();
+  EXPECT_EQ(Word("R4146"), 0x56F3);
+  PLC->CloseLink();
 }
 
 TEST_F(RegisterDialogs, OemDefaultsWriteFixAndRenameThePortsEntries) {

@@ -248,6 +248,10 @@ PairEntry Placer::NextPair() {
 
 int Placer::OpenBlockFromPair(PairEntry p) {
   if (p.code >= 1 && p.code <= 15) {
+    // A block opened right after an output ORs with the whole chain the output read.
+    // Drawn from the rail it would join in the coil column, where the output reads the
+    // OR: such a network is not drawn.
+    if (outAnchor_.col != 0) return teJoinColumn;
     MoveDownPastLinks();
     if (int e = Push()) return e;
     target_ = blockStart_[depth_];

@@ -5,6 +5,7 @@
 #include "editor/core/LadderLines.h"
 #include "editor/core/LadderRows.h"
 #include "editor/core/TTvSectionEdit.h"
+#include "model/NetText.h"
 #include "platform/StringTable.h"
 
 TTvSectionEdit::TTvSectionEdit(const EditorHost& host, TTvPLC& plc, const TTvEditConfig& config)
@@ -108,6 +109,7 @@ void TTvSectionEdit::ShowStatus(int panel, const AnsiString& text) const {
 void TTvSectionEdit::LocateCursor() {
   CursorPlace = cpNothing;
   CurrentNet = nullptr;
+  plc_.CursorBlockStart = plc_.CursorBlockLocked = false;
   ShowStatus(4, LoadStr(InsertMode ? kTextInsertMode : kTextOverwriteMode));
   if (Section == nullptr) return;
   const LinePlace p = PlaceOfLine(CursorY);
@@ -122,6 +124,8 @@ void TTvSectionEdit::LocateCursor() {
     return;
   }
   CurrentNet = Section->Nets[size_t(NetIndex)].get();
+  plc_.CursorBlockStart = TextOf(*CurrentNet).opener;
+  plc_.CursorBlockLocked = CurrentNet->Locked;
   if (p.place == cpNetComment) {
     ShowStatus(5, LoadStr(kTextNetComment));
     return;

@@ -35,7 +35,7 @@ class PasswordValidator : public QValidator {
 
 }  // namespace
 
-void MakePasswordEdit(QLineEdit* edit, bool filtered) {
+void MakeMaskedEdit(QLineEdit* edit) {
   // A widget doesn't own its style, and a style that is the edit's own child
   // would go before the edit is done with it: the form owns it, and it
   // comes after the edit among the form's children.
@@ -43,5 +43,9 @@ void MakePasswordEdit(QLineEdit* edit, bool filtered) {
   style->setParent(edit->parentWidget() ? static_cast<QObject*>(edit->parentWidget()) : edit);
   edit->setStyle(style);
   edit->setEchoMode(QLineEdit::Password);
+}
+
+void MakePasswordEdit(QLineEdit* edit, bool filtered) {
+  MakeMaskedEdit(edit);
   edit->setValidator(new PasswordValidator(filtered, edit));
 }

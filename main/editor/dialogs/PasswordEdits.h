@@ -6,3 +6,5 @@ class QLineEdit;
 
 // Call it after the edit has its parent (the form).
 void MakePasswordEdit(QLineEdit* edit, bool filtered);
+// Only the 'X' echo: the text keeps what is typed.
+void MakeMaskedEdit(QLineEdit* edit);

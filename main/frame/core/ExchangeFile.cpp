@@ -4,8 +4,10 @@
 #include "model/TPLCMem.h"
 #include "tables/core/RecordFields.h"
 
-TTagFileHeader MakeExportFileHeader(const TNamingTable& naming, const AnsiString& modelName,
-                                    const TPLCMem& image) {
+namespace {
+
+TTagFileHeaderFields HeaderFields(const TNamingTable& naming, const AnsiString& modelName,
+                                  const TPLCMem& image) {
   TTagFileHeaderFields h;
   h.Title = naming.ResourceFileTitle.Get();
   h.KindName = naming.ResourceName.Get();
@@ -13,8 +15,23 @@ TTagFileHeader MakeExportFileHeader(const TNamingTable& naming, const AnsiString
   h.ModelName = modelName;
   h.ModelClass = image.ModelClass;
   h.OSVersion = image.OSVersion;
+  return h;
+}
+
+}  // namespace
+
+TTagFileHeader MakeExportFileHeader(const TNamingTable& naming, const AnsiString& modelName,
+                                    const TPLCMem& image) {
+  TTagFileHeaderFields h = HeaderFields(naming, modelName, image);
   h.FileVersion = image.ProjectFileVersion;
   h.OemNumber = naming.HeaderOemNumber();
+  return MakeTagFileHeader(h);
+}
+
+TTagFileHeader MakeFileHeader(const TNamingTable& naming, const AnsiString& modelName, const TPLCMem& image) {
+  constexpr uint16_t kListFileVersion = 325;
+  TTagFileHeaderFields h = HeaderFields(naming, modelName, image);
+  h.FileVersion = kListFileVersion;
   return MakeTagFileHeader(h);
 }
 

@@ -21,6 +21,10 @@ struct TNamingTable;
 TTagFileHeader MakeExportFileHeader(const TNamingTable& naming, const AnsiString& modelName,
                                     const TPLCMem& image);
 
+// The header of the program's own lists (station files): the same fields
+// with the version word fixed at 325 and no OEM number.
+TTagFileHeader MakeFileHeader(const TNamingTable& naming, const AnsiString& modelName, const TPLCMem& image);
+
 // A built file: its bytes, or the index of the first item whose record
 // could not be written (too long for the 16-bit length field), with no bytes.
 struct TExchangeFileBuild {

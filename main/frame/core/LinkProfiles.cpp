@@ -201,8 +201,8 @@ std::vector<LinkDetailRow> ProfileDetailRows(const LinkIniInf& p) {
       rows.push_back({1140, p.Aux0});
       if (p.ValueB == 1) rows.push_back({1141, p.Aux1});
     }
-  } else if (IsNetType(p.Type)) {
-    rows.insert(rows.end(), {{1131, LoadStr(p.Type == kLinkTypeTcp ? 1142 : 1145)},
+  } else if (IsNetType(p.Type) || p.Type == kLinkTypeTcpServer) {
+    rows.insert(rows.end(), {{1131, LoadStr(p.Type == kLinkTypeUdp ? 1145 : 1142)},
                              {1143, p.Address},
                              {1144, std::to_string(p.ValueA)}});
   }

@@ -34,6 +34,8 @@ inline constexpr const char* kLinkTypeSerial = "RS232";
 inline constexpr const char* kLinkTypeModem = "MODEM";
 inline constexpr const char* kLinkTypeTcp = "TCP";
 inline constexpr const char* kLinkTypeUdp = "UDP";
+// The simulated controller's TCP server (the simulation settings only).
+inline constexpr const char* kLinkTypeTcpServer = "TCPS";
 // The profile of the maker's Ethernet module: always TCP at station 1.
 inline constexpr const char* kNetModuleProfile = "TCP-XKVM";
 inline constexpr const char* kLinkIniName = "Link.ini";

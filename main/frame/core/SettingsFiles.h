@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "frame/core/LinkProfiles.h"
 #include "platform/AnsiString.h"
 
 class TCryptLib;
@@ -15,10 +16,27 @@ class TCryptLib;
 inline constexpr size_t kSimSettingsSize = 618;
 inline constexpr uint16_t kSimSettingsTag = 0x9000;
 
+// The simulation settings: the block as the file holds it and the values of
+// the settings dialog, packed into and out of the block by
+// PackSimSettings / UnpackSimSettings (SimSettingsLayout.h).
 struct TSimSettings {
   std::array<uint8_t, kSimSettingsSize> Block{};
   bool Loaded = false;   // the block came from the file
   bool Changed = false;  // to be written at exit
+
+  bool ColdStart = false;
+  int32_t ScanType = 0;   // 0 continuous, 1 one scan, 2 ScanCount scans
+  int32_t ScanCount = 2;  // the dialog's count text, as a number
+  bool ServerOn = false;  // answer the controller protocol while simulating
+  bool UseSerial = true;  // the server's medium: serial port or TCP
+  bool UseTcp = false;
+  LinkIniInf Serial = DefaultSerialServer();
+  LinkIniInf TcpServer = DefaultTcpServer();
+
+  // The two server profiles a fresh start offers: RS232 "COM1", 9600 baud,
+  // even parity, 7 data bits, 1 stop bit, station 1; TCPS on port 500, station 1.
+  static LinkIniInf DefaultSerialServer();
+  static LinkIniInf DefaultTcpServer();
 };
 
 // Zeroes the block and clears both flags, then takes the block from path

@@ -74,6 +74,14 @@ ItemCheck CheckItem(const std::string& start, const std::string& length) {
   return check;
 }
 
+bool StandaloneBackupAllowed(std::span<const uint8_t> memory) {
+  constexpr size_t kFirst = 8, kLast = 19;
+  if (memory.size() <= kLast) return false;
+  for (size_t i = kFirst; i < kLast; ++i)
+    if (memory[i] != 0xFF) return false;
+  return (memory[kLast] & 0x07) == 0x07;
+}
+
 Status StatusOf(uint16_t word) {
   switch (word) {
     case 0x5553:

@@ -59,6 +59,12 @@ struct ItemCheck {
 };
 ItemCheck CheckItem(const std::string& start, const std::string& length);
 
+// A stand-alone burn of register ranges or a system backup needs the
+// program state the controller keeps in bytes 8-19 of its memory untouched
+// (0xFF; byte 19 also passes with its low three bits set). False when fewer
+// than 20 bytes are given.
+bool StandaloneBackupAllowed(std::span<const uint8_t> memory);
+
 // What a status read from R4052 means.
 enum class Status { Working, ClearDone, ClearFailed, BurnDone, BurnFailed, CompareFailed };
 Status StatusOf(uint16_t word);

@@ -255,13 +255,15 @@ TEST_F(ConfigRegsTest, LocalPasswordCheckAsksAgainOnAMismatch) {
 
 TEST_F(ConfigRegsTest, CodeMarkerOfAnOlderController) {
   std::string data;
-  peer->SetScript([this, &data](const std::string& q) {
-    if (peer::BodyOf(q).rfind("01", 0) == 0) return peer::Answer{{peer::ReplyTo(q, 0, data)}, false};
+  bool silent = false;
+  peer->SetScript([this, &data, &silent](const std::string& q) {
+    if (peer::BodyOf(q).rfind("01", 0) == 0)
+      return silent ? peer::Answer{} : peer::Answer{{peer::ReplyTo(q, 0, data)}, false};
     return registers->Respond(q);
   });
   struct Case {
     uint16_t cpu;
-    const char* data;
+    const char* data;  // nullptr: no reply
     bool result, large;
     List bodies;
   };
@@ -271,15 +273,18 @@ TEST_F(ConfigRegsTest, CodeMarkerOfAnOlderController) {
       {800, "0056", true, true, {"01E7A70000"}},
       {800, "0053", true, false, {"01E7A70000"}},
       {800, "", true, false, {"01E7A70000"}},
+      {800, nullptr, false, false, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Format("cpu %d data %s", c.cpu, c.data));
+    SCOPED_TRACE(Format("cpu %d data %s", c.cpu, c.data ? c.data : "none"));
     Online(c.cpu);
-    data = c.data;
+    silent = !c.data;
+    data = c.data ? c.data : "";
     bool large = !c.large;
     EXPECT_EQ(plc.ReadPLCCodeMarker(large), c.result);
     EXPECT_EQ(large, c.large);
-    EXPECT_EQ(Bodies(), c.bodies);
+    if (c.data) EXPECT_EQ(Bodies(), c.bodies);  // unanswered, the request is resent
+    Forget();
   }
 }
 

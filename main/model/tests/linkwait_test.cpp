@@ -410,7 +410,7 @@ TEST_F(LinkWaitTest, TransferStepsWaitWhileASendAndWaitOwnsTheLink) {
 TEST_F(LinkWaitTest, ProbeGivesUpAfterItsLimit) {
   ASSERT_TRUE(Open(lmSerial));
   host.controller.SetScript(Silent);
-  plc.ProbeLimit = 2;
+  plc.ProbeRetry = 2;
   const uint32_t t0 = host.now;
   EXPECT_FALSE(plc.SendProbe(true, "2A", 2, false, false));
   EXPECT_EQ(host.Written(lmSerial).size(), 3u);

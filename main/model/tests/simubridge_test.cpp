@@ -15,84 +15,16 @@
 #include "support/LinkTestHost.h"
 #include "support/ModelFixture.h"
 #include "support/RecordingHost.h"
+#include "support/SimuFixture.h"
 
 namespace {
 
 using model_test::CompileNet;
 
-const char* const kBin = QUILLON_BIN_DIR;
+using SimuBridgeTest = model_test::SimuFixture;
+using model_test::kBin;
 
-class SimuBridgeTest : public testing::Test {
- protected:
-  // The library reads and writes its register file in the working folder.
-  static void SetUpTestSuite() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "simubridgeXXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-  }
-  static void TearDownTestSuite() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
-
-  void SetUp() override {
-    ModelHost h = link.Host();
-    h.editors = &rec;
-    h.mainWindow = &rec;
-    h.modules = &rec.modules;
-    plc.SetHost(h);
-    link.Attach(plc);
-  }
-
-  // A project of these networks (seed code compiled by the engine) in the
-  // simulator, cold-started and in RUN.
-  void Start(const std::vector<std::vector<uint16_t>>& seeds) {
-    plc.ClearProgram();
-    plc.ResetProgramState(16, 0x400);
-    TPLCMem& m = *plc.ProjectMem;
-    uint32_t p = m.GetLadderHead();
-    starts.clear();
-    for (const auto& seed : seeds) {
-      const std::vector<uint8_t> code = CompileNet(seed);
-      ASSERT_FALSE(code.empty());
-      starts.push_back(uint16_t(p));
-      std::memcpy(m.Image + p, code.data(), code.size());
-      p += uint32_t(code.size());
-    }
-    m.Image[p] = m.Image[p + 1] = 0xFF;
-    p += 2;
-    m.SubStart = uint16_t(p);
-    m.ProgramEnd = uint16_t(p);
-    m.UpdateChecksums(false);
-    ASSERT_TRUE(plc.ImageToSections(nullptr, nullptr));
-    ASSERT_TRUE(plc.LoadSimulator(kBin));
-    plc.ResetSimuBreak();
-    plc.SetBreakCondition(0, 0, 0, 0, 0);
-    ASSERT_TRUE(plc.StartSimulator());
-    plc.SimColdStart = true;
-    plc.SimuClearStop();
-    plc.SimuLoadProgram(true, true);
-    plc.SimRun = true;
-    link.boxes.clear();
-    link.messages.clear();
-  }
-
-  uint8_t* Image() { return plc.SimInterface()->SimRegImage; }
-  uint8_t* Code() { return plc.SimInterface()->SimProgramArea; }
-  uint16_t Word(uint32_t off) { return uint16_t(Image()[off] | Image()[off + 1] << 8); }
-  bool Ask(const std::string& body) { return plc.SendAndWait(body.data(), int(body.size()), false, false); }
-  std::string Panel(int n) { return link.panels.count(n) != 0 ? std::string(link.panels[n]) : std::string(); }
-
-  model_test::LinkTestHost link;
-  model_test::RecordingHost rec;
-  TTvPLC plc;
-  std::vector<uint16_t> starts;
-  static inline std::filesystem::path folder_, previous_;
-};
-
-const std::vector<uint16_t> kLdX0OutY0 = {0x4000, 0xC100};
+using model_test::kLdX0OutY0;
 
 TEST_F(SimuBridgeTest, LoadingRefusesMissingAndIncompleteLibraries) {
   const std::string missing = folder_.string() + "/none";
@@ -296,7 +228,8 @@ TEST_F(SimuBridgeTest, BreakConditionStopsAndIsTold) {
   const Case cases[] = {
       {2, 0, 0xFFFF, 7, 32, "WY0 NEQ 7(0007H)"},
       {1, 0, 1, 1, 258, "M0 EQU 1(0001H)"},
-      {1, 0, 6, 4, 0, "X3 EQU 1(0001H)"},
+      {1, 0, 8, 8, 0, "X3 EQU 1(0001H)"},  // the mask of bit 3
+      {1, 0, 0x80, 0, 32, "Y7 EQU 0(0000H)"},
       {3, 5, 0xFFFFFFFF, 0, 1, "C201 CHG "},
       {1, 1, 0xFFFFFFFF, 70000, 5, "DR5 EQU 70000(00011170H)"},
       {9, 6, 0xFFFF, 0, 2, "F2"},

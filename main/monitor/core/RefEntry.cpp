@@ -57,10 +57,9 @@ int RangeStep(unsigned char first, unsigned char last) {
   return 0;
 }
 
-// The two ends of a range, or one text: the text split at its first range
-// mark after any leading ones; a last part that starts with a digit borrows
-// the first part's leading letters ("D0-4" -> "D0", "D4").
-std::vector<AnsiString> SplitRange(const AnsiString& text) {
+}  // namespace
+
+std::vector<AnsiString> SplitRefRange(const AnsiString& text) {
   size_t start = 0;
   while (start < text.size() && IsRangeMark(text[start])) ++start;
   if (start == text.size()) return {};
@@ -76,8 +75,6 @@ std::vector<AnsiString> SplitRange(const AnsiString& text) {
   }
   return {first, last};
 }
-
-}  // namespace
 
 std::vector<AnsiString> SplitRefTokens(const AnsiString& text) {
   std::vector<AnsiString> tokens;
@@ -99,7 +96,7 @@ RefToken ExpandRefToken(const AnsiString& token) {
   out.Letter = text.back();
   if (IsFormatLetter(out.Letter)) text.pop_back();
 
-  const std::vector<AnsiString> parts = SplitRange(text);
+  const std::vector<AnsiString> parts = SplitRefRange(text);
   if (parts.empty()) return out;
   if (parts.size() == 1) {
     out.Refs.push_back(parts[0]);

@@ -29,6 +29,12 @@ struct RefToken {
 };
 RefToken ExpandRefToken(const AnsiString& token);
 
+// The two ends of a range, or one text: the text split at its first range
+// mark ('-' or '~') after any leading ones; a last part that starts with a
+// digit borrows the first part's leading letters ("D0-4" -> "D0", "D4").
+// Empty for a text of range marks only.
+std::vector<AnsiString> SplitRefRange(const AnsiString& text);
+
 // The cell after (col, row) that entry fills: down the group, then the next
 // group's first item row, after the last group the first.
 struct EntryCell {

@@ -15,14 +15,18 @@ TTvStatusItem* TTvStatusPage::AddItem(const AnsiString& text, int col, int row) 
   if (col % 3 == 0 && type == otConst) return nullptr;
   char canonical[32];
   if (!TypeToStr(canonical, type, number)) return nullptr;
+  return PlaceItem(canonical, type, uint16_t(number), col, row);
+}
 
+TTvStatusItem* TTvStatusPage::PlaceItem(const AnsiString& refText, uint8_t type, uint16_t number, int col,
+                                        int row) {
   DeleteItem(col, row);
   auto item = std::make_unique<TTvStatusItem>();
-  item->RefText = canonical;
+  item->RefText = refText;
   item->Col = col;
   item->Row = row;
   item->RefType = type;
-  item->RefNumber = uint16_t(number);
+  item->RefNumber = number;
   items_.push_back(std::move(item));
   return items_.back().get();
 }

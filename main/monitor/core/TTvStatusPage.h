@@ -47,6 +47,10 @@ class TTvStatusPage {
   int Count() const { return int(items_.size()); }
   TTvStatusItem* Item(int index) const { return items_.at(size_t(index)).get(); }
 
+ protected:
+  // A new item at (col, row) in place of the cell's.
+  TTvStatusItem* PlaceItem(const AnsiString& refText, uint8_t type, uint16_t number, int col, int row);
+
  private:
   std::vector<std::unique_ptr<TTvStatusItem>> items_;
 };

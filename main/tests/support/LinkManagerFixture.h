@@ -62,7 +62,7 @@ class LinkTestHost final : public LinkManagerHost,
     searchPorts.push_back(defaultPort);
     if (!searchAnswer) return false;
     s = *searchAnswer;
-    plc.ProbeLimit = probeLimit;
+    plc.ProbeRetry = probeLimit;
     SetInterval(LinkTimer::Clock, searchTimeOut * 100);
     return true;
   }

@@ -104,3 +104,23 @@ TEST(FlashHeader, ItemRangesStayInTheirArea) {
     EXPECT_EQ(got.end, c.end) << c.start << " " << c.length;
   }
 }
+
+TEST(FlashHeader, StandaloneBackupNeedsTheStateBytesUntouched) {
+  std::vector<uint8_t> memory(128, 0xFF);
+  EXPECT_TRUE(StandaloneBackupAllowed(memory));
+  const struct {
+    size_t at;
+    uint8_t value;
+    bool allowed;
+  } cases[] = {
+      {7, 0x00, true},                                        // before the state bytes
+      {8, 0xFE, false}, {18, 0x00, false}, {19, 0x07, true},  // the low three bits suffice in the last
+      {19, 0x0F, true}, {19, 0xFB, false}, {20, 0x00, true},  // after them
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> m = memory;
+    m[c.at] = c.value;
+    EXPECT_EQ(StandaloneBackupAllowed(m), c.allowed) << c.at << " " << int(c.value);
+  }
+  EXPECT_FALSE(StandaloneBackupAllowed(std::span<const uint8_t>(memory.data(), 19))) << "too short";
+}

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,19 @@ class LinkTestHost final : public ModelTransport,
   int clockRestarts = 0;
   std::vector<std::string> gauge;  // each gauge position shown, or "hidden"
   std::vector<AnsiString> progressLabels;
+  // The system-backup window's enabled area labels, and its hints in order.
+  std::set<SysBackArea> sysBackAreas = {SysBackArea::Ladder,           SysBackArea::Bits,
+                                        SysBackArea::SpecialBits,      SysBackArea::Registers,
+                                        SysBackArea::SpecialRegisters, SysBackArea::TimerCounter,
+                                        SysBackArea::FileRegisters};
+  std::vector<AnsiString> sysBackHints;
+  // The comparisons' progress window: "show <caption>", positions, "close";
+  // the user cancels once this many positions were shown (-1 never).
+  std::vector<std::string> compareProgress;
+  int cancelAfter = -1;
+  // The last summary's counts and report lines, and the register lines shown.
+  std::vector<AnsiString> summaryCounts, reportLines, registerDiffs;
+  int summaries = 0;
   int roundsDone = 0;
 
   // Hands queued chunks to RecvData one by one (answers to resends join the
@@ -117,7 +131,24 @@ class LinkTestHost final : public ModelTransport,
     gauge.push_back(visible ? std::to_string(position) : std::string("hidden"));
   }
   void ShowProgressLabel(const AnsiString& text) override { progressLabels.push_back(text); }
+  bool SysBackAreaEnabled(SysBackArea area) const override { return sysBackAreas.count(area) != 0; }
+  void ShowSysBackHint(SysBackArea, const AnsiString& text) override {
+    if (sysBackHints.empty() || sysBackHints.back() != text) sysBackHints.push_back(text);
+  }
   void MonitorRoundDone() override { ++roundsDone; }
+  void ShowCompareProgress(int captionId) override { compareProgress.push_back("show " + std::to_string(captionId)); }
+  void SetCompareProgress(int position) override {
+    compareProgress.push_back(std::to_string(position));
+    if (cancelAfter > 0) --cancelAfter;
+  }
+  bool CompareCancelled() const override { return cancelAfter == 0; }
+  void CloseCompareProgress() override { compareProgress.push_back("close"); }
+  void ShowCompareSummary(const std::vector<AnsiString>& counts, const std::vector<AnsiString>& lines) override {
+    ++summaries;
+    summaryCounts = counts;
+    reportLines = lines;
+  }
+  void ShowRegisterDiffs(const std::vector<AnsiString>& lines) override { registerDiffs = lines; }
   // ModelNotices
   void ShowMessage(const AnsiString& text) override { messages.push_back(text); }
   void ShowDebugMessage(const AnsiString&) override {}

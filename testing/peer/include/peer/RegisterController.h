@@ -1,6 +1,6 @@
 #pragma once
 // A controller that also keeps registers: runs of words read by "30" and
-// "15", names read by "06", writes by "0C" and "17", the register file in
+// "15", names read by "06", writes by "0A", "0C" and "17", the register file in
 // blocks ("20"-"23") and the end of a dial-back write ("34"). Everything
 // else goes to the FakeController it wraps. Words are keyed by the link
 // text's area character and the number its digits give (hexadecimal after a
@@ -69,7 +69,7 @@ struct RegisterController {
     if (cmd == "06" && body.size() >= 4) {
       std::string data;
       for (unsigned i = 0; i < Hex(body, 2, 2) && 4 + 5 * i + 5 <= body.size(); ++i)
-        data += Run(body.substr(4 + 5 * i, 5), 1);
+        data += OldName(body.substr(4 + 5 * i, 5));
       return reply(data);
     }
     if ((cmd == "0C" || cmd == "17") && body.size() >= 9) {
@@ -78,6 +78,11 @@ struct RegisterController {
       const std::string ref = body.substr(at, 5);
       for (unsigned i = 0; i < count && at + 5 + 4 * i + 4 <= body.size(); ++i)
         words[{ref[0], Number(ref) + i}] = uint16_t(Hex(body, at + 5 + 4 * i, 4));
+      return reply("");
+    }
+    // The older family's single-word write: "0A01", the register, the word.
+    if (cmd == "0A" && body.size() >= 13) {
+      words[{body[4], Number(body.substr(4, 5))}] = uint16_t(Hex(body, 9, 4));
       return reply("");
     }
     if ((cmd == "20" || cmd == "21") && body.size() >= 4) {
@@ -105,6 +110,13 @@ struct RegisterController {
   static unsigned Number(const std::string& ref) {
     const bool letter = (ref[0] >= 'A' && ref[0] <= 'Z');
     return unsigned(std::strtoul(ref.substr(1).c_str(), nullptr, letter ? 10 : 16));
+  }
+  // An older name's word; a counter from C200 gives its two (32 bits).
+  std::string OldName(const std::string& name) {
+    const bool wide = name.rfind("CR", 0) == 0 && std::strtoul(name.c_str() + 2, nullptr, 10) >= 200;
+    if (!wide) return Run(name, 1);
+    const unsigned n = unsigned(std::strtoul(name.c_str() + 2, nullptr, 10));
+    return FakeController::Hex4(words[{'C', n * 2}]) + FakeController::Hex4(words[{'C', n * 2 + 1}]);
   }
   // count items from a reference on: a word each, two for a coded 32-bit
   // form or a bit group with its disabled flags (none disabled), four for a

@@ -1,0 +1,64 @@
+// The connection manager of the main window: made on first use with a host
+// that opens its links through the main form, and the profile it has
+// selected for the commands that meet the controller.
+#include <QDialog>
+#include <optional>
+
+#include "frame/MainFormHost.h"
+#include "frame/ModalHook.h"
+#include "frame/TQuillon.h"
+#include "link/LinkManagerHost.h"
+#include "link/LinkTransports.h"
+#include "link/TFormLink.h"
+#include "link/TFormLinkAdvance.h"
+#include "model/TTvPLC.h"
+
+namespace {
+
+// What the manager asks of the main form. The wizard and the search window
+// of the detection are not part of the form yet: both count as cancelled.
+class MainLinkManager final : public LinkManagerHost {
+ public:
+  explicit MainLinkManager(TQuillon& form) : form_(form) {
+    if (form.AutoLinkText.Flag) autoNet_ = LinkAutoNet{form.AutoLinkText.Text, form.AutoLinkPort};
+  }
+
+  bool RunWizard(const AnsiString&, const std::vector<AnsiString>&, LinkWizardFields&) override {
+    return false;
+  }
+  bool RunSearchWindow(const AnsiString&, ProbeSearch&) override { return false; }
+  void RunAdvanceSettings() override {
+    if (FormLinkAdvance) ExecModal(*FormLinkAdvance);
+  }
+  bool OpenLink(const LinkIniInf& profile) override { return form_.OpenLink(profile); }
+  std::vector<AnsiString> ModemNames() const override {
+    return dynamic_cast<const LinkTransports&>(*::PLC->Host().transport).modem.lines;
+  }
+  void SetPanelText(int panel, const AnsiString& text) override { form_.SetStatusPanelText(panel, text); }
+  const LinkAutoNet* AutoNet() const override { return autoNet_ ? &*autoNet_ : nullptr; }
+  TTvPLC& PLC() override { return *::PLC; }
+  ModelTimers& Timers() override { return *::PLC->Host().timers; }
+
+ private:
+  TQuillon& form_;
+  std::optional<LinkAutoNet> autoNet_;
+};
+
+}  // namespace
+
+TFormLink& TQuillon::LinkForm() {
+  if (FormLink == nullptr) {
+    // The host lives as long as the window, which saves its profiles when it goes.
+    auto* host = new MainLinkManager(*this);
+    FormLink = new TFormLink(*host, this);
+    QObject::connect(FormLink, &QObject::destroyed, [host] {
+      delete host;
+      FormLink = nullptr;
+    });
+  }
+  return *FormLink;
+}
+
+bool TQuillon::AskLinkProfile() { return ExecModal(LinkForm()) == QDialog::Accepted; }
+
+const LinkIniInf* TQuillon::SelectedLinkProfile() { return LinkForm().SelectedProfile(); }

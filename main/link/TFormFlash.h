@@ -1,0 +1,121 @@
+#pragma once
+// TFormFlash: the Flash (older controllers) / MEMORY_PACK (newer) wizard.
+// Page 0 picks the work (burn, clear, test-run or normal mode), page 1 the
+// Flash chip of an older controller, page 2 the register ranges or the
+// system backup a burn stores with the program. Every request is a few
+// system-register writes and a command word in R4052, which the wait box
+// then polls until the controller reports the result.
+#include <QDialog>
+
+#include "link/core/FlashHeader.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTreeWidget;
+class TFormFlashItem;
+class TFormFlashWait;
+
+class TFormFlash : public QDialog {
+ public:
+  explicit TFormFlash(QWidget* owner = nullptr);
+
+  // Opened while online (true) or by the stand-alone command that connects
+  // for itself (false).
+  bool FromOnline = true;
+
+  QStackedWidget* PageControl;
+  QWidget* TabSheetSelectMode;
+  QWidget* TabSheetSelectFlash;
+  QWidget* TabSheetItem;
+  QRadioButton* RadioButtonWrite;
+  QRadioButton* RadioButtonModifer;
+  QRadioButton* RadioButtonNormal;
+  QRadioButton* RadioButtonClear;
+  QTreeWidget* ListView;      // the chips: vendor, part, index
+  QTreeWidget* ListViewItem;  // the ranges: start, end, length
+  QLabel* LabelItem;
+  QPushButton* BitBtnAdd;
+  QPushButton* BitBtnEdit;
+  QPushButton* BitBtnDelete;
+  QPushButton* BitBtnClearAll;
+  QGroupBox* GroupBoxRegBack;
+  QRadioButton* RadioButtonAllBack;
+  QRadioButton* RadioButtonOneBack;
+  QGroupBox* GroupBoxSysBack;
+  QRadioButton* RadioButtonRegBack;
+  QRadioButton* RadioButtonSysBack;
+  QRadioButton* RadioButtonSysBackN;
+  QPushButton* BitBtnProir;
+  QPushButton* BitBtnNext;
+  QPushButton* BitBtnCancel;
+
+  void FormActivate();
+  void ReflashClick();
+  void ListViewItemSelectItem();
+  void RadioButtonRegBackClick();
+  void RadioButtonSysBackClick();
+  void RadioButtonSysBackNClick();
+  void BitBtnAddClick();
+  void BitBtnEditClick();
+  void BitBtnDeleteClick();
+  void BitBtnClearAllClick();
+  void BitBtnProirClick();
+  void BitBtnNextClick();
+  void UpdateButtons();
+  // The system-backup choices of the controller: with or without its PLC ID.
+  void SetBackIDMode();
+
+  // The range list's rows as the header holds them.
+  std::vector<flash_header::Range> Ranges() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // RadioButtonSysBack's caption: "系统备份" before controller 1094, with the PLC ID from it.
+  static constexpr int kSystemBackupText[2] = {4383, 4384};
+
+  bool Newer() const;
+  int Page() const;
+  bool SystemBackupChosen() const;
+  const flash_header::Chip* ChosenChip() const;
+  void SetRanges(const std::vector<flash_header::Range>& ranges);
+  void AddRow(const flash_header::Range& range, int at);
+  // The item dialog on a range; false unless it closed with OK.
+  bool EditRange(flash_header::Range& range);
+  // The wait box until the controller's result (clearing: its delete
+  // animation and texts); Command writes R4052 first.
+  void RunWait(bool clearing);
+  void Command(uint16_t command, bool clearing);
+  // A mode change: the command, message 4322, the wizard closes.
+  void ChangeMode(uint16_t command);
+  void Write(const char* ref, uint16_t value);
+  void WriteAll(const std::vector<std::pair<std::string, uint16_t>>& writes);
+  uint16_t ReadWord(const char* ref);
+
+  // Page 0 and 2 of the newer family; page 2 of the older.
+  void ReadBackNewer();
+  void ReadBackOlder();
+  void StartNewer();
+  void StartOlder();
+  // The newer family's checks before a burn (in TFormFlashStart.cpp): false
+  // when the wizard stops there.
+  bool StandaloneRangeCheck();
+  // System backup: the header is written and the burn command follows, the
+  // wizard stops (stays open), or the burn went out through "3B" already.
+  enum class BackupPath { Command, Stop, Closed };
+  BackupPath SystemBackupStart();
+  // The memory check of a stand-alone burn: false (message 1109) when the
+  // controller's program state asks for the MEMORY_PACK command.
+  bool StandaloneMemoryAllows();
+  // Program password ("25...:") or PLC ID ("25...8") until the controller
+  // takes it; false when the prompt was cancelled.
+  bool EnterSecret(bool plcId);
+};
+
+extern TFormFlash* FormFlash;
+extern TFormFlashItem* FormFlashItem;
+extern TFormFlashWait* FormFlashWait;

@@ -1,0 +1,134 @@
+// The timers that watch the controller link on the real main form: the
+// clock timer's period and its stop outside the online states, the frame
+// counters of "-DEBUG", and the check of the controller's error register
+// after a RUN against a controller on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <mutex>
+
+#include "peer/ControllerPeer.h"
+#include "peer/RegisterController.h"
+#include "support/CommandFixture.h"
+#include "support/PeerLink.h"
+
+namespace {
+
+using command_test::Text;
+
+class LinkWatch : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShipModules();
+    form = std::make_unique<TQuillon>();
+    PLC->ClearProgram();
+    PLC->ResetProgramState(16, 0x400);
+  }
+  void TearDown() override {
+    peer_link::Drop();
+    form.reset();
+    PLC->ClearProgram();
+    FrameTest::TearDown();
+  }
+  void Connect() {
+    peer = peer::ControllerPeer::ListenTcp();
+    peer->SetScript([r = registers](const std::string& request) { return r->Respond(request); });
+    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
+    ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(1152));
+    form->SetLinkState(5);
+  }
+  // R4049 as the controller keeps it, keyed as the peer keys the link's text.
+  void SetCpuState(uint16_t value) {
+    ASSERT_TRUE(PLC->WriteRegister("R4049", 0xBEEF, false));
+    std::lock_guard<std::mutex> lock(registers->mutex);
+    for (auto& [key, word] : registers->words)
+      if (word == 0xBEEF) word = value;
+  }
+  QString Panel(int i) const { return form->StatusPanels[size_t(i)]->text(); }
+
+  std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
+  std::shared_ptr<peer::RegisterController> registers =
+      std::make_shared<peer::RegisterController>(controller);
+  std::unique_ptr<peer::ControllerPeer> peer;
+  std::unique_ptr<TQuillon> form;
+};
+
+TEST_F(LinkWatch, TheClockTicksOnlyWhileOnline) {
+  EXPECT_EQ(form->TimerClock->interval(), PLC->TimeOut * 1000);
+  for (TLinkState state : {0, 1}) {
+    form->SetLinkState(state);
+    form->TimerClock->start();
+    PLC->StatusPollDue = false;
+    form->TimerClockTimer();
+    EXPECT_FALSE(form->TimerClock->isActive()) << int(state);
+    EXPECT_FALSE(PLC->StatusPollDue) << "no tick of the link";
+  }
+  form->SetLinkState(4);
+  form->TimerClock->start();
+  form->TimerClockTimer();
+  EXPECT_TRUE(form->TimerClock->isActive());
+  EXPECT_TRUE(PLC->StatusPollDue) << "the link ticked";
+  form->TimerClock->stop();
+}
+
+TEST_F(LinkWatch, DebugModeShowsTheFrameCounters) {
+  form->SetLinkState(5);
+  PLC->SentTotal = 7;
+  PLC->SentSinceTick = 2;
+  PLC->RecvTotal = 5;
+  PLC->RecvSinceTick = 1;
+  form->TimerClockTimer();
+  EXPECT_EQ(Panel(13), "") << "only with -DEBUG";
+  form->DebugMode = true;
+  PLC->SentSinceTick = 2;
+  PLC->RecvSinceTick = 1;
+  form->TimerClockTimer();
+  EXPECT_EQ(Panel(13), "Tx:2/7");
+  EXPECT_EQ(Panel(14), "Rx:1/5");
+  EXPECT_EQ(Panel(15), "Er:2");
+  EXPECT_EQ(PLC->SentSinceTick, 0) << "the tick starts the next count";
+  form->TimerClock->stop();
+}
+
+TEST_F(LinkWatch, AfterRunTheControllersErrorRegisterIsExplained) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  ASSERT_TRUE(PLC->SetPLCRun(true));
+  EXPECT_TRUE(form->TimerCheckRunFlag->isActive());
+  EXPECT_EQ(form->TimerCheckRunFlag->interval(), 3000);
+  form->TimerCheckRunFlag->stop();
+
+  struct Case {
+    uint16_t value;
+    int text;  // 0: nothing shown
+  };
+  const Case cases[] = {{3, 5202}, {7, 5107}, {1, 5101}, {9, 5109}, {0, 0}, {10, 0}, {0x33, 0}};
+  for (const Case c : cases) {
+    SCOPED_TRACE(c.value);
+    ASSERT_NO_FATAL_FAILURE(SetCpuState(c.value));
+    Boxes.clear();
+    form->TimerCheckRunFlag->start();
+    form->TimerCheckRunFlagTimer();
+    EXPECT_FALSE(form->TimerCheckRunFlag->isActive());
+    EXPECT_EQ(Boxes, c.text ? QStringList{Text(c.text)} : QStringList{});
+  }
+
+  // A read the controller refuses shows nothing.
+  ASSERT_NO_FATAL_FAILURE(SetCpuState(3));
+  Boxes.clear();
+  registers->faultPrefix = "15";
+  registers->faultDigit = 1;
+  form->TimerCheckRunFlagTimer();
+  EXPECT_TRUE(Boxes.filter(Text(5202)).isEmpty());
+
+  // Not connected: nothing is read.
+  const size_t requests = peer->RequestCount();
+  PLC->SetConnected(false);
+  form->TimerCheckRunFlagTimer();
+  EXPECT_EQ(peer->RequestCount(), requests);
+}
+
+}  // namespace

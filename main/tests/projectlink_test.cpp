@@ -1,0 +1,395 @@
+// The project meets the controller on the real main form, offscreen: the
+// connection manager's profile (a TCP controller on 127.0.0.1), the real
+// progress window, the commands "联机至PLC", "联机", "储存至PLC" and "离线"
+// as menu actions and shortcuts, message boxes answered by text.
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/TFormLink.h"
+#include "link/TFormOnline.h"
+#include "model/ImageLayout.h"
+#include "peer/ControllerPeer.h"
+#include "peer/RegisterController.h"
+#include "peer/TransferController.h"
+#include "support/CommandFixture.h"
+#include "support/PeerLink.h"
+
+namespace {
+
+using command_test::ModalSteps;
+using command_test::Text;
+using List = std::vector<std::string>;
+
+constexpr uint32_t kStationByte = 0x1A8;
+
+struct Shown {
+  QString text, caption;
+};
+
+class ProjectLink : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShipModules();
+    previous_ = SetMsgBoxAnswer([this](QMessageBox& box) {
+      shown.push_back({box.text(), box.windowTitle()});
+      for (const auto& [id, button] : answers)
+        if (Matches(box.text(), id)) return button;
+      return box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
+    });
+    peer = peer::ControllerPeer::ListenTcp();
+    peer->SetScript([this](const std::string& r) {
+      const std::string cmd = peer::BodyOf(r).substr(0, 2);
+      if (cmd == silentStep) return peer::Answer{};
+      if (cmd == "15" || cmd == "17") return registers->Respond(r);
+      return controller->Respond(r);
+    });
+    std::ofstream(ProgramFile("Link.ini")) << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
+                                           << "STATION=1\nIP=127.0.0.1\nPORT=" << peer->Port() << "\n";
+    form = std::make_unique<TQuillon>();
+    PLC->ClearProgram();
+    PLC->ResetProgramState(16, 0x400);
+    PLC->ProjectMem->SnapshotIDBlock();
+    // The controller holds the program of a fresh project.
+    std::copy(PLC->ProjectMem->Image, PLC->ProjectMem->Image + 0x10000, controller->memory.begin());
+    controller->cpu = 1152;
+    controller->statusVersion = 0x45;
+    controller->portNo = controller->editPortNo = 2;
+  }
+  void TearDown() override {
+    PLC->CloseLink();
+    PLC->SetConnected(false);
+    PLC->PackBurnPending = false;
+    form.reset();
+    PLC->ClearProgram();
+    SetMsgBoxAnswer(previous_);
+    FrameTest::TearDown();
+  }
+
+  // The connection manager closes with OK on its selected profile; the
+  // progress window is left to close itself.
+  void AcceptProfile() {
+    modal.Add([](QDialog& d) { static_cast<TFormLink&>(d).BitBtnOK->click(); });
+  }
+  void LetTransferRun() {
+    modal.Add([](QDialog&) {});
+  }
+  // An open project, offline, whose program the controller also holds.
+  void OpenProject() {
+    form->SetLinkState(1);
+    form->ProjectName = "Mine";
+  }
+  // The controller's register, keyed by the link as the peer keys it.
+  void SetRegister(const char* ref, uint16_t value) {
+    ASSERT_TRUE(PLC->WriteRegister(ref, 0xBEEF, false));
+    std::lock_guard<std::mutex> lock(registers->mutex);
+    for (auto& [key, word] : registers->words)
+      if (word == 0xBEEF) word = value;
+  }
+  List Bodies() { return peer->BodiesSince(seen_); }
+  void Mark() { seen_ = peer->RequestCount(); }
+  QStringList Texts() const {
+    QStringList t;
+    for (const Shown& s : shown) t << s.text;
+    return t;
+  }
+  // The text is the string's, with anything in place of its format fields.
+  static bool Matches(const QString& text, int id) {
+    QStringList pieces = Text(id).split(QRegularExpression("%[0-9]*[sd]"));
+    for (QString& p : pieces) p = QRegularExpression::escape(p);
+    return QRegularExpression(QRegularExpression::anchoredPattern(pieces.join(".*")),
+                              QRegularExpression::DotMatchesEverythingOption)
+        .match(text)
+        .hasMatch();
+  }
+  bool WasShown(int id) const {
+    return std::any_of(shown.begin(), shown.end(), [&](const Shown& s) { return Matches(s.text, id); });
+  }
+  QString CaptionOf(int id) const {
+    for (const Shown& s : shown)
+      if (Matches(s.text, id)) return s.caption;
+    return "<not shown>";
+  }
+  // Connects the project to the controller directly, as a finished "联机" leaves it.
+  void ConnectDirectly(uint16_t cpu) {
+    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
+    controller->cpu = cpu;
+    ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(cpu));
+    form->SetLinkState(5);
+  }
+
+  std::shared_ptr<peer::TransferController> controller = std::make_shared<peer::TransferController>();
+  std::shared_ptr<peer::RegisterController> registers =
+      std::make_shared<peer::RegisterController>(std::make_shared<peer::FakeController>());
+  std::unique_ptr<peer::ControllerPeer> peer;
+  std::unique_ptr<TQuillon> form;
+  ModalSteps modal;
+  std::vector<Shown> shown;
+  std::vector<std::pair<int, QMessageBox::StandardButton>> answers;
+  std::string silentStep;  // requests of this command get no answer
+
+ private:
+  TMsgBoxAnswer previous_;
+  size_t seen_ = 0;
+};
+
+TEST_F(ProjectLink, OpenFromPlcReadsTheControllerIntoAProjectNamedAfterTheProfile) {
+  answers = {{4105, QMessageBox::No}};
+  AcceptProfile();
+  LetTransferRun();
+  form->ActionOpenFromPLC->trigger();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0].text, Text(4105));
+  EXPECT_EQ(shown[0].caption, Text(4302));
+  EXPECT_EQ(form->ProjectName, "TCP");
+  EXPECT_EQ(form->ProjectDescription, "");
+  EXPECT_EQ(form->LinkState, 5);
+  EXPECT_TRUE(PLC->Connected());
+  EXPECT_EQ(0, std::memcmp(PLC->ProjectMem->Image + 512, controller->memory.data() + 512, 256));
+  // Online, "离线" leaves the link and keeps the project.
+  form->UpdateActions();
+  EXPECT_FALSE(form->ActionSaveAsToPLC->isEnabled()) << "no download while online";
+  ASSERT_TRUE(form->ActionOffLine->isEnabled());
+  form->ActionOffLine->trigger();
+  EXPECT_EQ(form->LinkState, 1);
+  EXPECT_FALSE(PLC->Connected());
+  EXPECT_EQ(form->ProjectName, "TCP");
+  form->UpdateActions();
+  EXPECT_TRUE(form->ActionSaveAsToPLC->isEnabled());
+}
+
+TEST_F(ProjectLink, CancelInTheProgressWindowClosesTheLink) {
+  struct Case {
+    const char* name;
+    bool read;
+    int stateAfter;
+  };
+  for (const Case c : {Case{"read", true, 0}, Case{"download", false, 1}}) {
+    SCOPED_TRACE(c.name);
+    form->SetLinkState(1);
+    // The controller never answers the transfer's second step.
+    silentStep = "2A";
+    // Cancel while the link waits for the answer that never comes (job 2: "2A").
+    modal.Add([](QDialog& d) {
+      QTest::qWaitFor([] { return PLC->Job == 2 && PLC->AwaitingReply; });
+      static_cast<TFormOnline&>(d).BitBtnCancel->click();
+    });
+    LinkIniInf p = *form->SelectedLinkProfile();
+    const bool done = c.read ? form->ConnectAndRead(p, false) : form->ConnectAndWrite(p);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(form->LinkState, c.stateAfter);
+    EXPECT_EQ(PLC->Medium, lmNone) << "the link is closed";
+  }
+}
+
+TEST_F(ProjectLink, ReadNotesAboutTheEditPortAndTheMemoryPack) {
+  struct Case {
+    const char* name;
+    uint8_t editPort;
+    uint16_t cpu;
+    bool pack;
+    uint16_t r4149, r4139;
+    bool syntaxOK;
+    int note;  // 0: none of them
+  };
+  const Case cases[] = {
+      {"modem CPU link on port 1", 1, 0x480, false, 0x5500, 0, true, 4469},
+      {"port 1 without it", 1, 0x480, false, 0x5400, 0, true, 0},
+      {"pack, program not loaded", 2, 0x480, true, 0, 0x1000, true, 4488},
+      {"pack, syntax not checked", 2, 0x480, true, 0, 0, false, 4483},
+      {"older pack CPU, syntax not checked", 2, 0x440, true, 0, 0x1000, false, 4483},
+      {"pack, all well", 2, 0x480, true, 0, 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    PLC->CloseLink();
+    form->SetLinkState(0);
+    ConnectDirectly(c.cpu);
+    SetRegister("R4149", c.r4149);
+    SetRegister("R4139", c.r4139);
+    PLC->CloseLink();
+    controller->portNo = controller->editPortNo = c.editPort;
+    controller->statusByte0 = c.pack ? 0x08 : 0;
+    uint8_t& syntax = PLC->ProjectMem->Image[image_layout::sys::kSyntax];
+    syntax = c.syntaxOK ? 0x01 : 0x00;
+    controller->memory[image_layout::sys::kSyntax] = syntax;
+    AcceptProfile();
+    LetTransferRun();
+    ASSERT_TRUE(form->AskLinkAndReadProject());
+    for (int note : {4469, 4488, 4483}) EXPECT_EQ(WasShown(note), note == c.note) << note;
+    if (c.note != 0) {
+      EXPECT_EQ(CaptionOf(c.note), Text(c.note == 4469 ? 4470 : 4493));
+    }
+  }
+}
+
+TEST_F(ProjectLink, AProgramOfAnotherSeriesIsOfferedForConversion) {
+  // The controller is of the 0x500 family; its program was laid out for 0x400.
+  controller->cpu = 0x520;
+  answers = {{1159, QMessageBox::No}};
+  AcceptProfile();
+  LetTransferRun();
+  ASSERT_TRUE(form->AskLinkAndReadProject());
+  ASSERT_TRUE(WasShown(1159)) << Texts().join("|").toStdString();
+  EXPECT_EQ(CaptionOf(1159), Text(4492));
+  EXPECT_FALSE(WasShown(1073)) << Texts().join("|").toStdString();
+  EXPECT_EQ(form->LinkState, 5);
+
+  // With a program password in the controller the difference is only reported.
+  shown.clear();
+  PLC->CloseLink();
+  form->SetLinkState(0);
+  controller->statusByte2 = 0x10;  // a subprogram password
+  AcceptProfile();
+  LetTransferRun();
+  ASSERT_TRUE(form->AskLinkAndReadProject());
+  EXPECT_FALSE(WasShown(1159));
+  EXPECT_TRUE(WasShown(1166)) << Texts().join("|").toStdString();
+}
+
+TEST_F(ProjectLink, GoingOnlineComparesThePrograms) {
+  OpenProject();
+  AcceptProfile();
+  LetTransferRun();
+  // F12 with a project open: online with it.
+  form->UpdateActions();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTest::keyClick(form.get(), Qt::Key_F12);
+  EXPECT_EQ(form->LinkState, 5) << Texts().join("|").toStdString();
+  EXPECT_TRUE(PLC->Connected());
+  EXPECT_FALSE(WasShown(4096));
+  PLC->CloseLink();
+  form->SetLinkState(1);
+
+  // Another program in the controller: offline, and asked before it is overwritten.
+  controller->memory[0x200] ^= 0x5A;
+  answers = {{4096, QMessageBox::No}};
+  AcceptProfile();
+  LetTransferRun();
+  EXPECT_FALSE(form->GoOnlineWithProject());
+  EXPECT_EQ(CaptionOf(4096), Text(4095));
+  EXPECT_EQ(form->LinkState, 1);
+  EXPECT_FALSE(PLC->Connected());
+
+  // Yes writes the project without asking for the profile again.
+  shown.clear();
+  modal.shown.clear();
+  answers = {{4096, QMessageBox::Yes}};
+  AcceptProfile();
+  LetTransferRun();
+  LetTransferRun();
+  EXPECT_TRUE(form->GoOnlineWithProject());
+  EXPECT_EQ(std::count(modal.shown.begin(), modal.shown.end(), form->LinkForm().windowTitle()), 1);
+  EXPECT_EQ(form->LinkState, 5);
+  EXPECT_EQ(0, std::memcmp(controller->memory.data() + 0x200, PLC->ProjectMem->Image + 0x200, 0x400));
+}
+
+TEST_F(ProjectLink, SavingToThePlcChecksTheProjectFirst) {
+  OpenProject();
+  // Outside offline editing: "Error".
+  form->SetLinkState(5);
+  EXPECT_FALSE(form->SaveProjectToPLC());
+  EXPECT_EQ(Texts(), QStringList{"Error"});
+  form->SetLinkState(1);
+
+  // A broken header sum: 1123, nothing sent.
+  shown.clear();
+  PLC->ProjectMem->Image[image_layout::sys::kHeaderSum] ^= 0xFF;
+  Mark();
+  form->UpdateActions();
+  form->ActionSaveAsToPLC->trigger();
+  ASSERT_TRUE(WasShown(1123)) << Texts().join("|").toStdString();
+  EXPECT_EQ(CaptionOf(1123), Text(1021));
+  EXPECT_TRUE(Bodies().empty());
+  EXPECT_TRUE(modal.shown.empty()) << "no profile asked for";
+}
+
+TEST_F(ProjectLink, AfterADownloadTheControllerIsNoted) {
+  OpenProject();
+  PLC->ProjectMem->Image[kStationByte] = 7;  // the controller answers station 5
+  controller->statusByte0 = 0x08;            // a MEMORY_PACK
+  PLC->ProjectMem->UpdateHeaderSum();
+  AcceptProfile();
+  LetTransferRun();
+  EXPECT_TRUE(form->SaveProjectToPLC());
+  EXPECT_EQ(form->LinkState, 5);
+  ASSERT_TRUE(WasShown(4463)) << Texts().join("|").toStdString();
+  const QString station = Texts().filter("(007)").value(0);
+  EXPECT_TRUE(station.contains("(005)")) << station.toStdString();
+  EXPECT_EQ(CaptionOf(4463), Text(4135));
+  EXPECT_TRUE(WasShown(4484));
+  EXPECT_TRUE(PLC->PackBurnPending);
+
+  // "离线" asks about the station and the burn; No to both keeps nothing back.
+  shown.clear();
+  answers = {{4464, QMessageBox::No}, {4487, QMessageBox::No}};
+  form->UpdateActions();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTest::keyClick(form.get(), Qt::Key_F12, Qt::ControlModifier);
+  EXPECT_TRUE(WasShown(4464));
+  EXPECT_TRUE(WasShown(4487));
+  EXPECT_EQ(form->LinkState, 1);
+}
+
+TEST_F(ProjectLink, ADownloadToTheFlashFamilySavesToFlash) {
+  PLC->ClearProgram();
+  PLC->ResetProgramState(16, 0x520);
+  PLC->ProjectMem->SnapshotIDBlock();
+  std::copy(PLC->ProjectMem->Image, PLC->ProjectMem->Image + 0x10000, controller->memory.begin());
+  controller->cpu = 0x520;
+  OpenProject();
+  AcceptProfile();
+  LetTransferRun();
+  Mark();
+  EXPECT_TRUE(form->SaveProjectToPLC()) << Texts().join("|").toStdString();
+  const List bodies = Bodies();
+  ASSERT_FALSE(bodies.empty());
+  EXPECT_EQ(bodies.back(), "335A3C0");
+}
+
+TEST_F(ProjectLink, GoingOfflineWhileRunningWithAnUncheckedProgramAsksFirst) {
+  OpenProject();
+  ConnectDirectly(0x480);
+  controller->running = true;
+  PLC->RefreshStatus(false);
+  PLC->ProjectMem->Image[image_layout::sys::kSyntax] = 0;
+  PLC->ProjectMem->Image[kStationByte] = 0xFF;  // no program station: no question
+  answers = {{4453, QMessageBox::No}};
+  form->UpdateActions();
+  form->ActionOffLine->trigger();
+  EXPECT_EQ(Texts(), QStringList{Text(4453)});
+  EXPECT_EQ(CaptionOf(4453), Text(4143));
+  EXPECT_EQ(form->LinkState, 5) << "No keeps the link";
+  EXPECT_TRUE(PLC->Connected());
+
+  // Stopped, with the flash behind the project on a CPU that keeps it: saved first.
+  shown.clear();
+  controller->running = false;
+  PLC->RefreshStatus(false);
+  PLC->SetCPUType(1300);
+  PLC->FlashOutOfDate = true;
+  PLC->FlashPending[0] = true;
+  Mark();
+  form->ActionOffLineExecute();
+  const List bodies = Bodies();
+  EXPECT_TRUE(std::any_of(bodies.begin(), bodies.end(), [](const std::string& b) {
+    return b.rfind("33", 0) == 0;
+  })) << "a Flash save went out";
+  EXPECT_EQ(form->LinkState, 1);
+}
+
+}  // namespace

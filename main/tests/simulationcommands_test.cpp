@@ -1,0 +1,347 @@
+// The simulation commands on the real main form: the actions' Update rules,
+// start and stop with the real libSimvane.so, the settings block read at
+// start-up and applied at the first start, the server answering a client,
+// pause and counted runs, and position breakpoints on the editor's network.
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include "editor/TFormDiscrete.h"
+#include "editor/TFormFun.h"
+#include "frame/core/SimSettingsLayout.h"
+#include "link/TFormSimuScanMode.h"
+#include "model/OperandHelpers.h"
+#include "peer/PeerScript.h"
+#include "platform/StringTable.h"
+#include "support/MainFormDriver.h"
+#include "tvplcdb/FormFunSelect.h"
+#include "tvutil/OperandRef.h"
+
+namespace {
+
+using main_form_test::MainFormDriver;
+using main_form_test::OnNextDialog;
+
+QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
+
+class SimulationCommands : public MainFormDriver {
+ public:
+  void SetUp() override {
+    MainFormDriver::SetUp();
+    CopyFixtureProject("road.qxl", project_);
+    Form().SimulatorDir = QUILLON_BIN_DIR;
+  }
+  void TearDown() override {
+    if (PLC->Simulating()) Form().ActionSimuLadStopExecute();
+    MainFormDriver::TearDown();
+  }
+  void Open() {
+    FilePath = project_;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Form().LinkState, 1);
+  }
+  // Starts through the menu item, the timer left to the test.
+  void Start() {
+    Form().UpdateActions();
+    ASSERT_TRUE(Form().ActionSimuLad->isEnabled());
+    Form().ActionSimuLad->trigger();
+    ASSERT_TRUE(PLC->Simulating());
+    Form().TimerClockSimu->stop();
+    Form().UpdateActions();
+  }
+  // The eight actions' states, "v" visible and "e" enabled each, in order.
+  std::string States() {
+    Form().UpdateActions();
+    std::string s;
+    for (QAction* a : {Form().ActionSimuLad, Form().ActionSimuRunPause, Form().ActionSimuAddDelBrkPt,
+                       Form().ActionSimuSetBrkPt, Form().ActionSimuBrkGoOn, Form().ActionSimuBrkMsg,
+                       Form().ActionSimuLadStop, Form().ActionSimuScanMode})
+      s += std::string(a->isVisible() ? "v" : "-") + (a->isEnabled() ? "e" : "-") + " ";
+    return s;
+  }
+  void TypeElement(int letter, const char* operand) {
+    OnNextDialog([operand](QDialog&) {
+      QCoreApplication::sendPostedEvents(FormDiscrete->EditName);
+      QTest::keyClick(FormDiscrete->EditName, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(FormDiscrete->EditName, operand);
+      QTest::keyClick(FormDiscrete->EditName, Qt::Key_Return);
+    });
+    Key(letter);
+  }
+
+  TQuillon& Main() const { return Form(); }
+  QString project_;
+};
+
+TEST_F(SimulationCommands, UpdateRulesOfTheEightActions) {
+  const struct {
+    const char* name;
+    std::function<void(SimulationCommands&)> arrange;
+    const char* states;
+  } rows[] = {
+      {"NoProject", [](SimulationCommands&) {}, "v- -- -- -- v- -- v- -- "},
+      {"ProjectOpen", [](SimulationCommands& t) { t.Open(); }, "ve -- -- -- v- -- v- -- "},
+      {"ImageBelow0x400", [](SimulationCommands&) { PLC->ProjectMem->OSVersion = 0x3FF; },
+       "v- -- -- -- v- -- v- -- "},
+      {"Simulating",
+       [](SimulationCommands& t) {
+         PLC->ProjectMem->OSVersion = 0x400;
+         t.Start();
+       },
+       "v- v- ve ve v- v- ve ve "},
+      {"Running", [](SimulationCommands& t) { t.Main().SetSimulatedRun(true); }, "v- ve ve ve v- v- ve ve "},
+      {"WithABreakpoint", [](SimulationCommands&) { PLC->AddDisabledBreakPoint(0x200); },
+       "v- ve ve ve v- ve ve ve "},
+      {"StoppedAtABreak", [](SimulationCommands&) { PLC->SimStopped = true; }, "v- ve ve ve ve ve ve ve "},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    r.arrange(*this);
+    EXPECT_EQ(States(), r.states);
+  }
+  EXPECT_EQ(Form().ActionSimuRunPause->text(), Text(1027)) << "continue while stopped at a break";
+  PLC->SimStopped = false;
+  Form().UpdateActions();
+  EXPECT_EQ(Form().ActionSimuRunPause->text(), Text(1028));
+}
+
+TEST_F(SimulationCommands, NoLibraryStartsNothing) {
+  Open();
+  Form().SimulatorDir = ProgramFile("");
+  Form().ActionSimuLad->trigger();
+  EXPECT_FALSE(PLC->Simulating());
+  EXPECT_TRUE(Boxes.contains("Dll not found")) << Boxes.join("|").toStdString();
+}
+
+TEST_F(SimulationCommands, StopGoesOffline) {
+  Open();
+  Start();
+  EXPECT_TRUE(PLC->Connected());
+  Form().ActionSimuLadStop->trigger();
+  EXPECT_FALSE(PLC->Simulating());
+  EXPECT_FALSE(PLC->Connected());
+  EXPECT_EQ(Form().LinkState, 1);
+  EXPECT_EQ(States(), "ve -- -- -- v- -- v- -- ");
+}
+
+TEST_F(SimulationCommands, PauseAndCountedRuns) {
+  Open();
+  Start();
+  Form().SetSimulatedRun(true);
+  Form().UpdateActions();
+  QAction* pause = Form().ActionSimuRunPause;
+  ASSERT_TRUE(pause->isEnabled());
+  pause->trigger();
+  EXPECT_TRUE(PLC->SimuPause);
+  EXPECT_EQ(pause->text(), Text(1027));
+  pause->trigger();
+  EXPECT_FALSE(PLC->SimuPause);
+  EXPECT_EQ(pause->text(), Text(1028));
+
+  // Two scans per run command; a finished run starts again from 0 and ends paused.
+  PLC->SimScanMode = true;
+  PLC->SimScanTarget = 2;
+  PLC->SimScanCount = 2;
+  pause->trigger();  // pause: only the display
+  EXPECT_TRUE(PLC->SimuPause);
+  const int scans = PLC->SimCounters[0];
+  pause->trigger();  // the counted run
+  EXPECT_EQ(PLC->SimCounters[0], scans + 2);
+  EXPECT_TRUE(PLC->SimuPause) << "ends paused";
+  pause->trigger();
+  EXPECT_EQ(PLC->SimCounters[0], scans + 4) << "the next run starts again from 0";
+  EXPECT_TRUE(PLC->SimuPause);
+}
+
+TEST_F(SimulationCommands, TicksOnlyWhileSimulating) {
+  Open();
+  Start();
+  Form().SetSimulatedRun(true);
+  QTimer* timer = Form().TimerClockSimu;
+  timer->setInterval(1);
+  const int scans = PLC->SimCounters[0];
+  timer->start();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return PLC->SimCounters[0] > scans; }, 2000));
+  Form().ActionSimuLadStop->trigger();
+  const int after = PLC->SimCounters[0];
+  timer->start();
+  QTest::qWait(30);
+  timer->stop();
+  EXPECT_EQ(PLC->SimCounters[0], after) << "no scan while offline";
+}
+
+TEST_F(SimulationCommands, PositionBreakpointsOnTheEditorsNetwork) {
+  Open();
+  TypeElement(Qt::Key_A, "X0");
+  TypeElement(Qt::Key_O, "Y0");
+  ASSERT_GT(Net(0).Length, 0);
+  Start();
+  const uint16_t start = Net(0).Start;
+  QAction* toggle = Form().ActionSimuAddDelBrkPt;
+  toggle->trigger();
+  int index = 0;
+  EXPECT_TRUE(PLC->FindDisabledBreakPoint(start, 2, index));
+  EXPECT_TRUE(PLC->FindBreakPoint(start, 2, index));
+  ScreenShot("editor-breakpoint");
+  toggle->trigger();
+  EXPECT_FALSE(PLC->FindDisabledBreakPoint(start, 2, index)) << "removed from both lists";
+  EXPECT_FALSE(PLC->FindBreakPoint(start, 2, index));
+
+  // Twenty set elsewhere: the 21st is refused.
+  for (uint16_t a = 0; a < 20; ++a) {
+    PLC->AddDisabledBreakPoint(uint16_t(0xE000 + 2 * a));
+    PLC->AddBreakPoint(uint16_t(0xE000 + 2 * a));
+  }
+  Boxes.clear();
+  toggle->trigger();
+  EXPECT_EQ(Boxes, QStringList{Text(1039)});
+  EXPECT_FALSE(PLC->FindDisabledBreakPoint(start, 2, index));
+
+  // An empty network holds none.
+  PLC->ClearBreakPoints();
+  Key(Qt::Key_Down);
+  ASSERT_EQ(Net(Edit().NetIndex).Length, 0);
+  Boxes.clear();
+  toggle->trigger();
+  EXPECT_EQ(Boxes, QStringList{Text(1038)});
+  EXPECT_FALSE(PLC->HasDisabledBreakPoints());
+}
+
+// The user's road: a project with a counter into D10 opened, simulated, a
+// breakpoint stops the scan, "中斷繼續執行" resumes, stop returns to offline
+// editing with the project unmodified.
+TEST_F(SimulationCommands, RoadCounterBreakpointResumeStop) {
+  Open();
+  // INC D10 in the first network, X0 to Y0 in the second; saved and opened again.
+  OnNextDialog([](QDialog& picker) {
+    auto* select = dynamic_cast<TFormFunSelect*>(&picker);
+    ASSERT_NE(select, nullptr);
+    OnNextDialog([](QDialog&) {
+      QTest::keyClicks(FormFun->Edits[0], "D10");
+      QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
+    });
+    QTest::keyClick(select->EditName, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(select->EditName, "INC");
+    QTest::mouseClick(select->BitBtnOk, Qt::LeftButton);
+  });
+  Key(Qt::Key_F);
+  ASSERT_GT(Net(0).Length, 0);
+  for (int i = 0; i < 40 && Edit().NetIndex != 1; ++i) Key(Qt::Key_Down);
+  ASSERT_EQ(Edit().NetIndex, 1);
+  Key(Qt::Key_Home);
+  TypeElement(Qt::Key_A, "X0");
+  TypeElement(Qt::Key_O, "Y0");
+  ASSERT_GT(Net(1).Length, 0);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  Key(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_FALSE(Form().Modified);
+
+  Start();
+  Form().SetSimulatedRun(true);
+  uint16_t d10 = 0;
+  ASSERT_TRUE(TypeToElementAddr(d10, otD, 10));
+  std::vector<uint16_t> seen;
+  for (int i = 0; i < 3; ++i) {
+    PLC->SimuTick();
+    seen.push_back(PLC->ElementStatusTable[d10]);
+  }
+  EXPECT_LT(seen[0], seen[1]);
+  EXPECT_LT(seen[1], seen[2]) << "the editor's D10 rises with each scan";
+
+  // A breakpoint on the second network stops the scan with 1036.
+  while (Edit().NetIndex != 1) Key(Edit().NetIndex < 1 ? Qt::Key_Down : Qt::Key_Up);
+  Form().ActionSimuAddDelBrkPt->trigger();
+  ASSERT_TRUE(PLC->HasDisabledBreakPoints());
+  ScreenShot("editor-breakpoint");
+  Boxes.clear();
+  // The scan stops inside a tick; the next tick reports where.
+  for (int i = 0; i < 3 && Boxes.isEmpty(); ++i) PLC->SimuTick();
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_TRUE(Boxes[0].startsWith(Text(1036).section("%s", 0, 0))) << Boxes[0].toStdString();
+  EXPECT_TRUE(PLC->SimStopped);
+  Form().UpdateActions();
+  ASSERT_TRUE(Form().ActionSimuBrkGoOn->isEnabled());
+  Form().ActionSimuBrkGoOn->trigger();
+  EXPECT_FALSE(PLC->SimStopped) << "resumed";
+  const uint16_t before = PLC->ElementStatusTable[d10];
+  Form().ActionSimuAddDelBrkPt->trigger();  // the breakpoint off again
+  PLC->SimuTick();
+  EXPECT_GT(PLC->ElementStatusTable[d10], before);
+
+  Form().ActionSimuLadStop->trigger();
+  EXPECT_FALSE(PLC->Simulating());
+  EXPECT_EQ(Form().LinkState, 1);
+  EXPECT_FALSE(Form().Modified) << "simulating changes nothing of the project";
+}
+
+// The settings block read at start-up is applied at the first start: the
+// server switched on with a TCP profile on port 0 answers a client.
+class SimulationSettingsFile : public SimulationCommands {
+ protected:
+  void ShipProgramFiles() override {
+    ShipModules();
+    TSimSettings s;
+    s.ServerOn = true;
+    s.UseSerial = false;
+    s.UseTcp = true;
+    s.TcpServer.ValueA = 0;
+    s.ScanType = 2;
+    s.ScanCount = 7;
+    PackSimSettings(s);
+    s.Changed = true;
+    ASSERT_TRUE(SaveSimSettingsFile(ProgramFile("tovrin.smf"), s));
+  }
+};
+
+TEST_F(SimulationSettingsFile, AppliedOnceAtTheFirstStartAndTheServerAnswers) {
+  EXPECT_TRUE(Form().SimSettings.Loaded);
+  Open();
+  Start();
+  EXPECT_FALSE(Form().SimSettings.Loaded) << "the mark is cleared";
+  EXPECT_EQ(FormSimuScanMode->EditScanTimes->text(), "7");
+  ASSERT_TRUE(PLC->SlaveMode);
+  ASSERT_NE(Form().SimServerPort(), 0);
+  QTcpSocket client;
+  client.connectToHost(QHostAddress::LocalHost, Form().SimServerPort());
+  ASSERT_TRUE(client.waitForConnected(5000));
+  const std::string request = peer::Frame(1, "4400X0000");
+  client.write(request.data(), qint64(request.size()));
+  ASSERT_TRUE(QTest::qWaitFor([] { return PLC->SlaveReplyPending; }, 5000));
+  PLC->SimuTick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client.bytesAvailable() >= 8; }, 5000));
+  EXPECT_EQ(client.readAll().toStdString(), peer::Frame(1, "440"));
+  const std::string read = peer::Frame(1, "4601D00010");
+  client.write(read.data(), qint64(read.size()));
+  ASSERT_TRUE(QTest::qWaitFor([] { return PLC->SlaveReplyPending; }, 5000));
+  PLC->SimuTick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client.bytesAvailable() >= 12; }, 5000));
+  EXPECT_EQ(client.readAll().left(6).toStdString(),
+            "\x02"
+            "01460");
+  EXPECT_EQ(Form().StatusPanels[4]->text(), "Cmd:46");
+  FormSimuScanMode->show();
+  ScreenShot("simulation-settings");
+  FormSimuScanMode->hide();
+
+  // The settings command stores the dialog's state; it is written at exit.
+  OnModal = [](QDialog&) {
+    EXPECT_EQ(FormSimuScanMode->ComboBoxScanType->currentIndex(), 0) << "no scan limit yet";
+    FormSimuScanMode->ComboBoxScanType->setCurrentIndex(2);
+    FormSimuScanMode->EditScanTimes->setText("9");
+    return int(QDialog::Accepted);
+  };
+  Form().ActionSimuScanMode->trigger();
+  EXPECT_EQ(PLC->SimScanTarget, 9);
+  EXPECT_TRUE(Form().SimSettings.Changed);
+  TSimSettings stored = Form().SimSettings;
+  UnpackSimSettings(stored);
+  EXPECT_EQ(stored.ScanCount, 9);
+  EXPECT_TRUE(stored.UseTcp);
+}
+
+}  // namespace
