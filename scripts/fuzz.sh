@@ -51,6 +51,7 @@ max_len() {
     listing | search) echo 2048 ;;
     encode | imageheader | simulator | usemap | crossref | model | projectfile) echo 16384 ;;
     zrd) echo 8192 ;;
+    regbackup) echo 24576 ;;
     *) echo 4096 ;;
   esac
 }

@@ -29,6 +29,7 @@ void Prepare(TQuillon& form, QMenu& menu) {
   form.UpdateEditActions();
   form.UpdateLadderActions();
   form.UpdateCommentViewActions();
+  form.UpdateControllerActions();
   for (QAction* item : menu.findChildren<QAction*>()) {
     if (!IsActionItem(item)) continue;
     QAction* action = FormAction(form, item->objectName());

@@ -316,6 +316,7 @@ void TQuillon::CreateFormData() {
   CreateOnlineActions();
   CreateSimulationActions();
   CreateViewActions();
+  CreateControllerActions();
   CreateHelpActions(*this);
 
   // A tool bar without buttons would show as an empty grip.

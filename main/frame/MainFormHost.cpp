@@ -1,7 +1,10 @@
 #include "frame/MainFormHost.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
 
@@ -9,7 +12,9 @@
 #include "editor/TFormrReplaceCheck.h"
 #include "editor/TTvSectionList.h"
 #include "editor/core/EditConfig.h"
+#include "frame/CommandForms.h"
 #include "frame/MessagePane.h"
+#include "frame/ModalHook.h"
 #include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "frame/TransferForms.h"
@@ -17,6 +22,9 @@
 #include "link/BusyKeyFilter.h"
 #include "link/LinkTransports.h"
 #include "link/TFormDebugLink.h"
+#include "link/TFormProgress.h"
+#include "link/TFormRunEditMode.h"
+#include "link/TFormRunEditWarn.h"
 #include "model/TTvPLC.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "platform/QtGbk.h"
@@ -138,10 +146,17 @@ void MainFormHost::ActionOffLine() {
 
 void MainFormHost::SetLinkState(uint8_t state) { form_.SetLinkState(state); }
 
+ModelRunGuard::Choice MainFormHost::AskRunEditMode() {
+  TFormRunEditMode& f = FormOf(FormRunEditMode);
+  if (ExecModal(f) != QDialog::Accepted) return Cancel;
+  return f.RadioButtonRunEdit->isChecked() ? RunEdit : StopEdit;
+}
+
 bool MainFormHost::WarnRunEdit() {
-  // Without TFormRunEditWarn the warning is only marked as given.
+  TFormRunEditWarn& f = FormOf(FormRunEditWarn);
+  if (runEditWarned_ && f.CheckBoxNoShow->isChecked()) return true;
   runEditWarned_ = true;
-  return true;
+  return ExecModal(f) == QDialog::Accepted;
 }
 
 void MainFormHost::SetRunEditMode(bool on) { EditConfig.SetRunEditMode(on); }
@@ -181,6 +196,10 @@ void MainFormHost::MonitorRoundDone() {
   form_.SectionList().RefreshAll(false);
   // A page window not made yet has nothing to refresh.
   if (FormDockStatusPage != nullptr) FormDockStatusPage->MonitorPassDone();
+}
+
+void MainFormHost::ShowProgressLabel(const AnsiString& text) {
+  if (FormProgress != nullptr && FormProgress->isVisible()) FormProgress->LabelArea->setText(FromGbk(text));
 }
 
 LinkTransports& MainFormHost::Transports() {

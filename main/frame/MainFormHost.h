@@ -78,6 +78,8 @@ class MainFormHost : public ModelNotices,
   // editor and lets a visible status page refresh.
   void SetGauge(bool visible, int position) override;
   void MonitorRoundDone() override;
+  // The area label of the block job's progress window.
+  void ShowProgressLabel(const AnsiString& text) override;
   // The system-backup window's area and hint labels; the comparisons'
   // progress window, summary, report and register list (main/link/CompareHost.cpp).
   bool SysBackAreaEnabled(SysBackArea area) const override;
@@ -90,9 +92,9 @@ class MainFormHost : public ModelNotices,
                           const std::vector<AnsiString>& lines) override;
   void ShowRegisterDiffs(const std::vector<AnsiString>& lines) override;
 
-  // The RUN guard's dialogs. Until the form has TFormRunEditMode, a running
-  // controller keeps its program: the choice is Cancel.
-  Choice AskRunEditMode() override { return Cancel; }
+  // The RUN guard's dialogs: TFormRunEditMode's choice, and TFormRunEditWarn
+  // shown again only while its box "not again" was cleared.
+  Choice AskRunEditMode() override;
   bool WarnRunEdit() override;
   void SetRunEditWarned() override { runEditWarned_ = true; }
   void SetRunEditMode(bool on) override;

@@ -31,6 +31,8 @@
 #include "link/TFormLinkAdvance.h"
 #include "link/TFormPLCSysBack.h"
 #include "link/TFormProgressBar.h"
+#include "link/TFormRunEditMode.h"
+#include "link/TFormRunEditWarn.h"
 #include "link/TFormSchPLCSer.h"
 #include "link/TFormSimuScanMode.h"
 #include "monitor/TFormDockBrkMsg.h"
@@ -86,12 +88,12 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDockSysCdMoniPage", CreateStartupForm<TFormDockSysCdMoniPage, &FormDockSysCdMoniPage>,
    FreeStartupForm<TFormDockSysCdMoniPage, &FormDockSysCdMoniPage>},
   {"TFormSelModelIO", CreateStartupForm<TFormSelModelIO, &FormSelModelIO>, FreeStartupForm<TFormSelModelIO, &FormSelModelIO>},
-  {"TFormRunEditMode", nullptr, nullptr},
+  {"TFormRunEditMode", CreateStartupForm<TFormRunEditMode, &FormRunEditMode>, FreeStartupForm<TFormRunEditMode, &FormRunEditMode>},
   {"TFormSetModul", CreateStartupForm<TFormSetModul, &FormSetModul>, FreeStartupForm<TFormSetModul, &FormSetModul>},
   {"TFormASCIIPOut", CreateStartupForm<TFormASCIIPOut, &FormASCIIPOut>, FreeStartupForm<TFormASCIIPOut, &FormASCIIPOut>},
   {"TFormLinkAdvance", CreateStartupForm<TFormLinkAdvance, &FormLinkAdvance>,
                       FreeStartupForm<TFormLinkAdvance, &FormLinkAdvance>},
-  {"TFormRunEditWarn", nullptr, nullptr},
+  {"TFormRunEditWarn", CreateStartupForm<TFormRunEditWarn, &FormRunEditWarn>, FreeStartupForm<TFormRunEditWarn, &FormRunEditWarn>},
   {"TFormRunWriteMode", nullptr, nullptr},
   {"TFormSchPLCSer", CreateStartupForm<TFormSchPLCSer, &FormSchPLCSer>, FreeStartupForm<TFormSchPLCSer, &FormSchPLCSer>},
   {"TFormSchPLCSTs", nullptr, nullptr},

@@ -3,6 +3,7 @@
 // and the link state; its creation, first activation, close query and
 // tear-down. Menus and tool bars are the form's data (MainFormData.cpp), the
 // options and settings files Options.cpp, the OEM look OemLook.cpp.
+#include <QDateTime>
 #include <QMainWindow>
 #include <QRect>
 #include <cstdint>
@@ -156,6 +157,8 @@ class TQuillon : public QMainWindow {
   void ShutDown();
   // The icon-font size of the screen, in points: the application font's.
   static int IconFontSize();
+  // Default extension and filter ("text|pattern|text|pattern") of a file dialog.
+  static void SetFileDialog(QFileDialog* dialog, const AnsiString& defaultExt, const AnsiString& filter);
 
   // --- Options and settings files ---
   bool LoadOptions();
@@ -673,6 +676,38 @@ class TQuillon : public QMainWindow {
   // entry to the module-code block while the block has room.
   void ProcAddModulExecute(const AnsiString& name);
 
+  // --- Controller commands of the PLC menu and the tools menu (ControllerCommands.cpp) ---
+  QMenu* MMTool = nullptr;
+  QAction *ActionRun = nullptr, *ActionStop = nullptr, *ActionClearPLC = nullptr,
+          *ActionSetupCalendar = nullptr, *ActionReadRegToFile = nullptr, *ActionReadFileToReg = nullptr;
+  QAction* ActionCRC16Gen = nullptr;
+  QAction *ActionSetupPort0 = nullptr, *ActionSetupPort1 = nullptr, *ActionSetupPort2 = nullptr,
+          *ActionSetupPort3 = nullptr, *ActionSetupPort4 = nullptr, *ActionSetUpPort2H = nullptr,
+          *ActionSetProtocol = nullptr;
+  QAction* ActionFlashWrite = nullptr;
+  QAction *ActionRunEditMode = nullptr, *ActionRunEditCR = nullptr, *ActionRunEditEsc = nullptr;
+  // The PC's date and time as the calendar dialog takes it (tests fix it).
+  std::function<QDateTime()> PCNow;
+  void CreateControllerActions();
+  // The Update handlers of those actions (one table of rules).
+  void UpdateControllerActions();
+  void ActionRunExecute();
+  void ActionStopExecute();
+  void ActionClearPLCExecute();
+  void ActionSetupCalendarExecute();
+  void ActionReadRegToFileExecute();
+  void ActionReadFileToRegExecute();
+  void ActionCRC16GenExecute();
+  // The port dialog for port 0-4 (port2H: port 2's second parameter word).
+  void ActionSetupPortExecute(int port, bool port2H);
+  void ActionSetProtocolExecute();
+  void ActionRunEditModeExecute();
+  // Saves the controller's program into its Flash, all of it or the changed parts.
+  void ActionFlashWriteExecute();
+  // The active editor writes / abandons its RUN-mode edit block.
+  void ActionRunEditCRExecute();
+  void ActionRunEditEscExecute();
+
  private:
   ControllerFrameLink controllerLink_{*PLC};
   MainWindowViews views_{*this};
@@ -702,8 +737,6 @@ class TQuillon : public QMainWindow {
   // The module database, with the OEM module settings when given; a failure
   // is reported and ends the application.
   void LoadModuleDatabase(const TIniFile* oemModules);
-  // Default extension and filter ("text|pattern|text|pattern") of a file dialog.
-  static void SetFileDialog(QFileDialog* dialog, const AnsiString& defaultExt, const AnsiString& filter);
   void CheckFontAction();
   void RunActivate();
 

@@ -63,6 +63,7 @@ void TQuillon::UpdateActions() {
   UpdateBlockLockActions();
   UpdateSimulationActions();
   UpdateOnlineActions();
+  UpdateControllerActions();
 }
 
 void TQuillon::ScheduleActionUpdate() {

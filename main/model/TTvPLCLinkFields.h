@@ -81,6 +81,9 @@ struct TPLCLinkFields {
   uint8_t XferMode = xmNone;  // TPLCXferMode
   uint8_t Job = pjNone;       // TPLCJob
   uint8_t ErrorDigit = 0;
+  // The error digit of the last RUN request's reply (6: the PLC ID and the
+  // program's ID differ).
+  uint8_t RunReplyError = 0;
   uint16_t StepCount = 0, BlockIndex = 0, BlockCount = 0;
   bool SimRun = false;
   bool SlaveMode = false;

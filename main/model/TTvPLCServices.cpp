@@ -52,7 +52,9 @@ AnsiString TTvPLC::AccessText() const {
 
 bool TTvPLC::RunPLC(int tries) {
   for (int i = 0; i < tries; ++i) {
+    ErrorDigit = 0;
     SendAndWait("1A1", 3, false, false);
+    RunReplyError = ErrorDigit;
     PollStatus();
     if (IsRun()) return true;
   }

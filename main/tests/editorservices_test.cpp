@@ -331,16 +331,7 @@ TEST_F(EditorServices, CommentListsPassThePasswordFirst) {
 
 TEST_F(EditorServices, TheSyntaxCheckCommandRefusesWhatTheControllerOrSettingsForbid) {
   // The family's settings; each row changes one thing.
-  auto family = [] {
-    TPLCMem& m = *PLC->ProjectMem;
-    m.SetRetentiveMCount(256);
-    m.SetRetentiveSCount(128);
-    m.SetTimer001Count(50);
-    m.SetTimer01Count(64);
-    m.SetRetentiveC16Count(32);
-    m.SetRetentiveC32Count(8);
-    m.SetRetentiveRCount(128);
-  };
+  const auto family = command_test::SetFamilyRetentive;
   const QString retentive = Text(1073).replace("%s之", "Jqz之").replace("转为%s再转回%s", "转为Jq再转回Jqz");
   struct Case {
     const char* name;

@@ -227,6 +227,19 @@ struct Box {
 
 inline QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
 
+// The project image holds the retentive and timer settings the OS
+// 0x500-0x54F family needs before its program may run or be checked.
+inline void SetFamilyRetentive() {
+  TPLCMem& m = *PLC->ProjectMem;
+  m.SetRetentiveMCount(256);
+  m.SetRetentiveSCount(128);
+  m.SetTimer001Count(50);
+  m.SetTimer01Count(64);
+  m.SetRetentiveC16Count(32);
+  m.SetRetentiveC32Count(8);
+  m.SetRetentiveRCount(128);
+}
+
 class CommandTest : public FrameTest {
  protected:
   void SetUp() override {

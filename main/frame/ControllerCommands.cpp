@@ -1,0 +1,438 @@
+// The PLC menu's commands on the connected controller (RUN and STOP, also of
+// the simulator; clearing; the calendar; the register backup to a file and
+// back) and the tools menu's CRC-16 calculator, with their Update rules.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <algorithm>
+#include <vector>
+
+#include "editor/TFormLadderEdit.h"
+#include "editor/TTvSectionList.h"
+#include "editor/core/EditConfig.h"
+#include "frame/CommandForms.h"
+#include "frame/FormAction.h"
+#include "frame/ModalHook.h"
+#include "frame/TQuillon.h"
+#include "frame/core/RegBackupFile.h"
+#include "link/TFormCRC16.h"
+#include "link/TFormCalendar.h"
+#include "link/TFormClearPLC.h"
+#include "link/TFormFlashWrite.h"
+#include "link/TFormLink.h"
+#include "link/TFormPortSetup.h"
+#include "link/TFormProgress.h"
+#include "link/TFormProtocol.h"
+#include "link/TFormRunEditMode.h"
+#include "link/TFormRunEditWarn.h"
+#include "model/TTvPLC.h"
+#include "platform/AtomicFile.h"
+#include "platform/QtGbk.h"
+#include "platform/StringTable.h"
+#include "tvutil/MsgBox.h"
+
+namespace {
+
+constexpr int kSyntaxErrors = 4108, kAskRun = 4109, kIdMismatch = 4110, kAskStop = 4111;
+constexpr int kStopCaption = 4320, kRunCaption = 4321;
+constexpr int kModulesNeedOS = 4386, kModulesCaption = 4385;
+constexpr int kModemClears = 4380, kInitCaption = 4393, kClearCaption = 4394;
+constexpr int kAskClearAll = 4396, kAskClearLadder = 4397, kAskClearReg = 4398, kAskClearCoil = 4399;
+constexpr int kMemoryPack = 4485, kMemoryPackCaption = 4493;
+constexpr int kBackupCaption = 4440, kRestoreCaption = 4441;
+constexpr int kBackupCancelled = 4442, kBackupFileError = 4443, kBackupDone = 4444;
+constexpr int kRestoreFileError = 4445, kRestoreCancelled = 4446, kRestoreDone = 4447;
+constexpr uint8_t kIdRefused = 6;
+constexpr uint16_t kNewFamily = 0x400, kRegFileOS = 0x300, kProtocolCPU = 880;
+// The CPUs that save their program into Flash item by item (shown), and
+// those that may (enabled).
+constexpr uint16_t kFlashWriteFirst = 1280, kFlashWriteLastShown = 1359, kFlashWriteLast = 1327;
+constexpr int kMemoryPackCommand = 4319;  // "MEMORY_PACK操作 ...", also a caption
+constexpr uint8_t kRunBit = 0x01, kMemoryPackBit = 0x08, kCalendarBit = 0x40;
+constexpr char kRegFilter[] = "Register File [*.xrd]|*.xrd|All Files [*.*]|*.*";
+// An RS232 profile after the controller's initialisation: 9600, even parity,
+// 7 data bits, 1 stop bit; every profile at station 1.
+constexpr int kDefaultBaud = 9600, kDefaultParity = 2, kDefaultDataBits = 2, kDefaultStopBits = 0;
+constexpr int kDefaultStation = 1;
+
+// What the Update rules look at, taken once per update.
+struct OnlineState {
+  bool open = false;    // link state not 0: a project is open
+  bool online = false;  // link states 2-6
+  bool connected = false, simulating = false, run = false;
+  uint16_t cpu = 0, imageOS = 0;
+  uint8_t status1 = 0;
+  bool ports[5] = {};  // the port dialog of port 0-4 may open
+  bool runEditOption = false, runEditBlock = false;
+};
+
+struct UpdateRule {
+  QAction* TQuillon::*action;
+  bool (*enabled)(const OnlineState&);
+};
+// clang-format off
+const UpdateRule kRules[] = {
+  {&TQuillon::ActionRun,           [](const OnlineState& s) { return (s.online || s.simulating) && !s.run; }},
+  {&TQuillon::ActionStop,          [](const OnlineState& s) { return (s.online || s.simulating) && s.run; }},
+  {&TQuillon::ActionClearPLC,      [](const OnlineState& s) { return s.online; }},
+  {&TQuillon::ActionSetupCalendar, [](const OnlineState& s) { return s.open && s.connected && (s.status1 & kCalendarBit) != 0; }},
+  {&TQuillon::ActionReadRegToFile, [](const OnlineState& s) { return s.online && s.connected && s.imageOS >= kRegFileOS; }},
+  {&TQuillon::ActionReadFileToReg, [](const OnlineState& s) { return s.online && s.connected && s.imageOS >= kRegFileOS; }},
+  {&TQuillon::ActionCRC16Gen,      [](const OnlineState&) { return true; }},
+  {&TQuillon::ActionSetupPort0,    [](const OnlineState& s) { return s.ports[0]; }},
+  {&TQuillon::ActionSetupPort1,    [](const OnlineState& s) { return s.ports[1]; }},
+  {&TQuillon::ActionSetupPort2,    [](const OnlineState& s) { return s.ports[2]; }},
+  {&TQuillon::ActionSetUpPort2H,   [](const OnlineState& s) { return s.ports[2]; }},
+  {&TQuillon::ActionSetupPort3,    [](const OnlineState& s) { return s.ports[3]; }},
+  {&TQuillon::ActionSetupPort4,    [](const OnlineState& s) { return s.ports[4]; }},
+  {&TQuillon::ActionFlashWrite,    [](const OnlineState& s) { return s.online && s.connected && s.cpu >= kFlashWriteFirst && s.cpu <= kFlashWriteLast; }},
+  {&TQuillon::ActionRunEditMode,   [](const OnlineState& s) { return s.online && s.connected && s.cpu >= kNewFamily; }},
+  {&TQuillon::ActionRunEditCR,     [](const OnlineState& s) { return s.runEditOption && s.runEditBlock && (s.simulating || s.connected); }},
+  {&TQuillon::ActionRunEditEsc,    [](const OnlineState& s) { return s.runEditOption && s.runEditBlock && (s.simulating || s.connected); }},
+  {&TQuillon::ActionSetProtocol,   [](const OnlineState& s) { return s.online && s.connected && s.cpu >= kProtocolCPU; }},
+};
+// clang-format on
+
+OnlineState StateOf(const TQuillon& form) {
+  const ModelLink& link = *PLC->Host().link;
+  OnlineState s;
+  s.open = form.LinkState != 0;
+  s.online = form.LinkState >= 2 && form.LinkState <= 6;
+  s.connected = link.Connected();
+  s.simulating = link.Simulating();
+  s.run = link.IsRun();
+  s.cpu = link.CPUType();
+  s.imageOS = PLC->ProjectMem->OSVersion;
+  s.status1 = link.StatusByte(1);
+  s.runEditOption = EditConfig.RunEditMode != 0;
+  s.runEditBlock = PLC->IsRunEditOpen();
+  // An OEM configuration with its own port defaults names the ports it allows.
+  const TOemNaming& oem = form.Naming.Oem;
+  for (int port = 0; port < 5; ++port)
+    s.ports[port] = s.connected && oem.Active && oem.NewPortDefaults
+                        ? oem.PortEnabled[port]
+                        : s.online && PLC->HasCommPort(port) && (port != 0 || form.Naming.PortEnabled[0]);
+  return s;
+}
+
+// The profile chosen in the connection manager, when it was made.
+LinkIniInf* ChosenProfile() { return FormLink != nullptr ? FormLink->SelectedProfile() : nullptr; }
+
+int Ask(int textId, int captionId, int icon = MB_ICONQUESTION) {
+  return MsgBox(textId, captionId, MB_YESNO | icon);
+}
+
+QFileDialog* RegFileDialog(TQuillon& form, const char* name, const char* title, bool save) {
+  auto* d = new QFileDialog(&form);
+  d->setObjectName(name);
+  d->setWindowTitle(QString::fromUtf8(title));
+  d->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  if (!save) d->setFileMode(QFileDialog::ExistingFile);
+  TQuillon::SetFileDialog(d, "xrd", kRegFilter);
+  return d;
+}
+
+// The file a dialog chose; empty when it was cancelled.
+QString ChooseFile(QFileDialog& dialog) {
+  return ExecModal(dialog) == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+// Runs the register-file job under the progress window; true when it ended.
+bool RunRegFileJob(int captionId) {
+  TFormProgress& p = FormOf(FormProgress);
+  p.setWindowTitle(QString::fromStdString(LoadStrUtf8(captionId)));
+  p.LabelArea->clear();
+  p.LabelArea->show();
+  p.Done = [] { return PLC->Job == pjMonitor; };
+  const bool ok = ExecModal(p) == QDialog::Accepted;
+  p.LabelArea->hide();
+  return ok;
+}
+
+template <class Form>
+void FreeForm(Form*& form) {
+  delete form;
+  form = nullptr;
+}
+
+}  // namespace
+
+void TQuillon::CreateControllerActions() {
+  PlcMenu()->addSeparator();
+  MMTool = new QMenu(QString::fromUtf8("工具"), this);
+  MMTool->setObjectName("MMTool");
+  menuBar()->insertMenu(MMHelp->menuAction(), MMTool);
+
+  ActionRun = MakeAction(this, "执行", "ActionRun", "F9");
+  ActionStop = MakeAction(this, "停止运转", "ActionStop", "Ctrl+F9");
+  ActionClearPLC = MakeAction(this, "清除资料 ...", "ActionClearPLC");
+  ActionSetupCalendar = MakeAction(this, "万年历", "ActionSetupCalendar");
+  ActionReadRegToFile = MakeAction(this, "缓存器备份 ...", "ActionReadRegToFile");
+  ActionReadFileToReg = MakeAction(this, "缓存器还原 ...", "ActionReadFileToReg");
+  ActionCRC16Gen = MakeAction(this, "CRC16 计算器 ...", "ActionCRC16Gen");
+  MMPLC->addActions({ActionRun, ActionStop});
+  MMPLC->addSeparator();
+  MMPLC->addActions({ActionClearPLC, ActionSetupCalendar});
+  MMPLC->addSeparator();
+  MMPLC->addActions({ActionReadRegToFile, ActionReadFileToReg});
+  MMPLC->addSeparator();
+  ActionFlashWrite = MakeAction(this, "程序储存至Flash", "ActionFlashWrite");
+  connect(ActionFlashWrite, &QAction::triggered, this, &TQuillon::ActionFlashWriteExecute);
+  MMPLC->addAction(ActionFlashWrite);
+  ActionRunEditMode = MakeAction(this, "运转中编辑", "ActionRunEditMode");
+  ActionRunEditMode->setCheckable(true);
+  ActionRunEditCR = MakeAction(this, "编辑区块存入PLC", "ActionRunEditCR", "Ctrl+W");
+  ActionRunEditEsc = MakeAction(this, "退出编辑区块", "ActionRunEditEsc");
+  MMPLC->addActions({ActionRunEditMode, ActionRunEditCR, ActionRunEditEsc});
+  addAction(ActionRunEditCR);
+  connect(ActionRunEditMode, &QAction::triggered, this, &TQuillon::ActionRunEditModeExecute);
+  connect(ActionRunEditCR, &QAction::triggered, this, &TQuillon::ActionRunEditCRExecute);
+  connect(ActionRunEditEsc, &QAction::triggered, this, &TQuillon::ActionRunEditEscExecute);
+  MMPLC->addSeparator();
+  QAction** ports[] = {&ActionSetupPort0, &ActionSetupPort1, &ActionSetupPort2, &ActionSetupPort3,
+                       &ActionSetupPort4};
+  for (int port = 0; port < 5; ++port) {
+    const QByteArray name = QByteArray("ActionSetupPort") + char('0' + port);
+    QAction* a = MakeAction(this, "", name.constData());
+    a->setText(QString::fromUtf8("Port %1 通讯参数").arg(port));
+    connect(a, &QAction::triggered, this, [this, port] { ActionSetupPortExecute(port, false); });
+    MMPLC->addAction(a);
+    *ports[port] = a;
+    if (port == 2) {
+      ActionSetUpPort2H = MakeAction(this, "Port 2 通讯参数(H)", "ActionSetUpPort2H");
+      connect(ActionSetUpPort2H, &QAction::triggered, this, [this] { ActionSetupPortExecute(2, true); });
+      MMPLC->addAction(ActionSetUpPort2H);
+    }
+  }
+  ActionSetProtocol = MakeAction(this, "通讯协议", "ActionSetProtocol");
+  connect(ActionSetProtocol, &QAction::triggered, this, &TQuillon::ActionSetProtocolExecute);
+  MMPLC->addAction(ActionSetProtocol);
+  MMTool->addAction(ActionCRC16Gen);
+  addActions({ActionRun, ActionStop});  // their shortcuts work without the menu open
+
+  connect(ActionRun, &QAction::triggered, this, &TQuillon::ActionRunExecute);
+  connect(ActionStop, &QAction::triggered, this, &TQuillon::ActionStopExecute);
+  connect(ActionClearPLC, &QAction::triggered, this, &TQuillon::ActionClearPLCExecute);
+  connect(ActionSetupCalendar, &QAction::triggered, this, &TQuillon::ActionSetupCalendarExecute);
+  connect(ActionReadRegToFile, &QAction::triggered, this, &TQuillon::ActionReadRegToFileExecute);
+  connect(ActionReadFileToReg, &QAction::triggered, this, &TQuillon::ActionReadFileToRegExecute);
+  connect(ActionCRC16Gen, &QAction::triggered, this, &TQuillon::ActionCRC16GenExecute);
+  for (QMenu* menu : {MMPLC, MMTool})
+    connect(menu, &QMenu::aboutToShow, this, &TQuillon::UpdateControllerActions);
+  if (!PCNow) PCNow = [] { return QDateTime::currentDateTime(); };
+  RegFileDialog(*this, "SaveDialogReg", "储存缓存器备份文件", true);
+  RegFileDialog(*this, "OpenDialogReg", "开启缓存器备份文件", false);
+  // The forms made on first use live until the main window goes.
+  connect(this, &QObject::destroyed, [] {
+    FreeForm(FormClearPLC);
+    FreeForm(FormProgress);
+    FreeForm(FormCRC16);
+    FreeForm(FormRunEditMode);
+    FreeForm(FormRunEditWarn);
+    FreeForm(FormFlashWrite);
+  });
+  UpdateControllerActions();
+}
+
+void TQuillon::UpdateControllerActions() {
+  if (ActionRun == nullptr) return;  // not made yet
+  const OnlineState s = StateOf(*this);
+  for (const UpdateRule& rule : kRules) (this->*rule.action)->setEnabled(rule.enabled(s));
+  ActionRunEditMode->setChecked(s.runEditOption);
+  ActionFlashWrite->setVisible(s.online && s.connected && s.cpu >= kFlashWriteFirst &&
+                               s.cpu <= kFlashWriteLastShown);
+}
+
+void TQuillon::ActionRunExecute() {
+  if (!PLC->CheckProgramSeries(2) || !CheckRetentiveSettings()) return;
+  TPLCMem& m = *PLC->ProjectMem;
+  if (PLC->Simulating()) {
+    if (!m.IsSyntaxOK() && !RunSyntaxCheck(false, true)) {
+      ErrorBox(kSyntaxErrors, kStopCaption);
+      return;
+    }
+    PLC->SimuClearStop();
+    EditConfig.SetRunMode(PLC->SimScanMode);
+    PLC->SimuLoadProgram(true, false);
+    PLC->SimRun = true;
+    UpdateStatusImages();
+    return;
+  }
+  if (!PLC->CheckEditPort(true)) return;
+  if (!m.IsSyntaxOK() && (!PLC->CheckAsicProgramWrite() || !RunSyntaxCheck(false, true))) {
+    ErrorBox(kSyntaxErrors, kStopCaption);
+    return;
+  }
+  if (PLC->Connected() && PLC->CPUType() >= kNewFamily) {
+    const uint16_t needed = PLC->GetModulesMinOS();
+    if (PLC->CPUType() < needed)
+      MsgBoxStr(Format(LoadStr(kModulesNeedOS).c_str(), needed >> 8, needed & 0xFF), kModulesCaption, MB_OK);
+  }
+  if (Ask(kAskRun, kStopCaption) != IDYES) return;
+  PLC->SetPLCRun(true);
+  if (PLC->RunReplyError == kIdRefused) MsgBox(kIdMismatch, kRunCaption, MB_OK | MB_ICONSTOP);
+  PLC->ClearLinkCounters();
+}
+
+void TQuillon::ActionStopExecute() {
+  if (!PLC->CheckRunEditDone()) return;
+  if (PLC->Simulating()) {
+    PLC->SimuStop();
+    PLC->SimRun = false;
+    UpdateStatusImages();
+    return;
+  }
+  if (Ask(kAskStop, kRunCaption) == IDYES) PLC->SetPLCRun(false);
+}
+
+void TQuillon::ActionClearPLCExecute() {
+  PLC->CheckEditPort(true);  // a report only
+  if (PLC->CPUType() >= kNewFamily && (PLC->StatusByte(0) & kMemoryPackBit) != 0)
+    InformationBox(kMemoryPack, kMemoryPackCaption);
+  if (!PLC->CheckRunEdit(false, false)) return;
+  TFormClearPLC& f = FormOf(FormClearPLC);
+  if (ExecModal(f) != QDialog::Accepted) return;
+  LinkIniInf* profile = ChosenProfile();
+  if (f.RadioButtonClearAll->isChecked()) {
+    if (profile != nullptr && profile->Type == kLinkTypeModem) {
+      InformationBox(kModemClears, kInitCaption);
+      return;
+    }
+    if (Ask(kAskClearAll, kInitCaption, MB_ICONEXCLAMATION) != IDYES) return;
+    // The project goes with the controller's program: a modified one is offered for saving first.
+    if (!CloseProject()) return;
+    PLC->ClearPLCAll();
+    if (profile != nullptr) {
+      if (profile->Type == kLinkTypeSerial) {
+        profile->ValueA = kDefaultBaud;
+        profile->ValueB = kDefaultParity;
+        profile->DataBits = kDefaultDataBits;
+        profile->StopBits = kDefaultStopBits;
+      }
+      profile->Station = kDefaultStation;
+      // The controller may have dropped the link at its new settings.
+      if (PLC->Medium == lmNone) {
+        ResetProject();
+        if (OpenLink(*profile)) PLC->ClearPLCAll();
+      }
+    }
+  } else if (f.RadioButtonClearLadder->isChecked()) {
+    if (Ask(kAskClearLadder, kClearCaption) != IDYES || !CloseProject()) return;
+    PLC->ClearPLCLadder();
+  } else {
+    const bool registers = f.RadioButtonClearReg->isChecked();
+    if (Ask(registers ? kAskClearReg : kAskClearCoil, kClearCaption) == IDYES)
+      PLC->SendAndWait(registers ? "28" : "26", 2, true, false);
+    return;
+  }
+  ResetProject();
+  ReadProjectFromPLC(false);
+}
+
+void TQuillon::ActionSetupCalendarExecute() {
+  TFormCalendar calendar(PCNow, this);
+  ExecModal(calendar);
+}
+
+void TQuillon::ActionReadRegToFileExecute() {
+  auto* dialog = findChild<QFileDialog*>("SaveDialogReg");
+  const QString path = ChooseFile(*dialog);
+  if (path.isEmpty()) return;
+  if (!PLC->StartReadRegFile() || !RunRegFileJob(kBackupCaption)) {
+    WarningBox(kBackupCancelled, kBackupCaption);
+    PLC->EndRegFile();
+    return;
+  }
+  const std::vector<uint8_t> bytes = reg_backup::Pack(&PLC->SysBackupTable[TTvPLC::kRegFileFirstCell]);
+  if (!WriteFileAtomic(ToGbk(path), bytes.data(), bytes.size())) {
+    WarningBox(kBackupFileError, kBackupCaption);
+    return;
+  }
+  InformationBox(kBackupDone, kBackupCaption);
+}
+
+void TQuillon::ActionReadFileToRegExecute() {
+  if (!PLC->CheckRunEdit(false, false)) return;
+  auto* dialog = findChild<QFileDialog*>("OpenDialogReg");
+  const QString path = ChooseFile(*dialog);
+  if (path.isEmpty()) return;
+  QFile file(path);
+  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  // A short file would send whatever the buffer held before: refused.
+  if (!reg_backup::Unpack(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()),
+                          &PLC->SysBackupTable[TTvPLC::kRegFileFirstCell])) {
+    WarningBox(kRestoreFileError, kRestoreCaption);
+    return;
+  }
+  if (!PLC->StartWriteRegFile() || !RunRegFileJob(kRestoreCaption)) {
+    WarningBox(kRestoreCancelled, kRestoreCaption);
+    PLC->EndRegFileWrite();
+    return;
+  }
+  InformationBox(kRestoreDone, kRestoreCaption);
+}
+
+void TQuillon::ActionSetupPortExecute(int port, bool port2H) {
+  TFormPortSetup& f = *PortSetupForm();
+  f.Port = port;
+  f.Port2H = port2H ? 1 : 0;
+  ExecModal(f);
+}
+
+void TQuillon::ActionSetProtocolExecute() {
+  TFormProtocol& f = *ProtocolForm();
+  f.EnableUpperPorts(PLC->ProjectMem->OSVersion);
+  ExecModal(f);
+}
+
+void TQuillon::ActionRunEditModeExecute() {
+  if (!PLC->CheckRunEditDone()) {
+    UpdateControllerActions();
+    return;
+  }
+  EditConfig.SetRunEditMode(EditConfig.RunEditMode == 0);
+  if (EditConfig.RunEditMode == 0) PLC->RunEditEntered = false;
+  SectionList().ReloadAll();
+  UpdateControllerActions();
+}
+
+void TQuillon::ActionFlashWriteExecute() {
+  if (!PLC->CheckRunEdit(false, false)) return;
+  if (!PLC->ProjectMem->IsSyntaxOK() && !RunSyntaxCheck(false, true))
+    ErrorBox(kSyntaxErrors, kMemoryPackCommand);
+  TFormFlashWrite& f = FormOf(FormFlashWrite);
+  bool* pending = PLC->FlashPending;
+  QCheckBox* parts[] = {f.CheckBoxConfig, f.CheckBoxLadder, f.CheckBoxROR, f.CheckBoxDoc};
+  const bool all = !PLC->FlashOutOfDate || pending[0];
+  (all ? f.RadioButtonAll : f.RadioButtonPart)->setChecked(true);
+  for (int i = 0; i < 4; ++i) parts[i]->setChecked(pending[i + 1]);
+  f.RadioButtonClick();
+  if (ExecModal(f) == QDialog::Accepted) {
+    if (f.RadioButtonAll->isChecked()) {
+      PLC->SaveToFlash('0');
+    } else {
+      for (int i = 0; i < 4; ++i)
+        if (parts[i]->isChecked() && !PLC->SaveToFlash(char('1' + i))) break;
+    }
+  }
+  if (PLC->FlashOutOfDate && std::none_of(pending, pending + 5, [](bool p) { return p; }))
+    PLC->FlashOutOfDate = false;
+}
+
+void TQuillon::ActionRunEditCRExecute() {
+  if (TFormLadderEdit* editor = SectionList().GetActiveEdit()) editor->SaveRunEditBlock();
+}
+
+void TQuillon::ActionRunEditEscExecute() {
+  if (TFormLadderEdit* editor = SectionList().GetActiveEdit()) editor->AbandonRunEditBlock();
+}
+
+void TQuillon::ActionCRC16GenExecute() {
+  if (FormCRC16 == nullptr) FormCRC16 = new TFormCRC16(nullptr);
+  ExecModal(*FormCRC16);
+}

@@ -1,0 +1,702 @@
+// The PLC menu's online commands and the tools menu's CRC-16 calculator on
+// the real main form: RUN and STOP, clearing, the calendar and the register
+// backup against a controller on 127.0.0.1, their Update rules in one table.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/core/EditConfig.h"
+#include "frame/ModalHook.h"
+#include "frame/core/RegBackupFile.h"
+#include "link/TFormCRC16.h"
+#include "link/TFormCalendar.h"
+#include "link/TFormClearPLC.h"
+#include "link/TFormProgress.h"
+#include "model/OperandHelpers.h"
+#include "peer/ControllerPeer.h"
+#include "peer/FakeController.h"
+#include "peer/RegisterController.h"
+#include "platform/QtGbk.h"
+#include "platform/StringTable.h"
+#include "support/CommandFixture.h"
+#include "support/PeerLink.h"
+#include "tvutil/MsgBoxHook.h"
+#include "tvutil/OperandRef.h"
+
+// The texts of the boxes readable in a failure.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using command_test::ModalSteps;
+using List = std::vector<std::string>;
+
+QString Str(int id) { return FromGbk(LoadStr(id)); }
+
+class OnlineCommands : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShipModules();
+    form = std::make_unique<TQuillon>();
+    form->PCNow = [] { return QDateTime(QDate(2024, 3, 10), QTime(8, 5, 9)); };
+    peer = peer::ControllerPeer::ListenTcp();
+    peer->SetScript([r = registers](const std::string& q) { return r->Respond(q); });
+    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
+    PLC->ClearProgram();
+    PLC->ResetProgramState(16, 0x500);
+    previousBox = SetMsgBoxAnswer([this](QMessageBox& box) {
+      boxes.push_back(box.text());
+      captions.push_back(box.windowTitle());
+      if (!(box.standardButtons() & QMessageBox::Yes)) return QMessageBox::Ok;
+      if (answers.empty()) return QMessageBox::Yes;
+      const QMessageBox::StandardButton a = answers.front();
+      answers.pop_front();
+      return a;
+    });
+    form->LinkState = 1;
+    form->Modified = false;
+    EditConfig.SetRunEditMode(false);
+    controller->cpu = 0x500;
+    ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(0x500));
+    form->LinkState = 2;
+    Bodies();
+  }
+  void TearDown() override {
+    EditConfig.SetRunEditMode(false);
+    PLC->RunEditEntered = PLC->RunEditPending = false;
+    SetMsgBoxAnswer(previousBox);
+    peer_link::Drop();
+    form.reset();
+    PLC->ClearProgram();
+    FrameTest::TearDown();
+  }
+  List Bodies() {
+    List b = peer->BodiesSince(seen_);
+    seen_ = peer->RequestCount();
+    return b;
+  }
+  void Poll() {
+    PLC->PollStatus();
+    PLC->RefreshStatus(false);
+    Bodies();
+  }
+  static bool Has(const List& bodies, const std::string& prefix) {
+    return std::any_of(bodies.begin(), bodies.end(),
+                       [&](const std::string& b) { return b.rfind(prefix, 0) == 0; });
+  }
+  // The next file dialog chooses path (typed into its name field, as a user
+  // does, so that the last choice it keeps doesn't count).
+  void ChooseFile(const QString& path) {
+    modal.Add([path](QDialog& d) {
+      auto& f = static_cast<QFileDialog&>(d);
+      f.setDirectory(QFileInfo(path).absolutePath());
+      f.selectFile(path);
+      if (auto* name = f.findChild<QLineEdit*>("fileNameEdit")) name->setText(QFileInfo(path).fileName());
+      d.accept();
+    });
+  }
+  void Run(QAction* action) {
+    form->UpdateControllerActions();
+    ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    action->trigger();
+  }
+
+  std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
+  std::shared_ptr<peer::RegisterController> registers =
+      std::make_shared<peer::RegisterController>(controller);
+  std::unique_ptr<peer::ControllerPeer> peer;
+  std::unique_ptr<TQuillon> form;
+  ModalSteps modal;
+  std::vector<QString> boxes, captions;
+  std::deque<QMessageBox::StandardButton> answers;
+  TMsgBoxAnswer previousBox;
+  QTemporaryDir files;
+
+ private:
+  size_t seen_ = 0;
+};
+
+// --- Update rules ---
+
+struct RuleCase {
+  const char* name;
+  uint8_t linkState;
+  bool connected, running, calendar;
+  uint16_t imageOS;
+  // ActionRun, ActionStop, ActionClearPLC, ActionSetupCalendar, ActionReadRegToFile
+  bool want[5];
+};
+// clang-format off
+const RuleCase kRuleCases[] = {
+  {"NoProject",        0, false, false, true,  0x500, {false, false, false, false, false}},
+  {"OfflineEditing",   1, false, false, false, 0x500, {false, false, false, false, false}},
+  {"OnlineStopped",    2, true,  false, false, 0x500, {true,  false, true,  false, true}},
+  {"OnlineRunning",    5, true,  true,  false, 0x500, {false, true,  true,  false, true}},
+  {"CalendarFitted",   2, true,  true,  true,  0x500, {false, true,  true,  true,  true}},
+  {"CalendarOffline",  1, false, false, true,  0x500, {false, false, false, false, false}},
+  {"OldImageNoBackup", 2, true,  false, false, 0x2FF, {true,  false, true,  false, false}},
+  {"BackupFrom300",    6, true,  false, false, 0x300, {true,  false, true,  false, true}},
+};
+// clang-format on
+
+class Rules : public OnlineCommands, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(Rules, FollowTheLinkAndTheControllerStatus) {
+  const RuleCase& c = GetParam();
+  PLC->SetConnected(c.connected);
+  PLC->StatusBytes[0] = c.running ? 1 : 0;
+  PLC->StatusBytes[1] = c.calendar ? 0x40 : 0;
+  PLC->ProjectMem->OSVersion = c.imageOS;
+  form->LinkState = c.linkState;
+  form->UpdateControllerActions();
+  QAction* actions[] = {form->ActionRun, form->ActionStop, form->ActionClearPLC, form->ActionSetupCalendar,
+                        form->ActionReadRegToFile};
+  for (size_t i = 0; i < std::size(actions); ++i)
+    EXPECT_EQ(actions[i]->isEnabled(), c.want[i]) << actions[i]->objectName().toStdString();
+  EXPECT_EQ(form->ActionReadFileToReg->isEnabled(), c.want[4]);
+  EXPECT_TRUE(form->ActionCRC16Gen->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineCommands, Rules, ::testing::ValuesIn(kRuleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- RUN and STOP ---
+
+TEST_F(OnlineCommands, RunWritesTheSystemDataThenRunsAndStopAsksFirst) {
+  command_test::SetFamilyRetentive();
+  Run(form->ActionRun);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), Str(4109));
+  EXPECT_EQ(captions.back(), Str(4320));
+  List sent = Bodies();
+  const auto run = std::find(sent.begin(), sent.end(), "1A1");
+  ASSERT_NE(run, sent.end());
+  EXPECT_TRUE(
+      std::any_of(sent.begin(), run, [](const std::string& b) { return b.rfind("0F5A3C3", 0) == 0; }));
+  EXPECT_TRUE(PLC->IsRun());
+
+  boxes.clear();
+  answers = {QMessageBox::No};
+  Run(form->ActionStop);
+  EXPECT_EQ(boxes, std::vector<QString>{Str(4111)});
+  EXPECT_FALSE(Has(Bodies(), "1A0"));
+  Run(form->ActionStop);
+  EXPECT_TRUE(Has(Bodies(), "1A0"));
+  EXPECT_FALSE(PLC->IsRun());
+}
+
+TEST_F(OnlineCommands, ARunTheControllerRefusesForItsIdIsReported) {
+  command_test::SetFamilyRetentive();
+  controller->refuseCommand = "1A";
+  controller->refuseDigit = 6;
+  controller->refusalsLeft = 1;
+  Run(form->ActionRun);
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), Str(4110)), boxes.end());
+  EXPECT_FALSE(PLC->IsRun());
+}
+
+TEST_F(OnlineCommands, RunAnsweredNoSendsNothing) {
+  command_test::SetFamilyRetentive();
+  answers = {QMessageBox::No};
+  Run(form->ActionRun);
+  EXPECT_EQ(boxes.back(), Str(4109));
+  EXPECT_FALSE(Has(Bodies(), "1A"));
+}
+
+// --- RUN-mode editing ---
+
+TEST_F(OnlineCommands, EditingARunningControllerAsksHowAndWarnsOnceWhileTheBoxStaysTicked) {
+  controller->running = true;
+  Poll();
+  modal.Add([](QDialog& d) {
+    d.findChild<QRadioButton*>("RadioButtonStopEdit")->click();
+    d.accept();
+  });
+  EXPECT_TRUE(PLC->CheckRunEdit(true, true));
+  EXPECT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("编辑模式设定")});
+  const List stop = Bodies();
+  ASSERT_GE(stop.size(), 2u);
+  EXPECT_EQ(stop[0], "1A0");
+  EXPECT_EQ(stop[1], "02");
+  EXPECT_FALSE(PLC->IsRun());
+
+  controller->running = true;
+  Poll();
+  modal.shown.clear();
+  modal.Add([](QDialog& d) {
+    d.findChild<QRadioButton*>("RadioButtonRunEdit")->click();
+    d.accept();
+  });
+  modal.Add([](QDialog& d) { d.accept(); });
+  EXPECT_TRUE(PLC->CheckRunEdit(true, true));
+  EXPECT_EQ(modal.shown,
+            (std::vector<QString>{QString::fromUtf8("编辑模式设定"), QString::fromUtf8("警告")}));
+  EXPECT_TRUE(PLC->RunEditEntered);
+  EXPECT_EQ(EditConfig.RunEditMode, 1);
+  EXPECT_TRUE(PLC->IsRun());
+  // The option is on now: the next edit is warned no more.
+  PLC->RunEditEntered = false;
+  modal.shown.clear();
+  EXPECT_TRUE(PLC->CheckRunEdit(true, true));
+  EXPECT_TRUE(modal.shown.empty());
+  EXPECT_EQ(Bodies(), List{});
+}
+
+TEST_F(OnlineCommands, TheBlockCommandsNeedTheOptionAndAnOpenBlock) {
+  form->LinkState = 2;
+  form->UpdateControllerActions();
+  EXPECT_TRUE(form->ActionRunEditMode->isEnabled());
+  EXPECT_FALSE(form->ActionRunEditMode->isChecked());
+  EXPECT_FALSE(form->ActionRunEditCR->isEnabled());
+  form->ActionRunEditMode->trigger();
+  EXPECT_TRUE(form->ActionRunEditMode->isChecked());
+  EXPECT_FALSE(form->ActionRunEditCR->isEnabled());
+  PLC->RunEditEntered = PLC->RunEditPending = true;
+  form->UpdateControllerActions();
+  EXPECT_TRUE(form->ActionRunEditCR->isEnabled());
+  EXPECT_TRUE(form->ActionRunEditEsc->isEnabled());
+  EXPECT_EQ(form->ActionRunEditCR->shortcut(), QKeySequence("Ctrl+W"));
+  PLC->RunEditEntered = PLC->RunEditPending = false;
+  // Switching the option off leaves RUN-mode editing.
+  form->ActionRunEditMode->trigger();
+  EXPECT_EQ(EditConfig.RunEditMode, 0);
+  EXPECT_FALSE(form->ActionRunEditCR->isEnabled());
+  // An older controller has no RUN-mode editing.
+  PLC->SetCPUType(0x3FF);
+  form->UpdateControllerActions();
+  EXPECT_FALSE(form->ActionRunEditMode->isEnabled());
+}
+
+// --- Flash write ---
+
+class FlashWrite : public OnlineCommands {
+ protected:
+  void SetUp() override {
+    OnlineCommands::SetUp();
+    PLC->SetCPUType(1300);
+    std::fill(std::begin(PLC->FlashPending), std::end(PLC->FlashPending), false);
+  }
+  void TearDown() override {
+    std::fill(std::begin(PLC->FlashPending), std::end(PLC->FlashPending), false);
+    PLC->FlashOutOfDate = false;
+    OnlineCommands::TearDown();
+  }
+  // What the dialog showed: the choice and the ticked parts in item order.
+  std::string shown;
+  void Accept() {
+    modal.Add([this](QDialog& d) {
+      shown = d.findChild<QRadioButton*>("RadioButtonPart")->isChecked() ? "part:" : "all:";
+      for (const char* box : {"CheckBoxConfig", "CheckBoxLadder", "CheckBoxROR", "CheckBoxDoc"}) {
+        auto* b = d.findChild<QCheckBox*>(box);
+        if (b->isChecked()) shown += std::string(box + 8) + ",";
+      }
+      if (d.findChild<QWidget*>("GroupBoxPart")->isVisible() != (shown[0] == 'p')) shown += "group-wrong";
+      d.accept();
+    });
+  }
+};
+
+TEST_F(FlashWrite, OnlyTheProgramChangedSavesTheProgramItemAndClearsTheMark) {
+  PLC->FlashOutOfDate = true;
+  PLC->FlashPending[2] = true;
+  Accept();
+  Run(form->ActionFlashWrite);
+  EXPECT_EQ(shown, "part:Ladder,");
+  EXPECT_EQ(Bodies(), List{"335A3C2"});
+  EXPECT_FALSE(PLC->FlashOutOfDate);
+}
+
+TEST_F(FlashWrite, EverythingChangedSavesItemZero) {
+  PLC->FlashOutOfDate = true;
+  PLC->FlashPending[0] = PLC->FlashPending[3] = true;
+  Accept();
+  Run(form->ActionFlashWrite);
+  EXPECT_EQ(shown, "all:ROR,");
+  EXPECT_EQ(Bodies(), List{"335A3C0"});
+  EXPECT_FALSE(PLC->FlashOutOfDate);
+}
+
+TEST_F(FlashWrite, AFailedPartStopsTheRestAndKeepsTheMark) {
+  PLC->FlashOutOfDate = true;
+  PLC->FlashPending[1] = PLC->FlashPending[2] = true;
+  controller->refuseCommand = "33";
+  controller->refusalsLeft = 1;
+  Accept();
+  Run(form->ActionFlashWrite);
+  EXPECT_EQ(shown, "part:Config,Ladder,");
+  EXPECT_EQ(Bodies(), List{"335A3C1"});
+  EXPECT_TRUE(PLC->FlashOutOfDate);
+  EXPECT_TRUE(PLC->FlashPending[2]);
+}
+
+TEST_F(FlashWrite, TheCommandShowsAndEnablesByCpu) {
+  struct Row {
+    uint16_t cpu;
+    bool visible, enabled;
+  };
+  for (const Row r : {Row{1279, false, false}, Row{1280, true, true}, Row{1327, true, true},
+                      Row{1328, true, false}, Row{1359, true, false}, Row{1360, false, false}}) {
+    PLC->SetCPUType(r.cpu);
+    form->UpdateControllerActions();
+    EXPECT_EQ(form->ActionFlashWrite->isVisible(), r.visible) << r.cpu;
+    EXPECT_EQ(form->ActionFlashWrite->isEnabled(), r.enabled) << r.cpu;
+  }
+}
+
+// --- Ports and protocol ---
+
+TEST_F(OnlineCommands, PortCommandsFollowTheControllerOrTheOemPortList) {
+  form->LinkState = 2;
+  PLC->ProjectMem->OSVersion = 0x500;
+  form->UpdateControllerActions();
+  QAction* ports[] = {form->ActionSetupPort0, form->ActionSetupPort1, form->ActionSetupPort2,
+                      form->ActionSetupPort3, form->ActionSetupPort4};
+  for (int port = 0; port < 5; ++port) EXPECT_EQ(ports[port]->isEnabled(), PLC->HasCommPort(port)) << port;
+  EXPECT_EQ(form->ActionSetUpPort2H->isEnabled(), PLC->HasCommPort(2));
+  form->Naming.PortEnabled[0] = false;
+  form->UpdateControllerActions();
+  EXPECT_FALSE(form->ActionSetupPort0->isEnabled());
+  // An OEM configuration with its own port defaults decides alone.
+  TOemNaming& oem = form->Naming.Oem;
+  oem.Active = oem.NewPortDefaults = true;
+  for (int port = 0; port < 5; ++port) oem.PortEnabled[port] = port == 3;
+  form->UpdateControllerActions();
+  for (int port = 0; port < 5; ++port) EXPECT_EQ(ports[port]->isEnabled(), port == 3) << port;
+  oem.Active = false;
+}
+
+TEST_F(OnlineCommands, TheProtocolCommandNeedsCpu880) {
+  for (const auto& [cpu, want] : {std::pair{uint16_t(879), false}, std::pair{uint16_t(880), true}}) {
+    PLC->SetCPUType(cpu);
+    form->UpdateControllerActions();
+    EXPECT_EQ(form->ActionSetProtocol->isEnabled(), want) << cpu;
+  }
+}
+
+// --- Clearing ---
+
+struct ClearCase {
+  const char* name;
+  const char* choice;
+  int question;
+  const char* body;
+};
+const ClearCase kClearCases[] = {
+    {"Registers", "RadioButtonClearReg", 4398, "28"},
+    {"Coils", "RadioButtonClearCoil", 4399, "26"},
+    {"Program", "RadioButtonClearLadder", 4397, "1E5A3C"},
+    {"Everything", "RadioButtonClearAll", 4396, "1F5A3C"},
+};
+
+TEST_F(OnlineCommands, EachClearChoiceAsksThenSendsItsRequest) {
+  for (const ClearCase& c : kClearCases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    form->LinkState = 2;
+    modal.Add([&c](QDialog& d) {
+      d.findChild<QRadioButton*>(c.choice)->click();
+      d.accept();
+    });
+    Run(form->ActionClearPLC);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(), Str(c.question));
+    EXPECT_EQ(Bodies(), List{c.body});
+    // The dialog keeps the choice for the next time.
+    ASSERT_NE(FormClearPLC, nullptr);
+    EXPECT_TRUE(FormClearPLC->findChild<QRadioButton*>(c.choice)->isChecked());
+  }
+}
+
+TEST_F(OnlineCommands, ClearingAModifiedProjectOffersToSaveItAndCancelSendsNothing) {
+  form->Modified = true;
+  modal.Add([](QDialog& d) {
+    d.findChild<QRadioButton*>("RadioButtonClearLadder")->click();
+    d.accept();
+  });
+  answers = {QMessageBox::Yes, QMessageBox::Cancel};
+  Run(form->ActionClearPLC);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], Str(4397));
+  EXPECT_EQ(boxes[1], Str(4090));
+  EXPECT_EQ(Bodies(), List{});
+  EXPECT_EQ(form->LinkState, 2);
+}
+
+TEST_F(OnlineCommands, AMemoryPackIsReportedBeforeTheDialogAndCancelStops) {
+  controller->statusByte0 = 0x08;
+  Poll();
+  Run(form->ActionClearPLC);  // the dialog is cancelled
+  EXPECT_EQ(boxes, std::vector<QString>{Str(4485)});
+  EXPECT_EQ(Bodies(), List{});
+}
+
+TEST_F(OnlineCommands, OlderControllersClearEverythingWithTheShortRequest) {
+  PLC->SetCPUType(1029);
+  modal.Add([](QDialog& d) {
+    d.findChild<QRadioButton*>("RadioButtonClearAll")->click();
+    d.accept();
+  });
+  Run(form->ActionClearPLC);
+  EXPECT_EQ(Bodies(), List{"16"});
+}
+
+// --- Calendar ---
+
+TEST_F(OnlineCommands, TheCalendarShowsTheControllerClockWhileActive) {
+  TFormCalendar calendar(form->PCNow, form.get());
+  EXPECT_EQ(std::count(PLC->MonitorLists.begin(), PLC->MonitorLists.end(), &calendar.MonitorList), 0);
+  calendar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&calendar));
+  EXPECT_EQ(std::count(PLC->MonitorLists.begin(), PLC->MonitorLists.end(), &calendar.MonitorList), 1);
+  const auto set = [](const char* ref, uint16_t v) {
+    unsigned char type = 0;
+    uint32_t number = 0;
+    uint16_t address = 0;
+    ASSERT_TRUE(StrToType(ref, type, number) && TypeToElementAddr(address, type, number));
+    PLC->ElementStatusTable[address] = v;
+  };
+  const uint16_t clock[] = {9, 5, 24, 31, 13, 69};  // hour 24 -> 0, month 13 -> January
+  const char* refs[] = {"R4128", "R4129", "R4130", "R4131", "R4132", "R4133"};
+  for (int i = 0; i < 6; ++i) set(refs[i], clock[i]);
+  calendar.TimerRefreshTimer();
+  EXPECT_EQ(calendar.DateTimePickerPLCDate->date(), QDate(2069, 1, 31));
+  EXPECT_EQ(calendar.DateTimePickerPLCTime->time(), QTime(0, 5, 9));
+  // 31 April does not exist: the pickers stay.
+  set("R4132", 4);
+  set("R4133", 70);
+  calendar.TimerRefreshTimer();
+  EXPECT_EQ(calendar.DateTimePickerPLCDate->date(), QDate(2069, 1, 31));
+  set("R4131", 30);
+  calendar.TimerRefreshTimer();
+  EXPECT_EQ(calendar.DateTimePickerPLCDate->date(), QDate(1970, 4, 30));
+  // The PC's time follows into the setting pickers only while the box is ticked.
+  EXPECT_FALSE(calendar.DateTimePickerSetupDate->isEnabled());
+  calendar.CheckBoxUsedPC->click();
+  EXPECT_TRUE(calendar.DateTimePickerSetupDate->isEnabled());
+  calendar.DateTimePickerSetupDate->setDate(QDate(2030, 1, 1));
+  calendar.TimerRefreshTimer();
+  EXPECT_EQ(calendar.DateTimePickerSetupDate->date(), QDate(2030, 1, 1));
+  calendar.hide();
+  EXPECT_EQ(std::count(PLC->MonitorLists.begin(), PLC->MonitorLists.end(), &calendar.MonitorList), 0);
+}
+
+TEST_F(OnlineCommands, SettingTheCalendarNeedsRunAndWritesTheSevenWordsAroundTheBit) {
+  TFormCalendar calendar(form->PCNow, form.get());
+  calendar.BitBtnSetupClick();
+  EXPECT_EQ(boxes, std::vector<QString>{Str(4329)});
+  EXPECT_EQ(Bodies(), List{});
+
+  controller->running = true;
+  Poll();
+  calendar.BitBtnSetupClick();
+  const List sent = Bodies();
+  ASSERT_EQ(sent.size(), 5u) << ::testing::PrintToString(sent);
+  // M1952 disabled, ON, the clock words, OFF, enabled.
+  for (size_t i : {0u, 1u, 3u, 4u}) EXPECT_EQ(sent[i].substr(0, 2), sent[0].substr(0, 2)) << sent[i];
+  EXPECT_NE(sent[2].find("000900050008000A000300180000"), std::string::npos) << sent[2];
+}
+
+// --- Register backup and restore ---
+
+TEST_F(OnlineCommands, ABackupWritesTheRegisterFileInItsFileOrder) {
+  for (size_t i = 0; i < registers->regFile.size(); ++i) registers->regFile[i] = uint16_t(i * 3 + 1);
+  const QString path = files.path() + "/regs.xrd";
+  ChooseFile(path);
+  std::vector<QString> labels;
+  modal.Add([&labels](QDialog& d) {
+    auto* label = d.findChild<QLabel*>("LabelArea");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          if (labels.empty() || labels.back() != label->text()) labels.push_back(label->text());
+          return !d.isVisible();
+        },
+        60000));
+  });
+  Run(form->ActionReadRegToFile);
+  EXPECT_EQ(boxes, std::vector<QString>{Str(4444)});
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  ASSERT_EQ(bytes.size(), 19968);
+  const auto word = [&](int at) { return uint16_t(uint8_t(bytes[at]) << 8 | uint8_t(bytes[at + 1])); };
+  EXPECT_EQ(word(0), 1);
+  EXPECT_EQ(word(7680), uint16_t(108 * 64 * 3 + 1));
+  EXPECT_EQ(word(7680 + 6144), uint16_t(60 * 64 * 3 + 1));
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "D0~D3071"), labels.end());
+}
+
+TEST_F(OnlineCommands, ACancelledBackupWritesNoFile) {
+  const QString path = files.path() + "/cancel.xrd";
+  ChooseFile(path);
+  modal.Add([](QDialog& d) { d.findChild<QPushButton*>("BitBtnCancel")->click(); });
+  Run(form->ActionReadRegToFile);
+  EXPECT_EQ(boxes, std::vector<QString>{Str(4442)});
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(OnlineCommands, ABackupToAFolderThatCannotTakeItIsReported) {
+  // A folder that doesn't exist, which the dialog itself wouldn't let through.
+  const QString path = files.path() + "/missing/regs.xrd";
+  const TModalAnswer previous = SetModalAnswer([&path](QDialog& d) {
+    if (auto* f = qobject_cast<QFileDialog*>(&d)) {
+      f->selectFile(path);
+      return int(QDialog::Accepted);
+    }
+    return QTest::qWaitFor([] { return PLC->Job == pjMonitor; }, 60000) ? int(QDialog::Accepted)
+                                                                        : int(QDialog::Rejected);
+  });
+  Run(form->ActionReadRegToFile);
+  SetModalAnswer(previous);
+  EXPECT_EQ(boxes, std::vector<QString>{Str(4443)});
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(OnlineCommands, ARestoreSendsTheFileAndAShortFileIsRefusedUnsent) {
+  std::vector<uint16_t> words(156 * 64);
+  for (size_t i = 0; i < words.size(); ++i) words[i] = uint16_t(0x4000 + i);
+  const std::vector<uint8_t> bytes = reg_backup::Pack(words.data());
+  const QString good = files.path() + "/good.xrd", shortFile = files.path() + "/short.xrd";
+  for (const auto& [path, size] : {std::pair{good, bytes.size()}, std::pair{shortFile, bytes.size() - 2}}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(size));
+  }
+  ChooseFile(shortFile);
+  Run(form->ActionReadFileToReg);
+  EXPECT_EQ(boxes, std::vector<QString>{Str(4445)});
+  EXPECT_EQ(Bodies(), List{});
+
+  boxes.clear();
+  ChooseFile(good);
+  modal.Add([](QDialog& d) { EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 60000)); });
+  Run(form->ActionReadFileToReg);
+  EXPECT_EQ(boxes, std::vector<QString>{Str(4447)});
+  EXPECT_EQ(registers->regFile, words);
+}
+
+TEST_F(OnlineCommands, ACancelledRestoreEndsTheJob) {
+  const std::vector<uint8_t> bytes(reg_backup::kFileBytes, 0);
+  const QString path = files.path() + "/zero.xrd";
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+  f.close();
+  ChooseFile(path);
+  modal.Add([](QDialog& d) { d.findChild<QPushButton*>("BitBtnCancel")->click(); });
+  Run(form->ActionReadFileToReg);
+  EXPECT_EQ(boxes, std::vector<QString>{Str(4446)});
+  EXPECT_EQ(PLC->Job, pjMonitor);
+}
+
+// --- CRC-16 calculator ---
+
+struct CrcCase {
+  const char* name;
+  const char* text;
+  const char* len;
+  const char* sum;
+  const char* crc;
+  bool red;
+};
+// clang-format off
+const CrcCase kCrcCases[] = {
+  {"Modbus",      "01 03 00 00 00 01",  "Len = 6 BYTE", "(BYTE) CheckSum = 05", "CRC16 = 84 0A", false},
+  {"Empty",       "",                   "Len = 0 BYTE", "(BYTE) CheckSum = 00", "CRC16 = FF FF", false},
+  {"BadToken",    "01 0G",              "Len = 0 BYTE", "(BYTE) CheckSum = 00", "CRC16 = FF FF", true},
+  {"Comments",    ";01 02\n01,03\n00 00 00 01", "Len = 6 BYTE", "(BYTE) CheckSum = 05", "CRC16 = 84 0A", false},
+};
+// clang-format on
+
+TEST_F(OnlineCommands, TheCalculatorShowsLengthSumAndCrc) {
+  form->ActionCRC16Gen->trigger();  // no modal step: the window is cancelled
+  ASSERT_NE(FormCRC16, nullptr);
+  TFormCRC16& f = *FormCRC16;
+  for (const CrcCase& c : kCrcCases) {
+    SCOPED_TRACE(c.name);
+    f.MemoCRC16->setPlainText(QString::fromUtf8(c.text));
+    EXPECT_EQ(f.StatusBar1[0]->text(), c.len);
+    EXPECT_EQ(f.StatusBar1[1]->text(), c.sum);
+    EXPECT_EQ(f.StatusBar1[2]->text(), c.crc);
+    const QColor want = c.red ? QColor(0xFF, 0, 0) : QColor(0, 0x80, 0);
+    EXPECT_EQ(f.MemoCRC16->palette().color(QPalette::Text), want);
+  }
+}
+
+TEST_F(OnlineCommands, TheCalculatorTakesTypedLettersUpperCaseAndKeepsAtMost4096Bytes) {
+  modal.Add([](QDialog& d) {
+    auto* memo = d.findChild<QPlainTextEdit*>("MemoCRC16");
+    memo->setFocus();
+    QTest::keyClicks(memo, "0a ff");
+    EXPECT_EQ(memo->toPlainText(), "0A FF");
+    d.reject();
+  });
+  form->ActionCRC16Gen->trigger();
+  TFormCRC16& f = *FormCRC16;
+  EXPECT_EQ(f.StatusBar1[0]->text(), "Len = 2 BYTE");
+  QString many;
+  for (int i = 0; i < 5000; ++i) many += (i % 16 == 15) ? "11\n" : "11 ";
+  f.MemoCRC16->setPlainText(many);
+  EXPECT_EQ(f.StatusBar1[0]->text(), "Len = 4096 BYTE");
+  EXPECT_EQ(f.BufferLength, 4096);
+  EXPECT_EQ(f.StatusBar1[1]->text(), "(BYTE) CheckSum = 00");  // 4096 x 0x11 wraps to 0
+}
+
+TEST_F(OnlineCommands, TheCalculatorSavesAndLoadsItsText) {
+  const QString path = files.path() + "/bytes.txt";
+  TFormCRC16 f;
+  f.MemoCRC16->setPlainText("; request\n01 03 00 00 00 01");
+  ChooseFile(path);
+  f.TBSave->trigger();
+  ASSERT_TRUE(QFile::exists(path));
+  f.TBNew->trigger();
+  EXPECT_EQ(f.StatusBar1[0]->text(), "Len = 0 BYTE");
+  modal.Add([](QDialog& d) { d.reject(); });
+  f.TBOpen->trigger();  // cancelled: nothing changes
+  EXPECT_EQ(f.MemoCRC16->toPlainText(), "");
+  ChooseFile(path);
+  f.TBOpen->trigger();
+  EXPECT_EQ(f.MemoCRC16->toPlainText().trimmed(), "; request\n01 03 00 00 00 01");
+  EXPECT_EQ(f.StatusBar1[2]->text(), "CRC16 = 84 0A");
+}
+
+// With QUILLON_SHOT_DIR set (under a real display), the calendar and the
+// calculator are saved there as a picture of the screen to look at.
+TEST_F(OnlineCommands, ShotOfTheCalendarAndTheCalculator) {
+  const char* dir = std::getenv("QUILLON_SHOT_DIR");
+  if (dir == nullptr) GTEST_SKIP() << "no QUILLON_SHOT_DIR";
+  TFormCalendar calendar(form->PCNow, nullptr);
+  TFormCRC16 crc;
+  crc.MemoCRC16->setPlainText("; Modbus read\n01 03 00 00 00 01");
+  calendar.move(40, 40);
+  crc.move(520, 40);
+  calendar.show();
+  crc.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&crc));
+  QTest::qWait(500);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->grabWindow(0).save(QString("%1/calendar-crc16.png").arg(dir)));
+}
+
+}  // namespace
