@@ -375,6 +375,7 @@ TEST_F(MainForm, AutomaticModeAsksWhichProjectAtFirstActivation) {
   EXPECT_EQ(form.AutoLinkText.Text, "10.0.0.5");
   EXPECT_EQ(form.AutoLinkPort, 700);
   Answer = QMessageBox::No;
+  Touch("Link.ini");  // no profiles: the read from the controller has nothing to connect to
   form.FormActivate();
   EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("是否开启对应专案档案?")});
   EXPECT_FALSE(form.AutoMode);
