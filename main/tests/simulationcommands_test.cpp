@@ -93,6 +93,18 @@ class SimulationCommands : public MainFormDriver {
     return false;
   }
 
+  // Cyan pixels in the editor's picture beside network index's first row
+  // (where its number is drawn).
+  int CyanInHeader(int index) const {
+    const QImage& picture = Editor()->PaintBitmap;
+    const int top = Edit().LineOfNet(index) * EditConfig.CellHeight - Editor()->ScrollBarV->value();
+    int n = 0;
+    for (int y = std::max(top, 0); y < std::min(top + EditConfig.CellHeight, picture.height()); ++y)
+      for (int x = 0; x < std::min(EditConfig.LeftMargin, picture.width()); ++x)
+        n += picture.pixelColor(x, y) == QColor(0, 255, 255);
+    return n;
+  }
+
   TQuillon& Main() const { return Form(); }
   QString project_;
 };
@@ -285,6 +297,10 @@ TEST_F(SimulationCommands, RoadCounterBreakpointResumeStop) {
   ASSERT_EQ(Boxes.size(), 1);
   EXPECT_TRUE(Boxes[0].startsWith(Text(1036).section("%s", 0, 0))) << Boxes[0].toStdString();
   EXPECT_TRUE(PLC->SimStopped);
+  // The editor stands at that network and marks its number in cyan.
+  EXPECT_EQ(Edit().NetIndex, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return CyanInHeader(1) > 0; }, 3000));
+  EXPECT_EQ(CyanInHeader(0), 0);
   Form().UpdateActions();
   ASSERT_TRUE(Form().ActionSimuBrkGoOn->isEnabled());
   Form().ActionSimuBrkGoOn->trigger();
