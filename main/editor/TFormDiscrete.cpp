@@ -267,7 +267,10 @@ bool TFormDiscrete::eventFilter(QObject* watched, QEvent* event) {
     TBExpand->toggle();
     return true;
   }
-  if (watched == EditName && !key->text().isEmpty() && EditNameKeyPress(key->text())) return true;
+  // A kind's letter is a typed character: with Ctrl or Alt the key is a
+  // shortcut of the field (Ctrl+A selects all), whatever text it carries.
+  const bool typed = !key->text().isEmpty() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  if (watched == EditName && typed && EditNameKeyPress(key->text())) return true;
   return QDialog::eventFilter(watched, event);
 }
 

@@ -19,12 +19,8 @@
 #include "frame/TQuillon.h"
 #include "link/TFormSimuScanMode.h"
 #include "model/TTvPLC.h"
-// The breakpoint forms come with the monitoring pages.
-#if __has_include("monitor/TFormSetBrkValue.h")
 #include "monitor/TFormDockBrkMsg.h"
 #include "monitor/TFormSetBrkValue.h"
-#define QUILLON_BREAK_FORMS 1
-#endif
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
@@ -171,7 +167,6 @@ void TQuillon::ActionSimuAddDelBrkPtExecute() {
 }
 
 void TQuillon::ActionSimuSetBrkPtExecute() {
-#ifdef QUILLON_BREAK_FORMS
   TFormSetBrkValue& dialog = FormOf(FormSetBrkValue);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   TBreakCondition c = dialog.Condition;
@@ -179,7 +174,6 @@ void TQuillon::ActionSimuSetBrkPtExecute() {
   PLC->SetBreakCondition(c.Kind, c.Area, c.Mask, c.Value, c.Address);
   SetStatusPanelText(kConditionPanel, PLC->ShowBreakCondition(0));
   StoreSimSettings();
-#endif
 }
 
 void TQuillon::ActionSimuBrkGoOnExecute() {
@@ -188,11 +182,7 @@ void TQuillon::ActionSimuBrkGoOnExecute() {
   ScheduleActionUpdate();
 }
 
-void TQuillon::ActionSimuBrkMsgExecute() {
-#ifdef QUILLON_BREAK_FORMS
-  ShowDockForm(&FormOf(FormDockBrkMsg));
-#endif
-}
+void TQuillon::ActionSimuBrkMsgExecute() { ShowDockForm(&FormOf(FormDockBrkMsg)); }
 
 void TQuillon::ActionSimuScanModeExecute() {
   if (!PLC->Simulating()) return;

@@ -16,15 +16,9 @@
 #include "link/LinkTransports.h"
 #include "link/TFormSimuScanMode.h"
 #include "model/TTvPLC.h"
+#include "monitor/TFormSetBrkValue.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
-
-// The breakpoint forms come with the monitoring pages; their dialog's state
-// shares the settings block.
-#if __has_include("monitor/TFormSetBrkValue.h")
-#include "monitor/TFormSetBrkValue.h"
-#define QUILLON_BREAK_FORMS 1
-#endif
 
 namespace {
 
@@ -58,9 +52,8 @@ void TQuillon::StoreSimSettings() {
   s.Serial = d.SerialProfile;
   s.TcpServer = d.TcpProfile;
   PackSimSettings(s);
-#ifdef QUILLON_BREAK_FORMS
+  // The condition dialog's state shares the block.
   StoreBreakDialogState(FormOf(FormSetBrkValue).State(), s.Block.data());
-#endif
   s.Changed = true;
 }
 
@@ -77,11 +70,9 @@ void TQuillon::ApplySimSettings() {
   d.SerialProfile = s.Serial;
   d.TcpProfile = s.TcpServer;
   d.Refresh();
-#ifdef QUILLON_BREAK_FORMS
   TBreakDialogState state = FormOf(FormSetBrkValue).State();
   ApplyBreakDialogState(s.Block.data(), state);
   FormSetBrkValue->SetState(state);
-#endif
 }
 
 bool TQuillon::OpenSimServer() {

@@ -128,6 +128,10 @@ TEST_F(DiscreteDialogTest, ATypedKindLetterPicksTheKindAndLeavesTheText) {
   EXPECT_EQ(form->GetKind(), 8);
   QTest::keyClicks(form->EditName, "x");
   EXPECT_EQ(form->EditName->text(), "M1X") << "other letters are typed, in upper case";
+  // Ctrl+A is the field's select-all, not the A contact, whatever text the key carries.
+  QTest::keyClick(form->EditName, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(form->GetKind(), 8);
+  EXPECT_EQ(form->EditName->selectedText(), "M1X");
 }
 
 TEST_F(DiscreteDialogTest, TheKindButtonStepsAndWrapsToTheAContact) {

@@ -40,6 +40,8 @@ class EditorRoad : public MainFormDriver {
  protected:
   void SetUp() override {
     MainFormDriver::SetUp();
+    // Wide enough for a network's output column beside the docked pages.
+    Quillon->resize(1100, 720);
     CopyFixtureProject("road.qxl", project_);
   }
 
@@ -134,6 +136,7 @@ class EditorRoad : public MainFormDriver {
     EXPECT_EQ(top[0].kind, quillcore::nkContact);
     EXPECT_EQ(top[1].kind, quillcore::nkContact);
     EXPECT_EQ(low[1].kind, quillcore::nkContact);
+    EXPECT_EQ(top[quillcore::kNarrowColumns - 1].kind, quillcore::nkCoil) << "Y0 in the output column";
     EXPECT_TRUE(top[1].links & quillcore::lkDown) << "the link left of X1";
     EXPECT_TRUE(top[2].links & quillcore::lkDown) << "the link right of X1";
     EXPECT_EQ(CodeOf(net), EngineCodeOf(net));

@@ -1,13 +1,17 @@
 // The simulation commands on the real main form: the actions' Update rules,
 // start and stop with the real libSimvane.so, the settings block read at
 // start-up and applied at the first start, the server answering a client,
-// pause and counted runs, and position breakpoints on the editor's network.
+// pause and counted runs, position breakpoints on the editor's network, the
+// conditional breakpoint through its dialog and the breakpoint list page.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -16,8 +20,12 @@
 #include "frame/core/SimSettingsLayout.h"
 #include "link/TFormSimuScanMode.h"
 #include "model/OperandHelpers.h"
+#include "monitor/TFormDockBrkMsg.h"
+#include "monitor/TFormSetBrkValue.h"
 #include "peer/PeerScript.h"
+#include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "simvane/Simvane.h"
 #include "support/MainFormDriver.h"
 #include "tvplcdb/FormFunSelect.h"
 #include "tvutil/OperandRef.h"
@@ -38,9 +46,9 @@ class SimulationCommands : public MainFormDriver {
   }
   void TearDown() override {
     if (PLC->Simulating()) Form().ActionSimuLadStopExecute();
-    // The central PLC object lives on: the next test starts without a scan limit.
+    // The scan limit lives in the shared PLC object, past the end of a run.
     PLC->SimScanMode = false;
-    PLC->SimScanTarget = PLC->SimScanCount = 0;
+    PLC->SimScanCount = PLC->SimScanTarget = 0;
     MainFormDriver::TearDown();
   }
   void Open() {
@@ -75,6 +83,26 @@ class SimulationCommands : public MainFormDriver {
       QTest::keyClick(FormDiscrete->EditName, Qt::Key_Return);
     });
     Key(letter);
+  }
+
+  // The network's first row ends in a coil (what the "O" key draws).
+  static bool EndsInCoil(const TTvNet& net) {
+    if (net.Rows.empty()) return false;
+    for (const quillcore::NodeCell& c : net.Rows[0].cells)
+      if (c.kind == quillcore::nkCoil) return true;
+    return false;
+  }
+
+  // Cyan pixels in the editor's picture beside network index's first row
+  // (where its number is drawn).
+  int CyanInHeader(int index) const {
+    const QImage& picture = Editor()->PaintBitmap;
+    const int top = Edit().LineOfNet(index) * EditConfig.CellHeight - Editor()->ScrollBarV->value();
+    int n = 0;
+    for (int y = std::max(top, 0); y < std::min(top + EditConfig.CellHeight, picture.height()); ++y)
+      for (int x = 0; x < std::min(EditConfig.LeftMargin, picture.width()); ++x)
+        n += picture.pixelColor(x, y) == QColor(0, 255, 255);
+    return n;
   }
 
   TQuillon& Main() const { return Form(); }
@@ -183,6 +211,7 @@ TEST_F(SimulationCommands, PositionBreakpointsOnTheEditorsNetwork) {
   TypeElement(Qt::Key_A, "X0");
   TypeElement(Qt::Key_O, "Y0");
   ASSERT_GT(Net(0).Length, 0);
+  EXPECT_TRUE(EndsInCoil(Net(0))) << "Y0 is drawn as a coil";
   Start();
   const uint16_t start = Net(0).Start;
   QAction* toggle = Form().ActionSimuAddDelBrkPt;
@@ -240,6 +269,7 @@ TEST_F(SimulationCommands, RoadCounterBreakpointResumeStop) {
   TypeElement(Qt::Key_A, "X0");
   TypeElement(Qt::Key_O, "Y0");
   ASSERT_GT(Net(1).Length, 0);
+  EXPECT_TRUE(EndsInCoil(Net(1))) << "Y0 is drawn as a coil";
   Key(Qt::Key_S, Qt::ControlModifier);
   Key(Qt::Key_O, Qt::ControlModifier);
   ASSERT_FALSE(Form().Modified);
@@ -267,6 +297,10 @@ TEST_F(SimulationCommands, RoadCounterBreakpointResumeStop) {
   ASSERT_EQ(Boxes.size(), 1);
   EXPECT_TRUE(Boxes[0].startsWith(Text(1036).section("%s", 0, 0))) << Boxes[0].toStdString();
   EXPECT_TRUE(PLC->SimStopped);
+  // The editor stands at that network and marks its number in cyan.
+  EXPECT_EQ(Edit().NetIndex, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return CyanInHeader(1) > 0; }, 3000));
+  EXPECT_EQ(CyanInHeader(0), 0);
   Form().UpdateActions();
   ASSERT_TRUE(Form().ActionSimuBrkGoOn->isEnabled());
   Form().ActionSimuBrkGoOn->trigger();
@@ -280,6 +314,134 @@ TEST_F(SimulationCommands, RoadCounterBreakpointResumeStop) {
   EXPECT_FALSE(PLC->Simulating());
   EXPECT_EQ(Form().LinkState, 1);
   EXPECT_FALSE(Form().Modified) << "simulating changes nothing of the project";
+}
+
+// The conditional breakpoint as the user fills in its dialog: what reaches the
+// simulator's break block (kind, area, address, value, mask), the text of
+// status panel 16, and the dialog's state kept in the settings block.
+TEST_F(SimulationCommands, ConditionalBreakpointThroughTheDialog) {
+  Open();
+  Start();
+  using Choice = QRadioButton* TFormSetBrkValue::*;
+  const Choice equal = &TFormSetBrkValue::RadioButtonCmpEQU, notEqual = &TFormSetBrkValue::RadioButtonCmpNEQ,
+               change = &TFormSetBrkValue::RadioButtonCmpCHG;
+  const struct {
+    const char* name;
+    bool set;
+    const char* ref;
+    Choice choice;
+    const char* value;
+    bool closes;
+    std::vector<uint8_t> block;  // from the condition's kind on; a refused row leaves the last one
+    const char* panel;
+  } rows[] = {
+      {"ABitsOneIsItsMask",
+       true,
+       "X3",
+       equal,
+       "1",
+       true,
+       {1, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0},
+       "X3 EQU 1(0001H)"},
+      {"ABitsZeroStaysZero",
+       true,
+       "X3",
+       equal,
+       "0",
+       true,
+       {1, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0},
+       "X3 EQU 0(0000H)"},
+      {"AnotherBitNotEqual",
+       true,
+       "M10",
+       notEqual,
+       "1",
+       true,
+       {2, 0, 3, 1, 4, 0, 0, 0, 4, 0, 0, 0},
+       "M10 NEQ 1(0001H)"},
+      // A word group lies in the bit area too; its value is compared as typed.
+      {"AWordGroupKeepsItsValue",
+       true,
+       "WX8",
+       equal,
+       "5",
+       true,
+       {1, 0, 1, 0, 5, 0, 0, 0, 0xFF, 0xFF, 0, 0},
+       "WX8 EQU 5(0005H)"},
+      {"ARegistersChange", true, "D100", change, "", true, {3, 2, 100, 0}, "D100 CHG "},
+      // The dialog keeps a bit's 5 from the simulator: it stays open at the value.
+      {"ABitsFiveIsRefused", true, "X3", equal, "5", false, {3, 2, 100, 0}, "D100 CHG "},
+      {"NotSet", false, "", equal, "", true, {0}, " NOT SET "},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    bool stayedOpen = false;
+    OnModal = [&](QDialog& d) {
+      auto& dialog = dynamic_cast<TFormSetBrkValue&>(d);
+      if (dialog.CheckBoxSet->isChecked() != r.set) QTest::keyClick(dialog.CheckBoxSet, Qt::Key_Space);
+      if (r.set) {
+        dialog.EditSetBrkRefNo->clear();
+        QTest::keyClicks(dialog.EditSetBrkRefNo, r.ref);
+        QTest::keyClick(dialog.*r.choice, Qt::Key_Space);
+        if (dialog.EditSetBrkValue->isVisible()) {
+          dialog.EditSetBrkValue->clear();
+          QTest::keyClicks(dialog.EditSetBrkValue, r.value);
+        }
+      }
+      dialog.setResult(QDialog::Rejected);
+      QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
+      if (dialog.isVisible()) {
+        stayedOpen = dialog.focusWidget() == dialog.EditSetBrkValue;
+        QTest::mouseClick(dialog.BitBtnCancel, Qt::LeftButton);
+      }
+      return dialog.result();
+    };
+    Form().SimSettings.Changed = false;
+    Form().UpdateActions();
+    ASSERT_TRUE(Form().ActionSimuSetBrkPt->isEnabled());
+    Form().ActionSimuSetBrkPt->trigger();
+    EXPECT_EQ(stayedOpen, !r.closes);
+    const uint8_t* image = PLC->SimInterface()->SimRegImage + simvane::kConditionKind;
+    EXPECT_EQ(std::vector<uint8_t>(image, image + r.block.size()), r.block);
+    EXPECT_EQ(Form().StatusPanels[16]->text(), r.panel);
+    EXPECT_EQ(Form().SimSettings.Changed, r.closes) << "each confirmation stores the dialog's state";
+  }
+  TBreakDialogState kept;
+  ApplyBreakDialogState(Form().SimSettings.Block.data(), kept);
+  EXPECT_FALSE(kept.Set);
+  EXPECT_EQ(kept.Ref, "X3") << "the texts are kept with the condition off";
+  EXPECT_EQ(kept.Value, "5");
+}
+
+// The breakpoint list page from the menu: it lists the breakpoint set on the
+// editor's network; disabled there, the editor's toggle still removes it.
+TEST_F(SimulationCommands, TheBreakpointListFromTheMenu) {
+  Open();
+  TypeElement(Qt::Key_A, "X0");
+  TypeElement(Qt::Key_O, "Y0");
+  Start();
+  EXPECT_FALSE(Form().ActionSimuBrkMsg->isEnabled()) << "no breakpoint yet";
+  Form().ActionSimuAddDelBrkPt->trigger();
+  Form().UpdateActions();
+  ASSERT_TRUE(Form().ActionSimuBrkMsg->isEnabled());
+  ClickMenu(Form().PlcMenu(), Form().ActionSimuBrkMsg);
+  TFormDockBrkMsg& page = *FormDockBrkMsg;
+  ASSERT_TRUE(page.isVisible());
+  const auto cell = [&page](int column) { return page.StringGridBrk->item(0, column)->text(); };
+  EXPECT_EQ((QStringList{cell(0), cell(1), cell(2)}),
+            (QStringList{"1", FromGbk(PLC->MainSections.Strings(0)), "N000"}));
+  EXPECT_TRUE(page.Enabled[1]);
+
+  page.StringGridBrk->setCurrentCell(0, 0);
+  page.ActionBrkDisable->trigger();
+  int index = 0;
+  EXPECT_FALSE(PLC->FindBreakPoint(Net(0).Start, 2, index)) << "the scan no longer stops there";
+  Form().ActionSimuAddDelBrkPt->trigger();
+  EXPECT_FALSE(PLC->HasDisabledBreakPoints()) << "the toggle removes a disabled breakpoint too";
+  page.TimerBrkMsgTimer();
+  EXPECT_EQ(cell(0), "");
+  Form().UpdateActions();
+  EXPECT_FALSE(Form().ActionSimuBrkMsg->isEnabled());
 }
 
 // The settings block read at start-up is applied at the first start: the
