@@ -6,6 +6,7 @@
 #include "frame/core/ByteCursor.h"
 #include "frame/core/CryptLib.h"
 #include "frame/core/ImageRecords.h"
+#include "model/SysBackupAreas.h"
 #include "platform/AtomicFile.h"
 #include "tvutil/Crc16.h"
 
@@ -124,7 +125,51 @@ bool ReadLink(const TTagRecordReader::View& rec, TBackupLinkProfile& link) {
   return node.Ok();
 }
 
+// Where each word area lies in the whole-controller table.
+struct TableArea {
+  bool TBackupAreaChoice::*chosen;
+  std::vector<uint16_t> TBackupContent::*words;
+  size_t cell, count;
+};
+using namespace sys_backup;
+constexpr size_t kR5000Cell = kRegCell + kR5000Block * kBlockWords, kDCell = kRegCell + kDBlock * kBlockWords;
+constexpr size_t kC16Cell = kTimerCounter.cell + kCIndex, kC32Cell = kC16Cell + 200;
+constexpr size_t kC32Count = 56;
+constexpr TableArea kTableAreas[] = {
+    {&TBackupAreaChoice::Bits, &TBackupContent::Contacts, 0, kSpecialBitsFirst},
+    {&TBackupAreaChoice::SpecialBits, &TBackupContent::SpecialContacts, kSpecialBitsFirst,
+     kBitCells - kSpecialBitsFirst},
+    {&TBackupAreaChoice::Registers, &TBackupContent::Registers1, kRegCell, kR5000Block* kBlockWords},
+    {&TBackupAreaChoice::Registers, &TBackupContent::Registers3, kDCell,
+     (kOldBlocks - kDBlock) * kBlockWords},
+    {&TBackupAreaChoice::Registers, &TBackupContent::Registers2, kR5000Cell,
+     (kDBlock - kR5000Block) * kBlockWords},
+    {&TBackupAreaChoice::ExtraRegisters, &TBackupContent::ExtraRegisters, kHighDCell,
+     (kNewBlocks - kHighDBlock) * kBlockWords},
+    {&TBackupAreaChoice::SpecialRegisters, &TBackupContent::SpecialRegisters, kSpecialRegs.cell,
+     kSpecialRegs.cells},
+    {&TBackupAreaChoice::TimerCounter, &TBackupContent::Timers, kTimerCounter.cell, kCIndex},
+    {&TBackupAreaChoice::TimerCounter, &TBackupContent::Counters16, kC16Cell, kCEnd - kCIndex},
+    {&TBackupAreaChoice::FileRegisters, &TBackupContent::FileRegisters, kFileRegs.cell, kFileRegs.cells},
+};
+static_assert(kC32Cell + 2 * kC32Count == kTimerCounter.cell + kTimerCounter.cells);
+
 }  // namespace
+
+void TakeBackupAreas(const std::vector<uint16_t>& table, const TBackupAreaChoice& choice,
+                     TBackupContent& content) {
+  auto cells = [&](size_t cell, size_t count) {
+    return cell + count <= table.size() ? table.data() + cell : nullptr;
+  };
+  for (const TableArea& a : kTableAreas) {
+    const uint16_t* p = choice.*a.chosen ? cells(a.cell, a.count) : nullptr;
+    (content.*a.words).assign(p, p ? p + a.count : p);
+  }
+  content.Counters32.clear();
+  if (const uint16_t* p = choice.TimerCounter ? cells(kC32Cell, 2 * kC32Count) : nullptr)
+    for (size_t i = 0; i < kC32Count; ++i)
+      content.Counters32.push_back(p[2 * i] | uint32_t(p[2 * i + 1]) << 16);
+}
 
 void SetBackupHeaderFields(TTagFileHeader& header, const AnsiString& programId, const AnsiString& password) {
   auto put = [&](size_t flagAt, size_t textAt, const AnsiString& text) {

@@ -60,6 +60,19 @@ struct TBackupContent {
   std::vector<uint16_t> FileRegisters;
 };
 
+// The data areas a backup carries (the labels of the progress window).
+struct TBackupAreaChoice {
+  bool Bits = false, SpecialBits = false, Registers = false, SpecialRegisters = false, TimerCounter = false,
+       FileRegisters = false;
+  bool ExtraRegisters = false;  // with Registers, for CPU type codes 1024 and above
+};
+
+// The chosen areas' words, unchanged, from the whole-controller table
+// (TTvPLC::SysBackupTable's cells); the 32-bit counters take two cells each,
+// the first as the low half.
+void TakeBackupAreas(const std::vector<uint16_t>& table, const TBackupAreaChoice& choice,
+                     TBackupContent& content);
+
 // The header's backup fields: the program ID (202 = 1, the text at 218) and
 // the protection password (206 = 1, the text at 208), each zero-padded to 8
 // bytes; an empty text leaves its fields 0.

@@ -161,6 +161,54 @@ TEST(BackupImage, DescriptionAndStateRecords) {
   }
 }
 
+TEST(BackupImage, AreasComeFromTheirCellsOfTheControllerTable) {
+  std::vector<uint16_t> table(24162);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = uint16_t(i);
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> TBackupContent::*words;
+    size_t first, count;
+  };
+  const Case kCases[] = {
+      {"contacts", &TBackupContent::Contacts, 0, 3976},
+      {"special contacts", &TBackupContent::SpecialContacts, 3976, 90},
+      {"R0-R3839", &TBackupContent::Registers1, 4066, 3840},
+      {"R5000-R8071", &TBackupContent::Registers2, 7906, 3072},
+      {"D0-D3071", &TBackupContent::Registers3, 10978, 3072},
+      {"D3072-D4095", &TBackupContent::ExtraRegisters, 14946, 1024},
+      {"R3840-R4167", &TBackupContent::SpecialRegisters, 14050, 328},
+      {"T0-T255", &TBackupContent::Timers, 14378, 256},
+      {"C0-C199", &TBackupContent::Counters16, 14634, 200},
+      {"file registers", &TBackupContent::FileRegisters, 15970, 8192},
+  };
+  TBackupAreaChoice all{true, true, true, true, true, true, true};
+  TBackupContent c;
+  TakeBackupAreas(table, all, c);
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.name);
+    const std::vector<uint16_t>& w = c.*k.words;
+    ASSERT_EQ(w.size(), k.count);
+    EXPECT_EQ(w.front(), uint16_t(k.first));
+    EXPECT_EQ(w.back(), uint16_t(k.first + k.count - 1));
+  }
+  // C200-C255: two cells each, the first the low half.
+  ASSERT_EQ(c.Counters32.size(), 56u);
+  EXPECT_EQ(c.Counters32[0], 14834u | 14835u << 16);
+  EXPECT_EQ(c.Counters32[55], 14944u | 14945u << 16);
+  // Areas not chosen stay out; the extra registers only when asked.
+  TBackupAreaChoice some;
+  some.Registers = true;
+  TakeBackupAreas(table, some, c);
+  EXPECT_EQ(c.Registers1.size(), 3840u);
+  EXPECT_TRUE(c.ExtraRegisters.empty());
+  EXPECT_TRUE(c.Contacts.empty());
+  EXPECT_TRUE(c.Counters32.empty());
+  // A table too short gives empty areas, never reads past it.
+  TakeBackupAreas(std::vector<uint16_t>(100), all, c);
+  EXPECT_TRUE(c.Registers1.empty());
+  EXPECT_EQ(c.Contacts.size(), 0u);
+}
+
 TEST(BackupImage, HeaderBackupFields) {
   TTagFileHeader h = Header();
   SetBackupHeaderFields(h, "", "");
