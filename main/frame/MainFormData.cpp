@@ -313,6 +313,7 @@ void TQuillon::CreateFormData() {
   CreateMonitorFormActions();
   CreateOnlineActions();
   CreateSimulationActions();
+  CreateSystemBackupActions();
   CreateViewActions();
   CreateHelpActions(*this);
 
