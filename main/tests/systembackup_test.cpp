@@ -4,14 +4,23 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "frame/ModalHook.h"
+#include "frame/TFormFileDes.h"
 #include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"
+#include "frame/core/BackupImage.h"
+#include "frame/core/CryptLib.h"
 #include "link/TFormLink.h"
+#include "link/TFormPLCSysBack.h"
 #include "platform/StringTable.h"
 #include "support/RegisterPeer.h"
 
@@ -135,6 +144,76 @@ TEST_F(SystemBackupTest, CancelInTheProtectionDialogTakesTheCancelPath) {
   EXPECT_EQ(captions[0], Text(4438));
   EXPECT_FALSE(form->TimerClock->isActive());
   EXPECT_TRUE(form->Gauge->isHidden());
+}
+
+// Only the program: the areas, protection, file and description answered;
+// the progress window runs until the transfer ends.
+void AnswerProgramOnly(QDialog& d, const std::string& path, const char* description) {
+  if (auto* set = dynamic_cast<TFormPLCSysBackSet*>(&d)) {
+    for (QCheckBox* b : {set->LabelBackPLCSys, set->LabelBackDiscr, set->LabelBackSDiscr, set->LabelBackReg,
+                         set->LabelBackSReg, set->LabelBackTCReg, set->LabelBackFReg})
+      b->setChecked(false);
+    set->LabelBackLad->setChecked(true);
+  } else if (auto* files = dynamic_cast<QFileDialog*>(&d)) {
+    files->selectFile(QString::fromStdString(path));
+  } else if (auto* des = dynamic_cast<TFormFileDes*>(&d)) {
+    des->Memo1->setPlainText(QString::fromUtf8(description));
+  } else if (dynamic_cast<TFormPLCSysBack*>(&d)) {
+    for (int i = 0; i < 100 && d.result() == 0 && d.isVisible(); ++i) QTest::qWait(20);
+    return;
+  }
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST_F(SystemBackupTest, ProgramOnlyBackupWritesTheEncipheredFile) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quillon_systembackup_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "a.jsb").string();
+  answerDialog = [&](QDialog& d) {
+    AnswerProgramOnly(d, path, "");
+    if (dynamic_cast<TFormPLCSysBack*>(&d)) return d.result() ? d.result() : int(QDialog::Accepted);
+    return int(QDialog::Accepted);
+  };
+  Run();
+  ASSERT_EQ(boxes.size(), 1u) << Boxes();
+  EXPECT_EQ(boxes[0], Text(4444));
+  EXPECT_EQ(captions[0], Text(4438));
+
+  std::vector<uint8_t> plain;
+  ASSERT_TRUE(form->CryptLib1.DecryptFileData(ReadAll(path), plain));
+  TTagFileHeader header{};
+  TBackupContent content;
+  const TBackupRead read = ParseBackupImage(plain.data(), plain.size(), header, content);
+  EXPECT_TRUE(read.CrcOk);
+  EXPECT_TRUE(read.EndRead);
+  EXPECT_EQ(content.Description, "");
+  EXPECT_FALSE(content.HasState);
+  EXPECT_EQ(content.ImageRecords.size(), 2u) << "the split image of an OS 0x500 project";
+  EXPECT_TRUE(content.Contacts.empty());
+  EXPECT_TRUE(content.Registers1.empty());
+  EXPECT_EQ(header[192] | header[193] << 8, 325);
+  for (size_t i : {202, 206, 208, 215}) EXPECT_EQ(header[i], 0) << i;
+
+  // A file that can't be written (its folder is gone): 4443, and the backup
+  // already written stays whole.
+  const std::vector<uint8_t> before = ReadAll(path);
+  answerDialog = [&](QDialog& d) {
+    AnswerProgramOnly(d, (dir / "gone" / "a.jsb").string(), "x");
+    if (dynamic_cast<TFormPLCSysBack*>(&d)) return d.result() ? d.result() : int(QDialog::Accepted);
+    return int(QDialog::Accepted);
+  };
+  boxes.clear();
+  captions.clear();
+  Run();
+  ASSERT_EQ(boxes.size(), 1u) << Boxes();
+  EXPECT_EQ(boxes[0], Text(4443));
+  EXPECT_EQ(ReadAll(path), before);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
