@@ -166,7 +166,7 @@ void TQuillon::ActionReadSysToFileExecute() {
   for (const auto& [label, box] : kAreas) label->setEnabled(box->isChecked());
   const bool state = set.LabelBackPLCSys->isChecked(), program = set.LabelBackLad->isChecked();
 
-  const LinkIniInf* profile = LinkForm().SelectedProfile();
+  const LinkIniInf* profile = SelectedLinkProfile();
   if (profile == nullptr) return;
   TTagFileHeader header = MakeFileHeader(Naming, ModelName, m);
 
