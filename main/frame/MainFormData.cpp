@@ -315,6 +315,7 @@ void TQuillon::CreateFormData() {
   CreateMonitorFormActions();
   CreateOnlineActions();
   CreateSimulationActions();
+  CreateSystemBackupActions();
   CreateViewActions();
   CreateControllerActions();
   CreateHelpActions(*this);

@@ -284,6 +284,15 @@ class TQuillon : public QMainWindow {
   // The settings block's values into the settings dialog.
   void ApplySimSettings();
 
+  // --- System backup (SystemBackup.cpp) ---
+  QAction* ActionReadSysToFile = nullptr;  // "系统备份 ..."
+  void CreateSystemBackupActions();
+  // Enabled online, connected, with a CPU type code of 656 or more.
+  void UpdateSystemBackupActions();
+  void ActionReadSysToFileExecute();
+  // Clock stopped, gauge hidden, "取消备份!", the transfer ended.
+  void CancelSystemBackup();
+
   // --- Simulation commands (SimulationCommands.cpp) ---
   QAction *ActionSimuLad = nullptr, *ActionSimuRunPause = nullptr, *ActionSimuAddDelBrkPt = nullptr,
           *ActionSimuSetBrkPt = nullptr, *ActionSimuBrkGoOn = nullptr, *ActionSimuBrkMsg = nullptr,

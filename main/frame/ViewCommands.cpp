@@ -62,6 +62,7 @@ void TQuillon::UpdateActions() {
   UpdateNetworkFileActions();
   UpdateBlockLockActions();
   UpdateSimulationActions();
+  UpdateSystemBackupActions();
   UpdateOnlineActions();
   UpdateControllerActions();
 }

@@ -1,0 +1,278 @@
+#include "frame/core/BackupImage.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "frame/core/ByteCursor.h"
+#include "frame/core/CryptLib.h"
+#include "frame/core/ImageRecords.h"
+#include "model/SysBackupAreas.h"
+#include "platform/AtomicFile.h"
+#include "tvutil/Crc16.h"
+
+namespace {
+
+constexpr uint16_t kCrcStart = 0xFFFF;
+constexpr size_t kProgramIdFlag = 202, kProtectedFlag = 206, kPasswordAt = 208, kProgramIdAt = 218;
+constexpr size_t kSecretWidth = 8;
+
+// The word areas in the file's order; the 32-bit counters follow the
+// 16-bit ones (nullptr marks their place).
+struct WordArea {
+  uint16_t tag;
+  std::vector<uint16_t> TBackupContent::*words;
+};
+constexpr WordArea kWordAreas[] = {
+    {rtBackupContacts, &TBackupContent::Contacts},
+    {rtBackupSpecialContacts, &TBackupContent::SpecialContacts},
+    {rtBackupRegisters1, &TBackupContent::Registers1},
+    {rtBackupRegisters3, &TBackupContent::Registers3},
+    {rtBackupRegisters2, &TBackupContent::Registers2},
+    {rtBackupExtraRegisters, &TBackupContent::ExtraRegisters},
+    {rtBackupSpecialRegisters, &TBackupContent::SpecialRegisters},
+    {rtBackupTimers, &TBackupContent::Timers},
+    {rtBackupCounters16, &TBackupContent::Counters16},
+    {rtBackupCounters32, nullptr},
+    {rtBackupFileRegisters, &TBackupContent::FileRegisters},
+};
+
+const WordArea* FindWordArea(uint16_t tag) {
+  for (const WordArea& a : kWordAreas)
+    if (a.tag == tag) return &a;
+  return nullptr;
+}
+
+// Bytes per unit of a record's length field.
+size_t LengthUnit(uint16_t tag) {
+  if (tag == rtBackupCounters32) return 4;
+  return FindWordArea(tag) ? 2 : 1;
+}
+
+uint16_t WordSum(const std::vector<uint16_t>& words) {
+  uint16_t sum = 0;
+  for (uint16_t w : words) sum = uint16_t(sum + w);
+  return sum;
+}
+
+// No reader uses it: the sum of the low halves.
+uint16_t DoubleWordSum(const std::vector<uint32_t>& words) {
+  uint16_t sum = 0;
+  for (uint32_t w : words) sum = uint16_t(sum + uint16_t(w));
+  return sum;
+}
+
+void AppendRecord(TByteWriter& out, uint16_t tag, uint16_t length, const std::vector<uint8_t>& payload,
+                  std::optional<uint16_t> check) {
+  out.Word(tag);
+  out.Word(length);
+  out.Raw(payload.data(), payload.size());
+  if (check) out.Word(*check);
+}
+
+void NodeText(TByteWriter& w, const AnsiString& text) {
+  w.Word(uint16_t(text.size() + 1));
+  w.Raw(text);
+  w.Byte(0);
+}
+
+// A memory node as PutData stores it: its 32-bit length, then its bytes.
+std::vector<uint8_t> NodeData(const TByteWriter& node) {
+  TByteWriter w;
+  w.DWord(uint32_t(node.Bytes.size()));
+  w.Raw(node.Bytes.data(), node.Bytes.size());
+  return std::move(w.Bytes);
+}
+
+std::vector<uint8_t> DescriptionPayload(const AnsiString& text) {
+  TByteWriter node;
+  NodeText(node, text);
+  return NodeData(node);
+}
+
+std::vector<uint8_t> LinkPayload(const TBackupLinkProfile& link) {
+  TByteWriter node;
+  for (const AnsiString& t : link.Texts) NodeText(node, t);
+  for (uint16_t v : {link.Baud, link.Parity, link.DataBits, link.StopBits}) node.Word(v);
+  node.Byte(link.Station);
+  return NodeData(node);
+}
+
+// The node inside a payload: its bytes, or null when the length field lies.
+bool OpenNode(const TTagRecordReader::View& rec, TByteReader& node) {
+  TByteReader r(rec.Payload, rec.Length);
+  uint32_t count = r.DWord();
+  if (!r.Ok() || count != r.Remaining()) return false;
+  node = TByteReader(rec.Payload + 4, count);
+  return true;
+}
+
+bool ReadDescription(const TTagRecordReader::View& rec, AnsiString& text) {
+  TByteReader node(nullptr, 0);
+  if (!OpenNode(rec, node)) return false;
+  text = node.Text();
+  return node.Ok();
+}
+
+bool ReadLink(const TTagRecordReader::View& rec, TBackupLinkProfile& link) {
+  TByteReader node(nullptr, 0);
+  if (!OpenNode(rec, node)) return false;
+  for (AnsiString& t : link.Texts) t = node.Text();
+  link.Baud = node.Word();
+  link.Parity = node.Word();
+  link.DataBits = node.Word();
+  link.StopBits = node.Word();
+  link.Station = node.Byte();
+  return node.Ok();
+}
+
+// Where each word area lies in the whole-controller table.
+struct TableArea {
+  bool TBackupAreaChoice::*chosen;
+  std::vector<uint16_t> TBackupContent::*words;
+  size_t cell, count;
+};
+using namespace sys_backup;
+constexpr size_t kR5000Cell = kRegCell + kR5000Block * kBlockWords, kDCell = kRegCell + kDBlock * kBlockWords;
+constexpr size_t kC16Cell = kTimerCounter.cell + kCIndex, kC32Cell = kC16Cell + 200;
+constexpr size_t kC32Count = 56;
+constexpr TableArea kTableAreas[] = {
+    {&TBackupAreaChoice::Bits, &TBackupContent::Contacts, 0, kSpecialBitsFirst},
+    {&TBackupAreaChoice::SpecialBits, &TBackupContent::SpecialContacts, kSpecialBitsFirst,
+     kBitCells - kSpecialBitsFirst},
+    {&TBackupAreaChoice::Registers, &TBackupContent::Registers1, kRegCell, kR5000Block* kBlockWords},
+    {&TBackupAreaChoice::Registers, &TBackupContent::Registers3, kDCell,
+     (kOldBlocks - kDBlock) * kBlockWords},
+    {&TBackupAreaChoice::Registers, &TBackupContent::Registers2, kR5000Cell,
+     (kDBlock - kR5000Block) * kBlockWords},
+    {&TBackupAreaChoice::ExtraRegisters, &TBackupContent::ExtraRegisters, kHighDCell,
+     (kNewBlocks - kHighDBlock) * kBlockWords},
+    {&TBackupAreaChoice::SpecialRegisters, &TBackupContent::SpecialRegisters, kSpecialRegs.cell,
+     kSpecialRegs.cells},
+    {&TBackupAreaChoice::TimerCounter, &TBackupContent::Timers, kTimerCounter.cell, kCIndex},
+    {&TBackupAreaChoice::TimerCounter, &TBackupContent::Counters16, kC16Cell, kCEnd - kCIndex},
+    {&TBackupAreaChoice::FileRegisters, &TBackupContent::FileRegisters, kFileRegs.cell, kFileRegs.cells},
+};
+static_assert(kC32Cell + 2 * kC32Count == kTimerCounter.cell + kTimerCounter.cells);
+
+}  // namespace
+
+void TakeBackupAreas(const std::vector<uint16_t>& table, const TBackupAreaChoice& choice,
+                     TBackupContent& content) {
+  auto cells = [&](size_t cell, size_t count) {
+    return cell + count <= table.size() ? table.data() + cell : nullptr;
+  };
+  for (const TableArea& a : kTableAreas) {
+    const uint16_t* p = choice.*a.chosen ? cells(a.cell, a.count) : nullptr;
+    (content.*a.words).assign(p, p ? p + a.count : p);
+  }
+  content.Counters32.clear();
+  if (const uint16_t* p = choice.TimerCounter ? cells(kC32Cell, 2 * kC32Count) : nullptr)
+    for (size_t i = 0; i < kC32Count; ++i)
+      content.Counters32.push_back(p[2 * i] | uint32_t(p[2 * i + 1]) << 16);
+}
+
+void SetBackupHeaderFields(TTagFileHeader& header, const AnsiString& programId, const AnsiString& password) {
+  auto put = [&](size_t flagAt, size_t textAt, const AnsiString& text) {
+    header[flagAt] = text.empty() ? 0 : 1;
+    header[flagAt + 1] = 0;
+    for (size_t i = 0; i < kSecretWidth; ++i) header[textAt + i] = i < text.size() ? uint8_t(text[i]) : 0;
+  };
+  put(kProgramIdFlag, kProgramIdAt, programId);
+  put(kProtectedFlag, kPasswordAt, password);
+  for (size_t at : {size_t(196), size_t(204), size_t(216)}) header[at] = header[at + 1] = 0;
+  std::fill(header.begin() + 226, header.end(), 0);
+}
+
+std::vector<uint8_t> BuildBackupImage(const TTagFileHeader& header, const TBackupContent& content) {
+  TByteWriter out;
+  out.Raw(header.data(), header.size());
+  std::vector<TTagRecord> records;
+  records.push_back({rtBackupDescription, DescriptionPayload(content.Description), 0});
+  if (content.HasState) {
+    records.push_back({rtBackupLinkProfile, LinkPayload(content.Link), 0});
+    records.push_back({rtBackupPLCState, {content.State.begin(), content.State.end()}, 0});
+  }
+  records.insert(records.end(), content.ImageRecords.begin(), content.ImageRecords.end());
+  for (const TTagRecord& r : records) {
+    if (r.Payload.size() > kMaxRecordPayload) return {};
+    AppendRecord(out, r.Tag, uint16_t(r.Payload.size()), r.Payload, r.Check);
+  }
+  for (const WordArea& area : kWordAreas) {
+    TByteWriter payload;
+    size_t count;
+    uint16_t check;
+    if (area.words) {
+      const std::vector<uint16_t>& words = content.*area.words;
+      for (uint16_t w : words) payload.Word(w);
+      count = words.size();
+      check = WordSum(words);
+    } else {
+      for (uint32_t w : content.Counters32) payload.DWord(w);
+      count = content.Counters32.size();
+      check = DoubleWordSum(content.Counters32);
+    }
+    if (count == 0) continue;
+    if (payload.Bytes.size() > kMaxRecordPayload) return {};
+    AppendRecord(out, area.tag, uint16_t(count), payload.Bytes, check);
+  }
+  AppendEndRecord(out.Bytes);
+  out.Word(CRC16(out.Bytes.data(), out.Bytes.size(), kCrcStart));
+  return std::move(out.Bytes);
+}
+
+TBackupRead ParseBackupImage(const uint8_t* data, size_t size, TTagFileHeader& header,
+                             TBackupContent& content) {
+  TBackupRead result;
+  content = TBackupContent();
+  if (size < kTagFileHeaderSize + 2) return result;
+  std::copy(data, data + kTagFileHeaderSize, header.begin());
+  result.CrcOk = CRC16(data, size - 2, kCrcStart) == uint16_t(data[size - 2] | data[size - 1] << 8);
+  TByteReader r(data + kTagFileHeaderSize, size - kTagFileHeaderSize);
+  while (r.Ok()) {
+    uint16_t tag = r.Word();
+    uint16_t length = r.Word();
+    if (!r.Ok()) break;
+    if (tag == rtEnd) {
+      result.EndRead = true;
+      break;
+    }
+    TTagRecordReader::View rec;
+    rec.Tag = tag;
+    size_t unit = LengthUnit(tag);
+    rec.Length = unit == 1 ? length : 0;
+    rec.Payload = r.Take(length * unit);
+    uint16_t check = RecordHasCheckWord(tag) ? r.Word() : 0;
+    if (!r.Ok()) break;
+    TByteReader body(rec.Payload, length * unit);
+    if (const WordArea* area = unit > 1 ? FindWordArea(tag) : nullptr) {
+      if (area->words) {
+        std::vector<uint16_t>& words = content.*area->words;
+        for (size_t i = 0; i < length; ++i) words.push_back(body.Word());
+        if (WordSum(words) != check) ++result.BadChecks;
+      } else {
+        for (size_t i = 0; i < length; ++i) content.Counters32.push_back(body.DWord());
+        if (DoubleWordSum(content.Counters32) != check) ++result.BadChecks;
+      }
+    } else if (tag == rtBackupDescription) {
+      if (!ReadDescription(rec, content.Description)) ++result.Malformed;
+    } else if (tag == rtBackupLinkProfile) {
+      content.HasState = true;
+      if (!ReadLink(rec, content.Link)) ++result.Malformed;
+    } else if (tag == rtBackupPLCState) {
+      content.HasState = true;
+      if (length != kPLCStateBlockSize) ++result.Malformed;
+      std::copy(rec.Payload, rec.Payload + std::min<size_t>(length, kPLCStateBlockSize),
+                content.State.begin());
+    } else if (tag == rtProgramImage || IsSplitImageFirst(tag) || IsSplitImageSecond(tag)) {
+      TTagRecord image{tag, {rec.Payload, rec.Payload + length}, std::nullopt};
+      if (RecordHasCheckWord(tag)) image.Check = check;
+      content.ImageRecords.push_back(std::move(image));
+    }
+  }
+  return result;
+}
+
+bool WriteBackupFile(const AnsiString& path, const std::vector<uint8_t>& plain, TCryptLib& cipher) {
+  std::vector<uint8_t> file = cipher.EncryptFileData(plain);
+  return WriteFileAtomic(path, file.data(), file.size());
+}

@@ -1,0 +1,280 @@
+#include "frame/core/BackupImage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "frame/core/CryptLib.h"
+#include "frame/core/ImageRecords.h"
+#include "tvutil/Crc16.h"
+
+namespace {
+
+uint16_t Word(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+
+std::vector<uint16_t> Words(size_t n, uint16_t seed) {
+  std::vector<uint16_t> w(n);
+  for (size_t i = 0; i < n; ++i) w[i] = uint16_t(seed + i * 0x0101);
+  return w;
+}
+
+TTagFileHeader Header() {
+  TTagFileHeaderFields f;
+  f.Title = "Tovrin Resource File Format 1";
+  f.KindName = "VK-RES";
+  f.FileVersion = 325;
+  return MakeTagFileHeader(f);
+}
+
+// The full content: every area at its size, the program of an 0x400 image.
+TBackupContent FullContent() {
+  TBackupContent c;
+  c.Description = "line one\r\nline two";
+  c.HasState = true;
+  c.Link.Texts = {"PLC1", "COM", "/dev/ttyS0", "a", "b", "c"};
+  c.Link.Baud = 9600;
+  c.Link.Parity = 2;
+  c.Link.DataBits = 7;
+  c.Link.StopBits = 1;
+  c.Link.Station = 5;
+  c.State[0] = 5;
+  c.State[20] = 0x34;
+  std::vector<uint8_t> image(kProjectImageSize, 0x5A);
+  c.ImageRecords = MakeImageRecords(image.data(), 0x400);
+  c.Contacts = Words(3976, 1);
+  c.SpecialContacts = Words(90, 2);
+  c.Registers1 = Words(3840, 3);
+  c.Registers3 = Words(3072, 4);
+  c.Registers2 = Words(3072, 5);
+  c.ExtraRegisters = Words(1024, 6);
+  c.SpecialRegisters = Words(328, 7);
+  c.Timers = Words(256, 8);
+  c.Counters16 = Words(200, 9);
+  for (uint32_t i = 0; i < 56; ++i) c.Counters32.push_back(0x10000u * i + 0xFFF0u + i);
+  c.FileRegisters = Words(8192, 10);
+  return c;
+}
+
+// The tags of the records after the header, in order, up to the end record.
+std::vector<uint16_t> Tags(const std::vector<uint8_t>& b) {
+  std::vector<uint16_t> tags;
+  size_t at = kTagFileHeaderSize;
+  while (at + 4 <= b.size()) {
+    uint16_t tag = Word(b, at), len = Word(b, at + 2);
+    tags.push_back(tag);
+    if (tag == rtEnd) break;
+    size_t unit = tag == rtBackupCounters32                                         ? 4
+                  : (tag >= rtBackupContacts && tag <= rtBackupSpecialRegisters)    ? 2
+                  : (tag == rtBackupExtraRegisters || tag == rtBackupFileRegisters) ? 2
+                                                                                    : 1;
+    at += 4 + len * unit + (RecordHasCheckWord(tag) ? 2 : 0);
+  }
+  return tags;
+}
+
+TEST(BackupImage, RecordsFollowTheChosenAreasInFileOrder) {
+  struct Case {
+    const char* name;
+    void (*choose)(TBackupContent& all, TBackupContent& c);
+    std::vector<uint16_t> tags;
+  };
+  const Case kCases[] = {
+      {"program only",
+       [](TBackupContent& all, TBackupContent& c) { c.ImageRecords = all.ImageRecords; },
+       {0x1020, 0x180A, 0x180B, 0xFFFF}},
+      {"general registers below 1024",
+       [](TBackupContent& all, TBackupContent& c) {
+         c.Registers1 = all.Registers1;
+         c.Registers3 = all.Registers3;
+         c.Registers2 = all.Registers2;
+       },
+       {0x1020, 0x1023, 0x1024, 0x1025, 0xFFFF}},
+      {"state",
+       [](TBackupContent&, TBackupContent& c) { c.HasState = true; },
+       {0x1020, 0x102A, 0x102B, 0xFFFF}},
+      {"everything",
+       [](TBackupContent& all, TBackupContent& c) { c = all; },
+       {0x1020, 0x102A, 0x102B, 0x180A, 0x180B, 0x1021, 0x1022, 0x1023, 0x1024, 0x1025, 0x1030, 0x1029,
+        0x1026, 0x1027, 0x1028, 0x1031, 0xFFFF}},
+  };
+  TBackupContent all = FullContent();
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.name);
+    TBackupContent c;
+    k.choose(all, c);
+    std::vector<uint8_t> b = BuildBackupImage(Header(), c);
+    ASSERT_FALSE(b.empty());
+    EXPECT_EQ(Tags(b), k.tags);
+    // The CRC of every byte before it, little-endian, right after the end record.
+    EXPECT_EQ(Word(b, b.size() - 2), CRC16(b.data(), b.size() - 2, 0xFFFF));
+    EXPECT_EQ(Word(b, b.size() - 8), 0xFFFF);  // end record FF FF 00 00 00 00
+    EXPECT_EQ(Word(b, 192), 325);
+  }
+}
+
+TEST(BackupImage, WordRecordsCountWordsAndCarryTheirSum) {
+  TBackupContent c;
+  c.Registers1 = Words(3840, 0x8000);
+  c.Counters32 = {0x0001FFFFu, 0x00020003u};
+  std::vector<uint8_t> b = BuildBackupImage(Header(), c);
+  // Description: 4 + node, then 0x1023 of 4 + 7,680 + 2 bytes.
+  size_t at = kTagFileHeaderSize + 4 + Word(b, kTagFileHeaderSize + 2) + 2;
+  ASSERT_EQ(Word(b, at), 0x1023);
+  EXPECT_EQ(Word(b, at + 2), 3840);
+  uint16_t sum = 0;
+  for (size_t i = 0; i < 3840; ++i) {
+    ASSERT_EQ(Word(b, at + 4 + 2 * i), c.Registers1[i]);
+    sum = uint16_t(sum + c.Registers1[i]);
+  }
+  EXPECT_EQ(Word(b, at + 4 + 7680), sum);
+  at += 4 + 7680 + 2;
+  ASSERT_EQ(Word(b, at), 0x1028);
+  EXPECT_EQ(Word(b, at + 2), 2);
+  EXPECT_EQ(Word(b, at + 4), 0xFFFF);
+  EXPECT_EQ(Word(b, at + 6), 0x0001);
+  EXPECT_EQ(Word(b, at + 12), uint16_t(0xFFFF + 0x0003));  // low halves
+}
+
+TEST(BackupImage, DescriptionAndStateRecords) {
+  for (const char* text : {"", "说明 one"}) {
+    TBackupContent c;
+    c.Description = text;
+    c.HasState = true;
+    c.State[0] = 7;
+    std::vector<uint8_t> b = BuildBackupImage(Header(), c);
+    size_t at = kTagFileHeaderSize;
+    ASSERT_EQ(Word(b, at), 0x1020);
+    size_t n = strlen(text);
+    // A 32-bit node length, then the text as a node writes it: count + 1, bytes, 0.
+    EXPECT_EQ(Word(b, at + 2), 4 + 2 + n + 1);
+    EXPECT_EQ(Word(b, at + 4), 2 + n + 1);
+    EXPECT_EQ(Word(b, at + 8), n + 1);
+    EXPECT_EQ(b[at + 10 + n], 0);
+    at += 4 + Word(b, at + 2) + 2;
+    ASSERT_EQ(Word(b, at), 0x102A);
+    at += 4 + Word(b, at + 2) + 2;
+    ASSERT_EQ(Word(b, at), 0x102B);
+    EXPECT_EQ(Word(b, at + 2), 70);
+    EXPECT_EQ(b[at + 4], 7);
+  }
+}
+
+TEST(BackupImage, AreasComeFromTheirCellsOfTheControllerTable) {
+  std::vector<uint16_t> table(24162);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = uint16_t(i);
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> TBackupContent::*words;
+    size_t first, count;
+  };
+  const Case kCases[] = {
+      {"contacts", &TBackupContent::Contacts, 0, 3976},
+      {"special contacts", &TBackupContent::SpecialContacts, 3976, 90},
+      {"R0-R3839", &TBackupContent::Registers1, 4066, 3840},
+      {"R5000-R8071", &TBackupContent::Registers2, 7906, 3072},
+      {"D0-D3071", &TBackupContent::Registers3, 10978, 3072},
+      {"D3072-D4095", &TBackupContent::ExtraRegisters, 14946, 1024},
+      {"R3840-R4167", &TBackupContent::SpecialRegisters, 14050, 328},
+      {"T0-T255", &TBackupContent::Timers, 14378, 256},
+      {"C0-C199", &TBackupContent::Counters16, 14634, 200},
+      {"file registers", &TBackupContent::FileRegisters, 15970, 8192},
+  };
+  TBackupAreaChoice all{true, true, true, true, true, true, true};
+  TBackupContent c;
+  TakeBackupAreas(table, all, c);
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.name);
+    const std::vector<uint16_t>& w = c.*k.words;
+    ASSERT_EQ(w.size(), k.count);
+    EXPECT_EQ(w.front(), uint16_t(k.first));
+    EXPECT_EQ(w.back(), uint16_t(k.first + k.count - 1));
+  }
+  // C200-C255: two cells each, the first the low half.
+  ASSERT_EQ(c.Counters32.size(), 56u);
+  EXPECT_EQ(c.Counters32[0], 14834u | 14835u << 16);
+  EXPECT_EQ(c.Counters32[55], 14944u | 14945u << 16);
+  // Areas not chosen stay out; the extra registers only when asked.
+  TBackupAreaChoice some;
+  some.Registers = true;
+  TakeBackupAreas(table, some, c);
+  EXPECT_EQ(c.Registers1.size(), 3840u);
+  EXPECT_TRUE(c.ExtraRegisters.empty());
+  EXPECT_TRUE(c.Contacts.empty());
+  EXPECT_TRUE(c.Counters32.empty());
+  // A table too short gives empty areas, never reads past it.
+  TakeBackupAreas(std::vector<uint16_t>(100), all, c);
+  EXPECT_TRUE(c.Registers1.empty());
+  EXPECT_EQ(c.Contacts.size(), 0u);
+}
+
+TEST(BackupImage, HeaderBackupFields) {
+  TTagFileHeader h = Header();
+  SetBackupHeaderFields(h, "", "");
+  for (size_t at : {202, 206}) EXPECT_EQ(h[at], 0);
+  for (size_t i = 208; i < 226; ++i) EXPECT_EQ(h[i], 0) << i;
+  SetBackupHeaderFields(h, "ID1234", "ABCDEFGH");
+  EXPECT_EQ(h[202], 1);
+  EXPECT_EQ(h[206], 1);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&h[208]), 8), "ABCDEFGH");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&h[218]), 8), std::string("ID1234\0\0", 8));
+  EXPECT_EQ(h[216], 0);
+  EXPECT_EQ(Word(std::vector<uint8_t>(h.begin(), h.end()), 192), 325);
+}
+
+TEST(BackupImage, ParsesWhatItBuiltAndFindsDamage) {
+  TBackupContent all = FullContent();
+  std::vector<uint8_t> b = BuildBackupImage(Header(), all);
+  TTagFileHeader h{};
+  TBackupContent back;
+  TBackupRead r = ParseBackupImage(b.data(), b.size(), h, back);
+  EXPECT_TRUE(r.CrcOk);
+  EXPECT_TRUE(r.EndRead);
+  EXPECT_EQ(r.BadChecks, 0);
+  EXPECT_EQ(r.Malformed, 0);
+  EXPECT_EQ(back.Description, all.Description);
+  EXPECT_EQ(back.Link, all.Link);
+  EXPECT_EQ(back.State, all.State);
+  ASSERT_EQ(back.ImageRecords.size(), 2u);
+  EXPECT_EQ(back.ImageRecords[1].Payload, all.ImageRecords[1].Payload);
+  EXPECT_FALSE(back.ImageRecords[0].Check.has_value());
+  EXPECT_EQ(back.Registers2, all.Registers2);
+  EXPECT_EQ(back.Counters32, all.Counters32);
+  EXPECT_EQ(back.FileRegisters, all.FileRegisters);
+
+  // A changed data word: the CRC and its record's sum tell.
+  std::vector<uint8_t> bad = b;
+  bad[bad.size() - 100] ^= 1;
+  r = ParseBackupImage(bad.data(), bad.size(), h, back);
+  EXPECT_FALSE(r.CrcOk);
+  EXPECT_EQ(r.BadChecks, 1);
+  // Every cut stays inside the bytes and never claims the end record.
+  for (size_t cut : {size_t(0), size_t(10), size_t(300), b.size() / 2, b.size() - 7}) {
+    r = ParseBackupImage(b.data(), cut, h, back);
+    EXPECT_FALSE(r.EndRead) << cut;
+  }
+}
+
+TEST(BackupImage, EnciphersAtomicallyAndDeciphersBack) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "quillon_backupimage_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::vector<uint8_t> plain = BuildBackupImage(Header(), FullContent());
+  TCryptLib cipher;
+  std::string path = (dir / "a.jsb").string();
+  ASSERT_TRUE(WriteBackupFile(path, plain, cipher));
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(TCryptLib().DecryptFileData(file, back));
+  EXPECT_EQ(back, plain);
+  // A folder that doesn't exist: refused, nothing written.
+  EXPECT_FALSE(WriteBackupFile((dir / "no" / "b.jsb").string(), plain, cipher));
+  // A target that is a folder: refused, the folder stays.
+  std::filesystem::create_directories(dir / "c.jsb");
+  EXPECT_FALSE(WriteBackupFile((dir / "c.jsb").string(), plain, cipher));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
