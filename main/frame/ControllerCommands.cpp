@@ -18,6 +18,7 @@
 #include "frame/CommandForms.h"
 #include "frame/FormAction.h"
 #include "frame/ModalHook.h"
+#include "frame/TFormProgress.h"
 #include "frame/TQuillon.h"
 #include "frame/core/RegBackupFile.h"
 #include "link/TFormCRC16.h"
@@ -26,7 +27,6 @@
 #include "link/TFormFlashWrite.h"
 #include "link/TFormLink.h"
 #include "link/TFormPortSetup.h"
-#include "link/TFormProgress.h"
 #include "link/TFormProtocol.h"
 #include "link/TFormRunEditMode.h"
 #include "link/TFormRunEditWarn.h"
@@ -146,11 +146,11 @@ QString ChooseFile(QFileDialog& dialog) {
 bool RunRegFileJob(int captionId) {
   TFormProgress& p = FormOf(FormProgress);
   p.setWindowTitle(QString::fromStdString(LoadStrUtf8(captionId)));
-  p.LabelArea->clear();
-  p.LabelArea->show();
+  p.Label->clear();
+  p.Label->show();
   p.Done = [] { return PLC->Job == pjMonitor; };
   const bool ok = ExecModal(p) == QDialog::Accepted;
-  p.LabelArea->hide();
+  p.Label->hide();
   return ok;
 }
 

@@ -16,13 +16,13 @@
 #include "frame/MessagePane.h"
 #include "frame/ModalHook.h"
 #include "frame/PlainMessage.h"
+#include "frame/TFormProgress.h"
 #include "frame/TQuillon.h"
 #include "frame/TransferForms.h"
 #include "frame/core/ModuleDatabase.h"
 #include "link/BusyKeyFilter.h"
 #include "link/LinkTransports.h"
 #include "link/TFormDebugLink.h"
-#include "link/TFormProgress.h"
 #include "link/TFormRunEditMode.h"
 #include "link/TFormRunEditWarn.h"
 #include "model/TTvPLC.h"
@@ -199,7 +199,7 @@ void MainFormHost::MonitorRoundDone() {
 }
 
 void MainFormHost::ShowProgressLabel(const AnsiString& text) {
-  if (FormProgress != nullptr && FormProgress->isVisible()) FormProgress->LabelArea->setText(FromGbk(text));
+  if (FormProgress != nullptr && FormProgress->isVisible()) FormProgress->Label->setText(FromGbk(text));
 }
 
 LinkTransports& MainFormHost::Transports() {

@@ -67,7 +67,7 @@ void TFormProgress::TimerTimer() {
     return;
   }
   ProgressBar->setValue(std::min<int>(PLC->StepCount, 100));
-  if (PLC->StepCount >= 100) done(kDone);
+  if (PLC->StepCount >= 100 || (Done && Done())) done(kDone);
 }
 
 void TFormProgress::BitBtnCancelClick() { PLC->LinkResult = kCancelled; }

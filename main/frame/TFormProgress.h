@@ -1,9 +1,10 @@
 #pragma once
 // TFormProgress: the progress of a register-file transfer, shown modally by
 // its command. Each tick of its clock it follows the link: a job that ended
-// otherwise than done closes it with result 2, a progress of 100 with
-// result 1. Cancel asks the job to stop; the next tick closes the form.
+// otherwise than done closes it with result 2, a progress of 100 (or Done)
+// with result 1. Cancel asks the job to stop; the next tick closes the form.
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -15,10 +16,12 @@ class TFormProgress : public QDialog {
   explicit TFormProgress(QWidget* owner = nullptr);
 
   QProgressBar* Animate;  // our own busy animation
-  QLabel* Label;          // hidden
+  QLabel* Label;          // hidden; the register-file job's area when shown
   QProgressBar* ProgressBar;
   QPushButton* BitBtnCancel;
   QTimer* Timer;  // 100 ms while shown
+  // An end the job reaches short of 100 % (a write that stops early); may be empty.
+  std::function<bool()> Done;
 
   void TimerTimer();
   void BitBtnCancelClick();

@@ -27,11 +27,11 @@
 
 #include "editor/core/EditConfig.h"
 #include "frame/ModalHook.h"
+#include "frame/TFormProgress.h"
 #include "frame/core/RegBackupFile.h"
 #include "link/TFormCRC16.h"
 #include "link/TFormCalendar.h"
 #include "link/TFormClearPLC.h"
-#include "link/TFormProgress.h"
 #include "model/OperandHelpers.h"
 #include "peer/ControllerPeer.h"
 #include "peer/FakeController.h"
@@ -525,7 +525,7 @@ TEST_F(OnlineCommands, ABackupWritesTheRegisterFileInItsFileOrder) {
   ChooseFile(path);
   std::vector<QString> labels;
   modal.Add([&labels](QDialog& d) {
-    auto* label = d.findChild<QLabel*>("LabelArea");
+    auto* label = d.findChild<QLabel*>("Label");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
           if (labels.empty() || labels.back() != label->text()) labels.push_back(label->text());
