@@ -52,7 +52,6 @@ void LinkTransports::ReadDatagrams() {
 
 void LinkTransports::AcceptClient() {
   while (QTcpSocket* c = server_->nextPendingConnection()) {
-    serverClient_ = c;
     const uint64_t id = nextClient_++;
     clients_[id] = {c, std::make_unique<FrameSplitter>()};
     connect(c, &QTcpSocket::readyRead, this, [this, id] { ReadClient(id); });
