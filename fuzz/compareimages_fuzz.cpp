@@ -30,7 +30,8 @@ void Run(const uint8_t* data, size_t size) {
   auto plc = std::make_unique<TPLCMem>(*project);
   in.CopyTo(plc->Image + offset, TPLCMem::kImageSize - offset, in.Remaining());
   CompareOutcome out;
-  CompareImages({*project, *plc, uint16_t((flags & 2) ? 1100 : 0x300), 0, TPLCMem::kImageSize, false, nullptr}, out);
+  CompareImages(
+      {*project, *plc, uint16_t((flags & 2) ? 1100 : 0x300), 0, TPLCMem::kImageSize, false, nullptr}, out);
   CompareResult& r = out.result;
   if (r.mainNets < 0 || r.mainNets > kMaxNetDiffs || r.subNets < 0 || r.subNets > kMaxNetDiffs)
     fuzz::Fail("record count out of range", std::to_string(r.mainNets) + "/" + std::to_string(r.subNets));

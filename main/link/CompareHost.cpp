@@ -37,9 +37,7 @@ void MainFormHost::SetCompareProgress(int position) {
   if (FormProgressBar != nullptr) FormProgressBar->ProgressBar->setValue(position);
 }
 
-bool MainFormHost::CompareCancelled() const {
-  return FormProgressBar != nullptr && FormProgressBar->Closed;
-}
+bool MainFormHost::CompareCancelled() const { return FormProgressBar != nullptr && FormProgressBar->Closed; }
 
 void MainFormHost::CloseCompareProgress() {
   if (FormProgressBar != nullptr) FormProgressBar->hide();

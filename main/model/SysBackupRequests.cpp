@@ -99,7 +99,8 @@ AnsiString HintText(uint8_t state, int index) {
 bool Builder::RegBlockRef(int block, AnsiString& ref) const {
   Item item{};
   char text[16] = {};
-  if (!ParseRef(BlockRegister(block), item) || !TypeToLinkStrVer(text, item.type, item.number, plc.CPUType())) return false;
+  if (!ParseRef(BlockRegister(block), item) || !TypeToLinkStrVer(text, item.type, item.number, plc.CPUType()))
+    return false;
   ref = Token(text, nullptr);
   return !ref.empty();
 }

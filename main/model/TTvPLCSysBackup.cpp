@@ -183,9 +183,10 @@ bool TTvPLC::TakeSysNamesReply(uint16_t* table, size_t cells, uint16_t base) {
 
 int TTvPLC::OnSysBitsRead() {
   const bool newer = cpuType_ >= kNewCpuFamily;
-  const bool taken = newer ? link_frame::FrameCommand(RecvBuf, size_t(RecvLen)) == 0x15 &&
-                                 ParseMonitorReply(true, SysBackupTable.data(), SysBackupTable.size(), false, true, 0)
-                           : TakeSysNamesReply(SysBackupTable.data(), kBitCells, 0);
+  const bool taken =
+      newer ? link_frame::FrameCommand(RecvBuf, size_t(RecvLen)) == 0x15 &&
+                  ParseMonitorReply(true, SysBackupTable.data(), SysBackupTable.size(), false, true, 0)
+            : TakeSysNamesReply(SysBackupTable.data(), kBitCells, 0);
   if (!taken) {
     SendSysBody(sysBody_);
     return 1;
@@ -206,9 +207,10 @@ int TTvPLC::OnSysBitsRead() {
 
 int TTvPLC::OnSysSpecialBitsRead() {
   const bool newer = cpuType_ >= kNewCpuFamily;
-  const bool taken = newer ? link_frame::FrameCommand(RecvBuf, size_t(RecvLen)) == 0x15 &&
-                                 ParseMonitorReply(true, SysBackupTable.data(), SysBackupTable.size(), false, true, 0)
-                           : TakeSysNamesReply(SysBackupTable.data(), kBitCells, 0);
+  const bool taken =
+      newer ? link_frame::FrameCommand(RecvBuf, size_t(RecvLen)) == 0x15 &&
+                  ParseMonitorReply(true, SysBackupTable.data(), SysBackupTable.size(), false, true, 0)
+            : TakeSysNamesReply(SysBackupTable.data(), kBitCells, 0);
   if (!taken) {
     SendSysBody(sysBody_);
     return 1;

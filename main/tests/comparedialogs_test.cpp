@@ -65,7 +65,8 @@ TEST(CompareDialogs, TheSavedReportReadsBackLineForLine) {
   ASSERT_TRUE(dir.isValid());
   TFormCmpPLCReport report;
   const std::vector<AnsiString> lines = {"Main_Program diffrerent are   1 nets", "--------------------",
-                                         Utf8ToGbk("主单元一:N001 <-- PLC:N001~N002"), "===================="};
+                                         Utf8ToGbk("主单元一:N001 <-- PLC:N001~N002"),
+                                         "===================="};
   report.SetLines(lines);
   const QString path = dir.filePath("report.txt");
   ASSERT_TRUE(report.SaveLines(path));

@@ -163,7 +163,8 @@ TEST_F(CompareLinkTest, ACancelOrAFailedReadLeavesNoResult) {
 
 TEST(SwapRegImageBytes, SwapsRegistersAndCounterPairsAndIsItsOwnInverse) {
   TTvPLC plc;
-  for (size_t i = 0; i < plc.SysBackupTable.size(); ++i) plc.SysBackupTable[i] = uint16_t(i * 2654435761u >> 7);
+  for (size_t i = 0; i < plc.SysBackupTable.size(); ++i)
+    plc.SysBackupTable[i] = uint16_t(i * 2654435761u >> 7);
   const std::vector<uint16_t> before = plc.SysBackupTable;
   SwapRegImageBytes(plc);
   EXPECT_EQ(plc.SysBackupTable[4066], uint16_t(before[4066] << 8 | before[4066] >> 8));

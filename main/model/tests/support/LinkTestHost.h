@@ -136,14 +136,17 @@ class LinkTestHost final : public ModelTransport,
     if (sysBackHints.empty() || sysBackHints.back() != text) sysBackHints.push_back(text);
   }
   void MonitorRoundDone() override { ++roundsDone; }
-  void ShowCompareProgress(int captionId) override { compareProgress.push_back("show " + std::to_string(captionId)); }
+  void ShowCompareProgress(int captionId) override {
+    compareProgress.push_back("show " + std::to_string(captionId));
+  }
   void SetCompareProgress(int position) override {
     compareProgress.push_back(std::to_string(position));
     if (cancelAfter > 0) --cancelAfter;
   }
   bool CompareCancelled() const override { return cancelAfter == 0; }
   void CloseCompareProgress() override { compareProgress.push_back("close"); }
-  void ShowCompareSummary(const std::vector<AnsiString>& counts, const std::vector<AnsiString>& lines) override {
+  void ShowCompareSummary(const std::vector<AnsiString>& counts,
+                          const std::vector<AnsiString>& lines) override {
     ++summaries;
     summaryCounts = counts;
     reportLines = lines;
