@@ -24,7 +24,10 @@ QVariant TStatusGridModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole) return Cell(index.column(), index.row());
   if (role == Qt::BackgroundRole) {
     if (index.row() == 0) return QApplication::palette().color(QPalette::Button);
-    return index.column() % 3 == 0 ? kInfoBackground : kStateValueBackground;
+    if (index.column() % 3 != 0) return kStateValueBackground;
+    if (FaceCell && FaceCell(index.column(), index.row()))
+      return QApplication::palette().color(QPalette::Button);
+    return kInfoBackground;
   }
   return {};
 }

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "monitor/core/TTvStatusPage.h"
 
@@ -19,6 +20,8 @@ class TStatusGridModel : public QAbstractTableModel {
   // button face, reference columns on the info background, state and value
   // columns on a light blue.
   QVariant data(const QModelIndex& index, int role) const override;
+  // Reference cells that the page wants on the button face instead; may be empty.
+  std::function<bool(int col, int row)> FaceCell;
 
   const QString& Cell(int col, int row) const { return cells_[size_t(row)][size_t(col)]; }
   // Writes a cell; true (and the view told) when its text changed.

@@ -80,6 +80,11 @@ TFormDockSysCdMoniPage::TFormDockSysCdMoniPage(QWidget* parent) : TFormDock(pare
   plcLink_ = std::make_unique<PlcDiagLink>();
   Link = plcLink_.get();
   GridModel = new TStatusGridModel(this);
+  // A program-memory address is drawn apart from the registers.
+  GridModel->FaceCell = [this](int col, int row) {
+    const TTvSysCdMoniItem* item = GroupItem(col, row);
+    return item != nullptr && item->RefType == dkAddr;
+  };
   StringGrid = new QTableView(Client());
   StringGrid->setObjectName("StringGrid");
   StringGrid->setModel(GridModel);

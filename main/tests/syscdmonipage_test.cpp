@@ -4,9 +4,12 @@
 // the test sets.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -150,6 +153,14 @@ TEST_F(SysCdMoniPage, TypedReferencesArePlacedAndTheFailingPiecesReportedOnce) {
   EXPECT_EQ(Column(0), (QStringList{"R4042", "R4042", "1A2B", "1A2BR", "1000", "1002", "1004", "1006"}));
   EXPECT_EQ(page->FindItem(0, 3)->RefType, dkAddr);
   EXPECT_EQ(page->FindItem(0, 4)->RefType, dkAddrR);
+  // Only a program-memory address's reference cell is on the button face.
+  const auto background = [this](int row) {
+    return window->GridModel->data(window->GridModel->index(row, 0), Qt::BackgroundRole).value<QColor>();
+  };
+  const QColor face = QApplication::palette().color(QPalette::Button);
+  EXPECT_EQ(background(3), face);
+  EXPECT_NE(background(1), face);
+  EXPECT_NE(background(4), face);
   EXPECT_EQ(Cell(1, 3), QString::fromStdString(LoadStrUtf8(4039))) << "hexadecimal";
   EXPECT_EQ(FormOf(FormInputName).EditName->validator(), nullptr) << "back to normal input";
   EXPECT_GT(modified, 0);
