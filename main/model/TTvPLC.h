@@ -838,6 +838,8 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // The older bit writes one bit at a time: the next request from BlockIndex.
   void SendSysOldBitWrite(int end, bool pairs);
   // An older "06" reply: every name's words into table[element - base].
+  // A bit-area reply of the backup read into the table, by the CPU family's form; false: ask again.
+  bool TakeSysBitsReply(bool newer);
   bool TakeSysNamesReply(uint16_t* table, size_t cells, uint16_t base);
   // The body last sent, where the index goes after its reply, and an older
   // bit write's second request (value after enable state) still to come.

@@ -181,17 +181,18 @@ bool TTvPLC::TakeSysNamesReply(uint16_t* table, size_t cells, uint16_t base) {
 
 // --- reading ---
 
+bool TTvPLC::TakeSysBitsReply(bool newer) {
+  return newer ? link_frame::FrameCommand(RecvBuf, size_t(RecvLen)) == 0x15 &&
+                     ParseMonitorReply(true, SysBackupTable.data(), SysBackupTable.size(), false, true, 0)
+               : TakeSysNamesReply(SysBackupTable.data(), kBitCells, 0);
+}
+
 int TTvPLC::OnSysBitsRead() {
   const bool newer = cpuType_ >= kNewCpuFamily;
-  const bool taken =
-      newer ? link_frame::FrameCommand(RecvBuf, size_t(RecvLen)) == 0x15 &&
-                  ParseMonitorReply(true, SysBackupTable.data(), SysBackupTable.size(), false, true, 0)
-            : TakeSysNamesReply(SysBackupTable.data(), kBitCells, 0);
-  if (!taken) {
+  if (!TakeSysBitsReply(newer)) {
     SendSysBody(sysBody_);
     return 1;
   }
-  // The T and C contacts: older CPUs read them, newer ones pass over them.
   // Newer CPUs pass over the T and C contacts, older ones read them.
   int next = sysNextIndex_;
   if (next >= (newer ? kContactsFirst : kContactsEnd) && next < kSFirst) next = kSFirst;
@@ -206,12 +207,7 @@ int TTvPLC::OnSysBitsRead() {
 }
 
 int TTvPLC::OnSysSpecialBitsRead() {
-  const bool newer = cpuType_ >= kNewCpuFamily;
-  const bool taken =
-      newer ? link_frame::FrameCommand(RecvBuf, size_t(RecvLen)) == 0x15 &&
-                  ParseMonitorReply(true, SysBackupTable.data(), SysBackupTable.size(), false, true, 0)
-            : TakeSysNamesReply(SysBackupTable.data(), kBitCells, 0);
-  if (!taken) {
+  if (!TakeSysBitsReply(cpuType_ >= kNewCpuFamily)) {
     SendSysBody(sysBody_);
     return 1;
   }

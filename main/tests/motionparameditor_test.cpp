@@ -167,7 +167,9 @@ TEST_F(MotionParamEditor, PointListsAndNumbersMakeTheirBytes) {
     for (int p = 0; p < kServoPointCount; ++p) {
       const bool used = *c.numbers[p] != 0;
       EXPECT_EQ(e.Edits[size_t(stDOGPoint + p)]->isVisible(), used) << c.name << p;
-      if (used) EXPECT_EQ(e.PointNames[size_t(p)]->text(), c.shown[p]) << c.name << p;
+      if (used) {
+        EXPECT_EQ(e.PointNames[size_t(p)]->text(), c.shown[p]) << c.name << p;
+      }
     }
     const Words w = Saved(t);
     EXPECT_EQ(w[19], c.word19) << c.name;

@@ -160,7 +160,9 @@ TEST_F(ProgramBlockCommands, TheCheckRefusesTheWholeFileBeforeAnythingIsInserted
     Import();
     ASSERT_EQ(boxes.size(), 2u) << boxes[0].text.toStdString();
     EXPECT_EQ(boxes[0].text, c.text);
-    if (!c.caption.isNull()) EXPECT_EQ(boxes[0].caption, c.caption);
+    if (!c.caption.isNull()) {
+      EXPECT_EQ(boxes[0].caption, c.caption);
+    }
     EXPECT_EQ(boxes[1].text, Text(6902));
     EXPECT_EQ(CodeNets(Main()), before) << "nothing inserted";
     EXPECT_FALSE(QFile::exists(WorkCopy()));

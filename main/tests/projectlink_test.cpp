@@ -182,7 +182,7 @@ TEST_F(ProjectLink, CancelInTheProgressWindowClosesTheLink) {
     silentStep = "2A";
     // Cancel while the link waits for the answer that never comes (job 2: "2A").
     modal.Add([](QDialog& d) {
-      QTest::qWaitFor([] { return PLC->Job == 2 && PLC->AwaitingReply; });
+      EXPECT_TRUE(QTest::qWaitFor([] { return PLC->Job == 2 && PLC->AwaitingReply; }));
       static_cast<TFormOnline&>(d).BitBtnCancel->click();
     });
     LinkIniInf p = *form->SelectedLinkProfile();

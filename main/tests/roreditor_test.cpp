@@ -243,7 +243,9 @@ TEST_F(ROREditor, AValueForARunningControllerAsksToStopUnlessItsCpuTakesIt) {
       DoubleClick(e, 0, 2);
     });
     EXPECT_EQ(!boxes.empty() && boxes[0].text == Text(4048), c.asked) << c.cpu;
-    if (c.asked) EXPECT_EQ(boxes[0].caption, Text(4049));
+    if (c.asked) {
+      EXPECT_EQ(boxes[0].caption, Text(4049));
+    }
     EXPECT_EQ(ImageWords(1)[0] == 9, c.written) << c.cpu;
     EXPECT_EQ(link.Called("ror 5000 1"), c.written) << c.cpu;
     EXPECT_EQ(link.Called("stop"), c.stopped) << c.cpu;

@@ -115,7 +115,9 @@ TEST_F(SystemBackupTest, FileRegisterBoxOnlyFor1024To1279) {
     Run();
     ASSERT_EQ(dialogs.size(), 1u) << "the area dialog, cancelled; " << Boxes();
     EXPECT_EQ(visible, shown);
-    if (!shown) EXPECT_FALSE(checked);
+    if (!shown) {
+      EXPECT_FALSE(checked);
+    }
     EXPECT_TRUE(boxes.empty()) << "Cancel in the area dialog stops silently";
   }
 }
