@@ -59,8 +59,9 @@ TEST_F(FlashItem, ColoursAndEndFollowTheTyping) {
   for (const auto& c : cases) {
     Type(c.start, c.length);
     EXPECT_EQ(TextColour(item.EditAddress), c.startColour) << c.start;
-    if (c.startColour == kGreen)
+    if (c.startColour == kGreen) {
       EXPECT_EQ(TextColour(item.EditLen), c.lengthColour) << c.start << " " << c.length;
+    }
     EXPECT_EQ(item.EditEndAdd->text(), c.end) << c.start << " " << c.length;
   }
   EXPECT_EQ(item.EditAddress->text(), "F8");

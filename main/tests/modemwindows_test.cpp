@@ -73,7 +73,9 @@ TEST(ModemWindows, BackDialMarksFollowTheJob) {
       marks += m->isVisibleTo(&form) ? '1' : '0';
     EXPECT_EQ(marks, c.marks);
     EXPECT_EQ(!form.isVisible(), c.ok);
-    if (c.ok) EXPECT_EQ(form.result(), QDialog::Accepted);
+    if (c.ok) {
+      EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
     form.hide();
   }
   // A new showing hides every mark; Cancel fails the job, the next tick closes.

@@ -40,7 +40,9 @@ TEST(PortParams, WordsOfTheChoices) {
   };
   for (const auto& c : cases) {
     const PortChoice choice{c.baud ? IndexOf(c.kind, c.baud) : -1, c.parity, c.dataBits, c.stopBits};
-    if (c.baud) ASSERT_GE(choice.baud, 0) << c.baud;
+    if (c.baud) {
+      ASSERT_GE(choice.baud, 0) << c.baud;
+    }
     EXPECT_EQ(EncodeWord(c.kind, choice), c.word) << c.baud << " port " << c.kind.port;
     if (c.word < 0) continue;
     // The word shows the same choices again (port 0: the fixed even 7-1).
