@@ -19,6 +19,7 @@
 #include "frame/FrameCommands.h"
 #include "frame/FrameIcons.h"
 #include "frame/HelpCommands.h"
+#include "frame/PrintCommand.h"
 #include "frame/ProjectPictures.h"
 #include "frame/TFormAbout.h"
 #include "frame/TQuillon.h"
@@ -319,6 +320,7 @@ void TQuillon::CreateFormData() {
   CreateControllerActions();
   CreateHelpActions(*this);
   CreateFrameCommands(*this);
+  CreatePrintCommands(*this);
 
   // A tool bar without buttons would show as an empty grip.
   for (QToolBar* b : {ToolBarFile, ToolBarView, ToolBarProject, ToolBarLadder})

@@ -13,6 +13,7 @@
 #include "frame/ActionUpdater.h"
 #include "frame/FormAction.h"
 #include "frame/FrameCommands.h"
+#include "frame/PrintCommand.h"
 #include "frame/ModalFocus.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ProgramState.h"
@@ -67,6 +68,7 @@ void TQuillon::UpdateActions() {
   UpdateOnlineActions();
   UpdateControllerActions();
   UpdateFrameCommands(*this);
+  UpdatePrintCommands(*this);
 }
 
 void TQuillon::ScheduleActionUpdate() {
