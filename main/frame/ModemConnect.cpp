@@ -34,7 +34,9 @@ constexpr char kDialBackRef[] = "R4140";
 constexpr int kDialBackWords = 6;
 constexpr int32_t kJobCancelled = 3;
 
-bool DevicePresent(const std::string& device) { return !device.empty() && ::access(device.c_str(), F_OK) == 0; }
+bool DevicePresent(const std::string& device) {
+  return !device.empty() && ::access(device.c_str(), F_OK) == 0;
+}
 
 }  // namespace
 
@@ -90,7 +92,8 @@ bool TQuillon::EstablishModemLink(const LinkIniInf& profile, bool& dialBackUsed)
   if (passive) {
     connected = OpenLink(profile) && AwaitCall(*this, profile, WaitingText());
   } else if (OpenLink(profile)) {
-    const QString dialing = QString::fromStdString(LoadStrUtf8(kDialingTo)).replace("%s", FromGbk(profile.Aux0));
+    const QString dialing =
+        QString::fromStdString(LoadStrUtf8(kDialingTo)).replace("%s", FromGbk(profile.Aux0));
     connected = AwaitCall(*this, profile, dialing);
     dialBackUsed = connected && profile.ValueB != 0;
     modem.waitForCall = false;

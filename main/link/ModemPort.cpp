@@ -89,7 +89,8 @@ void ModemPort::Close() {
   notifier_->setEnabled(false);
   notifier_->deleteLater();
   notifier_ = nullptr;
-  ::tcflush(fd_, TCIOFLUSH);
+  // What was read and not taken goes; what was written (the ATH) still goes out.
+  ::tcflush(fd_, TCIFLUSH);
   ::tcsetattr(fd_, TCSANOW, &saved_->settings);
   ::close(fd_);
   fd_ = -1;
