@@ -20,6 +20,7 @@
 #include "model/TTvPLC.h"
 #include "peer/FakeController.h"
 #include "peer/RegisterController.h"
+#include "peer/TransferController.h"
 #include "support/CommandFixture.h"
 #include "support/ModemPeer.h"
 #include "tvutil/Reg.h"
@@ -273,6 +274,34 @@ TEST_F(ModemLinkTest, CancellingTheDialBackEndsTheLink) {
   EXPECT_EQ(form->LinkState, 0);
   EXPECT_FALSE(Heard("ATA")) << "no call awaited";
   EXPECT_FALSE(form->TimerClock->isActive());
+}
+
+TEST_F(ModemLinkTest, AfterATransferTheControllersDialBackNumberIsCleared) {
+  auto transfer = std::make_shared<peer::TransferController>();
+  std::copy(PLC->ProjectMem->Image, PLC->ProjectMem->Image + 0x10000, transfer->memory.begin());
+  transfer->cpu = 1152;
+  transfer->statusVersion = 0x45;
+  auto dialBackRegisters = std::make_shared<peer::RegisterController>(transfer);
+  modem.SetScript([transfer, dialBackRegisters](const std::string& q) {
+    const std::string command = peer::BodyOf(q).substr(0, 2);
+    for (const char* c : {"15", "17", "0C", "34"})
+      if (command == c) return dialBackRegisters->Respond(q);
+    return transfer->Respond(q);
+  });
+  modal.Add([](QDialog&) {});
+  modal.Add([](QDialog&) {});
+  modal.Add([&](QDialog&) { modem.Ring(); });
+  modal.Add([](QDialog&) {});  // the progress window closes at the transfer's end
+  ASSERT_TRUE(form->ConnectAndWrite(Modem("Office", 0, 1)));
+  size_t seen = 0;
+  const std::vector<std::string> bodies = modem.BodiesSince(seen);
+  std::vector<std::string> writes;
+  for (const std::string& b : bodies)
+    if (b.rfind("17", 0) == 0 || b.rfind("0C", 0) == 0) writes.push_back(b);
+  ASSERT_EQ(writes.size(), 2u) << "the number packed, then cleared";
+  EXPECT_NE(writes[0].find("20AA4321A765C21B000E0000"), std::string::npos) << writes[0];
+  EXPECT_EQ(writes[1].substr(writes[1].size() - 24), std::string(24, '0')) << writes[1];
+  EXPECT_NE(bodies.back().find(writes[1]), std::string::npos) << "cleared after the transfer";
 }
 
 }  // namespace
