@@ -81,6 +81,7 @@ const UpdateRule kRules[] = {
   {&TQuillon::ActionStop,          [](const OnlineState& s) { return (s.online || s.simulating) && s.run; }},
   {&TQuillon::ActionClearPLC,      [](const OnlineState& s) { return s.online; }},
   {&TQuillon::ActionSetupCalendar, [](const OnlineState& s) { return s.open && s.connected && (s.status1 & kCalendarBit) != 0; }},
+  {&TQuillon::ActionRecallNum,     [](const OnlineState& s) { return s.online && s.connected; }},
   {&TQuillon::ActionReadRegToFile, [](const OnlineState& s) { return s.online && s.connected && s.imageOS >= kRegFileOS; }},
   {&TQuillon::ActionReadFileToReg, [](const OnlineState& s) { return s.online && s.connected && s.imageOS >= kRegFileOS; }},
   {&TQuillon::ActionCRC16Gen,      [](const OnlineState&) { return true; }},
@@ -177,7 +178,8 @@ void TQuillon::CreateControllerActions() {
   ActionCRC16Gen = MakeAction(this, "CRC16 计算器 ...", "ActionCRC16Gen");
   MMPLC->addActions({ActionRun, ActionStop});
   MMPLC->addSeparator();
-  MMPLC->addActions({ActionClearPLC, ActionSetupCalendar});
+  ActionRecallNum = MakeAction(this, "拨号号码", "ActionRecallNum");
+  MMPLC->addActions({ActionClearPLC, ActionSetupCalendar, ActionRecallNum});
   MMPLC->addSeparator();
   MMPLC->addActions({ActionReadRegToFile, ActionReadFileToReg});
   MMPLC->addSeparator();
@@ -219,6 +221,7 @@ void TQuillon::CreateControllerActions() {
   connect(ActionStop, &QAction::triggered, this, &TQuillon::ActionStopExecute);
   connect(ActionClearPLC, &QAction::triggered, this, &TQuillon::ActionClearPLCExecute);
   connect(ActionSetupCalendar, &QAction::triggered, this, &TQuillon::ActionSetupCalendarExecute);
+  connect(ActionRecallNum, &QAction::triggered, this, &TQuillon::ActionRecallNumExecute);
   connect(ActionReadRegToFile, &QAction::triggered, this, &TQuillon::ActionReadRegToFileExecute);
   connect(ActionReadFileToReg, &QAction::triggered, this, &TQuillon::ActionReadFileToRegExecute);
   connect(ActionCRC16Gen, &QAction::triggered, this, &TQuillon::ActionCRC16GenExecute);

@@ -253,7 +253,8 @@ class TQuillon : public QMainWindow {
   // the link state and hint; false for another TYPE (nothing changed) or when
   // the open fails (the state stays set; the caller resets it).
   bool OpenLink(const LinkIniInf& profile);
-  // OpenLink, and on failure message 1117 and link state 0.
+  // OpenLink, and on failure message 1117 and link state 0; a MODEM profile
+  // dials, or waits for the controller's call, or has it call back.
   bool EstablishLink(const LinkIniInf& profile, bool& dialBackUsed);
   // Opens the link and reads the whole controller (into the PLC copy when a
   // project is open) under the progress window; Cancel closes the link.
@@ -369,8 +370,23 @@ class TQuillon : public QMainWindow {
   void ActionPLSStatusExecute();
   void ActionSetupStationNumExecute();
   void ActionFlashExecute();
+
+  // --- The modem line (ModemConnect.cpp) ---
+  // The settings store's modem lines, for the link to look profiles up in.
   bool ModemInit();
+  // Hangs up and closes the line.
   void ModemShutdown();
+  // The line's state (a ModemState value).
+  uint16_t ModemState() const;
+  // The MODEM paths of EstablishLink: dialling, waiting for a call (Para0)
+  // and dial-back (Para1); any failure shows 4101, closes the link and sets
+  // link state 0.
+  bool EstablishModemLink(const LinkIniInf& profile, bool& dialBackUsed);
+  // "拨号号码": edits the dial-back number the controller keeps.
+  QAction* ActionRecallNum = nullptr;
+  void ActionRecallNumExecute();
+  // Where the options and the modem lines are kept.
+  static constexpr const char* kOptionsKey = "Software\\Tovrin\\Quillon\\";
   // Opens "Tech.htm" beside the program, else "Tech.txt" when that exists.
   void MMTechClick();
 
