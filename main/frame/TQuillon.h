@@ -713,7 +713,7 @@ class TQuillon : public QMainWindow {
   QAction *ActionSetupPort0 = nullptr, *ActionSetupPort1 = nullptr, *ActionSetupPort2 = nullptr,
           *ActionSetupPort3 = nullptr, *ActionSetupPort4 = nullptr, *ActionSetUpPort2H = nullptr,
           *ActionSetProtocol = nullptr;
-  QAction* ActionFlashWrite = nullptr;
+  QAction *ActionFlashWrite = nullptr, *ActionSetupStationNum = nullptr, *ActionFlash = nullptr;
   QAction *ActionRunEditMode = nullptr, *ActionRunEditCR = nullptr, *ActionRunEditEsc = nullptr;
   // The PC's date and time as the calendar dialog takes it (tests fix it).
   std::function<QDateTime()> PCNow;

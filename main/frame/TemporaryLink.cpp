@@ -58,7 +58,8 @@ const LinkIniInf* TQuillon::OpenTemporaryLink(bool checkEditPort, bool& linkOpen
   if (!PLC->SendAndWaitStandalone("2A", 2, true, false)) return nullptr;
   const AnsiString reply = PLC->ReplyFrame();
   if (reply.size() < kSysInfoReplyBytes) return nullptr;
-  const int osByte = link_frame::HexByteAt(reinterpret_cast<const uint8_t*>(reply.data()), reply.size(), kOSByteAt);
+  const int osByte =
+      link_frame::HexByteAt(reinterpret_cast<const uint8_t*>(reply.data()), reply.size(), kOSByteAt);
   const uint16_t cpu = uint16_t(osByte < 0 ? 0 : osByte << 4);
   if (cpu < kLowestOS || cpu > kHighestOS) {
     WarningBox(kUnsupportedOS, kLinkCaption);
@@ -107,10 +108,10 @@ bool TQuillon::CheckModelVersions(uint16_t projectVersion, uint16_t cpuType, con
     return false;
   }
   if (*project == *controller) return true;
-  AnsiString text = Format(LoadStr(1057).c_str(), name.c_str(), Naming.SeriesName(project->series).c_str(),
-                           project->base >> 8, project->base & 0xFF,
-                           Naming.SeriesName(controller->series).c_str(), controller->base >> 8,
-                           controller->base & 0xFF);
+  AnsiString text =
+      Format(LoadStr(1057).c_str(), name.c_str(), Naming.SeriesName(project->series).c_str(),
+             project->base >> 8, project->base & 0xFF, Naming.SeriesName(controller->series).c_str(),
+             controller->base >> 8, controller->base & 0xFF);
   if (project->base == 512 && controller->base == 768)
     return MsgBoxText(text + "\n Continue?", caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
   MsgBoxText(text, caption, MB_OK | MB_ICONSTOP);

@@ -10,7 +10,8 @@ struct Range {
 };
 
 constexpr Range kRanges[] = {
-    {768, {512, kVK}}, {1024, {768, kVke}}, {1280, {1024, kVks}}, {1360, {1280, kJqz}}, {kNoFamilyFrom, {1360, kJq}},
+    {768, {512, kVK}},    {1024, {768, kVke}},          {1280, {1024, kVks}},
+    {1360, {1280, kJqz}}, {kNoFamilyFrom, {1360, kJq}},
 };
 
 }  // namespace
