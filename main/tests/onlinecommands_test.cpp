@@ -601,6 +601,40 @@ TEST_F(OnlineCommands, EachClearChoiceAsksThenSendsItsRequest) {
   }
 }
 
+// Clearing everything leaves the serial profile at the controller's defaults;
+// over a modem only the program may be cleared.
+TEST_F(StationNumber, ClearingEverythingResetsTheSerialProfileAndAModemLineRefuses) {
+  LinkIniInf& line = *form->LinkForm().SelectedProfile();
+  line.Type = "MODEM";
+  const auto clearAll = [this] {
+    modal.Add([](QDialog& d) {
+      d.findChild<QRadioButton*>("RadioButtonClearAll")->click();
+      d.accept();
+    });
+    Run(form->ActionClearPLC);
+  };
+  clearAll();
+  EXPECT_EQ(boxes, std::vector<QString>{Str(4380)});
+  EXPECT_EQ(captions.back(), Str(4393));
+  EXPECT_EQ(Bodies(), List{});
+
+  line.Type = "RS232";
+  line.ValueA = 38400;
+  line.ValueB = line.DataBits = line.StopBits = 1;
+  line.Station = 3;
+  boxes.clear();
+  form->LinkState = 2;
+  clearAll();
+  EXPECT_EQ(boxes.front(), Str(4396));
+  EXPECT_TRUE(Has(Bodies(), "1F5A3C"));
+  LinkIniInf& after = *form->LinkForm().SelectedProfile();
+  EXPECT_EQ(after.ValueA, 9600);
+  EXPECT_EQ(after.ValueB, 2);
+  EXPECT_EQ(after.DataBits, 2);
+  EXPECT_EQ(after.StopBits, 0);
+  EXPECT_EQ(after.Station, 1);
+}
+
 TEST_F(OnlineCommands, ClearingAModifiedProjectOffersToSaveItAndCancelSendsNothing) {
   form->Modified = true;
   modal.Add([](QDialog& d) {
