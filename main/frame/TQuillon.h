@@ -701,6 +701,26 @@ class TQuillon : public QMainWindow {
   // entry to the module-code block while the block has room.
   void ProcAddModulExecute(const AnsiString& name);
 
+  // --- The temporary link of the communication-mode commands (TemporaryLink.cpp) ---
+  // Not connected: the connection manager's profile is opened and the
+  // controller identified ("2A", then "02" or "00"); returns the profile, or
+  // nullptr after its message or when a request got no reply. linkOpened
+  // tells whether the medium was opened (the caller then reports the outcome
+  // and closes it). checkSeries: a project of projectOS must be of the
+  // controller's generation; checkEditPort: the controller's current port
+  // must be its program-edit port. The clock timer is left stopped.
+  const LinkIniInf* OpenTemporaryLink(bool checkEditPort, bool& linkOpened, uint16_t projectOS,
+                                      bool checkSeries);
+  // The project's and the controller's version families agree (a 2.x project
+  // and a 3.x controller when the user agrees to go on); the messages name
+  // the command (name) under caption.
+  bool CheckModelVersions(uint16_t projectVersion, uint16_t cpuType, const AnsiString& name,
+                          const AnsiString& caption);
+  // The shape of every communication-mode command: the link state kept;
+  // OpenTemporaryLink; work with the profile; the link closed (after the
+  // outcome report when it failed); the link state put back.
+  void RunTemporaryLink(bool checkEditPort, const std::function<void(const LinkIniInf&)>& work);
+
   // --- Controller commands of the PLC menu and the tools menu (ControllerCommands.cpp) ---
   QMenu* MMTool = nullptr;
   QAction *ActionRun = nullptr, *ActionStop = nullptr, *ActionClearPLC = nullptr,
@@ -709,7 +729,7 @@ class TQuillon : public QMainWindow {
   QAction *ActionSetupPort0 = nullptr, *ActionSetupPort1 = nullptr, *ActionSetupPort2 = nullptr,
           *ActionSetupPort3 = nullptr, *ActionSetupPort4 = nullptr, *ActionSetUpPort2H = nullptr,
           *ActionSetProtocol = nullptr;
-  QAction* ActionFlashWrite = nullptr;
+  QAction *ActionFlashWrite = nullptr, *ActionSetupStationNum = nullptr, *ActionFlash = nullptr;
   QAction *ActionRunEditMode = nullptr, *ActionRunEditCR = nullptr, *ActionRunEditEsc = nullptr;
   // The PC's date and time as the calendar dialog takes it (tests fix it).
   std::function<QDateTime()> PCNow;
