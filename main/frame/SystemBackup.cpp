@@ -118,9 +118,9 @@ void TQuillon::CreateSystemBackupActions() {
 }
 
 void TQuillon::UpdateSystemBackupActions() {
-  if (ActionReadSysToFile)
-    ActionReadSysToFile->setEnabled(LinkState >= kOnline && PLC->Connected() &&
-                                    PLC->CPUType() >= kFirstBackupCpu);
+  const bool enabled = LinkState >= kOnline && PLC->Connected() && PLC->CPUType() >= kFirstBackupCpu;
+  for (QAction* a : {ActionReadSysToFile, ActionReadFileToSys})
+    if (a) a->setEnabled(enabled);
 }
 
 void TQuillon::CancelSystemBackup() {

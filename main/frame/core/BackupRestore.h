@@ -6,10 +6,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "frame/core/BackupImage.h"
 #include "frame/core/TagFile.h"
 #include "platform/AnsiString.h"
 
 class TCryptLib;
+
+// What reading a backup file for a restore came to.
+struct TSysFileRead {
+  bool Loaded = false;       // its records were read (nothing refused them)
+  bool SystemFile = true;    // ".jsb"; false for a register backup
+  bool Generation4 = false;  // header byte 177 above 63, or the 4.x records met
+  uint16_t CodeVersion = 0;  // of the program read; 0 without one
+  TTagFileHeader Header{};
+  TBackupContent Content;
+  std::vector<uint8_t> Image;  // the program image, when one was read
+};
 
 // The header's backup fields: 206 marks protection, the password text at
 // 208 and the ID at 218 end at their first zero or space; both are 8
