@@ -25,6 +25,7 @@
 #include "link/TFormLink.h"
 #include "link/TFormPLCSysBack.h"
 #include "platform/StringTable.h"
+#include "support/BackupPeer.h"
 #include "support/CommandFixture.h"
 #include "support/RegisterPeer.h"
 #include "tvwin/BtnPanel.h"
@@ -34,46 +35,13 @@ namespace {
 using command_test::ModalSteps;
 constexpr uint16_t kProgramIdField = 132;
 
-class SystemBackupTest : public RegisterPeerTest {
+class SystemBackupTest : public BackupPeerTest {
  protected:
-  void SetUp() override {
-    RegisterPeerTest::SetUp();
-    form->SetLinkState(2);
-    TFormLink& link = form->LinkForm();
-    if (link.SelectedProfile() == nullptr) {
-      LinkIniInf p;
-      p.Name = "PLC1";
-      p.Type = "TCP";
-      link.Profiles = {p};
-      link.ComboBoxName->clear();
-      link.ComboBoxName->addItem("PLC1");
-      link.ComboBoxName->setCurrentIndex(0);
-    }
-    boxes.clear();
-    captions.clear();
-    previousModal = SetModalAnswer([this](QDialog& d) {
-      dialogs.push_back(d.objectName());
-      return answerDialog ? answerDialog(d) : int(QDialog::Rejected);
-    });
-  }
-  void TearDown() override {
-    SetModalAnswer(previousModal);
-    RegisterPeerTest::TearDown();
-  }
   // As the user does: the menu's Update rule, then the command.
   void Run() {
     form->UpdateSystemBackupActions();
     form->ActionReadSysToFile->trigger();
   }
-  std::string Boxes() const {
-    std::string s;
-    for (const QString& b : boxes) s += b.toStdString() + "|";
-    return s + std::to_string(form->ActionReadSysToFile->isEnabled());
-  }
-  static QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
-
-  TModalAnswer previousModal, answerDialog;
-  std::vector<QString> dialogs;
 };
 
 TEST_F(SystemBackupTest, UpdateRule) {
@@ -174,11 +142,6 @@ void AnswerProgramOnly(QDialog& d, const std::string& path, const char* descript
   }
 }
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
-}
-
 TEST_F(SystemBackupTest, ProgramOnlyBackupWritesTheEncipheredFile) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quillon_systembackup_test";
   std::filesystem::remove_all(dir);
@@ -233,16 +196,6 @@ void SetSecrets(const AnsiString& id, const AnsiString& password) {
   m.ScrambleTextField(kProgramIdField);
   m.SetPassword(password, kProgramPassword);
   m.ScrambleTextField(m.GetPasswordOffset(kProgramPassword));
-}
-
-// The progress window as it runs: its own result once the transfer has
-// closed it (Rejected when it never does).
-int AwaitProgress(QDialog& d, const std::function<void()>& meanwhile = {}) {
-  for (int i = 0; i < 1000 && d.isVisible(); ++i) {
-    if (meanwhile) meanwhile();
-    QTest::qWait(20);
-  }
-  return d.isVisible() ? int(QDialog::Rejected) : d.result();
 }
 
 // The password dialog (run as its own modal loop) typed into and closed.
