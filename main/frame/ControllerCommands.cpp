@@ -150,11 +150,6 @@ QFileDialog* RegFileDialog(TQuillon& form, const char* name, const char* title, 
   return d;
 }
 
-// The file a dialog chose; empty when it was cancelled.
-QString ChooseFile(QFileDialog& dialog) {
-  return ExecModal(dialog) == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-}
-
 // Runs the register-file job under the progress window; true when it ended.
 bool RunRegFileJob(int captionId) {
   TFormProgress& p = FormOf(FormProgress);
@@ -364,15 +359,15 @@ void TQuillon::ActionSetupCalendarExecute() {
 
 void TQuillon::ActionReadRegToFileExecute() {
   auto* dialog = findChild<QFileDialog*>("SaveDialogReg");
-  const QString path = ChooseFile(*dialog);
-  if (path.isEmpty()) return;
+  const AnsiString path = ChooseFile(*dialog);
+  if (path.empty()) return;
   if (!PLC->StartReadRegFile() || !RunRegFileJob(kBackupCaption)) {
     WarningBox(kBackupCancelled, kBackupCaption);
     PLC->EndRegFile();
     return;
   }
   const std::vector<uint8_t> bytes = reg_backup::Pack(&PLC->SysBackupTable[TTvPLC::kRegFileFirstCell]);
-  if (!WriteFileAtomic(ToGbk(path), bytes.data(), bytes.size())) {
+  if (!WriteFileAtomic(path, bytes.data(), bytes.size())) {
     WarningBox(kBackupFileError, kBackupCaption);
     return;
   }
@@ -382,9 +377,9 @@ void TQuillon::ActionReadRegToFileExecute() {
 void TQuillon::ActionReadFileToRegExecute() {
   if (!PLC->CheckRunEdit(false, false)) return;
   auto* dialog = findChild<QFileDialog*>("OpenDialogReg");
-  const QString path = ChooseFile(*dialog);
-  if (path.isEmpty()) return;
-  QFile file(path);
+  const AnsiString path = ChooseFile(*dialog);
+  if (path.empty()) return;
+  QFile file(FromGbk(path));
   const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   // A short file would send whatever the buffer held before: refused.
   if (!reg_backup::Unpack(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()),

@@ -11,6 +11,7 @@
 #include "editor/dialogs/TFormPassword.h"
 #include "editor/dialogs/TFormPasswordE.h"
 #include "editor/dialogs/TFormPwd.h"
+#include "frame/BackupPasswordForms.h"
 #include "frame/HelpForms.h"
 #include "frame/TFormAbout.h"
 #include "frame/TFormDataView.h"
@@ -84,8 +85,8 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormPLCSysBack", CreateStartupForm<TFormPLCSysBack, &FormPLCSysBack>, FreeStartupForm<TFormPLCSysBack, &FormPLCSysBack>},
   {"TFormPLCSysBackSet", CreateStartupForm<TFormPLCSysBackSet, &FormPLCSysBackSet>, FreeStartupForm<TFormPLCSysBackSet, &FormPLCSysBackSet>},
   {"TFormPLCSysBackPsw", CreateStartupForm<TFormPLCSysBackPsw, &FormPLCSysBackPsw>, FreeStartupForm<TFormPLCSysBackPsw, &FormPLCSysBackPsw>},
-  {"TFormPasswordB", nullptr, nullptr},
-  {"TFormPasswordA", nullptr, nullptr},
+  {"TFormPasswordB", CreateStartupForm<TFormPasswordB, &FormPasswordB>, FreeStartupForm<TFormPasswordB, &FormPasswordB>},
+  {"TFormPasswordA", CreateStartupForm<TFormPasswordA, &FormPasswordA>, FreeStartupForm<TFormPasswordA, &FormPasswordA>},
   {"TFormFileDes", CreateStartupForm<TFormFileDes, &FormFileDes>, FreeStartupForm<TFormFileDes, &FormFileDes>},
   {"TTabSelForm", CreateStartupForm<TTabSelForm, &TabSelForm>, FreeStartupForm<TTabSelForm, &TabSelForm>},
   {"TFormDockSysCdMoniPage", CreateStartupForm<TFormDockSysCdMoniPage, &FormDockSysCdMoniPage>,

@@ -64,6 +64,8 @@ struct TFlaggedText {
   bool Flag = false;
 };
 
+struct TSysFileRead;
+
 class TQuillon : public QMainWindow {
   Q_OBJECT
  public:
@@ -201,6 +203,9 @@ class TQuillon : public QMainWindow {
   bool SaveProjectTo(const AnsiString& path);
   AnsiString ProposeFileName();
   bool CloseProject();
+  // A modified project offered for saving (Yes saves, No leaves it); false
+  // on Cancel or a save that did not complete.
+  bool SaveModifiedFirst();
   void ResetProject();
   void TimerAutoSaveTimer();
   // Enables the File commands by the project's state (their Update handlers).
@@ -293,6 +298,30 @@ class TQuillon : public QMainWindow {
   void ActionReadSysToFileExecute();
   // Clock stopped, gauge hidden, "取消备份!", the transfer ended.
   void CancelSystemBackup();
+
+  // --- System restore (SystemRestore.cpp) ---
+  QAction* ActionReadFileToSys = nullptr;  // "系统还原 ..."
+  QAction* MMSysFilePswRand = nullptr;     // "加密密码产生"
+  void CreateSystemRestoreActions();
+  void ActionReadFileToSysExecute();
+  void MMSysFilePswRandClick();
+  // Reads a backup file chosen in OpenDialogJSB into the controller table
+  // and the area labels of the progress window; false when none was chosen
+  // or it was refused before its records (the reason shown).
+  bool ReadSysFile(bool loadProgram, bool askConversion, TSysFileRead& read);
+  // Writes a backup into the controller; false when the file was refused or
+  // the final Flash save failed, true in every other case.
+  bool RestoreSysFile(bool online);
+  // Offers to swap the register bytes when the backup's family differs.
+  void AskRegConversion(bool generation4, uint16_t cpu);
+  // The key value shown for a protected backup, and the one-time password
+  // for a key value and program password.
+  AnsiString MakeKeyValue();
+  AnsiString MakeEncryptedPassword(const AnsiString& keyValue, const AnsiString& password);
+  bool AskBackupPassword(const TTagFileHeader& header);
+  bool TakeBackupProgram(const TSysFileRead& read);
+  void TakeBackupStation(const TSysFileRead& read);
+  bool GuardLinkRegisters(const TSysFileRead& read);
 
   // --- Simulation commands (SimulationCommands.cpp) ---
   QAction *ActionSimuLad = nullptr, *ActionSimuRunPause = nullptr, *ActionSimuAddDelBrkPt = nullptr,
