@@ -17,6 +17,7 @@
 #include "frame/TFormDataView.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TFormFileDes.h"
+#include "frame/TFormLinkWizard.h"
 #include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"
 #include "frame/TFormSectionSeq.h"
@@ -47,7 +48,8 @@
 
 // clang-format off
 const TStartupForm kStartupForms[kStartupFormCount] = {
-  {"TFormLinkWizard", nullptr, nullptr},
+  {"TFormLinkWizard", CreateStartupForm<TFormLinkWizard, &FormLinkWizard>,
+                      FreeStartupForm<TFormLinkWizard, &FormLinkWizard>},
   {"TFormDiscrete", nullptr, nullptr},
   {"TFormFindDiag", CreateStartupForm<TFormFindDiag, &FormFindDiag>, FreeStartupForm<TFormFindDiag, &FormFindDiag>},
   {"TFormFunTC", nullptr, nullptr},
