@@ -34,7 +34,7 @@ class MainLinkManager final : public LinkManagerHost {
   }
   bool OpenLink(const LinkIniInf& profile) override { return form_.OpenLink(profile); }
   std::vector<AnsiString> ModemNames() const override {
-    return dynamic_cast<const LinkTransports&>(*::PLC->Host().transport).modem.lines;
+    return dynamic_cast<const LinkTransports&>(*::PLC->Host().transport).modem.devices;
   }
   void SetPanelText(int panel, const AnsiString& text) override { form_.SetStatusPanelText(panel, text); }
   const LinkAutoNet* AutoNet() const override { return autoNet_ ? &*autoNet_ : nullptr; }

@@ -316,6 +316,7 @@ void TQuillon::CreateFormData() {
   CreateOnlineActions();
   CreateSimulationActions();
   CreateSystemBackupActions();
+  CreateSystemRestoreActions();
   CreateViewActions();
   CreateControllerActions();
   CreateHelpActions(*this);
