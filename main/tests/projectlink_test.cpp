@@ -4,6 +4,8 @@
 // as menu actions and shortcuts, message boxes answered by text.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -18,6 +20,8 @@
 
 #include "link/TFormLink.h"
 #include "link/TFormOnline.h"
+#include "link/TFormSchPLCSTs.h"
+#include "link/TFormSchPLCSer.h"
 #include "model/ImageLayout.h"
 #include "peer/ControllerPeer.h"
 #include "peer/RegisterController.h"
@@ -411,7 +415,8 @@ TEST_F(ProjectLink, ReadingAskAboutTableInstructionsAndSectDirectives) {
     QMessageBox::StandardButton answer;
     int tables, mainUnits;
   };
-  for (const Case c : {Case{"No to both", QMessageBox::No, 0, 1}, Case{"Yes to both", QMessageBox::Yes, 1, 2}}) {
+  for (const Case c :
+       {Case{"No to both", QMessageBox::No, 0, 1}, Case{"Yes to both", QMessageBox::Yes, 1, 2}}) {
     SCOPED_TRACE(c.name);
     shown.clear();
     PLC->CloseLink();
@@ -515,6 +520,53 @@ TEST_F(ProjectLink, TheAutomaticStartReadsTheControllerAtTheCommandLinesAddress)
   EXPECT_EQ(form->ProjectName, "TCP");
   EXPECT_FALSE(form->AutoLinkText.Flag) << "the address serves the start only";
   EXPECT_EQ(0, std::memcmp(PLC->ProjectMem->Image + 512, controller->memory.data() + 512, 256));
+}
+
+TEST_F(ProjectLink, TheConnectionManagerSearchesThroughTheSearchWindow) {
+  std::ofstream(ProgramFile("Link.ini"))
+      << "[LINK]\nL00=Com\nDefault=Com\n[Com]\nNAME=Com\nTYPE=RS232\n"
+      << "STATION=1\nPORT=/nonexistent/ttyQ\nBAUD=9600\nPARITY=0\nDATA=3\nSTOP=0\n";
+  TFormLink& manager = form->LinkForm();
+  manager.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
+
+  // Cancelled: the window had the profile's port, nothing is searched.
+  AnsiString port;
+  modal.Add([&port](QDialog& d) {
+    port = dynamic_cast<TFormSchPLCSer&>(d).ProfilePort;
+    d.reject();
+  });
+  QTest::mouseClick(manager.ButtonAuto, Qt::LeftButton);
+  EXPECT_EQ(port, "/nonexistent/ttyQ");
+  EXPECT_TRUE(shown.empty()) << Texts().join("|").toStdString();
+
+  // OK with two resends: the detection runs on the profile's port, which does not open.
+  modal.Add([](QDialog& d) {
+    auto& search = dynamic_cast<TFormSchPLCSer&>(d);
+    search.EditSchPLCTimeOut->setText("3");
+    search.EditSchPLCRetry->setText("2");
+    search.TvBtnPanel1OkClick();
+  });
+  QTest::mouseClick(manager.ButtonAuto, Qt::LeftButton);
+  EXPECT_EQ(PLC->ProbeRetry, 2);
+  EXPECT_TRUE(WasShown(1117)) << Texts().join("|").toStdString();
+  EXPECT_EQ(manager.SelectedProfile()->Station, 1) << "nothing found, nothing changed";
+
+  // The station check came with the manager and asks the same window for its range only.
+  ASSERT_NE(FormSchPLCSTs, nullptr);
+  bool rangeOnly = false;
+  modal.Add([&rangeOnly](QDialog& d) {
+    auto& search = dynamic_cast<TFormSchPLCSer&>(d);
+    rangeOnly = search.GroupBox1->isHidden() && !search.GroupBoxSTNo->isHidden();
+    d.reject();
+  });
+  FormSchPLCSTs->ButtonSTsCheck->click();
+  EXPECT_TRUE(rangeOnly);
+
+  // Both go with the main form.
+  form.reset();
+  EXPECT_EQ(FormLink, nullptr);
+  EXPECT_EQ(FormSchPLCSTs, nullptr);
 }
 
 }  // namespace
