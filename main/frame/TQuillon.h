@@ -393,9 +393,15 @@ class TQuillon : public QMainWindow {
   // RUN-mode edit was not ended.
   bool GoOfflineEditing();
 
-  // --- Steps of other parts of the main window (ProjectSteps.cpp until they land) ---
-  // Moves the image into the family of the target OS; false when refused.
+  // --- Project information and layout families (ProjectInfoCommands.cpp) ---
+  // Moves the image from family into the family of targetOS; false, with the
+  // limit's message, when the image exceeds a limit of the target family.
   bool ConvertLayoutFamily(uint16_t targetOS, uint16_t family);
+  // The target family's limits (the ROR limit only withROR); false with the
+  // first exceeded limit's message.
+  bool FitsLayoutFamily(uint16_t targetOS, bool withROR);
+
+  // --- Steps of other parts of the main window (ProjectSteps.cpp until they land) ---
   void ActionPLSStatusExecute();
   void ActionSetupStationNumExecute();
   void ActionFlashExecute();
