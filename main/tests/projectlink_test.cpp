@@ -262,7 +262,24 @@ TEST_F(ProjectLink, AProgramOfAnotherSeriesIsOfferedForConversion) {
   EXPECT_FALSE(WasShown(1073)) << Texts().join("|").toStdString();
   EXPECT_EQ(form->LinkState, 5);
 
+  // Yes moves the program into the controller's family and writes it back.
+  const std::vector<uint8_t> program400 = controller->memory;
+  shown.clear();
+  PLC->CloseLink();
+  form->SetLinkState(0);
+  answers = {{1159, QMessageBox::Yes}};
+  AcceptProfile();
+  LetTransferRun();
+  ASSERT_TRUE(form->AskLinkAndReadProject());
+  ASSERT_TRUE(WasShown(1159));
+  EXPECT_EQ(PLC->ProjectMem->DetectLayoutFamily(), 0x500);
+  const uint32_t capacity = image_layout::sys::kCapacity;
+  EXPECT_EQ(controller->memory[capacity], PLC->ProjectMem->Image[capacity]);
+  EXPECT_EQ(controller->memory[capacity + 1], PLC->ProjectMem->Image[capacity + 1]);
+  EXPECT_EQ(form->LinkState, 5);
+
   // With a program password in the controller the difference is only reported.
+  controller->memory = program400;
   shown.clear();
   PLC->CloseLink();
   form->SetLinkState(0);
