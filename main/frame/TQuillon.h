@@ -401,6 +401,17 @@ class TQuillon : public QMainWindow {
   // first exceeded limit's message.
   bool FitsLayoutFamily(uint16_t targetOS, bool withROR);
 
+  // --- Code-size conversions (CodeSizeCommands.cpp) ---
+  // The menu items N8K13K1, N13K8K1 and N13K20K1 themselves.
+  QAction *ActionCodeSize8_13 = nullptr, *ActionCodeSize13_8 = nullptr, *ActionCodeSize13_20 = nullptr;
+  void ActionCodeSize8_13Execute();
+  void ActionCodeSize13_8Execute();
+  void ActionCodeSize13_20Execute();
+  // Moves an OS 0x300-0x3FF program to the 0x400 layout after the engine's
+  // check (instructions to delete: asked, or listed in the message window);
+  // true when converted.
+  bool ConvertToCodeSize20();
+
   // --- Steps of other parts of the main window (ProjectSteps.cpp until they land) ---
   void ActionPLSStatusExecute();
   void ActionSetupStationNumExecute();

@@ -3,14 +3,17 @@
 // the image changes, and the move of the system block.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QMessageBox>
 #include <array>
 #include <memory>
 
 #include "frame/TQuillon.h"
+#include "model/ImageLayout.h"
 #include "model/TTvPLC.h"
 #include "support/CommandFixture.h"
 #include "support/FrameFixture.h"
+#include "support/ProgramNets.h"
 
 namespace {
 
@@ -38,10 +41,18 @@ class ProjectInfo : public FrameTest {
     FrameTest::TearDown();
   }
 
-  // A fresh project of the 0x400 family.
-  static void Fresh() {
+  // A fresh project of that OS, open offline.
+  void Fresh(uint16_t os = 0x400) {
     PLC->ClearProgram();
-    PLC->ResetProgramState(16, 0x400);
+    PLC->ResetProgramState(16, os);
+    form->SetLinkState(1);
+    form->SetModified(false, kNoArea);
+  }
+  // The three code-size commands' enabled states, after the Update rules ran.
+  std::vector<bool> CodeSizeEnabled() {
+    form->UpdateActions();
+    return {form->ActionCodeSize8_13->isEnabled(), form->ActionCodeSize13_8->isEnabled(),
+            form->ActionCodeSize13_20->isEnabled()};
   }
   static void Use(Quantity q, uint16_t amount) {
     TPLCMem& m = *PLC->ProjectMem;
@@ -67,6 +78,7 @@ class ProjectInfo : public FrameTest {
   };
   std::vector<Shown> shown;
   std::unique_ptr<TQuillon> form;
+  command_test::ModalSteps modal;
 
  private:
   TMsgBoxAnswer previous_;
@@ -139,6 +151,83 @@ TEST_F(ProjectInfo, TheSystemBlockMovesBetweenTheNewLayoutFamilies) {
     EXPECT_EQ(PLC->ProjectMem->DetectLayoutFamily(), s.familyAfter);
   }
   EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ProjectInfo, CodeSizeCommandsFollowTheImagesOsRangeCodeAreaAndLink) {
+  struct Case {
+    const char* name;
+    uint16_t os;
+    bool extended, connected;
+    int linkState;
+    std::vector<bool> enabled;  // 8K->13K, 13K->8K, ->20K
+  };
+  const Case cases[] = {
+      {"8K program", 0x300, false, false, 1, {true, false, true}},
+      {"13K program", 0x300, true, false, 1, {false, true, true}},
+      {"8K program, connected", 0x300, false, true, 1, {true, false, false}},
+      {"first generation, extended", 0x200, true, false, 1, {false, true, false}},
+      {"0x400 layout", 0x400, false, false, 1, {false, false, false}},
+      {"no project", 0x300, false, false, 0, {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh(c.os);
+    if (c.extended) PLC->ProjectMem->Image[image_layout::old::kCodeSizeMark] = 'T';
+    PLC->SetConnected(c.connected);
+    form->SetLinkState(TLinkState(c.linkState));
+    EXPECT_EQ(CodeSizeEnabled(), c.enabled);
+    PLC->SetConnected(false);
+  }
+}
+
+TEST_F(ProjectInfo, CodeSizeConversionsMarkTheProjectModifiedEvenWhenRefused) {
+  Fresh(0x300);
+  form->UpdateActions();
+  form->ActionCodeSize8_13->trigger();
+  EXPECT_TRUE(PLC->IsExtCodeArea());
+  EXPECT_TRUE(form->Modified);
+
+  // A program larger than 8K words stays in 13K, with the conversion's message.
+  ASSERT_TRUE(frame_test::LayNets(std::vector<frame_test::NetCode>(4500, frame_test::Plain())));
+  PLC->SectionsToImage();
+  form->SetModified(false, kNoArea);
+  form->UpdateActions();
+  form->ActionCodeSize13_8->trigger();
+  EXPECT_TRUE(PLC->IsExtCodeArea());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, Text(4504));
+  EXPECT_TRUE(form->Modified);
+
+  // A small one goes back to 8K.
+  shown.clear();
+  ASSERT_TRUE(frame_test::LayNets({frame_test::Plain(), frame_test::Plain()}));
+  PLC->SectionsToImage();
+  form->SetModified(false, kNoArea);
+  form->UpdateActions();
+  form->ActionCodeSize13_8->trigger();
+  EXPECT_FALSE(PLC->IsExtCodeArea());
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(form->Modified);
+  EXPECT_EQ(PLC->MainSections.Count(), 1);
+}
+
+TEST_F(ProjectInfo, ConvertingTo20KMakesAVksProjectAndChecksIt) {
+  for (const uint8_t modelClass : {uint8_t(16), uint8_t(64)}) {
+    SCOPED_TRACE(int(modelClass));
+    PLC->ClearProgram();
+    PLC->ResetProgramState(modelClass, 0x300);
+    ASSERT_TRUE(frame_test::LayNets({frame_test::Plain(), frame_test::Plain()}));
+    PLC->SectionsToImage();
+    form->SetLinkState(2);  // the state the command ends in is offline editing
+    modal.shown.clear();
+    form->UpdateActions();
+    form->ActionCodeSize13_20->trigger();
+    EXPECT_TRUE(PLC->ProjectMem->IsNewLayout());
+    EXPECT_EQ(form->ModelName, (modelClass == 64 ? form->Naming.ModelVksMC : form->Naming.ModelVksMA).Get());
+    EXPECT_EQ(form->LinkState, 1);
+    EXPECT_EQ(modal.shown.size(), 1u) << "the syntax check's counts";
+    EXPECT_EQ(PLC->MainSections.Count(), 1);
+  }
 }
 
 }  // namespace
