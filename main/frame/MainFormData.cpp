@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "frame/CodeSizeCommands.h"
 #include "frame/FrameCommands.h"
 #include "frame/FrameIcons.h"
 #include "frame/HelpCommands.h"
@@ -322,6 +323,7 @@ void TQuillon::CreateFormData() {
   CreateHelpActions(*this);
   CreateFrameCommands(*this);
   CreatePrintCommands(*this);
+  CreateCodeSizeCommands(*this);
 
   // A tool bar without buttons would show as an empty grip.
   for (QToolBar* b : {ToolBarFile, ToolBarView, ToolBarProject, ToolBarLadder})

@@ -393,9 +393,26 @@ class TQuillon : public QMainWindow {
   // RUN-mode edit was not ended.
   bool GoOfflineEditing();
 
-  // --- Steps of other parts of the main window (ProjectSteps.cpp until they land) ---
-  // Moves the image into the family of the target OS; false when refused.
+  // --- Project information and layout families (ProjectInfoCommands.cpp) ---
+  // Moves the image from family into the family of targetOS; false, with the
+  // limit's message, when the image exceeds a limit of the target family.
   bool ConvertLayoutFamily(uint16_t targetOS, uint16_t family);
+  // The target family's limits (the ROR limit only withROR); false with the
+  // first exceeded limit's message.
+  bool FitsLayoutFamily(uint16_t targetOS, bool withROR);
+
+  // --- Code-size conversions (CodeSizeCommands.cpp) ---
+  // The menu items N8K13K1, N13K8K1 and N13K20K1 themselves.
+  QAction *ActionCodeSize8_13 = nullptr, *ActionCodeSize13_8 = nullptr, *ActionCodeSize13_20 = nullptr;
+  void ActionCodeSize8_13Execute();
+  void ActionCodeSize13_8Execute();
+  void ActionCodeSize13_20Execute();
+  // Moves an OS 0x300-0x3FF program to the 0x400 layout after the engine's
+  // check (instructions to delete: asked, or listed in the message window);
+  // true when converted.
+  bool ConvertToCodeSize20();
+
+  // --- Steps of other parts of the main window (ProjectSteps.cpp until they land) ---
   void ActionPLSStatusExecute();
   void ActionSetupStationNumExecute();
   void ActionFlashExecute();

@@ -11,10 +11,11 @@
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
 #include "frame/ActionUpdater.h"
+#include "frame/CodeSizeCommands.h"
 #include "frame/FormAction.h"
 #include "frame/FrameCommands.h"
-#include "frame/PrintCommand.h"
 #include "frame/ModalFocus.h"
+#include "frame/PrintCommand.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ProgramState.h"
 #include "model/TTvPLC.h"
@@ -69,6 +70,7 @@ void TQuillon::UpdateActions() {
   UpdateControllerActions();
   UpdateFrameCommands(*this);
   UpdatePrintCommands(*this);
+  UpdateCodeSizeCommands(*this);
 }
 
 void TQuillon::ScheduleActionUpdate() {
