@@ -24,6 +24,7 @@
 #include "link/TFormCRC16.h"
 #include "link/TFormCalendar.h"
 #include "link/TFormClearPLC.h"
+#include "link/TFormFlash.h"
 #include "link/TFormFlashWrite.h"
 #include "link/TFormLink.h"
 #include "link/TFormPortSetup.h"
@@ -53,6 +54,9 @@ constexpr uint16_t kNewFamily = 0x400, kRegFileOS = 0x300, kProtocolCPU = 880;
 // those that may (enabled).
 constexpr uint16_t kFlashWriteFirst = 1280, kFlashWriteLastShown = 1359, kFlashWriteLast = 1327;
 constexpr int kMemoryPackCommand = 4319;  // "MEMORY_PACK操作 ...", also a caption
+constexpr int kFlashCommand = 4318;       // "Flash操作 ..." of the older family
+constexpr uint16_t kFlashCPU = 848;       // the older family's Flash from here
+constexpr uint8_t kGeneration10 = 0x10;   // a model generation with a station number
 constexpr uint8_t kRunBit = 0x01, kMemoryPackBit = 0x08, kCalendarBit = 0x40;
 constexpr char kRegFilter[] = "Register File [*.xrd]|*.xrd|All Files [*.*]|*.*";
 // An RS232 profile after the controller's initialisation: 9600, even parity,
@@ -67,7 +71,8 @@ struct OnlineState {
   bool connected = false, simulating = false, run = false;
   uint16_t cpu = 0, imageOS = 0;
   uint8_t status1 = 0;
-  bool ports[5] = {};  // the port dialog of port 0-4 may open
+  bool generation10 = false;  // the project's model generation has bit 0x10
+  bool ports[5] = {};         // the port dialog of port 0-4 may open
   bool runEditOption = false, runEditBlock = false;
 };
 
@@ -96,6 +101,12 @@ const UpdateRule kRules[] = {
   {&TQuillon::ActionRunEditCR,     [](const OnlineState& s) { return s.runEditOption && s.runEditBlock && (s.simulating || s.connected); }},
   {&TQuillon::ActionRunEditEsc,    [](const OnlineState& s) { return s.runEditOption && s.runEditBlock && (s.simulating || s.connected); }},
   {&TQuillon::ActionSetProtocol,   [](const OnlineState& s) { return s.online && s.connected && s.cpu >= kProtocolCPU; }},
+  {&TQuillon::ActionSetupStationNum, [](const OnlineState& s) {
+     return s.connected ? s.online && (s.cpu >= kNewFamily || s.generation10)
+                        : s.open && (s.imageOS >= kNewFamily || s.generation10); }},
+  {&TQuillon::ActionFlash,         [](const OnlineState& s) {
+     if (!s.open || !s.online || !s.connected) return false;
+     return s.imageOS >= kNewFamily || (s.cpu >= kFlashCPU && !s.run); }},
 };
 // clang-format on
 
@@ -110,6 +121,7 @@ OnlineState StateOf(const TQuillon& form) {
   s.cpu = link.CPUType();
   s.imageOS = PLC->ProjectMem->OSVersion;
   s.status1 = link.StatusByte(1);
+  s.generation10 = (PLC->ProjectMem->GetModelGeneration() & kGeneration10) != 0;
   s.runEditOption = EditConfig.RunEditMode != 0;
   s.runEditBlock = PLC->IsRunEditOpen();
   // An OEM configuration with its own port defaults names the ports it allows.
@@ -136,11 +148,6 @@ QFileDialog* RegFileDialog(TQuillon& form, const char* name, const char* title, 
   if (!save) d->setFileMode(QFileDialog::ExistingFile);
   TQuillon::SetFileDialog(d, "xrd", kRegFilter);
   return d;
-}
-
-// The file a dialog chose; empty when it was cancelled.
-QString ChooseFile(QFileDialog& dialog) {
-  return ExecModal(dialog) == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 // Runs the register-file job under the progress window; true when it ended.
@@ -211,6 +218,11 @@ void TQuillon::CreateControllerActions() {
       MMPLC->addAction(ActionSetUpPort2H);
     }
   }
+  ActionSetupStationNum = MakeAction(this, "站号", "ActionSetupStationNum");
+  connect(ActionSetupStationNum, &QAction::triggered, this, &TQuillon::ActionSetupStationNumExecute);
+  ActionFlash = MakeAction(this, "", "ActionFlash");
+  connect(ActionFlash, &QAction::triggered, this, &TQuillon::ActionFlashExecute);
+  MMPLC->addActions({ActionSetupStationNum, ActionFlash});
   ActionSetProtocol = MakeAction(this, "通讯协议", "ActionSetProtocol");
   connect(ActionSetProtocol, &QAction::triggered, this, &TQuillon::ActionSetProtocolExecute);
   MMPLC->addAction(ActionSetProtocol);
@@ -238,6 +250,7 @@ void TQuillon::CreateControllerActions() {
     FreeForm(FormRunEditMode);
     FreeForm(FormRunEditWarn);
     FreeForm(FormFlashWrite);
+    FreeForm(FormFlash);
   });
   UpdateControllerActions();
 }
@@ -247,6 +260,8 @@ void TQuillon::UpdateControllerActions() {
   const OnlineState s = StateOf(*this);
   for (const UpdateRule& rule : kRules) (this->*rule.action)->setEnabled(rule.enabled(s));
   ActionRunEditMode->setChecked(s.runEditOption);
+  const bool olderFlash = s.open && s.imageOS < kNewFamily;
+  ActionFlash->setText(FromGbk(LoadStr(olderFlash ? kFlashCommand : kMemoryPackCommand)));
   ActionFlashWrite->setVisible(s.online && s.connected && s.cpu >= kFlashWriteFirst &&
                                s.cpu <= kFlashWriteLastShown);
 }
@@ -344,15 +359,15 @@ void TQuillon::ActionSetupCalendarExecute() {
 
 void TQuillon::ActionReadRegToFileExecute() {
   auto* dialog = findChild<QFileDialog*>("SaveDialogReg");
-  const QString path = ChooseFile(*dialog);
-  if (path.isEmpty()) return;
+  const AnsiString path = ChooseFile(*dialog);
+  if (path.empty()) return;
   if (!PLC->StartReadRegFile() || !RunRegFileJob(kBackupCaption)) {
     WarningBox(kBackupCancelled, kBackupCaption);
     PLC->EndRegFile();
     return;
   }
   const std::vector<uint8_t> bytes = reg_backup::Pack(&PLC->SysBackupTable[TTvPLC::kRegFileFirstCell]);
-  if (!WriteFileAtomic(ToGbk(path), bytes.data(), bytes.size())) {
+  if (!WriteFileAtomic(path, bytes.data(), bytes.size())) {
     WarningBox(kBackupFileError, kBackupCaption);
     return;
   }
@@ -362,9 +377,9 @@ void TQuillon::ActionReadRegToFileExecute() {
 void TQuillon::ActionReadFileToRegExecute() {
   if (!PLC->CheckRunEdit(false, false)) return;
   auto* dialog = findChild<QFileDialog*>("OpenDialogReg");
-  const QString path = ChooseFile(*dialog);
-  if (path.isEmpty()) return;
-  QFile file(path);
+  const AnsiString path = ChooseFile(*dialog);
+  if (path.empty()) return;
+  QFile file(FromGbk(path));
   const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   // A short file would send whatever the buffer held before: refused.
   if (!reg_backup::Unpack(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()),
@@ -425,6 +440,16 @@ void TQuillon::ActionFlashWriteExecute() {
   }
   if (PLC->FlashOutOfDate && std::none_of(pending, pending + 5, [](bool p) { return p; }))
     PLC->FlashOutOfDate = false;
+}
+
+void TQuillon::ActionFlashExecute() {
+  if (!SaveChecksPass() || !PLC->CheckRunEditDone() || !PLC->CheckProgramSeries(1)) return;
+  TPLCMem& m = *PLC->ProjectMem;
+  if (!m.IsSyntaxOK() && !RunSyntaxCheck(false, true))
+    ErrorBox(kSyntaxErrors, m.IsNewLayout() ? kMemoryPackCommand : kFlashCommand);
+  TFormFlash& f = FormOf(FormFlash);
+  f.FromOnline = true;
+  ExecModal(f);
 }
 
 void TQuillon::ActionRunEditCRExecute() {

@@ -1,6 +1,5 @@
 // Steps of the main form that belong to other parts of the main window
-// (the PLC status dialog, the station-number and Flash
-// commands, the family conversion). Until those parts are in place, each
+// (the PLC status dialog, the family conversion). Until those parts are in place, each
 // does the least its callers rely on.
 #include "frame/TQuillon.h"
 
@@ -8,7 +7,3 @@
 bool TQuillon::ConvertLayoutFamily(uint16_t, uint16_t) { return false; }
 
 void TQuillon::ActionPLSStatusExecute() {}
-
-void TQuillon::ActionSetupStationNumExecute() {}
-
-void TQuillon::ActionFlashExecute() {}

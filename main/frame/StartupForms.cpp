@@ -11,11 +11,13 @@
 #include "editor/dialogs/TFormPassword.h"
 #include "editor/dialogs/TFormPasswordE.h"
 #include "editor/dialogs/TFormPwd.h"
+#include "frame/BackupPasswordForms.h"
 #include "frame/HelpForms.h"
 #include "frame/TFormAbout.h"
 #include "frame/TFormDataView.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TFormFileDes.h"
+#include "frame/TFormLinkWizard.h"
 #include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"
 #include "frame/TFormSectionSeq.h"
@@ -46,7 +48,8 @@
 
 // clang-format off
 const TStartupForm kStartupForms[kStartupFormCount] = {
-  {"TFormLinkWizard", nullptr, nullptr},
+  {"TFormLinkWizard", CreateStartupForm<TFormLinkWizard, &FormLinkWizard>,
+                      FreeStartupForm<TFormLinkWizard, &FormLinkWizard>},
   {"TFormDiscrete", nullptr, nullptr},
   {"TFormFindDiag", CreateStartupForm<TFormFindDiag, &FormFindDiag>, FreeStartupForm<TFormFindDiag, &FormFindDiag>},
   {"TFormFunTC", nullptr, nullptr},
@@ -84,8 +87,8 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormPLCSysBack", CreateStartupForm<TFormPLCSysBack, &FormPLCSysBack>, FreeStartupForm<TFormPLCSysBack, &FormPLCSysBack>},
   {"TFormPLCSysBackSet", CreateStartupForm<TFormPLCSysBackSet, &FormPLCSysBackSet>, FreeStartupForm<TFormPLCSysBackSet, &FormPLCSysBackSet>},
   {"TFormPLCSysBackPsw", CreateStartupForm<TFormPLCSysBackPsw, &FormPLCSysBackPsw>, FreeStartupForm<TFormPLCSysBackPsw, &FormPLCSysBackPsw>},
-  {"TFormPasswordB", nullptr, nullptr},
-  {"TFormPasswordA", nullptr, nullptr},
+  {"TFormPasswordB", CreateStartupForm<TFormPasswordB, &FormPasswordB>, FreeStartupForm<TFormPasswordB, &FormPasswordB>},
+  {"TFormPasswordA", CreateStartupForm<TFormPasswordA, &FormPasswordA>, FreeStartupForm<TFormPasswordA, &FormPasswordA>},
   {"TFormFileDes", CreateStartupForm<TFormFileDes, &FormFileDes>, FreeStartupForm<TFormFileDes, &FormFileDes>},
   {"TTabSelForm", CreateStartupForm<TTabSelForm, &TabSelForm>, FreeStartupForm<TTabSelForm, &TabSelForm>},
   {"TFormDockSysCdMoniPage", CreateStartupForm<TFormDockSysCdMoniPage, &FormDockSysCdMoniPage>,

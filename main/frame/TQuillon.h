@@ -64,6 +64,8 @@ struct TFlaggedText {
   bool Flag = false;
 };
 
+struct TSysFileRead;
+
 class TQuillon : public QMainWindow {
   Q_OBJECT
  public:
@@ -201,6 +203,9 @@ class TQuillon : public QMainWindow {
   bool SaveProjectTo(const AnsiString& path);
   AnsiString ProposeFileName();
   bool CloseProject();
+  // A modified project offered for saving (Yes saves, No leaves it); false
+  // on Cancel or a save that did not complete.
+  bool SaveModifiedFirst();
   void ResetProject();
   void TimerAutoSaveTimer();
   // Enables the File commands by the project's state (their Update handlers).
@@ -293,6 +298,30 @@ class TQuillon : public QMainWindow {
   void ActionReadSysToFileExecute();
   // Clock stopped, gauge hidden, "取消备份!", the transfer ended.
   void CancelSystemBackup();
+
+  // --- System restore (SystemRestore.cpp) ---
+  QAction* ActionReadFileToSys = nullptr;  // "系统还原 ..."
+  QAction* MMSysFilePswRand = nullptr;     // "加密密码产生"
+  void CreateSystemRestoreActions();
+  void ActionReadFileToSysExecute();
+  void MMSysFilePswRandClick();
+  // Reads a backup file chosen in OpenDialogJSB into the controller table
+  // and the area labels of the progress window; false when none was chosen
+  // or it was refused before its records (the reason shown).
+  bool ReadSysFile(bool loadProgram, bool askConversion, TSysFileRead& read);
+  // Writes a backup into the controller; false when the file was refused or
+  // the final Flash save failed, true in every other case.
+  bool RestoreSysFile(bool online);
+  // Offers to swap the register bytes when the backup's family differs.
+  void AskRegConversion(bool generation4, uint16_t cpu);
+  // The key value shown for a protected backup, and the one-time password
+  // for a key value and program password.
+  AnsiString MakeKeyValue();
+  AnsiString MakeEncryptedPassword(const AnsiString& keyValue, const AnsiString& password);
+  bool AskBackupPassword(const TTagFileHeader& header);
+  bool TakeBackupProgram(const TSysFileRead& read);
+  void TakeBackupStation(const TSysFileRead& read);
+  bool GuardLinkRegisters(const TSysFileRead& read);
 
   // --- Simulation commands (SimulationCommands.cpp) ---
   QAction *ActionSimuLad = nullptr, *ActionSimuRunPause = nullptr, *ActionSimuAddDelBrkPt = nullptr,
@@ -701,6 +730,26 @@ class TQuillon : public QMainWindow {
   // entry to the module-code block while the block has room.
   void ProcAddModulExecute(const AnsiString& name);
 
+  // --- The temporary link of the communication-mode commands (TemporaryLink.cpp) ---
+  // Not connected: the connection manager's profile is opened and the
+  // controller identified ("2A", then "02" or "00"); returns the profile, or
+  // nullptr after its message or when a request got no reply. linkOpened
+  // tells whether the medium was opened (the caller then reports the outcome
+  // and closes it). checkSeries: a project of projectOS must be of the
+  // controller's generation; checkEditPort: the controller's current port
+  // must be its program-edit port. The clock timer is left stopped.
+  const LinkIniInf* OpenTemporaryLink(bool checkEditPort, bool& linkOpened, uint16_t projectOS,
+                                      bool checkSeries);
+  // The project's and the controller's version families agree (a 2.x project
+  // and a 3.x controller when the user agrees to go on); the messages name
+  // the command (name) under caption.
+  bool CheckModelVersions(uint16_t projectVersion, uint16_t cpuType, const AnsiString& name,
+                          const AnsiString& caption);
+  // The shape of every communication-mode command: the link state kept;
+  // OpenTemporaryLink; work with the profile; the link closed (after the
+  // outcome report when it failed); the link state put back.
+  void RunTemporaryLink(bool checkEditPort, const std::function<void(const LinkIniInf&)>& work);
+
   // --- Controller commands of the PLC menu and the tools menu (ControllerCommands.cpp) ---
   QMenu* MMTool = nullptr;
   QAction *ActionRun = nullptr, *ActionStop = nullptr, *ActionClearPLC = nullptr,
@@ -709,7 +758,7 @@ class TQuillon : public QMainWindow {
   QAction *ActionSetupPort0 = nullptr, *ActionSetupPort1 = nullptr, *ActionSetupPort2 = nullptr,
           *ActionSetupPort3 = nullptr, *ActionSetupPort4 = nullptr, *ActionSetUpPort2H = nullptr,
           *ActionSetProtocol = nullptr;
-  QAction* ActionFlashWrite = nullptr;
+  QAction *ActionFlashWrite = nullptr, *ActionSetupStationNum = nullptr, *ActionFlash = nullptr;
   QAction *ActionRunEditMode = nullptr, *ActionRunEditCR = nullptr, *ActionRunEditEsc = nullptr;
   // The PC's date and time as the calendar dialog takes it (tests fix it).
   std::function<QDateTime()> PCNow;

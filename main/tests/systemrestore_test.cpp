@@ -1,0 +1,314 @@
+// "系统还原 ..." on the real main form joined to a controller on 127.0.0.1:
+// backups written by the backup command and by hand go back into the
+// controller; the reader's refusals, the register backup, the passwords.
+#include <QAction>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <filesystem>
+#include <fstream>
+
+#include "frame/BackupPasswordForms.h"
+#include "frame/TFormFileDes.h"
+#include "frame/TFormPLCSysBackSet.h"
+#include "frame/core/BackupImage.h"
+#include "frame/core/BackupRestore.h"
+#include "frame/core/ExchangeFile.h"
+#include "frame/core/RegBackupFile.h"
+#include "link/TFormPLCSysBack.h"
+#include "platform/QtGbk.h"
+#include "support/BackupPeer.h"
+#include "tvutil/Crc16.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+uint16_t CRC16Of(const std::vector<uint8_t>& b) { return CRC16(b.data(), b.size(), 0xFFFF); }
+
+class SystemRestoreTest : public BackupPeerTest {
+ protected:
+  void SetUp() override {
+    BackupPeerTest::SetUp();
+    dir = fs::temp_directory_path() / "quillon_systemrestore_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // Online, the controller holds the project's program.
+    controller->mirror = PLC->ProjectMem->Image;
+    answer = QMessageBox::No;  // the closing question whether the PLC is to run
+    answerDialog = [this](QDialog& d) { return Answer(d); };
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    BackupPeerTest::TearDown();
+  }
+  void Restore(const fs::path& file) {
+    chosen = file.string();
+    form->UpdateSystemBackupActions();
+    form->ActionReadFileToSys->trigger();
+  }
+  // The file chosen, the description and progress answered; what else the
+  // test answers in more.
+  int Answer(QDialog& d) {
+    if (auto* files = dynamic_cast<QFileDialog*>(&d)) files->selectFile(QString::fromStdString(chosen));
+    if (auto* des = dynamic_cast<TFormFileDes*>(&d)) {
+      description = des->Memo1->toPlainText();
+      descriptionReadOnly = des->Memo1->isReadOnly();
+    }
+    if (more) {
+      const int r = more(d);
+      if (r >= 0) return r;
+    }
+    if (dynamic_cast<TFormPLCSysBack*>(&d)) {
+      for (QLabel* l : {progress().LabelbBackPLCSys, progress().LabelBackLad, progress().LabelBackDiscr,
+                        progress().LabelBackSDiscr, progress().LabelBackReg, progress().LabelBackSReg,
+                        progress().LabelBackTCReg, progress().LabelBackFReg})
+        enabled += l->isEnabled() ? "1" : "0";
+      return AwaitProgress(d);
+    }
+    return int(QDialog::Accepted);
+  }
+  static TFormPLCSysBack& progress() { return *FormPLCSysBack; }
+
+  // A plain backup of content with the project's header, enciphered as the
+  // backup command writes it.
+  fs::path Write(const char* name, const TBackupContent& content, const TTagFileHeader* header = nullptr,
+                 const std::function<void(std::vector<uint8_t>&)>& change = {}) {
+    TTagFileHeader h = header ? *header : MakeFileHeader(form->Naming, form->ModelName, *PLC->ProjectMem);
+    std::vector<uint8_t> plain = BuildBackupImage(h, content);
+    if (change) change(plain);
+    const fs::path path = dir / name;
+    std::vector<uint8_t> file = form->CryptLib1.EncryptFileData(plain);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    return path;
+  }
+  // Registers the peer keeps, by register name.
+  uint16_t PeerWord(const char* ref) { return Word(ref); }
+
+  fs::path dir;
+  std::string chosen;
+  std::function<int(QDialog&)> more;
+  QString description;
+  bool descriptionReadOnly = false;
+  std::string enabled;  // the area labels as the progress window showed them
+};
+
+TEST_F(SystemRestoreTest, RegistersOfABackupGoBackIntoABlankController) {
+  // Keys first (finding one writes a marker), then the values the controller holds.
+  const char* const kRefs[] = {"R0", "R3839", "D0", "D3071", "R5000", "R8071"};
+  for (const char* r : kRefs) Key(r);
+  uint16_t v = 0x1100;
+  for (const char* r : kRefs) Set(r, ++v);
+  const fs::path file = dir / "full.jsb";
+  answerDialog = [&](QDialog& d) {
+    if (auto* set = dynamic_cast<TFormPLCSysBackSet*>(&d)) {
+      for (QCheckBox* b : set->findChildren<QCheckBox*>()) b->setChecked(b == set->LabelBackReg);
+      return int(QDialog::Accepted);
+    }
+    if (auto* files = dynamic_cast<QFileDialog*>(&d))
+      files->selectFile(QString::fromStdString(file.string()));
+    if (auto* des = dynamic_cast<TFormFileDes*>(&d)) des->Memo1->setPlainText("nightly");
+    if (dynamic_cast<TFormPLCSysBack*>(&d)) return AwaitProgress(d);
+    return int(QDialog::Accepted);
+  };
+  form->UpdateSystemBackupActions();
+  form->ActionReadSysToFile->trigger();
+  ASSERT_EQ(boxes, std::vector<QString>{Text(4444)}) << Boxes();
+
+  // A blank controller.
+  for (const char* r : kRefs) Set(r, 0);
+  boxes.clear();
+  answerDialog = [this](QDialog& d) { return Answer(d); };
+  Restore(file);
+  EXPECT_EQ(description, "nightly");
+  EXPECT_TRUE(descriptionReadOnly);
+  EXPECT_EQ(enabled, "00001000") << "only the general registers";
+  ASSERT_GE(boxes.size(), 2u) << Boxes();
+  EXPECT_EQ(boxes[0], Text(4447));
+  EXPECT_EQ(boxes[1], Text(4109));
+  v = 0x1100;
+  for (const char* r : kRefs) EXPECT_EQ(PeerWord(r), ++v) << r;
+
+  // Cancel at the description: nothing written.
+  for (const char* r : kRefs) Set(r, 0);
+  more = [](QDialog& d) { return dynamic_cast<TFormFileDes*>(&d) ? int(QDialog::Rejected) : -1; };
+  boxes.clear();
+  enabled.clear();
+  Restore(file);
+  EXPECT_TRUE(boxes.empty()) << Boxes();
+  EXPECT_TRUE(enabled.empty()) << "no progress window";
+  for (const char* r : kRefs) EXPECT_EQ(PeerWord(r), 0) << r;
+}
+
+// The reader refuses, a row each; nothing reaches the controller.
+TEST_F(SystemRestoreTest, ReaderRefusals) {
+  Key("R0");
+  TBackupContent c;
+  c.Description = "x";
+  c.Registers1.assign(3840, 0x4242);
+  TTagFileHeader badTitle = MakeFileHeader(form->Naming, form->ModelName, *PLC->ProjectMem);
+  badTitle[0] ^= 0x20;
+  struct Case {
+    const char* name;
+    std::function<fs::path()> make;
+    int text, caption;
+  };
+  const Case kCases[] = {
+      {"changed byte",
+       [&] { return Write("crc.jsb", c, nullptr, [](std::vector<uint8_t>& b) { b[400] ^= 1; }); }, 4448,
+       4438},
+      {"other cipher password",
+       [&] {
+         TCryptLib other("OTHER", 1234, 5678, true);
+         const std::vector<uint8_t> plain =
+             BuildBackupImage(MakeFileHeader(form->Naming, form->ModelName, *PLC->ProjectMem), c);
+         const std::vector<uint8_t> file = other.EncryptFileData(plain);
+         const fs::path p = dir / "other.jsb";
+         std::ofstream(p, std::ios::binary)
+             .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+         return p;
+       },
+       4445, 4439},
+      {"refused title", [&] { return Write("title.jsb", c, &badTitle); }, 4094, 4439},
+      {"cut inside a record",
+       [&] {
+         return Write("cut.jsb", c, nullptr, [](std::vector<uint8_t>& b) {
+           b.resize(2000);
+           const uint16_t crc = CRC16Of(b);
+           b.push_back(uint8_t(crc));
+           b.push_back(uint8_t(crc >> 8));
+         });
+       },
+       4094, 4093},
+      {"unknown tag",
+       [&] {
+         return Write("tag.jsb", c, nullptr, [](std::vector<uint8_t>& b) {
+           b[256] = 0x77;  // the description's tag
+           b.resize(b.size() - 2);
+           const uint16_t crc = CRC16Of(b);
+           b.push_back(uint8_t(crc));
+           b.push_back(uint8_t(crc >> 8));
+         });
+       },
+       1099, 1020},
+      {"missing file", [&] { return dir / "none.jsb"; }, 4445, 4439},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.name);
+    Set("R0", 7);
+    boxes.clear();
+    captions.clear();
+    enabled.clear();
+    Restore(k.make());
+    ASSERT_EQ(boxes.size(), 1u) << Boxes();
+    EXPECT_TRUE(boxes[0].startsWith(Text(k.text).left(6))) << boxes[0].toStdString();
+    EXPECT_EQ(captions[0], Text(k.caption));
+    EXPECT_TRUE(enabled.empty()) << "no transfer";
+    EXPECT_EQ(PeerWord("R0"), 7);
+  }
+  EXPECT_FALSE(fs::exists(fs::current_path() / "backtmp.jbk"));
+}
+
+// A register backup (any case of ".xrd"): only the general registers, no
+// password or description; a file of another size is refused.
+TEST_F(SystemRestoreTest, RegisterBackupWritesOnlyTheGeneralRegisters) {
+  Key("R0");
+  Key("D0");
+  std::vector<uint16_t> words(reg_backup::kBlocks * reg_backup::kBlockWords, 0);
+  words[0] = 0x0A0A;         // R0
+  words[108 * 64] = 0x0D0D;  // D0
+  const std::vector<uint8_t> bytes = reg_backup::Pack(words.data());
+  const fs::path file = dir / "regs.XRD";
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  Restore(file);
+  EXPECT_EQ(enabled, "00001000");
+  EXPECT_EQ(PeerWord("R0"), 0x0A0A);
+  EXPECT_EQ(PeerWord("D0"), 0x0D0D);
+  EXPECT_TRUE(description.isEmpty()) << "no description shown";
+  for (const QString& d : dialogs) EXPECT_NE(d, "FormPasswordA");
+
+  const fs::path shorter = dir / "short.xrd";
+  std::ofstream(shorter, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 1000);
+  boxes.clear();
+  enabled.clear();
+  Restore(shorter);
+  EXPECT_EQ(boxes, std::vector<QString>{Text(4445)});
+  EXPECT_TRUE(enabled.empty());
+}
+
+// A protected backup takes its program password or the encrypted password
+// of the key value shown; wrong entries are told and asked again. A header
+// that marks no protection but carries a password ends without a word.
+TEST_F(SystemRestoreTest, BackupPasswords) {
+  Key("R0");
+  TBackupContent c;
+  c.Registers1.assign(3840, 0x5151);
+  TTagFileHeader h = MakeFileHeader(form->Naming, form->ModelName, *PLC->ProjectMem);
+  SetBackupHeaderFields(h, "", "PW7788");
+  const fs::path file = Write("psw.jsb", c, &h);
+
+  struct Entry {
+    bool encrypted;
+    std::string text;  // "*" the encrypted password of the key shown
+  };
+  struct Case {
+    const char* name;
+    std::vector<Entry> entries;
+    std::vector<int> boxesBefore;  // before "还原完成!"
+    bool written;
+  };
+  const Case kCases[] = {
+      {"program password", {{false, "PW7788"}}, {}, true},
+      {"wrong then right", {{false, "PW0000"}, {false, "PW7788"}}, {4103}, true},
+      {"encrypted", {{true, "*"}}, {}, true},
+      {"wrong encrypted then cancel", {{true, "ABCDEF"}}, {4423}, false},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.name);
+    Set("R0", 0);
+    size_t asked = 0;
+    std::vector<QString> keys;
+    more = [&](QDialog& d) {
+      auto* f = dynamic_cast<TFormPasswordA*>(&d);
+      if (f == nullptr) return -1;
+      EXPECT_TRUE(f->Edit1->text().isEmpty());
+      keys.push_back(f->LabelRand->text());
+      if (asked >= k.entries.size()) return int(QDialog::Rejected);
+      const Entry& e = k.entries[asked++];
+      (e.encrypted ? f->RadioButton2 : f->RadioButton1)->click();
+      const AnsiString text =
+          e.text == "*" ? MakeEncryptedPassword(ToGbk(f->LabelRand->text()), "PW7788", form->CryptLib2)
+                        : e.text;
+      QTest::keyClicks(f->Edit1, FromGbk(text));
+      return int(QDialog::Accepted);
+    };
+    boxes.clear();
+    Restore(file);
+    std::vector<QString> expected;
+    for (int id : k.boxesBefore) expected.push_back(Text(id));
+    if (k.written) expected.push_back(Text(4447));
+    EXPECT_EQ(std::vector<QString>(boxes.begin(), boxes.begin() + std::min(boxes.size(), expected.size())),
+              expected)
+        << Boxes();
+    EXPECT_EQ(PeerWord("R0"), k.written ? 0x5151 : 0);
+    for (const QString& key : keys) EXPECT_EQ(key, keys.front()) << "one key value a run";
+  }
+
+  // Unprotected with a password text: ends silently.
+  TTagFileHeader odd = h;
+  odd[206] = 0;
+  more = {};
+  Set("R0", 0);
+  boxes.clear();
+  dialogs.clear();
+  Restore(Write("odd.jsb", c, &odd));
+  EXPECT_TRUE(boxes.empty()) << Boxes();
+  EXPECT_EQ(PeerWord("R0"), 0);
+}
+
+}  // namespace
