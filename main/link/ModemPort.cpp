@@ -71,7 +71,9 @@ bool ModemPort::Open(const ModemLine& line) {
   termios t = saved->settings;
   ApplyLine(t, line);
   ::tcsetattr(fd, TCSANOW, &t);
-  ::tcflush(fd, TCIOFLUSH);
+  // Old input is no answer to us; output still queued (the ATH of the line's
+  // last call, when it is opened again at once) goes out first.
+  ::tcflush(fd, TCIFLUSH);
   fd_ = fd;
   saved_ = std::move(saved);
   notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
