@@ -30,7 +30,7 @@ class LinkWizardTest : public MainFormDriver {
     MainFormDriver::SetUp();
     auto* transports = dynamic_cast<LinkTransports*>(PLC->Host().transport);
     ASSERT_NE(transports, nullptr);
-    transports->modem.lines = {"Modem A", "Modem B"};
+    transports->modem.devices = {"Modem A", "Modem B"};
     Manager().show();
     Boxes.clear();  // the manager found no "Link.ini" yet
   }
