@@ -198,6 +198,30 @@ TEST_F(LinkTransportTest, ServerMediumWritesNothingAndMarksTheAnswerPending) {
   EXPECT_EQ(peer->Log().find("> "), std::string::npos) << "the controller got nothing";
 }
 
+// A slave answer pending while the server has no client (none came, or the
+// one that asked has gone) is dropped: nothing is sent, then or later.
+TEST_F(LinkTransportTest, ASlaveAnswerWithoutItsClientIsDropped) {
+  transports.endpoints.serverPort = 0;
+  ASSERT_TRUE(plc.OpenTCPServer());
+  plc.SlaveMode = true;
+  const std::vector<uint8_t> reply = {0x02, '0', '1', '4', '6', '0', 'C', '7', 0x03};
+  for (uint64_t target : {uint64_t(0), uint64_t(7)}) {
+    SCOPED_TRACE(target);
+    plc.SlaveReplies.push_back({reply, target});
+    plc.SlaveReplyPending = true;
+    plc.SlaveSendReply();
+    EXPECT_FALSE(plc.SlaveReplyPending);
+    EXPECT_TRUE(plc.SlaveReplies.empty());
+  }
+  // A client that comes afterwards gets nothing of them.
+  QTcpSocket late;
+  late.connectToHost(QHostAddress::LocalHost, server.serverPort());
+  ASSERT_TRUE(late.waitForConnected(5000));
+  plc.SlaveSendReply();
+  QTest::qWait(100);
+  EXPECT_EQ(late.bytesAvailable(), 0);
+}
+
 // A corrupt reply restarts the socket after 100 ms: UDP binds afresh, a TCP
 // client connects again; then the same frame goes out.
 TEST_F(LinkTransportTest, CorruptChecksumRestartsTheSocketAndResends) {

@@ -231,6 +231,7 @@ TEST_F(LinkWizardTest, PriorAndNextGoToTheMediumNowChosen) {
     QTest::mouseClick(w.BitBtnDetail, Qt::LeftButton);
     EXPECT_TRUE(w.PanelDetail->isVisible());
     EXPECT_EQ(w.BitBtnDetail->text(), Text(4004));
+    ScreenShot("linkwizard_serial");
     QTest::mouseClick(w.BitBtnDetail, Qt::LeftButton);
     EXPECT_FALSE(w.PanelDetail->isVisible());
     EXPECT_EQ(w.BitBtnDetail->text(), Text(4003));
