@@ -693,8 +693,7 @@ class TQuillon : public QMainWindow {
   // and closes it). checkSeries: a project of projectOS must be of the
   // controller's generation; checkEditPort: the controller's current port
   // must be its program-edit port. The clock timer is left stopped.
-  const LinkIniInf* OpenTemporaryLink(bool checkEditPort, bool& linkOpened, uint16_t projectOS,
-                                      bool checkSeries);
+  LinkIniInf* OpenTemporaryLink(bool checkEditPort, bool& linkOpened, uint16_t projectOS, bool checkSeries);
   // The project's and the controller's version families agree (a 2.x project
   // and a 3.x controller when the user agrees to go on); the messages name
   // the command (name) under caption.
@@ -703,7 +702,24 @@ class TQuillon : public QMainWindow {
   // The shape of every communication-mode command: the link state kept;
   // OpenTemporaryLink; work with the profile; the link closed (after the
   // outcome report when it failed); the link state put back.
-  void RunTemporaryLink(bool checkEditPort, const std::function<void(const LinkIniInf&)>& work);
+  void RunTemporaryLink(bool checkEditPort, const std::function<void(LinkIniInf&)>& work);
+
+  // --- Communication-mode commands (CommCommands.cpp), each over a temporary link ---
+  QAction *ActionCommSysInit = nullptr, *ActionCommStatus = nullptr, *ActionCommRun = nullptr,
+          *ActionCommStop = nullptr, *ActionCommFlash = nullptr, *ActionCommFlashWrite = nullptr;
+  // Makes the actions above in the PLC menu (their Update rules are the controller commands').
+  void CreateCommActions();
+  // Initialises the controller (stopping a running one first when the user agrees).
+  void ActionCommSysInitExecute();
+  // The controller's status list, read for the moment.
+  void ActionCommStatusExecute();
+  // RUN (run) or STOP, then what the controller reports.
+  void ActionCommRunExecute(bool run);
+  void ActionCommFlashExecute();
+  void ActionCommFlashWriteExecute();
+  // The status list from the controller's status reply, for a main unit of
+  // kind (16 MA, 64 MC) and the CPU type code.
+  void ShowSystemStatus(uint8_t kind, uint16_t cpuType);
 
   // --- Controller commands of the PLC menu and the tools menu (ControllerCommands.cpp) ---
   QMenu* MMTool = nullptr;

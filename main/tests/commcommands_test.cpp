@@ -1,0 +1,319 @@
+// The commands that meet the controller without going online, on the real
+// main form offscreen: the temporary link through the connection manager's
+// TCP profile to a controller on 127.0.0.1, initialising, RUN and STOP, the
+// MEMORY_PACK wizard, the status lists, and the version-family check before a
+// comparison.
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "frame/TQuillon.h"
+#include "link/TFormFlash.h"
+#include "link/TFormLink.h"
+#include "link/TFormPLCStatus.h"
+#include "model/TTvPLC.h"
+#include "peer/ControllerPeer.h"
+#include "peer/FakeController.h"
+#include "peer/RegisterController.h"
+#include "platform/QtGbk.h"
+#include "platform/StringTable.h"
+#include "support/CommandFixture.h"
+#include "support/PeerLink.h"
+#include "tvutil/MsgBoxHook.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using command_test::ModalSteps;
+using command_test::Text;
+using List = std::vector<std::string>;
+
+class CommCommands : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShipModules();
+    previous_ = SetMsgBoxAnswer([this](QMessageBox& box) {
+      boxes.push_back(box.text());
+      captions.push_back(box.windowTitle());
+      if (!(box.standardButtons() & QMessageBox::Yes)) return QMessageBox::Ok;
+      if (answers.empty()) return QMessageBox::Yes;
+      const QMessageBox::StandardButton a = answers.front();
+      answers.pop_front();
+      return a;
+    });
+    peer = peer::ControllerPeer::ListenTcp();
+    peer->SetScript([this](const std::string& r) {
+      const std::string cmd = peer::BodyOf(r).substr(0, 2);
+      if (cmd == "2A" && !sysInfoData.empty()) return peer::Answer{{peer::ReplyTo(r, 0, sysInfoData)}, false};
+      if (cmd == "39") return peer::Answer{{peer::ReplyTo(r, 0, serialData)}, false};
+      if (cmd == "00") {
+        std::string d = controller->StatusData();
+        d.replace(35, 2, requiredOS);  // the required-OS byte at frame position 41
+        return peer::Answer{{peer::ReplyTo(r, 0, d)}, false};
+      }
+      return registers->Respond(r);
+    });
+    std::ofstream(ProgramFile("Link.ini")) << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
+                                           << "STATION=1\nIP=127.0.0.1\nPORT=" << peer->Port() << "\n";
+    form = std::make_unique<TQuillon>();
+    PLC->ClearProgram();
+    PLC->ResetProgramState(16, 0x500);
+    form->SetLinkState(1);
+    form->Modified = false;
+    controller->cpu = 0x500;
+  }
+  void TearDown() override {
+    peer_link::Drop();
+    form.reset();
+    PLC->ClearProgram();
+    SetMsgBoxAnswer(previous_);
+    FrameTest::TearDown();
+  }
+
+  // The connection manager closes with OK on its profile.
+  void AcceptProfile() {
+    modal.Add([](QDialog& d) { static_cast<TFormLink&>(d).BitBtnOK->click(); });
+  }
+  // The command from its action, the profile accepted; then, when given, the
+  // step for the dialog the command shows.
+  void Run(QAction* action, ModalSteps::Step next = nullptr) {
+    form->UpdateControllerActions();
+    ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    AcceptProfile();
+    if (next) modal.Add(std::move(next));
+    action->trigger();
+  }
+  List Bodies() const {
+    size_t all = 0;
+    return peer->BodiesSince(all);
+  }
+  List BodiesAfter(size_t count) const { return peer->BodiesSince(count); }
+  static bool Has(const List& bodies, const std::string& prefix) {
+    return std::any_of(bodies.begin(), bodies.end(),
+                       [&](const std::string& b) { return b.rfind(prefix, 0) == 0; });
+  }
+  // The link is closed, the state as before and the clock left stopped.
+  void ExpectPutBack() {
+    EXPECT_EQ(PLC->Medium, lmNone);
+    EXPECT_EQ(form->LinkState, 1);
+    EXPECT_FALSE(form->TimerClock->isActive());
+  }
+  // The controller's register, keyed by the link as the peer keys it.
+  void SetRegister(const char* ref, uint16_t value) {
+    ASSERT_TRUE(PLC->WriteRegister(ref, 0xBEEF, false));
+    std::lock_guard<std::mutex> lock(registers->mutex);
+    for (auto& [key, word] : registers->words)
+      if (word == 0xBEEF) word = value;
+  }
+  // The rows of the status list as "caption=value#image".
+  static QStringList StatusRows() {
+    QStringList rows;
+    QTreeWidget* list = FormPLCStatus->ListView;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = list->topLevelItem(i);
+      rows << item->text(0) + "=" + item->text(1) + "#" + item->data(0, Qt::UserRole).toString();
+    }
+    return rows;
+  }
+  static QString Row(int caption, const QString& value, int image = -1) {
+    return Text(caption) + "=" + value + "#" + QString::number(image);
+  }
+  static QString Row(int caption, int value, int image = -1) { return Row(caption, Text(value), image); }
+
+  std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
+  std::shared_ptr<peer::RegisterController> registers =
+      std::make_shared<peer::RegisterController>(controller);
+  std::unique_ptr<peer::ControllerPeer> peer;
+  std::unique_ptr<TQuillon> form;
+  ModalSteps modal;
+  std::vector<QString> boxes, captions;
+  std::deque<QMessageBox::StandardButton> answers;
+  std::string sysInfoData;        // a "2A" reply's data instead of the controller's
+  std::string serialData = "0";   // a "39" reply's data: length and characters
+  std::string requiredOS = "45";  // the status reply's required-OS byte
+
+ private:
+  TMsgBoxAnswer previous_;
+};
+
+// --- The temporary link ---
+
+TEST_F(CommCommands, WhileConnectedNothingHappens) {
+  ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
+  ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(0x500));
+  form->UpdateControllerActions();
+  for (QAction* a : {form->ActionCommSysInit, form->ActionCommStatus, form->ActionCommRun,
+                     form->ActionCommStop, form->ActionCommFlash, form->ActionCommFlashWrite})
+    EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+  size_t before = peer->RequestCount();
+  bool opened = true;
+  EXPECT_EQ(form->OpenTemporaryLink(false, opened, 0, false), nullptr);
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(modal.shown.empty()) << "no connection manager";
+  EXPECT_EQ(peer->RequestCount(), before);
+}
+
+TEST_F(CommCommands, AControllerOutsideTheSupportedOSIsRefusedAndTheLinkClosed) {
+  for (uint16_t cpu : {uint16_t(0x260), uint16_t(0x600)}) {
+    SCOPED_TRACE(cpu);
+    boxes.clear();
+    controller->cpu = cpu;
+    Run(form->ActionCommRun);
+    EXPECT_EQ(boxes, std::vector<QString>{Text(1175)});
+    EXPECT_EQ(captions.back(), Text(1023));
+    EXPECT_FALSE(Has(Bodies(), "1A"));
+    ExpectPutBack();
+  }
+}
+
+TEST_F(CommCommands, TheControllerIsIdentifiedByItsFamilysStatusRequest) {
+  struct Row {
+    uint16_t cpu;
+    const char* status;
+  };
+  for (const Row r : {Row{0x300, "02"}, Row{0x520, "00"}}) {
+    SCOPED_TRACE(r.cpu);
+    controller->cpu = r.cpu;
+    size_t before = peer->RequestCount();
+    bool opened = false;
+    AcceptProfile();
+    const LinkIniInf* profile = form->OpenTemporaryLink(false, opened, 0, false);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(opened);
+    const List sent = BodiesAfter(before);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "2A");
+    EXPECT_EQ(sent[1], r.status);
+    EXPECT_EQ(PLC->CPUType(), r.cpu);
+    PLC->CloseLink();
+  }
+}
+
+TEST_F(CommCommands, ASeriesCheckRefusesAnotherGeneration) {
+  const AnsiString vke = form->Naming.SeriesName(1), vks = form->Naming.SeriesName(2),
+                   jq = form->Naming.SeriesName(3);
+  struct Row {
+    uint16_t projectOS, cpu;
+    QString text;
+  };
+  const Row rows[] = {
+      {0x500, 0x300, FromGbk(Format(LoadStr(4501).c_str(), vks.c_str(), jq.c_str(), vke.c_str()))},
+      {0x300, 0x400, FromGbk(Format(LoadStr(4502).c_str(), vke.c_str(), vks.c_str(), jq.c_str()))},
+  };
+  for (const Row& r : rows) {
+    boxes.clear();
+    controller->cpu = r.cpu;
+    size_t before = peer->RequestCount();
+    bool opened = false;
+    AcceptProfile();
+    EXPECT_EQ(form->OpenTemporaryLink(false, opened, r.projectOS, true), nullptr);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(boxes, std::vector<QString>{r.text});
+    EXPECT_EQ(captions.back(), Text(1060));
+    EXPECT_EQ(BodiesAfter(before), List{"2A"});
+    PLC->CloseLink();
+  }
+}
+
+TEST_F(CommCommands, AShortSystemReplyIdentifiesNothing) {
+  sysInfoData = "0";  // the OS byte is missing
+  PLC->Retry = 1;
+  answers = {QMessageBox::No};  // no retry after the wait
+  bool opened = false;
+  AcceptProfile();
+  EXPECT_EQ(form->OpenTemporaryLink(false, opened, 0, false), nullptr);
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(Has(Bodies(), "00"));
+  EXPECT_FALSE(Has(Bodies(), "02"));
+  PLC->CloseLink();
+  PLC->Retry = 5;
+}
+
+// --- Initialising, RUN and STOP ---
+
+TEST_F(CommCommands, InitialisingAskedOnAnotherEditPortSendsNothing) {
+  controller->portNo = 2;
+  controller->editPortNo = 1;
+  Run(form->ActionCommSysInit);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], FromGbk(Format(LoadStr(4477).c_str(), 1, 2)));
+  EXPECT_EQ(captions[0], Text(4095));
+  EXPECT_FALSE(Has(Bodies(), "16"));
+  ExpectPutBack();
+}
+
+TEST_F(CommCommands, InitialisingARunningControllerStopsItFirst) {
+  controller->running = true;
+  Run(form->ActionCommSysInit);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], Text(4395));
+  EXPECT_EQ(captions[0], Text(4393));
+  EXPECT_EQ(boxes[1], Text(1202));
+  const List sent = Bodies();
+  const auto stop = std::find(sent.begin(), sent.end(), "1A0");
+  ASSERT_NE(stop, sent.end());
+  EXPECT_NE(std::find(stop, sent.end(), "16"), sent.end()) << "cleared after the stop";
+  ExpectPutBack();
+}
+
+TEST_F(CommCommands, InitialisingAnsweredNoClearsNothing) {
+  for (bool running : {false, true}) {
+    SCOPED_TRACE(running);
+    controller->running = running;
+    boxes.clear();
+    answers = {QMessageBox::No};
+    Run(form->ActionCommSysInit);
+    EXPECT_EQ(boxes, std::vector<QString>{Text(running ? 4395 : 4396)});
+    EXPECT_FALSE(Has(Bodies(), "16"));
+    EXPECT_FALSE(Has(Bodies(), "1A"));
+    ExpectPutBack();
+  }
+}
+
+TEST_F(CommCommands, RunAndStopReportWhatTheControllerDid) {
+  struct Row {
+    bool run, refuses;
+    const char* request;
+    int report;
+  };
+  const Row rows[] = {{true, false, "1A1", 4138}, {false, false, "1A0", 4139}, {true, true, "1A1", 4139}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.request + std::string(r.refuses ? " refused" : ""));
+    controller->running = !r.run;
+    controller->staysInStop = r.refuses;
+    boxes.clear();
+    size_t before = peer->RequestCount();
+    Run(r.run ? form->ActionCommRun : form->ActionCommStop);
+    EXPECT_EQ(boxes, std::vector<QString>{Text(r.report)});
+    EXPECT_TRUE(Has(BodiesAfter(before), r.request));
+    ExpectPutBack();
+  }
+}
+
+TEST_F(CommCommands, TheWizardSeesAConnectedControllerOnlyWhileItIsOpen) {
+  bool connectedInside = false, fromOnline = true;
+  Run(form->ActionCommFlash, [&](QDialog& d) {
+    connectedInside = PLC->Connected();
+    fromOnline = static_cast<TFormFlash&>(d).FromOnline;
+    d.reject();
+  });
+  EXPECT_EQ(modal.shown.size(), 2u) << "the manager, then the wizard";
+  EXPECT_TRUE(connectedInside);
+  EXPECT_FALSE(fromOnline);
+  EXPECT_FALSE(PLC->Connected());
+  ExpectPutBack();
+}
+
+}  // namespace
