@@ -34,6 +34,9 @@ bool Confirm(int textId, int captionId, int icon) {
 }  // namespace
 
 void TQuillon::CreateCommActions() {
+  ActionPLSStatus = MakeAction(this, "项目状态", "ActionPLSStatus");
+  connect(ActionPLSStatus, &QAction::triggered, this, &TQuillon::ActionPLSStatusExecute);
+  MMPLC->addAction(ActionPLSStatus);
   ActionCommSysInit = MakeAction(this, "初始全部资料", "ActionCommSysInit");
   ActionCommStatus = MakeAction(this, "读取系统状态", "ActionCommStatus");
   ActionCommRun = MakeAction(this, "执行", "ActionCommRun");

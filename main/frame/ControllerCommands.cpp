@@ -54,9 +54,10 @@ constexpr uint16_t kNewFamily = 0x400, kRegFileOS = 0x300, kProtocolCPU = 880;
 // those that may (enabled).
 constexpr uint16_t kFlashWriteFirst = 1280, kFlashWriteLastShown = 1359, kFlashWriteLast = 1327;
 constexpr int kMemoryPackCommand = 4319;  // "MEMORY_PACK操作 ...", also a caption
-constexpr int kFlashCommand = 4318;       // "Flash操作 ..." of the older family
-constexpr uint16_t kFlashCPU = 848;       // the older family's Flash from here
-constexpr uint8_t kGeneration10 = 0x10;   // a model generation with a station number
+constexpr int kPlcStatus = 4339, kProjectStatus = 4338;
+constexpr int kFlashCommand = 4318;      // "Flash操作 ..." of the older family
+constexpr uint16_t kFlashCPU = 848;      // the older family's Flash from here
+constexpr uint8_t kGeneration10 = 0x10;  // a model generation with a station number
 constexpr uint8_t kRunBit = 0x01, kMemoryPackBit = 0x08, kCalendarBit = 0x40;
 constexpr char kRegFilter[] = "Register File [*.xrd]|*.xrd|All Files [*.*]|*.*";
 // Every profile is at station 1 after the controller's initialisation.
@@ -104,6 +105,7 @@ const UpdateRule kRules[] = {
   {&TQuillon::ActionFlash,         [](const OnlineState& s) {
      if (!s.open || !s.online || !s.connected) return false;
      return s.imageOS >= kNewFamily || (s.cpu >= kFlashCPU && !s.run); }},
+  {&TQuillon::ActionPLSStatus,     [](const OnlineState& s) { return s.open && !s.simulating; }},
   {&TQuillon::ActionCommSysInit,   [](const OnlineState& s) { return !s.connected; }},
   {&TQuillon::ActionCommStatus,    [](const OnlineState& s) { return !s.connected; }},
   {&TQuillon::ActionCommRun,       [](const OnlineState& s) { return !s.connected; }},
@@ -267,6 +269,7 @@ void TQuillon::UpdateControllerActions() {
   const OnlineState s = StateOf(*this);
   for (const UpdateRule& rule : kRules) (this->*rule.action)->setEnabled(rule.enabled(s));
   ActionRunEditMode->setChecked(s.runEditOption);
+  ActionPLSStatus->setText(FromGbk(LoadStr(s.connected ? kPlcStatus : kProjectStatus)));
   const bool olderFlash = s.open && s.imageOS < kNewFamily;
   ActionFlash->setText(FromGbk(LoadStr(olderFlash ? kFlashCommand : kMemoryPackCommand)));
   ActionFlashWrite->setVisible(s.online && s.connected && s.cpu >= kFlashWriteFirst &&

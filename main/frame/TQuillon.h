@@ -705,6 +705,7 @@ class TQuillon : public QMainWindow {
   void RunTemporaryLink(bool checkEditPort, const std::function<void(LinkIniInf&)>& work);
 
   // --- Communication-mode commands (CommCommands.cpp), each over a temporary link ---
+  QAction* ActionPLSStatus = nullptr;  // "PLC状态" / "项目状态"
   QAction *ActionCommSysInit = nullptr, *ActionCommStatus = nullptr, *ActionCommRun = nullptr,
           *ActionCommStop = nullptr, *ActionCommFlash = nullptr, *ActionCommFlashWrite = nullptr;
   // Makes the actions above in the PLC menu (their Update rules are the controller commands').

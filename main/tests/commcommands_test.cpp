@@ -131,6 +131,7 @@ class CommCommands : public FrameTest {
     return Text(caption) + "=" + value + "#" + QString::number(image);
   }
   static QString Row(int caption, int value, int image = -1) { return Row(caption, Text(value), image); }
+  static QString Words(int n) { return FromGbk(Format(LoadStr(1084).c_str(), n)); }
 
   std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
   std::shared_ptr<peer::RegisterController> registers =
@@ -239,6 +240,130 @@ TEST_F(CommCommands, AShortSystemReplyIdentifiesNothing) {
   EXPECT_FALSE(Has(Bodies(), "02"));
   PLC->CloseLink();
   PLC->Retry = 5;
+}
+
+// --- The status lists ---
+
+TEST_F(CommCommands, WithoutAControllerOnlyTheProjectsSizesAreListed) {
+  form->UpdateControllerActions();
+  EXPECT_EQ(form->ActionPLSStatus->text(), Text(4338));
+  ASSERT_TRUE(form->ActionPLSStatus->isEnabled());
+  form->ActionPLSStatus->trigger();
+  ASSERT_NE(FormPLCStatus, nullptr);
+  EXPECT_EQ(FormPLCStatus->windowTitle(), Text(4338));
+  EXPECT_EQ(FormPLCStatus->height(), 200);
+  const TPLCMem& m = *PLC->ProjectMem;
+  const uint16_t os = m.GetRequiredOSVersion();
+  EXPECT_EQ(StatusRows(),
+            (QStringList{Row(1080, Words(m.GetProgramCapacity())), Row(1081, Words(m.GetProgramUsed())),
+                         Row(1082, Words(m.GetProgramFree())),
+                         Row(1083, QString::asprintf("v%d.%02x", os >> 8, os & 0xFF))}));
+}
+
+// The status list of a connected controller of CPU 1152.
+class PlcStatus : public CommCommands {
+ protected:
+  void SetUp() override {
+    CommCommands::SetUp();
+    controller->cpu = 1152;
+    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
+    ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(1152));
+    form->SetLinkState(5);
+  }
+  QStringList Show() {
+    PLC->RefreshStatus(false);
+    form->UpdateControllerActions();
+    EXPECT_EQ(form->ActionPLSStatus->text(), Text(4339));
+    form->ActionPLSStatus->trigger();
+    EXPECT_EQ(FormPLCStatus->windowTitle(), Text(4339));
+    EXPECT_EQ(FormPLCStatus->height(), 400);
+    return StatusRows();
+  }
+  static bool HasRow(const QStringList& rows, int caption) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const QString& r) { return r.startsWith(Text(caption) + "="); });
+  }
+  static QString RowOf(const QStringList& rows, int caption) {
+    for (const QString& r : rows)
+      if (r.startsWith(Text(caption) + "=")) return r;
+    return "<none>";
+  }
+};
+
+TEST_F(PlcStatus, TheRowsComeInTheirOrder) {
+  const QStringList rows = Show();
+  QStringList captions;
+  for (const QString& r : rows) captions << r.section('=', 0, 0);
+  QStringList want;
+  for (int id : {4135, 4136, 4137, 4196, 4143, 4146, 4058, 4154, 4155, 4159, 1080, 1081, 1082, 1083})
+    want << Text(id);
+  EXPECT_EQ(captions, want);
+  EXPECT_EQ(RowOf(rows, 4135), Row(4135, "5"));
+  EXPECT_EQ(RowOf(rows, 4137), Row(4137, 4139, 2));
+}
+
+TEST_F(PlcStatus, ASerialNumberShowsFromNineCharacters) {
+  struct Row {
+    std::string data;
+    bool shown;
+  };
+  for (const Row& r :
+       {Row{"8ABCDEFGH", false}, Row{"9ABCDEFGHI", true}, Row{"CABCDEFGHIJKL", true}, Row{"CABC", false}}) {
+    SCOPED_TRACE(r.data);
+    serialData = r.data;
+    const QStringList rows = Show();
+    EXPECT_EQ(HasRow(rows, 1070), r.shown);
+    if (r.shown) EXPECT_EQ(rows.front(), this->Row(1070, QString::fromStdString(r.data.substr(1))));
+  }
+}
+
+TEST_F(PlcStatus, TheCpuStateRowExplainsOneToTen) {
+  for (const auto& [value, shown] : {std::pair{0, false}, std::pair{5, true}, std::pair{11, false}}) {
+    SCOPED_TRACE(value);
+    ASSERT_NO_FATAL_FAILURE(SetRegister("R4049", uint16_t(value)));
+    const QStringList rows = Show();
+    EXPECT_EQ(RowOf(rows, 5100), shown ? Row(5100, 5105, 12) : QString("<none>"));
+  }
+}
+
+TEST_F(PlcStatus, AMemoryPackAsksWhetherItsProgramWasLoadedAbove1104) {
+  controller->statusByte0 = 0x08;
+  ASSERT_NO_FATAL_FAILURE(SetRegister("R4139", 0x1000));
+  struct Row {
+    uint16_t cpu;
+    int value;
+  };
+  for (const Row r : {Row{1104, 4148}, Row{1105, 4134}}) {
+    SCOPED_TRACE(r.cpu);
+    controller->cpu = r.cpu;
+    EXPECT_EQ(RowOf(Show(), 4196), this->Row(4196, r.value, 3));
+  }
+}
+
+TEST_F(PlcStatus, AnEnteredProgramPasswordIsNoted) {
+  PLC->ProjectMem->SetPassword("1234", 0);
+  PLC->PasswordFlags[0] = true;
+  EXPECT_EQ(RowOf(Show(), 4146), Row(4146, 4148, 6));
+  PLC->PasswordFlags[0] = false;
+  EXPECT_EQ(RowOf(Show(), 4146), Row(4146, Text(4148) + Text(4153), 7));
+}
+
+TEST_F(CommCommands, TheSystemStatusComesFromTheStatusReply) {
+  controller->cpu = 1152;
+  controller->statusByte0 = 0x20;  // a main unit of kind MA
+  controller->statusByte2 = 0x04;  // a program password
+  serialData = "8ABCDEFGH";        // shown here from any length
+  requiredOS = "45";
+  Run(form->ActionCommStatus);
+  ASSERT_NE(FormPLCStatus, nullptr);
+  EXPECT_EQ(FormPLCStatus->windowTitle(), Text(4339));
+  EXPECT_EQ(FormPLCStatus->height(), 370);
+  const QStringList rows = StatusRows();
+  ASSERT_FALSE(rows.isEmpty());
+  EXPECT_EQ(rows.front(), Row(1070, "ABCDEFGH"));
+  EXPECT_EQ(rows.back(), Row(1083, "v4.50"));
+  EXPECT_TRUE(rows.contains(Row(4146, Text(4148) + " ; " + Text(1086) + " : 0", 6)));
+  ExpectPutBack();
 }
 
 // --- Initialising, RUN and STOP ---
