@@ -106,6 +106,7 @@ const UpdateRule kRules[] = {
      if (!s.open || !s.online || !s.connected) return false;
      return s.imageOS >= kNewFamily || (s.cpu >= kFlashCPU && !s.run); }},
   {&TQuillon::ActionPLSStatus,     [](const OnlineState& s) { return s.open && !s.simulating; }},
+  {&TQuillon::ActionCmpPLCLad,     [](const OnlineState& s) { return s.open && !s.connected; }},
   {&TQuillon::ActionCommSysInit,   [](const OnlineState& s) { return !s.connected; }},
   {&TQuillon::ActionCommStatus,    [](const OnlineState& s) { return !s.connected; }},
   {&TQuillon::ActionCommRun,       [](const OnlineState& s) { return !s.connected; }},
@@ -237,6 +238,7 @@ void TQuillon::CreateControllerActions() {
   MMPLC->addAction(ActionSetProtocol);
   MMTool->addAction(ActionCRC16Gen);
   CreateCommActions();
+  CreateCompareActions();
   addActions({ActionRun, ActionStop});  // their shortcuts work without the menu open
 
   connect(ActionRun, &QAction::triggered, this, &TQuillon::ActionRunExecute);

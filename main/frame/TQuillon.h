@@ -722,6 +722,19 @@ class TQuillon : public QMainWindow {
   // kind (16 MA, 64 MC) and the CPU type code.
   void ShowSystemStatus(uint8_t kind, uint16_t cpuType);
 
+  // --- Comparisons with the controller (CompareCommands.cpp) ---
+  QAction* ActionCmpPLCLad = nullptr;
+  void CreateCompareActions();
+  // "程序比对": the project's program against the controller's, over a temporary link.
+  void ActionCmpPLCLadExecute();
+  // After a backup's registers were read into the system backup table (of a
+  // controller of backupCPU): the controller's registers compared with them
+  // over a temporary link, a family difference only warned about.
+  void CompareRegistersWithBackup(uint16_t backupCPU);
+  // A temporary link ended early or done: the outcome reported when told
+  // (only when opened), the link closed, the link state put back.
+  void EndTemporaryLink(bool opened, bool report, TLinkState before);
+
   // --- Controller commands of the PLC menu and the tools menu (ControllerCommands.cpp) ---
   QMenu* MMTool = nullptr;
   QAction *ActionRun = nullptr, *ActionStop = nullptr, *ActionClearPLC = nullptr,

@@ -86,16 +86,10 @@ LinkIniInf* TQuillon::OpenTemporaryLink(bool checkEditPort, bool& linkOpened, ui
 void TQuillon::RunTemporaryLink(bool checkEditPort, const std::function<void(LinkIniInf&)>& work) {
   const TLinkState before = LinkState;
   bool opened = false;
-  if (LinkIniInf* profile = OpenTemporaryLink(checkEditPort, opened, 0, false)) {
-    work(*profile);
-    PLC->CloseLink();
-  } else if (opened) {
-    PLC->ReportLinkOutcome();
-    PLC->CloseLink();
-  }
-  // The requests ran the clock for their retries; the link is gone now.
-  if (TimerClock) TimerClock->stop();
-  SetLinkState(before);
+  LinkIniInf* profile = OpenTemporaryLink(checkEditPort, opened, 0, false);
+  if (profile != nullptr) work(*profile);
+  // The requests ran the clock for their retries; it stops with the link.
+  EndTemporaryLink(opened, profile == nullptr, before);
 }
 
 bool TQuillon::CheckModelVersions(uint16_t projectVersion, uint16_t cpuType, const AnsiString& name,

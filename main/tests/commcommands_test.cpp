@@ -47,6 +47,8 @@ class CommCommands : public FrameTest {
     previous_ = SetMsgBoxAnswer([this](QMessageBox& box) {
       boxes.push_back(box.text());
       captions.push_back(box.windowTitle());
+      icons.push_back(box.icon());
+      linkOpenAtBox.push_back(PLC->Medium != lmNone);
       if (!(box.standardButtons() & QMessageBox::Yes)) return QMessageBox::Ok;
       if (answers.empty()) return QMessageBox::Yes;
       const QMessageBox::StandardButton a = answers.front();
@@ -140,6 +142,8 @@ class CommCommands : public FrameTest {
   std::unique_ptr<TQuillon> form;
   ModalSteps modal;
   std::vector<QString> boxes, captions;
+  std::vector<QMessageBox::Icon> icons;
+  std::vector<bool> linkOpenAtBox;
   std::deque<QMessageBox::StandardButton> answers;
   std::string sysInfoData;        // a "2A" reply's data instead of the controller's
   std::string serialData = "0";   // a "39" reply's data: length and characters
@@ -364,6 +368,135 @@ TEST_F(CommCommands, TheSystemStatusComesFromTheStatusReply) {
   EXPECT_EQ(rows.back(), Row(1083, "v4.50"));
   EXPECT_TRUE(rows.contains(Row(4146, Text(4148) + " ; " + Text(1086) + " : 0", 6)));
   ExpectPutBack();
+}
+
+// --- Comparisons ---
+
+TEST_F(CommCommands, TheVersionFamiliesOfProjectAndControllerMustAgree) {
+  struct Row {
+    uint16_t project, cpu;
+    QMessageBox::StandardButton answer;
+    bool result;
+    QString text;  // empty: no box
+    QMessageBox::Icon icon;
+  };
+  const QString older = QString::fromUtf8("比较程序为VK机型(v02.00),PLC为Vke机型(v03.00)!");
+  const Row rows[] = {
+      {0x520, 0x510, QMessageBox::Yes, true, "", QMessageBox::NoIcon},
+      {0x460, 0x520, QMessageBox::Yes, false,
+       QString::fromUtf8("比较程序为Vks机型(v04.00),PLC为Jqz机型(v05.00)!"), QMessageBox::Critical},
+      {0x520, 0x560, QMessageBox::Yes, false,
+       QString::fromUtf8("比较程序为Jqz机型(v05.00),PLC为Jq机型(v05.50)!"), QMessageBox::Critical},
+      {0x300, 0x400, QMessageBox::Yes, false,
+       QString::fromUtf8("比较程序为Vke机型(v03.00),PLC为Vks机型(v04.00)!"), QMessageBox::Critical},
+      {0x260, 0x300, QMessageBox::Yes, true, older + "\n Continue?", QMessageBox::Question},
+      {0x260, 0x300, QMessageBox::No, false, older + "\n Continue?", QMessageBox::Question},
+      {0x600, 0x500, QMessageBox::Yes, false, "File's version is >= 6.00 !!", QMessageBox::Critical},
+      {0x500, 0x600, QMessageBox::Yes, false, "PLC's version is >= 6.00 !!", QMessageBox::Critical},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(QString::asprintf("%X/%X", r.project, r.cpu).toStdString());
+    boxes.clear();
+    icons.clear();
+    answers = {r.answer};
+    EXPECT_EQ(form->CheckModelVersions(r.project, r.cpu, LoadStr(1056), LoadStr(1060)), r.result);
+    if (r.text.isEmpty()) {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], r.text);
+    EXPECT_EQ(icons[0], r.icon);
+    EXPECT_EQ(captions[0], Text(1060));
+  }
+}
+
+// The program comparison against a controller holding the project's program.
+class ProgramCompare : public CommCommands {
+ protected:
+  void SetUp() override {
+    CommCommands::SetUp();
+    controller->mirror = PLC->ProjectMem->Image;
+  }
+  void TearDown() override {
+    controller->mirror = nullptr;
+    CommCommands::TearDown();
+  }
+  bool ReadSent() const { return Has(Bodies(), "11"); }
+};
+
+TEST_F(ProgramCompare, TheSameProgramIsReportedAfterTheLinkClosed) {
+  Run(form->ActionCmpPLCLad);
+  EXPECT_TRUE(ReadSent());
+  ASSERT_EQ(boxes, std::vector<QString>{Text(1061)});
+  EXPECT_FALSE(linkOpenAtBox[0]);
+  ExpectPutBack();
+}
+
+TEST_F(ProgramCompare, AProjectFromVersionSixIsRefusedBeforeTheRead) {
+  PLC->ProjectMem->OSVersion = 0x600;
+  Run(form->ActionCmpPLCLad);
+  EXPECT_EQ(boxes, std::vector<QString>{"File's version is >= 6.00 !!"});
+  EXPECT_FALSE(ReadSent());
+  ExpectPutBack();
+}
+
+TEST_F(ProgramCompare, TheHeadersSpareBytesAreChecked) {
+  struct Row {
+    int at;
+    uint8_t value;
+    const char* refusal;  // null: compared
+  };
+  const Row rows[] = {
+      {19, 0xE5, nullptr},
+      {19, 0xF9, nullptr},
+      {19, 0x85, "Project has wrong operation"},
+      {10, 0x00, "Project has New Definition, please update quillon's version"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.at * 1000 + r.value);
+    uint8_t& b = PLC->ProjectMem->Image[r.at];
+    const uint8_t kept = b;
+    b = r.value;
+    boxes.clear();
+    const size_t before = peer->RequestCount();
+    if (r.refusal) {
+      form->UpdateControllerActions();
+      form->ActionCmpPLCLad->trigger();  // refused before the connection manager
+      EXPECT_EQ(boxes, std::vector<QString>{r.refusal});
+      EXPECT_EQ(peer->RequestCount(), before);
+    } else {
+      Run(form->ActionCmpPLCLad);
+      EXPECT_EQ(boxes, std::vector<QString>{Text(1061)});
+    }
+    b = kept;
+  }
+}
+
+TEST_F(CommCommands, ARegisterBackupOfTheOtherFamilyIsOnlyWarnedAbout) {
+  const AnsiString vke = form->Naming.SeriesName(1), vks = form->Naming.SeriesName(2);
+  struct Row {
+    uint16_t backup, cpu;
+    QString warning;
+    uint16_t r0;  // R0 as compared: the other family's byte order below 0x400
+  };
+  const Row rows[] = {
+      {0x300, 0x500, FromGbk(Format(LoadStr(4497).c_str(), vke.c_str(), vks.c_str())), 0x1234},
+      {0x500, 0x300, FromGbk(Format(LoadStr(4496).c_str(), vks.c_str(), vke.c_str())), 0x3412},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.cpu);
+    controller->cpu = r.cpu;
+    PLC->SysBackupTable[TTvPLC::kRegFileFirstCell] = 0x1234;
+    boxes.clear();
+    AcceptProfile();
+    form->CompareRegistersWithBackup(r.backup);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0], r.warning);
+    EXPECT_EQ(captions[0], Text(1062));
+    EXPECT_EQ(PLC->SysBackupTable[TTvPLC::kRegFileFirstCell], r.r0);
+    ExpectPutBack();
+  }
 }
 
 // --- Initialising, RUN and STOP ---
