@@ -24,6 +24,7 @@
 #include "link/TFormCRC16.h"
 #include "link/TFormCalendar.h"
 #include "link/TFormClearPLC.h"
+#include "link/TFormFlash.h"
 #include "link/TFormFlashWrite.h"
 #include "link/TFormLink.h"
 #include "link/TFormPortSetup.h"
@@ -53,6 +54,9 @@ constexpr uint16_t kNewFamily = 0x400, kRegFileOS = 0x300, kProtocolCPU = 880;
 // those that may (enabled).
 constexpr uint16_t kFlashWriteFirst = 1280, kFlashWriteLastShown = 1359, kFlashWriteLast = 1327;
 constexpr int kMemoryPackCommand = 4319;  // "MEMORY_PACK操作 ...", also a caption
+constexpr int kFlashCommand = 4318;       // "Flash操作 ..." of the older family
+constexpr uint16_t kFlashCPU = 848;       // the older family's Flash from here
+constexpr uint8_t kGeneration10 = 0x10;   // a model generation with a station number
 constexpr uint8_t kRunBit = 0x01, kMemoryPackBit = 0x08, kCalendarBit = 0x40;
 constexpr char kRegFilter[] = "Register File [*.xrd]|*.xrd|All Files [*.*]|*.*";
 // An RS232 profile after the controller's initialisation: 9600, even parity,
@@ -67,7 +71,8 @@ struct OnlineState {
   bool connected = false, simulating = false, run = false;
   uint16_t cpu = 0, imageOS = 0;
   uint8_t status1 = 0;
-  bool ports[5] = {};  // the port dialog of port 0-4 may open
+  bool generation10 = false;  // the project's model generation has bit 0x10
+  bool ports[5] = {};         // the port dialog of port 0-4 may open
   bool runEditOption = false, runEditBlock = false;
 };
 
@@ -81,6 +86,7 @@ const UpdateRule kRules[] = {
   {&TQuillon::ActionStop,          [](const OnlineState& s) { return (s.online || s.simulating) && s.run; }},
   {&TQuillon::ActionClearPLC,      [](const OnlineState& s) { return s.online; }},
   {&TQuillon::ActionSetupCalendar, [](const OnlineState& s) { return s.open && s.connected && (s.status1 & kCalendarBit) != 0; }},
+  {&TQuillon::ActionRecallNum,     [](const OnlineState& s) { return s.online && s.connected; }},
   {&TQuillon::ActionReadRegToFile, [](const OnlineState& s) { return s.online && s.connected && s.imageOS >= kRegFileOS; }},
   {&TQuillon::ActionReadFileToReg, [](const OnlineState& s) { return s.online && s.connected && s.imageOS >= kRegFileOS; }},
   {&TQuillon::ActionCRC16Gen,      [](const OnlineState&) { return true; }},
@@ -95,6 +101,12 @@ const UpdateRule kRules[] = {
   {&TQuillon::ActionRunEditCR,     [](const OnlineState& s) { return s.runEditOption && s.runEditBlock && (s.simulating || s.connected); }},
   {&TQuillon::ActionRunEditEsc,    [](const OnlineState& s) { return s.runEditOption && s.runEditBlock && (s.simulating || s.connected); }},
   {&TQuillon::ActionSetProtocol,   [](const OnlineState& s) { return s.online && s.connected && s.cpu >= kProtocolCPU; }},
+  {&TQuillon::ActionSetupStationNum, [](const OnlineState& s) {
+     return s.connected ? s.online && (s.cpu >= kNewFamily || s.generation10)
+                        : s.open && (s.imageOS >= kNewFamily || s.generation10); }},
+  {&TQuillon::ActionFlash,         [](const OnlineState& s) {
+     if (!s.open || !s.online || !s.connected) return false;
+     return s.imageOS >= kNewFamily || (s.cpu >= kFlashCPU && !s.run); }},
 };
 // clang-format on
 
@@ -109,6 +121,7 @@ OnlineState StateOf(const TQuillon& form) {
   s.cpu = link.CPUType();
   s.imageOS = PLC->ProjectMem->OSVersion;
   s.status1 = link.StatusByte(1);
+  s.generation10 = (PLC->ProjectMem->GetModelGeneration() & kGeneration10) != 0;
   s.runEditOption = EditConfig.RunEditMode != 0;
   s.runEditBlock = PLC->IsRunEditOpen();
   // An OEM configuration with its own port defaults names the ports it allows.
@@ -172,7 +185,8 @@ void TQuillon::CreateControllerActions() {
   ActionCRC16Gen = MakeAction(this, "CRC16 计算器 ...", "ActionCRC16Gen");
   MMPLC->addActions({ActionRun, ActionStop});
   MMPLC->addSeparator();
-  MMPLC->addActions({ActionClearPLC, ActionSetupCalendar});
+  ActionRecallNum = MakeAction(this, "拨号号码", "ActionRecallNum");
+  MMPLC->addActions({ActionClearPLC, ActionSetupCalendar, ActionRecallNum});
   MMPLC->addSeparator();
   MMPLC->addActions({ActionReadRegToFile, ActionReadFileToReg});
   MMPLC->addSeparator();
@@ -204,6 +218,11 @@ void TQuillon::CreateControllerActions() {
       MMPLC->addAction(ActionSetUpPort2H);
     }
   }
+  ActionSetupStationNum = MakeAction(this, "站号", "ActionSetupStationNum");
+  connect(ActionSetupStationNum, &QAction::triggered, this, &TQuillon::ActionSetupStationNumExecute);
+  ActionFlash = MakeAction(this, "", "ActionFlash");
+  connect(ActionFlash, &QAction::triggered, this, &TQuillon::ActionFlashExecute);
+  MMPLC->addActions({ActionSetupStationNum, ActionFlash});
   ActionSetProtocol = MakeAction(this, "通讯协议", "ActionSetProtocol");
   connect(ActionSetProtocol, &QAction::triggered, this, &TQuillon::ActionSetProtocolExecute);
   MMPLC->addAction(ActionSetProtocol);
@@ -214,6 +233,7 @@ void TQuillon::CreateControllerActions() {
   connect(ActionStop, &QAction::triggered, this, &TQuillon::ActionStopExecute);
   connect(ActionClearPLC, &QAction::triggered, this, &TQuillon::ActionClearPLCExecute);
   connect(ActionSetupCalendar, &QAction::triggered, this, &TQuillon::ActionSetupCalendarExecute);
+  connect(ActionRecallNum, &QAction::triggered, this, &TQuillon::ActionRecallNumExecute);
   connect(ActionReadRegToFile, &QAction::triggered, this, &TQuillon::ActionReadRegToFileExecute);
   connect(ActionReadFileToReg, &QAction::triggered, this, &TQuillon::ActionReadFileToRegExecute);
   connect(ActionCRC16Gen, &QAction::triggered, this, &TQuillon::ActionCRC16GenExecute);
@@ -230,6 +250,7 @@ void TQuillon::CreateControllerActions() {
     FreeForm(FormRunEditMode);
     FreeForm(FormRunEditWarn);
     FreeForm(FormFlashWrite);
+    FreeForm(FormFlash);
   });
   UpdateControllerActions();
 }
@@ -239,6 +260,8 @@ void TQuillon::UpdateControllerActions() {
   const OnlineState s = StateOf(*this);
   for (const UpdateRule& rule : kRules) (this->*rule.action)->setEnabled(rule.enabled(s));
   ActionRunEditMode->setChecked(s.runEditOption);
+  const bool olderFlash = s.open && s.imageOS < kNewFamily;
+  ActionFlash->setText(FromGbk(LoadStr(olderFlash ? kFlashCommand : kMemoryPackCommand)));
   ActionFlashWrite->setVisible(s.online && s.connected && s.cpu >= kFlashWriteFirst &&
                                s.cpu <= kFlashWriteLastShown);
 }
@@ -417,6 +440,16 @@ void TQuillon::ActionFlashWriteExecute() {
   }
   if (PLC->FlashOutOfDate && std::none_of(pending, pending + 5, [](bool p) { return p; }))
     PLC->FlashOutOfDate = false;
+}
+
+void TQuillon::ActionFlashExecute() {
+  if (!SaveChecksPass() || !PLC->CheckRunEditDone() || !PLC->CheckProgramSeries(1)) return;
+  TPLCMem& m = *PLC->ProjectMem;
+  if (!m.IsSyntaxOK() && !RunSyntaxCheck(false, true))
+    ErrorBox(kSyntaxErrors, m.IsNewLayout() ? kMemoryPackCommand : kFlashCommand);
+  TFormFlash& f = FormOf(FormFlash);
+  f.FromOnline = true;
+  ExecModal(f);
 }
 
 void TQuillon::ActionRunEditCRExecute() {

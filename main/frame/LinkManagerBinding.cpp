@@ -6,6 +6,7 @@
 
 #include "frame/MainFormHost.h"
 #include "frame/ModalHook.h"
+#include "frame/TFormLinkWizard.h"
 #include "frame/TQuillon.h"
 #include "link/LinkManagerHost.h"
 #include "link/LinkTransports.h"
@@ -15,16 +16,17 @@
 
 namespace {
 
-// What the manager asks of the main form. The wizard and the search window
-// of the detection are not part of the form yet: both count as cancelled.
+// What the manager asks of the main form. The search window of the
+// detection is not part of the form yet: it counts as cancelled.
 class MainLinkManager final : public LinkManagerHost {
  public:
   explicit MainLinkManager(TQuillon& form) : form_(form) {
     if (form.AutoLinkText.Flag) autoNet_ = LinkAutoNet{form.AutoLinkText.Text, form.AutoLinkPort};
   }
 
-  bool RunWizard(const AnsiString&, const std::vector<AnsiString>&, LinkWizardFields&) override {
-    return false;
+  bool RunWizard(const AnsiString& name, const std::vector<AnsiString>& addresses,
+                 LinkWizardFields& fields) override {
+    return RunLinkWizard(FormLink, name, addresses, ModemNames(), fields);
   }
   bool RunSearchWindow(const AnsiString&, ProbeSearch&) override { return false; }
   void RunAdvanceSettings() override {
@@ -32,7 +34,7 @@ class MainLinkManager final : public LinkManagerHost {
   }
   bool OpenLink(const LinkIniInf& profile) override { return form_.OpenLink(profile); }
   std::vector<AnsiString> ModemNames() const override {
-    return dynamic_cast<const LinkTransports&>(*::PLC->Host().transport).modem.lines;
+    return dynamic_cast<const LinkTransports&>(*::PLC->Host().transport).modem.devices;
   }
   void SetPanelText(int panel, const AnsiString& text) override { form_.SetStatusPanelText(panel, text); }
   const LinkAutoNet* AutoNet() const override { return autoNet_ ? &*autoNet_ : nullptr; }

@@ -258,7 +258,8 @@ class TQuillon : public QMainWindow {
   // the link state and hint; false for another TYPE (nothing changed) or when
   // the open fails (the state stays set; the caller resets it).
   bool OpenLink(const LinkIniInf& profile);
-  // OpenLink, and on failure message 1117 and link state 0.
+  // OpenLink, and on failure message 1117 and link state 0; a MODEM profile
+  // dials, or waits for the controller's call, or has it call back.
   bool EstablishLink(const LinkIniInf& profile, bool& dialBackUsed);
   // Opens the link and reads the whole controller (into the PLC copy when a
   // project is open) under the progress window; Cancel closes the link.
@@ -398,8 +399,23 @@ class TQuillon : public QMainWindow {
   void ActionPLSStatusExecute();
   void ActionSetupStationNumExecute();
   void ActionFlashExecute();
+
+  // --- The modem line (ModemConnect.cpp) ---
+  // The settings store's modem lines, for the link to look profiles up in.
   bool ModemInit();
+  // Hangs up and closes the line.
   void ModemShutdown();
+  // The line's state (a ModemState value).
+  uint16_t ModemState() const;
+  // The MODEM paths of EstablishLink: dialling, waiting for a call (Para0)
+  // and dial-back (Para1); any failure shows 4101, closes the link and sets
+  // link state 0.
+  bool EstablishModemLink(const LinkIniInf& profile, bool& dialBackUsed);
+  // "拨号号码": edits the dial-back number the controller keeps.
+  QAction* ActionRecallNum = nullptr;
+  void ActionRecallNumExecute();
+  // Where the options and the modem lines are kept.
+  static constexpr const char* kOptionsKey = "Software\\Tovrin\\Quillon\\";
   // Opens "Tech.htm" beside the program, else "Tech.txt" when that exists.
   void MMTechClick();
 
@@ -714,6 +730,26 @@ class TQuillon : public QMainWindow {
   // entry to the module-code block while the block has room.
   void ProcAddModulExecute(const AnsiString& name);
 
+  // --- The temporary link of the communication-mode commands (TemporaryLink.cpp) ---
+  // Not connected: the connection manager's profile is opened and the
+  // controller identified ("2A", then "02" or "00"); returns the profile, or
+  // nullptr after its message or when a request got no reply. linkOpened
+  // tells whether the medium was opened (the caller then reports the outcome
+  // and closes it). checkSeries: a project of projectOS must be of the
+  // controller's generation; checkEditPort: the controller's current port
+  // must be its program-edit port. The clock timer is left stopped.
+  const LinkIniInf* OpenTemporaryLink(bool checkEditPort, bool& linkOpened, uint16_t projectOS,
+                                      bool checkSeries);
+  // The project's and the controller's version families agree (a 2.x project
+  // and a 3.x controller when the user agrees to go on); the messages name
+  // the command (name) under caption.
+  bool CheckModelVersions(uint16_t projectVersion, uint16_t cpuType, const AnsiString& name,
+                          const AnsiString& caption);
+  // The shape of every communication-mode command: the link state kept;
+  // OpenTemporaryLink; work with the profile; the link closed (after the
+  // outcome report when it failed); the link state put back.
+  void RunTemporaryLink(bool checkEditPort, const std::function<void(const LinkIniInf&)>& work);
+
   // --- Controller commands of the PLC menu and the tools menu (ControllerCommands.cpp) ---
   QMenu* MMTool = nullptr;
   QAction *ActionRun = nullptr, *ActionStop = nullptr, *ActionClearPLC = nullptr,
@@ -722,7 +758,7 @@ class TQuillon : public QMainWindow {
   QAction *ActionSetupPort0 = nullptr, *ActionSetupPort1 = nullptr, *ActionSetupPort2 = nullptr,
           *ActionSetupPort3 = nullptr, *ActionSetupPort4 = nullptr, *ActionSetUpPort2H = nullptr,
           *ActionSetProtocol = nullptr;
-  QAction* ActionFlashWrite = nullptr;
+  QAction *ActionFlashWrite = nullptr, *ActionSetupStationNum = nullptr, *ActionFlash = nullptr;
   QAction *ActionRunEditMode = nullptr, *ActionRunEditCR = nullptr, *ActionRunEditEsc = nullptr;
   // The PC's date and time as the calendar dialog takes it (tests fix it).
   std::function<QDateTime()> PCNow;

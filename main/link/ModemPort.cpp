@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 
 namespace {
@@ -47,7 +48,11 @@ struct ModemPort::Saved {
 };
 
 ModemPort::ModemPort(std::function<uint32_t()> now, QObject* parent)
-    : QObject(parent), now_(std::move(now)), dialogue_(std::make_unique<AtDialogue>()) {}
+    : QObject(parent), now_(std::move(now)), dialogue_(std::make_unique<AtDialogue>()) {
+  poll_ = new QTimer(this);
+  poll_->setInterval(kPollMs);
+  connect(poll_, &QTimer::timeout, this, [this] { Poll(); });
+}
 
 ModemPort::~ModemPort() { Close(); }
 
@@ -73,14 +78,19 @@ bool ModemPort::Open(const ModemLine& line) {
   dialogue_ = std::make_unique<AtDialogue>(AtSettings{line.Init});
   dialogue_->Open(now_());
   Flush();
+  poll_->start();
   return true;
 }
 
 void ModemPort::Close() {
   if (fd_ < 0) return;
-  delete notifier_;
+  poll_->stop();
+  // Closing may come from the notifier's own signal.
+  notifier_->setEnabled(false);
+  notifier_->deleteLater();
   notifier_ = nullptr;
-  ::tcflush(fd_, TCIOFLUSH);
+  // What was read and not taken goes; what was written (the ATH) still goes out.
+  ::tcflush(fd_, TCIFLUSH);
   ::tcsetattr(fd_, TCSANOW, &saved_->settings);
   ::close(fd_);
   fd_ = -1;
@@ -140,8 +150,11 @@ void ModemPort::ReadReady() {
     notifier_->setEnabled(false);  // the device went away: no more to read
     return;
   }
+  const bool inCall = State() == ModemState::Connected;
   dialogue_->Feed(buffer, size_t(n), now_());
   Flush();
   const std::vector<uint8_t> data = dialogue_->TakeData();
   if (!data.empty() && receiver) receiver(data.data(), int(data.size()));
+  // The carrier is gone: the call's data stream with it.
+  if (inCall && State() == ModemState::Disconnected) Close();
 }

@@ -824,6 +824,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // "2A" with wait, then R4140-R4145 read as job 14; jobs 15 and 16 write the
   // packed number and end with the job byte 17.
   bool ReadDialBackNumber(uint8_t station, const AnsiString& number);
+  // Writes the dial-back registers: the number packed by the dial-back job
+  // (set), or zeros.
+  bool WriteDialBackNumber(bool set);
 
  private:
   void InstallRegisterSteps();

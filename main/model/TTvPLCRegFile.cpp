@@ -133,6 +133,12 @@ bool TTvPLC::ReadDialBackNumber(uint8_t station, const AnsiString& number) {
          SendBody(kJobDialBackRead, Format("1501%02X%s", kDialBackWords, text.c_str()));
 }
 
+bool TTvPLC::WriteDialBackNumber(bool set) {
+  uint16_t words[kDialBackWords] = {};
+  if (set) std::copy(std::begin(DialBackRegs), std::end(DialBackRegs), words);
+  return WriteRegisters("R4140", words, false, kDialBackWords);
+}
+
 int TTvPLC::OnDialBackRead() {
   const bool old = cpuType_ < kNewCpuFamily;
   const int command = link_frame::FrameCommand(RecvBuf, size_t(RecvLen));

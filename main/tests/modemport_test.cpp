@@ -142,6 +142,7 @@ TEST_F(ModemPortTest, DialsAndCarriesTheCallsData) {
   Say("\r\nNO CARRIER\r\n");
   Settle(0, ModemState::Disconnected);
   EXPECT_EQ(port.State(), ModemState::Disconnected);
+  EXPECT_FALSE(port.IsOpen()) << "the call's data stream is gone";
   EXPECT_FALSE(port.Write(reinterpret_cast<const uint8_t*>(frame.data()), frame.size()));
 }
 

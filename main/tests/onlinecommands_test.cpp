@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,10 +29,14 @@
 #include "editor/core/EditConfig.h"
 #include "frame/ModalHook.h"
 #include "frame/TFormProgress.h"
+#include "frame/TQuillon.h"
 #include "frame/core/RegBackupFile.h"
 #include "link/TFormCRC16.h"
 #include "link/TFormCalendar.h"
 #include "link/TFormClearPLC.h"
+#include "link/TFormFlash.h"
+#include "link/TFormLink.h"
+#include "link/TFormStationNum.h"
 #include "model/OperandHelpers.h"
 #include "peer/ControllerPeer.h"
 #include "peer/FakeController.h"
@@ -42,6 +47,7 @@
 #include "support/PeerLink.h"
 #include "tvutil/MsgBoxHook.h"
 #include "tvutil/OperandRef.h"
+#include "tvwin/BtnPanel.h"
 
 // The texts of the boxes readable in a failure.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -364,6 +370,173 @@ TEST_F(FlashWrite, TheCommandShowsAndEnablesByCpu) {
   }
 }
 
+// --- Station number and the Flash wizard ---
+
+// The station dialog over a serial profile (the duplicate check is offered
+// only there), the controller reached over 127.0.0.1 all the same.
+class StationNumber : public OnlineCommands {
+ protected:
+  void SetUp() override {
+    OnlineCommands::SetUp();
+    std::ofstream(ProgramFile("Link.ini"))
+        << "[LINK]\nL00=Line\nDefault=Line\n[Line]\nNAME=Line\nTYPE=RS232\nSTATION=1\nPORT=COM1\n";
+    ASSERT_NE(form->LinkForm().SelectedProfile(), nullptr);
+  }
+  // The dialog takes number with the duplicate check as given; Cancel when number is 0.
+  void Enter(int number, bool check, bool store = false) {
+    modal.Add([=, this](QDialog& d) {
+      auto& f = static_cast<TFormStationNum&>(d);
+      shownStation = f.EditStationNum->text();
+      checkOffered = !f.CheckBoxNeedChk->isHidden();
+      if (number == 0) return d.reject();
+      f.EditStationNum->setText(QString::number(number));
+      f.CheckBoxNeedChk->setChecked(check);
+      f.SetStoreInLad(store);
+      f.TvBtnPanel->OkButton()->click();
+    });
+  }
+  static bool Writes(const List& bodies, int station) {
+    char w[16];
+    std::snprintf(w, sizeof w, "255A3C7%02X", station);
+    return std::count(bodies.begin(), bodies.end(), w) == 2;
+  }
+  QString shownStation;
+  bool checkOffered = false;
+};
+
+TEST_F(StationNumber, ADeviceAnsweringAtTheNewNumberIsReportedAndNoKeepsTheOld) {
+  Enter(7, true);
+  answers = {QMessageBox::No};
+  Run(form->ActionSetupStationNum);
+  EXPECT_EQ(shownStation, "5");  // the controller's "36" answer
+  EXPECT_TRUE(checkOffered);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), FromGbk(Format(LoadStr(4317).c_str(), 7)));
+  EXPECT_EQ(captions.back(), Str(4316));
+  const List sent = Bodies();
+  EXPECT_FALSE(Writes(sent, 7));
+  EXPECT_EQ(PLC->StationNo, 5);
+  EXPECT_EQ(form->TimerClock->interval(), PLC->TimeOut * 1000);
+  EXPECT_EQ(form->LinkForm().SelectedProfile()->Station, 5);
+}
+
+TEST_F(StationNumber, YesOrSilenceAtTheNewNumberWritesIt) {
+  for (bool silent : {false, true}) {
+    SCOPED_TRACE(silent ? "nobody answered" : "Yes");
+    boxes.clear();
+    if (silent) {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      registers->silentPrefix = "02";
+      registers->silentLeft = 1;
+    }
+    Enter(9, true);
+    Run(form->ActionSetupStationNum);
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), FromGbk(Format(LoadStr(4317).c_str(), 9))),
+              silent ? 0 : 1);
+    EXPECT_TRUE(Writes(Bodies(), 9));
+    EXPECT_EQ(PLC->StationNo, 9);
+    EXPECT_EQ(form->LinkForm().SelectedProfile()->Station, 9);
+    EXPECT_EQ(form->TimerClock->interval(), PLC->TimeOut * 1000);
+  }
+}
+
+TEST_F(StationNumber, WithoutTheCheckNoProbeGoesOut) {
+  Enter(7, false);
+  Run(form->ActionSetupStationNum);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(Writes(Bodies(), 7));
+}
+
+TEST_F(StationNumber, OfflineTheNumberGoesIntoTheImageWithItsSums) {
+  PLC->SetConnected(false);
+  form->LinkState = 1;
+  struct Row {
+    uint8_t modelClass;  // an older MC program has a station number too
+    uint16_t os;
+    uint32_t at;
+  };
+  for (const Row r : {Row{16, 0x500, 0x1A8}, Row{64, 0x300, 0x67A8}}) {
+    SCOPED_TRACE(r.os);
+    PLC->ResetProgramState(r.modelClass, r.os);
+    TPLCMem& m = *PLC->ProjectMem;
+    for (bool store : {true, false}) {
+      Enter(12, false, store);
+      Run(form->ActionSetupStationNum);
+      EXPECT_FALSE(checkOffered);
+      EXPECT_EQ(m.Image[r.at], store ? 12 : 0xFF);
+      // The sums were brought up to date: doing it again changes nothing.
+      const std::vector<uint8_t> before(m.Image, m.Image + 0x10000);
+      if (m.IsNewLayout())
+        m.UpdateHeaderSum();
+      else
+        m.UpdateChecksums(true, m.Image[0x67EB]);
+      EXPECT_TRUE(std::equal(before.begin(), before.end(), m.Image));
+    }
+    EXPECT_EQ(shownStation, "12");
+    m.Image[r.at] = 0xFF;
+    Enter(0, false);
+    Run(form->ActionSetupStationNum);
+    EXPECT_EQ(shownStation, "1");  // the program carries none
+  }
+}
+
+TEST_F(OnlineCommands, StationAndFlashFollowTheGenerationAndTheController) {
+  struct Row {
+    const char* name;
+    uint8_t linkState;
+    bool connected, running;
+    uint16_t cpu, imageOS;
+    uint8_t modelClass;
+    bool station, flash;
+    int flashCaption;
+  };
+  // clang-format off
+  const Row rows[] = {
+    {"NoProject",          0, false, false, 0x500, 0x500, 16, false, false, 4319},
+    {"OfflineNewImage",    1, false, false, 0x500, 0x500, 16, true,  false, 4319},
+    {"OfflineOldImage",    1, false, false, 0x500, 0x300, 16, false, false, 4318},
+    {"OfflineOldMC",       1, false, false, 0x500, 0x300, 64, true,  false, 4318},
+    {"OnlineNew",          2, true,  true,  0x500, 0x500, 16, true,  true,  4319},
+    {"OnlineOldStopped",   2, true,  false, 848,   0x300, 16, false, true,  4318},
+    {"OnlineOldMC",        2, true,  false, 848,   0x300, 64, true,  true,  4318},
+    {"OnlineOldRunning",   2, true,  true,  848,   0x300, 16, false, false, 4318},
+    {"OnlineOldBelow848",  2, true,  false, 847,   0x300, 16, false, false, 4318},
+  };
+  // clang-format on
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PLC->SetConnected(r.connected);
+    PLC->SetCPUType(r.cpu);
+    PLC->StatusBytes[0] = r.running ? 1 : 0;
+    PLC->ProjectMem->OSVersion = r.imageOS;
+    PLC->ProjectMem->ModelClass = r.modelClass;
+    form->LinkState = r.linkState;
+    form->UpdateControllerActions();
+    EXPECT_EQ(form->ActionSetupStationNum->isEnabled(), r.station);
+    EXPECT_EQ(form->ActionFlash->isEnabled(), r.flash);
+    EXPECT_EQ(form->ActionFlash->text(), Str(r.flashCaption));
+  }
+}
+
+TEST_F(OnlineCommands, TheFlashWizardOpensOnlineUnlessBlocksArePending) {
+  form->ProgramBlockPending = true;
+  Run(form->ActionFlash);
+  EXPECT_EQ(boxes, std::vector<QString>{Str(1226)});
+  EXPECT_TRUE(modal.shown.empty());
+
+  form->ProgramBlockPending = false;
+  boxes.clear();
+  bool online = false;
+  modal.Add([&](QDialog& d) {
+    online = static_cast<TFormFlash&>(d).FromOnline;
+    d.reject();
+  });
+  Run(form->ActionFlash);
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(modal.shown.size(), 1u);
+  EXPECT_TRUE(online);
+}
+
 // --- Ports and protocol ---
 
 TEST_F(OnlineCommands, PortCommandsFollowTheControllerOrTheOemPortList) {
@@ -426,6 +599,40 @@ TEST_F(OnlineCommands, EachClearChoiceAsksThenSendsItsRequest) {
     ASSERT_NE(FormClearPLC, nullptr);
     EXPECT_TRUE(FormClearPLC->findChild<QRadioButton*>(c.choice)->isChecked());
   }
+}
+
+// Clearing everything leaves the serial profile at the controller's defaults;
+// over a modem only the program may be cleared.
+TEST_F(StationNumber, ClearingEverythingResetsTheSerialProfileAndAModemLineRefuses) {
+  LinkIniInf& line = *form->LinkForm().SelectedProfile();
+  line.Type = "MODEM";
+  const auto clearAll = [this] {
+    modal.Add([](QDialog& d) {
+      d.findChild<QRadioButton*>("RadioButtonClearAll")->click();
+      d.accept();
+    });
+    Run(form->ActionClearPLC);
+  };
+  clearAll();
+  EXPECT_EQ(boxes, std::vector<QString>{Str(4380)});
+  EXPECT_EQ(captions.back(), Str(4393));
+  EXPECT_EQ(Bodies(), List{});
+
+  line.Type = "RS232";
+  line.ValueA = 38400;
+  line.ValueB = line.DataBits = line.StopBits = 1;
+  line.Station = 3;
+  boxes.clear();
+  form->LinkState = 2;
+  clearAll();
+  EXPECT_EQ(boxes.front(), Str(4396));
+  EXPECT_TRUE(Has(Bodies(), "1F5A3C"));
+  LinkIniInf& after = *form->LinkForm().SelectedProfile();
+  EXPECT_EQ(after.ValueA, 9600);
+  EXPECT_EQ(after.ValueB, 2);
+  EXPECT_EQ(after.DataBits, 2);
+  EXPECT_EQ(after.StopBits, 0);
+  EXPECT_EQ(after.Station, 1);
 }
 
 TEST_F(OnlineCommands, ClearingAModifiedProjectOffersToSaveItAndCancelSendsNothing) {
