@@ -58,6 +58,9 @@ constexpr uint8_t kMcClass = 64;
 constexpr size_t kSpecialRegCell = 14050, kSpecialRegFirst = 3840;
 constexpr int kR4047 = 4047;
 constexpr int kPortRegs[kPortCount] = {4050, 4146, 4158, 4043, 4044};
+// Where the state block keeps R4047 and the port registers (R4161 at 8).
+constexpr size_t kStateR4047 = 20, kStatePortAt[kPortCount] = {2, 4, 6, 10, 12};
+constexpr int kBackupProgram = 1055;
 constexpr uint32_t kStopPause = 300, kRunPause = 100;
 
 uint16_t HeaderWord(const TTagFileHeader& h, size_t at) { return uint16_t(h[at] | h[at + 1] << 8); }
@@ -259,7 +262,7 @@ void TQuillon::TakeBackupStation(const TSysFileRead& read) {
   }
 }
 
-bool TQuillon::GuardLinkRegisters(const TSysFileRead& read) {
+bool TQuillon::GuardLinkRegisters(const TSysFileRead& read, bool& modbus) {
   const TFormPLCSysBack& p = FormOf(FormPLCSysBack);
   PLC->RefreshStatus(false);
   const int port = PLC->PortNo;
@@ -267,8 +270,9 @@ bool TQuillon::GuardLinkRegisters(const TSysFileRead& read) {
   if (p.LabelBackSReg->isEnabled())
     r4047 = SpecialCell(kR4047);
   else if (p.LabelbBackPLCSys->isEnabled())
-    r4047 = StateWord(read.Content.State, 20);
-  if (ModbusOnPort(r4047, port)) {
+    r4047 = StateWord(read.Content.State, kStateR4047);
+  modbus = ModbusOnPort(r4047, port);
+  if (modbus) {
     if (MsgBox(kModbusAsk, kModbusCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
     uint16_t now = 0;
     if (PLC->ReadRegisters("R4047", &now, 1)) SpecialCell(kR4047) = now;
@@ -281,10 +285,30 @@ bool TQuillon::GuardLinkRegisters(const TSysFileRead& read) {
   return true;
 }
 
+void TQuillon::WriteLinkPortRegisters(const TSysFileRead& read, bool modbus) {
+  const TFormPLCSysBack& p = FormOf(FormPLCSysBack);
+  if (!p.LabelbBackPLCSys->isEnabled() || p.LabelBackSReg->isEnabled()) return;
+  // The state block's port settings go to the ports the link doesn't use;
+  // the port in use is left as it is while the link runs through it.
+  const TPLCStateBlock& b = read.Content.State;
+  if (!modbus) PLC->WriteRegister("R4047", StateWord(b, kStateR4047), false);
+  for (int port = 0; port < kPortCount; ++port)
+    if (port != PLC->PortNo) PLC->WriteRegister(PortRegister(port), StateWord(b, kStatePortAt[port]), false);
+}
+
 bool TQuillon::RestoreSysFile(bool online) {
   TSysFileRead read;
   if (!ReadSysFile(true, online, read)) return false;
   if (!read.Loaded) return true;
+  if (!online) {
+    // Not connected: a link of its own, which the caller closes.
+    bool opened = false;
+    if (OpenTemporaryLink(false, opened, 0, false) == nullptr) {
+      if (opened) PLC->ReportLinkOutcome();
+      return true;
+    }
+    AskRegConversion(read.Generation4, PLC->CPUType());
+  }
   TFormPLCSysBack& p = FormOf(FormPLCSysBack);
   if (PLC->StatusBytes[0] & kRunBit) {
     if (MsgBox(kStopAsk, kRunCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return true;
@@ -295,9 +319,13 @@ bool TQuillon::RestoreSysFile(bool online) {
   const uint16_t cpu = PLC->CPUType();
   const bool newerFile =
       read.SystemFile && read.Header[kGenerationAt] >= kGeneration4 && cpu >= kNewCpuFamily;
+  bool modbus = false;
   if (read.SystemFile) {
     // The open project is never lost silently: offered for saving first.
-    if (read.CodeVersion != 0 && !SaveModifiedFirst()) return true;
+    if (read.CodeVersion != 0 &&
+        (!SaveModifiedFirst() ||
+         !CheckModelVersions(read.CodeVersion, cpu, LoadStr(kBackupProgram), LoadStr(kRestoreCaption))))
+      return true;
     TFormFileDes& des = FormOf(FormFileDes);
     des.Memo1->setPlainText(FromGbk(read.Content.Description));
     des.Memo1->setReadOnly(true);
@@ -307,7 +335,7 @@ bool TQuillon::RestoreSysFile(bool online) {
     if (!AskBackupPassword(read.Header)) return true;
     if (p.LabelBackLad->isEnabled() && !TakeBackupProgram(read)) return true;
     TakeBackupStation(read);
-    if (newerFile && !GuardLinkRegisters(read)) return true;
+    if (newerFile && !GuardLinkRegisters(read, modbus)) return true;
   }
 
   if (!PLC->StartReadSysBeforeRestore() || ExecModal(p) != QDialog::Accepted) {
@@ -324,6 +352,8 @@ bool TQuillon::RestoreSysFile(bool online) {
     for (size_t i = 0; i < id.size(); ++i) id[i] = i < secrets.Id.size() ? uint8_t(secrets.Id[i]) : ' ';
     PLC->SendAndWait(PlcIdRequest(cpu, PLC->AccessWord(), false, id), true, false);
   }
+
+  if (newerFile) WriteLinkPortRegisters(read, modbus);
 
   if (MsgBox(kRunAsk, kRunCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
     const TPLCMem& m = *PLC->ProjectMem;
@@ -347,7 +377,8 @@ void TQuillon::ActionReadFileToSysExecute() {
   if (!ActionReadFileToSys->isEnabled()) return;
   const bool memoryPack = PLC->CPUType() >= kNewCpuFamily && (PLC->StatusBytes[0] & kMemoryPackBit);
   if (memoryPack) InformationBox(kMemoryPack, kMemoryPackCaption);
-  if (!PLC->CheckRunEdit(false, false) || !RestoreSysFile(true)) return;
+  // A running controller of the newer family passes here: the restore asks to stop it.
+  if (!PLC->CheckRunEdit(true, false) || !RestoreSysFile(true)) return;
   if (!FormOf(FormPLCSysBack).LabelBackLad->isEnabled()) return;
   if (memoryPack) InformationBox(kMemoryPackBurn, kMemoryPackCaption);
   GoOfflineEditing();

@@ -321,7 +321,11 @@ class TQuillon : public QMainWindow {
   bool AskBackupPassword(const TTagFileHeader& header);
   bool TakeBackupProgram(const TSysFileRead& read);
   void TakeBackupStation(const TSysFileRead& read);
-  bool GuardLinkRegisters(const TSysFileRead& read);
+  // The ModBus question and the link port's register kept (modbus: the
+  // file sets ModBus on the port in use); false when the user stops.
+  bool GuardLinkRegisters(const TSysFileRead& read, bool& modbus);
+  // The state block's port settings written for the ports not in use.
+  void WriteLinkPortRegisters(const TSysFileRead& read, bool modbus);
 
   // --- Simulation commands (SimulationCommands.cpp) ---
   QAction *ActionSimuLad = nullptr, *ActionSimuRunPause = nullptr, *ActionSimuAddDelBrkPt = nullptr,

@@ -17,6 +17,7 @@
 #include "frame/core/BackupImage.h"
 #include "frame/core/BackupRestore.h"
 #include "frame/core/ExchangeFile.h"
+#include "frame/core/ImageRecords.h"
 #include "frame/core/RegBackupFile.h"
 #include "link/TFormPLCSysBack.h"
 #include "platform/QtGbk.h"
@@ -309,6 +310,173 @@ TEST_F(SystemRestoreTest, BackupPasswords) {
   Restore(Write("odd.jsb", c, &odd));
   EXPECT_TRUE(boxes.empty()) << Boxes();
   EXPECT_EQ(PeerWord("R0"), 0);
+}
+
+// The request bodies the controller got since seen.
+std::vector<std::string> BodiesSince(peer::ControllerPeer& p, size_t& seen) { return p.BodiesSince(seen); }
+
+// The program of a backup is downloaded to the controller; afterwards the
+// project goes offline and closes.
+TEST_F(SystemRestoreTest, AProgramBackupIsDownloadedAndTheProjectCloses) {
+  Connect(0x520, 3);  // of the project's 5.x family
+  TPLCMem& m = *PLC->ProjectMem;
+  for (size_t i = 0x30; i < 0x38; ++i) m.Image[i] = uint8_t('A' + i - 0x30);
+  std::vector<uint8_t> saved(m.Image, m.Image + kProjectImageSize);
+  TBackupContent c;
+  c.ImageRecords = MakeImageRecords(m.Image, m.OSVersion);
+  const fs::path file = Write("program.jsb", c);
+  // The project holds another program now.
+  for (size_t i = 0x30; i < 0x38; ++i) m.Image[i] = 0xFF;
+  Restore(file);
+  EXPECT_EQ(enabled, "01000000") << "only the program";
+  ASSERT_GE(boxes.size(), 1u) << Boxes();
+  EXPECT_EQ(boxes[0], Text(4447));
+  // The download carries the backup's bytes (hex digits in the write requests).
+  std::string bytes;
+  for (size_t i = 0x30; i < 0x38; ++i) bytes += Format("%02X", saved[i]);
+  bool carried = false;
+  for (const std::string& r : peer->Requests())
+    carried = carried || peer::BodyOf(r).find(bytes) != std::string::npos;
+  EXPECT_TRUE(carried) << bytes;
+  EXPECT_LT(form->LinkState, 2) << "offline";
+  // A stopped controller of the 0x500 family saves to Flash at the end.
+  bool flashSave = false;
+  for (const std::string& r : peer->Requests()) flashSave = flashSave || peer::BodyOf(r).rfind("33", 0) == 0;
+  EXPECT_TRUE(flashSave);
+}
+
+// The ModBus guard: a file whose R4047 puts the port in use on ModBus asks
+// first (No: nothing written); Yes keeps the controller's R4047, and the
+// port in use keeps its register while the other special registers are
+// written from the file.
+TEST_F(SystemRestoreTest, TheLinksPortKeepsItsProtocolAndSettings) {
+  Connect(1100, 3);
+  for (const char* r : {"R4047", "R4043", "R4000"}) Key(r);
+  TBackupContent c;
+  c.SpecialRegisters.assign(328, 0);
+  c.SpecialRegisters[4047 - 3840] = 0x5508;  // ModBus on port 3
+  c.SpecialRegisters[4043 - 3840] = 0x0777;  // port 3's settings
+  c.SpecialRegisters[4000 - 3840] = 0x4000;
+  const fs::path file = Write("modbus.jsb", c);
+  for (const auto& [yes, written] : {std::pair<bool, bool>{false, false}, {true, true}}) {
+    SCOPED_TRACE(yes);
+    Set("R4047", 0x0001);
+    Set("R4043", 0x0123);
+    Set("R4000", 0);
+    answer = QMessageBox::No;
+    boxes.clear();
+    enabled.clear();
+    more = [&](QDialog& d) {
+      if (auto* des = dynamic_cast<TFormFileDes*>(&d)) {
+        answer = yes ? QMessageBox::Yes : QMessageBox::No;
+        return int(QDialog::Accepted);
+      }
+      if (dynamic_cast<TFormPLCSysBack*>(&d)) answer = QMessageBox::No;  // then: run the PLC?
+      return -1;
+    };
+    Restore(file);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0], Text(1209));
+    EXPECT_EQ(captions[0], Text(1201));
+    EXPECT_EQ(!enabled.empty(), written);
+    EXPECT_EQ(PeerWord("R4000"), written ? 0x4000 : 0);
+    EXPECT_EQ(PeerWord("R4047"), 0x0001) << "the controller's protocol kept";
+    EXPECT_EQ(PeerWord("R4043"), 0x0123) << "the port in use kept";
+  }
+}
+
+// The station of the state block becomes the link's; the PLC ID of the
+// backup is sent after the write; a running controller is asked to stop
+// first (No ends).
+TEST_F(SystemRestoreTest, StationPlcIdAndARunningController) {
+  TBackupContent c;
+  c.HasState = true;
+  c.State[0] = 7;
+  c.Link.Texts = {"PLC1", "TCP", "", "", "", ""};
+  TTagFileHeader h = MakeFileHeader(form->Naming, form->ModelName, *PLC->ProjectMem);
+  SetBackupHeaderFields(h, "ID123456", "");
+  const fs::path file = Write("state.jsb", c, &h);
+  size_t seen = 0;
+  BodiesSince(*peer, seen);
+  Restore(file);
+  EXPECT_EQ(enabled, "10000000");
+  EXPECT_EQ(PLC->StationNo, 7);
+  ASSERT_NE(form->LinkForm().SelectedProfile(), nullptr);
+  EXPECT_EQ(form->LinkForm().SelectedProfile()->Station, 7);
+  const std::string id = Format("25%04X0", uint16_t(~PLC->AccessWord())) + "ID123456";
+  const std::vector<std::string> bodies = BodiesSince(*peer, seen);
+  EXPECT_NE(std::find(bodies.begin(), bodies.end(), id), bodies.end()) << "the PLC ID request";
+
+  // Running: 4111, and No leaves the controller alone.
+  {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->running = true;
+  }
+  PLC->RefreshStatus(false);
+  boxes.clear();
+  enabled.clear();
+  Restore(file);
+  EXPECT_EQ(boxes, std::vector<QString>{Text(4111)}) << Boxes();
+  EXPECT_TRUE(enabled.empty());
+}
+
+// A memory pack is told first; the encrypted password made on demand; a
+// register backup of the other family offers to swap the bytes.
+TEST_F(SystemRestoreTest, MemoryPackEncryptedPasswordAndByteOrder) {
+  {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->statusByte0 = 0x08;
+  }
+  PLC->RefreshStatus(false);
+  more = [](QDialog& d) { return dynamic_cast<QFileDialog*>(&d) ? int(QDialog::Rejected) : -1; };
+  Restore(dir / "none.jsb");
+  EXPECT_EQ(boxes, std::vector<QString>{Text(4485)});
+  EXPECT_EQ(captions, std::vector<QString>{Text(4493)});
+  {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->statusByte0 = 0;
+  }
+  PLC->RefreshStatus(false);
+
+  // "加密密码产生": the password cut to 6 characters, the key to the rest of 12.
+  more = [](QDialog& d) {
+    if (auto* f = dynamic_cast<TFormPasswordB*>(&d)) {
+      QTest::keyClicks(f->Edit1, "pw7788xx");
+      QTest::keyClicks(f->Edit2, "abcdef123");
+      return int(QDialog::Accepted);
+    }
+    return -1;
+  };
+  boxes.clear();
+  captions.clear();
+  form->MMSysFilePswRand->trigger();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(captions[0], Text(4424));
+  EXPECT_EQ(boxes[0].toStdString(), MakeEncryptedPassword("ABCDEF", "PW7788", form->CryptLib2));
+
+  // A 3.x backup restored into a 4.x controller: Yes swaps the bytes.
+  more = {};
+  Key("R0");
+  TBackupContent c;
+  c.Registers1.assign(3840, 0);
+  c.Registers1[0] = 0x1234;
+  TTagFileHeader old = MakeFileHeader(form->Naming, form->ModelName, *PLC->ProjectMem);
+  old[177] = 0x30;
+  const fs::path file = Write("old.jsb", c, &old);
+  for (const auto& [yes, r0] : {std::pair<bool, uint16_t>{true, 0x3412}, {false, 0x1234}}) {
+    answer = yes ? QMessageBox::Yes : QMessageBox::No;
+    more = [&](QDialog& d) {
+      if (dynamic_cast<TFormFileDes*>(&d)) answer = QMessageBox::No;
+      return -1;
+    };
+    boxes.clear();
+    captions.clear();
+    Restore(file);
+    ASSERT_FALSE(boxes.empty());
+    const AnsiString v3 = form->Naming.SeriesName(1), v4 = form->Naming.SeriesName(2);
+    EXPECT_EQ(boxes[0], FromGbk(Format(LoadStr(4436).c_str(), v3.c_str(), v4.c_str())));
+    EXPECT_EQ(PeerWord("R0"), r0);
+  }
 }
 
 }  // namespace
