@@ -1,6 +1,9 @@
 // "系统还原 ..." on the real main form joined to a controller on 127.0.0.1:
 // backups written by the backup command and by hand go back into the
 // controller; the reader's refusals, the register backup, the passwords.
+#include <fcntl.h>
+#include <termios.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -23,6 +26,7 @@
 #include "platform/QtGbk.h"
 #include "support/BackupPeer.h"
 #include "tvutil/Crc16.h"
+#include "tvwin/Comm.h"
 
 namespace {
 
@@ -477,6 +481,66 @@ TEST_F(SystemRestoreTest, MemoryPackEncryptedPasswordAndByteOrder) {
     EXPECT_EQ(boxes[0], FromGbk(Format(LoadStr(4436).c_str(), v3.c_str(), v4.c_str())));
     EXPECT_EQ(PeerWord("R0"), r0);
   }
+}
+
+// Over a serial link the PC's port follows the new settings of the port in
+// use once the areas are written (the RS232 profile too); a rate the PC
+// can't take is refused and leaves port and controller as they were.
+TEST_F(SystemRestoreTest, TheSerialPortFollowsThePortInUse) {
+  Connect(1100, 3);  // the link runs through port 3 (R4043)
+  Key("R4043");
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string slave = ::ptsname(master);
+  TComm& comm = *form->Comm;
+  comm.CommName = slave;
+  comm.SetBaudRate(9600);
+  comm.StartComm();
+  LinkIniInf& profile = *form->LinkForm().SelectedProfile();
+  profile.Type = "RS232";
+  profile.ValueA = 9600;
+  auto speed = [&] {
+    termios t{};
+    EXPECT_EQ(::tcgetattr(master, &t), 0);
+    return ::cfgetospeed(&t);
+  };
+  // 0x56 marks the new layout: rate index in bits 0-3, 8 data bits 0x10,
+  // even parity 0x20 (a pty keeps only the rate; the port's settings tell
+  // the rest).
+  for (const auto& [word, moved] : {std::pair<uint16_t, bool>{0x563B, true}, {0x5634, false}}) {
+    SCOPED_TRACE(word);
+    Set("R4043", 0x5601);
+    TBackupContent content;
+    content.SpecialRegisters.assign(328, 0);
+    content.SpecialRegisters[4043 - 3840] = word;
+    const fs::path file = Write("port.jsb", content);
+    const speed_t before = speed();
+    boxes.clear();
+    captions.clear();
+    Restore(file);
+    std::vector<QString> expected{Text(4447), Text(4109)};
+    if (!moved) expected.push_back(Text(4472));
+    EXPECT_EQ(boxes, expected) << Boxes();
+    if (!moved) {
+      EXPECT_EQ(captions.back(), Text(4470));
+    }
+    Settle();
+    EXPECT_EQ(PeerWord("R4043"), moved ? word : 0x5601);
+    EXPECT_EQ(speed(), moved ? speed_t(B57600) : before);
+    if (moved) {
+      EXPECT_EQ(comm.Parity(), TParity::Even);
+      EXPECT_EQ(comm.ByteSize(), TByteSize::_8);
+      EXPECT_EQ(comm.StopBits(), TStopBits::_1);
+    }
+  }
+  EXPECT_EQ(profile.ValueA, 57600);
+  EXPECT_EQ(profile.ValueB, 2);
+  EXPECT_EQ(profile.DataBits, 3);
+  EXPECT_EQ(profile.StopBits, 0);
+  comm.StopComm();
+  ::close(master);
 }
 
 }  // namespace
