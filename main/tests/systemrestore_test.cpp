@@ -355,6 +355,7 @@ TEST_F(SystemRestoreTest, AProgramBackupIsDownloadedAndTheProjectCloses) {
 // written from the file.
 TEST_F(SystemRestoreTest, TheLinksPortKeepsItsProtocolAndSettings) {
   Connect(1100, 3);
+  form->SetLinkState(5);  // over the network: the port's new value is not moved to at the end
   for (const char* r : {"R4047", "R4043", "R4000"}) Key(r);
   TBackupContent c;
   c.SpecialRegisters.assign(328, 0);
