@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -23,7 +26,9 @@
 #include "frame/core/ImageRecords.h"
 #include "frame/core/RegBackupFile.h"
 #include "link/TFormPLCSysBack.h"
+#include "model/ImageBytes.h"
 #include "platform/QtGbk.h"
+#include "quillcore/Quillcore18.h"
 #include "support/BackupPeer.h"
 #include "tvutil/Crc16.h"
 #include "tvwin/Comm.h"
@@ -542,6 +547,53 @@ TEST_F(SystemRestoreTest, TheSerialPortFollowsThePortInUse) {
   EXPECT_EQ(profile.StopBits, 0);
   comm.StopComm();
   ::close(master);
+}
+
+// Cancel in the progress window: the clock stops, the gauge hides, the
+// transfer ends; no "还原完成!".
+TEST_F(SystemRestoreTest, CancelInTheProgressWindowEndsTheTransfer) {
+  TBackupContent c;
+  c.Registers1.assign(3840, 1);
+  const fs::path file = Write("cancel.jsb", c);
+  more = [](QDialog& d) {
+    auto* p = dynamic_cast<TFormPLCSysBack*>(&d);
+    if (p == nullptr) return -1;
+    p->BitBtnCancel->click();
+    return AwaitProgress(d);
+  };
+  form->TimerClock->start(1000);
+  form->Gauge->show();
+  Restore(file);
+  EXPECT_TRUE(boxes.empty()) << Boxes();
+  EXPECT_FALSE(form->TimerClock->isActive());
+  EXPECT_TRUE(form->Gauge->isHidden());
+  EXPECT_EQ(PLC->Job, pjMonitor) << "the transfer ended";
+}
+
+// A backup of another model class: the project keeps its class, unless the
+// program is of the MA/MB kind and the project's class is not MC (1169,
+// nothing written).
+TEST_F(SystemRestoreTest, AnotherModelClass) {
+  Connect(0x520, 3);
+  TPLCMem& m = *PLC->ProjectMem;
+  const bool mamb = GetLadIsMAMBType(CodeWords(m.Image), m.GetMemWords());
+  TBackupContent c;
+  c.ImageRecords = MakeImageRecords(m.Image, m.OSVersion);
+  TTagFileHeader h = MakeFileHeader(form->Naming, form->ModelName, m);
+  h[176] = 64;
+  const fs::path file = Write("class.jsb", c, &h);
+  const uint8_t before = m.ModelClass;
+  ASSERT_NE(before, 64);
+  Restore(file);
+  ASSERT_FALSE(boxes.empty());
+  if (mamb) {
+    EXPECT_EQ(boxes[0], FromGbk(Format(LoadStr(1169).c_str(), "MA", "MC")));
+    EXPECT_EQ(captions[0], Text(4439));
+    EXPECT_TRUE(enabled.empty()) << "nothing written";
+  } else {
+    EXPECT_EQ(boxes[0], Text(4447));
+  }
+  EXPECT_EQ(PLC->ProjectMem->ModelClass, before);
 }
 
 }  // namespace
