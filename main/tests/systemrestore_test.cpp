@@ -596,4 +596,32 @@ TEST_F(SystemRestoreTest, AnotherModelClass) {
   EXPECT_EQ(PLC->ProjectMem->ModelClass, before);
 }
 
+// The communication-mode restore: no project online, the restore opens a
+// link of its own through the connection manager's profile and writes the
+// backup; the caller closes the link.
+TEST_F(SystemRestoreTest, CommunicationModeRestoreOpensItsOwnLink) {
+  Key("R0");
+  Set("R0", 0);
+  TBackupContent c;
+  c.Registers1.assign(3840, 0);
+  c.Registers1[0] = 0x6060;
+  chosen = Write("comm.jsb", c).string();
+  PLC->CloseLink();
+  PLC->SetConnected(false);
+  form->SetLinkState(0);
+  LinkIniInf& profile = *form->LinkForm().SelectedProfile();
+  profile.Type = "TCP";
+  profile.Address = "127.0.0.1";
+  profile.ValueA = peer->Port();
+  EXPECT_TRUE(form->RestoreSysFile(false));
+  EXPECT_EQ(enabled, "00001000");
+  ASSERT_FALSE(boxes.empty()) << Boxes();
+  EXPECT_EQ(boxes[0], Text(4447));
+  PLC->CloseLink();
+  EXPECT_EQ(registers->Word(Key("R0").first, Key("R0").second), 0x6060);
+  bool managerShown = false;
+  for (const QString& d : dialogs) managerShown = managerShown || d == form->LinkForm().objectName();
+  EXPECT_TRUE(managerShown);
+}
+
 }  // namespace
