@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "frame/BackupPasswordForms.h"
 #include "frame/TFormFileDes.h"
@@ -278,6 +279,7 @@ TEST_F(SystemRestoreTest, BackupPasswords) {
       {"encrypted", {{true, "*"}}, {}, true},
       {"wrong encrypted then cancel", {{true, "ABCDEF"}}, {4423}, false},
   };
+  std::set<QString> runKeys;  // the key value shown by each run
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.name);
     Set("R0", 0);
@@ -307,7 +309,11 @@ TEST_F(SystemRestoreTest, BackupPasswords) {
         << Boxes();
     EXPECT_EQ(PeerWord("R0"), k.written ? 0x5151 : 0);
     for (const QString& key : keys) EXPECT_EQ(key, keys.front()) << "one key value a run";
+    if (!keys.empty()) runKeys.insert(keys.front());
+    QTest::qWait(5);
   }
+
+  EXPECT_EQ(runKeys.size(), std::size(kCases)) << "a new key value each run";
 
   // Unprotected with a password text: ends silently.
   TTagFileHeader odd = h;
