@@ -330,12 +330,13 @@ TEST_F(SystemRestoreTest, BackupPasswords) {
 // The request bodies the controller got since seen.
 std::vector<std::string> BodiesSince(peer::ControllerPeer& p, size_t& seen) { return p.BodiesSince(seen); }
 
-// The program of a backup is downloaded to the controller; afterwards the
-// project goes offline and closes.
+// The program of a backup is downloaded to the controller, its station
+// becomes the link's; afterwards the project goes offline and closes.
 TEST_F(SystemRestoreTest, AProgramBackupIsDownloadedAndTheProjectCloses) {
   Connect(0x520, 3);  // of the project's 5.x family
   TPLCMem& m = *PLC->ProjectMem;
   for (size_t i = 0x30; i < 0x38; ++i) m.Image[i] = uint8_t('A' + i - 0x30);
+  m.Image[424] = 9;  // the program's station
   std::vector<uint8_t> saved(m.Image, m.Image + kProjectImageSize);
   TBackupContent c;
   c.ImageRecords = MakeImageRecords(m.Image, m.OSVersion);
@@ -353,6 +354,8 @@ TEST_F(SystemRestoreTest, AProgramBackupIsDownloadedAndTheProjectCloses) {
   for (const std::string& r : peer->Requests())
     carried = carried || peer::BodyOf(r).find(bytes) != std::string::npos;
   EXPECT_TRUE(carried) << bytes;
+  EXPECT_EQ(PLC->StationNo, 9);
+  EXPECT_EQ(form->LinkForm().SelectedProfile()->Station, 9);
   EXPECT_LT(form->LinkState, 2) << "offline";
   // A stopped controller of the 0x500 family saves to Flash at the end.
   bool flashSave = false;
