@@ -65,6 +65,7 @@ struct TFlaggedText {
 };
 
 struct TSysFileRead;
+struct TLinkPortPlan;
 
 class TQuillon : public QMainWindow {
   Q_OBJECT
@@ -321,7 +322,14 @@ class TQuillon : public QMainWindow {
   bool AskBackupPassword(const TTagFileHeader& header);
   bool TakeBackupProgram(const TSysFileRead& read);
   void TakeBackupStation(const TSysFileRead& read);
-  bool GuardLinkRegisters(const TSysFileRead& read);
+  // The ModBus question and the link port's register kept while the areas
+  // are written (its new value in plan); false when the user stops.
+  bool GuardLinkRegisters(const TSysFileRead& read, TLinkPortPlan& plan);
+  // The state block's port settings written for the ports not in use.
+  void WriteLinkPortRegisters(const TSysFileRead& read, TLinkPortPlan& plan);
+  // Over a serial link: the port in use takes its new value and the PC's
+  // port follows it (the RS232 profile too).
+  void MoveSerialLink(TLinkPortPlan& plan);
 
   // --- Simulation commands (SimulationCommands.cpp) ---
   QAction *ActionSimuLad = nullptr, *ActionSimuRunPause = nullptr, *ActionSimuAddDelBrkPt = nullptr,
