@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "link/LinkTransports.h"
+#include "model/QuietLinkForms.h"
 #include "model/TTvPLC.h"
 #include "peer/ControllerPeer.h"
 #include "platform/StringTable.h"
@@ -33,7 +34,7 @@ class TestTime final : public ModelClock,
                        public ModelWait,
                        public ModelNotices,
                        public ModelStatusBar,
-                       public ModelLinkForms {
+                       public QuietLinkForms {
  public:
   explicit TestTime(TTvPLC& plc) : plc_(plc) {}
 
@@ -67,16 +68,6 @@ class TestTime final : public ModelClock,
   }
   void SetPanelText(int, const AnsiString&) override {}
   void ActionOffLine() override { ++offline; }
-  void SetLinkState(uint8_t) override {}
-  void UpdateStatusImages() override {}
-  void Beep() override {}
-  bool TraceLinkTicked() const override { return false; }
-  void AddTraceLine(const AnsiString&) override {}
-  bool DebugMode() const override { return false; }
-  bool BlockOperationRunning() const override { return false; }
-  void SetRunPopup(bool) override {}
-  bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
-  bool IsUnknownOemModule(const AnsiString&) const override { return false; }
 
   uint32_t now = 1000;
   std::deque<int> answers;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "link/LinkManagerHost.h"
+#include "model/QuietLinkForms.h"
 #include "model/TTvPLC.h"
 #include "platform/Gbk.h"
 #include "tvutil/MsgBoxHook.h"
@@ -29,7 +30,7 @@ class LinkTestHost final : public LinkManagerHost,
                            public ModelWait,
                            public ModelNotices,
                            public ModelStatusBar,
-                           public ModelLinkForms {
+                           public QuietLinkForms {
  public:
   LinkTestHost() {
     Attach(nullptr);
@@ -112,17 +113,6 @@ class LinkTestHost final : public LinkManagerHost,
     linkBoxes.push_back(std::to_string(captionId) + ":" + text);
     return 7;
   }
-  void ActionOffLine() override {}
-  void SetLinkState(uint8_t) override {}
-  void UpdateStatusImages() override {}
-  void Beep() override {}
-  bool TraceLinkTicked() const override { return false; }
-  void AddTraceLine(const AnsiString&) override {}
-  bool DebugMode() const override { return false; }
-  bool BlockOperationRunning() const override { return false; }
-  void SetRunPopup(bool) override {}
-  bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
-  bool IsUnknownOemModule(const AnsiString&) const override { return false; }
 
   TTvPLC plc;
   uint32_t now = 1000;
