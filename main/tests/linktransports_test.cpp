@@ -16,6 +16,7 @@
 
 #include "frame/TQuillon.h"
 #include "link/LinkTiming.h"
+#include "model/QuietLinkForms.h"
 #include "model/TTvPLC.h"
 #include "peer/ControllerPeer.h"
 #include "support/FrameFixture.h"
@@ -55,7 +56,7 @@ class RecordedTimers final : public ModelTimers {
   FormLinkTimers timers_;
 };
 
-class Notices final : public ModelNotices, public ModelStatusBar, public ModelLinkForms {
+class Notices final : public ModelNotices, public ModelStatusBar, public QuietLinkForms {
  public:
   void ShowMessage(const AnsiString& text) override { messages.push_back(text); }
   void ShowDebugMessage(const AnsiString&) override {}
@@ -64,17 +65,7 @@ class Notices final : public ModelNotices, public ModelStatusBar, public ModelLi
     return 6;
   }
   void SetPanelText(int panel, const AnsiString& text) override { panels[panel] = text; }
-  void ActionOffLine() override {}
-  void SetLinkState(uint8_t) override {}
-  void UpdateStatusImages() override {}
-  void Beep() override {}
-  bool TraceLinkTicked() const override { return false; }
   void AddTraceLine(const AnsiString& line) override { trace.push_back(line); }
-  bool DebugMode() const override { return false; }
-  bool BlockOperationRunning() const override { return false; }
-  void SetRunPopup(bool) override {}
-  bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
-  bool IsUnknownOemModule(const AnsiString&) const override { return false; }
 
   std::vector<AnsiString> messages, trace;
   std::map<int, AnsiString> panels;
