@@ -50,6 +50,7 @@ constexpr int kPasswordWrong = 4103, kEncryptedWrong = 4423, kPasswordCaption = 
 constexpr int kModelDiffers = 1169, kModbusAsk = 1209, kModbusCaption = 1201;
 constexpr int kRestoreDone = 4447, kMemoryPack = 4485, kMemoryPackBurn = 4482, kMemoryPackCaption = 4493;
 constexpr int kBadTitle = 1;
+constexpr uint16_t kOlderFamilyCpu = 0x300;
 constexpr uint16_t kNewCpuFamily = 1024, kFileRegCpuEnd = 1280, kFlashCpuFirst = 0x500, kFlashCpuLast = 0x54F;
 constexpr uint8_t kRunBit = 0x01, kMemoryPackBit = 0x08;
 constexpr uint8_t kGeneration4 = 0x40;
@@ -199,6 +200,18 @@ bool TQuillon::ReadSysFile(bool loadProgram, bool askConversion, TSysFileRead& o
   }
   out.Loaded = true;
   if (askConversion) AskRegConversion(out.Generation4, cpu);
+  return true;
+}
+
+bool TQuillon::ReadRegisterBackup(uint16_t& backupCPU) {
+  TSysFileRead read;
+  if (!ReadSysFile(false, false, read) || !read.Loaded) return false;
+  const TFormPLCSysBack& p = FormOf(FormPLCSysBack);
+  if (!p.LabelBackReg->isEnabled() && !p.LabelBackSReg->isEnabled() && !p.LabelBackTCReg->isEnabled() &&
+      !p.LabelBackFReg->isEnabled())
+    return false;
+  // The family the registers were taken from: the 4.x ones carry their own records or header mark.
+  backupCPU = read.Generation4 ? kNewCpuFamily : kOlderFamilyCpu;
   return true;
 }
 

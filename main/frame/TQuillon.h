@@ -313,6 +313,10 @@ class TQuillon : public QMainWindow {
   // Writes a backup into the controller; false when the file was refused or
   // the final Flash save failed, true in every other case.
   bool RestoreSysFile(bool online);
+  // The register comparison's reading: a backup chosen and read (no program,
+  // no conversion) that holds registers; backupCPU a CPU type code of the
+  // family it was taken from (0x400 for 4.x, 0x300 before).
+  bool ReadRegisterBackup(uint16_t& backupCPU);
   // Offers to swap the register bytes when the backup's family differs.
   void AskRegConversion(bool generation4, uint16_t cpu);
   // The key value shown for a protected backup, and the one-time password

@@ -633,4 +633,39 @@ TEST_F(SystemRestoreTest, CommunicationModeRestoreOpensItsOwnLink) {
   EXPECT_TRUE(managerShown);
 }
 
+// The register comparison reads its backup here: registers without the
+// program or a conversion question, and the family they were taken from.
+TEST_F(SystemRestoreTest, TheRegisterComparisonReadsItsBackup) {
+  TBackupContent regs;
+  regs.Registers1.assign(3840, 0x0102);
+  TBackupContent program;
+  program.ImageRecords = MakeImageRecords(PLC->ProjectMem->Image, PLC->ProjectMem->OSVersion);
+  TTagFileHeader older = MakeFileHeader(form->Naming, form->ModelName, *PLC->ProjectMem);
+  older[177] = 0x30;
+  struct Case {
+    const char* name;
+    fs::path file;
+    bool read;
+    uint16_t cpu;
+  };
+  const Case kCases[] = {
+      {"4.x registers", Write("r4.jsb", regs), true, 0x400},
+      {"3.x registers", Write("r3.jsb", regs, &older), true, 0x300},
+      {"only a program", Write("p.jsb", program), false, 0},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.name);
+    chosen = k.file.string();
+    boxes.clear();
+    uint16_t cpu = 0;
+    EXPECT_EQ(form->ReadRegisterBackup(cpu), k.read);
+    if (k.read) {
+      EXPECT_EQ(cpu, k.cpu);
+    }
+    EXPECT_TRUE(boxes.empty()) << "no conversion question: " << Boxes();
+    EXPECT_FALSE(FormPLCSysBack->LabelBackLad->isEnabled()) << "the program is not loaded";
+  }
+  EXPECT_EQ(PLC->SysBackupTable[4066], 0x0102);
+}
+
 }  // namespace
