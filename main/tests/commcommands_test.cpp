@@ -5,11 +5,15 @@
 // comparison.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -350,6 +354,26 @@ TEST_F(PlcStatus, AnEnteredProgramPasswordIsNoted) {
   EXPECT_EQ(RowOf(Show(), 4146), Row(4146, 4148, 6));
   PLC->PasswordFlags[0] = false;
   EXPECT_EQ(RowOf(Show(), 4146), Row(4146, Text(4148) + Text(4153), 7));
+}
+
+TEST_F(PlcStatus, ShotOfTheStatusList) {
+  const char* dir = std::getenv("QUILLON_SHOT_DIR");
+  if (dir == nullptr) GTEST_SKIP() << "no QUILLON_SHOT_DIR";
+  serialData = "CQX2024000123";
+  controller->statusByte0 = 0x08;  // a MEMORY_PACK
+  controller->statusByte2 = 0x01;  // a PLC ID
+  ASSERT_NO_FATAL_FAILURE(SetRegister("R4049", 5));
+  PLC->RefreshStatus(false);
+  bool saved = false;
+  modal.Add([&](QDialog& d) {
+    d.move(40, 40);
+    QTest::qWaitForWindowExposed(&d);
+    QTest::qWait(500);
+    saved = QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1/plc-status.png").arg(dir));
+    d.accept();
+  });
+  form->ActionPLSStatus->trigger();
+  EXPECT_TRUE(saved);
 }
 
 TEST_F(CommCommands, TheSystemStatusComesFromTheStatusReply) {
