@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
@@ -248,6 +249,18 @@ TEST_F(CommCommands, AShortSystemReplyIdentifiesNothing) {
   EXPECT_FALSE(Has(Bodies(), "02"));
   PLC->CloseLink();
   PLC->Retry = 5;
+}
+
+TEST_F(CommCommands, TheFlashSaveRunsOverTheTemporaryLinkForTheNewestControllers) {
+  PLC->SetCPUType(1279);
+  form->UpdateControllerActions();
+  EXPECT_FALSE(form->ActionCommFlashWrite->isEnabled());
+  EXPECT_FALSE(form->MMPLC->actions().contains(form->ActionCommFlashWrite)) << "no menu item";
+  PLC->SetCPUType(1300);
+  controller->cpu = 1300;
+  Run(form->ActionCommFlashWrite, [](QDialog& d) { d.accept(); });
+  EXPECT_TRUE(Has(Bodies(), "335A3C0"));
+  ExpectPutBack();
 }
 
 // --- The status lists ---
