@@ -4,10 +4,16 @@
 // Input: the image's bytes.
 //
 // Contracts: no area holds more words than the input has bytes; an image
-// built again from what was read reads back to the same content.
+// built again from what was read reads back to the same content. The
+// restore's steps after it: the areas put into the controller table leave
+// its size alone, the program image comes with a known code version, the
+// header's secrets stay within their width.
 #include <string>
+#include <vector>
 
 #include "frame/core/BackupImage.h"
+#include "frame/core/BackupRestore.h"
+#include "frame/core/ImageRecords.h"
 #include "support/Contract.h"
 
 namespace {
@@ -22,6 +28,21 @@ bool SameAreas(const TBackupContent& a, const TBackupContent& b) {
          a.ImageRecords.size() == b.ImageRecords.size();
 }
 
+constexpr size_t kControllerTableCells = 24162;
+
+void RestoreSteps(const TTagFileHeader& header, const TBackupContent& content) {
+  std::vector<uint16_t> table(kControllerTableCells);
+  PutBackupAreas(content, table);
+  if (table.size() != kControllerTableCells) fuzz::Fail("controller table resized", "");
+  std::vector<uint8_t> image(kProjectImageSize);
+  const uint16_t version = BackupProgramImage(content.ImageRecords, image.data());
+  if (version != 0 && version != 0x290 && version != 0x300 && version != 0x400 && version != 0x500 &&
+      version != 0x550)
+    fuzz::Fail("unknown code version", std::to_string(version));
+  const TBackupSecrets secrets = BackupSecretsOf(header);
+  if (secrets.Password.size() > 8 || secrets.Id.size() > 8) fuzz::Fail("secret past its width", "");
+}
+
 void Run(const uint8_t* data, size_t size) {
   TTagFileHeader header{};
   TBackupContent content;
@@ -31,6 +52,7 @@ void Run(const uint8_t* data, size_t size) {
                        content.SpecialRegisters.size() + content.Timers.size() + content.Counters16.size() +
                        2 * content.Counters32.size() + content.FileRegisters.size();
   if (2 * words > size) fuzz::Fail("more words than bytes", std::to_string(words));
+  RestoreSteps(header, content);
   if (read.Malformed > 0) return;
   const std::vector<uint8_t> again = BuildBackupImage(header, content);
   if (again.empty()) return;  // records merged past a record's length

@@ -85,6 +85,7 @@ const UpdateRule kRules[] = {
   {&TQuillon::ActionStop,          [](const OnlineState& s) { return (s.online || s.simulating) && s.run; }},
   {&TQuillon::ActionClearPLC,      [](const OnlineState& s) { return s.online; }},
   {&TQuillon::ActionSetupCalendar, [](const OnlineState& s) { return s.open && s.connected && (s.status1 & kCalendarBit) != 0; }},
+  {&TQuillon::ActionRecallNum,     [](const OnlineState& s) { return s.online && s.connected; }},
   {&TQuillon::ActionReadRegToFile, [](const OnlineState& s) { return s.online && s.connected && s.imageOS >= kRegFileOS; }},
   {&TQuillon::ActionReadFileToReg, [](const OnlineState& s) { return s.online && s.connected && s.imageOS >= kRegFileOS; }},
   {&TQuillon::ActionCRC16Gen,      [](const OnlineState&) { return true; }},
@@ -156,11 +157,6 @@ QFileDialog* RegFileDialog(TQuillon& form, const char* name, const char* title, 
   return d;
 }
 
-// The file a dialog chose; empty when it was cancelled.
-QString ChooseFile(QFileDialog& dialog) {
-  return ExecModal(dialog) == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-}
-
 // Runs the register-file job under the progress window; true when it ended.
 bool RunRegFileJob(int captionId) {
   TFormProgress& p = FormOf(FormProgress);
@@ -196,7 +192,8 @@ void TQuillon::CreateControllerActions() {
   ActionCRC16Gen = MakeAction(this, "CRC16 计算器 ...", "ActionCRC16Gen");
   MMPLC->addActions({ActionRun, ActionStop});
   MMPLC->addSeparator();
-  MMPLC->addActions({ActionClearPLC, ActionSetupCalendar});
+  ActionRecallNum = MakeAction(this, "拨号号码", "ActionRecallNum");
+  MMPLC->addActions({ActionClearPLC, ActionSetupCalendar, ActionRecallNum});
   MMPLC->addSeparator();
   MMPLC->addActions({ActionReadRegToFile, ActionReadFileToReg});
   MMPLC->addSeparator();
@@ -245,6 +242,7 @@ void TQuillon::CreateControllerActions() {
   connect(ActionStop, &QAction::triggered, this, &TQuillon::ActionStopExecute);
   connect(ActionClearPLC, &QAction::triggered, this, &TQuillon::ActionClearPLCExecute);
   connect(ActionSetupCalendar, &QAction::triggered, this, &TQuillon::ActionSetupCalendarExecute);
+  connect(ActionRecallNum, &QAction::triggered, this, &TQuillon::ActionRecallNumExecute);
   connect(ActionReadRegToFile, &QAction::triggered, this, &TQuillon::ActionReadRegToFileExecute);
   connect(ActionReadFileToReg, &QAction::triggered, this, &TQuillon::ActionReadFileToRegExecute);
   connect(ActionCRC16Gen, &QAction::triggered, this, &TQuillon::ActionCRC16GenExecute);
@@ -366,15 +364,15 @@ void TQuillon::ActionSetupCalendarExecute() {
 
 void TQuillon::ActionReadRegToFileExecute() {
   auto* dialog = findChild<QFileDialog*>("SaveDialogReg");
-  const QString path = ChooseFile(*dialog);
-  if (path.isEmpty()) return;
+  const AnsiString path = ChooseFile(*dialog);
+  if (path.empty()) return;
   if (!PLC->StartReadRegFile() || !RunRegFileJob(kBackupCaption)) {
     WarningBox(kBackupCancelled, kBackupCaption);
     PLC->EndRegFile();
     return;
   }
   const std::vector<uint8_t> bytes = reg_backup::Pack(&PLC->SysBackupTable[TTvPLC::kRegFileFirstCell]);
-  if (!WriteFileAtomic(ToGbk(path), bytes.data(), bytes.size())) {
+  if (!WriteFileAtomic(path, bytes.data(), bytes.size())) {
     WarningBox(kBackupFileError, kBackupCaption);
     return;
   }
@@ -384,9 +382,9 @@ void TQuillon::ActionReadRegToFileExecute() {
 void TQuillon::ActionReadFileToRegExecute() {
   if (!PLC->CheckRunEdit(false, false)) return;
   auto* dialog = findChild<QFileDialog*>("OpenDialogReg");
-  const QString path = ChooseFile(*dialog);
-  if (path.isEmpty()) return;
-  QFile file(path);
+  const AnsiString path = ChooseFile(*dialog);
+  if (path.empty()) return;
+  QFile file(FromGbk(path));
   const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   // A short file would send whatever the buffer held before: refused.
   if (!reg_backup::Unpack(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()),

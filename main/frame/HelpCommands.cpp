@@ -32,12 +32,13 @@ MainHelp& Help() {
   return help;
 }
 
-bool FunctionHelpAllowed(TQuillon& form) { return !form.Naming.Oem.Active || form.MMFunHelp->isVisible(); }
+// An OEM configuration may hide a help item, and its command with it.
+bool HelpAllowed(TQuillon& form, QAction* item) { return !form.Naming.Oem.Active || item->isVisible(); }
+bool FunctionHelpAllowed(TQuillon& form) { return HelpAllowed(form, form.MMFunHelp); }
 
-// The function help file beside the program, opened as it is when it exists.
-void OpenHelpFile(TQuillon& form) {
-  const QString path =
-      QDir(QString::fromLocal8Bit(ProgramDir().c_str())).absoluteFilePath(form.LabelHelpFun->text());
+// The help file named by label, beside the program, opened as it is when it exists.
+void OpenHelpFile(const QLabel& label) {
+  const QString path = QDir(QString::fromLocal8Bit(ProgramDir().c_str())).absoluteFilePath(label.text());
   if (QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
@@ -46,7 +47,7 @@ void ShowContext(TQuillon& form, int32_t context) {
   if (THookHelpSystem* hook = MainHelpHook())
     hook->HelpContext(context);
   else
-    OpenHelpFile(form);
+    OpenHelpFile(*form.LabelHelpFun);
 }
 
 void ActionHelpFunExecute(TQuillon& form) {
@@ -57,11 +58,17 @@ void ActionHelpFunExecute(TQuillon& form) {
   ShowContext(form, context);
 }
 
+void ActionHelpRegExecute(TQuillon& form) {
+  if (HelpAllowed(form, form.MMRegHelp)) OpenHelpFile(*form.LabelHelpReg);
+}
+
 }  // namespace
 
 void CreateHelpActions(TQuillon& form) {
   form.MMFunHelp->setEnabled(true);
   QObject::connect(form.MMFunHelp, &QAction::triggered, &form, [&form] { ActionHelpFunExecute(form); });
+  form.MMRegHelp->setEnabled(true);
+  QObject::connect(form.MMRegHelp, &QAction::triggered, &form, [&form] { ActionHelpRegExecute(form); });
   auto* debugFile = new QAction(QString::fromUtf8("除错"), &form);
   debugFile->setObjectName("ActionDebugFile");
   form.MMView->addAction(debugFile);

@@ -8,8 +8,8 @@
 class THookHelpSystem;
 class TQuillon;
 
-// The Help menu's function-help command and the View menu's "除错" (seen
-// only in debug mode; it does nothing), made once with the form.
+// The Help menu's function-help and register-help commands and the View
+// menu's "除错" (seen only in debug mode; it does nothing), made once with the form.
 void CreateHelpActions(TQuillon& form);
 // The help page of a function instruction's context.
 void ShowFunctionHelp(TQuillon& form, int32_t context);

@@ -1,38 +1,62 @@
 // The connection manager of the main window: made on first use with a host
-// that opens its links through the main form, and the profile it has
-// selected for the commands that meet the controller.
+// that opens its links through the main form, with the station check that
+// works on its selected profile, and the profile it has selected for the
+// commands that meet the controller.
 #include <QDialog>
 #include <optional>
 
 #include "frame/MainFormHost.h"
 #include "frame/ModalHook.h"
+#include "frame/TFormLinkWizard.h"
 #include "frame/TQuillon.h"
 #include "link/LinkManagerHost.h"
 #include "link/LinkTransports.h"
 #include "link/TFormLink.h"
 #include "link/TFormLinkAdvance.h"
+#include "link/TFormSchPLCSTs.h"
+#include "link/TFormSchPLCSer.h"
 #include "model/TTvPLC.h"
 
 namespace {
 
-// What the manager asks of the main form. The wizard and the search window
-// of the detection are not part of the form yet: both count as cancelled.
+// The search window the program made at start; a window without it (tests
+// that make the main form alone) gets one of its own on first use.
+TFormSchPLCSer& SearchForm(QWidget* owner) {
+  if (FormSchPLCSer == nullptr) {
+    FormSchPLCSer = new TFormSchPLCSer(owner);
+    QObject::connect(FormSchPLCSer, &QObject::destroyed, [] { FormSchPLCSer = nullptr; });
+  }
+  return *FormSchPLCSer;
+}
+
+// What the manager asks of the main form.
 class MainLinkManager final : public LinkManagerHost {
  public:
   explicit MainLinkManager(TQuillon& form) : form_(form) {
-    if (form.AutoLinkText.Flag) autoNet_ = LinkAutoNet{form.AutoLinkText.Text, form.AutoLinkPort};
+    // The address of the command line counts even after the first command
+    // took its given-flag: the manager is made on first use, which may be
+    // that command.
+    if (form.AutoLinkText.Flag || !form.AutoLinkText.Text.empty())
+      autoNet_ = LinkAutoNet{form.AutoLinkText.Text, form.AutoLinkPort};
   }
 
-  bool RunWizard(const AnsiString&, const std::vector<AnsiString>&, LinkWizardFields&) override {
-    return false;
+  bool RunWizard(const AnsiString& name, const std::vector<AnsiString>& addresses,
+                 LinkWizardFields& fields) override {
+    return RunLinkWizard(FormLink, name, addresses, ModemNames(), fields);
   }
-  bool RunSearchWindow(const AnsiString&, ProbeSearch&) override { return false; }
+  bool RunSearchWindow(const AnsiString& defaultPort, ProbeSearch& search) override {
+    TFormSchPLCSer& window = SearchForm(&form_);
+    window.ProfilePort = defaultPort;
+    if (ExecModal(window) != QDialog::Accepted) return false;
+    search = window.Search();
+    return true;
+  }
   void RunAdvanceSettings() override {
     if (FormLinkAdvance) ExecModal(*FormLinkAdvance);
   }
   bool OpenLink(const LinkIniInf& profile) override { return form_.OpenLink(profile); }
   std::vector<AnsiString> ModemNames() const override {
-    return dynamic_cast<const LinkTransports&>(*::PLC->Host().transport).modem.lines;
+    return dynamic_cast<const LinkTransports&>(*::PLC->Host().transport).modem.devices;
   }
   void SetPanelText(int panel, const AnsiString& text) override { form_.SetStatusPanelText(panel, text); }
   const LinkAutoNet* AutoNet() const override { return autoNet_ ? &*autoNet_ : nullptr; }
@@ -51,7 +75,11 @@ TFormLink& TQuillon::LinkForm() {
     // The host lives as long as the window, which saves its profiles when it goes.
     auto* host = new MainLinkManager(*this);
     FormLink = new TFormLink(*host, this);
+    FormSchPLCSTs = new TFormSchPLCSTs(*host, *FormLink, SearchForm(this), this);
+    // The station check works on the manager's profile: it goes first.
     QObject::connect(FormLink, &QObject::destroyed, [host] {
+      delete FormSchPLCSTs;
+      FormSchPLCSTs = nullptr;
       delete host;
       FormLink = nullptr;
     });

@@ -58,6 +58,7 @@ bool TQuillon::OpenLink(const LinkIniInf& profile) {
       opened = PLC->OpenSerial();
       break;
     case 3:
+      transports.modem.phone = profile.Aux0;
       opened = PLC->OpenModem(profile.Address);
       break;
     case 4:
@@ -83,7 +84,9 @@ bool TQuillon::OpenLink(const LinkIniInf& profile) {
 }
 
 bool TQuillon::EstablishLink(const LinkIniInf& profile, bool& dialBackUsed) {
+  if (profile.Type == kLinkTypeModem) return EstablishModemLink(profile, dialBackUsed);
   dialBackUsed = false;
+  host_->Transports().modem.waitForCall = false;
   if (OpenLink(profile)) return true;
   if (Gauge) Gauge->hide();
   ErrorBox(kOpenFailedText, kReadCaption);
@@ -107,7 +110,10 @@ bool RunTransfer(TQuillon& form, const LinkIniInf& profile, Start start) {
   if (!form.EstablishLink(profile, dialBack)) return false;
   if (form.TimerClock) form.TimerClock->start();
   if (!start(uint8_t(profile.Station))) return false;
-  return ExecModal(*OnlineForm()) == QDialog::Accepted;
+  if (ExecModal(*OnlineForm()) != QDialog::Accepted) return false;
+  // The controller would call back again at the next connection otherwise.
+  if (dialBack) PLC->WriteDialBackNumber(false);
+  return true;
 }
 
 void EndCancelled(TQuillon& form) {

@@ -16,8 +16,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "frame/CodeSizeCommands.h"
+#include "frame/FrameCommands.h"
 #include "frame/FrameIcons.h"
 #include "frame/HelpCommands.h"
+#include "frame/PrintCommand.h"
 #include "frame/ProjectPictures.h"
 #include "frame/TFormAbout.h"
 #include "frame/TQuillon.h"
@@ -212,8 +215,6 @@ void TQuillon::CreateFormData() {
   MMHelp->addSeparator();
   MMAbout = AddAction(MMHelp, QString::fromUtf8("关于 ..."), "MMAbout");
   connect(MMTech, &QAction::triggered, this, &TQuillon::MMTechClick);
-  // Commands whose handlers are not part of the form yet stay greyed.
-  MMRegHelp->setEnabled(false);
   connect(MMAbout, &QAction::triggered, this, [this] { ActionAboutExecute(*this); });
 
   ToolBarFile = ToolBar(this, QString::fromUtf8("档案"), "ToolBarFile");
@@ -316,9 +317,13 @@ void TQuillon::CreateFormData() {
   CreateOnlineActions();
   CreateSimulationActions();
   CreateSystemBackupActions();
+  CreateSystemRestoreActions();
   CreateViewActions();
   CreateControllerActions();
   CreateHelpActions(*this);
+  CreateFrameCommands(*this);
+  CreatePrintCommands(*this);
+  CreateCodeSizeCommands(*this);
 
   // A tool bar without buttons would show as an empty grip.
   for (QToolBar* b : {ToolBarFile, ToolBarView, ToolBarProject, ToolBarLadder})

@@ -1,6 +1,9 @@
 #pragma once
 // The message window as the main window's commands use it: docked at the
 // bottom panel when shown, its lines opening their network in the editors.
+#include <QListWidget>
+#include <cstring>
+
 #include "editor/TFormDockMessage.h"
 #include "editor/TTvSectionList.h"
 #include "frame/CommandForms.h"
@@ -14,4 +17,19 @@ inline TFormDockMessage& MessagePane(TQuillon& form) {
     return form.SectionList().GotoNet(unit, index, column, row);
   };
   return pane;
+}
+
+// Adds n findings of an engine report (codes, positions whose low 16 bits
+// name the place, texts of textLength bytes each) as lines, shows the window
+// docked and selects the first new line.
+inline void ListEngineFindings(TFormDockMessage& pane, const int32_t* codes, const int32_t* positions,
+                               const char* texts, int textLength, int n) {
+  const int before = pane.ListBox->count();
+  for (int i = 0; i < n; ++i) {
+    const char* text = texts + size_t(i) * size_t(textLength);
+    pane.AddMessage(uint32_t(codes[i]), uint32_t(positions[i]) & 0xFFFF, 0,
+                    AnsiString(text, strnlen(text, size_t(textLength))));
+  }
+  pane.ShowDocked();
+  if (pane.ListBox->count() > before) pane.ListBox->setCurrentRow(before);
 }

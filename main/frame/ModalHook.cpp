@@ -1,6 +1,9 @@
 #include "frame/ModalHook.h"
 
 #include <QDialog>
+#include <QFileDialog>
+
+#include "platform/QtGbk.h"
 
 namespace {
 
@@ -27,4 +30,9 @@ int ExecModal(QDialog& dialog) {
     return result;
   }
   return dialog.exec();
+}
+
+AnsiString ChooseFile(QFileDialog& dialog) {
+  if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return ToGbk(dialog.selectedFiles().front());
 }

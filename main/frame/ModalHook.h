@@ -6,7 +6,10 @@
 // a loop of its own, while the answer runs).
 #include <functional>
 
+#include "platform/AnsiString.h"
+
 class QDialog;
+class QFileDialog;
 
 using TModalAnswer = std::function<int(QDialog& dialog)>;
 
@@ -14,3 +17,6 @@ using TModalAnswer = std::function<int(QDialog& dialog)>;
 TModalAnswer SetModalAnswer(TModalAnswer answer);
 // The dialog's result: QDialog::Accepted or Rejected (or what the answer gives).
 int ExecModal(QDialog& dialog);
+// The file chosen in an open or save dialog run through ExecModal (the
+// system's code page); empty when the dialog was cancelled.
+AnsiString ChooseFile(QFileDialog& dialog);

@@ -72,12 +72,6 @@ QFileDialog* NewFileDialog(QWidget* form, const char* name, bool save) {
   return dialog;
 }
 
-// The chosen file, empty when the dialog was cancelled.
-AnsiString ChooseFile(QFileDialog& dialog) {
-  if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return ToGbk(dialog.selectedFiles().front());
-}
-
 // The editor's unit when a unit is shown in it.
 TTvSectionEdit* UnitEdit(TFormLadderEdit* editor) {
   TTvSectionEdit* edit = editor != nullptr ? editor->CurEdit : nullptr;

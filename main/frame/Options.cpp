@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kBaseKey = "Software\\Tovrin\\Quillon\\";
+constexpr const char* kBaseKey = TQuillon::kOptionsKey;
 constexpr const char* kRecentSection = "\\RecentProject";
 constexpr unsigned short kPositionAndSize = 3;
 constexpr int kAutoSaveSlots = 10;

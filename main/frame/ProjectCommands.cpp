@@ -245,7 +245,7 @@ bool TQuillon::SaveProjectTo(const AnsiString& target) {
   return true;
 }
 
-bool TQuillon::CloseProject() {
+bool TQuillon::SaveModifiedFirst() {
   if (Modified) {
     const int answer = MsgBox(4090, 4091, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return false;
@@ -270,6 +270,11 @@ bool TQuillon::CloseProject() {
       if (!saved) return false;
     }
   }
+  return true;
+}
+
+bool TQuillon::CloseProject() {
+  if (!SaveModifiedFirst()) return false;
   ResetProject();
   return true;
 }

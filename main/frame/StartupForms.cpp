@@ -11,11 +11,13 @@
 #include "editor/dialogs/TFormPassword.h"
 #include "editor/dialogs/TFormPasswordE.h"
 #include "editor/dialogs/TFormPwd.h"
+#include "frame/BackupPasswordForms.h"
 #include "frame/HelpForms.h"
 #include "frame/TFormAbout.h"
 #include "frame/TFormDataView.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TFormFileDes.h"
+#include "frame/TFormLinkWizard.h"
 #include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"
 #include "frame/TFormSectionSeq.h"
@@ -28,12 +30,14 @@
 #include "link/TFormCmpPLCMsg.h"
 #include "link/TFormCmpPLCReport.h"
 #include "link/TFormDebugLink.h"
+#include "link/TFormDial.h"
 #include "link/TFormLinkAdvance.h"
 #include "link/TFormPLCSysBack.h"
 #include "link/TFormProgressBar.h"
 #include "link/TFormRunEditMode.h"
 #include "link/TFormRunEditWarn.h"
 #include "link/TFormSchPLCSer.h"
+#include "link/TFormSetBackDial.h"
 #include "link/TFormSimuScanMode.h"
 #include "monitor/TFormDockBrkMsg.h"
 #include "monitor/TFormDockComQ.h"
@@ -44,7 +48,8 @@
 
 // clang-format off
 const TStartupForm kStartupForms[kStartupFormCount] = {
-  {"TFormLinkWizard", nullptr, nullptr},
+  {"TFormLinkWizard", CreateStartupForm<TFormLinkWizard, &FormLinkWizard>,
+                      FreeStartupForm<TFormLinkWizard, &FormLinkWizard>},
   {"TFormDiscrete", nullptr, nullptr},
   {"TFormFindDiag", CreateStartupForm<TFormFindDiag, &FormFindDiag>, FreeStartupForm<TFormFindDiag, &FormFindDiag>},
   {"TFormFunTC", nullptr, nullptr},
@@ -74,15 +79,16 @@ const TStartupForm kStartupForms[kStartupFormCount] = {
   {"TFormDockComQ", CreateStartupForm<TFormDockComQ, &FormDockComQ>, FreeStartupForm<TFormDockComQ, &FormDockComQ>},
   {"TFormReplace", CreateStartupForm<TFormReplace, &FormReplace>, FreeStartupForm<TFormReplace, &FormReplace>},
   {"TFormrReplaceCheck", CreateStartupForm<TFormrReplaceCheck, &FormrReplaceCheck>, FreeStartupForm<TFormrReplaceCheck, &FormrReplaceCheck>},
-  {"TFormDial", nullptr, nullptr},
+  {"TFormDial", CreateStartupForm<TFormDial, &FormDial>, FreeStartupForm<TFormDial, &FormDial>},
   {"TFormProgressBar", CreateStartupForm<TFormProgressBar, &FormProgressBar>,
                       FreeStartupForm<TFormProgressBar, &FormProgressBar>},
-  {"TFormSetBackDial", nullptr, nullptr},
+  {"TFormSetBackDial", CreateStartupForm<TFormSetBackDial, &FormSetBackDial>,
+                      FreeStartupForm<TFormSetBackDial, &FormSetBackDial>},
   {"TFormPLCSysBack", CreateStartupForm<TFormPLCSysBack, &FormPLCSysBack>, FreeStartupForm<TFormPLCSysBack, &FormPLCSysBack>},
   {"TFormPLCSysBackSet", CreateStartupForm<TFormPLCSysBackSet, &FormPLCSysBackSet>, FreeStartupForm<TFormPLCSysBackSet, &FormPLCSysBackSet>},
   {"TFormPLCSysBackPsw", CreateStartupForm<TFormPLCSysBackPsw, &FormPLCSysBackPsw>, FreeStartupForm<TFormPLCSysBackPsw, &FormPLCSysBackPsw>},
-  {"TFormPasswordB", nullptr, nullptr},
-  {"TFormPasswordA", nullptr, nullptr},
+  {"TFormPasswordB", CreateStartupForm<TFormPasswordB, &FormPasswordB>, FreeStartupForm<TFormPasswordB, &FormPasswordB>},
+  {"TFormPasswordA", CreateStartupForm<TFormPasswordA, &FormPasswordA>, FreeStartupForm<TFormPasswordA, &FormPasswordA>},
   {"TFormFileDes", CreateStartupForm<TFormFileDes, &FormFileDes>, FreeStartupForm<TFormFileDes, &FormFileDes>},
   {"TTabSelForm", CreateStartupForm<TTabSelForm, &TabSelForm>, FreeStartupForm<TTabSelForm, &TabSelForm>},
   {"TFormDockSysCdMoniPage", CreateStartupForm<TFormDockSysCdMoniPage, &FormDockSysCdMoniPage>,

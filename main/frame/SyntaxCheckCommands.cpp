@@ -79,15 +79,9 @@ bool TQuillon::RunSyntaxCheck(bool showSummaryWhenClean, bool listFindings) {
   QApplication::restoreOverrideCursor();
   if (errors + warnings > 0) {
     ShowCounts(errors, warnings);
-    if (listFindings) {
-      const int before = messages.ListBox->count();
-      for (int i = 0; i < ReportEntries(errors, warnings); ++i) {
-        const AnsiString text(report->texts[i], strnlen(report->texts[i], kTextLength));
-        messages.AddMessage(uint32_t(report->codes[i]), uint32_t(report->positions[i]) & 0xFFFF, 0, text);
-      }
-      messages.ShowDocked();
-      if (messages.ListBox->count() > before) messages.ListBox->setCurrentRow(before);
-    }
+    if (listFindings)
+      ListEngineFindings(messages, report->codes, report->positions, &report->texts[0][0], kTextLength,
+                         ReportEntries(errors, warnings));
   } else if (showSummaryWhenClean) {
     ShowCounts(0, 0);
   }

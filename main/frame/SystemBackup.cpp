@@ -43,12 +43,6 @@ constexpr TLinkState kOnline = 2;
 constexpr uint16_t kFirstBackupCpu = 656, kNewCpuFamily = 1024, kFileRegCpuEnd = 1280;
 constexpr uint16_t kProgramIdField = 132;
 
-// The chosen file, empty when the dialog was cancelled.
-AnsiString ChooseSaveFile(QFileDialog& dialog) {
-  if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return ToGbk(dialog.selectedFiles().front());
-}
-
 int SecretLength(const TPLCMem& m) { return m.IsNewLayout() ? 8 : 6; }
 
 // Asks for the program ID until it matches; false on Cancel.
@@ -124,9 +118,9 @@ void TQuillon::CreateSystemBackupActions() {
 }
 
 void TQuillon::UpdateSystemBackupActions() {
-  if (ActionReadSysToFile)
-    ActionReadSysToFile->setEnabled(LinkState >= kOnline && PLC->Connected() &&
-                                    PLC->CPUType() >= kFirstBackupCpu);
+  const bool enabled = LinkState >= kOnline && PLC->Connected() && PLC->CPUType() >= kFirstBackupCpu;
+  for (QAction* a : {ActionReadSysToFile, ActionReadFileToSys})
+    if (a) a->setEnabled(enabled);
 }
 
 void TQuillon::CancelSystemBackup() {
@@ -203,7 +197,7 @@ void TQuillon::ActionReadSysToFileExecute() {
   }
   SetBackupHeaderFields(header, programId, protection);
 
-  const AnsiString path = ChooseSaveFile(*SaveDialogJSB);
+  const AnsiString path = ChooseFile(*SaveDialogJSB);
   if (path.empty()) return;
   TFormFileDes& des = FormOf(FormFileDes);
   des.Memo1->clear();

@@ -64,6 +64,9 @@ struct TFlaggedText {
   bool Flag = false;
 };
 
+struct TSysFileRead;
+struct TLinkPortPlan;
+
 class TQuillon : public QMainWindow {
   Q_OBJECT
  public:
@@ -201,6 +204,9 @@ class TQuillon : public QMainWindow {
   bool SaveProjectTo(const AnsiString& path);
   AnsiString ProposeFileName();
   bool CloseProject();
+  // A modified project offered for saving (Yes saves, No leaves it); false
+  // on Cancel or a save that did not complete.
+  bool SaveModifiedFirst();
   void ResetProject();
   void TimerAutoSaveTimer();
   // Enables the File commands by the project's state (their Update handlers).
@@ -253,7 +259,8 @@ class TQuillon : public QMainWindow {
   // the link state and hint; false for another TYPE (nothing changed) or when
   // the open fails (the state stays set; the caller resets it).
   bool OpenLink(const LinkIniInf& profile);
-  // OpenLink, and on failure message 1117 and link state 0.
+  // OpenLink, and on failure message 1117 and link state 0; a MODEM profile
+  // dials, or waits for the controller's call, or has it call back.
   bool EstablishLink(const LinkIniInf& profile, bool& dialBackUsed);
   // Opens the link and reads the whole controller (into the PLC copy when a
   // project is open) under the progress window; Cancel closes the link.
@@ -292,6 +299,37 @@ class TQuillon : public QMainWindow {
   void ActionReadSysToFileExecute();
   // Clock stopped, gauge hidden, "取消备份!", the transfer ended.
   void CancelSystemBackup();
+
+  // --- System restore (SystemRestore.cpp) ---
+  QAction* ActionReadFileToSys = nullptr;  // "系统还原 ..."
+  QAction* MMSysFilePswRand = nullptr;     // "加密密码产生"
+  void CreateSystemRestoreActions();
+  void ActionReadFileToSysExecute();
+  void MMSysFilePswRandClick();
+  // Reads a backup file chosen in OpenDialogJSB into the controller table
+  // and the area labels of the progress window; false when none was chosen
+  // or it was refused before its records (the reason shown).
+  bool ReadSysFile(bool loadProgram, bool askConversion, TSysFileRead& read);
+  // Writes a backup into the controller; false when the file was refused or
+  // the final Flash save failed, true in every other case.
+  bool RestoreSysFile(bool online);
+  // Offers to swap the register bytes when the backup's family differs.
+  void AskRegConversion(bool generation4, uint16_t cpu);
+  // The key value shown for a protected backup, and the one-time password
+  // for a key value and program password.
+  AnsiString MakeKeyValue();
+  AnsiString MakeEncryptedPassword(const AnsiString& keyValue, const AnsiString& password);
+  bool AskBackupPassword(const TTagFileHeader& header);
+  bool TakeBackupProgram(const TSysFileRead& read);
+  void TakeBackupStation(const TSysFileRead& read);
+  // The ModBus question and the link port's register kept while the areas
+  // are written (its new value in plan); false when the user stops.
+  bool GuardLinkRegisters(const TSysFileRead& read, TLinkPortPlan& plan);
+  // The state block's port settings written for the ports not in use.
+  void WriteLinkPortRegisters(const TSysFileRead& read, TLinkPortPlan& plan);
+  // Over a serial link: the port in use takes its new value and the PC's
+  // port follows it (the RS232 profile too).
+  void MoveSerialLink(TLinkPortPlan& plan);
 
   // --- Simulation commands (SimulationCommands.cpp) ---
   QAction *ActionSimuLad = nullptr, *ActionSimuRunPause = nullptr, *ActionSimuAddDelBrkPt = nullptr,
@@ -363,14 +401,46 @@ class TQuillon : public QMainWindow {
   // RUN-mode edit was not ended.
   bool GoOfflineEditing();
 
-  // --- Steps of other parts of the main window (ProjectSteps.cpp until they land) ---
-  // Moves the image into the family of the target OS; false when refused.
+  // --- Project information and layout families (ProjectInfoCommands.cpp) ---
+  // Moves the image from family into the family of targetOS; false, with the
+  // limit's message, when the image exceeds a limit of the target family.
   bool ConvertLayoutFamily(uint16_t targetOS, uint16_t family);
+  // The target family's limits (the ROR limit only withROR); false with the
+  // first exceeded limit's message.
+  bool FitsLayoutFamily(uint16_t targetOS, bool withROR);
+
+  // --- Code-size conversions (CodeSizeCommands.cpp) ---
+  // The menu items N8K13K1, N13K8K1 and N13K20K1 themselves.
+  QAction *ActionCodeSize8_13 = nullptr, *ActionCodeSize13_8 = nullptr, *ActionCodeSize13_20 = nullptr;
+  void ActionCodeSize8_13Execute();
+  void ActionCodeSize13_8Execute();
+  void ActionCodeSize13_20Execute();
+  // Moves an OS 0x300-0x3FF program to the 0x400 layout after the engine's
+  // check (instructions to delete: asked, or listed in the message window);
+  // true when converted.
+  bool ConvertToCodeSize20();
+
+  // --- Steps of other parts of the main window (ProjectSteps.cpp until they land) ---
   void ActionPLSStatusExecute();
   void ActionSetupStationNumExecute();
   void ActionFlashExecute();
+
+  // --- The modem line (ModemConnect.cpp) ---
+  // The settings store's modem lines, for the link to look profiles up in.
   bool ModemInit();
+  // Hangs up and closes the line.
   void ModemShutdown();
+  // The line's state (a ModemState value).
+  uint16_t ModemState() const;
+  // The MODEM paths of EstablishLink: dialling, waiting for a call (Para0)
+  // and dial-back (Para1); any failure shows 4101, closes the link and sets
+  // link state 0.
+  bool EstablishModemLink(const LinkIniInf& profile, bool& dialBackUsed);
+  // "拨号号码": edits the dial-back number the controller keeps.
+  QAction* ActionRecallNum = nullptr;
+  void ActionRecallNumExecute();
+  // Where the options and the modem lines are kept.
+  static constexpr const char* kOptionsKey = "Software\\Tovrin\\Quillon\\";
   // Opens "Tech.htm" beside the program, else "Tech.txt" when that exists.
   void MMTechClick();
 

@@ -11,8 +11,11 @@
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
 #include "frame/ActionUpdater.h"
+#include "frame/CodeSizeCommands.h"
 #include "frame/FormAction.h"
+#include "frame/FrameCommands.h"
 #include "frame/ModalFocus.h"
+#include "frame/PrintCommand.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ProgramState.h"
 #include "model/TTvPLC.h"
@@ -65,6 +68,9 @@ void TQuillon::UpdateActions() {
   UpdateSystemBackupActions();
   UpdateOnlineActions();
   UpdateControllerActions();
+  UpdateFrameCommands(*this);
+  UpdatePrintCommands(*this);
+  UpdateCodeSizeCommands(*this);
 }
 
 void TQuillon::ScheduleActionUpdate() {
@@ -109,6 +115,7 @@ void TQuillon::ViewEditExecute(const AnsiString& caption) { SectionList().Activa
 
 void TQuillon::RebuildWindowMenu() {
   for (QAction* item : MMWindow->actions()) {
+    if (!item->property("editorWindow").toBool()) continue;  // the frame's own commands stay
     MMWindow->removeAction(item);
     item->deleteLater();
   }
@@ -117,6 +124,7 @@ void TQuillon::RebuildWindowMenu() {
   TFormLadderEdit* active = SectionList().GetActiveEdit();
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
     QAction* item = MMWindow->addAction((*it)->windowTitle());
+    item->setProperty("editorWindow", true);
     item->setCheckable(true);
     item->setChecked(*it == active);
     const AnsiString caption = ToGbk((*it)->windowTitle());

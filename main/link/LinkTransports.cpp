@@ -8,7 +8,10 @@
 #include "tvwin/Comm.h"
 
 LinkTransports::LinkTransports(TComm* comm, QTcpServer* server, QObject* parent)
-    : QObject(parent), comm_(comm), server_(server) {
+    : QObject(parent), modem([this] { return modemClock_.Now(); }, nullptr), comm_(comm), server_(server) {
+  modem.port.receiver = [this](const uint8_t* bytes, int count) {
+    Hand(reinterpret_cast<const char*>(bytes), size_t(count), ModemPort::kReadPiece);
+  };
   connect(&udp_, &QUdpSocket::readyRead, this, &LinkTransports::ReadDatagrams);
   connect(&client_, &QTcpSocket::readyRead, this, [this] {
     const QByteArray data = client_.readAll();
@@ -93,6 +96,11 @@ bool LinkTransports::WriteTo(TLinkMedium medium, uint64_t target, const uint8_t*
   return it->second.socket->write(reinterpret_cast<const char*>(bytes), qint64(count)) == qint64(count);
 }
 
+bool LinkTransports::OpenModemLine(const AnsiString& name) {
+  modemLine_ = name;
+  return modem.Open(name);
+}
+
 uint16_t LinkTransports::ServerPort() const {
   return server_ && server_->isListening() ? server_->serverPort() : 0;
 }
@@ -113,7 +121,7 @@ bool LinkTransports::Open(TLinkMedium medium) {
       }
       return true;
     case lmModem:
-      return modem.Open(modem.line);
+      return modem.Open(modemLine_);
     case lmUDP:
       return udp_.state() == QAbstractSocket::BoundState || BindUdp();
     case lmTCPClient:
@@ -135,7 +143,6 @@ void LinkTransports::Close(TLinkMedium medium) {
       if (comm_) comm_->StopComm();
       break;
     case lmModem:
-      modem.Drop();
       modem.Close();
       break;
     case lmUDP:
@@ -166,7 +173,7 @@ bool LinkTransports::Write(TLinkMedium medium, const uint8_t* bytes, size_t coun
     case lmSerial:
       return comm_ && comm_->WriteCommData(data, uint16_t(count));
     case lmModem:
-      return modem.Write(data, count);
+      return modem.Write(bytes, count);
     case lmUDP:
       return udp_.writeDatagram(data, qint64(count), endpoints.udpRemoteHost, endpoints.udpRemotePort) ==
              qint64(count);

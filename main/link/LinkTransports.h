@@ -3,8 +3,8 @@
 // server socket, a UDP socket and a TCP client socket of their own, and the
 // modem line. They only move bytes: what arrives is handed to the receiver
 // by a queued call, never from inside a component's own signal, in chunks of
-// at most 2048 bytes (serial), 1024 bytes (TCP) or one datagram (UDP; one
-// over 2048 bytes, longer than any frame, is dropped whole).
+// at most 2048 bytes (serial), 1024 bytes (TCP, modem) or one datagram (UDP;
+// one over 2048 bytes, longer than any frame, is dropped whole).
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
@@ -16,7 +16,8 @@
 #include <map>
 #include <memory>
 
-#include "link/ModemStandIn.h"
+#include "link/LinkTiming.h"
+#include "link/ModemLink.h"
 #include "model/FrameSplitter.h"
 #include "model/LinkHost.h"
 
@@ -49,7 +50,7 @@ class LinkTransports final : public QObject, public ModelTransport {
   void SetErrorReporter(ErrorReporter reporter) { errorReporter_ = std::move(reporter); }
 
   LinkEndpoints endpoints;
-  ModemStandIn modem;
+  ModemLink modem;
 
   bool Open(TLinkMedium medium) override;
   void Close(TLinkMedium medium) override;
@@ -61,7 +62,7 @@ class LinkTransports final : public QObject, public ModelTransport {
   uint64_t ReplyTarget(TLinkMedium medium) const override { return medium == lmTCPServer ? handing_ : 0; }
   bool WriteTo(TLinkMedium medium, uint64_t target, const uint8_t* bytes, size_t count) override;
   bool HasModemLine(const AnsiString& name) const override { return modem.HasLine(name); }
-  bool OpenModemLine(const AnsiString& name) override { return modem.Open(name); }
+  bool OpenModemLine(const AnsiString& name) override;
 
   // The largest piece of a TCP read and the largest datagram taken.
   static constexpr size_t kTcpPiece = 1024;
@@ -84,6 +85,8 @@ class LinkTransports final : public QObject, public ModelTransport {
 
   TComm* comm_;
   QTcpServer* server_;
+  SteadyLinkClock modemClock_;
+  AnsiString modemLine_;  // the line the modem medium opens
   QUdpSocket udp_;
   QTcpSocket client_;
   QByteArray clientPending_;           // written while the client connects

@@ -1,10 +1,12 @@
 #include "link/ModemPort.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 
 namespace {
@@ -47,7 +49,11 @@ struct ModemPort::Saved {
 };
 
 ModemPort::ModemPort(std::function<uint32_t()> now, QObject* parent)
-    : QObject(parent), now_(std::move(now)), dialogue_(std::make_unique<AtDialogue>()) {}
+    : QObject(parent), now_(std::move(now)), dialogue_(std::make_unique<AtDialogue>()) {
+  poll_ = new QTimer(this);
+  poll_->setInterval(kPollMs);
+  connect(poll_, &QTimer::timeout, this, [this] { Poll(); });
+}
 
 ModemPort::~ModemPort() { Close(); }
 
@@ -65,7 +71,9 @@ bool ModemPort::Open(const ModemLine& line) {
   termios t = saved->settings;
   ApplyLine(t, line);
   ::tcsetattr(fd, TCSANOW, &t);
-  ::tcflush(fd, TCIOFLUSH);
+  // Old input is no answer to us; output still queued (the ATH of the line's
+  // last call, when it is opened again at once) goes out first.
+  ::tcflush(fd, TCIFLUSH);
   fd_ = fd;
   saved_ = std::move(saved);
   notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
@@ -73,14 +81,19 @@ bool ModemPort::Open(const ModemLine& line) {
   dialogue_ = std::make_unique<AtDialogue>(AtSettings{line.Init});
   dialogue_->Open(now_());
   Flush();
+  poll_->start();
   return true;
 }
 
 void ModemPort::Close() {
   if (fd_ < 0) return;
-  delete notifier_;
+  poll_->stop();
+  // Closing may come from the notifier's own signal.
+  notifier_->setEnabled(false);
+  notifier_->deleteLater();
   notifier_ = nullptr;
-  ::tcflush(fd_, TCIOFLUSH);
+  // What was read and not taken goes; what was written (the ATH) still goes out.
+  ::tcflush(fd_, TCIFLUSH);
   ::tcsetattr(fd_, TCSANOW, &saved_->settings);
   ::close(fd_);
   fd_ = -1;
@@ -111,16 +124,23 @@ bool ModemPort::Write(const uint8_t* bytes, size_t count) {
 
 bool ModemPort::WriteAll(const uint8_t* bytes, size_t count) {
   if (fd_ < 0) return false;
+  const uint32_t start = now_();
   size_t done = 0;
   while (done < count) {
     const ssize_t n = ::write(fd_, bytes + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      ::tcdrain(fd_);
+    if (n > 0) {
+      done += size_t(n);
       continue;
     }
-    if (n <= 0) return false;
-    done += size_t(n);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || errno != EAGAIN) return false;
+    // The modem doesn't take more now: wait for it, at most the write time-out.
+    if (now_() - start >= kWriteTimeoutMs) {
+      ::tcflush(fd_, TCIOFLUSH);
+      return false;
+    }
+    pollfd p{fd_, POLLOUT, 0};
+    ::poll(&p, 1, kPollMs);
   }
   return true;
 }
@@ -140,8 +160,11 @@ void ModemPort::ReadReady() {
     notifier_->setEnabled(false);  // the device went away: no more to read
     return;
   }
+  const bool inCall = State() == ModemState::Connected;
   dialogue_->Feed(buffer, size_t(n), now_());
   Flush();
   const std::vector<uint8_t> data = dialogue_->TakeData();
   if (!data.empty() && receiver) receiver(data.data(), int(data.size()));
+  // The carrier is gone: the call's data stream with it.
+  if (inCall && State() == ModemState::Disconnected) Close();
 }

@@ -4,7 +4,8 @@
 // 1,024 per read, the rest on the next), commands go out as the dialogue
 // gives them, and the call's data goes to the receiver. The device opens
 // raw and non-blocking with the line's settings; its former settings come
-// back when it closes.
+// back when it closes. While open, a timer moves the dialogue's time-outs and
+// guard times on; a call that ends (NO CARRIER) closes the device.
 #include <QObject>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "link/core/ModemLines.h"
 
 class QSocketNotifier;
+class QTimer;
 
 class ModemPort : public QObject {
  public:
@@ -41,6 +43,9 @@ class ModemPort : public QObject {
   std::function<void(const uint8_t* bytes, int count)> receiver;
 
   static constexpr size_t kReadPiece = 1024;
+  static constexpr int kPollMs = 50;
+  // A write the modem doesn't take within this is dropped (the port flushed).
+  static constexpr uint32_t kWriteTimeoutMs = 20000;
 
  private:
   void ReadReady();
@@ -53,4 +58,5 @@ class ModemPort : public QObject {
   struct Saved;
   std::unique_ptr<Saved> saved_;
   QSocketNotifier* notifier_ = nullptr;
+  QTimer* poll_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/core/LinkProfiles.h"
+#include "link/LinkMediumControls.h"
 #include "platform/AnsiString.h"
 
 class QCheckBox;
@@ -64,11 +65,11 @@ class TFormLinkEdit : public QDialog {
   void CheckBoxRecallClick();
 
  private:
-  void FormCreate();
   QWidget* MakeSerialPage();
   QWidget* MakeModemPage();
   QWidget* MakeNetworkPage();
 
   std::vector<AnsiString> modems_;
   AnsiString* dialBack_;
+  ModemControls modem_{};
 };

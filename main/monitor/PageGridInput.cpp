@@ -4,7 +4,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableView>
 #include <QTimer>
+#include <cstring>
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/UpperCaseEdit.h"
@@ -14,6 +17,9 @@
 namespace {
 
 constexpr int kMaxEntry = 255;
+
+// The force and format letters of a state cell.
+bool IsStateLetter(char c) { return c != 0 && std::strchr("ABDEFHT", c) != nullptr; }
 
 }  // namespace
 
@@ -41,4 +47,70 @@ int RunPageInput(const QString& caption, const QString& prompt, char key, const 
     });
   }
   return ExecModal(form);
+}
+
+void PageCellEditor::CellKeyPress(char key) {
+  QTableView* grid = CellGrid();
+  const QModelIndex cursor = grid->currentIndex();
+  if (!HasPage() || !cursor.isValid() || cursor.row() < 1) return;
+  const int col = cursor.column(), row = cursor.row();
+  bool refocus = true;
+  switch (col % 3) {
+    case 0:
+      if (key == '\r' || key == ' ' || key == '-')
+        EditReferences(0, col, row);
+      else if (key == '.')
+        DeleteItemAt(col, row);
+      else if (StartsReference(key))
+        EditReferences(key, col, row);
+      break;
+    case 1:
+      if (key == ' ' || (key == '\r' && EnterPicksState()))
+        refocus = PickState(col, row);
+      else if (IsStateLetter(key))
+        ApplyKeyCommand(col, row, key);
+      break;
+    default:
+      if (key == 'F' || key == 'T')
+        ApplyKeyCommand(col, row, key);
+      else if ((key >= '0' && key <= '9') || key == '-')
+        EditValue(key, col, row);
+      break;
+  }
+  if (refocus) grid->setFocus();
+}
+
+void PageCellEditor::CellDoubleClick() {
+  QTableView* grid = CellGrid();
+  const QModelIndex cursor = grid->currentIndex();
+  if (!HasPage() || !cursor.isValid() || cursor.row() < 1) return;
+  const int col = cursor.column(), row = cursor.row();
+  bool refocus = true;
+  if (col % 3 == 0)
+    EditReferences(0, col, row);
+  else if (col % 3 == 1)
+    refocus = PickState(col, row);
+  else
+    EditValue(0, col, row);
+  if (refocus) grid->setFocus();
+}
+
+bool PageCellEditor::FilterGridEvent(QObject* watched, QEvent* e) {
+  QTableView* grid = CellGrid();
+  if (watched == grid && e->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (key->modifiers() == Qt::ControlModifier) return CtrlKey(*key);
+    // Docked, the main window's Delete command sends '.'; floating, its key comes here.
+    const char c = PageGridKey(*key);
+    if (c == 0) return false;
+    CellKeyPress(c);
+    return true;
+  }
+  if (watched == grid->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+    const QModelIndex cell = grid->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+    if (cell.isValid()) grid->setCurrentIndex(cell);
+    CellDoubleClick();
+    return true;
+  }
+  return false;
 }

@@ -3,11 +3,40 @@
 // a tab per page of their TTvPageList, the selected tab's page shown in the
 // grid, the window closed when its last page goes. Window has Pages, TabSet,
 // ClearGrid(), LoadPage(tab) and close().
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QTabBar>
 
 #include "platform/AnsiString.h"
 #include "platform/QtGbk.h"
+
+// The window's context menu PopupMenu from its table of entries (action
+// member, object name, caption, shortcut): a separator for an entry without
+// an action; a shortcut works while the window or a child has the focus.
+// each(entry, action) runs for every action made.
+template <class Window, class Entry, class Each>
+void BuildPagePopupMenu(Window& w, const Entry* begin, const Entry* end, Each each) {
+  w.PopupMenu = new QMenu(&w);
+  w.PopupMenu->setObjectName("PopupMenu");
+  for (const Entry* p = begin; p != end; ++p) {
+    if (!p->action) {
+      w.PopupMenu->addSeparator();
+      continue;
+    }
+    auto* a = new QAction(QString::fromUtf8(p->caption), &w);
+    a->setObjectName(p->name);
+    if (p->shortcut) {
+      a->setShortcut(QKeySequence(p->shortcut));
+      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      w.addAction(a);
+    }
+    w.PopupMenu->addAction(a);
+    w.*(p->action) = a;
+    each(*p, a);
+  }
+}
 
 // The tab's page shown (-1: none), the tab bar following the selection.
 template <class Window>

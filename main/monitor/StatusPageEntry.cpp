@@ -42,10 +42,6 @@ constexpr int kFormatNames[] = {4037, 4038, 4039, 4040, 4060, 4065};
 
 QString Text(int id) { return FromGbk(LoadStr(id)); }
 
-// The letters that start an entry in a reference cell.
-bool StartsReference(char c) { return c != 0 && std::strchr("CDFMPRSTVWXYZ", c) != nullptr; }
-bool IsStateLetter(char c) { return c != 0 && std::strchr("ABDEFHT", c) != nullptr; }
-
 }  // namespace
 
 QPoint PickListPlace(const QRect& cell, const QSize& list, const QRect& screen) {
@@ -54,6 +50,10 @@ QPoint PickListPlace(const QRect& cell, const QSize& list, const QRect& screen) 
   if (at.y() + list.height() > screen.bottom() + 1) at.setY(cell.top() - 1 - list.height());
   if (at.y() < 0) at.setY(0);
   return at;
+}
+
+bool TFormDockStatusPage::StartsReference(char c) const {
+  return c != 0 && std::strchr("CDFMPRSTVWXYZ", c) != nullptr;
 }
 
 TTvStatusItem* TFormDockStatusPage::GroupItem(int col, int row) const {
@@ -66,76 +66,17 @@ void TFormDockStatusPage::Modified() {
 }
 
 bool TFormDockStatusPage::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == StringGrid && e->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(e);
-    if (key->modifiers() == Qt::ControlModifier) return StringGridKeyDown(*key);
-    // Docked, the main window's Delete command sends '.'; floating, its key comes here.
-    const char c = PageGridKey(*key);
-    if (c == 0) return false;
-    StringGridKeyPress(c);
-    return true;
-  }
-  if (watched == StringGrid->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-    const QModelIndex cell = StringGrid->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-    if (cell.isValid()) StringGrid->setCurrentIndex(cell);
-    StringGridDblClick();
-    return true;
-  }
-  return TFormDock::eventFilter(watched, e);
+  return FilterGridEvent(watched, e) || TFormDock::eventFilter(watched, e);
 }
 
-void TFormDockStatusPage::GridKeyPress(char key) { StringGridKeyPress(key); }
+void TFormDockStatusPage::GridKeyPress(char key) { CellKeyPress(key); }
 
-void TFormDockStatusPage::StringGridKeyPress(char key) {
-  const QModelIndex cursor = StringGrid->currentIndex();
-  if (!CurrentPage || !cursor.isValid() || cursor.row() < 1) return;
-  const int col = cursor.column(), row = cursor.row();
-  bool refocus = true;
-  switch (col % 3) {
-    case 0:
-      if (key == '\r' || key == ' ' || key == '-')
-        EditReferences(0, col, row);
-      else if (key == '.')
-        DeleteItemAt(col, row);
-      else if (StartsReference(key))
-        EditReferences(key, col, row);
-      break;
-    case 1:
-      if (key == ' ')
-        refocus = PickFromList(col, row);
-      else if (IsStateLetter(key))
-        ApplyKeyCommand(col, row, key);
-      break;
-    default:
-      if (key == 'F' || key == 'T')
-        ApplyKeyCommand(col, row, key);
-      else if ((key >= '0' && key <= '9') || key == '-')
-        EditValue(key, col, row);
-      break;
-  }
-  if (refocus) StringGrid->setFocus();
-}
-
-bool TFormDockStatusPage::StringGridKeyDown(const QKeyEvent& key) {
+bool TFormDockStatusPage::CtrlKey(const QKeyEvent& key) {
   if (key.key() != Qt::Key_Up && key.key() != Qt::Key_Down) return false;
   const QModelIndex cursor = StringGrid->currentIndex();
   if (cursor.isValid() && cursor.column() % 3 == 0)
     StepItem(cursor.column(), cursor.row(), key.key() == Qt::Key_Up);
   return true;
-}
-
-void TFormDockStatusPage::StringGridDblClick() {
-  const QModelIndex cursor = StringGrid->currentIndex();
-  if (!CurrentPage || !cursor.isValid() || cursor.row() < 1) return;
-  const int col = cursor.column(), row = cursor.row();
-  bool refocus = true;
-  if (col % 3 == 0)
-    EditReferences(0, col, row);
-  else if (col % 3 == 1)
-    refocus = PickFromList(col, row);
-  else
-    EditValue(0, col, row);
-  if (refocus) StringGrid->setFocus();
 }
 
 int TFormDockStatusPage::RunInput(int promptId, char key, const QString& text) {
@@ -233,7 +174,7 @@ void TFormDockStatusPage::ForceCursorItem(char op) {
   if (item && plc_.Connected()) WriteLink->SendBitControl(item->RefText, op);
 }
 
-bool TFormDockStatusPage::PickFromList(int col, int row) {
+bool TFormDockStatusPage::PickState(int col, int row) {
   TTvStatusItem* item = GroupItem(col, row);
   if (!item) return false;
   const bool bit = IsBitItem(item->RefType);

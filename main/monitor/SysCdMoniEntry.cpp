@@ -41,9 +41,6 @@ constexpr int kTextFormatChoice = 3;  // the pick list's text entry, as key A
 
 QString Text(int id) { return FromGbk(LoadStr(id)); }
 
-bool StartsReference(char c) { return c != 0 && std::strchr("0123456789ABCDEFMRSTVWXYZ", c) != nullptr; }
-bool IsStateLetter(char c) { return c != 0 && std::strchr("ABDEFHT", c) != nullptr; }
-
 // The format a letter sets; -1 for a letter that sets none.
 int FormatOfKey(char letter) {
   switch (letter) {
@@ -87,6 +84,10 @@ class TimerGuard {
 
 }  // namespace
 
+bool TFormDockSysCdMoniPage::StartsReference(char c) const {
+  return c != 0 && std::strchr("0123456789ABCDEFMRSTVWXYZ", c) != nullptr;
+}
+
 TTvSysCdMoniItem* TFormDockSysCdMoniPage::GroupItem(int col, int row) const {
   return CurrentPage ? CurrentPage->FindItem(col - col % 3, row) : nullptr;
 }
@@ -96,70 +97,15 @@ void TFormDockSysCdMoniPage::Modified() {
 }
 
 bool TFormDockSysCdMoniPage::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == StringGrid && e->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(e);
-    // Ctrl+Up and Ctrl+Down would step element references; diagnosis items have no neighbours.
-    if (key->modifiers() == Qt::ControlModifier)
-      return key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
-    const char c = PageGridKey(*key);
-    if (c == 0) return false;
-    GridKeyPress(c);
-    return true;
-  }
-  if (watched == StringGrid->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-    const QModelIndex cell = StringGrid->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-    if (cell.isValid()) StringGrid->setCurrentIndex(cell);
-    StringGridDblClick();
-    return true;
-  }
-  return TFormDock::eventFilter(watched, e);
+  return FilterGridEvent(watched, e) || TFormDock::eventFilter(watched, e);
 }
 
-void TFormDockSysCdMoniPage::GridKeyPress(char key) { StringGridKeyPress(key); }
-
-void TFormDockSysCdMoniPage::StringGridKeyPress(char key) {
-  const QModelIndex cursor = StringGrid->currentIndex();
-  if (!CurrentPage || !cursor.isValid() || cursor.row() < 1) return;
-  const int col = cursor.column(), row = cursor.row();
-  bool refocus = true;
-  switch (col % 3) {
-    case 0:
-      if (key == '\r' || key == ' ' || key == '-')
-        EditReferences(0, col, row);
-      else if (key == '.')
-        DeleteItemAt(col, row);
-      else if (StartsReference(key))
-        EditReferences(key, col, row);
-      break;
-    case 1:
-      if (key == ' ' || key == '\r')
-        refocus = PickFormat(col, row);
-      else if (IsStateLetter(key))
-        ApplyKeyCommand(col, row, key);
-      break;
-    default:
-      if (key == 'F' || key == 'T')
-        ApplyKeyCommand(col, row, key);
-      else if ((key >= '0' && key <= '9') || key == '-')
-        EditValue(key, col, row);
-      break;
-  }
-  if (refocus) StringGrid->setFocus();
+// Ctrl+Up and Ctrl+Down would step element references; diagnosis items have no neighbours.
+bool TFormDockSysCdMoniPage::CtrlKey(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Up || key.key() == Qt::Key_Down;
 }
 
-void TFormDockSysCdMoniPage::StringGridDblClick() {
-  const QModelIndex cursor = StringGrid->currentIndex();
-  if (!CurrentPage || !cursor.isValid() || cursor.row() < 1) return;
-  const int col = cursor.column(), row = cursor.row();
-  bool refocus = true;
-  if (col % 3 == 0)
-    EditReferences(0, col, row);
-  else if (col % 3 == 1)
-    refocus = PickFormat(col, row);
-  else
-    EditValue(0, col, row);
-  if (refocus) StringGrid->setFocus();
-}
+void TFormDockSysCdMoniPage::GridKeyPress(char key) { CellKeyPress(key); }
 
 int TFormDockSysCdMoniPage::RunInput(int captionId, int promptId, char key, const QString& text) {
   return RunPageInput(Text(captionId), promptId != 0 ? Text(promptId) : QString(), key, text);
@@ -241,7 +187,7 @@ void TFormDockSysCdMoniPage::ActionAllClearExecute() {
   ClearGrid();
 }
 
-bool TFormDockSysCdMoniPage::PickFormat(int col, int row) {
+bool TFormDockSysCdMoniPage::PickState(int col, int row) {
   TTvSysCdMoniItem* item = GroupItem(col, row);
   if (!item) return false;
   TFormListBox& list = FormOf(FormListBox);

@@ -158,23 +158,8 @@ TFormDockStatusPage::~TFormDockStatusPage() {
 }
 
 void TFormDockStatusPage::CreateActions() {
-  PopupMenu = new QMenu(this);
-  PopupMenu->setObjectName("PopupMenu");
-  for (const PopupAction& p : kPopupActions) {
-    if (!p.action) {
-      PopupMenu->addSeparator();
-      continue;
-    }
-    auto* a = new QAction(QString::fromUtf8(p.caption), this);
-    a->setObjectName(p.name);
-    if (p.shortcut) {
-      a->setShortcut(QKeySequence(p.shortcut));
-      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-      addAction(a);
-    }
-    PopupMenu->addAction(a);
-    this->*p.action = a;
-  }
+  BuildPagePopupMenu(*this, std::begin(kPopupActions), std::end(kPopupActions),
+                     [](const PopupAction&, QAction*) {});
   for (const FormatAction& f : kFormatActions)
     connect(this->*f.action, &QAction::triggered, this,
             [this, format = f.format] { SetCursorItemFormat(format); });

@@ -11,6 +11,7 @@
 
 #include "frame/dock/TFormDock.h"
 #include "model/TTvPLC.h"
+#include "monitor/PageGridInput.h"
 #include "monitor/core/MonitorPassListener.h"
 #include "monitor/core/RefEntry.h"
 #include "monitor/core/StatusWriteLink.h"
@@ -26,7 +27,7 @@ class QTableView;
 class QTimer;
 class TStatusGridModel;
 
-class TFormDockStatusPage : public TFormDock, public MonitorPassListener {
+class TFormDockStatusPage : public TFormDock, public MonitorPassListener, private PageCellEditor {
  public:
   // FormCreate: the header row, MonitorRefs registered, column widths restored.
   explicit TFormDockStatusPage(QWidget* parent = nullptr, TTvPLC& plc = *PLC);
@@ -110,7 +111,7 @@ class TFormDockStatusPage : public TFormDock, public MonitorPassListener {
   // The references typed in the input dialog (started with key, 0 for none)
   // placed from (col, row) on, until every piece was placed or the dialog
   // is left without OK.
-  void EditReferences(char key, int col, int row);
+  void EditReferences(char key, int col, int row) override;
   // One piece of an entry at the entry cell, which advances; false on an
   // input error.
   bool AddRefToken(EntryCell& cell, const AnsiString& token);
@@ -118,16 +119,16 @@ class TFormDockStatusPage : public TFormDock, public MonitorPassListener {
   // lacks. Not an element: true, nothing placed, the cell unmoved.
   bool PlaceRef(EntryCell& cell, const AnsiString& text, char letter);
   // Removes the item of the cell; false when there is none.
-  bool DeleteItemAt(int col, int row);
+  bool DeleteItemAt(int col, int row) override;
   // The item of a reference cell replaced by its next higher (up) or lower
   // element, decimal; not a modification.
   void StepItem(int col, int row, bool up);
   // A force letter or format letter on the item of the cell's group.
-  bool ApplyKeyCommand(int col, int row, char letter);
+  bool ApplyKeyCommand(int col, int row, char letter) override;
   // The pick list of a state cell; false when the grid keeps no focus.
-  bool PickFromList(int col, int row);
+  bool PickState(int col, int row) override;
   // A new value for the item of the cell's group, sent to the controller.
-  bool EditValue(char key, int col, int row);
+  bool EditValue(char key, int col, int row) override;
   // A force character for the item of the cursor's group.
   void ForceCursorItem(char op);
 
@@ -148,9 +149,12 @@ class TFormDockStatusPage : public TFormDock, public MonitorPassListener {
   TTvStatusItem* CursorItem() const;
   // Takes the page's references out of the polling.
   void StopPolling();
-  void StringGridKeyPress(char key);
-  bool StringGridKeyDown(const QKeyEvent& key);
-  void StringGridDblClick();
+  QTableView* CellGrid() const override { return StringGrid; }
+  bool HasPage() const override { return CurrentPage != nullptr; }
+  bool StartsReference(char c) const override;
+  bool EnterPicksState() const override { return false; }
+  // Ctrl+Up and Ctrl+Down step the item of a reference cell.
+  bool CtrlKey(const QKeyEvent& key) override;
   // The item of the group of cell (col, row), null when there is none.
   TTvStatusItem* GroupItem(int col, int row) const;
   void Modified();

@@ -132,27 +132,13 @@ TFormDockSysCdMoniPage::~TFormDockSysCdMoniPage() {
 }
 
 void TFormDockSysCdMoniPage::CreateActions() {
-  PopupMenu = new QMenu(this);
-  PopupMenu->setObjectName("PopupMenu");
-  for (const PopupAction& p : kPopupActions) {
-    if (!p.action) {
-      PopupMenu->addSeparator();
-      continue;
-    }
-    auto* a = new QAction(QString::fromUtf8(p.caption), this);
-    a->setObjectName(p.name);
-    if (p.shortcut) {
-      a->setShortcut(QKeySequence(p.shortcut));
-      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-      addAction(a);
-    }
-    PopupMenu->addAction(a);
-    this->*p.action = a;
-    if (p.format >= 0)
-      connect(a, &QAction::triggered, this, [this, f = p.format] { SetCursorItemFormat(f); });
-    else if (p.letter != 0)
-      connect(a, &QAction::triggered, this, [this, l = p.letter] { ApplyKeyToAll(l); });
-  }
+  BuildPagePopupMenu(
+      *this, std::begin(kPopupActions), std::end(kPopupActions), [this](const PopupAction& p, QAction* a) {
+        if (p.format >= 0)
+          connect(a, &QAction::triggered, this, [this, f = p.format] { SetCursorItemFormat(f); });
+        else if (p.letter != 0)
+          connect(a, &QAction::triggered, this, [this, l = p.letter] { ApplyKeyToAll(l); });
+      });
   connect(ActionAllClear, &QAction::triggered, this, [this] { ActionAllClearExecute(); });
   connect(ActionSetRefreshTime, &QAction::triggered, this, [this] { ActionSetRefreshTimeExecute(); });
 }

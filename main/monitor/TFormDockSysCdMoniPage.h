@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "frame/dock/TFormDock.h"
+#include "monitor/PageGridInput.h"
 #include "monitor/core/DiagLink.h"
 #include "monitor/core/RefEntry.h"
 #include "monitor/core/TTvPageList.h"
@@ -23,7 +24,7 @@ class QTableView;
 class TStatusGridModel;
 class TTvPLC;
 
-class TFormDockSysCdMoniPage : public TFormDock {
+class TFormDockSysCdMoniPage : public TFormDock, private PageCellEditor {
  public:
   static constexpr int kDefaultPeriodMs = 5000;
   // FormCreate: the header row, column widths, the refresh started.
@@ -72,15 +73,15 @@ class TFormDockSysCdMoniPage : public TFormDock {
 
   // --- entry ---
   void GridKeyPress(char key);
-  void EditReferences(char key, int col, int row);
+  void EditReferences(char key, int col, int row) override;
   bool AddRefToken(EntryCell& cell, const AnsiString& token);
   bool PlaceRef(EntryCell& cell, const AnsiString& text);
   // A format letter (A, B, D, H) on the item of the cell's group; other
   // letters change nothing.
-  bool ApplyKeyCommand(int col, int row, char letter);
-  bool PickFormat(int col, int row);
-  bool EditValue(char key, int col, int row);
-  bool DeleteItemAt(int col, int row);
+  bool ApplyKeyCommand(int col, int row, char letter) override;
+  bool PickState(int col, int row) override;
+  bool EditValue(char key, int col, int row) override;
+  bool DeleteItemAt(int col, int row) override;
   void SetCursorItemFormat(int format);
   bool ApplyKeyToAll(char letter);
   void ActionAllClearExecute();
@@ -97,8 +98,11 @@ class TFormDockSysCdMoniPage : public TFormDock {
   void RebuildTabs();
   void ShowItem(const TTvSysCdMoniItem& item);
   TTvSysCdMoniItem* GroupItem(int col, int row) const;
-  void StringGridKeyPress(char key);
-  void StringGridDblClick();
+  QTableView* CellGrid() const override { return StringGrid; }
+  bool HasPage() const override { return CurrentPage != nullptr; }
+  bool StartsReference(char c) const override;
+  bool EnterPicksState() const override { return true; }
+  bool CtrlKey(const QKeyEvent& key) override;
   int RunInput(int captionId, int promptId, char key, const QString& text);
   void Modified();
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTcpServer>
 #include <QTimer>
 #include <QToolBar>
 
@@ -17,6 +18,7 @@
 #include "frame/WinMain.h"
 #include "model/TTvPLC.h"
 #include "support/FrameFixture.h"
+#include "support/MainFormShown.h"
 #include "testing/TestScope.h"
 #include "tvutil/IniStore.h"
 #include "tvutil/RegFont.h"
@@ -303,7 +305,7 @@ TEST_F(MainForm, MissingHelpFileIsReported) {
 
 TEST_F(MainForm, StartUpStoresItsDurationAndRunsTheLoop) {
   bool looped = false;
-  QTimer::singleShot(0, quillon_test::TestScope(), [&] {
+  main_form_test::WhenMainFormShows([&] {
     looped = true;
     ASSERT_NE(Quillon, nullptr);
     EXPECT_TRUE(Quillon->isVisible());
@@ -368,19 +370,28 @@ TEST_F(MainForm, CommandLineProjectOpensInsteadOfTheAutoSave) {
 }
 
 TEST_F(MainForm, AutomaticModeAsksWhichProjectAtFirstActivation) {
+  // The command line names a controller where nothing listens.
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const uint16_t port = closed.serverPort();
+  closed.close();
   TQuillon form;
   form.ProjectToOpen = {};
-  form.ParseCommandLine({"-0", "10.0.0.5", "700"});
+  form.ParseCommandLine({"-0", "127.0.0.1", std::to_string(port)});
   EXPECT_TRUE(form.AutoMode);
-  EXPECT_EQ(form.AutoLinkText.Text, "10.0.0.5");
-  EXPECT_EQ(form.AutoLinkPort, 700);
+  EXPECT_EQ(form.AutoLinkText.Text, "127.0.0.1");
+  EXPECT_EQ(form.AutoLinkPort, port);
   Answer = QMessageBox::No;
-  Touch("Link.ini");  // no profiles: the read from the controller has nothing to connect to
+  Touch("Link.ini");  // no profiles: the command line's address is the one tried
+  const QString question = QString::fromUtf8("是否开启对应专案档案?");
   form.FormActivate();
-  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("是否开启对应专案档案?")});
+  ASSERT_FALSE(Boxes.isEmpty());
+  EXPECT_EQ(Boxes.front(), question);
+  EXPECT_EQ(Boxes.count(question), 1) << "the failed connection's reports follow";
   EXPECT_FALSE(form.AutoMode);
+  const qsizetype after = Boxes.size();
   form.FormActivate();  // asked only once
-  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes.size(), after);
 }
 
 }  // namespace

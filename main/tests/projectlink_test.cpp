@@ -4,6 +4,8 @@
 // as menu actions and shortcuts, message boxes answered by text.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -18,12 +20,16 @@
 
 #include "link/TFormLink.h"
 #include "link/TFormOnline.h"
+#include "link/TFormSchPLCSTs.h"
+#include "link/TFormSchPLCSer.h"
 #include "model/ImageLayout.h"
 #include "peer/ControllerPeer.h"
 #include "peer/RegisterController.h"
 #include "peer/TransferController.h"
 #include "support/CommandFixture.h"
 #include "support/PeerLink.h"
+#include "support/ProgramNets.h"
+#include "tables/core/TTableInf.h"
 
 namespace {
 
@@ -84,6 +90,15 @@ class ProjectLink : public FrameTest {
   }
   void LetTransferRun() {
     modal.Add([](QDialog&) {});
+  }
+  // The controller holds a program of these networks (the project's image as
+  // the model lays it).
+  void ControllerHolds(const std::vector<frame_test::NetCode>& nets) {
+    PLC->ClearProgram();
+    PLC->ResetProgramState(16, 0x400);
+    ASSERT_TRUE(frame_test::LayNets(nets));
+    PLC->SectionsToImage();
+    std::copy(PLC->ProjectMem->Image, PLC->ProjectMem->Image + 0x10000, controller->memory.begin());
   }
   // An open project, offline, whose program the controller also holds.
   void OpenProject() {
@@ -247,7 +262,24 @@ TEST_F(ProjectLink, AProgramOfAnotherSeriesIsOfferedForConversion) {
   EXPECT_FALSE(WasShown(1073)) << Texts().join("|").toStdString();
   EXPECT_EQ(form->LinkState, 5);
 
+  // Yes moves the program into the controller's family and writes it back.
+  const std::vector<uint8_t> program400 = controller->memory;
+  shown.clear();
+  PLC->CloseLink();
+  form->SetLinkState(0);
+  answers = {{1159, QMessageBox::Yes}};
+  AcceptProfile();
+  LetTransferRun();
+  ASSERT_TRUE(form->AskLinkAndReadProject());
+  ASSERT_TRUE(WasShown(1159));
+  EXPECT_EQ(PLC->ProjectMem->DetectLayoutFamily(), 0x500);
+  const uint32_t capacity = image_layout::sys::kCapacity;
+  EXPECT_EQ(controller->memory[capacity], PLC->ProjectMem->Image[capacity]);
+  EXPECT_EQ(controller->memory[capacity + 1], PLC->ProjectMem->Image[capacity + 1]);
+  EXPECT_EQ(form->LinkState, 5);
+
   // With a program password in the controller the difference is only reported.
+  controller->memory = program400;
   shown.clear();
   PLC->CloseLink();
   form->SetLinkState(0);
@@ -390,6 +422,168 @@ TEST_F(ProjectLink, GoingOfflineWhileRunningWithAnUncheckedProgramAsksFirst) {
     return b.rfind("33", 0) == 0;
   })) << "a Flash save went out";
   EXPECT_EQ(form->LinkState, 1);
+}
+
+TEST_F(ProjectLink, ReadingAskAboutTableInstructionsAndSectDirectives) {
+  // MPARA on R0 works on a table; the text network splits the main program.
+  const frame_test::NetCode mpara = frame_test::Code({0x4000, 0xF0D0, 2560});
+  struct Case {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    int tables, mainUnits;
+  };
+  for (const Case c :
+       {Case{"No to both", QMessageBox::No, 0, 1}, Case{"Yes to both", QMessageBox::Yes, 1, 2}}) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    PLC->CloseLink();
+    form->SetLinkState(0);
+    form->Tables.Clear();
+    ControllerHolds({frame_test::Plain(), mpara, frame_test::TextNet("SECT:Pumps"), frame_test::Plain()});
+    ASSERT_EQ(PLC->MainSections.Count(), 1);
+    PLC->ClearProgram();  // no project open
+    answers = {{1183, c.answer}, {1188, c.answer}};
+    AcceptProfile();
+    LetTransferRun();
+    ASSERT_TRUE(form->AskLinkAndReadProject());
+    ASSERT_TRUE(WasShown(1183)) << Texts().join("|").toStdString();
+    EXPECT_EQ(CaptionOf(1183), Text(1163));
+    ASSERT_TRUE(WasShown(1188));
+    EXPECT_EQ(CaptionOf(1188), Text(1163));
+    EXPECT_EQ(form->Tables.Count(), c.tables);
+    EXPECT_EQ(PLC->MainSections.Count(), c.mainUnits);
+    EXPECT_FALSE(WasShown(1184)) << "the table was made: nothing to list";
+    EXPECT_EQ(form->LinkState, 5);
+  }
+  // A protected program: the tables are only reported.
+  shown.clear();
+  PLC->CloseLink();
+  form->SetLinkState(0);
+  form->Tables.Clear();
+  controller->statusByte2 = 0x04;  // a program password
+  AcceptProfile();
+  LetTransferRun();
+  form->AskLinkAndReadProject();
+  EXPECT_FALSE(WasShown(1183)) << Texts().join("|").toStdString();
+  EXPECT_EQ(form->Tables.Count(), 0);
+}
+
+TEST_F(ProjectLink, AfterADownloadTheTablesAreWrittenOnYes) {
+  OpenProject();
+  TTableInf* table = form->Tables.NewTable(tfNoDialog, ttUReg, "T1", "R5000");
+  ASSERT_NE(table, nullptr);
+  StoreRecordWords(table->Data, {0x1234, 0x5678});
+  for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+    SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+    shown.clear();
+    PLC->CloseLink();
+    form->SetLinkState(1);
+    answers = {{4099, answer}};
+    AcceptProfile();
+    LetTransferRun();
+    EXPECT_TRUE(form->SaveProjectToPLC());
+    ASSERT_TRUE(WasShown(4099)) << Texts().join("|").toStdString();
+    EXPECT_EQ(CaptionOf(4099), Text(4100));
+    uint16_t words[2] = {};
+    ASSERT_TRUE(PLC->ReadRegisters("R5000", words, true, false, 2));
+    if (answer == QMessageBox::Yes) {
+      EXPECT_EQ(words[0], 0x1234);
+      EXPECT_EQ(words[1], 0x5678);
+    } else {
+      EXPECT_NE(words[0], 0x1234) << "No writes no table";
+    }
+  }
+}
+
+TEST_F(ProjectLink, WritingAProgramWhoseHeaderTheEngineRefusesAsksFirst) {
+  OpenProject();
+  // No signature: the engine cannot read the header.
+  PLC->ProjectMem->Image[image_layout::sys::kSignature] ^= 0xFF;
+  PLC->ProjectMem->UpdateHeaderSum();
+  ASSERT_NE(PLC->CheckHeadSyntax(), 0);
+  form->UpdateActions();
+
+  answers = {{1107, QMessageBox::No}};
+  Mark();
+  form->ActionSaveAsToPLC->trigger();
+  EXPECT_EQ(Texts(), QStringList{Text(1107)});
+  EXPECT_EQ(CaptionOf(1107), Text(1021));
+  EXPECT_TRUE(modal.shown.empty()) << "No stops: no profile asked for";
+  EXPECT_TRUE(Bodies().empty());
+
+  // Yes goes on to the download, which asks for the profile (cancelled here).
+  shown.clear();
+  answers = {{1107, QMessageBox::Yes}};
+  form->ActionSaveAsToPLC->trigger();
+  EXPECT_EQ(Texts(), QStringList{Text(1107)});
+  EXPECT_EQ(modal.shown.size(), 1u);
+  EXPECT_TRUE(Bodies().empty());
+  EXPECT_EQ(form->LinkState, 1);
+}
+
+TEST_F(ProjectLink, TheAutomaticStartReadsTheControllerAtTheCommandLinesAddress) {
+  // The profiles of Link.ini point elsewhere; the command line names the controller.
+  std::ofstream(ProgramFile("Link.ini")) << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
+                                         << "STATION=1\nIP=127.0.0.2\nPORT=1\n";
+  form->ParseCommandLine({"-0", "127.0.0.1", std::to_string(peer->Port())});
+  form->ProjectToOpen = {};
+  answers = {{4105, QMessageBox::No}};
+  LetTransferRun();
+  form->FormActivate();
+  EXPECT_TRUE(WasShown(4105));
+  EXPECT_EQ(modal.shown.size(), 1u) << "the progress window only: no profile asked for";
+  EXPECT_EQ(form->LinkState, 5);
+  EXPECT_TRUE(PLC->Connected());
+  EXPECT_EQ(form->ProjectName, "TCP");
+  EXPECT_FALSE(form->AutoLinkText.Flag) << "the address serves the start only";
+  EXPECT_EQ(0, std::memcmp(PLC->ProjectMem->Image + 512, controller->memory.data() + 512, 256));
+}
+
+TEST_F(ProjectLink, TheConnectionManagerSearchesThroughTheSearchWindow) {
+  std::ofstream(ProgramFile("Link.ini"))
+      << "[LINK]\nL00=Com\nDefault=Com\n[Com]\nNAME=Com\nTYPE=RS232\n"
+      << "STATION=1\nPORT=/nonexistent/ttyQ\nBAUD=9600\nPARITY=0\nDATA=3\nSTOP=0\n";
+  TFormLink& manager = form->LinkForm();
+  manager.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
+
+  // Cancelled: the window had the profile's port, nothing is searched.
+  AnsiString port;
+  modal.Add([&port](QDialog& d) {
+    port = dynamic_cast<TFormSchPLCSer&>(d).ProfilePort;
+    d.reject();
+  });
+  QTest::mouseClick(manager.ButtonAuto, Qt::LeftButton);
+  EXPECT_EQ(port, "/nonexistent/ttyQ");
+  EXPECT_TRUE(shown.empty()) << Texts().join("|").toStdString();
+
+  // OK with two resends: the detection runs on the profile's port, which does not open.
+  modal.Add([](QDialog& d) {
+    auto& search = dynamic_cast<TFormSchPLCSer&>(d);
+    search.EditSchPLCTimeOut->setText("3");
+    search.EditSchPLCRetry->setText("2");
+    search.TvBtnPanel1OkClick();
+  });
+  QTest::mouseClick(manager.ButtonAuto, Qt::LeftButton);
+  EXPECT_EQ(PLC->ProbeRetry, 2);
+  EXPECT_TRUE(WasShown(1117)) << Texts().join("|").toStdString();
+  EXPECT_EQ(manager.SelectedProfile()->Station, 1) << "nothing found, nothing changed";
+
+  // The station check came with the manager and asks the same window for its range only.
+  ASSERT_NE(FormSchPLCSTs, nullptr);
+  bool rangeOnly = false;
+  modal.Add([&rangeOnly](QDialog& d) {
+    auto& search = dynamic_cast<TFormSchPLCSer&>(d);
+    rangeOnly = search.GroupBox1->isHidden() && !search.GroupBoxSTNo->isHidden();
+    d.reject();
+  });
+  FormSchPLCSTs->ButtonSTsCheck->click();
+  EXPECT_TRUE(rangeOnly);
+
+  // Both go with the main form.
+  form.reset();
+  EXPECT_EQ(FormLink, nullptr);
+  EXPECT_EQ(FormSchPLCSTs, nullptr);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
+#include "frame/BackupPasswordForms.h"
 #include "frame/TFormFileDes.h"
 #include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"
@@ -110,13 +112,51 @@ TEST(SysBackDialogs, EveryTextFitsAndNoProtectionIsTheStart) {
   TFormPLCSysBackSet set;
   TFormPLCSysBackPsw protection;
   TFormFileDes description;
-  for (QWidget* form : std::initializer_list<QWidget*>{&set, &protection, &description}) {
+  TFormPasswordA check;
+  TFormPasswordB make;
+  check.LabelRand->setText("A1B2C3");
+  for (QWidget* form : std::initializer_list<QWidget*>{&set, &protection, &description, &check, &make}) {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     EXPECT_EQ(ClippedTexts(*form), std::vector<std::string>{}) << form->objectName().toStdString();
   }
   EXPECT_TRUE(protection.RadioButton1->isChecked());
   EXPECT_FALSE(protection.RadioButton2->isChecked());
+}
+
+// The restore's password form: typed letters turn upper case; the program
+// password shows as 'X', the encrypted one as typed, and choosing a kind
+// empties what was typed.
+TEST(SysBackDialogs, PasswordKindsMaskAndEmptyTheEntry) {
+  TFormPasswordA f;
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  EXPECT_TRUE(f.RadioButton1->isChecked());
+  f.Edit1->setFocus();
+  QTest::keyClicks(f.Edit1, "ab12");
+  EXPECT_EQ(f.Edit1->text(), "AB12");
+  EXPECT_EQ(f.Edit1->displayText(), "XXXX");
+
+  f.RadioButton2->click();
+  EXPECT_TRUE(f.Edit1->text().isEmpty());
+  QTest::keyClicks(f.Edit1, "9f0c");
+  EXPECT_EQ(f.Edit1->displayText(), "9F0C");
+
+  f.RadioButton1->click();
+  EXPECT_TRUE(f.Edit1->text().isEmpty());
+  QTest::keyClicks(f.Edit1, "q");
+  EXPECT_EQ(f.Edit1->displayText(), "X");
+}
+
+TEST(SysBackDialogs, MakingAnEncryptedPasswordTakesUpperCase) {
+  TFormPasswordB f;
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  QTest::keyClicks(f.Edit1, "pw1");
+  QTest::keyClicks(f.Edit2, "c0ffee");
+  EXPECT_EQ(f.Edit1->text(), "PW1");
+  EXPECT_EQ(f.Edit1->displayText(), "XXX");
+  EXPECT_EQ(f.Edit2->displayText(), "C0FFEE");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -13,59 +14,34 @@
 #include <fstream>
 #include <iterator>
 
+#include "editor/dialogs/TFormPassword.h"
 #include "frame/ModalHook.h"
 #include "frame/TFormFileDes.h"
 #include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"
 #include "frame/core/BackupImage.h"
 #include "frame/core/CryptLib.h"
+#include "frame/core/ProgramState.h"
 #include "link/TFormLink.h"
 #include "link/TFormPLCSysBack.h"
 #include "platform/StringTable.h"
+#include "support/BackupPeer.h"
+#include "support/CommandFixture.h"
 #include "support/RegisterPeer.h"
+#include "tvwin/BtnPanel.h"
 
 namespace {
 
-class SystemBackupTest : public RegisterPeerTest {
+using command_test::ModalSteps;
+constexpr uint16_t kProgramIdField = 132;
+
+class SystemBackupTest : public BackupPeerTest {
  protected:
-  void SetUp() override {
-    RegisterPeerTest::SetUp();
-    form->SetLinkState(2);
-    TFormLink& link = form->LinkForm();
-    if (link.SelectedProfile() == nullptr) {
-      LinkIniInf p;
-      p.Name = "PLC1";
-      p.Type = "TCP";
-      link.Profiles = {p};
-      link.ComboBoxName->clear();
-      link.ComboBoxName->addItem("PLC1");
-      link.ComboBoxName->setCurrentIndex(0);
-    }
-    boxes.clear();
-    captions.clear();
-    previousModal = SetModalAnswer([this](QDialog& d) {
-      dialogs.push_back(d.objectName());
-      return answerDialog ? answerDialog(d) : int(QDialog::Rejected);
-    });
-  }
-  void TearDown() override {
-    SetModalAnswer(previousModal);
-    RegisterPeerTest::TearDown();
-  }
   // As the user does: the menu's Update rule, then the command.
   void Run() {
     form->UpdateSystemBackupActions();
     form->ActionReadSysToFile->trigger();
   }
-  std::string Boxes() const {
-    std::string s;
-    for (const QString& b : boxes) s += b.toStdString() + "|";
-    return s + std::to_string(form->ActionReadSysToFile->isEnabled());
-  }
-  static QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
-
-  TModalAnswer previousModal, answerDialog;
-  std::vector<QString> dialogs;
 };
 
 TEST_F(SystemBackupTest, UpdateRule) {
@@ -166,11 +142,6 @@ void AnswerProgramOnly(QDialog& d, const std::string& path, const char* descript
   }
 }
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
-}
-
 TEST_F(SystemBackupTest, ProgramOnlyBackupWritesTheEncipheredFile) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quillon_systembackup_test";
   std::filesystem::remove_all(dir);
@@ -215,6 +186,207 @@ TEST_F(SystemBackupTest, ProgramOnlyBackupWritesTheEncipheredFile) {
   ASSERT_EQ(boxes.size(), 1u) << Boxes();
   EXPECT_EQ(boxes[0], Text(4443));
   EXPECT_EQ(ReadAll(path), before);
+  std::filesystem::remove_all(dir);
+}
+
+// The project's program ID and password, stored as the project keeps them.
+void SetSecrets(const AnsiString& id, const AnsiString& password) {
+  TPLCMem& m = *PLC->ProjectMem;
+  m.SetProgramID(id);
+  m.ScrambleTextField(kProgramIdField);
+  m.SetPassword(password, kProgramPassword);
+  m.ScrambleTextField(m.GetPasswordOffset(kProgramPassword));
+}
+
+// The password dialog (run as its own modal loop) typed into and closed.
+ModalSteps::Step Type(const char* text) {
+  return [text](QDialog& d) {
+    auto& f = static_cast<TFormPassword&>(d);
+    f.Edit1->clear();
+    QTest::keyClicks(f.Edit1, text);
+    f.TvBtnPanel->OkButton()->click();
+  };
+}
+void CancelPassword(QDialog& d) { static_cast<TFormPassword&>(d).TvBtnPanel->CancelButton()->click(); }
+
+// Areas chosen from the list given (the others cleared); the protection
+// dialog answered with the kind given.
+bool AnswerAreas(QDialog& d, std::initializer_list<const char*> names) {
+  auto* set = dynamic_cast<TFormPLCSysBackSet*>(&d);
+  if (set == nullptr) return false;
+  for (QCheckBox* b : set->findChildren<QCheckBox*>()) {
+    bool on = false;
+    for (const char* n : names) on = on || b->objectName() == n;
+    b->setChecked(on);
+  }
+  return true;
+}
+
+// A wrong program ID is refused (4421) and asked for again; a wrong
+// password (4103) likewise; the right ones lead on to the protection.
+TEST_F(SystemBackupTest, WrongProgramIdAndPasswordAreAskedAgain) {
+  SetSecrets("ID1234", "PW77");
+  ModalSteps modal;
+  modal.Add(Type("ID9999"));
+  modal.Add(Type("ID1234"));
+  modal.Add(Type("PW00"));
+  modal.Add(Type("PW77"));
+  bool protectionOffered = false;
+  answerDialog = [&](QDialog& d) {
+    if (AnswerAreas(d, {"LabelBackPLCSys", "LabelBackLad"})) return int(QDialog::Accepted);
+    if (auto* psw = dynamic_cast<TFormPLCSysBackPsw*>(&d)) protectionOffered = psw->RadioButton2->isEnabled();
+    return int(QDialog::Rejected);
+  };
+  Run();
+  ASSERT_EQ(modal.shown.size(), 4u);
+  EXPECT_EQ(modal.shown, (std::vector<QString>{Text(4420), Text(4420), Text(4102), Text(4102)}));
+  EXPECT_TRUE(protectionOffered) << "a program password makes protection possible";
+  ASSERT_EQ(boxes.size(), 3u) << Boxes();
+  EXPECT_EQ(boxes[0], Text(4421));
+  EXPECT_EQ(boxes[1], Text(4103));
+  EXPECT_EQ(boxes[2], Text(4442)) << "Cancel in the protection dialog";
+
+  // Cancel at the program ID ends silently.
+  modal.Add(CancelPassword);
+  boxes.clear();
+  dialogs.clear();
+  Run();
+  EXPECT_TRUE(boxes.empty()) << Boxes();
+  EXPECT_EQ(dialogs.size(), 1u);
+}
+
+// Protection chosen when the password is not given: 4442 under 4426, and the
+// backup goes on unprotected; a protected one carries the password.
+TEST_F(SystemBackupTest, ProtectionWithoutThePasswordGoesOnUnprotected) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quillon_systembackup_psw";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  SetSecrets("", "PW77");
+  for (const bool given : {false, true}) {
+    SCOPED_TRACE(given);
+    const std::string path = (dir / (given ? "p.jsb" : "u.jsb")).string();
+    ModalSteps modal;
+    modal.Add(given ? Type("PW77") : ModalSteps::Step(CancelPassword));
+    answerDialog = [&](QDialog& d) {
+      if (AnswerAreas(d, {})) return int(QDialog::Accepted);
+      if (auto* psw = dynamic_cast<TFormPLCSysBackPsw*>(&d)) psw->RadioButton2->setChecked(true);
+      if (auto* files = dynamic_cast<QFileDialog*>(&d)) files->selectFile(QString::fromStdString(path));
+      if (dynamic_cast<TFormPLCSysBack*>(&d)) return AwaitProgress(d);
+      return int(QDialog::Accepted);
+    };
+    boxes.clear();
+    captions.clear();
+    Run();
+    EXPECT_EQ(modal.shown, std::vector<QString>{Text(4102)});
+    const std::vector<QString> expected =
+        given ? std::vector<QString>{Text(4444)} : std::vector<QString>{Text(4442), Text(4444)};
+    EXPECT_EQ(boxes, expected) << Boxes();
+    if (!given) {
+      EXPECT_EQ(captions.front(), Text(4426));
+    }
+
+    std::vector<uint8_t> plain;
+    ASSERT_TRUE(form->CryptLib1.DecryptFileData(ReadAll(path), plain));
+    TTagFileHeader header{};
+    TBackupContent content;
+    EXPECT_TRUE(ParseBackupImage(plain.data(), plain.size(), header, content).CrcOk);
+    EXPECT_EQ(header[206], given ? 1 : 0);
+    EXPECT_EQ(std::string(header.begin() + 208, header.begin() + 216),
+              given ? std::string("PW77\0\0\0\0", 8) : std::string(8, '\0'));
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The controller stops answering during the read: the link gives up (its
+// retry question answered No), the progress window closes with Cancel, and
+// the backup ends with 4442 and the transfer ended; no file.
+TEST_F(SystemBackupTest, AFailedReadEndsWithoutAFile) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "quillon_systembackup_fail.jsb";
+  std::filesystem::remove(path);
+  answerDialog = [&](QDialog& d) {
+    if (AnswerAreas(d, {"LabelBackReg"})) {
+      peer->SetScript([](const std::string&) { return peer::Answer{}; });
+      return int(QDialog::Accepted);
+    }
+    if (auto* files = dynamic_cast<QFileDialog*>(&d))
+      files->selectFile(QString::fromStdString(path.string()));
+    if (dynamic_cast<TFormPLCSysBack*>(&d)) return AwaitProgress(d, [] { PLC->OnClockTick(); });
+    return int(QDialog::Accepted);
+  };
+  answer = QMessageBox::No;
+  Run();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), Text(4442)) << Boxes();
+  EXPECT_EQ(captions.back(), Text(4438));
+  EXPECT_NE(PLC->LinkResult, 0);
+  EXPECT_EQ(PLC->Job, pjMonitor) << "the transfer ended";
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Every area of controllers of both families through the whole chain: the
+// records each CPU gives, and the words exactly as the whole-controller
+// table holds them.
+TEST_F(SystemBackupTest, EveryAreaThroughTheWholeChain) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quillon_systembackup_all";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  struct Case {
+    uint16_t cpu;
+    bool extra, fileRegs;
+  };
+  // Online, the controller holds the project's program (the link checks it now and then).
+  controller->mirror = PLC->ProjectMem->Image;
+  for (const Case c : {Case{900, false, false}, Case{1100, true, true}, Case{1300, true, false}}) {
+    SCOPED_TRACE(c.cpu);
+    Connect(c.cpu, 3);
+    for (size_t i = 0; i < registers->regFile.size(); ++i) registers->regFile[i] = uint16_t(0x100 + i);
+    registers->SetWord('>', 0, 0x1234);     // R0
+    registers->SetWord('=', 0, 0x0D00);     // D0
+    registers->SetWord('>', 5000, 0x5000);  // R5000
+    const std::string path = (dir / (std::to_string(c.cpu) + ".jsb")).string();
+    answerDialog = [&](QDialog& d) {
+      if (auto* set = dynamic_cast<TFormPLCSysBackSet*>(&d)) {
+        // What a user can reach: the boxes shown.
+        for (QCheckBox* b : set->findChildren<QCheckBox*>())
+          b->setChecked(b != set->LabelBackLad && !b->isHidden());
+        return int(QDialog::Accepted);
+      }
+      if (auto* files = dynamic_cast<QFileDialog*>(&d)) files->selectFile(QString::fromStdString(path));
+      if (auto* des = dynamic_cast<TFormFileDes*>(&d)) des->Memo1->setPlainText(QString::fromUtf8("全部"));
+      if (dynamic_cast<TFormPLCSysBack*>(&d)) return AwaitProgress(d);
+      return int(QDialog::Accepted);
+    };
+    boxes.clear();
+    Run();
+    ASSERT_EQ(boxes, std::vector<QString>{Text(4444)}) << Boxes();
+
+    std::vector<uint8_t> plain;
+    ASSERT_TRUE(form->CryptLib1.DecryptFileData(ReadAll(path), plain));
+    TTagFileHeader header{};
+    TBackupContent content;
+    const TBackupRead read = ParseBackupImage(plain.data(), plain.size(), header, content);
+    EXPECT_TRUE(read.CrcOk);
+    EXPECT_TRUE(read.EndRead);
+    EXPECT_EQ(read.BadChecks, 0);
+    EXPECT_EQ(content.Description, "\xC8\xAB\xB2\xBF");  // "全部"
+    EXPECT_TRUE(content.HasState);
+    EXPECT_EQ(content.State[0], PLC->ReadStationNumber());
+    EXPECT_TRUE(content.ImageRecords.empty());
+
+    TBackupContent expected;
+    TakeBackupAreas(PLC->SysBackupTable, {true, true, true, true, true, c.fileRegs, c.extra}, expected);
+    EXPECT_EQ(content.Registers1, expected.Registers1);
+    EXPECT_EQ(content.Registers2, expected.Registers2);
+    EXPECT_EQ(content.Registers3, expected.Registers3);
+    EXPECT_EQ(content.Contacts, expected.Contacts);
+    EXPECT_EQ(content.SpecialRegisters, expected.SpecialRegisters);
+    EXPECT_EQ(content.Counters32, expected.Counters32);
+    EXPECT_EQ(content.ExtraRegisters.size(), c.extra ? 1024u : 0u);
+    EXPECT_EQ(content.FileRegisters.size(), c.fileRegs ? expected.FileRegisters.size() : 0u);
+    EXPECT_FALSE(expected.FileRegisters.empty() && c.fileRegs);
+    ASSERT_EQ(content.Registers1.size(), 3840u);
+    EXPECT_EQ(content.Registers1[0], c.cpu < 1024 ? 0x100 : 0x1234) << "R0 as the controller holds it";
+  }
   std::filesystem::remove_all(dir);
 }
 

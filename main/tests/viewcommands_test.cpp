@@ -134,8 +134,12 @@ TEST_F(ViewCommands, AWindowMenuItemBringsItsEditorToTheFront) {
   ASSERT_NE(Editor(), first);
   QMenuBar* bar = Form().menuBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(Form().MMWindow->menuAction()).center());
-  ASSERT_EQ(Form().MMWindow->actions().size(), 2);
-  QAction* item = Form().MMWindow->actions().first();
+  // Below the menu's own commands, one item per editor window.
+  QList<QAction*> windowItems;
+  for (QAction* a : Form().MMWindow->actions())
+    if (a->property("editorWindow").toBool()) windowItems << a;
+  ASSERT_EQ(windowItems.size(), 2);
+  QAction* item = windowItems.first();
   EXPECT_EQ(item->text(), first->windowTitle());
   QTest::mouseClick(Form().MMWindow, Qt::LeftButton, {}, Form().MMWindow->actionGeometry(item).center());
   Idle();

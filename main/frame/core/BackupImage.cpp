@@ -154,6 +154,21 @@ constexpr TableArea kTableAreas[] = {
 };
 static_assert(kC32Cell + 2 * kC32Count == kTimerCounter.cell + kTimerCounter.cells);
 
+// The words an area's record may hold (double words for the 32-bit counters).
+size_t AreaCapacity(uint16_t tag) {
+  if (tag == rtBackupCounters32) return kC32Count;
+  const WordArea* area = FindWordArea(tag);
+  for (const TableArea& a : kTableAreas)
+    if (area != nullptr && a.words == area->words) return a.count;
+  return 0;
+}
+
+bool KnownTag(uint16_t tag) {
+  return FindWordArea(tag) != nullptr || tag == rtBackupDescription || tag == rtBackupLinkProfile ||
+         tag == rtBackupPLCState || tag == rtProgramImage || IsSplitImageFirst(tag) ||
+         IsSplitImageSecond(tag);
+}
+
 }  // namespace
 
 void TakeBackupAreas(const std::vector<uint16_t>& table, const TBackupAreaChoice& choice,
@@ -228,12 +243,20 @@ TBackupRead ParseBackupImage(const uint8_t* data, size_t size, TTagFileHeader& h
   std::copy(data, data + kTagFileHeaderSize, header.begin());
   result.CrcOk = CRC16(data, size - 2, kCrcStart) == uint16_t(data[size - 2] | data[size - 1] << 8);
   TByteReader r(data + kTagFileHeaderSize, size - kTagFileHeaderSize);
-  while (r.Ok()) {
+  while (r.Remaining() > 0) {
     uint16_t tag = r.Word();
     uint16_t length = r.Word();
-    if (!r.Ok()) break;
+    if (!r.Ok()) {
+      result.Cut = true;
+      break;
+    }
     if (tag == rtEnd) {
       result.EndRead = true;
+      break;
+    }
+    if (!KnownTag(tag)) {
+      result.Unknown = true;
+      result.UnknownTag = tag;
       break;
     }
     TTagRecordReader::View rec;
@@ -242,9 +265,14 @@ TBackupRead ParseBackupImage(const uint8_t* data, size_t size, TTagFileHeader& h
     rec.Length = unit == 1 ? length : 0;
     rec.Payload = r.Take(length * unit);
     uint16_t check = RecordHasCheckWord(tag) ? r.Word() : 0;
-    if (!r.Ok()) break;
+    if (!r.Ok()) {
+      result.Cut = true;
+      break;
+    }
     TByteReader body(rec.Payload, length * unit);
+    if (tag == rtBackupExtraRegisters || tag == rtBackupFileRegisters) result.Generation4Records = true;
     if (const WordArea* area = unit > 1 ? FindWordArea(tag) : nullptr) {
+      if (length > AreaCapacity(tag)) result.Oversized = true;
       if (area->words) {
         std::vector<uint16_t>& words = content.*area->words;
         for (size_t i = 0; i < length; ++i) words.push_back(body.Word());
@@ -260,7 +288,10 @@ TBackupRead ParseBackupImage(const uint8_t* data, size_t size, TTagFileHeader& h
       if (!ReadLink(rec, content.Link)) ++result.Malformed;
     } else if (tag == rtBackupPLCState) {
       content.HasState = true;
-      if (length != kPLCStateBlockSize) ++result.Malformed;
+      if (length != kPLCStateBlockSize) {
+        ++result.Malformed;
+        result.Oversized = true;
+      }
       std::copy(rec.Payload, rec.Payload + std::min<size_t>(length, kPLCStateBlockSize),
                 content.State.begin());
     } else if (tag == rtProgramImage || IsSplitImageFirst(tag) || IsSplitImageSecond(tag)) {
@@ -275,4 +306,25 @@ TBackupRead ParseBackupImage(const uint8_t* data, size_t size, TTagFileHeader& h
 bool WriteBackupFile(const AnsiString& path, const std::vector<uint8_t>& plain, TCryptLib& cipher) {
   std::vector<uint8_t> file = cipher.EncryptFileData(plain);
   return WriteFileAtomic(path, file.data(), file.size());
+}
+
+TBackupAreaChoice PutBackupAreas(const TBackupContent& content, std::vector<uint16_t>& table) {
+  TBackupAreaChoice found;
+  auto put = [&](const std::vector<uint16_t>& words, size_t cell, size_t count) {
+    const size_t n = std::min({words.size(), count, table.size() > cell ? table.size() - cell : 0});
+    std::copy(words.begin(), words.begin() + ptrdiff_t(n),
+              table.begin() + ptrdiff_t(std::min(cell, table.size())));
+    return !words.empty();
+  };
+  for (const TableArea& a : kTableAreas)
+    if (put(content.*a.words, a.cell, a.count)) found.*a.chosen = true;
+  std::vector<uint16_t> halves;
+  for (uint32_t w : content.Counters32) {
+    halves.push_back(uint16_t(w));
+    halves.push_back(uint16_t(w >> 16));
+  }
+  if (put(halves, kC32Cell, 2 * kC32Count)) found.TimerCounter = true;
+  // The 0x1024 and 0x1025 records alone don't make the general registers chosen.
+  found.Registers = !content.Registers1.empty();
+  return found;
 }

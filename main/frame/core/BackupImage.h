@@ -84,17 +84,28 @@ std::vector<uint8_t> BuildBackupImage(const TTagFileHeader& header, const TBacku
 
 // What reading a plain image came to.
 struct TBackupRead {
-  bool CrcOk = false;    // the last two bytes are the CRC of the ones before
-  bool EndRead = false;  // the end record was reached
-  int BadChecks = 0;     // data records whose check word differs from their sum
-  int Malformed = 0;     // description, profile or state records that don't parse
+  bool CrcOk = false;      // the last two bytes are the CRC of the ones before
+  bool EndRead = false;    // the end record was reached
+  int BadChecks = 0;       // data records whose check word differs from their sum
+  int Malformed = 0;       // description, profile or state records that don't parse
+  bool Cut = false;        // a tag, length or record ran past the bytes
+  bool Oversized = false;  // a data record longer than its area, a state block not 70 bytes
+  bool Unknown = false;    // a tag no backup carries stopped the reading
+  uint16_t UnknownTag = 0;
+  bool Generation4Records = false;  // the extra or file registers were met
 };
 
 // Reads the records of a plain image into content (header copied out);
-// reading never goes past the bytes and stops at the end record.
+// reading never goes past the bytes and stops at the end record or at the
+// first tag it doesn't know.
 TBackupRead ParseBackupImage(const uint8_t* data, size_t size, TTagFileHeader& header,
                              TBackupContent& content);
 
 // The enciphered image written to path atomically; false (an older file
 // left whole) when it can't be written.
 bool WriteBackupFile(const AnsiString& path, const std::vector<uint8_t>& plain, TCryptLib& cipher);
+
+// The areas content holds written back into the whole-controller table,
+// where TakeBackupAreas takes them from; the areas found (ExtraRegisters
+// for the extra registers' record). Words past an area are not written.
+TBackupAreaChoice PutBackupAreas(const TBackupContent& content, std::vector<uint16_t>& table);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "frame/core/CryptLib.h"
@@ -275,6 +276,104 @@ TEST(BackupImage, EnciphersAtomicallyAndDeciphersBack) {
   std::filesystem::create_directories(dir / "c.jsb");
   EXPECT_FALSE(WriteBackupFile((dir / "c.jsb").string(), plain, cipher));
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A plain image with its CRC made again after a change.
+void Reseal(std::vector<uint8_t>& b) {
+  const uint16_t crc = CRC16(b.data(), b.size() - 2, 0xFFFF);
+  b[b.size() - 2] = uint8_t(crc);
+  b[b.size() - 1] = uint8_t(crc >> 8);
+}
+
+// What the restore refuses, a row each: the reading stops at a cut, at a tag
+// no backup carries, and marks a record longer than its area.
+TEST(BackupImage, ReaderMarksWhatARestoreRefuses) {
+  TBackupContent c;
+  c.Description = "d";
+  c.Registers1 = Words(3840, 3);
+  c.Timers = Words(256, 8);
+  const std::vector<uint8_t> good = BuildBackupImage(Header(), c);
+  const size_t firstData = kTagFileHeaderSize + 4 + Word(good, kTagFileHeaderSize + 2) + 2;
+  ASSERT_EQ(Word(good, firstData), rtBackupRegisters1);
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> change;
+    bool cut, unknown, oversized;
+  };
+  const Case kCases[] = {
+      {"whole", [](std::vector<uint8_t>&) {}, false, false, false},
+      {"cut inside the registers", [&](std::vector<uint8_t>& b) { b.resize(firstData + 1000); }, true, false,
+       false},
+      {"cut inside a length", [&](std::vector<uint8_t>& b) { b.resize(firstData + 3); }, true, false, false},
+      {"unknown tag", [&](std::vector<uint8_t>& b) { b[firstData] = 0x77; }, false, true, false},
+      {"registers longer than R0-R3839",
+       [&](std::vector<uint8_t>& b) {
+         // 3,841 words: the record takes the two bytes of its check word and
+         // the next tag's first byte reads as the check; the stray bytes after it
+         // make no record of their own.
+         b[firstData + 2] = uint8_t(3841 & 0xFF);
+         b[firstData + 3] = uint8_t(3841 >> 8);
+       },
+       false, true, true},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.name);
+    std::vector<uint8_t> b = good;
+    k.change(b);
+    if (b.size() > 2) Reseal(b);
+    TTagFileHeader h{};
+    TBackupContent back;
+    const TBackupRead r = ParseBackupImage(b.data(), b.size(), h, back);
+    EXPECT_EQ(r.Cut, k.cut);
+    EXPECT_EQ(r.Unknown, k.unknown);
+    EXPECT_EQ(r.Oversized, k.oversized);
+    EXPECT_EQ(r.EndRead, !k.cut && !k.unknown);
+  }
+  // The unknown tag is told; the 4.x records mark the file as such.
+  std::vector<uint8_t> b = good;
+  b[firstData] = 0x77;
+  TTagFileHeader h{};
+  TBackupContent back;
+  EXPECT_EQ(ParseBackupImage(b.data(), b.size(), h, back).UnknownTag, 0x1077);
+  EXPECT_FALSE(ParseBackupImage(good.data(), good.size(), h, back).Generation4Records);
+  c.FileRegisters = Words(10, 1);
+  b = BuildBackupImage(Header(), c);
+  EXPECT_TRUE(ParseBackupImage(b.data(), b.size(), h, back).Generation4Records);
+}
+
+// What a backup took from the controller table goes back to the same cells;
+// cells of areas it doesn't hold stay as they were.
+TEST(BackupImage, AreasGoBackToTheirCells) {
+  std::vector<uint16_t> table(24162);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = uint16_t(i * 7);
+  TBackupContent all;
+  TakeBackupAreas(table, {true, true, true, true, true, true, true}, all);
+  std::vector<uint16_t> blank(table.size(), 0xEEEE);
+  const TBackupAreaChoice found = PutBackupAreas(all, blank);
+  EXPECT_TRUE(found.Bits && found.SpecialBits && found.Registers && found.SpecialRegisters &&
+              found.TimerCounter && found.FileRegisters && found.ExtraRegisters);
+  for (size_t i = 0; i < 24162; ++i) ASSERT_EQ(blank[i], table[i]) << i;
+
+  TBackupContent some;
+  some.Registers2 = Words(3072, 1);
+  some.Counters32 = {0x12345678};
+  blank.assign(table.size(), 0xEEEE);
+  const TBackupAreaChoice part = PutBackupAreas(some, blank);
+  EXPECT_FALSE(part.Registers) << "only the first register record chooses the general registers";
+  EXPECT_TRUE(part.TimerCounter);
+  EXPECT_EQ(blank[7906], 1);
+  EXPECT_EQ(blank[14834], 0x5678);
+  EXPECT_EQ(blank[14835], 0x1234);
+  EXPECT_EQ(blank[4066], 0xEEEE);
+  EXPECT_EQ(blank[14836], 0xEEEE);
+  // A table too short is never written past.
+  std::vector<uint16_t> small(100, 1);
+  PutBackupAreas(all, small);
+  EXPECT_EQ(small.size(), 100u);
 }
 
 }  // namespace

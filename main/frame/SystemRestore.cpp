@@ -1,0 +1,441 @@
+// "系统还原 ...": writes a system backup (".jsb") or a register backup
+// (".xrd") back into the connected controller. The file is deciphered and
+// checked in memory; a protected backup asks for its password or the
+// one-time encrypted password of the key value shown; the program replaces
+// the project's only after every check has passed; the chosen areas go to
+// the controller under the progress window, with the link's own port and
+// protocol settings kept so that the link goes on working.
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTime>
+#include <QTimer>
+#include <cstring>
+
+#include "frame/BackupPasswordForms.h"
+#include "frame/CommandForms.h"
+#include "frame/ModalHook.h"
+#include "frame/TFormFileDes.h"
+#include "frame/TQuillon.h"
+#include "frame/core/BackupImage.h"
+#include "frame/core/BackupRestore.h"
+#include "frame/core/ImageRecords.h"
+#include "frame/core/PlcIdRequest.h"
+#include "frame/core/ProjectFile.h"
+#include "frame/core/RegBackupFile.h"
+#include "link/TFormLink.h"
+#include "link/TFormPLCSysBack.h"
+#include "model/ImageBytes.h"
+#include "model/TTvPLC.h"
+#include "platform/QtGbk.h"
+#include "platform/StringTable.h"
+#include "quillcore/Quillcore18.h"
+#include "tvutil/MsgBox.h"
+#include "tvwin/Comm.h"
+
+namespace {
+
+constexpr int kFileError = 4445, kRestoreCaption = 4439, kCrcWrong = 4448, kBackupCaption = 4438;
+constexpr int kFormatError = 4094, kOpenCaption = 4093, kNewerVersion = 1099, kNewerCaption = 1020;
+constexpr int kSwapToNew = 4436, kSwapToOld = 4437;
+constexpr int kStopAsk = 4111, kRunAsk = 4109, kRunCaption = 4321, kSyntaxErrors = 4108, kStopCaption = 4320;
+constexpr int kPasswordWrong = 4103, kEncryptedWrong = 4423, kPasswordCaption = 4422,
+              kEncryptedCaption = 4424;
+constexpr int kModelDiffers = 1169, kModbusAsk = 1209, kModbusCaption = 1201;
+constexpr int kRestoreDone = 4447, kMemoryPack = 4485, kMemoryPackBurn = 4482, kMemoryPackCaption = 4493;
+constexpr int kBadTitle = 1;
+constexpr uint16_t kNewCpuFamily = 1024, kFileRegCpuEnd = 1280, kFlashCpuFirst = 0x500, kFlashCpuLast = 0x54F;
+constexpr uint8_t kRunBit = 0x01, kMemoryPackBit = 0x08;
+constexpr uint8_t kGeneration4 = 0x40;
+constexpr size_t kModelClassAt = 176, kGenerationAt = 177, kToolVersionAt = 192;
+constexpr size_t kImageStation = 424;
+constexpr uint8_t kMcClass = 64;
+constexpr size_t kSpecialRegCell = 14050, kSpecialRegFirst = 3840;
+constexpr int kR4047 = 4047;
+constexpr int kPortRegs[kPortCount] = {4050, 4146, 4158, 4043, 4044};
+// Where the state block keeps R4047 and the port registers (R4161 at 8).
+constexpr size_t kStateR4047 = 20, kStatePortAt[kPortCount] = {2, 4, 6, 10, 12};
+constexpr int kBackupProgram = 1055;
+constexpr int kPortRateRefused = 4472, kPortCaption = 4470;
+constexpr TLinkState kSerialLink = 2;
+constexpr uint32_t kStopPause = 300, kRunPause = 100;
+
+uint16_t HeaderWord(const TTagFileHeader& h, size_t at) { return uint16_t(h[at] | h[at + 1] << 8); }
+
+bool EndsWithXrd(const AnsiString& path) {
+  return path.size() >= 4 && QString::fromStdString(path.substr(path.size() - 4)).toLower() == ".xrd";
+}
+
+QByteArray ReadWhole(const AnsiString& path, bool& opened) {
+  QFile file(FromGbk(path));
+  opened = file.open(QIODevice::ReadOnly);
+  return opened ? file.readAll() : QByteArray();
+}
+
+// A word of the file's special registers as the table holds it.
+uint16_t& SpecialCell(int r) { return PLC->SysBackupTable[kSpecialRegCell + size_t(r) - kSpecialRegFirst]; }
+uint16_t StateWord(const TPLCStateBlock& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+
+void Pause(uint32_t ms) { PLC->Host().timers->Pause(ms); }
+
+}  // namespace
+
+void TQuillon::CreateSystemRestoreActions() {
+  ActionReadFileToSys = new QAction(QString::fromUtf8("系统还原 ..."), this);
+  ActionReadFileToSys->setObjectName("ActionReadFileToSys");
+  PlcMenu()->addAction(ActionReadFileToSys);
+  connect(ActionReadFileToSys, &QAction::triggered, this, &TQuillon::ActionReadFileToSysExecute);
+  MMSysFilePswRand = new QAction(QString::fromUtf8("加密密码产生"), this);
+  MMSysFilePswRand->setObjectName("MMSysFilePswRand");
+  PlcMenu()->addAction(MMSysFilePswRand);
+  connect(MMSysFilePswRand, &QAction::triggered, this, &TQuillon::MMSysFilePswRandClick);
+  UpdateSystemBackupActions();
+}
+
+AnsiString TQuillon::MakeKeyValue() {
+  return ::MakeKeyValue(uint32_t(QTime::currentTime().msecsSinceStartOfDay()), CryptLib2);
+}
+
+AnsiString TQuillon::MakeEncryptedPassword(const AnsiString& keyValue, const AnsiString& password) {
+  return ::MakeEncryptedPassword(keyValue, password, CryptLib2);
+}
+
+void TQuillon::MMSysFilePswRandClick() {
+  TFormPasswordB& f = FormOf(FormPasswordB);
+  f.Edit1->clear();
+  f.Edit2->clear();
+  if (ExecModal(f) != QDialog::Accepted) return;
+  const AnsiString password = ToGbk(f.Edit1->text()).substr(0, 6);
+  const AnsiString key = ToGbk(f.Edit2->text()).substr(0, size_t(TCryptLib::kMaxPassword) - password.size());
+  MsgBoxStr(MakeEncryptedPassword(key, password), kEncryptedCaption, MB_OK);
+}
+
+void TQuillon::AskRegConversion(bool generation4, uint16_t cpu) {
+  const TFormPLCSysBack& p = FormOf(FormPLCSysBack);
+  if (!p.LabelBackReg->isEnabled() && !p.LabelBackSReg->isEnabled() && !p.LabelBackTCReg->isEnabled() &&
+      !p.LabelBackFReg->isEnabled())
+    return;
+  const AnsiString v3 = Naming.SeriesName(1), v4 = Naming.SeriesName(2);
+  AnsiString text;
+  if (cpu < kNewCpuFamily && generation4)
+    text = Format(LoadStr(kSwapToOld).c_str(), v4.c_str(), v3.c_str());
+  else if (cpu >= kNewCpuFamily && !generation4)
+    text = Format(LoadStr(kSwapToNew).c_str(), v3.c_str(), v4.c_str());
+  else
+    return;
+  if (MsgBoxStr(text, kRestoreCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) SwapRegImageBytes(*PLC);
+}
+
+bool TQuillon::ReadSysFile(bool loadProgram, bool askConversion, TSysFileRead& out) {
+  out = TSysFileRead();
+  PLC->SysBackupHasHighD = false;
+  const AnsiString path = ChooseFile(*OpenDialogJSB);
+  if (path.empty()) return false;
+  TFormPLCSysBack& p = FormOf(FormPLCSysBack);
+  for (int area = 1; area <= 8; ++area) p.StepAreaLabel(area)->setEnabled(false);
+  bool opened = false;
+  const QByteArray bytes = ReadWhole(path, opened);
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+  if (EndsWithXrd(path)) {
+    // Exactly the three register areas; anything else would be taken as them.
+    if (!opened || size_t(bytes.size()) != reg_backup::kFileBytes ||
+        !reg_backup::Unpack(data, size_t(bytes.size()), &PLC->SysBackupTable[TTvPLC::kRegFileFirstCell])) {
+      WarningBox(kFileError, kRestoreCaption);
+      return false;
+    }
+    p.LabelBackReg->setEnabled(true);
+    out.Loaded = true;
+    out.SystemFile = false;
+    return true;
+  }
+  std::vector<uint8_t> plain;
+  if (!opened || !CryptLib1.DecryptFileData(std::vector<uint8_t>(data, data + bytes.size()), plain)) {
+    WarningBox(kFileError, kRestoreCaption);
+    return false;
+  }
+  const TBackupRead read = ParseBackupImage(plain.data(), plain.size(), out.Header, out.Content);
+  if (!read.CrcOk) {
+    InformationBox(kCrcWrong, kBackupCaption);
+    return false;
+  }
+  if (!CheckFileTitle(plain.data(), plain.size(), Naming)) {
+    MsgBoxStr(Format("%s:%d", LoadStr(kFormatError).c_str(), kBadTitle), kRestoreCaption,
+              MB_OK | MB_ICONSTOP);
+    return false;
+  }
+  out.Generation4 = IsGeneration4Header(out.Header) || read.Generation4Records;
+  if (read.Unknown) {
+    const uint16_t version = HeaderWord(out.Header, kToolVersionAt);
+    MsgBoxStr(Format(LoadStr(kNewerVersion).c_str(), version / 100, version % 100), kNewerCaption,
+              MB_OK | MB_ICONSTOP);
+    return true;
+  }
+  // A record cut short or longer than its area: nothing of the file is used.
+  if (read.Cut || read.Oversized || read.Malformed > 0) {
+    WarningBox(kFormatError, kOpenCaption);
+    return true;
+  }
+  const uint16_t cpu = PLC->CPUType();
+  const bool fileRegCpu = cpu >= kNewCpuFamily && cpu < kFileRegCpuEnd;
+  const TBackupAreaChoice found = PutBackupAreas(out.Content, PLC->SysBackupTable);
+  p.LabelBackDiscr->setEnabled(found.Bits);
+  p.LabelBackSDiscr->setEnabled(found.SpecialBits);
+  p.LabelBackReg->setEnabled(found.Registers);
+  p.LabelBackSReg->setEnabled(found.SpecialRegisters);
+  p.LabelBackTCReg->setEnabled(found.TimerCounter);
+  p.LabelBackFReg->setEnabled(found.FileRegisters && fileRegCpu);
+  p.LabelbBackPLCSys->setEnabled(out.Content.HasState);
+  PLC->SysBackupHasHighD = found.ExtraRegisters && fileRegCpu;
+  if (loadProgram) {
+    out.Image.assign(kProjectImageSize, 0xFF);
+    out.CodeVersion = BackupProgramImage(out.Content.ImageRecords, out.Image.data());
+    p.LabelBackLad->setEnabled(out.CodeVersion != 0);
+  }
+  out.Loaded = true;
+  if (askConversion) AskRegConversion(out.Generation4, cpu);
+  return true;
+}
+
+bool TQuillon::AskBackupPassword(const TTagFileHeader& header) {
+  const TBackupSecrets s = BackupSecretsOf(header);
+  if (!s.Protected) return s.Password.empty();
+  TFormPasswordA& f = FormOf(FormPasswordA);
+  const AnsiString key = MakeKeyValue();
+  f.LabelRand->setText(FromGbk(key));
+  for (;;) {
+    if (f.RadioButton1->isChecked())
+      f.RadioButton1Click();
+    else
+      f.RadioButton2Click();
+    if (ExecModal(f) != QDialog::Accepted) return false;
+    const AnsiString entry = ToGbk(f.Edit1->text());
+    if (f.RadioButton1->isChecked()) {
+      if (entry == s.Password) return true;
+      InformationBox(kPasswordWrong, kPasswordCaption);
+    } else {
+      if (entry == MakeEncryptedPassword(key, s.Password.substr(0, 6))) return true;
+      InformationBox(kEncryptedWrong, kPasswordCaption);
+    }
+  }
+}
+
+bool TQuillon::TakeBackupProgram(const TSysFileRead& read) {
+  TPLCMem& m = *PLC->ProjectMem;
+  const uint8_t previousClass = m.ModelClass;
+  const uint8_t newClass = read.Header[kModelClassAt];
+  // An MA/MB program does not go into a project of another class.
+  if (newClass != previousClass && previousClass != kMcClass &&
+      GetLadIsMAMBType(CodeWords(read.Image.data()), m.GetMemWords())) {
+    MsgBoxStr(Format(LoadStr(kModelDiffers).c_str(), "MA", "MC"), kRestoreCaption, MB_OK | MB_ICONSTOP);
+    return false;
+  }
+  PLC->ClearProgram();
+  std::memcpy(m.Image, read.Image.data(), kProjectImageSize);
+  m.ModelClass = previousClass;
+  m.OSVersion = uint16_t(read.Header[kGenerationAt] << 4);
+  m.ProjectFileVersion = HeaderWord(read.Header, kToolVersionAt);
+  PLC->ImageToSections(nullptr, nullptr);
+  return true;
+}
+
+void TQuillon::TakeBackupStation(const TSysFileRead& read) {
+  const TFormPLCSysBack& p = FormOf(FormPLCSysBack);
+  auto changed = [this] {
+    if (LinkIniInf* profile = LinkForm().SelectedProfile()) {
+      profile->Station = PLC->StationNo;
+      LinkForm().SaveProfiles();
+    }
+  };
+  const uint8_t state = read.Content.State[0];
+  if (p.LabelbBackPLCSys->isEnabled() && state != PLC->StationNo) {
+    PLC->WriteStationNumber(state, false, false);
+    changed();
+  }
+  const TPLCMem& m = *PLC->ProjectMem;
+  const uint8_t image = m.Image[kImageStation];
+  if (p.LabelBackLad->isEnabled() && m.OSVersion >= 0x400 && image != 0xFF && image != PLC->StationNo) {
+    PLC->WriteStationNumber(image, true, true);
+    changed();
+  }
+}
+
+bool TQuillon::GuardLinkRegisters(const TSysFileRead& read, TLinkPortPlan& plan) {
+  const TFormPLCSysBack& p = FormOf(FormPLCSysBack);
+  PLC->RefreshStatus(false);
+  const int port = PLC->PortNo;
+  if (p.LabelBackSReg->isEnabled())
+    plan.FileR4047 = SpecialCell(kR4047);
+  else if (p.LabelbBackPLCSys->isEnabled())
+    plan.FileR4047 = StateWord(read.Content.State, kStateR4047);
+  plan.Modbus = ModbusOnPort(plan.FileR4047, port);
+  if (plan.Modbus) {
+    if (MsgBox(kModbusAsk, kModbusCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    uint16_t now = 0;
+    if (PLC->ReadRegisters("R4047", &now, 1)) SpecialCell(kR4047) = now;
+  }
+  // The port in use keeps its settings while the areas are written; the
+  // file's value follows once they are.
+  if (p.LabelBackSReg->isEnabled() && port >= 0 && port < kPortCount) {
+    uint16_t now = 0;
+    if (PLC->ReadRegisters(PortRegister(port), &now, 1)) {
+      plan.Value = SpecialCell(kPortRegs[port]);
+      plan.Known = true;
+      plan.Marked = plan.Value != now;
+      SpecialCell(kPortRegs[port]) = now;
+    }
+  }
+  return true;
+}
+
+void TQuillon::WriteLinkPortRegisters(const TSysFileRead& read, TLinkPortPlan& plan) {
+  const TFormPLCSysBack& p = FormOf(FormPLCSysBack);
+  if (!p.LabelbBackPLCSys->isEnabled() || p.LabelBackSReg->isEnabled()) return;
+  // The state block's port settings go to the ports the link doesn't use;
+  // the port in use changes last, when the link is moved along with it.
+  const TPLCStateBlock& b = read.Content.State;
+  if (!plan.Modbus) PLC->WriteRegister("R4047", StateWord(b, kStateR4047), false);
+  for (int port = 0; port < kPortCount; ++port) {
+    const uint16_t value = StateWord(b, kStatePortAt[port]);
+    if (port != PLC->PortNo) {
+      PLC->WriteRegister(PortRegister(port), value, false);
+    } else {
+      plan.Value = value;
+      plan.Known = plan.Marked = true;
+    }
+  }
+}
+
+void TQuillon::MoveSerialLink(TLinkPortPlan& plan) {
+  const int port = PLC->PortNo;
+  if (LinkState != kSerialLink || !plan.Known || Comm == nullptr || PortRegister(port) == nullptr) return;
+  uint8_t dataCode = 0, parity = 0, stopCode = 0;
+  int baud = 0;
+  // A rate the PC's port can't take leaves the link as it is.
+  if (!TTvPLC::DecodePortParams(port, plan.Value, dataCode, parity, stopCode, baud) ||
+      !TTvPLC::IsStandardBaud(baud)) {
+    WarningBox(kPortRateRefused, kPortCaption);
+    return;
+  }
+  if (plan.Marked) {
+    PLC->WriteRegister(PortRegister(port), plan.Value, true);
+    Pause(kRunPause);
+  }
+  Comm->StopComm();
+  Comm->SetBaudRate(uint32_t(baud));
+  Comm->SetParity(TParity(parity));
+  Comm->SetByteSize(dataCode ? TByteSize::_8 : TByteSize::_7);
+  Comm->SetStopBits(stopCode ? TStopBits::_2 : TStopBits::_1);
+  try {
+    Comm->StartComm();
+  } catch (const std::exception&) {
+    // The link's own failure handling reports a port that can't be opened.
+  }
+  if (plan.Modbus) {
+    PLC->WriteRegister("R4047", plan.FileR4047, true);
+    return;
+  }
+  LinkIniInf* profile = LinkForm().SelectedProfile();
+  if (profile == nullptr || profile->Type != kLinkTypeSerial) return;
+  profile->ValueA = baud;
+  profile->ValueB = parity;
+  profile->DataBits = dataCode ? 3 : 2;
+  profile->StopBits = stopCode ? 2 : 0;
+  LinkForm().SaveProfiles();
+}
+
+bool TQuillon::RestoreSysFile(bool online) {
+  TSysFileRead read;
+  if (!ReadSysFile(true, online, read)) return false;
+  if (!read.Loaded) return true;
+  if (!online) {
+    // Not connected: a link of its own, which the caller closes.
+    bool opened = false;
+    if (OpenTemporaryLink(false, opened, 0, false) == nullptr) {
+      if (opened) PLC->ReportLinkOutcome();
+      return true;
+    }
+    AskRegConversion(read.Generation4, PLC->CPUType());
+  }
+  TFormPLCSysBack& p = FormOf(FormPLCSysBack);
+  if (PLC->StatusBytes[0] & kRunBit) {
+    if (MsgBox(kStopAsk, kRunCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return true;
+    PLC->StopPLC(1);
+    PLC->SetPLCRun(false);
+    Pause(kStopPause);
+  }
+  const uint16_t cpu = PLC->CPUType();
+  const bool newerFile =
+      read.SystemFile && read.Header[kGenerationAt] >= kGeneration4 && cpu >= kNewCpuFamily;
+  TLinkPortPlan plan;
+  if (read.SystemFile) {
+    // The open project is never lost silently: offered for saving first.
+    if (read.CodeVersion != 0 &&
+        (!SaveModifiedFirst() ||
+         !CheckModelVersions(read.CodeVersion, cpu, LoadStr(kBackupProgram), LoadStr(kRestoreCaption))))
+      return true;
+    TFormFileDes& des = FormOf(FormFileDes);
+    des.Memo1->setPlainText(FromGbk(read.Content.Description));
+    des.Memo1->setReadOnly(true);
+    const int shown = ExecModal(des);
+    des.Memo1->setReadOnly(false);
+    if (shown != QDialog::Accepted) return true;
+    if (!AskBackupPassword(read.Header)) return true;
+    if (p.LabelBackLad->isEnabled() && !TakeBackupProgram(read)) return true;
+    TakeBackupStation(read);
+    if (newerFile && !GuardLinkRegisters(read, plan)) return true;
+  }
+
+  if (!PLC->StartReadSysBeforeRestore() || ExecModal(p) != QDialog::Accepted) {
+    if (TimerClock) TimerClock->stop();
+    if (Gauge) Gauge->hide();
+    PLC->EndSysFile();
+    return true;
+  }
+  InformationBox(kRestoreDone, kRestoreCaption);
+
+  const TBackupSecrets secrets = BackupSecretsOf(read.Header);
+  if (read.SystemFile && p.LabelbBackPLCSys->isEnabled() && secrets.HasId) {
+    PasswordBytes id{};
+    for (size_t i = 0; i < id.size(); ++i) id[i] = i < secrets.Id.size() ? uint8_t(secrets.Id[i]) : ' ';
+    PLC->SendAndWait(PlcIdRequest(cpu, PLC->AccessWord(), false, id), true, false);
+  }
+
+  if (newerFile) WriteLinkPortRegisters(read, plan);
+
+  if (MsgBox(kRunAsk, kRunCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    const TPLCMem& m = *PLC->ProjectMem;
+    SetPLCCode(CodeWords(m.Image), m.GetMemWords());
+    PLC->SetEngineParams();
+    if (RunSyntaxCheck(false, true)) {
+      PLC->SetPLCRun(true);
+      Pause(kRunPause);
+    } else {
+      MsgBox(kSyntaxErrors, kStopCaption, MB_OK | MB_ICONSTOP);
+    }
+  }
+  if (!(PLC->StatusBytes[0] & kRunBit) && cpu >= kFlashCpuFirst && cpu <= kFlashCpuLast &&
+      !PLC->SendAndWait(Format("33%04X0", uint16_t(~PLC->AccessWord())), true, false))
+    return false;
+  if (newerFile) MoveSerialLink(plan);
+  return true;
+}
+
+void TQuillon::ActionReadFileToSysExecute() {
+  UpdateSystemBackupActions();
+  if (!ActionReadFileToSys->isEnabled()) return;
+  const bool memoryPack = PLC->CPUType() >= kNewCpuFamily && (PLC->StatusBytes[0] & kMemoryPackBit);
+  if (memoryPack) InformationBox(kMemoryPack, kMemoryPackCaption);
+  // A running controller of the newer family passes here: the restore asks to stop it.
+  if (!PLC->CheckRunEdit(true, false) || !RestoreSysFile(true)) return;
+  if (!FormOf(FormPLCSysBack).LabelBackLad->isEnabled()) return;
+  if (memoryPack) InformationBox(kMemoryPackBurn, kMemoryPackCaption);
+  GoOfflineEditing();
+  SetModified(false, kNoArea);
+  CloseProject();
+}

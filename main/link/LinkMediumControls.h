@@ -1,0 +1,67 @@
+#pragma once
+// The medium settings of a connection profile as the profile editor and the
+// connection wizard both show them: the serial lists, the modem line with
+// its telephone and dial-back fields, and the network address, port and
+// protocol. Each group is made on a page of its caller's and keeps its
+// form's control names.
+#include <vector>
+
+#include "platform/AnsiString.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+struct SerialControls {
+  QComboBox *ComboBoxComPort, *ComboBoxBaud, *ComboBoxParity, *ComboBoxDataBit, *ComboBoxStopBit;
+};
+// The five lists filled (COM1 .. COM64, the rates, the parity, data-bits and
+// stop-bits texts), nothing selected.
+SerialControls NewSerialControls(QWidget* page);
+
+struct ModemControls {
+  QComboBox* ComboBoxMODEMSel;
+  QPushButton* BitBtnMODEMPara;  // disabled: no line configuration dialog here
+  QLabel* LabelTelNumber;
+  QLineEdit* EditTelNumber;
+  QCheckBox* CheckBoxRecall;
+  QLabel* LabelRecall;
+  QLineEdit* EditRecall;
+  QCheckBox* CheckBoxWaitcall;
+  QGridLayout* Layout;  // the page's, from row 0; rows 0-5 are taken
+
+  // Telephone and dial-back fields shown as the passive box allows, then
+  // the dial-back number as ShowDialBack does.
+  void CheckBoxWaitcallClick(const AnsiString* dialBack) const;
+  // The dial-back number shown while the dial-back box is checked and the
+  // passive box clear; checked with an empty number, it takes dialBack.
+  void CheckBoxRecallClick(const AnsiString* dialBack) const;
+  // OK's checks of the modem fields, each refusal with its warning (the
+  // line's under captionId) and the focus on its field. A dial-back number
+  // that passes becomes *dialBack.
+  bool CheckFields(int captionId, AnsiString* dialBack) const;
+};
+// The line list holds modems in device order; the boxes react to clicks
+// with the caller's dial-back number.
+ModemControls NewModemControls(QWidget* page, const std::vector<AnsiString>& modems,
+                               const AnsiString* dialBack);
+
+struct NetworkControls {
+  QGroupBox* GroupBoxProtocol;
+  QRadioButton *RadioButtonTCP, *RadioButtonUDP;
+  QLabel* LabelIP;
+  QComboBox* ComboBoxIP;  // editable
+  QLabel* LabelPort;
+  QLineEdit* EditPort;  // "500"
+  QGridLayout* Layout;  // the page's, rows 0-2 taken
+};
+NetworkControls NewNetworkControls(QWidget* page);
+
+// A warning under captionId, then the field's text selected and the focus on it.
+void RefuseField(int textId, int captionId, QWidget* field);

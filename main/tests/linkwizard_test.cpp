@@ -1,0 +1,289 @@
+// The connection wizard as the connection manager's add command runs it on
+// the real main form: the defaults of every showing, the checks of each
+// page with their warnings, the way back and forth, and the profile the
+// manager makes from the entries.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+#include "frame/TFormLinkWizard.h"
+#include "link/LinkTransports.h"
+#include "link/TFormLink.h"
+#include "platform/QtGbk.h"
+#include "platform/StringTable.h"
+#include "support/MainFormDriver.h"
+#include "support/QtPrint.h"
+
+namespace {
+
+using main_form_test::MainFormDriver;
+using Wizard = TFormLinkWizard;
+
+QString Text(int id) { return FromGbk(LoadStr(id)); }
+
+class LinkWizardTest : public MainFormDriver {
+ protected:
+  void SetUp() override {
+    MainFormDriver::SetUp();
+    auto* transports = dynamic_cast<LinkTransports*>(PLC->Host().transport);
+    ASSERT_NE(transports, nullptr);
+    transports->modem.devices = {"Modem A", "Modem B"};
+    Manager().show();
+    Boxes.clear();  // the manager found no "Link.ini" yet
+  }
+  TFormLink& Manager() const { return Form().LinkForm(); }
+
+  // The manager's add button with the wizard answered by steps; true when
+  // the manager gained a profile.
+  bool Add(const std::function<void(Wizard&)>& steps) {
+    OnModal = [&steps](QDialog& d) {
+      auto* w = dynamic_cast<Wizard*>(&d);
+      if (w == nullptr) return int(QDialog::Rejected);
+      steps(*w);
+      // Still open: the user gives up.
+      return w->isVisible() ? int(QDialog::Rejected) : w->result();
+    };
+    const size_t before = Manager().Profiles.size();
+    QTest::mouseClick(Manager().BitBtnAdd, Qt::LeftButton);
+    OnModal = nullptr;
+    return Manager().Profiles.size() > before;
+  }
+  static void Next(Wizard& w) { QTest::mouseClick(w.BitBtnNext, Qt::LeftButton); }
+  static void Prior(Wizard& w) { QTest::mouseClick(w.BitBtnPrior, Qt::LeftButton); }
+  static void Type(QLineEdit* edit, const char* text) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, QString::fromUtf8(text));
+  }
+  static void Click(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+  }
+  // From the name page to the medium's page.
+  static void ToMedium(Wizard& w, const char* name, QRadioButton* medium) {
+    Type(w.EditName, name);
+    Next(w);
+    Click(medium);
+    Next(w);
+  }
+};
+
+TEST_F(LinkWizardTest, EveryShowingStartsFromTheDefaults) {
+  QStringList seen;
+  auto look = [&seen](Wizard& w) {
+    seen << QString::number(w.PageTag()) << (w.BitBtnPrior->isEnabled() ? "prior" : "-")
+         << w.BitBtnNext->text() << (w.RadioButtonRS232->isChecked() ? "RS232" : "?")
+         << w.EditRS232Num->text() << w.Serial.ComboBoxComPort->currentText()
+         << w.Serial.ComboBoxBaud->currentText() << w.Serial.ComboBoxParity->currentText()
+         << w.Serial.ComboBoxDataBit->currentText() << w.Serial.ComboBoxStopBit->currentText()
+         << w.EditMODEMNum->text() << (w.Network.RadioButtonUDP->isChecked() ? "UDP" : "TCP")
+         << w.EditInternetNum->text() << w.Network.ComboBoxIP->currentText() << w.EditName->selectedText()
+         << (w.focusWidget() == w.EditName ? "focus" : "-");
+  };
+  EXPECT_FALSE(Add([&](Wizard& w) {
+    look(w);
+    // Changed everywhere, then left with Esc.
+    ToMedium(w, "first", w.RadioButtonInternet);
+    Type(w.EditInternetNum, "9");
+    Click(w.Network.RadioButtonTCP);
+    w.Network.ComboBoxIP->setEditText("10.0.0.1");
+    Type(w.EditMODEMNum, "8");
+    w.Serial.ComboBoxBaud->setCurrentIndex(0);
+    QTest::keyClick(w.EditInternetNum, Qt::Key_Escape);
+  }));
+  EXPECT_FALSE(Add([&](Wizard& w) { look(w); }));
+  const QStringList defaults{"0",    "-",        Text(4001),     "RS232",    "1", "COM1",
+                             "9600", Text(4342), Text(4345),     Text(4347), "1", "UDP",
+                             "1",    "",         seen.value(14), "focus"};
+  ASSERT_EQ(seen.size(), 2 * defaults.size());
+  EXPECT_EQ(seen.mid(0, defaults.size()), defaults);
+  EXPECT_EQ(seen.mid(defaults.size()), defaults) << "the second showing";
+  EXPECT_FALSE(seen.value(14).isEmpty()) << "the proposed name is selected";
+}
+
+TEST_F(LinkWizardTest, NamesMustBeGivenAndNew) {
+  ASSERT_TRUE(Add([](Wizard& w) {
+    ToMedium(w, "Line 1", w.RadioButtonRS232);
+    Next(w);
+  }));
+  Boxes.clear();
+  EXPECT_FALSE(Add([](Wizard& w) {
+    Type(w.EditName, "");
+    Next(w);
+    EXPECT_EQ(w.PageTag(), Wizard::kNamePage);
+    Type(w.EditName, "Line 1");
+    Next(w);
+    EXPECT_EQ(w.PageTag(), Wizard::kNamePage);
+    EXPECT_EQ(w.EditName->selectedText(), "Line 1");
+    EXPECT_EQ(w.focusWidget(), w.EditName);
+    Type(w.EditName, "Line 2");
+    Next(w);
+    EXPECT_EQ(w.PageTag(), Wizard::kMediumPage);
+    QTest::keyClick(w.RadioButtonRS232, Qt::Key_Escape);
+  }));
+  EXPECT_EQ(Boxes, (QStringList{Text(4005), Text(4006)}));
+  EXPECT_EQ(Manager().Profiles.size(), 1u) << "Esc makes no profile";
+}
+
+TEST_F(LinkWizardTest, StationsOutsideOneTo254AreRefused) {
+  const struct {
+    const char* station;
+    bool passes;
+  } cases[] = {{"0", false}, {"255", false}, {"abc", false}, {"", false}, {"1", true}, {"254", true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.station);
+    Boxes.clear();
+    const std::string name = "S" + std::to_string(n++);
+    const bool added = Add([&](Wizard& w) {
+      ToMedium(w, name.c_str(), w.RadioButtonInternet);
+      Type(w.EditInternetNum, c.station);
+      Next(w);
+      if (!c.passes) {
+        EXPECT_EQ(w.PageTag(), Wizard::kNetworkPage) << "the wizard stays open";
+        EXPECT_EQ(w.focusWidget(), w.EditInternetNum);
+      }
+    });
+    EXPECT_EQ(added, c.passes);
+    EXPECT_EQ(Boxes, c.passes ? QStringList{} : QStringList{Text(4007)});
+  }
+}
+
+TEST_F(LinkWizardTest, ModemNumbersAsThePassiveAndDialBackBoxesAsk) {
+  Manager().DialBack = "";
+  // Neither number for a passive line.
+  ASSERT_TRUE(Add([](Wizard& w) {
+    ToMedium(w, "passive", w.RadioButtonMODEM);
+    EXPECT_EQ(w.Modem.ComboBoxMODEMSel->currentIndex(), -1) << "no line chosen yet";
+    Next(w);
+    w.Modem.ComboBoxMODEMSel->setCurrentIndex(1);
+    Click(w.Modem.CheckBoxWaitcall);
+    EXPECT_FALSE(w.Modem.EditTelNumber->isVisible());
+    EXPECT_FALSE(w.Modem.CheckBoxRecall->isVisible());
+    Next(w);
+  }));
+  const LinkIniInf passive = Manager().Profiles.back();
+  EXPECT_EQ(passive.Type, kLinkTypeModem);
+  EXPECT_EQ(passive.Address, "Modem B");
+  EXPECT_EQ(passive.ValueA, 1);
+  EXPECT_EQ(passive.Station, 1);
+  EXPECT_EQ(Boxes, QStringList{Text(4008)});
+  Boxes.clear();
+
+  // No telephone number, then no dial-back number: each refused in turn.
+  ASSERT_TRUE(Add([](Wizard& w) {
+    ToMedium(w, "dialling", w.RadioButtonMODEM);
+    // The modem boxes keep their state from the last showing.
+    EXPECT_TRUE(w.Modem.CheckBoxWaitcall->isChecked());
+    Click(w.Modem.CheckBoxWaitcall);
+    EXPECT_TRUE(w.Modem.EditTelNumber->isVisible());
+    EXPECT_EQ(w.Modem.ComboBoxMODEMSel->currentText(), "Modem B") << "and the line chosen last";
+    Next(w);
+    Type(w.Modem.EditTelNumber, "5551234");
+    Click(w.Modem.CheckBoxRecall);
+    EXPECT_TRUE(w.Modem.EditRecall->isVisible());
+    Next(w);
+    EXPECT_EQ(w.PageTag(), Wizard::kModemPage);
+    Type(w.Modem.EditRecall, "5559876");
+    Next(w);
+  }));
+  EXPECT_EQ(Boxes, (QStringList{Text(1110), Text(1116)}));
+  const LinkIniInf dialling = Manager().Profiles.back();
+  EXPECT_EQ(dialling.Address, "Modem B");
+  EXPECT_EQ(dialling.Aux0, "5551234");
+  EXPECT_EQ(dialling.Aux1, "5559876");
+  EXPECT_EQ(dialling.ValueB, 1);
+  EXPECT_EQ(Manager().DialBack, "5559876") << "the manager's dial-back number";
+
+  // The next dial-back profile is offered that number.
+  ASSERT_TRUE(Add([](Wizard& w) {
+    ToMedium(w, "again", w.RadioButtonMODEM);
+    w.Modem.ComboBoxMODEMSel->setCurrentIndex(0);
+    Type(w.Modem.EditTelNumber, "1");
+    Click(w.Modem.CheckBoxRecall);
+    EXPECT_EQ(w.Modem.EditRecall->text(), "5559876");
+    Next(w);
+  }));
+}
+
+TEST_F(LinkWizardTest, PriorAndNextGoToTheMediumNowChosen) {
+  ASSERT_TRUE(Add([](Wizard& w) {
+    ToMedium(w, "back", w.RadioButtonMODEM);
+    ASSERT_EQ(w.PageTag(), Wizard::kModemPage);
+    EXPECT_EQ(w.BitBtnNext->text(), Text(4000));
+    Prior(w);
+    EXPECT_EQ(w.PageTag(), Wizard::kMediumPage);
+    EXPECT_EQ(w.BitBtnNext->text(), Text(4001));
+    EXPECT_TRUE(w.BitBtnPrior->isEnabled());
+    Click(w.RadioButtonRS232);
+    Next(w);
+    EXPECT_EQ(w.PageTag(), Wizard::kSerialPage);
+    Prior(w);
+    Prior(w);
+    EXPECT_EQ(w.PageTag(), Wizard::kNamePage);
+    EXPECT_FALSE(w.BitBtnPrior->isEnabled());
+    Next(w);
+    Next(w);
+    EXPECT_EQ(w.PageTag(), Wizard::kSerialPage) << "the medium chosen last";
+    // The details fold out and back.
+    QTest::mouseClick(w.BitBtnDetail, Qt::LeftButton);
+    EXPECT_TRUE(w.PanelDetail->isVisible());
+    EXPECT_EQ(w.BitBtnDetail->text(), Text(4004));
+    ScreenShot("linkwizard_serial");
+    QTest::mouseClick(w.BitBtnDetail, Qt::LeftButton);
+    EXPECT_FALSE(w.PanelDetail->isVisible());
+    EXPECT_EQ(w.BitBtnDetail->text(), Text(4003));
+    Next(w);
+  }));
+  EXPECT_EQ(Manager().Profiles.back().Type, kLinkTypeSerial);
+}
+
+TEST_F(LinkWizardTest, ProfilesFollowTheEntriesOfEachMedium) {
+  ASSERT_TRUE(Add([](Wizard& w) {
+    ToMedium(w, "serial", w.RadioButtonRS232);
+    Type(w.EditRS232Num, "12");
+    w.Serial.ComboBoxComPort->setCurrentIndex(2);
+    w.Serial.ComboBoxBaud->setCurrentIndex(9);
+    w.Serial.ComboBoxParity->setCurrentIndex(1);
+    w.Serial.ComboBoxDataBit->setCurrentIndex(3);
+    w.Serial.ComboBoxStopBit->setCurrentIndex(2);
+    Next(w);
+  }));
+  LinkIniInf serial;
+  serial.Name = "serial";
+  serial.Type = kLinkTypeSerial;
+  serial.Address = "COM3";
+  serial.ValueA = 115200;
+  serial.ValueB = 1;
+  serial.DataBits = 3;
+  serial.StopBits = 2;
+  serial.Station = 12;
+  EXPECT_EQ(Manager().Profiles.back(), serial);
+
+  // Both protocols; a port that is no number becomes 500; a new address is remembered.
+  for (const bool tcp : {true, false}) {
+    const char* name = tcp ? "tcp" : "udp";
+    ASSERT_TRUE(Add([&](Wizard& w) {
+      ToMedium(w, name, w.RadioButtonInternet);
+      Type(w.EditInternetNum, "3");
+      if (tcp) Click(w.Network.RadioButtonTCP);
+      w.Network.ComboBoxIP->setEditText("127.0.0.1");
+      Type(w.Network.EditPort, tcp ? "port" : "9600");
+      Next(w);
+    }));
+    const LinkIniInf& p = Manager().Profiles.back();
+    EXPECT_EQ(p.Type, tcp ? kLinkTypeTcp : kLinkTypeUdp);
+    EXPECT_EQ(p.Address, "127.0.0.1");
+    EXPECT_EQ(p.ValueA, tcp ? 500 : 9600);
+    EXPECT_EQ(p.Station, 3);
+  }
+  // The known address is offered, none chosen.
+  EXPECT_FALSE(Add([](Wizard& w) {
+    EXPECT_EQ(w.Network.ComboBoxIP->findText("127.0.0.1"), 0);
+    EXPECT_EQ(w.Network.ComboBoxIP->currentText(), "");
+  }));
+}
+
+}  // namespace

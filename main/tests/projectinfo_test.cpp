@@ -1,0 +1,233 @@
+// Moving a project's image between the layout families on the real main
+// form: the limits of the two newest families, checked before anything in
+// the image changes, and the move of the system block.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMessageBox>
+#include <array>
+#include <memory>
+
+#include "frame/TQuillon.h"
+#include "model/ImageLayout.h"
+#include "model/TTvPLC.h"
+#include "support/CommandFixture.h"
+#include "support/FrameFixture.h"
+#include "support/ProgramNets.h"
+
+namespace {
+
+using command_test::Text;
+
+// What an image uses, set through its own area words.
+enum class Quantity { Program, Vectors, Comments, Ror };
+
+class ProjectInfo : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShipModules();
+    previous_ = SetMsgBoxAnswer([this](QMessageBox& box) {
+      shown.push_back({box.text(), box.windowTitle(), box.icon()});
+      return QMessageBox::Ok;
+    });
+    form = std::make_unique<TQuillon>();
+    Fresh();
+  }
+  void TearDown() override {
+    form.reset();
+    PLC->ClearProgram();
+    SetMsgBoxAnswer(previous_);
+    FrameTest::TearDown();
+  }
+
+  // A fresh project of that OS, open offline.
+  void Fresh(uint16_t os = 0x400) {
+    PLC->ClearProgram();
+    PLC->ResetProgramState(16, os);
+    form->SetLinkState(1);
+    form->SetModified(false, kNoArea);
+  }
+  // The three code-size commands' enabled states, after the Update rules ran.
+  std::vector<bool> CodeSizeEnabled() {
+    form->UpdateActions();
+    return {form->ActionCodeSize8_13->isEnabled(), form->ActionCodeSize13_8->isEnabled(),
+            form->ActionCodeSize13_20->isEnabled()};
+  }
+  static void Use(Quantity q, uint16_t amount) {
+    TPLCMem& m = *PLC->ProjectMem;
+    switch (q) {
+      case Quantity::Program:
+        m.SetProgramUsed(amount);
+        break;
+      case Quantity::Vectors:
+        m.SetVectorHead(uint16_t(m.GetVectorEnd() - amount));
+        break;
+      case Quantity::Comments:
+        m.SetDocHead(uint16_t(m.GetDocEnd() - 2 * amount));
+        break;
+      case Quantity::Ror:
+        m.SetRORSize(amount);
+        break;
+    }
+  }
+
+  struct Shown {
+    QString text, caption;
+    QMessageBox::Icon icon;
+  };
+  std::vector<Shown> shown;
+  std::unique_ptr<TQuillon> form;
+  command_test::ModalSteps modal;
+
+ private:
+  TMsgBoxAnswer previous_;
+};
+
+TEST_F(ProjectInfo, AnImageIsCheckedAgainstTheTargetFamilysLimitsBeforeItMoves) {
+  struct Case {
+    const char* name;
+    Quantity quantity;
+    uint16_t target;
+    uint16_t amount;
+    int message;  // 0: passes
+    int named;
+  };
+  const Case cases[] = {
+      {"program at the limit", Quantity::Program, 0x500, 3840, 0, 0},
+      {"program over", Quantity::Program, 0x500, 3841, 1076, 3840},
+      {"program over, newest family", Quantity::Program, 0x550, 7937, 1076, 7936},
+      {"program fits the newest family", Quantity::Program, 0x550, 3841, 0, 0},
+      {"vectors over", Quantity::Vectors, 0x500, 1026, 1077, 512},
+      {"vectors over, newest family", Quantity::Vectors, 0x550, 1026, 1077, 512},
+      {"comments over", Quantity::Comments, 0x500, 2047, 1078, 2046},
+      {"comments at the newest limit", Quantity::Comments, 0x550, 4094, 0, 0},
+      {"ROR over", Quantity::Ror, 0x500, 257, 1079, 256},
+      {"ROR over, newest family", Quantity::Ror, 0x550, 1001, 1079, 1000},
+      {"ROR at the newest limit", Quantity::Ror, 0x550, 1000, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    Fresh();
+    Use(c.quantity, c.amount);
+    std::array<uint8_t, 0x10000> before;
+    std::copy(PLC->ProjectMem->Image, PLC->ProjectMem->Image + 0x10000, before.begin());
+
+    const bool moved = form->ConvertLayoutFamily(c.target, PLC->ProjectMem->DetectLayoutFamily());
+    EXPECT_EQ(moved, c.message == 0);
+    if (c.message == 0) {
+      EXPECT_TRUE(shown.empty());
+      EXPECT_EQ(PLC->ProjectMem->DetectLayoutFamily(), c.target);
+      continue;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, Text(c.message).replace("%d", QString::number(c.named)));
+    EXPECT_EQ(shown[0].caption, Text(4492));
+    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), PLC->ProjectMem->Image)) << "the image is unchanged";
+  }
+}
+
+TEST_F(ProjectInfo, TheSystemBlockMovesBetweenTheNewLayoutFamilies) {
+  struct Case {
+    const char* name;
+    uint16_t target;
+    uint16_t familyAfter;
+  };
+  // One image taken through the families in turn.
+  const Case steps[] = {
+      {"0x400 stays without change", 0x480, 0x400},
+      {"into 0x500", 0x520, 0x500},
+      {"into 0x550", 0x560, 0x550},
+      {"0x550 stays", 0x5A0, 0x550},
+      {"back to 0x500", 0x500, 0x500},
+      {"back to 0x400", 0x400, 0x400},
+  };
+  Fresh();
+  for (const Case& s : steps) {
+    SCOPED_TRACE(s.name);
+    EXPECT_TRUE(form->ConvertLayoutFamily(s.target, PLC->ProjectMem->DetectLayoutFamily()));
+    EXPECT_EQ(PLC->ProjectMem->DetectLayoutFamily(), s.familyAfter);
+  }
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ProjectInfo, CodeSizeCommandsFollowTheImagesOsRangeCodeAreaAndLink) {
+  struct Case {
+    const char* name;
+    uint16_t os;
+    bool extended, connected;
+    int linkState;
+    std::vector<bool> enabled;  // 8K->13K, 13K->8K, ->20K
+  };
+  const Case cases[] = {
+      {"8K program", 0x300, false, false, 1, {true, false, true}},
+      {"13K program", 0x300, true, false, 1, {false, true, true}},
+      {"8K program, connected", 0x300, false, true, 1, {true, false, false}},
+      {"first generation, extended", 0x200, true, false, 1, {false, true, false}},
+      {"0x400 layout", 0x400, false, false, 1, {false, false, false}},
+      {"no project", 0x300, false, false, 0, {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh(c.os);
+    if (c.extended) PLC->ProjectMem->Image[image_layout::old::kCodeSizeMark] = 'T';
+    PLC->SetConnected(c.connected);
+    form->SetLinkState(TLinkState(c.linkState));
+    EXPECT_EQ(CodeSizeEnabled(), c.enabled);
+    PLC->SetConnected(false);
+  }
+}
+
+TEST_F(ProjectInfo, CodeSizeConversionsMarkTheProjectModifiedEvenWhenRefused) {
+  Fresh(0x300);
+  form->UpdateActions();
+  form->ActionCodeSize8_13->trigger();
+  EXPECT_TRUE(PLC->IsExtCodeArea());
+  EXPECT_TRUE(form->Modified);
+
+  // A program larger than 8K words stays in 13K, with the conversion's message.
+  ASSERT_TRUE(frame_test::LayNets(std::vector<frame_test::NetCode>(4500, frame_test::Plain())));
+  PLC->SectionsToImage();
+  form->SetModified(false, kNoArea);
+  form->UpdateActions();
+  form->ActionCodeSize13_8->trigger();
+  EXPECT_TRUE(PLC->IsExtCodeArea());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, Text(4504));
+  EXPECT_TRUE(form->Modified);
+
+  // A small one goes back to 8K.
+  shown.clear();
+  ASSERT_TRUE(frame_test::LayNets({frame_test::Plain(), frame_test::Plain()}));
+  PLC->SectionsToImage();
+  form->SetModified(false, kNoArea);
+  form->UpdateActions();
+  form->ActionCodeSize13_8->trigger();
+  EXPECT_FALSE(PLC->IsExtCodeArea());
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(form->Modified);
+  EXPECT_EQ(PLC->MainSections.Count(), 1);
+}
+
+TEST_F(ProjectInfo, ConvertingTo20KMakesAVksProjectAndChecksIt) {
+  for (const uint8_t modelClass : {uint8_t(16), uint8_t(64)}) {
+    SCOPED_TRACE(int(modelClass));
+    PLC->ClearProgram();
+    PLC->ResetProgramState(modelClass, 0x300);
+    ASSERT_TRUE(frame_test::LayNets({frame_test::Plain(), frame_test::Plain()}));
+    PLC->SectionsToImage();
+    form->SetLinkState(2);  // the state the command ends in is offline editing
+    modal.shown.clear();
+    form->UpdateActions();
+    form->ActionCodeSize13_20->trigger();
+    EXPECT_TRUE(PLC->ProjectMem->IsNewLayout());
+    EXPECT_EQ(form->ModelName, (modelClass == 64 ? form->Naming.ModelVksMC : form->Naming.ModelVksMA).Get());
+    EXPECT_EQ(form->LinkState, 1);
+    EXPECT_EQ(modal.shown.size(), 1u) << "the syntax check's counts";
+    EXPECT_EQ(PLC->MainSections.Count(), 1);
+  }
+}
+
+}  // namespace
