@@ -33,6 +33,7 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/CommandFixture.h"
+#include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
 #include "tvutil/MsgBoxHook.h"
 
@@ -44,11 +45,10 @@ using command_test::ModalSteps;
 using command_test::Text;
 using List = std::vector<std::string>;
 
-class CommCommands : public FrameTest {
+class CommCommands : public PeerFormTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ShipModules();
     previous_ = SetMsgBoxAnswer([this](QMessageBox& box) {
       boxes.push_back(box.text());
       captions.push_back(box.windowTitle());
@@ -60,31 +60,29 @@ class CommCommands : public FrameTest {
       answers.pop_front();
       return a;
     });
-    peer = peer::ControllerPeer::ListenTcp();
-    peer->SetScript([this](const std::string& r) {
-      const std::string cmd = peer::BodyOf(r).substr(0, 2);
-      if (cmd == "2A" && !sysInfoData.empty()) return peer::Answer{{peer::ReplyTo(r, 0, sysInfoData)}, false};
-      if (cmd == "39") return peer::Answer{{peer::ReplyTo(r, 0, serialData)}, false};
-      if (cmd == "00") {
-        std::string d = controller->StatusData();
-        d.replace(35, 2, requiredOS);  // the required-OS byte at frame position 41
-        return peer::Answer{{peer::ReplyTo(r, 0, d)}, false};
-      }
-      return registers->Respond(r);
-    });
+    ASSERT_NO_FATAL_FAILURE(OpenForm(
+        [this](const std::string& r) {
+          const std::string cmd = peer::BodyOf(r).substr(0, 2);
+          if (cmd == "2A" && !sysInfoData.empty())
+            return peer::Answer{{peer::ReplyTo(r, 0, sysInfoData)}, false};
+          if (cmd == "39") return peer::Answer{{peer::ReplyTo(r, 0, serialData)}, false};
+          if (cmd == "00") {
+            std::string d = controller->StatusData();
+            d.replace(35, 2, requiredOS);  // the required-OS byte at frame position 41
+            return peer::Answer{{peer::ReplyTo(r, 0, d)}, false};
+          }
+          return registers->Respond(r);
+        },
+        0x500));
+    // The connection manager reads its profiles when it is first made.
     std::ofstream(ProgramFile("Link.ini")) << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
                                            << "STATION=1\nIP=127.0.0.1\nPORT=" << peer->Port() << "\n";
-    form = std::make_unique<TQuillon>();
-    PLC->ClearProgram();
-    PLC->ResetProgramState(16, 0x500);
     form->SetLinkState(1);
     form->Modified = false;
     controller->cpu = 0x500;
   }
   void TearDown() override {
-    peer_link::Drop();
-    form.reset();
-    PLC->ClearProgram();
+    CloseForm();
     SetMsgBoxAnswer(previous_);
     FrameTest::TearDown();
   }
@@ -143,8 +141,6 @@ class CommCommands : public FrameTest {
   std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
   std::shared_ptr<peer::RegisterController> registers =
       std::make_shared<peer::RegisterController>(controller);
-  std::unique_ptr<peer::ControllerPeer> peer;
-  std::unique_ptr<TQuillon> form;
   ModalSteps modal;
   std::vector<QString> boxes, captions;
   std::vector<QMessageBox::Icon> icons;
