@@ -1,8 +1,9 @@
 // Whole-program transfers of a full 0x400 image (256 blocks of 256 bytes) to
 // and from a controller over TCP on 127.0.0.1: the reply-driven chains with
-// their framing, hex texts and the controller's round trips. The controller is
-// the scripted one in this process, or the simulated one (the simulator
-// library behind testing/peer's program) in a process of its own. Aim: 1 s each.
+// their framing, hex texts and the controller's round trips; and the program
+// comparison's read of the whole 64 KB. The controller is the scripted one in
+// this process, or the simulated one (the simulator library behind
+// testing/peer's program) in a process of its own. Aim: 1 s each.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -142,6 +143,26 @@ void BM_ReadFullImage(benchmark::State& state) {
   state.counters["requests"] = double(requests);
 }
 BENCHMARK(BM_ReadFullImage)->Unit(benchmark::kMillisecond);
+
+// The program comparison's read: the controller's 64 KB of program memory
+// into a buffer filled with 0xFF, 256 requests of 256 bytes.
+void BM_ReadProgramMemoryForComparison(benchmark::State& state) {
+  LocalBench local;
+  Bench& b = local.bench;
+  std::vector<uint8_t> memory(TPLCMem::kImageSize);
+  size_t requests = 0;
+  for (auto _ : state) {
+    std::fill(memory.begin(), memory.end(), uint8_t(0xFF));
+    const size_t before = local.peer->RequestCount();
+    if (!b.plc.ReadPLCMemory(0x4FF, 0, memory.data(), TPLCMem::kImageSize)) {
+      state.SkipWithError("the read failed");
+      break;
+    }
+    requests = local.peer->RequestCount() - before;
+  }
+  state.counters["requests"] = double(requests);
+}
+BENCHMARK(BM_ReadProgramMemoryForComparison)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

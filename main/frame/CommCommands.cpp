@@ -43,7 +43,6 @@ void TQuillon::CreateCommActions() {
   ActionCommStop = MakeAction(this, "停止运转", "ActionCommStop");
   ActionCommFlash = MakeAction(this, "MEMORY_PACK操作 ...", "ActionCommFlash");
   ActionCommFlashWrite = MakeAction(this, "程序储存至Flash", "ActionCommFlashWrite");
-  ActionCommFlashWrite->setVisible(false);  // reached by its action only
   connect(ActionCommSysInit, &QAction::triggered, this, &TQuillon::ActionCommSysInitExecute);
   connect(ActionCommStatus, &QAction::triggered, this, &TQuillon::ActionCommStatusExecute);
   connect(ActionCommRun, &QAction::triggered, this, [this] { ActionCommRunExecute(true); });
@@ -51,8 +50,9 @@ void TQuillon::CreateCommActions() {
   connect(ActionCommFlash, &QAction::triggered, this, &TQuillon::ActionCommFlashExecute);
   connect(ActionCommFlashWrite, &QAction::triggered, this, &TQuillon::ActionCommFlashWriteExecute);
   MMPLC->addSeparator();
-  MMPLC->addActions({ActionCommSysInit, ActionCommStatus, ActionCommRun, ActionCommStop, ActionCommFlash,
-                     ActionCommFlashWrite});
+  MMPLC->addActions({ActionCommSysInit, ActionCommStatus, ActionCommRun, ActionCommStop, ActionCommFlash});
+  // The Flash save has no menu item of its own (a hidden action would be a disabled one).
+  addAction(ActionCommFlashWrite);
 }
 
 void TQuillon::ActionCommSysInitExecute() {

@@ -23,7 +23,7 @@ constexpr char kDefaultOemName[] = "VK-PLC";
 TFormPLCStatus::TFormPLCStatus(QWidget* owner) : QDialog(owner) {
   setObjectName("FormPLCStatus");
   setWindowTitle(QString::fromUtf8("PLC状态"));
-  resize(340, 300);
+  resize(420, 300);
   ListView = new QTreeWidget(this);
   ListView->setObjectName("ListView");
   ListView->setRootIsDecorated(false);
@@ -31,7 +31,7 @@ TFormPLCStatus::TFormPLCStatus(QWidget* owner) : QDialog(owner) {
   ListView->setSortingEnabled(false);
   ListView->header()->setSectionsClickable(false);
   ListView->setHeaderLabels({QString::fromUtf8("项目"), QString::fromUtf8("状态")});
-  ListView->setColumnWidth(0, 100);
+  ListView->setColumnWidth(0, 190);  // the longest caption whole
   ListView->setColumnWidth(1, 200);
   ListView->setIconSize(QSize(16, 16));
   TvBtnPanel = NewOkCancelPanel(this, false);

@@ -5,11 +5,16 @@
 // comparison.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -28,6 +33,7 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/CommandFixture.h"
+#include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
 #include "tvutil/MsgBoxHook.h"
 
@@ -39,11 +45,10 @@ using command_test::ModalSteps;
 using command_test::Text;
 using List = std::vector<std::string>;
 
-class CommCommands : public FrameTest {
+class CommCommands : public PeerFormTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ShipModules();
     previous_ = SetMsgBoxAnswer([this](QMessageBox& box) {
       boxes.push_back(box.text());
       captions.push_back(box.windowTitle());
@@ -55,31 +60,29 @@ class CommCommands : public FrameTest {
       answers.pop_front();
       return a;
     });
-    peer = peer::ControllerPeer::ListenTcp();
-    peer->SetScript([this](const std::string& r) {
-      const std::string cmd = peer::BodyOf(r).substr(0, 2);
-      if (cmd == "2A" && !sysInfoData.empty()) return peer::Answer{{peer::ReplyTo(r, 0, sysInfoData)}, false};
-      if (cmd == "39") return peer::Answer{{peer::ReplyTo(r, 0, serialData)}, false};
-      if (cmd == "00") {
-        std::string d = controller->StatusData();
-        d.replace(35, 2, requiredOS);  // the required-OS byte at frame position 41
-        return peer::Answer{{peer::ReplyTo(r, 0, d)}, false};
-      }
-      return registers->Respond(r);
-    });
+    ASSERT_NO_FATAL_FAILURE(OpenForm(
+        [this](const std::string& r) {
+          const std::string cmd = peer::BodyOf(r).substr(0, 2);
+          if (cmd == "2A" && !sysInfoData.empty())
+            return peer::Answer{{peer::ReplyTo(r, 0, sysInfoData)}, false};
+          if (cmd == "39") return peer::Answer{{peer::ReplyTo(r, 0, serialData)}, false};
+          if (cmd == "00") {
+            std::string d = controller->StatusData();
+            d.replace(35, 2, requiredOS);  // the required-OS byte at frame position 41
+            return peer::Answer{{peer::ReplyTo(r, 0, d)}, false};
+          }
+          return registers->Respond(r);
+        },
+        0x500));
+    // The connection manager reads its profiles when it is first made.
     std::ofstream(ProgramFile("Link.ini")) << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
                                            << "STATION=1\nIP=127.0.0.1\nPORT=" << peer->Port() << "\n";
-    form = std::make_unique<TQuillon>();
-    PLC->ClearProgram();
-    PLC->ResetProgramState(16, 0x500);
     form->SetLinkState(1);
     form->Modified = false;
     controller->cpu = 0x500;
   }
   void TearDown() override {
-    peer_link::Drop();
-    form.reset();
-    PLC->ClearProgram();
+    CloseForm();
     SetMsgBoxAnswer(previous_);
     FrameTest::TearDown();
   }
@@ -138,8 +141,6 @@ class CommCommands : public FrameTest {
   std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
   std::shared_ptr<peer::RegisterController> registers =
       std::make_shared<peer::RegisterController>(controller);
-  std::unique_ptr<peer::ControllerPeer> peer;
-  std::unique_ptr<TQuillon> form;
   ModalSteps modal;
   std::vector<QString> boxes, captions;
   std::vector<QMessageBox::Icon> icons;
@@ -246,6 +247,18 @@ TEST_F(CommCommands, AShortSystemReplyIdentifiesNothing) {
   PLC->Retry = 5;
 }
 
+TEST_F(CommCommands, TheFlashSaveRunsOverTheTemporaryLinkForTheNewestControllers) {
+  PLC->SetCPUType(1279);
+  form->UpdateControllerActions();
+  EXPECT_FALSE(form->ActionCommFlashWrite->isEnabled());
+  EXPECT_FALSE(form->MMPLC->actions().contains(form->ActionCommFlashWrite)) << "no menu item";
+  PLC->SetCPUType(1300);
+  controller->cpu = 1300;
+  Run(form->ActionCommFlashWrite, [](QDialog& d) { d.accept(); });
+  EXPECT_TRUE(Has(Bodies(), "335A3C0"));
+  ExpectPutBack();
+}
+
 // --- The status lists ---
 
 TEST_F(CommCommands, WithoutAControllerOnlyTheProjectsSizesAreListed) {
@@ -350,6 +363,26 @@ TEST_F(PlcStatus, AnEnteredProgramPasswordIsNoted) {
   EXPECT_EQ(RowOf(Show(), 4146), Row(4146, 4148, 6));
   PLC->PasswordFlags[0] = false;
   EXPECT_EQ(RowOf(Show(), 4146), Row(4146, Text(4148) + Text(4153), 7));
+}
+
+TEST_F(PlcStatus, ShotOfTheStatusList) {
+  const char* dir = std::getenv("QUILLON_SHOT_DIR");
+  if (dir == nullptr) GTEST_SKIP() << "no QUILLON_SHOT_DIR";
+  serialData = "CQX2024000123";
+  controller->statusByte0 = 0x08;  // a MEMORY_PACK
+  controller->statusByte2 = 0x01;  // a PLC ID
+  ASSERT_NO_FATAL_FAILURE(SetRegister("R4049", 5));
+  PLC->RefreshStatus(false);
+  bool saved = false;
+  modal.Add([&](QDialog& d) {
+    d.move(40, 40);
+    QTest::qWaitForWindowExposed(&d);
+    QTest::qWait(500);
+    saved = QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1/plc-status.png").arg(dir));
+    d.accept();
+  });
+  form->ActionPLSStatus->trigger();
+  EXPECT_TRUE(saved);
 }
 
 TEST_F(CommCommands, TheSystemStatusComesFromTheStatusReply) {

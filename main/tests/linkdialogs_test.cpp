@@ -245,7 +245,7 @@ TEST_F(LinkDialogs, StatusListKeepsItsSizeAndColumnsAfterARestart) {
   TFormPLCStatus* form = PLCStatusForm();
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("PLC状态"));
   EXPECT_EQ(form->ListView->headerItem()->text(0), QString::fromUtf8("项目"));
-  EXPECT_EQ(form->ListView->columnWidth(0), 100);
+  EXPECT_EQ(form->ListView->columnWidth(0), 190);  // wide enough for the longest caption
   EXPECT_EQ(form->ListView->columnWidth(1), 200);
   form->resize(410, 333);
   form->ListView->setColumnWidth(0, 77);

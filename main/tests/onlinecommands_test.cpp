@@ -30,6 +30,7 @@
 #include "frame/ModalHook.h"
 #include "frame/TFormProgress.h"
 #include "frame/TQuillon.h"
+#include "frame/core/ModuleEntry.h"
 #include "frame/core/RegBackupFile.h"
 #include "link/TFormCRC16.h"
 #include "link/TFormCalendar.h"
@@ -218,6 +219,35 @@ TEST_F(OnlineCommands, RunAnsweredNoSendsNothing) {
   answers = {QMessageBox::No};
   Run(form->ActionRun);
   EXPECT_EQ(boxes.back(), Str(4109));
+  EXPECT_FALSE(Has(Bodies(), "1A"));
+}
+
+// A project with an I/O module that needs OS 0x530 on a controller of 0x520.
+class NewerModule : public OnlineCommands {
+ protected:
+  void AddModules() override {
+    QFile f(ProgramDir() + "/Modules.ini");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray text = f.readAll();
+    ASSERT_TRUE(text.contains("I0004=PLC_Jq\n"));
+    text.replace("I0004=PLC_Jq\n", "I0004=PLC_Jq\nI0005=IO\n");
+    text += "\n[IO]\nType=I/O\nI0000=Jq-New8X\n[Jq-New8X]\nMinOSVer=83\nMaxOSVer=95\nDI=8\n";
+    f.resize(0);
+    f.write(text);
+  }
+};
+
+TEST_F(NewerModule, IsReportedBeforeTheRunQuestion) {
+  command_test::SetFamilyRetentive();
+  form->IOModules->push_back(MakeModuleEntry("Jq-New8X"));
+  ASSERT_EQ(PLC->GetModulesMinOS(), 0x530);
+  PLC->SetCPUType(0x520);
+  answers = {QMessageBox::No};
+  Run(form->ActionRun);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], FromGbk(Format(LoadStr(4386).c_str(), 5, 0x30)));
+  EXPECT_EQ(captions[0], Str(4385));
+  EXPECT_EQ(boxes[1], Str(4109)) << "the command goes on";
   EXPECT_FALSE(Has(Bodies(), "1A"));
 }
 

@@ -531,7 +531,9 @@ TEST_F(ProjectLink, TheAutomaticStartReadsTheControllerAtTheCommandLinesAddress)
   LetTransferRun();
   form->FormActivate();
   EXPECT_TRUE(WasShown(4105));
-  EXPECT_EQ(modal.shown.size(), 1u) << "the progress window only: no profile asked for";
+  // The progress window, then the controller's status list: no profile asked for.
+  ASSERT_EQ(modal.shown.size(), 2u);
+  EXPECT_EQ(modal.shown[1], Text(4339));
   EXPECT_EQ(form->LinkState, 5);
   EXPECT_TRUE(PLC->Connected());
   EXPECT_EQ(form->ProjectName, "TCP");

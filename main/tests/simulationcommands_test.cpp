@@ -195,6 +195,26 @@ TEST_F(SimulationCommands, StopGoesOffline) {
   EXPECT_EQ(States(), "ve -- -- -- v- -- v- -- ");
 }
 
+// RUN and STOP of the PLC menu act on the simulated controller: no question,
+// nothing over a link, the simulated RUN flag follows.
+TEST_F(SimulationCommands, RunAndStopOfThePlcMenuDriveTheSimulator) {
+  Open();
+  Start();
+  Form().SetSimulatedRun(false);
+  Form().UpdateControllerActions();
+  ASSERT_TRUE(Form().ActionRun->isEnabled());
+  Boxes.clear();
+  Form().ActionRun->trigger();
+  EXPECT_TRUE(PLC->IsRun());
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+  Form().UpdateControllerActions();
+  EXPECT_FALSE(Form().ActionRun->isEnabled());
+  ASSERT_TRUE(Form().ActionStop->isEnabled());
+  Form().ActionStop->trigger();
+  EXPECT_FALSE(PLC->IsRun());
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+}
+
 TEST_F(SimulationCommands, PauseAndCountedRuns) {
   Open();
   Start();

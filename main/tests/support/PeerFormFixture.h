@@ -19,6 +19,7 @@ class PeerFormTest : public FrameTest {
   // controller of OS version os. Nothing is connected yet.
   void OpenForm(peer::Script script, uint16_t os) {
     ShipModules();
+    ASSERT_NO_FATAL_FAILURE(AddModules());
     form = std::make_unique<TQuillon>();
     peer = peer::ControllerPeer::ListenTcp();
     peer->SetScript(std::move(script));
@@ -26,6 +27,8 @@ class PeerFormTest : public FrameTest {
     PLC->ClearProgram();
     PLC->ResetProgramState(16, os);
   }
+  // More of the module database before the form reads it.
+  virtual void AddModules() {}
   // Drops the link, closes the form and clears the program it left.
   void CloseForm() {
     peer_link::Drop();
