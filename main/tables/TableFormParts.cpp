@@ -2,9 +2,20 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+
+void KeepUpperCase(QLineEdit* edit) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+    const QString upper = text.toUpper();
+    if (upper == text) return;
+    const int caret = edit->cursorPosition();
+    edit->setText(upper);
+    edit->setCursorPosition(caret);
+  });
+}
 
 QAction* NewTableAction(QObject* owner, const char* caption, const char* name) {
   auto* action = new QAction(QString::fromUtf8(caption), owner);

@@ -5,11 +5,15 @@
 
 class QAction;
 class QBoxLayout;
+class QLineEdit;
 class QObject;
 class QPushButton;
 class QToolBar;
 class QToolButton;
 class QWidget;
+
+// Letters typed into edit become upper case, the caret staying where it was.
+void KeepUpperCase(QLineEdit* edit);
 
 // An action with its caption (UTF-8) and object name.
 QAction* NewTableAction(QObject* owner, const char* caption, const char* name);
