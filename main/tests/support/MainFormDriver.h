@@ -166,6 +166,16 @@ class MainFormDriver : public FrameTest {
     ASSERT_TRUE(QFile::copy(QString(QUILLON_TEST_DATA "/") + name, path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   }
+  // A copy of the fixture project "road.qxl" opened as a user opens it
+  // (Ctrl+O), its first unit shown.
+  void OpenRoadProject() {
+    QString project;
+    CopyFixtureProject("road.qxl", project);
+    FilePath = project;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Form().LinkState, 1);
+    ASSERT_NE(Editor(), nullptr);
+  }
 
  private:
   TModalAnswer previousModal_;
