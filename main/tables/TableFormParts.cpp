@@ -2,10 +2,13 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+
+#include "tables/TableCalculator.h"
 
 void KeepUpperCase(QLineEdit* edit) {
   QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
@@ -21,6 +24,24 @@ QAction* NewTableAction(QObject* owner, const char* caption, const char* name) {
   auto* action = new QAction(QString::fromUtf8(caption), owner);
   action->setObjectName(name);
   return action;
+}
+
+void NewTableListActions(QDialog* form, TableListActions& a) {
+  a.ActionAdd = NewTableAction(form, "新增", "ActionAdd");
+  a.ActionInsert = NewTableAction(form, "插入", "ActionInsert");
+  a.ActionEdit = NewTableAction(form, "编辑", "ActionEdit");
+  a.ActionDelete = NewTableAction(form, "删除", "ActionDelete");
+  a.ActionMoveUp = NewTableAction(form, "上移", "ActionMoveUp");
+  a.ActionMoveDown = NewTableAction(form, "下移", "ActionMoveDown");
+  a.ActionImport = NewTableAction(form, "汇入(&I)", "ActionImport");
+  a.ActionExport = NewTableAction(form, "汇出(&E)", "ActionExport");
+  a.ActionCalculator = NewTableAction(form, "计算器(&C)", "ActionCalculator");
+  a.ActionSetup = NewTableAction(form, "设定(&S)", "ActionSetup");
+  QObject::connect(a.ActionCalculator, &QAction::triggered, form, [] { RunTableCalculator(); });
+  for (QAction* unused : {a.ActionImport, a.ActionExport}) {
+    unused->setEnabled(false);
+    unused->setVisible(false);
+  }
 }
 
 void AddToolButtons(QToolBar* bar, std::initializer_list<ActionButtonSpec<QToolButton>> buttons) {
