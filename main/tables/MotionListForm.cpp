@@ -105,13 +105,7 @@ TFormMotionList::TFormMotionList(const char* name, const char* caption, QWidget*
   PanelRight = new QWidget(this);
   PanelRight->setObjectName("PanelRight");
   auto* right = new QVBoxLayout(PanelRight);
-  AddActionButtons(PanelRight, right,
-                   {{BitBtnAdd, "BitBtnAdd", ActionAdd},
-                    {BitBtnEdit, "BitBtnEdit", ActionEdit},
-                    {BitBtnDel, "BitBtnDel", ActionDelete},
-                    {BitBtnUp, "BitBtnUp", ActionMoveUp},
-                    {BitBtnDown, "BitBtnDown", ActionMoveDown},
-                    {BitBtnInsert, "BitBtnInsert", ActionInsert}});
+  AddTableListButtons(PanelRight, right, *this, *this);
 
   Splitter = new QSplitter(Qt::Vertical, this);
   Splitter->setObjectName("Splitter");

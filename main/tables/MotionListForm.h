@@ -28,7 +28,7 @@ class TTvBtnPanel;
 // The program's PLC link, as the editors' result views read through it.
 TMotionMonitorLink& ProgramMonitorLink();
 
-class TFormMotionList : public QDialog, public TableListActions {
+class TFormMotionList : public QDialog, public TableListActions, public TableListButtons {
  public:
   ~TFormMotionList() override;
 
@@ -39,12 +39,6 @@ class TFormMotionList : public QDialog, public TableListActions {
   QToolButton* TBSetup;
   QToolButton* TBMonitor;
   QWidget* PanelRight;
-  QPushButton* BitBtnAdd;
-  QPushButton* BitBtnEdit;
-  QPushButton* BitBtnDel;
-  QPushButton* BitBtnUp;
-  QPushButton* BitBtnDown;
-  QPushButton* BitBtnInsert;
   QGroupBox* GroupBox;
   QTreeWidget* ListView;
   QStatusBar* StatusBar;

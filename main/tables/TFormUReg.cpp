@@ -68,13 +68,7 @@ TFormUReg::TFormUReg(QWidget* owner) : QDialog(owner) {
   for (QAction* a : {ActionImport, ActionExport, ActionCalculator, ActionSetup}) ToolBar->addAction(a);
 
   auto* right = new QVBoxLayout;
-  AddActionButtons(this, right,
-                   {{BitBtnAdd, "BitBtnAdd", ActionAdd},
-                    {BitBtnEdit, "BitBtnEdit", ActionEdit},
-                    {BitBtnDel, "BitBtnDel", ActionDelete},
-                    {BitBtnUp, "BitBtnUp", ActionMoveUp},
-                    {BitBtnDown, "BitBtnDown", ActionMoveDown},
-                    {BitBtnInsert, "BitBtnInsert", ActionInsert}});
+  AddTableListButtons(this, right, *this, *this);
 
   GroupBox = new QGroupBox(QString::fromUtf8("缓存器资料"), this);
   GroupBox->setObjectName("GroupBox");

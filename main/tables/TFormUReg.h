@@ -19,18 +19,12 @@ class QToolBar;
 class TTableInf;
 class TTvBtnPanel;
 
-class TFormUReg : public QDialog, public TableListActions {
+class TFormUReg : public QDialog, public TableListActions, public TableListButtons {
  public:
   explicit TFormUReg(QWidget* owner = nullptr);
   ~TFormUReg() override;
 
   QToolBar* ToolBar;
-  QPushButton* BitBtnAdd;
-  QPushButton* BitBtnEdit;
-  QPushButton* BitBtnDel;
-  QPushButton* BitBtnUp;
-  QPushButton* BitBtnDown;
-  QPushButton* BitBtnInsert;
   QGroupBox* GroupBox;
   QTableWidget* StringGrid;
   QStatusBar* StatusBar;

@@ -44,6 +44,17 @@ void NewTableListActions(QDialog* form, TableListActions& a) {
   }
 }
 
+void AddTableListButtons(QWidget* parent, QBoxLayout* column, TableListButtons& b,
+                         const TableListActions& a) {
+  AddActionButtons(parent, column,
+                   {{b.BitBtnAdd, "BitBtnAdd", a.ActionAdd},
+                    {b.BitBtnEdit, "BitBtnEdit", a.ActionEdit},
+                    {b.BitBtnDel, "BitBtnDel", a.ActionDelete},
+                    {b.BitBtnUp, "BitBtnUp", a.ActionMoveUp},
+                    {b.BitBtnDown, "BitBtnDown", a.ActionMoveDown},
+                    {b.BitBtnInsert, "BitBtnInsert", a.ActionInsert}});
+}
+
 void AddToolButtons(QToolBar* bar, std::initializer_list<ActionButtonSpec<QToolButton>> buttons) {
   for (const ActionButtonSpec<QToolButton>& b : buttons) {
     bar->addAction(b.action);

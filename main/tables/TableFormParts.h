@@ -37,6 +37,21 @@ struct TableListActions {
 // stay hidden and off; Calculator runs the table calculator.
 void NewTableListActions(QDialog* form, TableListActions& actions);
 
+// The push buttons beside the list that show the list actions.
+struct TableListButtons {
+  QPushButton* BitBtnAdd;
+  QPushButton* BitBtnEdit;
+  QPushButton* BitBtnDel;
+  QPushButton* BitBtnUp;
+  QPushButton* BitBtnDown;
+  QPushButton* BitBtnInsert;
+};
+
+// Adds the buttons for Add, Edit, Delete, Up, Down and Insert to column, as
+// AddActionButtons does.
+void AddTableListButtons(QWidget* parent, QBoxLayout* column, TableListButtons& buttons,
+                         const TableListActions& actions);
+
 // A button of the editor, its object name and the action it shows.
 template <class Button>
 struct ActionButtonSpec {
