@@ -12,6 +12,7 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tables/TableEditChecks.h"
+#include "tables/TableFormParts.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
@@ -26,17 +27,6 @@ constexpr int kModbusSlaveChars = 6;
 
 AnsiString TextOf(const QLineEdit* edit) { return ToGbk(edit->text()); }
 QString Str(int id) { return FromGbk(LoadStr(id)); }
-
-// Typed letters become upper case, the caret staying where it was.
-void KeepUpperCase(QLineEdit* edit) {
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-    const QString upper = text.toUpper();
-    if (upper == text) return;
-    const int caret = edit->cursorPosition();
-    edit->setText(upper);
-    edit->setCursorPosition(caret);
-  });
-}
 
 }  // namespace
 

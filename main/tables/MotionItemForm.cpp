@@ -9,6 +9,7 @@
 #include "editor/dialogs/DialogPanels.h"
 #include "frame/NamedControls.h"
 #include "platform/QtGbk.h"
+#include "tables/TableFormParts.h"
 #include "tvutil/MsgBox.h"
 #include "tvwin/BtnPanel.h"
 #include "tvwin/SysColors.h"
@@ -19,17 +20,6 @@ using named_controls::NewLabel;
 
 constexpr TColor kValid = 0x008000;
 constexpr TColor kInvalid = 0x0000FF;
-
-// Typed letters become upper case, the caret staying where it was.
-void KeepUpperCase(QLineEdit* edit) {
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-    const QString upper = text.toUpper();
-    if (upper == text) return;
-    const int caret = edit->cursorPosition();
-    edit->setText(upper);
-    edit->setCursorPosition(caret);
-  });
-}
 
 }  // namespace
 

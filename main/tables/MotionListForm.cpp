@@ -21,7 +21,6 @@
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "tables/ResultPane.h"
-#include "tables/TableCalculator.h"
 #include "tables/TableCaptionPanels.h"
 #include "tables/TableFormParts.h"
 #include "tables/core/MotionMonitor.h"
@@ -78,16 +77,7 @@ TFormMotionList::TFormMotionList(const char* name, const char* caption, QWidget*
   setObjectName(name);
   setWindowTitle(QString::fromUtf8(caption));
 
-  ActionAdd = NewTableAction(this, "新增", "ActionAdd");
-  ActionInsert = NewTableAction(this, "插入", "ActionInsert");
-  ActionEdit = NewTableAction(this, "编辑", "ActionEdit");
-  ActionDelete = NewTableAction(this, "删除", "ActionDelete");
-  ActionMoveUp = NewTableAction(this, "上移", "ActionMoveUp");
-  ActionMoveDown = NewTableAction(this, "下移", "ActionMoveDown");
-  ActionImport = NewTableAction(this, "汇入(&I)", "ActionImport");
-  ActionExport = NewTableAction(this, "汇出(&E)", "ActionExport");
-  ActionCalculator = NewTableAction(this, "计算器(&C)", "ActionCalculator");
-  ActionSetup = NewTableAction(this, "设定(&S)", "ActionSetup");
+  NewTableListActions(this, *this);
   ActionMonitor = NewTableAction(this, "监视(&M)", "ActionMonitor");
   ActionMonitor->setCheckable(true);
   const std::pair<QAction*, void (TFormMotionList::*)()> handlers[] = {
@@ -102,11 +92,6 @@ TFormMotionList::TFormMotionList(const char* name, const char* caption, QWidget*
   };
   for (const auto& [action, handler] : handlers)
     connect(action, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
-  connect(ActionCalculator, &QAction::triggered, this, [] { RunTableCalculator(); });
-  for (QAction* unused : {ActionImport, ActionExport}) {
-    unused->setEnabled(false);
-    unused->setVisible(false);
-  }
 
   ToolBar = new QToolBar(this);
   ToolBar->setObjectName("ToolBar");
@@ -120,13 +105,7 @@ TFormMotionList::TFormMotionList(const char* name, const char* caption, QWidget*
   PanelRight = new QWidget(this);
   PanelRight->setObjectName("PanelRight");
   auto* right = new QVBoxLayout(PanelRight);
-  AddActionButtons(PanelRight, right,
-                   {{BitBtnAdd, "BitBtnAdd", ActionAdd},
-                    {BitBtnEdit, "BitBtnEdit", ActionEdit},
-                    {BitBtnDel, "BitBtnDel", ActionDelete},
-                    {BitBtnUp, "BitBtnUp", ActionMoveUp},
-                    {BitBtnDown, "BitBtnDown", ActionMoveDown},
-                    {BitBtnInsert, "BitBtnInsert", ActionInsert}});
+  AddTableListButtons(PanelRight, right, *this, *this);
 
   Splitter = new QSplitter(Qt::Vertical, this);
   Splitter->setObjectName("Splitter");

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <vector>
 
+#include "tables/TableFormParts.h"
 #include "tables/core/MotionMonitor.h"
 #include "tables/core/MotionTables.h"
 
@@ -27,7 +28,7 @@ class TTvBtnPanel;
 // The program's PLC link, as the editors' result views read through it.
 TMotionMonitorLink& ProgramMonitorLink();
 
-class TFormMotionList : public QDialog {
+class TFormMotionList : public QDialog, public TableListActions, public TableListButtons {
  public:
   ~TFormMotionList() override;
 
@@ -38,12 +39,6 @@ class TFormMotionList : public QDialog {
   QToolButton* TBSetup;
   QToolButton* TBMonitor;
   QWidget* PanelRight;
-  QPushButton* BitBtnAdd;
-  QPushButton* BitBtnEdit;
-  QPushButton* BitBtnDel;
-  QPushButton* BitBtnUp;
-  QPushButton* BitBtnDown;
-  QPushButton* BitBtnInsert;
   QGroupBox* GroupBox;
   QTreeWidget* ListView;
   QStatusBar* StatusBar;
@@ -54,16 +49,6 @@ class TFormMotionList : public QDialog {
   TTvBtnPanel* TvBtnPanel;
   QTimer* TimerUpdate;
 
-  QAction* ActionAdd;
-  QAction* ActionInsert;
-  QAction* ActionEdit;
-  QAction* ActionDelete;
-  QAction* ActionMoveUp;
-  QAction* ActionMoveDown;
-  QAction* ActionImport;
-  QAction* ActionExport;
-  QAction* ActionCalculator;
-  QAction* ActionSetup;
   QAction* ActionMonitor;
 
   // Binds the table (not owned); a table of the editor's kind loads its entries.

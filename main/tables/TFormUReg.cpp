@@ -19,7 +19,6 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tables/TFormURegItem.h"
-#include "tables/TableCalculator.h"
 #include "tables/TableCaptionPanels.h"
 #include "tables/TableFormParts.h"
 #include "tables/core/TTableInf.h"
@@ -53,16 +52,7 @@ QTableWidgetItem* Cell(QTableWidget* grid, int row, int column) {
 TFormUReg::TFormUReg(QWidget* owner) : QDialog(owner) {
   setObjectName("FormUReg");
   setWindowTitle(QString::fromUtf8("自订缓存器表格"));
-  ActionAdd = NewTableAction(this, "新增", "ActionAdd");
-  ActionInsert = NewTableAction(this, "插入", "ActionInsert");
-  ActionEdit = NewTableAction(this, "编辑", "ActionEdit");
-  ActionDelete = NewTableAction(this, "删除", "ActionDelete");
-  ActionMoveUp = NewTableAction(this, "上移", "ActionMoveUp");
-  ActionMoveDown = NewTableAction(this, "下移", "ActionMoveDown");
-  ActionImport = NewTableAction(this, "汇入(&I)", "ActionImport");
-  ActionExport = NewTableAction(this, "汇出(&E)", "ActionExport");
-  ActionCalculator = NewTableAction(this, "计算器(&C)", "ActionCalculator");
-  ActionSetup = NewTableAction(this, "设定(&S)", "ActionSetup");
+  NewTableListActions(this, *this);
   const std::pair<QAction*, void (TFormUReg::*)()> handlers[] = {
       {ActionAdd, &TFormUReg::ActionAddExecute},       {ActionInsert, &TFormUReg::ActionInsertExecute},
       {ActionEdit, &TFormUReg::ActionEditExecute},     {ActionDelete, &TFormUReg::ActionDeleteExecute},
@@ -71,11 +61,6 @@ TFormUReg::TFormUReg(QWidget* owner) : QDialog(owner) {
   };
   for (const auto& [action, handler] : handlers)
     connect(action, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
-  connect(ActionCalculator, &QAction::triggered, this, [] { RunTableCalculator(); });
-  for (QAction* unused : {ActionImport, ActionExport}) {
-    unused->setEnabled(false);
-    unused->setVisible(false);
-  }
 
   ToolBar = new QToolBar(this);
   ToolBar->setObjectName("ToolBar");
@@ -83,13 +68,7 @@ TFormUReg::TFormUReg(QWidget* owner) : QDialog(owner) {
   for (QAction* a : {ActionImport, ActionExport, ActionCalculator, ActionSetup}) ToolBar->addAction(a);
 
   auto* right = new QVBoxLayout;
-  AddActionButtons(this, right,
-                   {{BitBtnAdd, "BitBtnAdd", ActionAdd},
-                    {BitBtnEdit, "BitBtnEdit", ActionEdit},
-                    {BitBtnDel, "BitBtnDel", ActionDelete},
-                    {BitBtnUp, "BitBtnUp", ActionMoveUp},
-                    {BitBtnDown, "BitBtnDown", ActionMoveDown},
-                    {BitBtnInsert, "BitBtnInsert", ActionInsert}});
+  AddTableListButtons(this, right, *this, *this);
 
   GroupBox = new QGroupBox(QString::fromUtf8("缓存器资料"), this);
   GroupBox->setObjectName("GroupBox");

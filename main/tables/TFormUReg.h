@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <optional>
 
+#include "tables/TableFormParts.h"
 #include "tables/core/URegItems.h"
 
 class QAction;
@@ -18,34 +19,17 @@ class QToolBar;
 class TTableInf;
 class TTvBtnPanel;
 
-class TFormUReg : public QDialog {
+class TFormUReg : public QDialog, public TableListActions, public TableListButtons {
  public:
   explicit TFormUReg(QWidget* owner = nullptr);
   ~TFormUReg() override;
 
   QToolBar* ToolBar;
-  QPushButton* BitBtnAdd;
-  QPushButton* BitBtnEdit;
-  QPushButton* BitBtnDel;
-  QPushButton* BitBtnUp;
-  QPushButton* BitBtnDown;
-  QPushButton* BitBtnInsert;
   QGroupBox* GroupBox;
   QTableWidget* StringGrid;
   QStatusBar* StatusBar;
   QLabel* Panels[3];
   TTvBtnPanel* TvBtnPanel;
-
-  QAction* ActionAdd;
-  QAction* ActionInsert;
-  QAction* ActionEdit;
-  QAction* ActionDelete;
-  QAction* ActionMoveUp;
-  QAction* ActionMoveDown;
-  QAction* ActionImport;
-  QAction* ActionExport;
-  QAction* ActionCalculator;
-  QAction* ActionSetup;
 
   // Binds the table (not owned); a register table loads its entries.
   void SetTable(TTableInf* table);

@@ -21,6 +21,7 @@
 #include "monitor/TFormDockComQ.h"
 #include "platform/QtGbk.h"
 #include "support/CommandFixture.h"
+#include "support/MenuPick.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -48,14 +49,7 @@ class CommentPage : public CommandTest {
     Quillon = nullptr;
     CommandTest::TearDown();
   }
-  void Pick(QAction* item) {
-    QMenu* menu = form->MMProject;
-    menu->popup(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    QCoreApplication::processEvents();
-  }
+  void Pick(QAction* item) { menu_pick::Pick(form->MMProject, item); }
   void Tab(int index) {
     QTest::mouseClick(page->TabControl, Qt::LeftButton, {}, page->TabControl->tabRect(index).center());
     QCoreApplication::processEvents();

@@ -41,15 +41,6 @@ class FrameCommandsTest : public MainFormDriver {
   QAction* Action(const char* name) const { return Form().findChild<QAction*>(name); }
   QMenu* ToolBarMenu() const { return Form().findChild<QMenu*>("ActionToolbar"); }
 
-  // The fixture project opened as a user opens it (Ctrl+O), its first unit shown.
-  void OpenProject() {
-    QString project;
-    CopyFixtureProject("road.qxl", project);
-    FilePath = project;
-    Key(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(Form().LinkState, 1);
-    ASSERT_NE(Editor(), nullptr);
-  }
   std::vector<TFormLadderEdit*> Windows() const { return List().Windows; }
 };
 
@@ -76,7 +67,7 @@ TEST_F(FrameCommandsTest, ProjectAndEditorWindowsEnableTheCommands) {
     EXPECT_EQ(Form().MMFont->isEnabled(), project) << when;
   };
   expect(false, false, "without a project");
-  ASSERT_NO_FATAL_FAILURE(OpenProject());
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
   expect(true, true, "with an editor window");
   List().CloseAll();
   expect(true, false, "with the project but no window");
@@ -92,7 +83,7 @@ TEST_F(FrameCommandsTest, TraceCommandShowsOnlyInDebugMode) {
 }
 
 TEST_F(FrameCommandsTest, ToolBarItemsToggleTheirBarsAndShowWhetherTheyShow) {
-  ASSERT_NO_FATAL_FAILURE(OpenProject());
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
   const std::pair<const char*, QToolBar*> toggles[] = {
       {"ActionToolFile", Form().ToolBarFile},
       {"ActionToolView", Form().ToolBarView},
@@ -115,7 +106,7 @@ TEST_F(FrameCommandsTest, ToolBarItemsToggleTheirBarsAndShowWhetherTheyShow) {
 }
 
 TEST_F(FrameCommandsTest, NewWindowOpensTheActiveUnitAgainAndTheWindowsArrange) {
-  ASSERT_NO_FATAL_FAILURE(OpenProject());
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
   const AnsiString unit = List().GetActiveSectionName();
   ClickMenu(Form().MMWindow, Action("ActionNewWin"));
   ASSERT_EQ(Windows().size(), 2u);
@@ -170,7 +161,7 @@ TEST(TileRects, ShareTheAreaAndTheLastTakesTheRest) {
 }
 
 TEST_F(FrameCommandsTest, OptionsComeBackOnlyOnOk) {
-  ASSERT_NO_FATAL_FAILURE(OpenProject());
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
   Form().SyntaxCheck = 0;
   Form().ErrorCnt = 7;
   Form().WarningCnt = 9;

@@ -147,12 +147,7 @@ TEST_F(HelpTest, WithoutViewerTheFileOpensAsItIs) {
 
 TEST_F(HelpTest, InstructionDialogAndMenuOpenTheSameTopic) {
   ShipHelpPages();
-  QString project;
-  CopyFixtureProject("road.qxl", project);
-  FilePath = project;
-  Key(Qt::Key_O, Qt::ControlModifier);
-  ASSERT_EQ(Form().LinkState, 1);
-  ASSERT_NE(Editor(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
   for (int i = 0; i < 40 && Edit().NetIndex != 3; ++i) Key(Edit().NetIndex < 3 ? Qt::Key_Down : Qt::Key_Up);
   Key(Qt::Key_Home);
   bool asked = false;

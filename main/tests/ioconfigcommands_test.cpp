@@ -15,6 +15,7 @@
 #include "hardware/TFormMemAllocation.h"
 #include "model/ImageBytes.h"
 #include "support/CommandFixture.h"
+#include "support/MenuPick.h"
 #include "tvutil/RefCodes.h"
 #include "tvwin/BtnPanel.h"
 
@@ -55,14 +56,7 @@ class IOConfigCommands : public CommandTest {
     };
   }
   // The command chosen from the Project menu, as a user clicks it.
-  void Pick(QAction* item) {
-    QMenu* menu = form->MMProject;
-    menu->popup(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    QCoreApplication::processEvents();
-  }
+  void Pick(QAction* item) { menu_pick::Pick(form->MMProject, item); }
   // Register block references in the image and their records.
   void Configure() {
     WriteWordLE(Image().Image + 254, RRef("R5000"));

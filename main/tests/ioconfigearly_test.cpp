@@ -14,6 +14,7 @@
 
 #include "frame/core/IOConfigWords.h"
 #include "support/CommandFixture.h"
+#include "support/MenuPick.h"
 #include "testing/TestScope.h"
 #include "tviocfg/FormIOConfigEarly.h"
 #include "tvwin/BtnPanel.h"
@@ -27,14 +28,7 @@ constexpr int kX4 = 208 + 4;  // the definition byte of X4
 class IOConfigEarly : public CommandTest {
  protected:
   uint8_t X4() { return ReadIOConfig(Image()).Block1[kX4]; }
-  void Pick(QAction* item) {
-    QMenu* menu = form->MMProject;
-    menu->popup(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    ASSERT_TRUE(item->isEnabled());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    QCoreApplication::processEvents();
-  }
+  void Pick(QAction* item) { menu_pick::Pick(form->MMProject, item); }
   // Makes X4 an interrupt in the MC3 dialog the command opens, then OK or Cancel.
   QString RunDialog(bool ok) {
     QString caption;

@@ -23,6 +23,7 @@
 #include "peer/ControllerPeer.h"
 #include "peer/TransferController.h"
 #include "support/CommandFixture.h"
+#include "support/PeerFormFixture.h"
 #include "tvwin/Comm.h"
 
 namespace {
@@ -44,21 +45,15 @@ LinkIniInf Profile(const char* type, const std::string& address, int valueA, int
   return p;
 }
 
-class LinkOpening : public FrameTest {
+class LinkOpening : public LinkFormTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ShipModules();
-    form = std::make_unique<TQuillon>();
-    PLC->ClearProgram();
-    PLC->ResetProgramState(16, 0x400);
+    OpenForm(0x400);
     form->LinkState = 1;
   }
   void TearDown() override {
-    PLC->CloseLink();
-    PLC->SetConnected(false);
-    form.reset();
-    PLC->ClearProgram();
+    CloseForm();
     FrameTest::TearDown();
   }
   LinkTransports& Transports() { return *dynamic_cast<LinkTransports*>(PLC->Host().transport); }
@@ -69,7 +64,6 @@ class LinkOpening : public FrameTest {
   }
   QString Hint() const { return form->Image1->toolTip(); }
 
-  std::unique_ptr<TQuillon> form;
   ModalSteps modal;
 };
 

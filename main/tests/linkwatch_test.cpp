@@ -13,25 +13,21 @@
 #include "peer/ControllerPeer.h"
 #include "peer/RegisterController.h"
 #include "support/CommandFixture.h"
+#include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
 
 namespace {
 
 using command_test::Text;
 
-class LinkWatch : public FrameTest {
+class LinkWatch : public LinkFormTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ShipModules();
-    form = std::make_unique<TQuillon>();
-    PLC->ClearProgram();
-    PLC->ResetProgramState(16, 0x400);
+    OpenForm(0x400);
   }
   void TearDown() override {
-    peer_link::Drop();
-    form.reset();
-    PLC->ClearProgram();
+    CloseForm();
     FrameTest::TearDown();
   }
   void Connect() {
@@ -54,7 +50,6 @@ class LinkWatch : public FrameTest {
   std::shared_ptr<peer::RegisterController> registers =
       std::make_shared<peer::RegisterController>(controller);
   std::unique_ptr<peer::ControllerPeer> peer;
-  std::unique_ptr<TQuillon> form;
 };
 
 TEST_F(LinkWatch, TheClockTicksOnlyWhileOnline) {

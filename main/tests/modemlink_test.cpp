@@ -23,6 +23,7 @@
 #include "peer/TransferController.h"
 #include "support/CommandFixture.h"
 #include "support/ModemPeer.h"
+#include "support/PeerFormFixture.h"
 #include "tvutil/Reg.h"
 
 namespace {
@@ -51,7 +52,7 @@ bool Until(const std::function<bool()>& done, int ms = 5000) {
   return done();
 }
 
-class ModemLinkTest : public FrameTest {
+class ModemLinkTest : public LinkFormTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
@@ -65,10 +66,7 @@ class ModemLinkTest : public FrameTest {
     form->SetLinkState(1);
   }
   void TearDown() override {
-    PLC->CloseLink();
-    PLC->SetConnected(false);
-    form.reset();
-    PLC->ClearProgram();
+    CloseForm();
     FrameTest::TearDown();
   }
   LinkTransports& Transports() { return *dynamic_cast<LinkTransports*>(PLC->Host().transport); }
@@ -93,7 +91,6 @@ class ModemLinkTest : public FrameTest {
   std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
   std::shared_ptr<peer::RegisterController> registers =
       std::make_shared<peer::RegisterController>(controller);
-  std::unique_ptr<TQuillon> form;
   ModalSteps modal;
 };
 

@@ -25,6 +25,7 @@
 #include "model/ImageBytes.h"
 #include "support/CommandFixture.h"
 #include "support/HardwareFixture.h"
+#include "support/MenuPick.h"
 #include "tvutil/RefCodes.h"
 #include "tvwin/BtnPanel.h"
 
@@ -70,12 +71,7 @@ class ModuleCommands : public CommandTest {
 
   void Pick(QAction* item) {
     form->UpdateConfigActions();
-    QMenu* menu = form->MMProject;
-    menu->popup(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    QCoreApplication::processEvents();
+    menu_pick::Pick(form->MMProject, item);
   }
   // The tree's popup on a fixed node, and one of its commands clicked.
   void Popup(int node, const char* name) {

@@ -18,6 +18,7 @@
 #include "monitor/TFormPLCRegInf.h"
 #include "monitor/UseListGrid.h"
 #include "support/CommandFixture.h"
+#include "support/MenuPick.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -37,14 +38,7 @@ class MonitorForms : public CommandTest {
     CommandTest::TearDown();
     EXPECT_EQ(FormDockUseCheck, nullptr);
   }
-  void Pick(QAction* item) {
-    QMenu* menu = form->MMProject;
-    menu->popup(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    QCoreApplication::processEvents();
-  }
+  void Pick(QAction* item) { menu_pick::Pick(form->MMProject, item); }
   // The dialog's rows as "M|内部继电器 保持型|M0 - M1399|1400", then OK.
   std::vector<QString> RegInfRows(char letter) {
     std::vector<QString> rows;

@@ -23,14 +23,6 @@ using main_form_test::MainFormDriver;
 class PrintCommandTest : public MainFormDriver {
  protected:
   QAction* Action(const char* name) const { return Form().findChild<QAction*>(name); }
-  void OpenProject() {
-    QString project;
-    CopyFixtureProject("road.qxl", project);
-    FilePath = project;
-    Key(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(Form().LinkState, 1);
-    ASSERT_NE(Editor(), nullptr);
-  }
   // "打印" in the File menu; the print dialog's lists by kind as it showed them, then Cancel
   // (or what act does with the dialog).
   std::vector<QStringList> PrintLists(const std::function<void(TFormPrintEx&)>& act = {}) {
@@ -65,7 +57,7 @@ TEST_F(PrintCommandTest, CommandsNeedAProject) {
   EXPECT_FALSE(Action("ActionSetupPrint")->isEnabled());
   Key(Qt::Key_P, Qt::ControlModifier);
   EXPECT_TRUE(Dialogs.isEmpty());
-  ASSERT_NO_FATAL_FAILURE(OpenProject());
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
   Form().UpdateActions();
   EXPECT_TRUE(Action("ActionPrint")->isEnabled());
   EXPECT_EQ(Action("ActionPrint")->text(), QString::fromUtf8("打印"));
@@ -78,7 +70,7 @@ TEST_F(PrintCommandTest, CommandsNeedAProject) {
 }
 
 TEST_F(PrintCommandTest, DialogOffersTheProjectsListings) {
-  ASSERT_NO_FATAL_FAILURE(OpenProject());
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
   const QStringList units = Units(PLC->MainSections) + Units(PLC->SubSections);
   ASSERT_FALSE(units.isEmpty());
   std::vector<QStringList> lists = PrintLists();
@@ -108,7 +100,7 @@ TEST_F(PrintCommandTest, DialogOffersTheProjectsListings) {
 }
 
 TEST_F(PrintCommandTest, TwoChosenListingsPrintIntoAPdf) {
-  ASSERT_NO_FATAL_FAILURE(OpenProject());
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   QPrinter& printer = GlobalPrinter();

@@ -17,6 +17,7 @@
 #include "frame/core/RorWords.h"
 #include "model/TPLCMem.h"
 #include "support/CommandFixture.h"
+#include "support/MenuPick.h"
 #include "tables/RorMemoPlace.h"
 #include "tables/TFormROR.h"
 #include "tables/core/TTableInf.h"
@@ -56,14 +57,7 @@ class ROREditor : public CommandTest {
     EXPECT_TRUE(ReadRORWords(Image(), "R5000", w.data(), n));
     return w;
   }
-  void Pick(QAction* item) {
-    QMenu* menu = form->MMProject;
-    menu->popup(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    ASSERT_TRUE(item->isEnabled());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    QCoreApplication::processEvents();
-  }
+  void Pick(QAction* item) { menu_pick::Pick(form->MMProject, item); }
   // Opens the editor from the menu and runs steps on it before it closes.
   void OpenEditor(std::function<void(TFormROR&)> steps) {
     bool ran = false;

@@ -26,6 +26,7 @@
 #include "peer/PeerScript.h"
 #include "simvane/Simvane.h"
 #include "support/CommandFixture.h"
+#include "support/PeerFormFixture.h"
 
 namespace {
 
@@ -104,14 +105,11 @@ class PtyClient final : public Client {
   int master_ = -1, slave_ = -1;
 };
 
-class SimServer : public FrameTest {
+class SimServer : public LinkFormTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ShipModules();
-    form = std::make_unique<TQuillon>();
-    PLC->ClearProgram();
-    PLC->ResetProgramState(16, 0x400);
+    OpenForm(0x400);
     form->LinkState = 1;
     form->SimulatorDir = QUILLON_BIN_DIR;
     // A start-up form, as the program makes it.
@@ -182,8 +180,6 @@ class SimServer : public FrameTest {
     }
     EXPECT_TRUE(Boxes.isEmpty());
   }
-
-  std::unique_ptr<TQuillon> form;
 };
 
 TEST_F(SimServer, TcpClientGetsTheTable) {

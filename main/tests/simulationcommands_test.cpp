@@ -75,15 +75,6 @@ class SimulationCommands : public MainFormDriver {
       s += std::string(a->isVisible() ? "v" : "-") + (a->isEnabled() ? "e" : "-") + " ";
     return s;
   }
-  void TypeElement(int letter, const char* operand) {
-    OnNextDialog([operand](QDialog&) {
-      QCoreApplication::sendPostedEvents(FormDiscrete->EditName);
-      QTest::keyClick(FormDiscrete->EditName, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(FormDiscrete->EditName, operand);
-      QTest::keyClick(FormDiscrete->EditName, Qt::Key_Return);
-    });
-    Key(letter);
-  }
 
   // The network's first row ends in a coil (what the "O" key draws).
   static bool EndsInCoil(const TTvNet& net) {

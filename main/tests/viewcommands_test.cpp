@@ -42,15 +42,6 @@ class ViewCommands : public MainFormDriver {
     ASSERT_EQ(Form().LinkState, 1);
     FilePath.clear();
   }
-  void TypeElement(int letter, const char* operand) {
-    OnNextDialog([operand](QDialog&) {
-      QCoreApplication::sendPostedEvents(FormDiscrete->EditName);
-      QTest::keyClick(FormDiscrete->EditName, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(FormDiscrete->EditName, operand);
-      QTest::keyClick(FormDiscrete->EditName, Qt::Key_Return);
-    });
-    Key(letter);
-  }
 
   // The editor has drawn something else than before, within its paint delay
   // (the event loop runs meanwhile, as between two inputs).

@@ -11,6 +11,7 @@
 #include "model/TextFormat.h"
 #include "peer/PeerScript.h"
 #include "platform/StringTable.h"
+#include "support/AnsweredTransferForms.h"
 #include "support/RegisterFixture.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/OperandRef.h"
@@ -70,19 +71,7 @@ class ConfigRegsTest : public model_test::RegisterTest {
     return registers->Word(t[0], unsigned(std::stoul(t.substr(1), nullptr, 16)));
   }
 
-  struct Forms final : ModelTransferForms {
-    std::deque<AnsiString> answers;  // empty: cancelled
-    List asked;                      // "<caption>/<length>"
-    bool AskProgramPassword(int captionId, int maxLength, AnsiString& text) override {
-      asked.push_back(std::to_string(captionId) + "/" + std::to_string(maxLength));
-      if (answers.empty()) return false;
-      text = answers.front();
-      answers.pop_front();
-      return true;
-    }
-    int RunTransferWindow() override { return -1; }
-    void SetProjectModified() override {}
-  } forms;
+  model_test::AnsweredTransferForms forms;
 };
 
 TEST_F(ConfigRegsTest, RecordsGoOutInTheirOrder) {

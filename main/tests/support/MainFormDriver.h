@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <cstdlib>
 
+#include "editor/TFormDiscrete.h"
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
 #include "editor/core/TTvSectionEdit.h"
@@ -165,6 +166,26 @@ class MainFormDriver : public FrameTest {
     path = projectDir_.path() + "/" + name;
     ASSERT_TRUE(QFile::copy(QString(QUILLON_TEST_DATA "/") + name, path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  }
+  // The letter typed in the ladder, operand typed into the element dialog it opens.
+  void TypeElement(int letter, const char* operand) {
+    OnNextDialog([operand](QDialog&) {
+      QCoreApplication::sendPostedEvents(FormDiscrete->EditName);
+      QTest::keyClick(FormDiscrete->EditName, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(FormDiscrete->EditName, operand);
+      QTest::keyClick(FormDiscrete->EditName, Qt::Key_Return);
+    });
+    Key(letter);
+  }
+  // A copy of the fixture project "road.qxl" opened as a user opens it
+  // (Ctrl+O), its first unit shown.
+  void OpenRoadProject() {
+    QString project;
+    CopyFixtureProject("road.qxl", project);
+    FilePath = project;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Form().LinkState, 1);
+    ASSERT_NE(Editor(), nullptr);
   }
 
  private:

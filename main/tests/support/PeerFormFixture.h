@@ -1,6 +1,6 @@
 #pragma once
-// The real main form whose own link (its transports, clock and pump) is
-// aimed at a scripted controller on 127.0.0.1.
+// The real main form with its own link (its transports, clock and pump),
+// alone or aimed at a scripted controller on 127.0.0.1.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,18 +12,14 @@
 #include "support/FrameFixture.h"
 #include "support/PeerLink.h"
 
-class PeerFormTest : public FrameTest {
+class LinkFormTest : public FrameTest {
  protected:
-  // The shipped module database, the form, and a controller answering by
-  // script behind the form's TCP transport; the program cleared for a
-  // controller of OS version os. Nothing is connected yet.
-  void OpenForm(peer::Script script, uint16_t os) {
+  // The shipped module database and the form; the program cleared for a
+  // controller of OS version os.
+  void OpenForm(uint16_t os) {
     ShipModules();
     ASSERT_NO_FATAL_FAILURE(AddModules());
     form = std::make_unique<TQuillon>();
-    peer = peer::ControllerPeer::ListenTcp();
-    peer->SetScript(std::move(script));
-    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
     PLC->ClearProgram();
     PLC->ResetProgramState(16, os);
   }
@@ -36,6 +32,19 @@ class PeerFormTest : public FrameTest {
     PLC->ClearProgram();
   }
 
-  std::unique_ptr<peer::ControllerPeer> peer;
   std::unique_ptr<TQuillon> form;
+};
+
+class PeerFormTest : public LinkFormTest {
+ protected:
+  // The form as above, and a controller answering by script behind the
+  // form's TCP transport. Nothing is connected yet.
+  void OpenForm(peer::Script script, uint16_t os) {
+    LinkFormTest::OpenForm(os);
+    peer = peer::ControllerPeer::ListenTcp();
+    peer->SetScript(std::move(script));
+    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
+  }
+
+  std::unique_ptr<peer::ControllerPeer> peer;
 };

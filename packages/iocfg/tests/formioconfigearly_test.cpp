@@ -40,6 +40,20 @@ bool RunEntry(unsigned char generation, Block& block, const char* title,
   return ok;
 }
 
+// The early dialog of generation (2, 3, 18 or 19) shown on block.
+std::unique_ptr<EarlyIoConfigForm> OpenEarlyOf(unsigned char generation, Block& block) {
+  switch (generation) {
+    case 2:
+      return OpenEarly<TFormIOConfigMA2>(block);
+    case 3:
+      return OpenEarly<TFormIOConfigMA3>(block);
+    case 18:
+      return OpenEarly<TFormIOConfigMC2>(block);
+    default:
+      return OpenEarly<TFormIOConfigMC3>(block);
+  }
+}
+
 struct Dialog {
   unsigned char generation;
   const char* caption;
@@ -136,21 +150,7 @@ TEST(EarlyFrame, TabChangeSelectsTheModeOfEveryCounterKind) {
     Block block = EarlyBlock();
     if (k.kind != ckNone) *GetXDefPoint(block.data(), 4) = (unsigned char)(k.counter * 8 + firstRole[k.kind]);
     const Block before = block;
-    std::unique_ptr<EarlyIoConfigForm> form;
-    switch (k.generation) {
-      case 2:
-        form = OpenEarly<TFormIOConfigMA2>(block);
-        break;
-      case 3:
-        form = OpenEarly<TFormIOConfigMA3>(block);
-        break;
-      case 18:
-        form = OpenEarly<TFormIOConfigMC2>(block);
-        break;
-      default:
-        form = OpenEarly<TFormIOConfigMC3>(block);
-        break;
-    }
+    std::unique_ptr<EarlyIoConfigForm> form = OpenEarlyOf(k.generation, block);
     ClickTab(form->TabControlHSC, k.tab);
     const std::string what =
         std::to_string(k.generation) + " HSC" + std::to_string(k.counter) + " kind " + std::to_string(k.kind);
@@ -171,21 +171,7 @@ TEST(EarlyFrame, TabChangeSelectsTheModeOfEveryCounterKind) {
 TEST(EarlyFrame, ASecondActivationChangesNothing) {
   for (const Dialog& d : kDialogs) {
     Block block = EarlyBlock();
-    std::unique_ptr<EarlyIoConfigForm> form;
-    switch (d.generation) {
-      case 2:
-        form = OpenEarly<TFormIOConfigMA2>(block);
-        break;
-      case 3:
-        form = OpenEarly<TFormIOConfigMA3>(block);
-        break;
-      case 18:
-        form = OpenEarly<TFormIOConfigMC2>(block);
-        break;
-      default:
-        form = OpenEarly<TFormIOConfigMC3>(block);
-        break;
-    }
+    std::unique_ptr<EarlyIoConfigForm> form = OpenEarlyOf(d.generation, block);
     const int last = form->TabControlHSC->count() - 1;
     ClickTab(form->TabControlHSC, last);
     Pick(form->ComboBoxHSCMode, "U/D");

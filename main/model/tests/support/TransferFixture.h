@@ -11,6 +11,7 @@
 
 #include "model/TTvPLC.h"
 #include "peer/TransferController.h"
+#include "support/AnsweredTransferForms.h"
 #include "support/ControllerFixture.h"
 
 namespace model_test {
@@ -44,23 +45,8 @@ class TransferTest : public ControllerTest {
     return out;
   }
 
-  struct Forms final : ModelTransferForms {
-    std::deque<AnsiString> answers;  // empty: cancelled
-    std::vector<std::string> asked;  // "<caption>/<length>"
-    int modified = 0;
-    bool AskProgramPassword(int captionId, int maxLength, AnsiString& text) override {
-      asked.push_back(std::to_string(captionId) + "/" + std::to_string(maxLength));
-      if (answers.empty()) return false;
-      text = answers.front();
-      answers.pop_front();
-      return true;
-    }
-    int RunTransferWindow() override { return -1; }
-    void SetProjectModified() override { ++modified; }
-  };
-
   std::shared_ptr<peer::TransferController> transfer = std::make_shared<peer::TransferController>();
-  Forms forms;
+  AnsweredTransferForms forms;
   std::vector<int> progress;
 };
 
