@@ -328,4 +328,22 @@ TEST_F(ProjectInfo, AModelOfANewerFamilyMovesTheImage) {
   EXPECT_FALSE(form->Modified);
 }
 
+TEST_F(ProjectInfo, WithinTheOldGenerationsTheModelBytesFollowTheModel) {
+  Fresh(0x300);
+  ASSERT_TRUE(frame_test::LayNets({frame_test::Plain()}));
+  PLC->SectionsToImage();
+  form->ModelName = "Vke-20MA";
+  ChooseInProjectDialog(modal, "Vke-20MC", "MC now", "");
+  form->UpdateActions();
+  form->ActionProjectInf->trigger();
+  EXPECT_TRUE(shown.empty()) << shown[0].text.toStdString();
+  EXPECT_EQ(form->ModelName, "Vke-20MC");
+  EXPECT_EQ(form->ProjectName, "MC now");
+  const TPLCMem& m = *PLC->ProjectMem;
+  EXPECT_EQ(m.ModelClass, 64);
+  EXPECT_EQ(m.Image[image_layout::old::kFlags], 7);
+  EXPECT_EQ(m.Image[image_layout::old::kCodeSizeMark], 'S') << "an 8K program";
+  EXPECT_FALSE(form->Modified);
+}
+
 }  // namespace
