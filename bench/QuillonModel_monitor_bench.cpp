@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "model/QuietLinkForms.h"
 #include "model/TTvPLC.h"
 #include "model/TextFormat.h"
 #include "peer/ControllerPeer.h"
@@ -23,7 +24,7 @@
 namespace {
 
 // A TCP client to the controller, the only transport and form the link needs here.
-class LoopbackLink final : public ModelTransport, public ModelLinkForms {
+class LoopbackLink final : public ModelTransport, public QuietLinkForms {
  public:
   explicit LoopbackLink(uint16_t port) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -58,17 +59,6 @@ class LoopbackLink final : public ModelTransport, public ModelLinkForms {
   bool HasModemLine(const AnsiString&) const override { return false; }
   bool OpenModemLine(const AnsiString&) override { return false; }
 
-  void ActionOffLine() override {}
-  void SetLinkState(uint8_t) override {}
-  void UpdateStatusImages() override {}
-  void Beep() override {}
-  bool TraceLinkTicked() const override { return false; }
-  void AddTraceLine(const AnsiString&) override {}
-  bool DebugMode() const override { return false; }
-  bool BlockOperationRunning() const override { return false; }
-  void SetRunPopup(bool) override {}
-  bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
-  bool IsUnknownOemModule(const AnsiString&) const override { return false; }
   void MonitorRoundDone() override { ++rounds; }
 
   int rounds = 0;

@@ -54,14 +54,13 @@ constexpr uint16_t kNewFamily = 0x400, kRegFileOS = 0x300, kProtocolCPU = 880;
 // those that may (enabled).
 constexpr uint16_t kFlashWriteFirst = 1280, kFlashWriteLastShown = 1359, kFlashWriteLast = 1327;
 constexpr int kMemoryPackCommand = 4319;  // "MEMORY_PACK操作 ...", also a caption
-constexpr int kFlashCommand = 4318;       // "Flash操作 ..." of the older family
-constexpr uint16_t kFlashCPU = 848;       // the older family's Flash from here
-constexpr uint8_t kGeneration10 = 0x10;   // a model generation with a station number
+constexpr int kPlcStatus = 4339, kProjectStatus = 4338;
+constexpr int kFlashCommand = 4318;      // "Flash操作 ..." of the older family
+constexpr uint16_t kFlashCPU = 848;      // the older family's Flash from here
+constexpr uint8_t kGeneration10 = 0x10;  // a model generation with a station number
 constexpr uint8_t kRunBit = 0x01, kMemoryPackBit = 0x08, kCalendarBit = 0x40;
 constexpr char kRegFilter[] = "Register File [*.xrd]|*.xrd|All Files [*.*]|*.*";
-// An RS232 profile after the controller's initialisation: 9600, even parity,
-// 7 data bits, 1 stop bit; every profile at station 1.
-constexpr int kDefaultBaud = 9600, kDefaultParity = 2, kDefaultDataBits = 2, kDefaultStopBits = 0;
+// Every profile is at station 1 after the controller's initialisation.
 constexpr int kDefaultStation = 1;
 
 // What the Update rules look at, taken once per update.
@@ -107,6 +106,14 @@ const UpdateRule kRules[] = {
   {&TQuillon::ActionFlash,         [](const OnlineState& s) {
      if (!s.open || !s.online || !s.connected) return false;
      return s.imageOS >= kNewFamily || (s.cpu >= kFlashCPU && !s.run); }},
+  {&TQuillon::ActionPLSStatus,     [](const OnlineState& s) { return s.open && !s.simulating; }},
+  {&TQuillon::ActionCmpPLCLad,     [](const OnlineState& s) { return s.open && !s.connected; }},
+  {&TQuillon::ActionCommSysInit,   [](const OnlineState& s) { return !s.connected; }},
+  {&TQuillon::ActionCommStatus,    [](const OnlineState& s) { return !s.connected; }},
+  {&TQuillon::ActionCommRun,       [](const OnlineState& s) { return !s.connected; }},
+  {&TQuillon::ActionCommStop,      [](const OnlineState& s) { return !s.connected; }},
+  {&TQuillon::ActionCommFlash,     [](const OnlineState& s) { return !s.connected; }},
+  {&TQuillon::ActionCommFlashWrite, [](const OnlineState& s) { return !s.connected && s.cpu >= kFlashWriteFirst; }},
 };
 // clang-format on
 
@@ -227,6 +234,8 @@ void TQuillon::CreateControllerActions() {
   connect(ActionSetProtocol, &QAction::triggered, this, &TQuillon::ActionSetProtocolExecute);
   MMPLC->addAction(ActionSetProtocol);
   MMTool->addAction(ActionCRC16Gen);
+  CreateCommActions();
+  CreateCompareActions();
   addActions({ActionRun, ActionStop});  // their shortcuts work without the menu open
 
   connect(ActionRun, &QAction::triggered, this, &TQuillon::ActionRunExecute);
@@ -260,6 +269,7 @@ void TQuillon::UpdateControllerActions() {
   const OnlineState s = StateOf(*this);
   for (const UpdateRule& rule : kRules) (this->*rule.action)->setEnabled(rule.enabled(s));
   ActionRunEditMode->setChecked(s.runEditOption);
+  ActionPLSStatus->setText(FromGbk(LoadStr(s.connected ? kPlcStatus : kProjectStatus)));
   const bool olderFlash = s.open && s.imageOS < kNewFamily;
   ActionFlash->setText(FromGbk(LoadStr(olderFlash ? kFlashCommand : kMemoryPackCommand)));
   ActionFlashWrite->setVisible(s.online && s.connected && s.cpu >= kFlashWriteFirst &&
@@ -326,12 +336,7 @@ void TQuillon::ActionClearPLCExecute() {
     if (!CloseProject()) return;
     PLC->ClearPLCAll();
     if (profile != nullptr) {
-      if (profile->Type == kLinkTypeSerial) {
-        profile->ValueA = kDefaultBaud;
-        profile->ValueB = kDefaultParity;
-        profile->DataBits = kDefaultDataBits;
-        profile->StopBits = kDefaultStopBits;
-      }
+      if (profile->Type == kLinkTypeSerial) SetInitialisedLine(*profile);
       profile->Station = kDefaultStation;
       // The controller may have dropped the link at its new settings.
       if (PLC->Medium == lmNone) {

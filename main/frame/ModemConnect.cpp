@@ -30,8 +30,6 @@ namespace {
 
 constexpr int kDialingTo = 1155, kWaitingForCall = 1156;
 constexpr int kLinkFailed = 4101, kLinkCaption = 4302;
-constexpr char kDialBackRef[] = "R4140";
-constexpr int kDialBackWords = 6;
 constexpr int32_t kJobCancelled = 3;
 
 bool DevicePresent(const std::string& device) {
@@ -119,8 +117,8 @@ bool TQuillon::EstablishModemLink(const LinkIniInf& profile, bool& dialBackUsed)
 }
 
 void TQuillon::ActionRecallNumExecute() {
-  uint16_t words[kDialBackWords] = {};
-  if (!PLC->ReadRegisters(kDialBackRef, words, true, true, kDialBackWords)) return;
+  uint16_t words[TTvPLC::kDialBackWords] = {};
+  if (!PLC->ReadRegisters(TTvPLC::kDialBackRef, words, true, true, TTvPLC::kDialBackWords)) return;
   auto form = std::make_unique<TFormRecallNum>(this);
   char number[32] = {};
   if (RegToTelphone(words, number)) {
@@ -130,5 +128,6 @@ void TQuillon::ActionRecallNumExecute() {
   if (ExecModal(*form) != QDialog::Accepted) return;
   // A number that doesn't pack leaves the controller's as it is.
   const QByteArray text = form->EditNewTel->text().toLatin1();
-  if (TelphoneToReg(text.constData(), words)) PLC->WriteRegisters(kDialBackRef, words, false, kDialBackWords);
+  if (TelphoneToReg(text.constData(), words))
+    PLC->WriteRegisters(TTvPLC::kDialBackRef, words, false, TTvPLC::kDialBackWords);
 }

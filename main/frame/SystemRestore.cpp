@@ -37,6 +37,7 @@
 #include "platform/StringTable.h"
 #include "quillcore/Quillcore18.h"
 #include "tvutil/MsgBox.h"
+#include "tvwin/Comm.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ constexpr int kPasswordWrong = 4103, kEncryptedWrong = 4423, kPasswordCaption = 
 constexpr int kModelDiffers = 1169, kModbusAsk = 1209, kModbusCaption = 1201;
 constexpr int kRestoreDone = 4447, kMemoryPack = 4485, kMemoryPackBurn = 4482, kMemoryPackCaption = 4493;
 constexpr int kBadTitle = 1;
+constexpr uint16_t kOlderFamilyCpu = 0x300;
 constexpr uint16_t kNewCpuFamily = 1024, kFileRegCpuEnd = 1280, kFlashCpuFirst = 0x500, kFlashCpuLast = 0x54F;
 constexpr uint8_t kRunBit = 0x01, kMemoryPackBit = 0x08;
 constexpr uint8_t kGeneration4 = 0x40;
@@ -58,6 +60,11 @@ constexpr uint8_t kMcClass = 64;
 constexpr size_t kSpecialRegCell = 14050, kSpecialRegFirst = 3840;
 constexpr int kR4047 = 4047;
 constexpr int kPortRegs[kPortCount] = {4050, 4146, 4158, 4043, 4044};
+// Where the state block keeps R4047 and the port registers (R4161 at 8).
+constexpr size_t kStateR4047 = 20, kStatePortAt[kPortCount] = {2, 4, 6, 10, 12};
+constexpr int kBackupProgram = 1055;
+constexpr int kPortRateRefused = 4472, kPortCaption = 4470;
+constexpr TLinkState kSerialLink = 2;
 constexpr uint32_t kStopPause = 300, kRunPause = 100;
 
 uint16_t HeaderWord(const TTagFileHeader& h, size_t at) { return uint16_t(h[at] | h[at + 1] << 8); }
@@ -196,6 +203,18 @@ bool TQuillon::ReadSysFile(bool loadProgram, bool askConversion, TSysFileRead& o
   return true;
 }
 
+bool TQuillon::ReadRegisterBackup(uint16_t& backupCPU) {
+  TSysFileRead read;
+  if (!ReadSysFile(false, false, read) || !read.Loaded) return false;
+  const TFormPLCSysBack& p = FormOf(FormPLCSysBack);
+  if (!p.LabelBackReg->isEnabled() && !p.LabelBackSReg->isEnabled() && !p.LabelBackTCReg->isEnabled() &&
+      !p.LabelBackFReg->isEnabled())
+    return false;
+  // The family the registers were taken from: the 4.x ones carry their own records or header mark.
+  backupCPU = read.Generation4 ? kNewCpuFamily : kOlderFamilyCpu;
+  return true;
+}
+
 bool TQuillon::AskBackupPassword(const TTagFileHeader& header) {
   const TBackupSecrets s = BackupSecretsOf(header);
   if (!s.Protected) return s.Password.empty();
@@ -259,32 +278,103 @@ void TQuillon::TakeBackupStation(const TSysFileRead& read) {
   }
 }
 
-bool TQuillon::GuardLinkRegisters(const TSysFileRead& read) {
+bool TQuillon::GuardLinkRegisters(const TSysFileRead& read, TLinkPortPlan& plan) {
   const TFormPLCSysBack& p = FormOf(FormPLCSysBack);
   PLC->RefreshStatus(false);
   const int port = PLC->PortNo;
-  uint16_t r4047 = 0;
   if (p.LabelBackSReg->isEnabled())
-    r4047 = SpecialCell(kR4047);
+    plan.FileR4047 = SpecialCell(kR4047);
   else if (p.LabelbBackPLCSys->isEnabled())
-    r4047 = StateWord(read.Content.State, 20);
-  if (ModbusOnPort(r4047, port)) {
+    plan.FileR4047 = StateWord(read.Content.State, kStateR4047);
+  plan.Modbus = ModbusOnPort(plan.FileR4047, port);
+  if (plan.Modbus) {
     if (MsgBox(kModbusAsk, kModbusCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
     uint16_t now = 0;
     if (PLC->ReadRegisters("R4047", &now, 1)) SpecialCell(kR4047) = now;
   }
-  // The port in use keeps its settings while the areas are written.
+  // The port in use keeps its settings while the areas are written; the
+  // file's value follows once they are.
   if (p.LabelBackSReg->isEnabled() && port >= 0 && port < kPortCount) {
     uint16_t now = 0;
-    if (PLC->ReadRegisters(PortRegister(port), &now, 1)) SpecialCell(kPortRegs[port]) = now;
+    if (PLC->ReadRegisters(PortRegister(port), &now, 1)) {
+      plan.Value = SpecialCell(kPortRegs[port]);
+      plan.Known = true;
+      plan.Marked = plan.Value != now;
+      SpecialCell(kPortRegs[port]) = now;
+    }
   }
   return true;
+}
+
+void TQuillon::WriteLinkPortRegisters(const TSysFileRead& read, TLinkPortPlan& plan) {
+  const TFormPLCSysBack& p = FormOf(FormPLCSysBack);
+  if (!p.LabelbBackPLCSys->isEnabled() || p.LabelBackSReg->isEnabled()) return;
+  // The state block's port settings go to the ports the link doesn't use;
+  // the port in use changes last, when the link is moved along with it.
+  const TPLCStateBlock& b = read.Content.State;
+  if (!plan.Modbus) PLC->WriteRegister("R4047", StateWord(b, kStateR4047), false);
+  for (int port = 0; port < kPortCount; ++port) {
+    const uint16_t value = StateWord(b, kStatePortAt[port]);
+    if (port != PLC->PortNo) {
+      PLC->WriteRegister(PortRegister(port), value, false);
+    } else {
+      plan.Value = value;
+      plan.Known = plan.Marked = true;
+    }
+  }
+}
+
+void TQuillon::MoveSerialLink(TLinkPortPlan& plan) {
+  const int port = PLC->PortNo;
+  if (LinkState != kSerialLink || !plan.Known || Comm == nullptr || PortRegister(port) == nullptr) return;
+  uint8_t dataCode = 0, parity = 0, stopCode = 0;
+  int baud = 0;
+  // A rate the PC's port can't take leaves the link as it is.
+  if (!TTvPLC::DecodePortParams(port, plan.Value, dataCode, parity, stopCode, baud) ||
+      !TTvPLC::IsStandardBaud(baud)) {
+    WarningBox(kPortRateRefused, kPortCaption);
+    return;
+  }
+  if (plan.Marked) {
+    PLC->WriteRegister(PortRegister(port), plan.Value, true);
+    Pause(kRunPause);
+  }
+  Comm->StopComm();
+  Comm->SetBaudRate(uint32_t(baud));
+  Comm->SetParity(TParity(parity));
+  Comm->SetByteSize(dataCode ? TByteSize::_8 : TByteSize::_7);
+  Comm->SetStopBits(stopCode ? TStopBits::_2 : TStopBits::_1);
+  try {
+    Comm->StartComm();
+  } catch (const std::exception&) {
+    // The link's own failure handling reports a port that can't be opened.
+  }
+  if (plan.Modbus) {
+    PLC->WriteRegister("R4047", plan.FileR4047, true);
+    return;
+  }
+  LinkIniInf* profile = LinkForm().SelectedProfile();
+  if (profile == nullptr || profile->Type != kLinkTypeSerial) return;
+  profile->ValueA = baud;
+  profile->ValueB = parity;
+  profile->DataBits = dataCode ? 3 : 2;
+  profile->StopBits = stopCode ? 2 : 0;
+  LinkForm().SaveProfiles();
 }
 
 bool TQuillon::RestoreSysFile(bool online) {
   TSysFileRead read;
   if (!ReadSysFile(true, online, read)) return false;
   if (!read.Loaded) return true;
+  if (!online) {
+    // Not connected: a link of its own, which the caller closes.
+    bool opened = false;
+    if (OpenTemporaryLink(false, opened, 0, false) == nullptr) {
+      if (opened) PLC->ReportLinkOutcome();
+      return true;
+    }
+    AskRegConversion(read.Generation4, PLC->CPUType());
+  }
   TFormPLCSysBack& p = FormOf(FormPLCSysBack);
   if (PLC->StatusBytes[0] & kRunBit) {
     if (MsgBox(kStopAsk, kRunCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return true;
@@ -295,9 +385,13 @@ bool TQuillon::RestoreSysFile(bool online) {
   const uint16_t cpu = PLC->CPUType();
   const bool newerFile =
       read.SystemFile && read.Header[kGenerationAt] >= kGeneration4 && cpu >= kNewCpuFamily;
+  TLinkPortPlan plan;
   if (read.SystemFile) {
     // The open project is never lost silently: offered for saving first.
-    if (read.CodeVersion != 0 && !SaveModifiedFirst()) return true;
+    if (read.CodeVersion != 0 &&
+        (!SaveModifiedFirst() ||
+         !CheckModelVersions(read.CodeVersion, cpu, LoadStr(kBackupProgram), LoadStr(kRestoreCaption))))
+      return true;
     TFormFileDes& des = FormOf(FormFileDes);
     des.Memo1->setPlainText(FromGbk(read.Content.Description));
     des.Memo1->setReadOnly(true);
@@ -307,7 +401,7 @@ bool TQuillon::RestoreSysFile(bool online) {
     if (!AskBackupPassword(read.Header)) return true;
     if (p.LabelBackLad->isEnabled() && !TakeBackupProgram(read)) return true;
     TakeBackupStation(read);
-    if (newerFile && !GuardLinkRegisters(read)) return true;
+    if (newerFile && !GuardLinkRegisters(read, plan)) return true;
   }
 
   if (!PLC->StartReadSysBeforeRestore() || ExecModal(p) != QDialog::Accepted) {
@@ -325,6 +419,8 @@ bool TQuillon::RestoreSysFile(bool online) {
     PLC->SendAndWait(PlcIdRequest(cpu, PLC->AccessWord(), false, id), true, false);
   }
 
+  if (newerFile) WriteLinkPortRegisters(read, plan);
+
   if (MsgBox(kRunAsk, kRunCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
     const TPLCMem& m = *PLC->ProjectMem;
     SetPLCCode(CodeWords(m.Image), m.GetMemWords());
@@ -339,6 +435,7 @@ bool TQuillon::RestoreSysFile(bool online) {
   if (!(PLC->StatusBytes[0] & kRunBit) && cpu >= kFlashCpuFirst && cpu <= kFlashCpuLast &&
       !PLC->SendAndWait(Format("33%04X0", uint16_t(~PLC->AccessWord())), true, false))
     return false;
+  if (newerFile) MoveSerialLink(plan);
   return true;
 }
 
@@ -347,7 +444,8 @@ void TQuillon::ActionReadFileToSysExecute() {
   if (!ActionReadFileToSys->isEnabled()) return;
   const bool memoryPack = PLC->CPUType() >= kNewCpuFamily && (PLC->StatusBytes[0] & kMemoryPackBit);
   if (memoryPack) InformationBox(kMemoryPack, kMemoryPackCaption);
-  if (!PLC->CheckRunEdit(false, false) || !RestoreSysFile(true)) return;
+  // A running controller of the newer family passes here: the restore asks to stop it.
+  if (!PLC->CheckRunEdit(true, false) || !RestoreSysFile(true)) return;
   if (!FormOf(FormPLCSysBack).LabelBackLad->isEnabled()) return;
   if (memoryPack) InformationBox(kMemoryPackBurn, kMemoryPackCaption);
   GoOfflineEditing();

@@ -130,6 +130,11 @@ QWidget* TFormLinkWizard::MakeSerialPage() {
   column->addWidget(BitBtnDetail, 0, Qt::AlignLeft);
   column->addWidget(PanelDetail);
   column->addStretch();
+  // One label column over the station, the port and the details.
+  QList<QLabel*> labels = page->findChildren<QLabel*>();
+  int width = 0;
+  for (QLabel* label : labels) width = std::max(width, label->sizeHint().width());
+  for (QLabel* label : labels) label->setMinimumWidth(width);
   return page;
 }
 

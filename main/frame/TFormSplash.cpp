@@ -1,6 +1,8 @@
 #include "frame/TFormSplash.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "frame/JpegPixmap.h"
@@ -25,6 +27,12 @@ TFormSplash::TFormSplash(QWidget* owner) : QWidget(owner, Qt::SplashScreen | Qt:
   panel->setSizeConstraint(QLayout::SetFixedSize);
   QPixmap picture;
   if (JpegPixmap(BuiltInSplash(), picture)) Image->setPixmap(picture);
+  adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = geometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
 }
 
 bool TFormSplash::LoadPictureFile(const QString& path) {

@@ -65,6 +65,7 @@ struct TFlaggedText {
 };
 
 struct TSysFileRead;
+struct TLinkPortPlan;
 
 class TQuillon : public QMainWindow {
   Q_OBJECT
@@ -312,6 +313,10 @@ class TQuillon : public QMainWindow {
   // Writes a backup into the controller; false when the file was refused or
   // the final Flash save failed, true in every other case.
   bool RestoreSysFile(bool online);
+  // The register comparison's reading: a backup chosen and read (no program,
+  // no conversion) that holds registers; backupCPU a CPU type code of the
+  // family it was taken from (0x400 for 4.x, 0x300 before).
+  bool ReadRegisterBackup(uint16_t& backupCPU);
   // Offers to swap the register bytes when the backup's family differs.
   void AskRegConversion(bool generation4, uint16_t cpu);
   // The key value shown for a protected backup, and the one-time password
@@ -321,7 +326,14 @@ class TQuillon : public QMainWindow {
   bool AskBackupPassword(const TTagFileHeader& header);
   bool TakeBackupProgram(const TSysFileRead& read);
   void TakeBackupStation(const TSysFileRead& read);
-  bool GuardLinkRegisters(const TSysFileRead& read);
+  // The ModBus question and the link port's register kept while the areas
+  // are written (its new value in plan); false when the user stops.
+  bool GuardLinkRegisters(const TSysFileRead& read, TLinkPortPlan& plan);
+  // The state block's port settings written for the ports not in use.
+  void WriteLinkPortRegisters(const TSysFileRead& read, TLinkPortPlan& plan);
+  // Over a serial link: the port in use takes its new value and the PC's
+  // port follows it (the RS232 profile too).
+  void MoveSerialLink(TLinkPortPlan& plan);
 
   // --- Simulation commands (SimulationCommands.cpp) ---
   QAction *ActionSimuLad = nullptr, *ActionSimuRunPause = nullptr, *ActionSimuAddDelBrkPt = nullptr,
@@ -764,8 +776,7 @@ class TQuillon : public QMainWindow {
   // and closes it). checkSeries: a project of projectOS must be of the
   // controller's generation; checkEditPort: the controller's current port
   // must be its program-edit port. The clock timer is left stopped.
-  const LinkIniInf* OpenTemporaryLink(bool checkEditPort, bool& linkOpened, uint16_t projectOS,
-                                      bool checkSeries);
+  LinkIniInf* OpenTemporaryLink(bool checkEditPort, bool& linkOpened, uint16_t projectOS, bool checkSeries);
   // The project's and the controller's version families agree (a 2.x project
   // and a 3.x controller when the user agrees to go on); the messages name
   // the command (name) under caption.
@@ -774,7 +785,38 @@ class TQuillon : public QMainWindow {
   // The shape of every communication-mode command: the link state kept;
   // OpenTemporaryLink; work with the profile; the link closed (after the
   // outcome report when it failed); the link state put back.
-  void RunTemporaryLink(bool checkEditPort, const std::function<void(const LinkIniInf&)>& work);
+  void RunTemporaryLink(bool checkEditPort, const std::function<void(LinkIniInf&)>& work);
+
+  // --- Communication-mode commands (CommCommands.cpp), each over a temporary link ---
+  QAction* ActionPLSStatus = nullptr;  // "PLC状态" / "项目状态"
+  QAction *ActionCommSysInit = nullptr, *ActionCommStatus = nullptr, *ActionCommRun = nullptr,
+          *ActionCommStop = nullptr, *ActionCommFlash = nullptr, *ActionCommFlashWrite = nullptr;
+  // Makes the actions above in the PLC menu (their Update rules are the controller commands').
+  void CreateCommActions();
+  // Initialises the controller (stopping a running one first when the user agrees).
+  void ActionCommSysInitExecute();
+  // The controller's status list, read for the moment.
+  void ActionCommStatusExecute();
+  // RUN (run) or STOP, then what the controller reports.
+  void ActionCommRunExecute(bool run);
+  void ActionCommFlashExecute();
+  void ActionCommFlashWriteExecute();
+  // The status list from the controller's status reply, for a main unit of
+  // kind (16 MA, 64 MC) and the CPU type code.
+  void ShowSystemStatus(uint8_t kind, uint16_t cpuType);
+
+  // --- Comparisons with the controller (CompareCommands.cpp) ---
+  QAction* ActionCmpPLCLad = nullptr;
+  void CreateCompareActions();
+  // "程序比对": the project's program against the controller's, over a temporary link.
+  void ActionCmpPLCLadExecute();
+  // After a backup's registers were read into the system backup table (of a
+  // controller of backupCPU): the controller's registers compared with them
+  // over a temporary link, a family difference only warned about.
+  void CompareRegistersWithBackup(uint16_t backupCPU);
+  // A temporary link ended early or done: the outcome reported when told
+  // (only when opened), the link closed, the link state put back.
+  void EndTemporaryLink(bool opened, bool report, TLinkState before);
 
   // --- Controller commands of the PLC menu and the tools menu (ControllerCommands.cpp) ---
   QMenu* MMTool = nullptr;

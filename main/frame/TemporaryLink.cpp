@@ -5,6 +5,7 @@
 
 #include "frame/TQuillon.h"
 #include "frame/core/ModelFamily.h"
+#include "link/TFormLink.h"
 #include "model/LinkFrame.h"
 #include "model/TTvPLC.h"
 #include "model/TextFormat.h"
@@ -41,11 +42,11 @@ bool SameGeneration(const TQuillon& form, uint16_t projectOS, uint16_t cpu) {
 
 }  // namespace
 
-const LinkIniInf* TQuillon::OpenTemporaryLink(bool checkEditPort, bool& linkOpened, uint16_t projectOS,
-                                              bool checkSeries) {
+LinkIniInf* TQuillon::OpenTemporaryLink(bool checkEditPort, bool& linkOpened, uint16_t projectOS,
+                                        bool checkSeries) {
   linkOpened = false;
   if (PLC->Connected() || !AskLinkProfile()) return nullptr;
-  const LinkIniInf* profile = SelectedLinkProfile();
+  LinkIniInf* profile = LinkForm().SelectedProfile();
   if (profile == nullptr) return nullptr;
   if (!OpenLink(*profile)) {
     ErrorBox(kOpenFailed, kLinkCaption);
@@ -82,17 +83,13 @@ const LinkIniInf* TQuillon::OpenTemporaryLink(bool checkEditPort, bool& linkOpen
   return profile;
 }
 
-void TQuillon::RunTemporaryLink(bool checkEditPort, const std::function<void(const LinkIniInf&)>& work) {
+void TQuillon::RunTemporaryLink(bool checkEditPort, const std::function<void(LinkIniInf&)>& work) {
   const TLinkState before = LinkState;
   bool opened = false;
-  if (const LinkIniInf* profile = OpenTemporaryLink(checkEditPort, opened, 0, false)) {
-    work(*profile);
-    PLC->CloseLink();
-  } else if (opened) {
-    PLC->ReportLinkOutcome();
-    PLC->CloseLink();
-  }
-  SetLinkState(before);
+  LinkIniInf* profile = OpenTemporaryLink(checkEditPort, opened, 0, false);
+  if (profile != nullptr) work(*profile);
+  // The requests ran the clock for their retries; it stops with the link.
+  EndTemporaryLink(opened, profile == nullptr, before);
 }
 
 bool TQuillon::CheckModelVersions(uint16_t projectVersion, uint16_t cpuType, const AnsiString& name,

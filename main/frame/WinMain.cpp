@@ -1,10 +1,15 @@
 #include "frame/WinMain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QThread>
 
 #include "frame/PlainMessage.h"
 #include "frame/StartupForms.h"
+#include "frame/TFormSplash.h"
 #include "frame/TQuillon.h"
+#include "platform/Paths.h"
+#include "platform/QtGbk.h"
 #include "platform/Tick.h"
 #include "tvutil/Reg.h"
 
@@ -18,6 +23,22 @@ struct Termination {
 Termination& Ending() {
   static Termination t;
   return t;
+}
+
+// The splash while the forms are made: the OEM's picture when its
+// configuration asks for it.
+void ShowSplash(const TOemNaming& oem) {
+  FormSplash = new TFormSplash();
+  if (oem.SplashDisplay)
+    FormSplash->LoadPictureFile(
+        QDir(QString::fromLocal8Bit(ProgramDir().c_str())).filePath(FromGbk(oem.SplashJpg)));
+  FormSplash->show();
+  FormSplash->repaint();
+}
+
+void FreeSplash() {
+  delete FormSplash;
+  FormSplash = nullptr;
 }
 
 // Frees the forms made at start-up, last made first.
@@ -45,9 +66,13 @@ int WinMain() {
     if (ApplicationTerminated()) {
       rc = Ending().status;
     } else {
+      const TOemNaming& oem = Quillon->Naming.Oem;
+      ShowSplash(oem);
       for (const TStartupForm& form : kStartupForms)
         if (form.Create) form.Create();
-      if (Quillon->Naming.Oem.Active) Quillon->ApplyOemLook();
+      if (oem.SplashDisplay && oem.SleepTime > 0) QThread::msleep(unsigned(oem.SleepTime));
+      FreeSplash();
+      if (oem.Active) Quillon->ApplyOemLook();
       Reg.SaveString("", "StartTime", Format("%ld ms", long(GetTickCount() - start)));
       Quillon->show();
       rc = ApplicationTerminated() ? Ending().status : QApplication::exec();
@@ -56,6 +81,7 @@ int WinMain() {
     ShowPlainMessage(e.Message());
     rc = 0;
   }
+  FreeSplash();
   FreeStartupForms();
   delete Quillon;
   Quillon = nullptr;

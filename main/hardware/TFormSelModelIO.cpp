@@ -2,16 +2,14 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <functional>
 
 #include "frame/NamedControls.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleDatabase.h"
+#include "hardware/ChoiceForm.h"
 #include "hardware/FontColour.h"
 #include "platform/QtGbk.h"
 #include "tvutil/Reg.h"
@@ -20,7 +18,6 @@ TFormSelModelIO* FormSelModelIO = nullptr;
 
 namespace {
 
-using named_controls::NewButton;
 using named_controls::NewLabel;
 
 constexpr unsigned short kSizeOnly = 2;
@@ -89,27 +86,11 @@ TFormSelModelIO::TFormSelModelIO(QWidget* owner) : QDialog(owner) {
   ComboBox0 = new QComboBox(this);
   ComboBox0->setObjectName("ComboBox0");
   ComboBox0->hide();
-  BitBtnOK = NewButton(this, "BitBtnOK", "确定");
-  BitBtnOK->setDefault(true);
-  BitBtnCancel = NewButton(this, "BitBtnCancel", "取消");
-
-  auto* grid = new QGridLayout;
-  grid->addWidget(LabelSeriesTMsg, 0, 0);
-  grid->addWidget(ComboBoxSeriesStr, 0, 1);
-  grid->addWidget(LabelPointsTMsg, 1, 0);
-  grid->addWidget(ComboBoxPointsStr, 1, 1);
-  grid->addWidget(LabelModelTMsg, 2, 0);
-  grid->addWidget(ComboBoxModelStr, 2, 1);
-  grid->setColumnStretch(1, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtnOK);
-  buttons->addWidget(BitBtnCancel);
-  buttons->addStretch();
-  auto* all = new QVBoxLayout(this);
-  all->addLayout(grid);
-  all->addStretch();
-  all->addLayout(buttons);
+  LayOutChoiceForm(this,
+                   {{LabelSeriesTMsg, ComboBoxSeriesStr},
+                    {LabelPointsTMsg, ComboBoxPointsStr},
+                    {LabelModelTMsg, ComboBoxModelStr}},
+                   BitBtnOK, BitBtnCancel);
   resize(260, 170);
 
   connect(ComboBoxSeriesStr, &QComboBox::currentIndexChanged, this,
@@ -119,7 +100,6 @@ TFormSelModelIO::TFormSelModelIO(QWidget* owner) : QDialog(owner) {
   ComboBoxPointsStr->installEventFilter(this);
   ComboBoxModelStr->installEventFilter(this);
   connect(BitBtnOK, &QPushButton::clicked, this, &TFormSelModelIO::BitBtnOKClick);
-  connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
   FormCreate();
 }
 

@@ -1,17 +1,15 @@
 #include "hardware/TFormSetModul.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QVBoxLayout>
 
 #include "frame/NamedControls.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleDatabase.h"
+#include "hardware/ChoiceForm.h"
 #include "hardware/DatabaseListing.h"
 #include "hardware/core/ModuleListing.h"
 #include "model/TTvPLC.h"
@@ -23,7 +21,6 @@ TFormSetModul* FormSetModul = nullptr;
 
 namespace {
 
-using named_controls::NewButton;
 using named_controls::NewLabel;
 
 constexpr int kCaptionAddModule = 4465;
@@ -70,29 +67,10 @@ TFormSetModul::TFormSetModul(QWidget* owner) : QDialog(owner) {
   ComboBoxName->setMinimumWidth(160);
   ComboBoxName->setItemDelegate(new NameItemDelegate(*this, ComboBoxName));
   Label2->setBuddy(ComboBoxName);
-  BitBtnOK = NewButton(this, "BitBtnOK", "确定");
-  BitBtnOK->setDefault(true);
-  BitBtnCancel = NewButton(this, "BitBtnCancel", "取消");
-
-  auto* grid = new QGridLayout;
-  grid->addWidget(Label1, 0, 0);
-  grid->addWidget(StaticText1, 0, 1);
-  grid->addWidget(Label2, 1, 0);
-  grid->addWidget(ComboBoxName, 1, 1);
-  grid->setColumnStretch(1, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtnOK);
-  buttons->addWidget(BitBtnCancel);
-  buttons->addStretch();
-  auto* all = new QVBoxLayout(this);
-  all->addLayout(grid);
-  all->addStretch();
-  all->addLayout(buttons);
+  LayOutChoiceForm(this, {{Label1, StaticText1}, {Label2, ComboBoxName}}, BitBtnOK, BitBtnCancel);
   resize(280, 130);
 
   connect(BitBtnOK, &QPushButton::clicked, this, &TFormSetModul::BitBtnOKClick);
-  connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFormSetModul::~TFormSetModul() {

@@ -25,7 +25,11 @@ void MainFormHost::ShowSysBackHint(SysBackArea area, const AnsiString& text) {
 }
 
 void MainFormHost::ShowCompareProgress(int captionId) {
-  if (FormProgressBar == nullptr) FormProgressBar = new TFormProgressBar(&form_);
+  if (FormProgressBar == nullptr) {
+    FormProgressBar = new TFormProgressBar(&form_);
+    // It goes with the form; nothing may reach it afterwards.
+    QObject::connect(FormProgressBar, &QObject::destroyed, [] { FormProgressBar = nullptr; });
+  }
   FormProgressBar->setWindowTitle(FromGbk(LoadStr(captionId)));
   FormProgressBar->ProgressBar->setValue(0);
   FormProgressBar->show();

@@ -1,6 +1,7 @@
 #include "link/ModemPort.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -70,7 +71,9 @@ bool ModemPort::Open(const ModemLine& line) {
   termios t = saved->settings;
   ApplyLine(t, line);
   ::tcsetattr(fd, TCSANOW, &t);
-  ::tcflush(fd, TCIOFLUSH);
+  // Old input is no answer to us; output still queued (the ATH of the line's
+  // last call, when it is opened again at once) goes out first.
+  ::tcflush(fd, TCIFLUSH);
   fd_ = fd;
   saved_ = std::move(saved);
   notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
@@ -121,16 +124,23 @@ bool ModemPort::Write(const uint8_t* bytes, size_t count) {
 
 bool ModemPort::WriteAll(const uint8_t* bytes, size_t count) {
   if (fd_ < 0) return false;
+  const uint32_t start = now_();
   size_t done = 0;
   while (done < count) {
     const ssize_t n = ::write(fd_, bytes + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      ::tcdrain(fd_);
+    if (n > 0) {
+      done += size_t(n);
       continue;
     }
-    if (n <= 0) return false;
-    done += size_t(n);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || errno != EAGAIN) return false;
+    // The modem doesn't take more now: wait for it, at most the write time-out.
+    if (now_() - start >= kWriteTimeoutMs) {
+      ::tcflush(fd_, TCIOFLUSH);
+      return false;
+    }
+    pollfd p{fd_, POLLOUT, 0};
+    ::poll(&p, 1, kPollMs);
   }
   return true;
 }

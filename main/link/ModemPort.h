@@ -44,6 +44,8 @@ class ModemPort : public QObject {
 
   static constexpr size_t kReadPiece = 1024;
   static constexpr int kPollMs = 50;
+  // A write the modem doesn't take within this is dropped (the port flushed).
+  static constexpr uint32_t kWriteTimeoutMs = 20000;
 
  private:
   void ReadReady();

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include "model/ModuleCatalog.h"
+#include "model/QuietLinkForms.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ class DetachedLinkParts final : public ModelTransport,
                                 public ModelClock,
                                 public ModelTimers,
                                 public ModelWait,
-                                public ModelLinkForms,
+                                public QuietLinkForms,
                                 public ModelRunGuard {
  public:
   bool Open(TLinkMedium) override { return false; }
@@ -75,18 +76,6 @@ class DetachedLinkParts final : public ModelTransport,
   uint32_t Interval(LinkTimer) const override { return 0; }
   void Pause(uint32_t) override {}
   void Pump(uint32_t) override {}
-
-  void ActionOffLine() override {}
-  void SetLinkState(uint8_t) override {}
-  void UpdateStatusImages() override {}
-  void Beep() override {}
-  bool TraceLinkTicked() const override { return false; }
-  void AddTraceLine(const AnsiString&) override {}
-  bool DebugMode() const override { return false; }
-  bool BlockOperationRunning() const override { return false; }
-  void SetRunPopup(bool) override {}
-  bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
-  bool IsUnknownOemModule(const AnsiString&) const override { return false; }
 
   // No dialogs: a running controller keeps its program.
   Choice AskRunEditMode() override { return Cancel; }

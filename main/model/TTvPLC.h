@@ -823,6 +823,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   void EndRegFileWrite();
   // "2A" with wait, then R4140-R4145 read as job 14; jobs 15 and 16 write the
   // packed number and end with the job byte 17.
+  // The controller keeps its dial-back number packed in these registers.
+  static constexpr const char* kDialBackRef = "R4140";
+  static constexpr int kDialBackWords = 6;
   bool ReadDialBackNumber(uint8_t station, const AnsiString& number);
   // Writes the dial-back registers: the number packed by the dial-back job
   // (set), or zeros.

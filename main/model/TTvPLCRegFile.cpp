@@ -20,7 +20,6 @@ constexpr int kFirstDBlock = 108;
 constexpr uint8_t kJobRegFileRead = 12, kJobRegFileWrite = 13;
 constexpr uint8_t kJobDialBackRead = 14, kJobDialBackWritten = 15, kJobDialBackDone = 16;
 constexpr uint8_t kJobDialBackFinished = 17;
-constexpr int kDialBackWords = 6;
 
 struct AreaLabel {
   int block;
@@ -33,7 +32,8 @@ bool DialBackLinkRef(uint16_t cpuType, AnsiString& out) {
   unsigned char type = 0;
   uint32_t number = 0;
   char text[16] = {};
-  if (!StrToType("R4140", type, number) || !TypeToLinkStrVer(text, type, number, cpuType)) return false;
+  if (!StrToType(TTvPLC::kDialBackRef, type, number) || !TypeToLinkStrVer(text, type, number, cpuType))
+    return false;
   out = text;
   return true;
 }
@@ -136,7 +136,7 @@ bool TTvPLC::ReadDialBackNumber(uint8_t station, const AnsiString& number) {
 bool TTvPLC::WriteDialBackNumber(bool set) {
   uint16_t words[kDialBackWords] = {};
   if (set) std::copy(std::begin(DialBackRegs), std::end(DialBackRegs), words);
-  return WriteRegisters("R4140", words, false, kDialBackWords);
+  return WriteRegisters(kDialBackRef, words, false, kDialBackWords);
 }
 
 int TTvPLC::OnDialBackRead() {

@@ -22,6 +22,8 @@
 #include "platform/QtGbk.h"
 #include "tables/ResultPane.h"
 #include "tables/TableCalculator.h"
+#include "tables/TableCaptionPanels.h"
+#include "tables/TableFormParts.h"
 #include "tables/core/MotionMonitor.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TableUI.h"
@@ -34,12 +36,6 @@ constexpr unsigned short kSizeOnly = 2;
 constexpr unsigned short kColumnWidths = 1;
 constexpr int kPanelWidths[] = {170, 150, 160};
 constexpr int kMonitorInterval = 1000;  // ms
-
-QAction* NewAction(QObject* owner, const char* caption, const char* name) {
-  auto* action = new QAction(QString::fromUtf8(caption), owner);
-  action->setObjectName(name);
-  return action;
-}
 
 struct Column {
   const char* caption;
@@ -62,18 +58,6 @@ QTreeWidget* NewListView(QWidget* parent, const char* name, std::initializer_lis
   return view;
 }
 
-class FormCaptionView final : public TTableCaptionView {
- public:
-  explicit FormCaptionView(TFormMotionList& form) : form_(form) {}
-  void SetCaption(const AnsiString& text) override { form_.setWindowTitle(FromGbk(text)); }
-  void SetPanelText(int panel, const AnsiString& text) override {
-    if (panel >= 0 && panel < int(std::size(form_.Panels))) form_.Panels[panel]->setText(FromGbk(text));
-  }
-
- private:
-  TFormMotionList& form_;
-};
-
 // The program's PLC link, as the monitor reads through it.
 class PlcMonitorLink final : public TMotionMonitorLink {
  public:
@@ -94,17 +78,17 @@ TFormMotionList::TFormMotionList(const char* name, const char* caption, QWidget*
   setObjectName(name);
   setWindowTitle(QString::fromUtf8(caption));
 
-  ActionAdd = NewAction(this, "新增", "ActionAdd");
-  ActionInsert = NewAction(this, "插入", "ActionInsert");
-  ActionEdit = NewAction(this, "编辑", "ActionEdit");
-  ActionDelete = NewAction(this, "删除", "ActionDelete");
-  ActionMoveUp = NewAction(this, "上移", "ActionMoveUp");
-  ActionMoveDown = NewAction(this, "下移", "ActionMoveDown");
-  ActionImport = NewAction(this, "汇入(&I)", "ActionImport");
-  ActionExport = NewAction(this, "汇出(&E)", "ActionExport");
-  ActionCalculator = NewAction(this, "计算器(&C)", "ActionCalculator");
-  ActionSetup = NewAction(this, "设定(&S)", "ActionSetup");
-  ActionMonitor = NewAction(this, "监视(&M)", "ActionMonitor");
+  ActionAdd = NewTableAction(this, "新增", "ActionAdd");
+  ActionInsert = NewTableAction(this, "插入", "ActionInsert");
+  ActionEdit = NewTableAction(this, "编辑", "ActionEdit");
+  ActionDelete = NewTableAction(this, "删除", "ActionDelete");
+  ActionMoveUp = NewTableAction(this, "上移", "ActionMoveUp");
+  ActionMoveDown = NewTableAction(this, "下移", "ActionMoveDown");
+  ActionImport = NewTableAction(this, "汇入(&I)", "ActionImport");
+  ActionExport = NewTableAction(this, "汇出(&E)", "ActionExport");
+  ActionCalculator = NewTableAction(this, "计算器(&C)", "ActionCalculator");
+  ActionSetup = NewTableAction(this, "设定(&S)", "ActionSetup");
+  ActionMonitor = NewTableAction(this, "监视(&M)", "ActionMonitor");
   ActionMonitor->setCheckable(true);
   const std::pair<QAction*, void (TFormMotionList::*)()> handlers[] = {
       {ActionAdd, &TFormMotionList::ActionAddExecute},
@@ -127,33 +111,22 @@ TFormMotionList::TFormMotionList(const char* name, const char* caption, QWidget*
   ToolBar = new QToolBar(this);
   ToolBar->setObjectName("ToolBar");
   ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  QToolButton** buttons[] = {&TBImport, &TBExport, &TBCalculator, &TBSetup, &TBMonitor};
-  const char* buttonNames[] = {"TBImport", "TBExport", "TBCalculator", "TBSetup", "TBMonitor"};
-  QAction* toolActions[] = {ActionImport, ActionExport, ActionCalculator, ActionSetup, ActionMonitor};
-  for (size_t i = 0; i < std::size(toolActions); ++i) {
-    ToolBar->addAction(toolActions[i]);
-    *buttons[i] = qobject_cast<QToolButton*>(ToolBar->widgetForAction(toolActions[i]));
-    (*buttons[i])->setObjectName(buttonNames[i]);
-    (*buttons[i])->setAutoRaise(true);
-  }
+  AddToolButtons(ToolBar, {{TBImport, "TBImport", ActionImport},
+                           {TBExport, "TBExport", ActionExport},
+                           {TBCalculator, "TBCalculator", ActionCalculator},
+                           {TBSetup, "TBSetup", ActionSetup},
+                           {TBMonitor, "TBMonitor", ActionMonitor}});
 
   PanelRight = new QWidget(this);
   PanelRight->setObjectName("PanelRight");
   auto* right = new QVBoxLayout(PanelRight);
-  QPushButton** bitBtns[] = {&BitBtnAdd, &BitBtnEdit, &BitBtnDel, &BitBtnUp, &BitBtnDown, &BitBtnInsert};
-  const char* bitNames[] = {"BitBtnAdd", "BitBtnEdit", "BitBtnDel", "BitBtnUp", "BitBtnDown", "BitBtnInsert"};
-  QAction* bitActions[] = {ActionAdd, ActionEdit, ActionDelete, ActionMoveUp, ActionMoveDown, ActionInsert};
-  for (size_t i = 0; i < std::size(bitActions); ++i) {
-    auto* button = new QPushButton(bitActions[i]->text(), PanelRight);
-    button->setObjectName(bitNames[i]);
-    button->setFocusPolicy(Qt::NoFocus);
-    QAction* action = bitActions[i];
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-    right->addWidget(button);
-    *bitBtns[i] = button;
-  }
-  right->addStretch(1);
+  AddActionButtons(PanelRight, right,
+                   {{BitBtnAdd, "BitBtnAdd", ActionAdd},
+                    {BitBtnEdit, "BitBtnEdit", ActionEdit},
+                    {BitBtnDel, "BitBtnDel", ActionDelete},
+                    {BitBtnUp, "BitBtnUp", ActionMoveUp},
+                    {BitBtnDown, "BitBtnDown", ActionMoveDown},
+                    {BitBtnInsert, "BitBtnInsert", ActionInsert}});
 
   Splitter = new QSplitter(Qt::Vertical, this);
   Splitter->setObjectName("Splitter");
@@ -265,7 +238,7 @@ void TFormMotionList::UpdateItems() {
 void TFormMotionList::UpdateStatus() {
   if (!table_) return;
   table_->DataLen = uint16_t(BodyWords(EntryCount()));
-  FormCaptionView view(*this);
+  TableCaptionPanels view(*this, Panels, int(std::size(Panels)));
   table_->ShowCaption(view);
 }
 

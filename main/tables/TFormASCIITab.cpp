@@ -23,6 +23,8 @@
 #include "platform/StringList.h"
 #include "tables/TFormASCIIPOut.h"
 #include "tables/TableCalculator.h"
+#include "tables/TableCaptionPanels.h"
+#include "tables/TableFormParts.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TableUI.h"
 #include "tables/core/TextTableContent.h"
@@ -44,12 +46,6 @@ constexpr char kTextFilter[] = "Text File [*.txt]|*.txt|All File [*.*]|*.*";
 constexpr TColor kColourRaw = clBlack;
 constexpr TColor kColourValid = 0x008000;
 constexpr TColor kColourInvalid = 0x0000FF;
-
-QAction* NewAction(QObject* owner, const char* caption, const char* name) {
-  auto* action = new QAction(QString::fromUtf8(caption), owner);
-  action->setObjectName(name);
-  return action;
-}
 
 QPlainTextEdit* NewMemo(QWidget* parent, const char* name) {
   auto* memo = new QPlainTextEdit(parent);
@@ -84,28 +80,16 @@ QString MemoForm(const AnsiString& text, bool keepFinalBreak) {
   return shown.join('\n');
 }
 
-class FormCaptionView final : public TTableCaptionView {
- public:
-  explicit FormCaptionView(TFormASCIITab& form) : form_(form) {}
-  void SetCaption(const AnsiString& text) override { form_.setWindowTitle(FromGbk(text)); }
-  void SetPanelText(int panel, const AnsiString& text) override {
-    if (panel >= 0 && panel < int(std::size(form_.Panels))) form_.Panels[panel]->setText(FromGbk(text));
-  }
-
- private:
-  TFormASCIITab& form_;
-};
-
 }  // namespace
 
 TFormASCIITab::TFormASCIITab(QWidget* owner) : QDialog(owner) {
   setObjectName("FormASCIITab");
 
-  ActionImport = NewAction(this, "汇入文字(&I)", "ActionImport");
-  ActionExport = NewAction(this, "汇出文字(&E)", "ActionExport");
-  ActionCalculator = NewAction(this, "计算器(&C)", "ActionCalculator");
-  ActionSetup = NewAction(this, "设定(&S)", "ActionSetup");
-  ActionPrevOut = NewAction(this, "输出预览", "ActionPrevOut");
+  ActionImport = NewTableAction(this, "汇入文字(&I)", "ActionImport");
+  ActionExport = NewTableAction(this, "汇出文字(&E)", "ActionExport");
+  ActionCalculator = NewTableAction(this, "计算器(&C)", "ActionCalculator");
+  ActionSetup = NewTableAction(this, "设定(&S)", "ActionSetup");
+  ActionPrevOut = NewTableAction(this, "输出预览", "ActionPrevOut");
   connect(ActionImport, &QAction::triggered, this, [this] { ActionImportExecute(); });
   connect(ActionExport, &QAction::triggered, this, [this] { ActionExportExecute(); });
   connect(ActionCalculator, &QAction::triggered, this, [this] { ActionCalculatorExecute(); });
@@ -115,15 +99,11 @@ TFormASCIITab::TFormASCIITab(QWidget* owner) : QDialog(owner) {
   ToolBar = new QToolBar(this);
   ToolBar->setObjectName("ToolBar");
   ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  QToolButton** buttons[] = {&TBImport, &TBExport, &TBCalculator, &TBSetup, &TBPrevOut};
-  const char* buttonNames[] = {"TBImport", "TBExport", "TBCalculator", "TBSetup", "TBPrevOut"};
-  QAction* actions[] = {ActionImport, ActionExport, ActionCalculator, ActionSetup, ActionPrevOut};
-  for (size_t i = 0; i < std::size(actions); ++i) {
-    ToolBar->addAction(actions[i]);
-    *buttons[i] = qobject_cast<QToolButton*>(ToolBar->widgetForAction(actions[i]));
-    (*buttons[i])->setObjectName(buttonNames[i]);
-    (*buttons[i])->setAutoRaise(true);
-  }
+  AddToolButtons(ToolBar, {{TBImport, "TBImport", ActionImport},
+                           {TBExport, "TBExport", ActionExport},
+                           {TBCalculator, "TBCalculator", ActionCalculator},
+                           {TBSetup, "TBSetup", ActionSetup},
+                           {TBPrevOut, "TBPrevOut", ActionPrevOut}});
 
   SplitterTop = new QSplitter(Qt::Vertical, this);
   SplitterTop->setObjectName("SplitterTop");
@@ -257,7 +237,7 @@ void TFormASCIITab::UpdateItems() {
 
 void TFormASCIITab::UpdateStatus() {
   if (!table_) return;
-  FormCaptionView view(*this);
+  TableCaptionPanels view(*this, Panels, int(std::size(Panels)));
   table_->ShowCaption(view);
 }
 

@@ -26,6 +26,7 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tables/RorMemoPlace.h"
+#include "tables/TableFormParts.h"
 #include "tvutil/HexText.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/OperandRef.h"
@@ -47,12 +48,6 @@ constexpr uint16_t kRunWriteCpuFirst = 1024, kRunWriteCpuLast = 1279;
 constexpr char kFirstRef[] = "R5000";
 
 QString Str(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
-
-QAction* NewAction(QObject* owner, const char* caption, const char* name) {
-  auto* action = new QAction(QString::fromUtf8(caption), owner);
-  action->setObjectName(name);
-  return action;
-}
 
 QString WordText(uint16_t value, uint8_t format) {
   char text[64] = {};
@@ -122,19 +117,19 @@ class TFormROR::Model final : public QAbstractTableModel {
 TFormROR::TFormROR(QWidget* owner) : QDialog(owner), model_(new Model(*this)) {
   setObjectName("FormROR");
   setWindowTitle(QString::fromUtf8("唯读记忆体"));
-  ActionReadPLCROR = NewAction(this, "读回PLC缓存器", "ActionReadPLCROR");
-  ActionRegToROR = NewAction(this, "ROR<-缓存器", "ActionRegToROR");
-  ActionWritePLCReg = NewAction(this, "ROR->PLC缓存器", "ActionWritePLCReg");
-  ActionRORBack = NewAction(this, "回复旧值", "ActionRORBack");
-  ActionDec = NewAction(this, "十进制", "ActionDec");
-  ActionBin = NewAction(this, "二进制", "ActionBin");
-  ActionHex = NewAction(this, "十六进制", "ActionHex");
-  ActionString = NewAction(this, "字符串", "ActionString");
-  ActionDecUn = NewAction(this, "十进制(正数)", "ActionDecUn");
-  ActionAllDec = NewAction(this, "全部十进制显示", "ActionAllDec");
-  ActionAllBin = NewAction(this, "全部二进制显示", "ActionAllBin");
-  ActionAllHex = NewAction(this, "全部十六进制显示", "ActionAllHex");
-  ActionAllDecUn = NewAction(this, "全部十进制显示(正数)", "ActionAllDecUn");
+  ActionReadPLCROR = NewTableAction(this, "读回PLC缓存器", "ActionReadPLCROR");
+  ActionRegToROR = NewTableAction(this, "ROR<-缓存器", "ActionRegToROR");
+  ActionWritePLCReg = NewTableAction(this, "ROR->PLC缓存器", "ActionWritePLCReg");
+  ActionRORBack = NewTableAction(this, "回复旧值", "ActionRORBack");
+  ActionDec = NewTableAction(this, "十进制", "ActionDec");
+  ActionBin = NewTableAction(this, "二进制", "ActionBin");
+  ActionHex = NewTableAction(this, "十六进制", "ActionHex");
+  ActionString = NewTableAction(this, "字符串", "ActionString");
+  ActionDecUn = NewTableAction(this, "十进制(正数)", "ActionDecUn");
+  ActionAllDec = NewTableAction(this, "全部十进制显示", "ActionAllDec");
+  ActionAllBin = NewTableAction(this, "全部二进制显示", "ActionAllBin");
+  ActionAllHex = NewTableAction(this, "全部十六进制显示", "ActionAllHex");
+  ActionAllDecUn = NewTableAction(this, "全部十进制显示(正数)", "ActionAllDecUn");
   const std::pair<QAction*, void (TFormROR::*)()> commands[] = {
       {ActionReadPLCROR, &TFormROR::ActionReadPLCRORExecute},
       {ActionRegToROR, &TFormROR::ActionRegToRORExecute},

@@ -15,6 +15,7 @@
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "tables/TableFormParts.h"
 #include "tables/TableListRows.h"
 #include "tables/core/TTableInfs.h"
 #include "tables/core/TableListView.h"
@@ -45,23 +46,17 @@ QPushButton* ActionButton(QWidget* parent, QAction* action, const char* name) {
   return button;
 }
 
-QAction* NewAction(QObject* owner, const char* caption, const char* name) {
-  auto* action = new QAction(Utf8(caption), owner);
-  action->setObjectName(name);
-  return action;
-}
-
 }  // namespace
 
 TFormTableConfig::TFormTableConfig(TQuillon& main, QWidget* owner) : QDialog(owner), main_(main) {
   setObjectName("FormTableConfig");
   setWindowTitle(Utf8("表格设定"));
 
-  ActionSetup = NewAction(this, "设定", "ActionSetup");
-  ActionCheckRange = NewAction(this, "范围检查", "ActionCheckRange");
-  ActionDelete = NewAction(this, "删除", "ActionDelete");
-  ActionEdit = NewAction(this, "编辑", "ActionEdit");
-  actUpdatePLC = NewAction(this, "更新至PLC", "actUpdatePLC");
+  ActionSetup = NewTableAction(this, "设定", "ActionSetup");
+  ActionCheckRange = NewTableAction(this, "范围检查", "ActionCheckRange");
+  ActionDelete = NewTableAction(this, "删除", "ActionDelete");
+  ActionEdit = NewTableAction(this, "编辑", "ActionEdit");
+  actUpdatePLC = NewTableAction(this, "更新至PLC", "actUpdatePLC");
   connect(ActionSetup, &QAction::triggered, this, [this] { ActionSetupExecute(); });
   connect(ActionCheckRange, &QAction::triggered, this, [this] { ActionCheckRangeExecute(); });
   connect(ActionDelete, &QAction::triggered, this, [this] { ActionDeleteExecute(); });

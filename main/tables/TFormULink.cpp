@@ -26,6 +26,8 @@
 #include "tables/MotionListForm.h"
 #include "tables/ResultPane.h"
 #include "tables/TableCalculator.h"
+#include "tables/TableCaptionPanels.h"
+#include "tables/TableFormParts.h"
 #include "tables/core/CommResults.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TableUI.h"
@@ -47,12 +49,6 @@ constexpr int kRoomWarning = 7097, kRoomCaption = 7050;
 constexpr TColor kValid = 0x008000;
 constexpr TColor kInvalid = 0x0000FF;
 
-QAction* NewAction(QObject* owner, const char* caption, const char* name) {
-  auto* action = new QAction(QString::fromUtf8(caption), owner);
-  action->setObjectName(name);
-  return action;
-}
-
 void Paint(QWidget* field, bool valid) {
   QPalette palette = field->palette();
   palette.setColor(QPalette::Text, ColorToQColor(valid ? kValid : kInvalid));
@@ -73,29 +69,17 @@ QStatusBar* NewStatusBar(QWidget* parent, const char* name, QLabel* (&panels)[3]
   return bar;
 }
 
-class FormCaptionView final : public TTableCaptionView {
- public:
-  explicit FormCaptionView(TFormULink& form) : form_(form) {}
-  void SetCaption(const AnsiString& text) override { form_.setWindowTitle(FromGbk(text)); }
-  void SetPanelText(int panel, const AnsiString& text) override {
-    if (panel >= 0 && panel < int(std::size(form_.Panels))) form_.Panels[panel]->setText(FromGbk(text));
-  }
-
- private:
-  TFormULink& form_;
-};
-
 }  // namespace
 
 TFormULink::TFormULink(QWidget* owner) : QDialog(owner) {
   setObjectName("FormULink");
   setWindowTitle(QString::fromUtf8("自订通讯格式表格"));
 
-  ActionImport = NewAction(this, "汇入(&I)", "ActionImport");
-  ActionExport = NewAction(this, "汇出(&E)", "ActionExport");
-  ActionCalculator = NewAction(this, "计算器(&C)", "ActionCalculator");
-  ActionSetup = NewAction(this, "设定(&S)", "ActionSetup");
-  ActionMonitor = NewAction(this, "监视(&M)", "ActionMonitor");
+  ActionImport = NewTableAction(this, "汇入(&I)", "ActionImport");
+  ActionExport = NewTableAction(this, "汇出(&E)", "ActionExport");
+  ActionCalculator = NewTableAction(this, "计算器(&C)", "ActionCalculator");
+  ActionSetup = NewTableAction(this, "设定(&S)", "ActionSetup");
+  ActionMonitor = NewTableAction(this, "监视(&M)", "ActionMonitor");
   ActionMonitor->setCheckable(true);
   for (QAction* unused : {ActionImport, ActionExport}) {
     unused->setEnabled(false);
@@ -108,15 +92,11 @@ TFormULink::TFormULink(QWidget* owner) : QDialog(owner) {
   ToolBar = new QToolBar(this);
   ToolBar->setObjectName("ToolBar");
   ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  QToolButton** buttons[] = {&TBImportText, &TBExportText, &TBCalculator, &TBSetup, &TBMonitor};
-  const char* names[] = {"TBImportText", "TBExportText", "TBCalculator", "TBSetup", "TBMonitor"};
-  QAction* actions[] = {ActionImport, ActionExport, ActionCalculator, ActionSetup, ActionMonitor};
-  for (size_t i = 0; i < std::size(actions); ++i) {
-    ToolBar->addAction(actions[i]);
-    *buttons[i] = qobject_cast<QToolButton*>(ToolBar->widgetForAction(actions[i]));
-    (*buttons[i])->setObjectName(names[i]);
-    (*buttons[i])->setAutoRaise(true);
-  }
+  AddToolButtons(ToolBar, {{TBImportText, "TBImportText", ActionImport},
+                           {TBExportText, "TBExportText", ActionExport},
+                           {TBCalculator, "TBCalculator", ActionCalculator},
+                           {TBSetup, "TBSetup", ActionSetup},
+                           {TBMonitor, "TBMonitor", ActionMonitor}});
 
   GroupBoxSetup = new QGroupBox(QString::fromUtf8("通讯参数设定"), this);
   GroupBoxSetup->setObjectName("GroupBoxSetup");
@@ -272,7 +252,7 @@ void TFormULink::UpdateItems() {
 
 void TFormULink::UpdateStatus() {
   if (!table_) return;
-  FormCaptionView view(*this);
+  TableCaptionPanels view(*this, Panels, int(std::size(Panels)));
   table_->ShowCaption(view);
   UpdateSelection();
   UpdateActions();

@@ -21,6 +21,7 @@
 #include "tables/TFormURegItem.h"
 #include "tables/TableCalculator.h"
 #include "tables/TableCaptionPanels.h"
+#include "tables/TableFormParts.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TableType.h"
 #include "tvutil/MsgBox.h"
@@ -38,12 +39,6 @@ enum Column { cRef, cWidth, cValue, cDescription };
 
 QString Str(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
 
-QAction* NewAction(QObject* owner, const char* caption, const char* name) {
-  auto* action = new QAction(QString::fromUtf8(caption), owner);
-  action->setObjectName(name);
-  return action;
-}
-
 QTableWidgetItem* Cell(QTableWidget* grid, int row, int column) {
   QTableWidgetItem* cell = grid->item(row, column);
   if (!cell) {
@@ -58,16 +53,16 @@ QTableWidgetItem* Cell(QTableWidget* grid, int row, int column) {
 TFormUReg::TFormUReg(QWidget* owner) : QDialog(owner) {
   setObjectName("FormUReg");
   setWindowTitle(QString::fromUtf8("自订缓存器表格"));
-  ActionAdd = NewAction(this, "新增", "ActionAdd");
-  ActionInsert = NewAction(this, "插入", "ActionInsert");
-  ActionEdit = NewAction(this, "编辑", "ActionEdit");
-  ActionDelete = NewAction(this, "删除", "ActionDelete");
-  ActionMoveUp = NewAction(this, "上移", "ActionMoveUp");
-  ActionMoveDown = NewAction(this, "下移", "ActionMoveDown");
-  ActionImport = NewAction(this, "汇入(&I)", "ActionImport");
-  ActionExport = NewAction(this, "汇出(&E)", "ActionExport");
-  ActionCalculator = NewAction(this, "计算器(&C)", "ActionCalculator");
-  ActionSetup = NewAction(this, "设定(&S)", "ActionSetup");
+  ActionAdd = NewTableAction(this, "新增", "ActionAdd");
+  ActionInsert = NewTableAction(this, "插入", "ActionInsert");
+  ActionEdit = NewTableAction(this, "编辑", "ActionEdit");
+  ActionDelete = NewTableAction(this, "删除", "ActionDelete");
+  ActionMoveUp = NewTableAction(this, "上移", "ActionMoveUp");
+  ActionMoveDown = NewTableAction(this, "下移", "ActionMoveDown");
+  ActionImport = NewTableAction(this, "汇入(&I)", "ActionImport");
+  ActionExport = NewTableAction(this, "汇出(&E)", "ActionExport");
+  ActionCalculator = NewTableAction(this, "计算器(&C)", "ActionCalculator");
+  ActionSetup = NewTableAction(this, "设定(&S)", "ActionSetup");
   const std::pair<QAction*, void (TFormUReg::*)()> handlers[] = {
       {ActionAdd, &TFormUReg::ActionAddExecute},       {ActionInsert, &TFormUReg::ActionInsertExecute},
       {ActionEdit, &TFormUReg::ActionEditExecute},     {ActionDelete, &TFormUReg::ActionDeleteExecute},
@@ -88,20 +83,13 @@ TFormUReg::TFormUReg(QWidget* owner) : QDialog(owner) {
   for (QAction* a : {ActionImport, ActionExport, ActionCalculator, ActionSetup}) ToolBar->addAction(a);
 
   auto* right = new QVBoxLayout;
-  QPushButton** buttons[] = {&BitBtnAdd, &BitBtnEdit, &BitBtnDel, &BitBtnUp, &BitBtnDown, &BitBtnInsert};
-  const char* names[] = {"BitBtnAdd", "BitBtnEdit", "BitBtnDel", "BitBtnUp", "BitBtnDown", "BitBtnInsert"};
-  QAction* actions[] = {ActionAdd, ActionEdit, ActionDelete, ActionMoveUp, ActionMoveDown, ActionInsert};
-  for (size_t i = 0; i < std::size(actions); ++i) {
-    auto* button = new QPushButton(actions[i]->text(), this);
-    button->setObjectName(names[i]);
-    button->setFocusPolicy(Qt::NoFocus);
-    QAction* action = actions[i];
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-    right->addWidget(button);
-    *buttons[i] = button;
-  }
-  right->addStretch(1);
+  AddActionButtons(this, right,
+                   {{BitBtnAdd, "BitBtnAdd", ActionAdd},
+                    {BitBtnEdit, "BitBtnEdit", ActionEdit},
+                    {BitBtnDel, "BitBtnDel", ActionDelete},
+                    {BitBtnUp, "BitBtnUp", ActionMoveUp},
+                    {BitBtnDown, "BitBtnDown", ActionMoveDown},
+                    {BitBtnInsert, "BitBtnInsert", ActionInsert}});
 
   GroupBox = new QGroupBox(QString::fromUtf8("缓存器资料"), this);
   GroupBox->setObjectName("GroupBox");

@@ -17,6 +17,7 @@
 #include <QtTest/QTest>
 
 #include "support/CommandFixture.h"
+#include "support/TableEditorInput.h"
 #include "tables/CommItemForm.h"
 #include "tables/TFormLinkCommand.h"
 #include "tables/TFormTableConfig.h"
@@ -25,36 +26,13 @@
 #include "tables/core/TTableInf.h"
 #include "tables/core/TableType.h"
 #include "tvwin/BtnPanel.h"
-#include "tvwin/SysColors.h"
 
 namespace {
 
 using namespace command_test;
+using namespace table_input;
 using Words = std::vector<uint16_t>;
 
-const QColor kGreen = ColorToQColor(0x008000);
-const QColor kRed = ColorToQColor(0x0000FF);
-
-QColor Colour(QWidget* w) { return w->palette().color(QPalette::Text); }
-
-void Choose(QComboBox* list, int index) {
-  list->setFocus();
-  QTest::keyClick(list, Qt::Key_Home);
-  for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
-  ASSERT_EQ(list->currentIndex(), index);
-}
-void Retype(QLineEdit* edit, const char* text) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-}
-void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-QStringList Row(QTreeWidget* view, int row) {
-  QStringList texts;
-  for (int c = 0; c < view->columnCount(); ++c) texts << view->topLevelItem(row)->text(c);
-  return texts;
-}
 void ClickRow(QTreeWidget* view, int row) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                     view->visualItemRect(view->topLevelItem(row)).center());

@@ -18,6 +18,7 @@
 #include "peer/ControllerPeer.h"
 #include "peer/FakeController.h"
 #include "support/CommandFixture.h"
+#include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
 #include "tables/core/TableSource.h"
 
@@ -27,18 +28,12 @@ using command_test::ModalSteps;
 using command_test::Text;
 using List = std::vector<std::string>;
 
-class LinkCallers : public FrameTest {
+class LinkCallers : public PeerFormTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ShipModules();
-    form = std::make_unique<TQuillon>();
-    peer = peer::ControllerPeer::ListenTcp();
-    peer->SetScript([c = controller](const std::string& r) { return c->Respond(r); });
-    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
-
-    PLC->ClearProgram();
-    PLC->ResetProgramState(16, 0x500);
+    ASSERT_NO_FATAL_FAILURE(
+        OpenForm([c = controller](const std::string& r) { return c->Respond(r); }, 0x500));
     PLC->ClearDocFlags();
     PLC->ProjectMem->SaltTick = [] { return 0x3A5Cu; };
     PLC->ProjectMem->SnapshotIDBlock();
@@ -47,9 +42,7 @@ class LinkCallers : public FrameTest {
     Online();
   }
   void TearDown() override {
-    peer_link::Drop();
-    form.reset();
-    PLC->ClearProgram();
+    CloseForm();
     FrameTest::TearDown();
   }
 
@@ -65,8 +58,6 @@ class LinkCallers : public FrameTest {
   List Bodies() { return peer->BodiesSince(seen_); }
 
   std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
-  std::unique_ptr<peer::ControllerPeer> peer;
-  std::unique_ptr<TQuillon> form;
   ModalSteps modal;
 
  private:

@@ -19,6 +19,7 @@
 #include "peer/FakeController.h"
 #include "peer/RegisterController.h"
 #include "support/CommandFixture.h"
+#include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
 #include "support/ProgramNets.h"
 #include "tvutil/RefCodes.h"
@@ -33,18 +34,11 @@ uint16_t RegisterWord(const char* text) {
   return word;
 }
 
-class LinkMonitor : public FrameTest {
+class LinkMonitor : public PeerFormTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ShipModules();
-    form = std::make_unique<TQuillon>();
-    peer = peer::ControllerPeer::ListenTcp();
-    peer->SetScript([r = registers](const std::string& q) { return r->Respond(q); });
-    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
-
-    PLC->ClearProgram();
-    PLC->ResetProgramState(16, 0x500);
+    ASSERT_NO_FATAL_FAILURE(OpenForm([r = registers](const std::string& q) { return r->Respond(q); }, 0x500));
     PLC->ClearDocFlags();
     PLC->ProjectMem->SaltTick = [] { return 0x3A5Cu; };
     PLC->ProjectMem->SnapshotIDBlock();
@@ -88,8 +82,6 @@ class LinkMonitor : public FrameTest {
   std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
   std::shared_ptr<peer::RegisterController> registers =
       std::make_shared<peer::RegisterController>(controller);
-  std::unique_ptr<peer::ControllerPeer> peer;
-  std::unique_ptr<TQuillon> form;
 
  private:
   bool viewRegData_ = EditConfig.ViewRegData;

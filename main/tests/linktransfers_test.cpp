@@ -18,6 +18,7 @@
 #include "peer/ControllerPeer.h"
 #include "peer/TransferController.h"
 #include "support/CommandFixture.h"
+#include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
 #include "tvwin/BtnPanel.h"
 
@@ -27,17 +28,12 @@ using command_test::ModalSteps;
 using command_test::Text;
 using List = std::vector<std::string>;
 
-class LinkTransfers : public FrameTest {
+class LinkTransfers : public PeerFormTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ShipModules();
-    form = std::make_unique<TQuillon>();
-    peer = peer::ControllerPeer::ListenTcp();
-    peer->SetScript([c = controller](const std::string& r) { return c->Respond(r); });
-    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
-    PLC->ClearProgram();
-    PLC->ResetProgramState(16, 0x400);
+    ASSERT_NO_FATAL_FAILURE(
+        OpenForm([c = controller](const std::string& r) { return c->Respond(r); }, 0x400));
     // The controller holds the program of a fresh project.
     std::copy(PLC->ProjectMem->Image, PLC->ProjectMem->Image + 0x10000, controller->memory.begin());
     form->LinkState = 1;
@@ -47,9 +43,7 @@ class LinkTransfers : public FrameTest {
     seen_ = peer->RequestCount();
   }
   void TearDown() override {
-    peer_link::Drop();
-    form.reset();
-    PLC->ClearProgram();
+    CloseForm();
     FrameTest::TearDown();
   }
   // The form's event loop takes the replies until none is awaited.
@@ -59,8 +53,6 @@ class LinkTransfers : public FrameTest {
   List Bodies() { return peer->BodiesSince(seen_); }
 
   std::shared_ptr<peer::TransferController> controller = std::make_shared<peer::TransferController>();
-  std::unique_ptr<peer::ControllerPeer> peer;
-  std::unique_ptr<TQuillon> form;
   ModalSteps modal;
 
  private:

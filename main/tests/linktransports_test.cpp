@@ -16,6 +16,7 @@
 
 #include "frame/TQuillon.h"
 #include "link/LinkTiming.h"
+#include "model/QuietLinkForms.h"
 #include "model/TTvPLC.h"
 #include "peer/ControllerPeer.h"
 #include "support/FrameFixture.h"
@@ -55,7 +56,7 @@ class RecordedTimers final : public ModelTimers {
   FormLinkTimers timers_;
 };
 
-class Notices final : public ModelNotices, public ModelStatusBar, public ModelLinkForms {
+class Notices final : public ModelNotices, public ModelStatusBar, public QuietLinkForms {
  public:
   void ShowMessage(const AnsiString& text) override { messages.push_back(text); }
   void ShowDebugMessage(const AnsiString&) override {}
@@ -64,17 +65,7 @@ class Notices final : public ModelNotices, public ModelStatusBar, public ModelLi
     return 6;
   }
   void SetPanelText(int panel, const AnsiString& text) override { panels[panel] = text; }
-  void ActionOffLine() override {}
-  void SetLinkState(uint8_t) override {}
-  void UpdateStatusImages() override {}
-  void Beep() override {}
-  bool TraceLinkTicked() const override { return false; }
   void AddTraceLine(const AnsiString& line) override { trace.push_back(line); }
-  bool DebugMode() const override { return false; }
-  bool BlockOperationRunning() const override { return false; }
-  void SetRunPopup(bool) override {}
-  bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
-  bool IsUnknownOemModule(const AnsiString&) const override { return false; }
 
   std::vector<AnsiString> messages, trace;
   std::map<int, AnsiString> panels;
@@ -196,6 +187,30 @@ TEST_F(LinkTransportTest, ServerMediumWritesNothingAndMarksTheAnswerPending) {
   QTest::qWait(50);
   EXPECT_EQ(peer->Log().find("< "), std::string::npos);
   EXPECT_EQ(peer->Log().find("> "), std::string::npos) << "the controller got nothing";
+}
+
+// A slave answer pending while the server has no client (none came, or the
+// one that asked has gone) is dropped: nothing is sent, then or later.
+TEST_F(LinkTransportTest, ASlaveAnswerWithoutItsClientIsDropped) {
+  transports.endpoints.serverPort = 0;
+  ASSERT_TRUE(plc.OpenTCPServer());
+  plc.SlaveMode = true;
+  const std::vector<uint8_t> reply = {0x02, '0', '1', '4', '6', '0', 'C', '7', 0x03};
+  for (uint64_t target : {uint64_t(0), uint64_t(7)}) {
+    SCOPED_TRACE(target);
+    plc.SlaveReplies.push_back({reply, target});
+    plc.SlaveReplyPending = true;
+    plc.SlaveSendReply();
+    EXPECT_FALSE(plc.SlaveReplyPending);
+    EXPECT_TRUE(plc.SlaveReplies.empty());
+  }
+  // A client that comes afterwards gets nothing of them.
+  QTcpSocket late;
+  late.connectToHost(QHostAddress::LocalHost, server.serverPort());
+  ASSERT_TRUE(late.waitForConnected(5000));
+  plc.SlaveSendReply();
+  QTest::qWait(100);
+  EXPECT_EQ(late.bytesAvailable(), 0);
 }
 
 // A corrupt reply restarts the socket after 100 ms: UDP binds afresh, a TCP

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "link/LinkTransports.h"
+#include "model/QuietLinkForms.h"
 #include "model/TTvPLC.h"
 #include "peer/ControllerPeer.h"
 #include "platform/StringTable.h"
+#include "support/TestClockTimer.h"
 #include "tvwin/Comm.h"
 
 namespace {
@@ -28,27 +30,14 @@ const std::string kStatusRequest =
 constexpr int kYes = 6, kNo = 7;
 
 // The link clock, the form timers, the pump and the boxes of a test.
-class TestTime final : public ModelClock,
-                       public ModelTimers,
+class TestTime final : public TestClockTimer,
                        public ModelWait,
                        public ModelNotices,
                        public ModelStatusBar,
-                       public ModelLinkForms {
+                       public QuietLinkForms {
  public:
-  explicit TestTime(TTvPLC& plc) : plc_(plc) {}
+  explicit TestTime(TTvPLC& plc) : TestClockTimer(0), plc_(plc) {}
 
-  uint32_t Now() const override { return now; }
-
-  void SetEnabled(LinkTimer t, bool on) override {
-    if (t != LinkTimer::Clock) return;
-    if (on && !clockOn_) nextTick_ = now + interval_;
-    clockOn_ = on;
-  }
-  bool Enabled(LinkTimer t) const override { return t == LinkTimer::Clock && clockOn_; }
-  void SetInterval(LinkTimer t, uint32_t ms) override {
-    if (t == LinkTimer::Clock) interval_ = ms;
-  }
-  uint32_t Interval(LinkTimer t) const override { return t == LinkTimer::Clock ? interval_ : 0; }
   void Pause(uint32_t ms) override {
     const uint32_t until = now + ms;
     while (now < until) Step(until - now, false);
@@ -67,18 +56,7 @@ class TestTime final : public ModelClock,
   }
   void SetPanelText(int, const AnsiString&) override {}
   void ActionOffLine() override { ++offline; }
-  void SetLinkState(uint8_t) override {}
-  void UpdateStatusImages() override {}
-  void Beep() override {}
-  bool TraceLinkTicked() const override { return false; }
-  void AddTraceLine(const AnsiString&) override {}
-  bool DebugMode() const override { return false; }
-  bool BlockOperationRunning() const override { return false; }
-  void SetRunPopup(bool) override {}
-  bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
-  bool IsUnknownOemModule(const AnsiString&) const override { return false; }
 
-  uint32_t now = 1000;
   std::deque<int> answers;
   std::vector<std::string> boxes;
   std::vector<uint32_t> boxTimes;
@@ -91,20 +69,10 @@ class TestTime final : public ModelClock,
     QEventLoop loop;
     QTimer::singleShot(3, &loop, &QEventLoop::quit);
     loop.exec();
-    const uint32_t target = now + ms;
-    if (ticks && clockOn_ && interval_ > 0 && nextTick_ <= target) {
-      now = nextTick_;
-      nextTick_ += interval_;
-      plc_.OnClockTick();
-      return;
-    }
-    now = target;
+    Advance(plc_, ms, ticks);
   }
 
   TTvPLC& plc_;
-  bool clockOn_ = false;
-  uint32_t interval_ = 0;
-  uint32_t nextTick_ = 0;
 };
 
 class LinkWaitOverTransports : public testing::Test {

@@ -30,7 +30,7 @@ class LinkWizardTest : public MainFormDriver {
     MainFormDriver::SetUp();
     auto* transports = dynamic_cast<LinkTransports*>(PLC->Host().transport);
     ASSERT_NE(transports, nullptr);
-    transports->modem.lines = {"Modem A", "Modem B"};
+    transports->modem.devices = {"Modem A", "Modem B"};
     Manager().show();
     Boxes.clear();  // the manager found no "Link.ini" yet
   }
@@ -231,6 +231,7 @@ TEST_F(LinkWizardTest, PriorAndNextGoToTheMediumNowChosen) {
     QTest::mouseClick(w.BitBtnDetail, Qt::LeftButton);
     EXPECT_TRUE(w.PanelDetail->isVisible());
     EXPECT_EQ(w.BitBtnDetail->text(), Text(4004));
+    ScreenShot("linkwizard_serial");
     QTest::mouseClick(w.BitBtnDetail, Qt::LeftButton);
     EXPECT_FALSE(w.PanelDetail->isVisible());
     EXPECT_EQ(w.BitBtnDetail->text(), Text(4003));

@@ -18,6 +18,7 @@
 #include "frame/WinMain.h"
 #include "model/TTvPLC.h"
 #include "support/FrameFixture.h"
+#include "support/MainFormShown.h"
 #include "testing/TestScope.h"
 #include "tvutil/IniStore.h"
 #include "tvutil/RegFont.h"
@@ -304,7 +305,7 @@ TEST_F(MainForm, MissingHelpFileIsReported) {
 
 TEST_F(MainForm, StartUpStoresItsDurationAndRunsTheLoop) {
   bool looped = false;
-  QTimer::singleShot(0, quillon_test::TestScope(), [&] {
+  main_form_test::WhenMainFormShows([&] {
     looped = true;
     ASSERT_NE(Quillon, nullptr);
     EXPECT_TRUE(Quillon->isVisible());

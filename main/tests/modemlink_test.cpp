@@ -117,6 +117,16 @@ TEST_F(ModemLinkTest, TheLinesOfTheSettingsStoreAreTheOnesAProfileMayName) {
   EXPECT_TRUE(modem.Commands().empty()) << "the modem was never spoken to";
 }
 
+TEST_F(ModemLinkTest, AModemThatGivesNoOkFailsTheOpen) {
+  modem.SetMuted(true);
+  bool dialBack = true;
+  EXPECT_FALSE(form->EstablishLink(Modem("Office"), dialBack));
+  EXPECT_EQ(modem.Commands(), Commands{"ATZ"}) << "nothing dialled";
+  EXPECT_EQ(Boxes, (QStringList{Text(1115), Text(4101)}));
+  EXPECT_EQ(form->LinkState, 0);
+  EXPECT_FALSE(Transports().modem.port.IsOpen());
+}
+
 TEST_F(ModemLinkTest, DiallingConnectsCarriesFramesAndHangsUp) {
   QString title, line, text;
   modal.Add([&](QDialog& d) {

@@ -76,7 +76,8 @@ class ModemPortTest : public testing::Test {
 
   int master = -1, slave = -1;
   uint32_t now = 1000;
-  ModemPort port{[this] { return now; }};
+  uint32_t step = 0;  // how far the clock moves each time the port looks
+  ModemPort port{[this] { return now += step; }};
   ModemLine line;
   std::vector<int> pieces;
   std::string received;
@@ -177,6 +178,24 @@ TEST_F(ModemPortTest, HangsUpBetweenGuardTimes) {
   port.Poll();
   EXPECT_EQ(Heard("ATH\r"), "ATH\r");
   EXPECT_EQ(port.State(), ModemState::Closed);
+}
+
+TEST_F(ModemPortTest, AWriteTheModemDoesntTakeTimesOut) {
+  Connect();
+  // The modem reads nothing: the line fills up, and the clock runs on.
+  step = 1000;
+  const std::vector<uint8_t> flood(1 << 20, 'x');
+  EXPECT_FALSE(port.Write(flood.data(), flood.size()));
+  EXPECT_GE(now - 1000, ModemPort::kWriteTimeoutMs);
+  // The port was flushed: the next frame goes out whole.
+  step = 0;
+  Heard();
+  const std::string frame =
+      "\x02"
+      "0102"
+      "\x03";
+  EXPECT_TRUE(port.Write(reinterpret_cast<const uint8_t*>(frame.data()), frame.size()));
+  EXPECT_EQ(Heard(frame), frame);
 }
 
 }  // namespace

@@ -10,39 +10,19 @@
 #include <QtTest/QTest>
 
 #include "support/CommandFixture.h"
+#include "support/TableEditorInput.h"
 #include "tables/TFormMotionP.h"
 #include "tables/TableEditors.h"
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TableType.h"
 #include "tvwin/BtnPanel.h"
-#include "tvwin/SysColors.h"
 
 namespace {
 
 using namespace command_test;
+using namespace table_input;
 using Words = std::vector<uint16_t>;
-
-const QColor kGreen = ColorToQColor(0x008000);
-const QColor kRed = ColorToQColor(0x0000FF);
-
-void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-QColor Colour(QWidget* w) { return w->palette().color(QPalette::Text); }
-void Retype(QLineEdit* edit, const char* text) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-}
-// Picks the list's item as a user does with the keyboard.
-void Choose(QComboBox* list, const char* text) {
-  const int index = list->findText(QString::fromUtf8(text));
-  ASSERT_GE(index, 0) << text;
-  list->setFocus();
-  QTest::keyClick(list, Qt::Key_Home);
-  for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
-  ASSERT_EQ(list->currentIndex(), index);
-}
 
 class MotionParamEditor : public CommandTest {
  protected:

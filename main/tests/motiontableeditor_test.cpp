@@ -14,6 +14,7 @@
 #include <QtTest/QTest>
 
 #include "support/CommandFixture.h"
+#include "support/TableEditorInput.h"
 #include "tables/TFormMotionC.h"
 #include "tables/TFormMotionItemC.h"
 #include "tables/TFormMotionItemM.h"
@@ -22,44 +23,15 @@
 #include "tables/core/TTableInf.h"
 #include "tables/core/TableType.h"
 #include "tvwin/BtnPanel.h"
-#include "tvwin/SysColors.h"
 
 namespace {
 
 using namespace command_test;
+using namespace table_input;
 using Words = std::vector<uint16_t>;
 using Bytes = std::vector<uint8_t>;
 
-const QColor kGreen = ColorToQColor(0x008000);
-const QColor kRed = ColorToQColor(0x0000FF);
-
 Bytes Contents(const TMemoryStream& s) { return Bytes(s.Memory(), s.Memory() + StreamSize(s)); }
-QColor Colour(QWidget* w) { return w->palette().color(QPalette::Text); }
-
-// Picks the list's item at index as a user does with the keyboard.
-void Choose(QComboBox* list, int index) {
-  list->setFocus();
-  QTest::keyClick(list, Qt::Key_Home);
-  for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
-  ASSERT_EQ(list->currentIndex(), index);
-}
-void Choose(QComboBox* list, const char* text) {
-  const int index = list->findText(text);
-  ASSERT_GE(index, 0) << text;
-  Choose(list, index);
-}
-void Retype(QLineEdit* edit, const char* text) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-}
-void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-QStringList Row(QTreeWidget* view, int row) {
-  QStringList texts;
-  for (int c = 0; c < view->columnCount(); ++c) texts << view->topLevelItem(row)->text(c);
-  return texts;
-}
 
 class MotionTables : public CommandTest {
  protected:

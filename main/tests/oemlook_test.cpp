@@ -3,19 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
 
 #include "frame/FrameIcons.h"
+#include "frame/TFormAbout.h"
+#include "frame/TFormSplash.h"
 #include "frame/TQuillon.h"
 #include "frame/WinMain.h"
 #include "frame/core/CryptLib.h"
 #include "hardware/TFormSelModelIO.h"
 #include "support/FrameFixture.h"
+#include "support/MainFormShown.h"
 #include "testing/TestScope.h"
 
 namespace {
@@ -55,7 +60,7 @@ TEST_F(OemLook, PairWithOneTagStylesTheMainWindow) {
   Ship("quillon.ciy", "[OEMNo]\r\nTag=7\r\n");
   Ship("quillon7.ciy", kOemModules);
   bool looked = false;
-  QTimer::singleShot(0, quillon_test::TestScope(), [&] {
+  main_form_test::WhenMainFormShows([&] {
     looked = true;
     TQuillon& form = *Quillon;
     EXPECT_TRUE(form.Naming.Oem.Active);
@@ -140,7 +145,7 @@ TEST_F(OemLook, OnlyRenamedModelsPassUnderSomeConfigurations) {
     Ship("quillon.ciy", std::string("[OEMNo]\r\nTag=") + c.tag + "\r\n");
     Ship((std::string("quillon") + c.tag + ".ciy").c_str(), modules);
     bool looked = false;
-    QTimer::singleShot(0, quillon_test::TestScope(), [&] {
+    main_form_test::WhenMainFormShows([&] {
       looked = true;
       const ModelLinkForms& forms = *PLC->Host().linkForms;
       EXPECT_EQ(forms.IsUnknownOemModule("AC-6AD"), c.acme);
@@ -155,7 +160,7 @@ TEST_F(OemLook, OnlyRenamedModelsPassUnderSomeConfigurations) {
 
 TEST_F(OemLook, WithoutOemFilesEveryModelIsKnown) {
   bool looked = false;
-  QTimer::singleShot(0, quillon_test::TestScope(), [&] {
+  main_form_test::WhenMainFormShows([&] {
     looked = true;
     EXPECT_FALSE(PLC->Host().linkForms->IsUnknownOemModule("Vks-20MA"));
     EXPECT_FALSE(PLC->Host().linkForms->IsUnknownOemModule("nobody"));
@@ -163,6 +168,55 @@ TEST_F(OemLook, WithoutOemFilesEveryModelIsKnown) {
   });
   EXPECT_EQ(WinMain(), 0);
   EXPECT_TRUE(looked);
+}
+
+// Records the splash as it shows: its picture's size and whether the About
+// box, one of the forms made after it, existed yet.
+class SplashWatch : public QObject {
+ public:
+  SplashWatch() { qApp->installEventFilter(this); }
+  ~SplashWatch() override { qApp->removeEventFilter(this); }
+  QSize picture;
+  bool formsMade = true;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show && object == FormSplash) {
+      picture = FormSplash->Image->pixmap().size();
+      formsMade = FormAbout != nullptr;
+    }
+    return false;
+  }
+};
+
+TEST_F(OemLook, SplashShowsWhileTheFormsAreMade) {
+  const struct {
+    bool oem;
+    QSize picture;
+  } cases[] = {{false, {300, 200}}, {true, {160, 100}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.oem);
+    if (c.oem) {
+      Ship("quillon.ciy", "[OEMNo]\r\nTag=7\r\n");
+      Ship("quillon7.ciy",
+           std::string(kOemModules) +
+               "[OEMSplash]\r\nSplashDsip=1\r\nSplashJpg=acme splash.jpg\r\nSleepTime=20\r\n");
+      QFile::remove(ProgramDir() + "/acme splash.jpg");
+      ASSERT_TRUE(QFile::copy(QUILLON_TEST_DATA "/../../frame/core/tests/data/oem_splash.jpg",
+                              ProgramDir() + "/acme splash.jpg"));
+    }
+    SplashWatch watch;
+    bool gone = false;
+    main_form_test::WhenMainFormShows([&] {
+      gone = FormSplash == nullptr;
+      Quillon->close();
+    });
+    EXPECT_EQ(WinMain(), 0);
+    EXPECT_EQ(watch.picture, c.picture);
+    EXPECT_FALSE(watch.formsMade) << "shown before the forms are made";
+    EXPECT_TRUE(gone) << "and freed before the main form shows";
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+  }
 }
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/CommandFixture.h"
+#include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
 #include "tvutil/MsgBoxHook.h"
 #include "tvutil/OperandRef.h"
@@ -59,18 +60,12 @@ using List = std::vector<std::string>;
 
 QString Str(int id) { return FromGbk(LoadStr(id)); }
 
-class OnlineCommands : public FrameTest {
+class OnlineCommands : public PeerFormTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ShipModules();
-    form = std::make_unique<TQuillon>();
+    ASSERT_NO_FATAL_FAILURE(OpenForm([r = registers](const std::string& q) { return r->Respond(q); }, 0x500));
     form->PCNow = [] { return QDateTime(QDate(2024, 3, 10), QTime(8, 5, 9)); };
-    peer = peer::ControllerPeer::ListenTcp();
-    peer->SetScript([r = registers](const std::string& q) { return r->Respond(q); });
-    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
-    PLC->ClearProgram();
-    PLC->ResetProgramState(16, 0x500);
     previousBox = SetMsgBoxAnswer([this](QMessageBox& box) {
       boxes.push_back(box.text());
       captions.push_back(box.windowTitle());
@@ -92,9 +87,7 @@ class OnlineCommands : public FrameTest {
     EditConfig.SetRunEditMode(false);
     PLC->RunEditEntered = PLC->RunEditPending = false;
     SetMsgBoxAnswer(previousBox);
-    peer_link::Drop();
-    form.reset();
-    PLC->ClearProgram();
+    CloseForm();
     FrameTest::TearDown();
   }
   List Bodies() {
@@ -131,8 +124,6 @@ class OnlineCommands : public FrameTest {
   std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
   std::shared_ptr<peer::RegisterController> registers =
       std::make_shared<peer::RegisterController>(controller);
-  std::unique_ptr<peer::ControllerPeer> peer;
-  std::unique_ptr<TQuillon> form;
   ModalSteps modal;
   std::vector<QString> boxes, captions;
   std::deque<QMessageBox::StandardButton> answers;

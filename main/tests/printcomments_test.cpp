@@ -54,26 +54,12 @@ class PrintComments : public ::testing::Test {
       r.OpenPrinted();
       r.report.StartPage();
     }
-    TStringList lines;
-    lines.Add("left over");
-    const bool ok = (r.report.*listing)(&item, &lines, true);
-    if (result) *result = ok;
-    Lines out;
-    for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
-    return out;
+    return r.Listed(listing, item, result);
   }
   void SetRegister(unsigned char type, uint32_t number, uint16_t value) {
     uint16_t addr = 0;
     ASSERT_TRUE(TypeToElementAddr(addr, type, number));
     plc.ElementStatusTable.at(addr) = value;
-  }
-  bool PrintedTitle(const AnsiString& title) const {
-    const AnsiString line = Str(5713, title);
-    for (const auto& page : r.printed.pages) {
-      const auto texts = page->Texts();
-      if (std::find(texts.begin(), texts.end(), line) != texts.end()) return true;
-    }
-    return false;
   }
 
   QTemporaryDir dir;
@@ -91,7 +77,7 @@ TEST_F(PrintComments, UnitCommentsListMainUnitsThenSubprogramUnits) {
   EXPECT_EQ(Run(&TTvReportEx::ListUnitComments, ""),
             (Lines{kAt, LoadStr(5730), kRule, Str(5740, Main()->Name), kRule, Gbk("主程序"), "", "last",
                    kRule, Str(5741, Sub()->Name), kRule, "sub one", "sub two", kAt}));
-  EXPECT_TRUE(PrintedTitle(LoadStr(5730)));
+  EXPECT_TRUE(r.PrintedTitle(LoadStr(5730)));
 }
 
 TEST_F(PrintComments, NetworkCommentsKeepTheirIndexAcrossGaps) {
@@ -102,7 +88,7 @@ TEST_F(PrintComments, NetworkCommentsKeepTheirIndexAcrossGaps) {
   const AnsiString title = Str(5742, Main()->Name);
   EXPECT_EQ(Run(&TTvReportEx::ListNetComments, Main()->Name),
             (Lines{kAt, title, kRule, "N0001 one", "N0007 first", "      second", "      third", kAt}));
-  EXPECT_TRUE(PrintedTitle(title));
+  EXPECT_TRUE(r.PrintedTitle(title));
   bool ok = true;
   EXPECT_EQ(Run(&TTvReportEx::ListNetComments, "no such unit", 0, 0, &ok), Lines{});
   EXPECT_FALSE(ok);
@@ -185,7 +171,7 @@ TEST_F(PrintComments, StatusPageListsReferenceColumnsAndTheFirstThirteenRows) {
                   {line(Gbk("启动"), otY, 0, 0), line("[R7]", otR, 7, 0), line("[X1]", otX, 1, 0), kAt});
   EXPECT_EQ(Run(&TTvReportEx::ListStatusPage, "P1", 0, 1), comments);
   EXPECT_EQ(comments[5].substr(0, 17), Gbk("启动") + AnsiString(13, ' '));
-  EXPECT_TRUE(PrintedTitle(Str(5744, "P1")));
+  EXPECT_TRUE(r.PrintedTitle(Str(5744, "P1")));
 }
 
 TEST_F(PrintComments, ReadOnlyRegistersListValuesCommentsAndDescriptions) {
@@ -215,7 +201,7 @@ TEST_F(PrintComments, ReadOnlyRegistersListValuesCommentsAndDescriptions) {
                    "R5002    [FFFFH]        -1     " + Gbk("长度") + AnsiString(16, ' ') + " ",
                    kAt};
   EXPECT_EQ(Run(&TTvReportEx::ListROR, ""), want);
-  EXPECT_TRUE(PrintedTitle(LoadStr(6008)));
+  EXPECT_TRUE(r.PrintedTitle(LoadStr(6008)));
 }
 
 }  // namespace
@@ -237,7 +223,7 @@ TEST_F(PrintComments, MemoryAllocationPadsRowsByGbkBytesAndFollowsTheLink) {
   // "输入接点" is eight bytes: 18 blanks fill the 26-byte name field.
   EXPECT_EQ(lines[5], Gbk("输入接点") + AnsiString(18, ' ') + "    X0 - X255           " + " 256");
   EXPECT_EQ(lines[6], line(6051, 0, "Y0 - Y255", "256"));
-  EXPECT_TRUE(PrintedTitle(LoadStr(6007)));
+  EXPECT_TRUE(r.PrintedTitle(LoadStr(6007)));
 
   m.OSVersion = 0x510;
   plc.SetCPUType(0x520);

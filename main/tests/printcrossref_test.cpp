@@ -33,13 +33,7 @@ class PrintCrossRef : public ::testing::Test {
     item.Kind = 4;
     item.Param = variant;
     item.LineSpacing = 140;
-    TStringList lines;
-    lines.Add("left over");
-    const bool ok = r.report.ListCrossReference(&item, &lines, true);
-    if (result) *result = ok;
-    Lines out;
-    for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
-    return out;
+    return r.Listed(&TTvReportEx::ListCrossReference, item, result);
   }
   // The engine's whole text in one call with a buffer large enough for it.
   Lines OneCall(TTvPLC& program, int variant, int32_t& bytes) {

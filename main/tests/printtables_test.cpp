@@ -41,21 +41,7 @@ class PrintTables : public ::testing::Test {
     item.Caption = caption;
     item.Options = options;
     item.LineSpacing = 140;
-    TStringList lines;
-    lines.Add("left over");
-    const bool ok = (r.report.*listing)(&item, &lines, true);
-    if (result) *result = ok;
-    Lines out;
-    for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
-    return out;
-  }
-  bool PrintedTitle(const AnsiString& title) const {
-    const AnsiString line = Format(LoadStr(5713).c_str(), title.c_str());
-    for (const auto& page : r.printed.pages) {
-      const auto texts = page->Texts();
-      if (std::find(texts.begin(), texts.end(), line) != texts.end()) return true;
-    }
-    return false;
+    return r.Listed(listing, item, result);
   }
 
   TPLCMem mem;
@@ -73,7 +59,7 @@ TEST_F(PrintTables, TitleBlockBodyAndOneClosingRule) {
   EXPECT_EQ(Run(&TTvReportEx::ListTextTable, 0x2000, "msg", 0, &ok),
             (Lines{kAt, dynamicTitle, kRule, "AB", kAt}));
   EXPECT_TRUE(ok);
-  EXPECT_TRUE(PrintedTitle(text->GetTitle(false)));
+  EXPECT_TRUE(r.PrintedTitle(text->GetTitle(false)));
 
   // With the data values the word dump brings the closing rule.
   EXPECT_EQ(Run(&TTvReportEx::ListTextTable, 0x2000, "msg", 1),
@@ -153,7 +139,7 @@ TEST_F(PrintTables, TheDriverListsEveryTableKindByItsCode) {
   }
   r.report.Printer->Preview = false;
   ASSERT_TRUE(r.report.Execute());
-  for (const Job& j : jobs) EXPECT_TRUE(PrintedTitle(tables.FindTable(j.name)->GetTitle(false))) << j.name;
+  for (const Job& j : jobs) EXPECT_TRUE(r.PrintedTitle(tables.FindTable(j.name)->GetTitle(false))) << j.name;
   qunsetenv("QUILLON_PROGRAM_DIR");
 }
 

@@ -48,6 +48,7 @@ class RecallNum : public RegisterPeerTest {
       auto* edit = d.findChild<QLineEdit*>("EditNewTel");
       oldTel = d.findChild<QLineEdit*>("EditOldTel")->text();
       newTel = edit->text();
+      EXPECT_EQ(edit->selectedText(), newTel) << "the new number is selected, to be typed over";
       if (typed == nullptr) return d.reject();
       edit->clear();
       QTest::keyClicks(edit, QString::fromLatin1(typed));

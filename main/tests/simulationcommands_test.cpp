@@ -93,17 +93,52 @@ class SimulationCommands : public MainFormDriver {
     return false;
   }
 
-  // Cyan pixels in the editor's picture beside network index's first row
-  // (where its number is drawn).
-  int CyanInHeader(int index) const {
+  // A function picked by name ("F" key) at the cursor, its first operand typed.
+  void PickFunction(const char* name, const char* operand) {
+    OnNextDialog([name, operand](QDialog& picker) {
+      auto* select = dynamic_cast<TFormFunSelect*>(&picker);
+      ASSERT_NE(select, nullptr);
+      OnNextDialog([operand](QDialog&) {
+        QTest::keyClicks(FormFun->Edits[0], operand);
+        QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
+      });
+      QTest::keyClick(select->EditName, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(select->EditName, name);
+      QTest::mouseClick(select->BitBtnOk, Qt::LeftButton);
+    });
+    Key(Qt::Key_F);
+  }
+  // A click on the first cell of network index; as under a window manager,
+  // the click makes the main window active again after a dialog.
+  void ClickNet(int index) {
+    const TTvEditConfig& c = EditConfig;
+    TFormLadderEdit& w = *Editor();
+    Quillon->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Quillon));
+    const QPoint at =
+        w.TvPaintPanel->contentsRect().topLeft() +
+        QPoint(c.LeftMargin + c.CellWidth / 2 - w.ScrollBarH->value(),
+               Edit().LineOfNet(index) * c.CellHeight + c.CellHeight / 2 - w.ScrollBarV->value());
+    QTest::mouseClick(w.TvPaintPanel, Qt::LeftButton, {}, at);
+    Idle();
+    ASSERT_EQ(Edit().NetIndex, index);
+  }
+
+  // Pixels of that colour in the editor's picture on network index's lines:
+  // beside its first row only (where its number is drawn), or across all of them.
+  int PixelsOnNet(int index, const QColor& color, bool numberOnly) const {
     const QImage& picture = Editor()->PaintBitmap;
-    const int top = Edit().LineOfNet(index) * EditConfig.CellHeight - Editor()->ScrollBarV->value();
+    const int scroll = Editor()->ScrollBarV->value();
+    const int top = Edit().LineOfNet(index) * EditConfig.CellHeight - scroll;
+    const int bottom = numberOnly ? top + EditConfig.CellHeight
+                                  : Edit().LineOfNet(index + 1) * EditConfig.CellHeight - scroll;
+    const int right = numberOnly ? EditConfig.LeftMargin : picture.width();
     int n = 0;
-    for (int y = std::max(top, 0); y < std::min(top + EditConfig.CellHeight, picture.height()); ++y)
-      for (int x = 0; x < std::min(EditConfig.LeftMargin, picture.width()); ++x)
-        n += picture.pixelColor(x, y) == QColor(0, 255, 255);
+    for (int y = std::max(top, 0); y < std::min(bottom, picture.height()); ++y)
+      for (int x = 0; x < std::min(right, picture.width()); ++x) n += picture.pixelColor(x, y) == color;
     return n;
   }
+  int CyanInHeader(int index) const { return PixelsOnNet(index, QColor(0, 255, 255), true); }
 
   TQuillon& Main() const { return Form(); }
   QString project_;
@@ -250,21 +285,9 @@ TEST_F(SimulationCommands, PositionBreakpointsOnTheEditorsNetwork) {
 TEST_F(SimulationCommands, RoadCounterBreakpointResumeStop) {
   Open();
   // INC D10 in the first network, X0 to Y0 in the second; saved and opened again.
-  OnNextDialog([](QDialog& picker) {
-    auto* select = dynamic_cast<TFormFunSelect*>(&picker);
-    ASSERT_NE(select, nullptr);
-    OnNextDialog([](QDialog&) {
-      QTest::keyClicks(FormFun->Edits[0], "D10");
-      QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
-    });
-    QTest::keyClick(select->EditName, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(select->EditName, "INC");
-    QTest::mouseClick(select->BitBtnOk, Qt::LeftButton);
-  });
-  Key(Qt::Key_F);
+  PickFunction("INC", "D10");
   ASSERT_GT(Net(0).Length, 0);
-  for (int i = 0; i < 40 && Edit().NetIndex != 1; ++i) Key(Qt::Key_Down);
-  ASSERT_EQ(Edit().NetIndex, 1);
+  ClickNet(1);
   Key(Qt::Key_Home);
   TypeElement(Qt::Key_A, "X0");
   TypeElement(Qt::Key_O, "Y0");
@@ -314,6 +337,27 @@ TEST_F(SimulationCommands, RoadCounterBreakpointResumeStop) {
   EXPECT_FALSE(PLC->Simulating());
   EXPECT_EQ(Form().LinkState, 1);
   EXPECT_FALSE(Form().Modified) << "simulating changes nothing of the project";
+}
+
+// While the project simulates, a function the simulator library lacks (WDT)
+// is drawn on yellow; one it has (INC) is not, and offline none is.
+TEST_F(SimulationCommands, AFunctionTheLibraryLacksIsDrawnYellow) {
+  Open();
+  PickFunction("INC", "D10");
+  ASSERT_GT(Net(0).Length, 0);
+  ClickNet(1);
+  PickFunction("WDT", "100");
+  ASSERT_GT(Net(1).Length, 0);
+  ClickNet(2);  // the cursor's own colour off the box
+  const QColor yellow(255, 255, 0);
+  Editor()->PaintView(true);
+  EXPECT_EQ(PixelsOnNet(1, yellow, false), 0) << "offline every function is supported";
+
+  Start();
+  PLC->SimuTick();  // the simulation timer's tick: the editors show the round
+  EXPECT_TRUE(QTest::qWaitFor([&] { return PixelsOnNet(1, yellow, false) > 0; }, 3000));
+  EXPECT_EQ(PixelsOnNet(0, yellow, false), 0) << "INC is simulated";
+  ScreenShot("editor-unsupported-function");
 }
 
 // The conditional breakpoint as the user fills in its dialog: what reaches the

@@ -1,15 +1,22 @@
 // "系统还原 ..." on the real main form joined to a controller on 127.0.0.1:
 // backups written by the backup command and by hand go back into the
 // controller; the reader's refusals, the register backup, the passwords.
+#include <fcntl.h>
+#include <termios.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "frame/BackupPasswordForms.h"
 #include "frame/TFormFileDes.h"
@@ -17,11 +24,15 @@
 #include "frame/core/BackupImage.h"
 #include "frame/core/BackupRestore.h"
 #include "frame/core/ExchangeFile.h"
+#include "frame/core/ImageRecords.h"
 #include "frame/core/RegBackupFile.h"
 #include "link/TFormPLCSysBack.h"
+#include "model/ImageBytes.h"
 #include "platform/QtGbk.h"
+#include "quillcore/Quillcore18.h"
 #include "support/BackupPeer.h"
 #include "tvutil/Crc16.h"
+#include "tvwin/Comm.h"
 
 namespace {
 
@@ -268,6 +279,7 @@ TEST_F(SystemRestoreTest, BackupPasswords) {
       {"encrypted", {{true, "*"}}, {}, true},
       {"wrong encrypted then cancel", {{true, "ABCDEF"}}, {4423}, false},
   };
+  std::set<QString> runKeys;  // the key value shown by each run
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.name);
     Set("R0", 0);
@@ -297,7 +309,11 @@ TEST_F(SystemRestoreTest, BackupPasswords) {
         << Boxes();
     EXPECT_EQ(PeerWord("R0"), k.written ? 0x5151 : 0);
     for (const QString& key : keys) EXPECT_EQ(key, keys.front()) << "one key value a run";
+    if (!keys.empty()) runKeys.insert(keys.front());
+    QTest::qWait(5);
   }
+
+  EXPECT_EQ(runKeys.size(), std::size(kCases)) << "a new key value each run";
 
   // Unprotected with a password text: ends silently.
   TTagFileHeader odd = h;
@@ -309,6 +325,347 @@ TEST_F(SystemRestoreTest, BackupPasswords) {
   Restore(Write("odd.jsb", c, &odd));
   EXPECT_TRUE(boxes.empty()) << Boxes();
   EXPECT_EQ(PeerWord("R0"), 0);
+}
+
+// The request bodies the controller got since seen.
+std::vector<std::string> BodiesSince(peer::ControllerPeer& p, size_t& seen) { return p.BodiesSince(seen); }
+
+// The program of a backup is downloaded to the controller, its station
+// becomes the link's; afterwards the project goes offline and closes.
+TEST_F(SystemRestoreTest, AProgramBackupIsDownloadedAndTheProjectCloses) {
+  Connect(0x520, 3);  // of the project's 5.x family
+  TPLCMem& m = *PLC->ProjectMem;
+  for (size_t i = 0x30; i < 0x38; ++i) m.Image[i] = uint8_t('A' + i - 0x30);
+  m.Image[424] = 9;  // the program's station
+  std::vector<uint8_t> saved(m.Image, m.Image + kProjectImageSize);
+  TBackupContent c;
+  c.ImageRecords = MakeImageRecords(m.Image, m.OSVersion);
+  const fs::path file = Write("program.jsb", c);
+  // The project holds another program now.
+  for (size_t i = 0x30; i < 0x38; ++i) m.Image[i] = 0xFF;
+  Restore(file);
+  EXPECT_EQ(enabled, "01000000") << "only the program";
+  ASSERT_GE(boxes.size(), 1u) << Boxes();
+  EXPECT_EQ(boxes[0], Text(4447));
+  // The download carries the backup's bytes (hex digits in the write requests).
+  std::string bytes;
+  for (size_t i = 0x30; i < 0x38; ++i) bytes += Format("%02X", saved[i]);
+  bool carried = false;
+  for (const std::string& r : peer->Requests())
+    carried = carried || peer::BodyOf(r).find(bytes) != std::string::npos;
+  EXPECT_TRUE(carried) << bytes;
+  EXPECT_EQ(PLC->StationNo, 9);
+  EXPECT_EQ(form->LinkForm().SelectedProfile()->Station, 9);
+  EXPECT_LT(form->LinkState, 2) << "offline";
+  // A stopped controller of the 0x500 family saves to Flash at the end.
+  bool flashSave = false;
+  for (const std::string& r : peer->Requests()) flashSave = flashSave || peer::BodyOf(r).rfind("33", 0) == 0;
+  EXPECT_TRUE(flashSave);
+}
+
+// The ModBus guard: a file whose R4047 puts the port in use on ModBus asks
+// first (No: nothing written); Yes keeps the controller's R4047, and the
+// port in use keeps its register while the other special registers are
+// written from the file.
+TEST_F(SystemRestoreTest, TheLinksPortKeepsItsProtocolAndSettings) {
+  Connect(1100, 3);
+  form->SetLinkState(5);  // over the network: the port's new value is not moved to at the end
+  for (const char* r : {"R4047", "R4043", "R4000"}) Key(r);
+  TBackupContent c;
+  c.SpecialRegisters.assign(328, 0);
+  c.SpecialRegisters[4047 - 3840] = 0x5508;  // ModBus on port 3
+  c.SpecialRegisters[4043 - 3840] = 0x0777;  // port 3's settings
+  c.SpecialRegisters[4000 - 3840] = 0x4000;
+  const fs::path file = Write("modbus.jsb", c);
+  for (const auto& [yes, written] : {std::pair<bool, bool>{false, false}, {true, true}}) {
+    SCOPED_TRACE(yes);
+    Set("R4047", 0x0001);
+    Set("R4043", 0x0123);
+    Set("R4000", 0);
+    answer = QMessageBox::No;
+    boxes.clear();
+    enabled.clear();
+    more = [&](QDialog& d) {
+      if (auto* des = dynamic_cast<TFormFileDes*>(&d)) {
+        answer = yes ? QMessageBox::Yes : QMessageBox::No;
+        return int(QDialog::Accepted);
+      }
+      if (dynamic_cast<TFormPLCSysBack*>(&d)) answer = QMessageBox::No;  // then: run the PLC?
+      return -1;
+    };
+    Restore(file);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0], Text(1209));
+    EXPECT_EQ(captions[0], Text(1201));
+    EXPECT_EQ(!enabled.empty(), written);
+    EXPECT_EQ(PeerWord("R4000"), written ? 0x4000 : 0);
+    EXPECT_EQ(PeerWord("R4047"), 0x0001) << "the controller's protocol kept";
+    EXPECT_EQ(PeerWord("R4043"), 0x0123) << "the port in use kept";
+  }
+}
+
+// The station of the state block becomes the link's; the PLC ID of the
+// backup is sent after the write; a running controller is asked to stop
+// first (No ends).
+TEST_F(SystemRestoreTest, StationPlcIdAndARunningController) {
+  TBackupContent c;
+  c.HasState = true;
+  c.State[0] = 7;
+  c.Link.Texts = {"PLC1", "TCP", "", "", "", ""};
+  TTagFileHeader h = MakeFileHeader(form->Naming, form->ModelName, *PLC->ProjectMem);
+  SetBackupHeaderFields(h, "ID123456", "");
+  const fs::path file = Write("state.jsb", c, &h);
+  size_t seen = 0;
+  BodiesSince(*peer, seen);
+  Restore(file);
+  EXPECT_EQ(enabled, "10000000");
+  EXPECT_EQ(PLC->StationNo, 7);
+  ASSERT_NE(form->LinkForm().SelectedProfile(), nullptr);
+  EXPECT_EQ(form->LinkForm().SelectedProfile()->Station, 7);
+  const std::string id = Format("25%04X0", uint16_t(~PLC->AccessWord())) + "ID123456";
+  const std::vector<std::string> bodies = BodiesSince(*peer, seen);
+  EXPECT_NE(std::find(bodies.begin(), bodies.end(), id), bodies.end()) << "the PLC ID request";
+
+  // Running: 4111, and No leaves the controller alone.
+  {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->running = true;
+  }
+  PLC->RefreshStatus(false);
+  boxes.clear();
+  enabled.clear();
+  Restore(file);
+  EXPECT_EQ(boxes, std::vector<QString>{Text(4111)}) << Boxes();
+  EXPECT_TRUE(enabled.empty());
+}
+
+// A memory pack is told first; the encrypted password made on demand; a
+// register backup of the other family offers to swap the bytes.
+TEST_F(SystemRestoreTest, MemoryPackEncryptedPasswordAndByteOrder) {
+  {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->statusByte0 = 0x08;
+  }
+  PLC->RefreshStatus(false);
+  more = [](QDialog& d) { return dynamic_cast<QFileDialog*>(&d) ? int(QDialog::Rejected) : -1; };
+  Restore(dir / "none.jsb");
+  EXPECT_EQ(boxes, std::vector<QString>{Text(4485)});
+  EXPECT_EQ(captions, std::vector<QString>{Text(4493)});
+  {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->statusByte0 = 0;
+  }
+  PLC->RefreshStatus(false);
+
+  // "加密密码产生": the password cut to 6 characters, the key to the rest of 12.
+  more = [](QDialog& d) {
+    if (auto* f = dynamic_cast<TFormPasswordB*>(&d)) {
+      QTest::keyClicks(f->Edit1, "pw7788xx");
+      QTest::keyClicks(f->Edit2, "abcdef123");
+      return int(QDialog::Accepted);
+    }
+    return -1;
+  };
+  boxes.clear();
+  captions.clear();
+  form->MMSysFilePswRand->trigger();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(captions[0], Text(4424));
+  EXPECT_EQ(boxes[0].toStdString(), MakeEncryptedPassword("ABCDEF", "PW7788", form->CryptLib2));
+
+  // A 3.x backup restored into a 4.x controller: Yes swaps the bytes.
+  more = {};
+  Key("R0");
+  TBackupContent c;
+  c.Registers1.assign(3840, 0);
+  c.Registers1[0] = 0x1234;
+  TTagFileHeader old = MakeFileHeader(form->Naming, form->ModelName, *PLC->ProjectMem);
+  old[177] = 0x30;
+  const fs::path file = Write("old.jsb", c, &old);
+  for (const auto& [yes, r0] : {std::pair<bool, uint16_t>{true, 0x3412}, {false, 0x1234}}) {
+    answer = yes ? QMessageBox::Yes : QMessageBox::No;
+    more = [&](QDialog& d) {
+      if (dynamic_cast<TFormFileDes*>(&d)) answer = QMessageBox::No;
+      return -1;
+    };
+    boxes.clear();
+    captions.clear();
+    Restore(file);
+    ASSERT_FALSE(boxes.empty());
+    const AnsiString v3 = form->Naming.SeriesName(1), v4 = form->Naming.SeriesName(2);
+    EXPECT_EQ(boxes[0], FromGbk(Format(LoadStr(4436).c_str(), v3.c_str(), v4.c_str())));
+    EXPECT_EQ(PeerWord("R0"), r0);
+  }
+}
+
+// Over a serial link the PC's port follows the new settings of the port in
+// use once the areas are written (the RS232 profile too); a rate the PC
+// can't take is refused and leaves port and controller as they were.
+TEST_F(SystemRestoreTest, TheSerialPortFollowsThePortInUse) {
+  Connect(1100, 3);  // the link runs through port 3 (R4043)
+  Key("R4043");
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string slave = ::ptsname(master);
+  TComm& comm = *form->Comm;
+  comm.CommName = slave;
+  comm.SetBaudRate(9600);
+  comm.StartComm();
+  LinkIniInf& profile = *form->LinkForm().SelectedProfile();
+  profile.Type = "RS232";
+  profile.ValueA = 9600;
+  auto speed = [&] {
+    termios t{};
+    EXPECT_EQ(::tcgetattr(master, &t), 0);
+    return ::cfgetospeed(&t);
+  };
+  // 0x56 marks the new layout: rate index in bits 0-3, 8 data bits 0x10,
+  // even parity 0x20 (a pty keeps only the rate; the port's settings tell
+  // the rest).
+  for (const auto& [word, moved] : {std::pair<uint16_t, bool>{0x563B, true}, {0x5634, false}}) {
+    SCOPED_TRACE(word);
+    Set("R4043", 0x5601);
+    TBackupContent content;
+    content.SpecialRegisters.assign(328, 0);
+    content.SpecialRegisters[4043 - 3840] = word;
+    const fs::path file = Write("port.jsb", content);
+    const speed_t before = speed();
+    boxes.clear();
+    captions.clear();
+    Restore(file);
+    std::vector<QString> expected{Text(4447), Text(4109)};
+    if (!moved) expected.push_back(Text(4472));
+    EXPECT_EQ(boxes, expected) << Boxes();
+    if (!moved) {
+      EXPECT_EQ(captions.back(), Text(4470));
+    }
+    Settle();
+    EXPECT_EQ(PeerWord("R4043"), moved ? word : 0x5601);
+    EXPECT_EQ(speed(), moved ? speed_t(B57600) : before);
+    if (moved) {
+      EXPECT_EQ(comm.Parity(), TParity::Even);
+      EXPECT_EQ(comm.ByteSize(), TByteSize::_8);
+      EXPECT_EQ(comm.StopBits(), TStopBits::_1);
+    }
+  }
+  EXPECT_EQ(profile.ValueA, 57600);
+  EXPECT_EQ(profile.ValueB, 2);
+  EXPECT_EQ(profile.DataBits, 3);
+  EXPECT_EQ(profile.StopBits, 0);
+  comm.StopComm();
+  ::close(master);
+}
+
+// Cancel in the progress window: the clock stops, the gauge hides, the
+// transfer ends; no "还原完成!".
+TEST_F(SystemRestoreTest, CancelInTheProgressWindowEndsTheTransfer) {
+  TBackupContent c;
+  c.Registers1.assign(3840, 1);
+  const fs::path file = Write("cancel.jsb", c);
+  more = [](QDialog& d) {
+    auto* p = dynamic_cast<TFormPLCSysBack*>(&d);
+    if (p == nullptr) return -1;
+    p->BitBtnCancel->click();
+    return AwaitProgress(d);
+  };
+  form->TimerClock->start(1000);
+  form->Gauge->show();
+  Restore(file);
+  EXPECT_TRUE(boxes.empty()) << Boxes();
+  EXPECT_FALSE(form->TimerClock->isActive());
+  EXPECT_TRUE(form->Gauge->isHidden());
+  EXPECT_EQ(PLC->Job, pjMonitor) << "the transfer ended";
+}
+
+// A backup of another model class: the project keeps its class, unless the
+// program is of the MA/MB kind and the project's class is not MC (1169,
+// nothing written).
+TEST_F(SystemRestoreTest, AnotherModelClass) {
+  Connect(0x520, 3);
+  TPLCMem& m = *PLC->ProjectMem;
+  const bool mamb = GetLadIsMAMBType(CodeWords(m.Image), m.GetMemWords());
+  TBackupContent c;
+  c.ImageRecords = MakeImageRecords(m.Image, m.OSVersion);
+  TTagFileHeader h = MakeFileHeader(form->Naming, form->ModelName, m);
+  h[176] = 64;
+  const fs::path file = Write("class.jsb", c, &h);
+  const uint8_t before = m.ModelClass;
+  ASSERT_NE(before, 64);
+  Restore(file);
+  ASSERT_FALSE(boxes.empty());
+  if (mamb) {
+    EXPECT_EQ(boxes[0], FromGbk(Format(LoadStr(1169).c_str(), "MA", "MC")));
+    EXPECT_EQ(captions[0], Text(4439));
+    EXPECT_TRUE(enabled.empty()) << "nothing written";
+  } else {
+    EXPECT_EQ(boxes[0], Text(4447));
+  }
+  EXPECT_EQ(PLC->ProjectMem->ModelClass, before);
+}
+
+// The communication-mode restore: no project online, the restore opens a
+// link of its own through the connection manager's profile and writes the
+// backup; the caller closes the link.
+TEST_F(SystemRestoreTest, CommunicationModeRestoreOpensItsOwnLink) {
+  Key("R0");
+  Set("R0", 0);
+  TBackupContent c;
+  c.Registers1.assign(3840, 0);
+  c.Registers1[0] = 0x6060;
+  chosen = Write("comm.jsb", c).string();
+  PLC->CloseLink();
+  PLC->SetConnected(false);
+  form->SetLinkState(0);
+  LinkIniInf& profile = *form->LinkForm().SelectedProfile();
+  profile.Type = "TCP";
+  profile.Address = "127.0.0.1";
+  profile.ValueA = peer->Port();
+  EXPECT_TRUE(form->RestoreSysFile(false));
+  EXPECT_EQ(enabled, "00001000");
+  ASSERT_FALSE(boxes.empty()) << Boxes();
+  EXPECT_EQ(boxes[0], Text(4447));
+  PLC->CloseLink();
+  EXPECT_EQ(registers->Word(Key("R0").first, Key("R0").second), 0x6060);
+  bool managerShown = false;
+  for (const QString& d : dialogs) managerShown = managerShown || d == form->LinkForm().objectName();
+  EXPECT_TRUE(managerShown);
+}
+
+// The register comparison reads its backup here: registers without the
+// program or a conversion question, and the family they were taken from.
+TEST_F(SystemRestoreTest, TheRegisterComparisonReadsItsBackup) {
+  TBackupContent regs;
+  regs.Registers1.assign(3840, 0x0102);
+  TBackupContent program;
+  program.ImageRecords = MakeImageRecords(PLC->ProjectMem->Image, PLC->ProjectMem->OSVersion);
+  TTagFileHeader older = MakeFileHeader(form->Naming, form->ModelName, *PLC->ProjectMem);
+  older[177] = 0x30;
+  struct Case {
+    const char* name;
+    fs::path file;
+    bool read;
+    uint16_t cpu;
+  };
+  const Case kCases[] = {
+      {"4.x registers", Write("r4.jsb", regs), true, 0x400},
+      {"3.x registers", Write("r3.jsb", regs, &older), true, 0x300},
+      {"only a program", Write("p.jsb", program), false, 0},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.name);
+    chosen = k.file.string();
+    boxes.clear();
+    uint16_t cpu = 0;
+    EXPECT_EQ(form->ReadRegisterBackup(cpu), k.read);
+    if (k.read) {
+      EXPECT_EQ(cpu, k.cpu);
+    }
+    EXPECT_TRUE(boxes.empty()) << "no conversion question: " << Boxes();
+    EXPECT_FALSE(FormPLCSysBack->LabelBackLad->isEnabled()) << "the program is not loaded";
+  }
+  EXPECT_EQ(PLC->SysBackupTable[4066], 0x0102);
 }
 
 }  // namespace

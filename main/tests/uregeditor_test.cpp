@@ -11,6 +11,7 @@
 #include <QtTest/QTest>
 
 #include "support/CommandFixture.h"
+#include "support/TableEditorInput.h"
 #include "tables/TFormUReg.h"
 #include "tables/TFormURegItem.h"
 #include "tables/TableEditors.h"
@@ -22,15 +23,9 @@
 namespace {
 
 using namespace command_test;
+using namespace table_input;
 using Words = std::vector<uint16_t>;
 
-void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-void Retype(QLineEdit* edit, const char* text) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-}
 QString CellText(QTableWidget* grid, int row, int column) {
   QTableWidgetItem* cell = grid->item(row, column);
   return cell ? cell->text() : QString();

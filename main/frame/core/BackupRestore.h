@@ -23,6 +23,14 @@ struct TSysFileRead {
   std::vector<uint8_t> Image;  // the program image, when one was read
 };
 
+// The link port's settings during a restore: the new value of the port in
+// use (known from the file), whether it differs from the controller's, and
+// the file's R4047 with its ModBus verdict for that port.
+struct TLinkPortPlan {
+  bool Known = false, Marked = false, Modbus = false;
+  uint16_t Value = 0, FileR4047 = 0;
+};
+
 // The header's backup fields: 206 marks protection, the password text at
 // 208 and the ID at 218 end at their first zero or space; both are 8
 // characters long for headers of generation 4 (byte 177 of 0x40 and up),

@@ -41,6 +41,16 @@ inline constexpr const char* kNetModuleProfile = "TCP-XKVM";
 inline constexpr const char* kLinkIniName = "Link.ini";
 inline constexpr const char* kLinkIniFallback = "LinkB.ini";
 
+// A controller's own line after it was initialised: 9600 baud, even parity
+// (index 2), 7 data bits (index 2), 1 stop bit (index 0); a serial profile
+// is set to match (its station is the caller's).
+inline void SetInitialisedLine(LinkIniInf& p) {
+  p.ValueA = 9600;
+  p.ValueB = 2;
+  p.DataBits = 2;
+  p.StopBits = 0;
+}
+
 // Everything the manager keeps in the file.
 struct LinkProfileSet {
   std::vector<LinkIniInf> profiles;  // in list order

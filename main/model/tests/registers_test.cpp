@@ -203,4 +203,24 @@ TEST_F(RegistersTest, ADialBackStepStopsAtAnUnexpectedReply) {
   EXPECT_FALSE(plc.AwaitingReply);
 }
 
+TEST_F(RegistersTest, TheDialBackNumberIsWrittenAgainOrCleared) {
+  Online(1100);
+  ASSERT_TRUE(plc.ReadDialBackNumber(1, "5551234"));
+  RunJob(8);
+  ASSERT_EQ(plc.Job, 17);
+  auto stored = [&] {
+    unsigned short words[6];
+    for (unsigned i = 0; i < 6; ++i) words[i] = registers->Word('>', 0x102C + i);
+    return std::vector<unsigned short>(words, words + 6);
+  };
+  for (unsigned i = 0; i < 6; ++i) registers->SetWord('>', 0x102C + i, 0x5555);
+  ASSERT_TRUE(plc.WriteDialBackNumber(true));
+  std::vector<unsigned short> words = stored();
+  char number[32] = {};
+  ASSERT_TRUE(RegToTelphone(words.data(), number));
+  EXPECT_STREQ(number, "5551234");
+  ASSERT_TRUE(plc.WriteDialBackNumber(false));
+  EXPECT_EQ(stored(), std::vector<unsigned short>(6, 0));
+}
+
 }  // namespace

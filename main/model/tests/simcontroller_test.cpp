@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +123,29 @@ TEST_F(SimulatedControllerTest, AWrittenRegisterReachesTheProgram) {
   ASSERT_TRUE(plc.RunPLC(3));
   ASSERT_TRUE(plc.WriteRegister("D0", 0x1234, false));
   EXPECT_EQ(ReadAbove("D1", 0), 0x1234);
+}
+
+// A program that names no port (it printed something else, ended, or was
+// never there) is an error that says what it printed, not a wait forever.
+TEST(PeerProcessTest, AProgramThatNamesNoPortIsRefused) {
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {"/bin/echo", {"listening"}, "\"listening\n\""},
+      {"/bin/true", {}, "\"\""},
+      {"/nonexistent/quillon_simcontroller", {}, "\"\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    try {
+      peer::PeerProcess::Start(c.program, c.args, std::filesystem::temp_directory_path().string());
+      ADD_FAILURE() << "started";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -19,19 +19,20 @@
 #include <vector>
 
 #include "link/LinkManagerHost.h"
+#include "model/QuietLinkForms.h"
 #include "model/TTvPLC.h"
 #include "platform/Gbk.h"
+#include "support/TestClockTimer.h"
 #include "tvutil/MsgBoxHook.h"
 
 class LinkTestHost final : public LinkManagerHost,
-                           public ModelClock,
-                           public ModelTimers,
+                           public TestClockTimer,
                            public ModelWait,
                            public ModelNotices,
                            public ModelStatusBar,
-                           public ModelLinkForms {
+                           public QuietLinkForms {
  public:
-  LinkTestHost() {
+  LinkTestHost() : TestClockTimer(1000) {
     Attach(nullptr);
     plc.TimeOut = 1;
     plc.Retry = 5;
@@ -77,32 +78,14 @@ class LinkTestHost final : public LinkManagerHost,
   TTvPLC& PLC() override { return plc; }
   ModelTimers& Timers() override { return *this; }
 
-  // --- the link's clock, timers and pump ---
-  uint32_t Now() const override { return now; }
-  void SetEnabled(LinkTimer t, bool on) override {
-    if (t != LinkTimer::Clock) return;
-    if (on && !clockOn) nextTick_ = now + interval;
-    clockOn = on;
-  }
-  bool Enabled(LinkTimer t) const override { return t == LinkTimer::Clock && clockOn; }
-  void SetInterval(LinkTimer t, uint32_t ms) override {
-    if (t == LinkTimer::Clock) interval = ms;
-  }
-  uint32_t Interval(LinkTimer t) const override { return t == LinkTimer::Clock ? interval : 0; }
+  // --- the link's pauses and pump ---
   void Pause(uint32_t ms) override { now += ms; }
   void Pump(uint32_t maxMs) override {
     QEventLoop loop;
     QTimer::singleShot(2, &loop, &QEventLoop::quit);
     loop.exec();
     if (settle) settle();
-    const uint32_t target = now + maxMs;
-    if (clockOn && interval > 0 && nextTick_ <= target) {
-      now = nextTick_;
-      nextTick_ += interval;
-      plc.OnClockTick();
-      return;
-    }
-    now = target;
+    Advance(plc, maxMs);
   }
 
   // --- the link's notices and forms ---
@@ -112,22 +95,8 @@ class LinkTestHost final : public LinkManagerHost,
     linkBoxes.push_back(std::to_string(captionId) + ":" + text);
     return 7;
   }
-  void ActionOffLine() override {}
-  void SetLinkState(uint8_t) override {}
-  void UpdateStatusImages() override {}
-  void Beep() override {}
-  bool TraceLinkTicked() const override { return false; }
-  void AddTraceLine(const AnsiString&) override {}
-  bool DebugMode() const override { return false; }
-  bool BlockOperationRunning() const override { return false; }
-  void SetRunPopup(bool) override {}
-  bool SpecificModelRange(uint16_t&, uint16_t&) const override { return false; }
-  bool IsUnknownOemModule(const AnsiString&) const override { return false; }
 
   TTvPLC plc;
-  uint32_t now = 1000;
-  uint32_t interval = 1000;
-  bool clockOn = false;
   // Run by each pump before the clock moves: lets what the controller is
   // doing in real time (reading a request, sending its reply) land first.
   std::function<void()> settle;
@@ -144,9 +113,6 @@ class LinkTestHost final : public LinkManagerHost,
   std::vector<LinkIniInf> opened;
   std::map<int, AnsiString> panels;
   std::vector<std::string> linkBoxes;
-
- private:
-  uint32_t nextTick_ = 0;
 };
 
 // A box seen by the test: its text, caption and buttons.

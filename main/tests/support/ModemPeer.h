@@ -61,6 +61,8 @@ class ModemPeer {
     std::lock_guard<std::mutex> lock(mutex_);
     dialResult_ = result;
   }
+  // A muted modem hears commands and answers none.
+  void SetMuted(bool muted) { muted_ = muted; }
   // The command lines heard ("ATZ", "ATD021234567", "+++", "ATH"...).
   std::vector<std::string> Commands() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -136,7 +138,7 @@ class ModemPeer {
     } else if (command == "ATA") {
       reply = "CONNECT 9600";
     }
-    if (reply.empty()) return;
+    if (reply.empty() || muted_) return;
     inCall_ = reply.rfind("CONNECT", 0) == 0;
     Say("\r\n" + reply + "\r\n");
   }
@@ -155,6 +157,7 @@ class ModemPeer {
   std::string dialResult_ = "CONNECT 9600";
   std::vector<std::string> commands_;
   std::atomic<bool> inCall_{false};
+  std::atomic<bool> muted_{false};
   peer::PeerCore core_;
   std::thread thread_;
 };

@@ -2,8 +2,12 @@
 // A report context on a device given by its metrics: printed pages and
 // preview pages are recordings with fixed text metrics, so layouts can be
 // checked to the pixel without a printer or a font.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "platform/AnsiString.h"
+#include "platform/StringTable.h"
 #include "print/TTvReportEx.h"
 #include "print/core/PageTargets.h"
 
@@ -36,5 +40,26 @@ struct RecordedReport {
     report.Printer->Preview = false;
     report.Printer->BeginDoc();
     return *printed.pages.back();
+  }
+  // The lines a listing of item leaves in a list that held a line before;
+  // its result in result when given.
+  using Listing = bool (TTvReportEx::*)(TPrintListItem*, TStringList*, bool);
+  std::vector<AnsiString> Listed(Listing listing, TPrintListItem& item, bool* result = nullptr) {
+    TStringList lines;
+    lines.Add("left over");
+    const bool ok = (report.*listing)(&item, &lines, true);
+    if (result) *result = ok;
+    std::vector<AnsiString> out;
+    for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
+    return out;
+  }
+  // Some printed page shows the page title of this caption.
+  bool PrintedTitle(const AnsiString& caption) const {
+    const AnsiString line = Format(LoadStr(5713).c_str(), caption.c_str());
+    for (const auto& page : printed.pages) {
+      const auto texts = page->Texts();
+      if (std::find(texts.begin(), texts.end(), line) != texts.end()) return true;
+    }
+    return false;
   }
 };

@@ -19,21 +19,14 @@
 #include "peer/ControllerPeer.h"
 #include "peer/FakeController.h"
 #include "peer/RegisterController.h"
-#include "support/FrameFixture.h"
-#include "support/PeerLink.h"
+#include "support/PeerFormFixture.h"
 #include "tvutil/MsgBoxHook.h"
 
-class RegisterPeerTest : public FrameTest {
+class RegisterPeerTest : public PeerFormTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ShipModules();
-    form = std::make_unique<TQuillon>();
-    peer = peer::ControllerPeer::ListenTcp();
-    peer->SetScript([r = registers](const std::string& q) { return r->Respond(q); });
-    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
-    PLC->ClearProgram();
-    PLC->ResetProgramState(16, 0x500);
+    ASSERT_NO_FATAL_FAILURE(OpenForm([r = registers](const std::string& q) { return r->Respond(q); }, 0x500));
     previousBox = SetMsgBoxAnswer([this](QMessageBox& box) {
       boxes.push_back(box.text());
       captions.push_back(box.windowTitle());
@@ -43,8 +36,7 @@ class RegisterPeerTest : public FrameTest {
   }
   void TearDown() override {
     SetMsgBoxAnswer(previousBox);
-    peer_link::Drop();
-    form.reset();
+    CloseForm();
     FrameTest::TearDown();
   }
 
@@ -120,8 +112,6 @@ class RegisterPeerTest : public FrameTest {
   std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
   std::shared_ptr<peer::RegisterController> registers =
       std::make_shared<peer::RegisterController>(controller);
-  std::unique_ptr<peer::ControllerPeer> peer;
-  std::unique_ptr<TQuillon> form;
   std::map<std::string, std::pair<char, unsigned>> keys;
   std::vector<QString> boxes, captions;
   QMessageBox::StandardButton answer = QMessageBox::Yes;

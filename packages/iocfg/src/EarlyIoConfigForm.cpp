@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QSplitter>
@@ -25,7 +24,6 @@
 #include "platform/StringTable.h"
 #include "tviocfg/FormIOConfigEarly.h"
 #include "tviocfg/Iocfgutl.h"
-#include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
 
 TFormIOConfigMA2* FormIOConfigMA2 = nullptr;
@@ -35,8 +33,6 @@ TFormIOConfigMC3* FormIOConfigMC3 = nullptr;
 
 namespace {
 
-constexpr unsigned short kSizeOnly = 2;
-constexpr unsigned short kColumnWidths = 1;
 constexpr int kLatchOutputs = 256;
 constexpr int kMaskLabel = 9022;   // "遮没(MSK):"
 constexpr int kClearLabel = 9023;  // "清除(CLR):"
@@ -48,29 +44,14 @@ QString Str(int id) { return FromGbk(LoadStr(id)); }
 EarlyIoConfigForm::EarlyIoConfigForm(const iocfg::EarlyFormTraits& traits, QWidget* owner)
     : QDialog(owner), traits_(traits) {
   setObjectName(traits.name);
-  setWindowTitle(QString::fromUtf8(traits.caption));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  QFont f(QString::fromUtf8("宋体"));
-  f.setPixelSize(12);
-  setFont(f);
+  iocfg::SetUpFormWindow(this, traits.caption);
 }
 
 EarlyIoConfigForm::~EarlyIoConfigForm() { FormDestroy(); }
 
 void EarlyIoConfigForm::BuildFrame(QWidget* usage, QWidget* counterSide,
                                    std::span<QWidget* const> pagesBetween, QWidget* outputExtras) {
-  GroupBoxUse = new QGroupBox(QString::fromUtf8("介面使用情形"));
-  GroupBoxUse->setObjectName("GroupBoxUse");
-  ListView = new QTreeWidget;
-  ListView->setObjectName("ListView");
-  ListView->setColumnCount(2);
-  ListView->setHeaderLabels({QString::fromUtf8("编号"), QString::fromUtf8("使用情况")});
-  ListView->setRootIsDecorated(false);
-  ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ListView->header()->setSectionsClickable(false);
-  ListView->setColumnWidth(0, 48);
-  ListView->setColumnWidth(1, 100);
-  (new QVBoxLayout(GroupBoxUse))->addWidget(ListView);
+  GroupBoxUse = iocfg::NewUsageBox(ListView);
 
   PageControl = new QTabWidget;
   PageControl->setObjectName("PageControl");
@@ -150,14 +131,10 @@ QWidget* EarlyIoConfigForm::BuildOutputPage(QWidget* extras) {
 
 void EarlyIoConfigForm::FormCreate() {
   loading_ = false;
-  Reg.LoadForm(this, kSizeOnly);
-  Reg.LoadControl(this, ListView, kColumnWidths);
+  iocfg::LoadFormLayout(this, ListView);
 }
 
-void EarlyIoConfigForm::FormDestroy() {
-  Reg.SaveForm(this, kSizeOnly);
-  Reg.SaveControl(this, ListView, kColumnWidths);
-}
+void EarlyIoConfigForm::FormDestroy() { iocfg::SaveFormLayout(this, ListView); }
 
 void EarlyIoConfigForm::FormActivate() { TabControlHSCChange(TabControlHSC); }
 

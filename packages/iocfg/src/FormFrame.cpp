@@ -2,15 +2,60 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "FormBoxes.h"
 #include "platform/QtGbk.h"
+#include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
 
 namespace iocfg {
+
+namespace {
+
+constexpr unsigned short kSizeOnly = 2;
+constexpr unsigned short kColumnWidths = 1;
+
+}  // namespace
+
+void SetUpFormWindow(QWidget* form, const char* caption) {
+  form->setWindowTitle(QString::fromUtf8(caption));
+  form->setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  QFont f(QString::fromUtf8("宋体"));
+  f.setPixelSize(12);
+  form->setFont(f);
+}
+
+QGroupBox* NewUsageBox(QTreeWidget*& list) {
+  auto* box = new QGroupBox(QString::fromUtf8("介面使用情形"));
+  box->setObjectName("GroupBoxUse");
+  list = new QTreeWidget;
+  list->setObjectName("ListView");
+  list->setColumnCount(2);
+  list->setHeaderLabels({QString::fromUtf8("编号"), QString::fromUtf8("使用情况")});
+  list->setRootIsDecorated(false);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->header()->setSectionsClickable(false);
+  list->setColumnWidth(0, 48);
+  list->setColumnWidth(1, 100);
+  (new QVBoxLayout(box))->addWidget(list);
+  return box;
+}
+
+void LoadFormLayout(QWidget* form, QTreeWidget* list) {
+  Reg.LoadForm(form, kSizeOnly);
+  Reg.LoadControl(form, list, kColumnWidths);
+}
+
+void SaveFormLayout(QWidget* form, QTreeWidget* list) {
+  Reg.SaveForm(form, kSizeOnly);
+  Reg.SaveControl(form, list, kColumnWidths);
+}
 
 QSplitter* NewUsageSplitter(QWidget* usage, QWidget* pages, int pagesWidth) {
   auto* splitter = new QSplitter(Qt::Horizontal);

@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -20,7 +19,6 @@
 #include "platform/QtGbk.h"
 #include "tviocfg/FormIOConfig4.h"
 #include "tviocfg/Iocfgutl.h"
-#include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
 
 TFormIOConfigMA4* FormIOConfigMA4 = nullptr;
@@ -30,8 +28,6 @@ TFormIOConfigMA55* FormIOConfigMA55 = nullptr;
 
 namespace {
 
-constexpr unsigned short kSizeOnly = 2;
-constexpr unsigned short kColumnWidths = 1;
 constexpr int kHeight = 460;
 constexpr int kMinWidth = 600;
 constexpr int kInputs = 16;
@@ -63,25 +59,9 @@ void LaterIoConfigForm::BuildFrame() {
                                                : 3;
   setObjectName(kNames[which]);
   modules_ = std::make_unique<iocfg::ModuleSort>();
-  setWindowTitle(QString::fromUtf8(traits_.caption));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  QFont f(QString::fromUtf8("宋体"));
-  f.setPixelSize(12);
-  setFont(f);
+  iocfg::SetUpFormWindow(this, traits_.caption);
 
-  GroupBoxUse = new QGroupBox(QString::fromUtf8("介面使用情形"));
-  GroupBoxUse->setObjectName("GroupBoxUse");
-  ListView = new QTreeWidget;
-  ListView->setObjectName("ListView");
-  ListView->setColumnCount(2);
-  ListView->setHeaderLabels({QString::fromUtf8("编号"), QString::fromUtf8("使用情况")});
-  ListView->setRootIsDecorated(false);
-  ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ListView->header()->setSectionsClickable(false);
-  ListView->setColumnWidth(0, 48);
-  ListView->setColumnWidth(1, 100);
-  auto* useLayout = new QVBoxLayout(GroupBoxUse);
-  useLayout->addWidget(ListView);
+  GroupBoxUse = iocfg::NewUsageBox(ListView);
 
   PageControl = new QTabWidget;
   PageControl->setObjectName("PageControl");
@@ -118,15 +98,11 @@ void LaterIoConfigForm::BuildFrame() {
 
 void LaterIoConfigForm::FormCreate() {
   loading_ = false;
-  Reg.LoadForm(this, kSizeOnly);
-  Reg.LoadControl(this, ListView, kColumnWidths);
+  iocfg::LoadFormLayout(this, ListView);
   setFixedHeight(kHeight);  // a saved height never changes the fixed one
 }
 
-void LaterIoConfigForm::FormDestroy() {
-  Reg.SaveForm(this, kSizeOnly);
-  Reg.SaveControl(this, ListView, kColumnWidths);
-}
+void LaterIoConfigForm::FormDestroy() { iocfg::SaveFormLayout(this, ListView); }
 
 bool LaterIoConfigForm::SetCode(unsigned char* block, unsigned char* block2, unsigned short* regs,
                                 const IoModuleList* modules, const SYSAdTpDefInf2* names) {

@@ -211,24 +211,9 @@ bool RRefToType(unsigned short ref, unsigned char& type, uint32_t& number) {
 bool StrToRRef(const char* text, unsigned short& ref) { return TextToRef(TypeToRRef, text, ref); }
 bool RRefToStr(char* out, unsigned short ref) { return RefToText(RRefToType, out, ref); }
 
+// The document refs keep the bit refs' codes and add the word areas after them.
 bool TypeToDocRef(unsigned char type, uint32_t n, unsigned short& ref) {
   switch (type) {
-    case otX:
-      return Put(ref, n);
-    case otY:
-      return Put(ref, n + 256);
-    case otTC:
-    case otTV:
-      return Put(ref, n + 512);
-    case otCC:
-    case otCV:
-    case otC32:
-      return Put(ref, n + 768);
-    case otS:
-      return Put(ref, n + 1064);
-    case otM:
-    case otM2:
-      return Put(ref, n + 2064);
     case otWX:
       return Put(ref, n + 8192);
     case otWY:
@@ -241,7 +226,7 @@ bool TypeToDocRef(unsigned char type, uint32_t n, unsigned short& ref) {
       return Put(ref, n + 12288);
     default:
       if (IsRType(type)) return Put(ref, n + 16384);
-      return false;
+      return TypeToDRef(type, n, ref);
   }
 }
 

@@ -1,0 +1,111 @@
+// The communication-mode commands: each meets the controller through a
+// temporary link (initialise, read the status, RUN, STOP, the MEMORY_PACK
+// wizard, the Flash save) and leaves the link state as it found it.
+#include <QAction>
+#include <QMenu>
+
+#include "frame/CommandForms.h"
+#include "frame/FormAction.h"
+#include "frame/ModalHook.h"
+#include "frame/TQuillon.h"
+#include "link/TFormFlash.h"
+#include "model/TTvPLC.h"
+#include "tvutil/MsgBox.h"
+
+namespace {
+
+constexpr int kAskStopAndInit = 4395, kAskInit = 4396, kInitCaption = 4393;
+constexpr int kInitDone = 1202, kLinkCaption = 1023;
+constexpr int kRunning = 4138, kStopped = 4139;
+constexpr int kAskStop = 4111, kRunCaption = 4321;
+constexpr uint32_t kSettleMs = 300;
+constexpr uint16_t kNewFamily = 0x400;
+constexpr uint8_t kRunBit = 0x01, kKindMABit = 0x20;
+constexpr int kInitialStation = 1;
+
+bool Running() { return (PLC->StatusByte(0) & kRunBit) != 0; }
+
+void Settle() { PLC->Host().timers->Pause(kSettleMs); }
+
+bool Confirm(int textId, int captionId, int icon) {
+  return MsgBox(textId, captionId, MB_YESNO | icon) == IDYES;
+}
+
+}  // namespace
+
+void TQuillon::CreateCommActions() {
+  ActionPLSStatus = MakeAction(this, "项目状态", "ActionPLSStatus");
+  connect(ActionPLSStatus, &QAction::triggered, this, &TQuillon::ActionPLSStatusExecute);
+  MMPLC->addAction(ActionPLSStatus);
+  ActionCommSysInit = MakeAction(this, "初始全部资料", "ActionCommSysInit");
+  ActionCommStatus = MakeAction(this, "读取系统状态", "ActionCommStatus");
+  ActionCommRun = MakeAction(this, "执行", "ActionCommRun");
+  ActionCommStop = MakeAction(this, "停止运转", "ActionCommStop");
+  ActionCommFlash = MakeAction(this, "MEMORY_PACK操作 ...", "ActionCommFlash");
+  ActionCommFlashWrite = MakeAction(this, "程序储存至Flash", "ActionCommFlashWrite");
+  ActionCommFlashWrite->setVisible(false);  // reached by its action only
+  connect(ActionCommSysInit, &QAction::triggered, this, &TQuillon::ActionCommSysInitExecute);
+  connect(ActionCommStatus, &QAction::triggered, this, &TQuillon::ActionCommStatusExecute);
+  connect(ActionCommRun, &QAction::triggered, this, [this] { ActionCommRunExecute(true); });
+  connect(ActionCommStop, &QAction::triggered, this, [this] { ActionCommRunExecute(false); });
+  connect(ActionCommFlash, &QAction::triggered, this, &TQuillon::ActionCommFlashExecute);
+  connect(ActionCommFlashWrite, &QAction::triggered, this, &TQuillon::ActionCommFlashWriteExecute);
+  MMPLC->addSeparator();
+  MMPLC->addActions({ActionCommSysInit, ActionCommStatus, ActionCommRun, ActionCommStop, ActionCommFlash,
+                     ActionCommFlashWrite});
+}
+
+void TQuillon::ActionCommSysInitExecute() {
+  RunTemporaryLink(true, [](LinkIniInf& profile) {
+    if (Running()) {
+      if (!Confirm(kAskStopAndInit, kInitCaption, MB_ICONEXCLAMATION)) return PLC->ReportLinkOutcome();
+      PLC->StopPLC(1);
+      Settle();
+    } else if (!Confirm(kAskInit, kInitCaption, MB_ICONEXCLAMATION)) {
+      return PLC->ReportLinkOutcome();
+    }
+    if (!PLC->SendAndWait("16", 2, true, false)) return;
+    InformationBox(kInitDone, kLinkCaption);
+    if (profile.Type != kLinkTypeSerial) return;
+    SetInitialisedLine(profile);
+    profile.Station = kInitialStation;
+  });
+}
+
+void TQuillon::ActionCommStatusExecute() {
+  RunTemporaryLink(false, [this](LinkIniInf&) {
+    ShowSystemStatus((PLC->StatusByte(0) & kKindMABit) != 0 ? 16 : 64, PLC->CPUType());
+  });
+}
+
+void TQuillon::ActionCommRunExecute(bool run) {
+  RunTemporaryLink(false, [run](LinkIniInf&) {
+    run ? PLC->RunPLC(1) : PLC->StopPLC(1);
+    InformationBox(Running() ? kRunning : kStopped, kLinkCaption);
+    Settle();
+  });
+}
+
+void TQuillon::ActionCommFlashExecute() {
+  RunTemporaryLink(false, [](LinkIniInf&) {
+    if (PLC->CPUType() >= kNewFamily) {
+      PLC->RefreshStatus(false);
+    } else if (Running()) {
+      if (!Confirm(kAskStop, kRunCaption, MB_ICONQUESTION)) return;
+      PLC->StopPLC(1);
+      PLC->SetPLCRun(false);
+      Settle();
+    }
+    TFormFlash& f = FormOf(FormFlash);
+    f.FromOnline = false;
+    // The wizard's requests need a connected controller; only while it is open.
+    PLC->SetConnected(true);
+    ExecModal(f);
+    PLC->CloseLink();
+    PLC->SetConnected(false);
+  });
+}
+
+void TQuillon::ActionCommFlashWriteExecute() {
+  RunTemporaryLink(false, [this](LinkIniInf&) { ActionFlashWriteExecute(); });
+}

@@ -1,0 +1,577 @@
+// The commands that meet the controller without going online, on the real
+// main form offscreen: the temporary link through the connection manager's
+// TCP profile to a controller on 127.0.0.1, initialising, RUN and STOP, the
+// MEMORY_PACK wizard, the status lists, and the version-family check before a
+// comparison.
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "frame/TQuillon.h"
+#include "link/TFormFlash.h"
+#include "link/TFormLink.h"
+#include "link/TFormPLCStatus.h"
+#include "model/TTvPLC.h"
+#include "peer/ControllerPeer.h"
+#include "peer/FakeController.h"
+#include "peer/RegisterController.h"
+#include "platform/QtGbk.h"
+#include "platform/StringTable.h"
+#include "support/CommandFixture.h"
+#include "support/PeerLink.h"
+#include "tvutil/MsgBoxHook.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using command_test::ModalSteps;
+using command_test::Text;
+using List = std::vector<std::string>;
+
+class CommCommands : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShipModules();
+    previous_ = SetMsgBoxAnswer([this](QMessageBox& box) {
+      boxes.push_back(box.text());
+      captions.push_back(box.windowTitle());
+      icons.push_back(box.icon());
+      linkOpenAtBox.push_back(PLC->Medium != lmNone);
+      if (!(box.standardButtons() & QMessageBox::Yes)) return QMessageBox::Ok;
+      if (answers.empty()) return QMessageBox::Yes;
+      const QMessageBox::StandardButton a = answers.front();
+      answers.pop_front();
+      return a;
+    });
+    peer = peer::ControllerPeer::ListenTcp();
+    peer->SetScript([this](const std::string& r) {
+      const std::string cmd = peer::BodyOf(r).substr(0, 2);
+      if (cmd == "2A" && !sysInfoData.empty()) return peer::Answer{{peer::ReplyTo(r, 0, sysInfoData)}, false};
+      if (cmd == "39") return peer::Answer{{peer::ReplyTo(r, 0, serialData)}, false};
+      if (cmd == "00") {
+        std::string d = controller->StatusData();
+        d.replace(35, 2, requiredOS);  // the required-OS byte at frame position 41
+        return peer::Answer{{peer::ReplyTo(r, 0, d)}, false};
+      }
+      return registers->Respond(r);
+    });
+    std::ofstream(ProgramFile("Link.ini")) << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
+                                           << "STATION=1\nIP=127.0.0.1\nPORT=" << peer->Port() << "\n";
+    form = std::make_unique<TQuillon>();
+    PLC->ClearProgram();
+    PLC->ResetProgramState(16, 0x500);
+    form->SetLinkState(1);
+    form->Modified = false;
+    controller->cpu = 0x500;
+  }
+  void TearDown() override {
+    peer_link::Drop();
+    form.reset();
+    PLC->ClearProgram();
+    SetMsgBoxAnswer(previous_);
+    FrameTest::TearDown();
+  }
+
+  // The connection manager closes with OK on its profile.
+  void AcceptProfile() {
+    modal.Add([](QDialog& d) { static_cast<TFormLink&>(d).BitBtnOK->click(); });
+  }
+  // The command from its action, the profile accepted; then, when given, the
+  // step for the dialog the command shows.
+  void Run(QAction* action, ModalSteps::Step next = nullptr) {
+    form->UpdateControllerActions();
+    ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    AcceptProfile();
+    if (next) modal.Add(std::move(next));
+    action->trigger();
+  }
+  List Bodies() const {
+    size_t all = 0;
+    return peer->BodiesSince(all);
+  }
+  List BodiesAfter(size_t count) const { return peer->BodiesSince(count); }
+  static bool Has(const List& bodies, const std::string& prefix) {
+    return std::any_of(bodies.begin(), bodies.end(),
+                       [&](const std::string& b) { return b.rfind(prefix, 0) == 0; });
+  }
+  // The link is closed, the state as before and the clock left stopped.
+  void ExpectPutBack() {
+    EXPECT_EQ(PLC->Medium, lmNone);
+    EXPECT_EQ(form->LinkState, 1);
+    EXPECT_FALSE(form->TimerClock->isActive());
+  }
+  // The controller's register, keyed by the link as the peer keys it.
+  void SetRegister(const char* ref, uint16_t value) {
+    ASSERT_TRUE(PLC->WriteRegister(ref, 0xBEEF, false));
+    std::lock_guard<std::mutex> lock(registers->mutex);
+    for (auto& [key, word] : registers->words)
+      if (word == 0xBEEF) word = value;
+  }
+  // The rows of the status list as "caption=value#image".
+  static QStringList StatusRows() {
+    QStringList rows;
+    QTreeWidget* list = FormPLCStatus->ListView;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = list->topLevelItem(i);
+      rows << item->text(0) + "=" + item->text(1) + "#" + item->data(0, Qt::UserRole).toString();
+    }
+    return rows;
+  }
+  static QString Row(int caption, const QString& value, int image = -1) {
+    return Text(caption) + "=" + value + "#" + QString::number(image);
+  }
+  static QString Row(int caption, int value, int image = -1) { return Row(caption, Text(value), image); }
+  static QString Words(int n) { return FromGbk(Format(LoadStr(1084).c_str(), n)); }
+
+  std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
+  std::shared_ptr<peer::RegisterController> registers =
+      std::make_shared<peer::RegisterController>(controller);
+  std::unique_ptr<peer::ControllerPeer> peer;
+  std::unique_ptr<TQuillon> form;
+  ModalSteps modal;
+  std::vector<QString> boxes, captions;
+  std::vector<QMessageBox::Icon> icons;
+  std::vector<bool> linkOpenAtBox;
+  std::deque<QMessageBox::StandardButton> answers;
+  std::string sysInfoData;        // a "2A" reply's data instead of the controller's
+  std::string serialData = "0";   // a "39" reply's data: length and characters
+  std::string requiredOS = "45";  // the status reply's required-OS byte
+
+ private:
+  TMsgBoxAnswer previous_;
+};
+
+// --- The temporary link ---
+
+TEST_F(CommCommands, WhileConnectedNothingHappens) {
+  ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
+  ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(0x500));
+  form->UpdateControllerActions();
+  for (QAction* a : {form->ActionCommSysInit, form->ActionCommStatus, form->ActionCommRun,
+                     form->ActionCommStop, form->ActionCommFlash, form->ActionCommFlashWrite})
+    EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+  size_t before = peer->RequestCount();
+  bool opened = true;
+  EXPECT_EQ(form->OpenTemporaryLink(false, opened, 0, false), nullptr);
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(modal.shown.empty()) << "no connection manager";
+  EXPECT_EQ(peer->RequestCount(), before);
+}
+
+TEST_F(CommCommands, AControllerOutsideTheSupportedOSIsRefusedAndTheLinkClosed) {
+  for (uint16_t cpu : {uint16_t(0x260), uint16_t(0x600)}) {
+    SCOPED_TRACE(cpu);
+    boxes.clear();
+    controller->cpu = cpu;
+    Run(form->ActionCommRun);
+    EXPECT_EQ(boxes, std::vector<QString>{Text(1175)});
+    EXPECT_EQ(captions.back(), Text(1023));
+    EXPECT_FALSE(Has(Bodies(), "1A"));
+    ExpectPutBack();
+  }
+}
+
+TEST_F(CommCommands, TheControllerIsIdentifiedByItsFamilysStatusRequest) {
+  struct Row {
+    uint16_t cpu;
+    const char* status;
+  };
+  for (const Row r : {Row{0x300, "02"}, Row{0x520, "00"}}) {
+    SCOPED_TRACE(r.cpu);
+    controller->cpu = r.cpu;
+    size_t before = peer->RequestCount();
+    bool opened = false;
+    AcceptProfile();
+    const LinkIniInf* profile = form->OpenTemporaryLink(false, opened, 0, false);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(opened);
+    const List sent = BodiesAfter(before);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "2A");
+    EXPECT_EQ(sent[1], r.status);
+    EXPECT_EQ(PLC->CPUType(), r.cpu);
+    PLC->CloseLink();
+  }
+}
+
+TEST_F(CommCommands, ASeriesCheckRefusesAnotherGeneration) {
+  const AnsiString vke = form->Naming.SeriesName(1), vks = form->Naming.SeriesName(2),
+                   jq = form->Naming.SeriesName(3);
+  struct Row {
+    uint16_t projectOS, cpu;
+    QString text;
+  };
+  const Row rows[] = {
+      {0x500, 0x300, FromGbk(Format(LoadStr(4501).c_str(), vks.c_str(), jq.c_str(), vke.c_str()))},
+      {0x300, 0x400, FromGbk(Format(LoadStr(4502).c_str(), vke.c_str(), vks.c_str(), jq.c_str()))},
+  };
+  for (const Row& r : rows) {
+    boxes.clear();
+    controller->cpu = r.cpu;
+    size_t before = peer->RequestCount();
+    bool opened = false;
+    AcceptProfile();
+    EXPECT_EQ(form->OpenTemporaryLink(false, opened, r.projectOS, true), nullptr);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(boxes, std::vector<QString>{r.text});
+    EXPECT_EQ(captions.back(), Text(1060));
+    EXPECT_EQ(BodiesAfter(before), List{"2A"});
+    PLC->CloseLink();
+  }
+}
+
+TEST_F(CommCommands, AShortSystemReplyIdentifiesNothing) {
+  sysInfoData = "0";  // the OS byte is missing
+  PLC->Retry = 1;
+  answers = {QMessageBox::No};  // no retry after the wait
+  bool opened = false;
+  AcceptProfile();
+  EXPECT_EQ(form->OpenTemporaryLink(false, opened, 0, false), nullptr);
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(Has(Bodies(), "00"));
+  EXPECT_FALSE(Has(Bodies(), "02"));
+  PLC->CloseLink();
+  PLC->Retry = 5;
+}
+
+// --- The status lists ---
+
+TEST_F(CommCommands, WithoutAControllerOnlyTheProjectsSizesAreListed) {
+  form->UpdateControllerActions();
+  EXPECT_EQ(form->ActionPLSStatus->text(), Text(4338));
+  ASSERT_TRUE(form->ActionPLSStatus->isEnabled());
+  form->ActionPLSStatus->trigger();
+  ASSERT_NE(FormPLCStatus, nullptr);
+  EXPECT_EQ(FormPLCStatus->windowTitle(), Text(4338));
+  EXPECT_EQ(FormPLCStatus->height(), 200);
+  const TPLCMem& m = *PLC->ProjectMem;
+  const uint16_t os = m.GetRequiredOSVersion();
+  EXPECT_EQ(StatusRows(),
+            (QStringList{Row(1080, Words(m.GetProgramCapacity())), Row(1081, Words(m.GetProgramUsed())),
+                         Row(1082, Words(m.GetProgramFree())),
+                         Row(1083, QString::asprintf("v%d.%02x", os >> 8, os & 0xFF))}));
+}
+
+// The status list of a connected controller of CPU 1152.
+class PlcStatus : public CommCommands {
+ protected:
+  void SetUp() override {
+    CommCommands::SetUp();
+    controller->cpu = 1152;
+    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
+    ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(1152));
+    form->SetLinkState(5);
+  }
+  QStringList Show() {
+    PLC->RefreshStatus(false);
+    form->UpdateControllerActions();
+    EXPECT_EQ(form->ActionPLSStatus->text(), Text(4339));
+    form->ActionPLSStatus->trigger();
+    EXPECT_EQ(FormPLCStatus->windowTitle(), Text(4339));
+    EXPECT_EQ(FormPLCStatus->height(), 400);
+    return StatusRows();
+  }
+  static bool HasRow(const QStringList& rows, int caption) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const QString& r) { return r.startsWith(Text(caption) + "="); });
+  }
+  static QString RowOf(const QStringList& rows, int caption) {
+    for (const QString& r : rows)
+      if (r.startsWith(Text(caption) + "=")) return r;
+    return "<none>";
+  }
+};
+
+TEST_F(PlcStatus, TheRowsComeInTheirOrder) {
+  const QStringList rows = Show();
+  QStringList captions;
+  for (const QString& r : rows) captions << r.section('=', 0, 0);
+  QStringList want;
+  for (int id : {4135, 4136, 4137, 4196, 4143, 4146, 4058, 4154, 4155, 4159, 1080, 1081, 1082, 1083})
+    want << Text(id);
+  EXPECT_EQ(captions, want);
+  EXPECT_EQ(RowOf(rows, 4135), Row(4135, "5"));
+  EXPECT_EQ(RowOf(rows, 4137), Row(4137, 4139, 2));
+}
+
+TEST_F(PlcStatus, ASerialNumberShowsFromNineCharacters) {
+  struct Row {
+    std::string data;
+    bool shown;
+  };
+  for (const Row& r :
+       {Row{"8ABCDEFGH", false}, Row{"9ABCDEFGHI", true}, Row{"CABCDEFGHIJKL", true}, Row{"CABC", false}}) {
+    SCOPED_TRACE(r.data);
+    serialData = r.data;
+    const QStringList rows = Show();
+    EXPECT_EQ(HasRow(rows, 1070), r.shown);
+    if (r.shown) EXPECT_EQ(rows.front(), this->Row(1070, QString::fromStdString(r.data.substr(1))));
+  }
+}
+
+TEST_F(PlcStatus, TheCpuStateRowExplainsOneToTen) {
+  for (const auto& [value, shown] : {std::pair{0, false}, std::pair{5, true}, std::pair{11, false}}) {
+    SCOPED_TRACE(value);
+    ASSERT_NO_FATAL_FAILURE(SetRegister("R4049", uint16_t(value)));
+    const QStringList rows = Show();
+    EXPECT_EQ(RowOf(rows, 5100), shown ? Row(5100, 5105, 12) : QString("<none>"));
+  }
+}
+
+TEST_F(PlcStatus, AMemoryPackAsksWhetherItsProgramWasLoadedAbove1104) {
+  controller->statusByte0 = 0x08;
+  ASSERT_NO_FATAL_FAILURE(SetRegister("R4139", 0x1000));
+  struct Row {
+    uint16_t cpu;
+    int value;
+  };
+  for (const Row r : {Row{1104, 4148}, Row{1105, 4134}}) {
+    SCOPED_TRACE(r.cpu);
+    controller->cpu = r.cpu;
+    EXPECT_EQ(RowOf(Show(), 4196), this->Row(4196, r.value, 3));
+  }
+}
+
+TEST_F(PlcStatus, AnEnteredProgramPasswordIsNoted) {
+  PLC->ProjectMem->SetPassword("1234", 0);
+  PLC->PasswordFlags[0] = true;
+  EXPECT_EQ(RowOf(Show(), 4146), Row(4146, 4148, 6));
+  PLC->PasswordFlags[0] = false;
+  EXPECT_EQ(RowOf(Show(), 4146), Row(4146, Text(4148) + Text(4153), 7));
+}
+
+TEST_F(CommCommands, TheSystemStatusComesFromTheStatusReply) {
+  controller->cpu = 1152;
+  controller->statusByte0 = 0x20;  // a main unit of kind MA
+  controller->statusByte2 = 0x04;  // a program password
+  serialData = "8ABCDEFGH";        // shown here from any length
+  requiredOS = "45";
+  Run(form->ActionCommStatus);
+  ASSERT_NE(FormPLCStatus, nullptr);
+  EXPECT_EQ(FormPLCStatus->windowTitle(), Text(4339));
+  EXPECT_EQ(FormPLCStatus->height(), 370);
+  const QStringList rows = StatusRows();
+  ASSERT_FALSE(rows.isEmpty());
+  EXPECT_EQ(rows.front(), Row(1070, "ABCDEFGH"));
+  EXPECT_EQ(rows.back(), Row(1083, "v4.50"));
+  EXPECT_TRUE(rows.contains(Row(4146, Text(4148) + " ; " + Text(1086) + " : 0", 6)));
+  ExpectPutBack();
+}
+
+// --- Comparisons ---
+
+TEST_F(CommCommands, TheVersionFamiliesOfProjectAndControllerMustAgree) {
+  struct Row {
+    uint16_t project, cpu;
+    QMessageBox::StandardButton answer;
+    bool result;
+    QString text;  // empty: no box
+    QMessageBox::Icon icon;
+  };
+  const QString older = QString::fromUtf8("比较程序为VK机型(v02.00),PLC为Vke机型(v03.00)!");
+  const Row rows[] = {
+      {0x520, 0x510, QMessageBox::Yes, true, "", QMessageBox::NoIcon},
+      {0x460, 0x520, QMessageBox::Yes, false,
+       QString::fromUtf8("比较程序为Vks机型(v04.00),PLC为Jqz机型(v05.00)!"), QMessageBox::Critical},
+      {0x520, 0x560, QMessageBox::Yes, false,
+       QString::fromUtf8("比较程序为Jqz机型(v05.00),PLC为Jq机型(v05.50)!"), QMessageBox::Critical},
+      {0x300, 0x400, QMessageBox::Yes, false,
+       QString::fromUtf8("比较程序为Vke机型(v03.00),PLC为Vks机型(v04.00)!"), QMessageBox::Critical},
+      {0x260, 0x300, QMessageBox::Yes, true, older + "\n Continue?", QMessageBox::Question},
+      {0x260, 0x300, QMessageBox::No, false, older + "\n Continue?", QMessageBox::Question},
+      {0x600, 0x500, QMessageBox::Yes, false, "File's version is >= 6.00 !!", QMessageBox::Critical},
+      {0x500, 0x600, QMessageBox::Yes, false, "PLC's version is >= 6.00 !!", QMessageBox::Critical},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(QString::asprintf("%X/%X", r.project, r.cpu).toStdString());
+    boxes.clear();
+    icons.clear();
+    answers = {r.answer};
+    EXPECT_EQ(form->CheckModelVersions(r.project, r.cpu, LoadStr(1056), LoadStr(1060)), r.result);
+    if (r.text.isEmpty()) {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], r.text);
+    EXPECT_EQ(icons[0], r.icon);
+    EXPECT_EQ(captions[0], Text(1060));
+  }
+}
+
+// The program comparison against a controller holding the project's program.
+class ProgramCompare : public CommCommands {
+ protected:
+  void SetUp() override {
+    CommCommands::SetUp();
+    controller->mirror = PLC->ProjectMem->Image;
+  }
+  void TearDown() override {
+    controller->mirror = nullptr;
+    CommCommands::TearDown();
+  }
+  bool ReadSent() const { return Has(Bodies(), "11"); }
+};
+
+TEST_F(ProgramCompare, TheSameProgramIsReportedAfterTheLinkClosed) {
+  Run(form->ActionCmpPLCLad);
+  EXPECT_TRUE(ReadSent());
+  ASSERT_EQ(boxes, std::vector<QString>{Text(1061)});
+  EXPECT_FALSE(linkOpenAtBox[0]);
+  ExpectPutBack();
+}
+
+TEST_F(ProgramCompare, AProjectFromVersionSixIsRefusedBeforeTheRead) {
+  PLC->ProjectMem->OSVersion = 0x600;
+  Run(form->ActionCmpPLCLad);
+  EXPECT_EQ(boxes, std::vector<QString>{"File's version is >= 6.00 !!"});
+  EXPECT_FALSE(ReadSent());
+  ExpectPutBack();
+}
+
+TEST_F(ProgramCompare, TheHeadersSpareBytesAreChecked) {
+  struct Row {
+    int at;
+    uint8_t value;
+    const char* refusal;  // null: compared
+  };
+  const Row rows[] = {
+      {19, 0xE5, nullptr},
+      {19, 0xF9, nullptr},
+      {19, 0x85, "Project has wrong operation"},
+      {10, 0x00, "Project has New Definition, please update quillon's version"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.at * 1000 + r.value);
+    uint8_t& b = PLC->ProjectMem->Image[r.at];
+    const uint8_t kept = b;
+    b = r.value;
+    boxes.clear();
+    const size_t before = peer->RequestCount();
+    if (r.refusal) {
+      form->UpdateControllerActions();
+      form->ActionCmpPLCLad->trigger();  // refused before the connection manager
+      EXPECT_EQ(boxes, std::vector<QString>{r.refusal});
+      EXPECT_EQ(peer->RequestCount(), before);
+    } else {
+      Run(form->ActionCmpPLCLad);
+      EXPECT_EQ(boxes, std::vector<QString>{Text(1061)});
+    }
+    b = kept;
+  }
+}
+
+TEST_F(CommCommands, ARegisterBackupOfTheOtherFamilyIsOnlyWarnedAbout) {
+  const AnsiString vke = form->Naming.SeriesName(1), vks = form->Naming.SeriesName(2);
+  struct Row {
+    uint16_t backup, cpu;
+    QString warning;
+    uint16_t r0;  // R0 as compared: the other family's byte order below 0x400
+  };
+  const Row rows[] = {
+      {0x300, 0x500, FromGbk(Format(LoadStr(4497).c_str(), vke.c_str(), vks.c_str())), 0x1234},
+      {0x500, 0x300, FromGbk(Format(LoadStr(4496).c_str(), vks.c_str(), vke.c_str())), 0x3412},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.cpu);
+    controller->cpu = r.cpu;
+    PLC->SysBackupTable[TTvPLC::kRegFileFirstCell] = 0x1234;
+    boxes.clear();
+    AcceptProfile();
+    form->CompareRegistersWithBackup(r.backup);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0], r.warning);
+    EXPECT_EQ(captions[0], Text(1062));
+    EXPECT_EQ(PLC->SysBackupTable[TTvPLC::kRegFileFirstCell], r.r0);
+    ExpectPutBack();
+  }
+}
+
+// --- Initialising, RUN and STOP ---
+
+TEST_F(CommCommands, InitialisingAskedOnAnotherEditPortSendsNothing) {
+  controller->portNo = 2;
+  controller->editPortNo = 1;
+  Run(form->ActionCommSysInit);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], FromGbk(Format(LoadStr(4477).c_str(), 1, 2)));
+  EXPECT_EQ(captions[0], Text(4095));
+  EXPECT_FALSE(Has(Bodies(), "16"));
+  ExpectPutBack();
+}
+
+TEST_F(CommCommands, InitialisingARunningControllerStopsItFirst) {
+  controller->running = true;
+  Run(form->ActionCommSysInit);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], Text(4395));
+  EXPECT_EQ(captions[0], Text(4393));
+  EXPECT_EQ(boxes[1], Text(1202));
+  const List sent = Bodies();
+  const auto stop = std::find(sent.begin(), sent.end(), "1A0");
+  ASSERT_NE(stop, sent.end());
+  EXPECT_NE(std::find(stop, sent.end(), "16"), sent.end()) << "cleared after the stop";
+  ExpectPutBack();
+}
+
+TEST_F(CommCommands, InitialisingAnsweredNoClearsNothing) {
+  for (bool running : {false, true}) {
+    SCOPED_TRACE(running);
+    controller->running = running;
+    boxes.clear();
+    answers = {QMessageBox::No};
+    Run(form->ActionCommSysInit);
+    EXPECT_EQ(boxes, std::vector<QString>{Text(running ? 4395 : 4396)});
+    EXPECT_FALSE(Has(Bodies(), "16"));
+    EXPECT_FALSE(Has(Bodies(), "1A"));
+    ExpectPutBack();
+  }
+}
+
+TEST_F(CommCommands, RunAndStopReportWhatTheControllerDid) {
+  struct Row {
+    bool run, refuses;
+    const char* request;
+    int report;
+  };
+  const Row rows[] = {{true, false, "1A1", 4138}, {false, false, "1A0", 4139}, {true, true, "1A1", 4139}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.request + std::string(r.refuses ? " refused" : ""));
+    controller->running = !r.run;
+    controller->staysInStop = r.refuses;
+    boxes.clear();
+    size_t before = peer->RequestCount();
+    Run(r.run ? form->ActionCommRun : form->ActionCommStop);
+    EXPECT_EQ(boxes, std::vector<QString>{Text(r.report)});
+    EXPECT_TRUE(Has(BodiesAfter(before), r.request));
+    ExpectPutBack();
+  }
+}
+
+TEST_F(CommCommands, TheWizardSeesAConnectedControllerOnlyWhileItIsOpen) {
+  bool connectedInside = false, fromOnline = true;
+  Run(form->ActionCommFlash, [&](QDialog& d) {
+    connectedInside = PLC->Connected();
+    fromOnline = static_cast<TFormFlash&>(d).FromOnline;
+    d.reject();
+  });
+  EXPECT_EQ(modal.shown.size(), 2u) << "the manager, then the wizard";
+  EXPECT_TRUE(connectedInside);
+  EXPECT_FALSE(fromOnline);
+  EXPECT_FALSE(PLC->Connected());
+  ExpectPutBack();
+}
+
+}  // namespace
