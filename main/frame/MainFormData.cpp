@@ -21,6 +21,7 @@
 #include "frame/FrameIcons.h"
 #include "frame/HelpCommands.h"
 #include "frame/PrintCommand.h"
+#include "frame/ProjectInfoCommands.h"
 #include "frame/ProjectPictures.h"
 #include "frame/TFormAbout.h"
 #include "frame/TQuillon.h"
@@ -324,6 +325,7 @@ void TQuillon::CreateFormData() {
   CreateFrameCommands(*this);
   CreatePrintCommands(*this);
   CreateCodeSizeCommands(*this);
+  CreateProjectInfoCommands(*this);
 
   // A tool bar without buttons would show as an empty grip.
   for (QToolBar* b : {ToolBarFile, ToolBarView, ToolBarProject, ToolBarLadder})

@@ -412,6 +412,15 @@ class TQuillon : public QMainWindow {
   // The target family's limits (the ROR limit only withROR); false with the
   // first exceeded limit's message.
   bool FitsLayoutFamily(uint16_t targetOS, bool withROR);
+  // "专案信息": edits name, description and calendar option and changes the model.
+  QAction* ActionProjectInf = nullptr;
+  void ActionProjectInfExecute();
+  // The engine's check of the program for code generation and OS version
+  // (the report variant lists its findings); true when it reports nothing.
+  bool TranslateLadderVersion(uint8_t generation, uint16_t os, bool online);
+  bool TranslateLadderVersionReport(uint8_t generation, uint16_t os, bool online);
+  // The naming table's default main unit of a model class and OS; empty for other classes.
+  AnsiString DefaultMainUnit(uint8_t modelClass, uint16_t os) const;
 
   // --- Code-size conversions (CodeSizeCommands.cpp) ---
   // The menu items N8K13K1, N13K8K1 and N13K20K1 themselves.
@@ -860,6 +869,10 @@ class TQuillon : public QMainWindow {
   void EditorSearch(TFormFindEx& form, TFormLadderEdit* focused);
   bool RunIOConfigDialog(uint8_t generation, TIOConfigSet& set, const AnsiString& title);
   void AddModulCommand(bool plcPopup);
+  // Steps of the project-information command.
+  void TakeOverProjectForm();
+  bool ChangeOldLayoutModel(const struct TVarkoModule& model);
+  bool CheckCodeGeneration(uint8_t generation, uint16_t os, bool online, bool report);
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -16,6 +16,7 @@
 #include "frame/FrameCommands.h"
 #include "frame/ModalFocus.h"
 #include "frame/PrintCommand.h"
+#include "frame/ProjectInfoCommands.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ProgramState.h"
 #include "model/TTvPLC.h"
@@ -71,6 +72,7 @@ void TQuillon::UpdateActions() {
   UpdateFrameCommands(*this);
   UpdatePrintCommands(*this);
   UpdateCodeSizeCommands(*this);
+  UpdateProjectInfoCommands(*this);
 }
 
 void TQuillon::ScheduleActionUpdate() {

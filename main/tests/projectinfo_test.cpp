@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <array>
 #include <memory>
 
+#include "frame/TFormProject.h"
 #include "frame/TQuillon.h"
 #include "model/ImageLayout.h"
 #include "model/TTvPLC.h"
+#include "platform/QtGbk.h"
 #include "support/CommandFixture.h"
 #include "support/FrameFixture.h"
 #include "support/ProgramNets.h"
+#include "tvwin/BtnPanel.h"
 
 namespace {
 
@@ -228,6 +234,116 @@ TEST_F(ProjectInfo, ConvertingTo20KMakesAVksProjectAndChecksIt) {
     EXPECT_EQ(modal.shown.size(), 1u) << "the syntax check's counts";
     EXPECT_EQ(PLC->MainSections.Count(), 1);
   }
+}
+
+// The project dialog closes with OK on that model, name and description.
+void ChooseInProjectDialog(command_test::ModalSteps& modal, const char* model, const char* name,
+                           const char* description) {
+  modal.Add([=](QDialog& d) {
+    auto& f = dynamic_cast<TFormProject&>(d);
+    EXPECT_TRUE(f.SelectModel(model));
+    f.EditName->setText(QString::fromUtf8(name));
+    f.MemoDescription->setPlainText(QString::fromUtf8(description));
+    f.TvBtnPanel->OkButton()->click();
+  });
+}
+
+TEST_F(ProjectInfo, TheSameModelOnlyRenamesAndRedescribes) {
+  form->ModelName = "Vks-20MA";
+  form->ProjectName = "Old";
+  ChooseInProjectDialog(modal, "Vks-20MA", "Renamed", "about");
+  form->UpdateActions();
+  form->ActionProjectInf->trigger();
+  EXPECT_EQ(form->ProjectName, "Renamed");
+  EXPECT_EQ(form->ProjectDescription, "about");
+  EXPECT_EQ(form->ModelName, "Vks-20MA");
+  EXPECT_FALSE(form->Modified);
+  EXPECT_TRUE(shown.empty());
+
+  // Contents of the 0x500 family in a 0x400 project: the series is named, nothing taken over.
+  PLC->ProjectMem->ConvertToLayout500();
+  ChooseInProjectDialog(modal, "Vks-20MA", "Again", "");
+  form->ActionProjectInf->trigger();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, Text(1164).replace("%s", "Jqz"));
+  EXPECT_EQ(shown[0].caption, Text(4492));
+  EXPECT_EQ(form->ProjectName, "Renamed");
+}
+
+TEST_F(ProjectInfo, ModelChangesThatCannotBeMadeAreRefused) {
+  struct Case {
+    const char* name;
+    uint16_t os;
+    const char* model;
+    const char* target;
+    bool connected;
+    int message;
+  };
+  const Case cases[] = {
+      {"Vke to Jqz", 0x300, "Vke-20MA", "Jqz-20M", false, 1075},
+      {"Jqz to Vke", 0x500, "Jqz-20M", "Vke-20MA", false, 1075},
+      {"online into another family", 0x400, "Vks-20MA", "Jqz-20M", true, 1072},
+      {"Vks back to Vke", 0x400, "Vks-20MA", "Vke-20MA", false, 4499},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    Fresh(c.os);
+    form->ModelName = c.model;
+    PLC->SetConnected(c.connected);
+    const uint16_t os = PLC->ProjectMem->OSVersion;
+    ChooseInProjectDialog(modal, c.target, "P", "");
+    form->UpdateActions();
+    form->ActionProjectInf->trigger();
+    PLC->SetConnected(false);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith(Text(c.message).section('%', 0, 0))) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].caption, Text(4492));
+    EXPECT_EQ(form->ModelName, c.model);
+    EXPECT_EQ(PLC->ProjectMem->OSVersion, os);
+  }
+
+  // A project model the database does not know: no dialog.
+  shown.clear();
+  modal.shown.clear();
+  form->ModelName = "Nope-1";
+  form->ActionProjectInf->trigger();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, Text(1092).replace("%s", "Nope-1"));
+  EXPECT_TRUE(modal.shown.empty());
+}
+
+TEST_F(ProjectInfo, AModelOfANewerFamilyMovesTheImage) {
+  form->ModelName = "Vks-20MA";
+  ChooseInProjectDialog(modal, "Jqz-20M", "Moved", "");
+  form->UpdateActions();
+  form->ActionProjectInf->trigger();
+  EXPECT_TRUE(shown.empty()) << shown[0].text.toStdString();
+  EXPECT_EQ(form->ModelName, "Jqz-20M");
+  EXPECT_EQ(form->ProjectName, "Moved");
+  EXPECT_EQ(PLC->ProjectMem->DetectLayoutFamily(), 0x500);
+  const TVarkoModule* jqz = Modules.FindMainUnit("Jqz-20M");
+  ASSERT_NE(jqz, nullptr);
+  EXPECT_EQ(PLC->ProjectMem->OSVersion, jqz->MaxOS);
+  EXPECT_FALSE(form->Modified);
+}
+
+TEST_F(ProjectInfo, WithinTheOldGenerationsTheModelBytesFollowTheModel) {
+  Fresh(0x300);
+  ASSERT_TRUE(frame_test::LayNets({frame_test::Plain()}));
+  PLC->SectionsToImage();
+  form->ModelName = "Vke-20MA";
+  ChooseInProjectDialog(modal, "Vke-20MC", "MC now", "");
+  form->UpdateActions();
+  form->ActionProjectInf->trigger();
+  EXPECT_TRUE(shown.empty()) << shown[0].text.toStdString();
+  EXPECT_EQ(form->ModelName, "Vke-20MC");
+  EXPECT_EQ(form->ProjectName, "MC now");
+  const TPLCMem& m = *PLC->ProjectMem;
+  EXPECT_EQ(m.ModelClass, 64);
+  EXPECT_EQ(m.Image[image_layout::old::kFlags], 7);
+  EXPECT_EQ(m.Image[image_layout::old::kCodeSizeMark], 'S') << "an 8K program";
+  EXPECT_FALSE(form->Modified);
 }
 
 }  // namespace
