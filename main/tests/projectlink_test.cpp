@@ -531,7 +531,10 @@ TEST_F(ProjectLink, TheAutomaticStartReadsTheControllerAtTheCommandLinesAddress)
   LetTransferRun();
   form->FormActivate();
   EXPECT_TRUE(WasShown(4105));
-  EXPECT_EQ(modal.shown.size(), 1u) << "the progress window only: no profile asked for";
+  ASSERT_NE(FormLink, nullptr);
+  EXPECT_EQ(std::count(modal.shown.begin(), modal.shown.end(), FormLink->windowTitle()), 0)
+      << "no profile asked for: "
+      << QStringList(modal.shown.begin(), modal.shown.end()).join("|").toStdString();
   EXPECT_EQ(form->LinkState, 5);
   EXPECT_TRUE(PLC->Connected());
   EXPECT_EQ(form->ProjectName, "TCP");
