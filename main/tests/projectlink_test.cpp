@@ -531,6 +531,10 @@ TEST_F(ProjectLink, TheAutomaticStartReadsTheControllerAtTheCommandLinesAddress)
   LetTransferRun();
   form->FormActivate();
   EXPECT_TRUE(WasShown(4105));
+  ASSERT_NE(FormLink, nullptr);
+  EXPECT_EQ(std::count(modal.shown.begin(), modal.shown.end(), FormLink->windowTitle()), 0)
+      << "no profile asked for: "
+      << QStringList(modal.shown.begin(), modal.shown.end()).join("|").toStdString();
   // The progress window, then the controller's status list: no profile asked for.
   ASSERT_EQ(modal.shown.size(), 2u);
   EXPECT_EQ(modal.shown[1], Text(4339));
