@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "frame/InstanceLock.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
+#include "support/MainFormBench.h"
 
 namespace {
 
@@ -63,18 +63,9 @@ BENCHMARK(BM_MoveTo550FamilyWithRebuild)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  const std::filesystem::path config = std::filesystem::temp_directory_path() / "quillon-projectinfo-bench";
-  qputenv("QUILLON_CONFIG_DIR", config.string().c_str());
-  QApplication app(argc, argv);
-  Quillon = new TQuillon();
+  MainFormBench bench(argc, argv, "quillon-projectinfo-bench");
   Quillon->SetLinkState(1);
   image = FullProject();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  delete Quillon;
-  ReleaseInstanceLock();
-  std::filesystem::remove_all(config);
+  MainFormBench::Run(argc, argv);
   return 0;
 }

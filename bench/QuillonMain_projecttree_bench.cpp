@@ -8,10 +8,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "frame/InstanceLock.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
+#include "support/MainFormBench.h"
 
 namespace {
 
@@ -76,20 +76,11 @@ BENCHMARK(BM_RefreshMainAndSubSections)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  const std::filesystem::path config = std::filesystem::temp_directory_path() / "quillon-tree-bench";
-  qputenv("QUILLON_CONFIG_DIR", config.string().c_str());
-  QApplication app(argc, argv);
-  Quillon = new TQuillon();
+  MainFormBench bench(argc, argv, "quillon-tree-bench");
   FormDockProjView = new TFormDockProjView();
   LayProgram();
   Quillon->ShowProjectRoot();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  MainFormBench::Run(argc, argv);
   delete FormDockProjView;
-  delete Quillon;
-  ReleaseInstanceLock();
-  std::filesystem::remove_all(config);
   return 0;
 }

@@ -11,10 +11,10 @@
 #include <filesystem>
 
 #include "editor/TFormDockMessage.h"
-#include "frame/InstanceLock.h"
 #include "frame/TQuillon.h"
 #include "model/TTvFileSectionNet.h"
 #include "model/TTvPLC.h"
+#include "support/MainFormBench.h"
 
 namespace {
 
@@ -81,22 +81,10 @@ BENCHMARK(BM_ProjectSearchEveryUnit)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  const std::filesystem::path config = std::filesystem::temp_directory_path() / "quillon-syntax-bench";
-  qputenv("QUILLON_CONFIG_DIR", config.string().c_str());
-  qputenv("QUILLON_PROGRAM_DIR", config.string().c_str());
-  std::filesystem::create_directories(config);
-  QApplication app(argc, argv);
   CloseDialogs closer;
-  app.installEventFilter(&closer);
-  Quillon = new TQuillon();
+  MainFormBench bench(argc, argv, "quillon-syntax-bench", true, &closer);
   gNets = LayFullProgram();
   Quillon->LinkState = 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  delete Quillon;
-  ReleaseInstanceLock();
-  std::filesystem::remove_all(config);
+  MainFormBench::Run(argc, argv);
   return 0;
 }
