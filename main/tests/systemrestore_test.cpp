@@ -100,6 +100,17 @@ class SystemRestoreTest : public BackupPeerTest {
         .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     return path;
   }
+  // The main form's link closed and no project open; the connection
+  // manager's profile aimed at the controller for a link of a command's own.
+  void GoOffline() {
+    PLC->CloseLink();
+    PLC->SetConnected(false);
+    form->SetLinkState(0);
+    LinkIniInf& profile = *form->LinkForm().SelectedProfile();
+    profile.Type = "TCP";
+    profile.Address = "127.0.0.1";
+    profile.ValueA = peer->Port();
+  }
   // Registers the peer keeps, by register name.
   uint16_t PeerWord(const char* ref) { return Word(ref); }
 
@@ -618,13 +629,7 @@ TEST_F(SystemRestoreTest, CommunicationModeRestoreOpensItsOwnLink) {
   c.Registers1.assign(3840, 0);
   c.Registers1[0] = 0x6060;
   chosen = Write("comm.jsb", c).string();
-  PLC->CloseLink();
-  PLC->SetConnected(false);
-  form->SetLinkState(0);
-  LinkIniInf& profile = *form->LinkForm().SelectedProfile();
-  profile.Type = "TCP";
-  profile.Address = "127.0.0.1";
-  profile.ValueA = peer->Port();
+  GoOffline();
   EXPECT_TRUE(form->RestoreSysFile(false));
   EXPECT_EQ(enabled, "00001000");
   ASSERT_FALSE(boxes.empty()) << Boxes();
@@ -682,13 +687,7 @@ class CommModeBackupTest : public SystemRestoreTest {
     // The peer's keys are found through the link, before it closes.
     Key("R0");
     Key("D3072");
-    PLC->CloseLink();
-    PLC->SetConnected(false);
-    form->SetLinkState(0);
-    LinkIniInf& profile = *form->LinkForm().SelectedProfile();
-    profile.Type = "TCP";
-    profile.Address = "127.0.0.1";
-    profile.ValueA = peer->Port();
+    GoOffline();
     // The register list is one of the forms the program makes at start-up.
     if (FormDataView == nullptr) dataView = std::make_unique<TFormDataView>();
     if (dataView) FormDataView = dataView.get();
