@@ -37,6 +37,21 @@ constexpr uint16_t kProgramIdField = 132;
 
 class SystemBackupTest : public BackupPeerTest {
  protected:
+  struct WrittenBackup {
+    bool Deciphered = false;
+    TTagFileHeader Header{};
+    TBackupContent Content;
+    TBackupRead Read;
+  };
+  // The backup file at path deciphered and parsed.
+  WrittenBackup ReadWritten(const std::string& path) const {
+    WrittenBackup file;
+    std::vector<uint8_t> plain;
+    file.Deciphered = form->CryptLib1.DecryptFileData(ReadAll(path), plain);
+    if (file.Deciphered) file.Read = ParseBackupImage(plain.data(), plain.size(), file.Header, file.Content);
+    return file;
+  }
+
   // As the user does: the menu's Update rule, then the command.
   void Run() {
     form->UpdateSystemBackupActions();
@@ -157,20 +172,17 @@ TEST_F(SystemBackupTest, ProgramOnlyBackupWritesTheEncipheredFile) {
   EXPECT_EQ(boxes[0], Text(4444));
   EXPECT_EQ(captions[0], Text(4438));
 
-  std::vector<uint8_t> plain;
-  ASSERT_TRUE(form->CryptLib1.DecryptFileData(ReadAll(path), plain));
-  TTagFileHeader header{};
-  TBackupContent content;
-  const TBackupRead read = ParseBackupImage(plain.data(), plain.size(), header, content);
-  EXPECT_TRUE(read.CrcOk);
-  EXPECT_TRUE(read.EndRead);
-  EXPECT_EQ(content.Description, "");
-  EXPECT_FALSE(content.HasState);
-  EXPECT_EQ(content.ImageRecords.size(), 2u) << "the split image of an OS 0x500 project";
-  EXPECT_TRUE(content.Contacts.empty());
-  EXPECT_TRUE(content.Registers1.empty());
-  EXPECT_EQ(header[192] | header[193] << 8, 325);
-  for (size_t i : {202, 206, 208, 215}) EXPECT_EQ(header[i], 0) << i;
+  const WrittenBackup file = ReadWritten(path);
+  ASSERT_TRUE(file.Deciphered);
+  EXPECT_TRUE(file.Read.CrcOk);
+  EXPECT_TRUE(file.Read.EndRead);
+  EXPECT_EQ(file.Content.Description, "");
+  EXPECT_FALSE(file.Content.HasState);
+  EXPECT_EQ(file.Content.ImageRecords.size(), 2u) << "the split image of an OS 0x500 project";
+  EXPECT_TRUE(file.Content.Contacts.empty());
+  EXPECT_TRUE(file.Content.Registers1.empty());
+  EXPECT_EQ(file.Header[192] | file.Header[193] << 8, 325);
+  for (size_t i : {202, 206, 208, 215}) EXPECT_EQ(file.Header[i], 0) << i;
 
   // A file that can't be written (its folder is gone): 4443, and the backup
   // already written stays whole.
@@ -285,13 +297,11 @@ TEST_F(SystemBackupTest, ProtectionWithoutThePasswordGoesOnUnprotected) {
       EXPECT_EQ(captions.front(), Text(4426));
     }
 
-    std::vector<uint8_t> plain;
-    ASSERT_TRUE(form->CryptLib1.DecryptFileData(ReadAll(path), plain));
-    TTagFileHeader header{};
-    TBackupContent content;
-    EXPECT_TRUE(ParseBackupImage(plain.data(), plain.size(), header, content).CrcOk);
-    EXPECT_EQ(header[206], given ? 1 : 0);
-    EXPECT_EQ(std::string(header.begin() + 208, header.begin() + 216),
+    const WrittenBackup file = ReadWritten(path);
+    ASSERT_TRUE(file.Deciphered);
+    EXPECT_TRUE(file.Read.CrcOk);
+    EXPECT_EQ(file.Header[206], given ? 1 : 0);
+    EXPECT_EQ(std::string(file.Header.begin() + 208, file.Header.begin() + 216),
               given ? std::string("PW77\0\0\0\0", 8) : std::string(8, '\0'));
   }
   std::filesystem::remove_all(dir);
@@ -360,32 +370,29 @@ TEST_F(SystemBackupTest, EveryAreaThroughTheWholeChain) {
     Run();
     ASSERT_EQ(boxes, std::vector<QString>{Text(4444)}) << Boxes();
 
-    std::vector<uint8_t> plain;
-    ASSERT_TRUE(form->CryptLib1.DecryptFileData(ReadAll(path), plain));
-    TTagFileHeader header{};
-    TBackupContent content;
-    const TBackupRead read = ParseBackupImage(plain.data(), plain.size(), header, content);
-    EXPECT_TRUE(read.CrcOk);
-    EXPECT_TRUE(read.EndRead);
-    EXPECT_EQ(read.BadChecks, 0);
-    EXPECT_EQ(content.Description, "\xC8\xAB\xB2\xBF");  // "全部"
-    EXPECT_TRUE(content.HasState);
-    EXPECT_EQ(content.State[0], PLC->ReadStationNumber());
-    EXPECT_TRUE(content.ImageRecords.empty());
+    const WrittenBackup file = ReadWritten(path);
+    ASSERT_TRUE(file.Deciphered);
+    EXPECT_TRUE(file.Read.CrcOk);
+    EXPECT_TRUE(file.Read.EndRead);
+    EXPECT_EQ(file.Read.BadChecks, 0);
+    EXPECT_EQ(file.Content.Description, "\xC8\xAB\xB2\xBF");  // "全部"
+    EXPECT_TRUE(file.Content.HasState);
+    EXPECT_EQ(file.Content.State[0], PLC->ReadStationNumber());
+    EXPECT_TRUE(file.Content.ImageRecords.empty());
 
     TBackupContent expected;
     TakeBackupAreas(PLC->SysBackupTable, {true, true, true, true, true, c.fileRegs, c.extra}, expected);
-    EXPECT_EQ(content.Registers1, expected.Registers1);
-    EXPECT_EQ(content.Registers2, expected.Registers2);
-    EXPECT_EQ(content.Registers3, expected.Registers3);
-    EXPECT_EQ(content.Contacts, expected.Contacts);
-    EXPECT_EQ(content.SpecialRegisters, expected.SpecialRegisters);
-    EXPECT_EQ(content.Counters32, expected.Counters32);
-    EXPECT_EQ(content.ExtraRegisters.size(), c.extra ? 1024u : 0u);
-    EXPECT_EQ(content.FileRegisters.size(), c.fileRegs ? expected.FileRegisters.size() : 0u);
+    EXPECT_EQ(file.Content.Registers1, expected.Registers1);
+    EXPECT_EQ(file.Content.Registers2, expected.Registers2);
+    EXPECT_EQ(file.Content.Registers3, expected.Registers3);
+    EXPECT_EQ(file.Content.Contacts, expected.Contacts);
+    EXPECT_EQ(file.Content.SpecialRegisters, expected.SpecialRegisters);
+    EXPECT_EQ(file.Content.Counters32, expected.Counters32);
+    EXPECT_EQ(file.Content.ExtraRegisters.size(), c.extra ? 1024u : 0u);
+    EXPECT_EQ(file.Content.FileRegisters.size(), c.fileRegs ? expected.FileRegisters.size() : 0u);
     EXPECT_FALSE(expected.FileRegisters.empty() && c.fileRegs);
-    ASSERT_EQ(content.Registers1.size(), 3840u);
-    EXPECT_EQ(content.Registers1[0], c.cpu < 1024 ? 0x100 : 0x1234) << "R0 as the controller holds it";
+    ASSERT_EQ(file.Content.Registers1.size(), 3840u);
+    EXPECT_EQ(file.Content.Registers1[0], c.cpu < 1024 ? 0x100 : 0x1234) << "R0 as the controller holds it";
   }
   std::filesystem::remove_all(dir);
 }
