@@ -1,7 +1,9 @@
 // The communication-mode commands: each meets the controller through a
 // temporary link (initialise, read the status, RUN, STOP, the MEMORY_PACK
-// wizard, the Flash save) and leaves the link state as it found it.
+// wizard, the Flash save) and leaves the link state as it found it; the
+// restore of a backup, which opens its own link, leaves no project open.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 
 #include "frame/CommandForms.h"
@@ -9,6 +11,7 @@
 #include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "link/TFormFlash.h"
+#include "link/TFormPLCSysBack.h"
 #include "model/TTvPLC.h"
 #include "tvutil/MsgBox.h"
 
@@ -18,9 +21,10 @@ constexpr int kAskStopAndInit = 4395, kAskInit = 4396, kInitCaption = 4393;
 constexpr int kInitDone = 1202, kLinkCaption = 1023;
 constexpr int kRunning = 4138, kStopped = 4139;
 constexpr int kAskStop = 4111, kRunCaption = 4321;
+constexpr int kMemoryPackBurn = 4482, kMemoryPackCaption = 4493;
 constexpr uint32_t kSettleMs = 300;
 constexpr uint16_t kNewFamily = 0x400;
-constexpr uint8_t kRunBit = 0x01, kKindMABit = 0x20;
+constexpr uint8_t kRunBit = 0x01, kMemoryPackBit = 0x08, kKindMABit = 0x20;
 constexpr int kInitialStation = 1;
 
 bool Running() { return (PLC->StatusByte(0) & kRunBit) != 0; }
@@ -43,14 +47,17 @@ void TQuillon::CreateCommActions() {
   ActionCommStop = MakeAction(this, "停止运转", "ActionCommStop");
   ActionCommFlash = MakeAction(this, "MEMORY_PACK操作 ...", "ActionCommFlash");
   ActionCommFlashWrite = MakeAction(this, "程序储存至Flash", "ActionCommFlashWrite");
+  ActionCommRestore = MakeAction(this, "系统还原 ...", "ActionCommRestore");
   connect(ActionCommSysInit, &QAction::triggered, this, &TQuillon::ActionCommSysInitExecute);
   connect(ActionCommStatus, &QAction::triggered, this, &TQuillon::ActionCommStatusExecute);
   connect(ActionCommRun, &QAction::triggered, this, [this] { ActionCommRunExecute(true); });
   connect(ActionCommStop, &QAction::triggered, this, [this] { ActionCommRunExecute(false); });
   connect(ActionCommFlash, &QAction::triggered, this, &TQuillon::ActionCommFlashExecute);
   connect(ActionCommFlashWrite, &QAction::triggered, this, &TQuillon::ActionCommFlashWriteExecute);
+  connect(ActionCommRestore, &QAction::triggered, this, &TQuillon::ActionCommRestoreExecute);
   MMPLC->addSeparator();
-  MMPLC->addActions({ActionCommSysInit, ActionCommStatus, ActionCommRun, ActionCommStop, ActionCommFlash});
+  MMPLC->addActions({ActionCommSysInit, ActionCommStatus, ActionCommRun, ActionCommStop, ActionCommFlash,
+                     ActionCommRestore});
   // The Flash save has no menu item of its own (a hidden action would be a disabled one).
   addAction(ActionCommFlashWrite);
 }
@@ -108,4 +115,13 @@ void TQuillon::ActionCommFlashExecute() {
 
 void TQuillon::ActionCommFlashWriteExecute() {
   RunTemporaryLink(false, [this](LinkIniInf&) { ActionFlashWriteExecute(); });
+}
+
+void TQuillon::ActionCommRestoreExecute() {
+  if (LinkState != 0 || PLC->Connected()) return;
+  // The restore opens the link itself and leaves it open for this command to close.
+  if (RestoreSysFile(false) && FormOf(FormPLCSysBack).LabelBackLad->isEnabled() &&
+      PLC->CPUType() >= kNewFamily && (PLC->StatusByte(0) & kMemoryPackBit) != 0)
+    InformationBox(kMemoryPackBurn, kMemoryPackCaption);
+  EndTemporaryLink(LinkState != 0, false, 0);
 }

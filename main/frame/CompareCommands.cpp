@@ -70,7 +70,9 @@ void ProgramArea(uint16_t cpu, uint16_t& start, uint32_t& length) {
 void TQuillon::CreateCompareActions() {
   ActionCmpPLCLad = MakeAction(this, "程序比对", "ActionCmpPLCLad");
   connect(ActionCmpPLCLad, &QAction::triggered, this, &TQuillon::ActionCmpPLCLadExecute);
-  MMPLC->addAction(ActionCmpPLCLad);
+  ActionCmpPLCReg = MakeAction(this, "缓存器比较", "ActionCmpPLCReg");
+  connect(ActionCmpPLCReg, &QAction::triggered, this, &TQuillon::ActionCmpPLCRegExecute);
+  MMPLC->addActions({ActionCmpPLCLad, ActionCmpPLCReg});
 }
 
 // A stop after the link was opened: the outcome reported (when told), the
@@ -108,6 +110,13 @@ void TQuillon::ActionCmpPLCLadExecute() {
   // The results are shown with the link closed.
   EndTemporaryLink(true, false, before);
   PLC->CompareLadderWithPLC(cpu, memory.data(), length, start);
+}
+
+void TQuillon::ActionCmpPLCRegExecute() {
+  if (PLC->Connected()) return;
+  // The backup first: a file without registers never opens the link.
+  uint16_t backupCPU = 0;
+  if (ReadRegisterBackup(backupCPU)) CompareRegistersWithBackup(backupCPU);
 }
 
 void TQuillon::CompareRegistersWithBackup(uint16_t backupCPU) {

@@ -108,6 +108,8 @@ const UpdateRule kRules[] = {
      return s.imageOS >= kNewFamily || (s.cpu >= kFlashCPU && !s.run); }},
   {&TQuillon::ActionPLSStatus,     [](const OnlineState& s) { return s.open && !s.simulating; }},
   {&TQuillon::ActionCmpPLCLad,     [](const OnlineState& s) { return s.open && !s.connected; }},
+  {&TQuillon::ActionCmpPLCReg,     [](const OnlineState& s) { return !s.connected; }},
+  {&TQuillon::ActionCommRestore,   [](const OnlineState& s) { return !s.open; }},
   {&TQuillon::ActionCommSysInit,   [](const OnlineState& s) { return !s.connected; }},
   {&TQuillon::ActionCommStatus,    [](const OnlineState& s) { return !s.connected; }},
   {&TQuillon::ActionCommRun,       [](const OnlineState& s) { return !s.connected; }},

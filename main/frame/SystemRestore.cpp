@@ -210,6 +210,8 @@ bool TQuillon::ReadRegisterBackup(uint16_t& backupCPU) {
   if (!p.LabelBackReg->isEnabled() && !p.LabelBackSReg->isEnabled() && !p.LabelBackTCReg->isEnabled() &&
       !p.LabelBackFReg->isEnabled())
     return false;
+  // Compared are the registers the file holds: D3072-D4095 only from a file that carries them.
+  PLC->SysBackupHasHighD = !read.Content.ExtraRegisters.empty();
   // The family the registers were taken from: the 4.x ones carry their own records or header mark.
   backupCPU = read.Generation4 ? kNewCpuFamily : kOlderFamilyCpu;
   return true;

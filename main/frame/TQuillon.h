@@ -791,6 +791,7 @@ class TQuillon : public QMainWindow {
   QAction* ActionPLSStatus = nullptr;  // "PLC状态" / "项目状态"
   QAction *ActionCommSysInit = nullptr, *ActionCommStatus = nullptr, *ActionCommRun = nullptr,
           *ActionCommStop = nullptr, *ActionCommFlash = nullptr, *ActionCommFlashWrite = nullptr;
+  QAction* ActionCommRestore = nullptr;  // "系统还原 ..." with no project open
   // Makes the actions above in the PLC menu (their Update rules are the controller commands').
   void CreateCommActions();
   // Initialises the controller (stopping a running one first when the user agrees).
@@ -801,13 +802,18 @@ class TQuillon : public QMainWindow {
   void ActionCommRunExecute(bool run);
   void ActionCommFlashExecute();
   void ActionCommFlashWriteExecute();
+  // A system or register backup written into the controller over a link of
+  // its own; afterwards the link is closed and no project is open.
+  void ActionCommRestoreExecute();
   // The status list from the controller's status reply, for a main unit of
   // kind (16 MA, 64 MC) and the CPU type code.
   void ShowSystemStatus(uint8_t kind, uint16_t cpuType);
 
   // --- Comparisons with the controller (CompareCommands.cpp) ---
-  QAction* ActionCmpPLCLad = nullptr;
+  QAction *ActionCmpPLCLad = nullptr, *ActionCmpPLCReg = nullptr;
   void CreateCompareActions();
+  // "缓存器比较": the registers of a backup file chosen by the user against the controller's.
+  void ActionCmpPLCRegExecute();
   // "程序比对": the project's program against the controller's, over a temporary link.
   void ActionCmpPLCLadExecute();
   // After a backup's registers were read into the system backup table (of a

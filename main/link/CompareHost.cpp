@@ -6,6 +6,7 @@
 #include <QProgressBar>
 
 #include "frame/MainFormHost.h"
+#include "frame/ModalHook.h"
 #include "frame/TFormDataView.h"
 #include "frame/TQuillon.h"
 #include "link/TFormCmpPLCMsg.h"
@@ -52,7 +53,7 @@ void MainFormHost::ShowCompareSummary(const std::vector<AnsiString>& counts,
   if (FormCmpPLCReport != nullptr) FormCmpPLCReport->SetLines(lines);
   if (FormCmpPLCMsg == nullptr) return;
   FormCmpPLCMsg->SetCounts(counts);
-  FormCmpPLCMsg->exec();
+  ExecModal(*FormCmpPLCMsg);
 }
 
 void MainFormHost::ShowRegisterDiffs(const std::vector<AnsiString>& lines) {
@@ -60,5 +61,5 @@ void MainFormHost::ShowRegisterDiffs(const std::vector<AnsiString>& lines) {
   QStringList text;
   for (const AnsiString& line : lines) text << FromGbk(line);
   FormDataView->Memo->setPlainText(text.join('\n'));
-  FormDataView->exec();
+  ExecModal(*FormDataView);
 }

@@ -194,7 +194,9 @@ bool TTvPLC::CompareRegistersWithPLC() {
   std::vector<const RegArea*> areas;
   int total = 0;
   for (const RegArea& area : kRegAreas)
-    if (forms.SysBackAreaEnabled(area.label) && (newer || !area.newCpuOnly)) {
+    // D3072-D4095 share the general registers' row but not every backup holds them.
+    if (forms.SysBackAreaEnabled(area.label) && (newer || !area.newCpuOnly) &&
+        (std::strcmp(area.ref, "D3072") != 0 || SysBackupHasHighD)) {
       areas.push_back(&area);
       total += area.words;
     }

@@ -16,9 +16,11 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
 #include "frame/BackupPasswordForms.h"
+#include "frame/TFormDataView.h"
 #include "frame/TFormFileDes.h"
 #include "frame/TFormPLCSysBackSet.h"
 #include "frame/core/BackupImage.h"
@@ -31,6 +33,7 @@
 #include "platform/QtGbk.h"
 #include "quillcore/Quillcore18.h"
 #include "support/BackupPeer.h"
+#include "support/MenuPick.h"
 #include "tvutil/Crc16.h"
 #include "tvwin/Comm.h"
 
@@ -96,6 +99,17 @@ class SystemRestoreTest : public BackupPeerTest {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     return path;
+  }
+  // The main form's link closed and no project open; the connection
+  // manager's profile aimed at the controller for a link of a command's own.
+  void GoOffline() {
+    PLC->CloseLink();
+    PLC->SetConnected(false);
+    form->SetLinkState(0);
+    LinkIniInf& profile = *form->LinkForm().SelectedProfile();
+    profile.Type = "TCP";
+    profile.Address = "127.0.0.1";
+    profile.ValueA = peer->Port();
   }
   // Registers the peer keeps, by register name.
   uint16_t PeerWord(const char* ref) { return Word(ref); }
@@ -615,13 +629,7 @@ TEST_F(SystemRestoreTest, CommunicationModeRestoreOpensItsOwnLink) {
   c.Registers1.assign(3840, 0);
   c.Registers1[0] = 0x6060;
   chosen = Write("comm.jsb", c).string();
-  PLC->CloseLink();
-  PLC->SetConnected(false);
-  form->SetLinkState(0);
-  LinkIniInf& profile = *form->LinkForm().SelectedProfile();
-  profile.Type = "TCP";
-  profile.Address = "127.0.0.1";
-  profile.ValueA = peer->Port();
+  GoOffline();
   EXPECT_TRUE(form->RestoreSysFile(false));
   EXPECT_EQ(enabled, "00001000");
   ASSERT_FALSE(boxes.empty()) << Boxes();
@@ -666,6 +674,192 @@ TEST_F(SystemRestoreTest, TheRegisterComparisonReadsItsBackup) {
     EXPECT_FALSE(FormPLCSysBack->LabelBackLad->isEnabled()) << "the program is not loaded";
   }
   EXPECT_EQ(PLC->SysBackupTable[4066], 0x0102);
+}
+
+// The PLC menu's commands that meet the controller with the main form's
+// link closed: "系统还原 ..." with no project open and "缓存器比较"; each
+// opens a link through the connection manager's profile, aimed at the
+// controller on 127.0.0.1, and closes it again.
+class CommModeBackupTest : public SystemRestoreTest {
+ protected:
+  void SetUp() override {
+    SystemRestoreTest::SetUp();
+    // The peer's keys are found through the link, before it closes.
+    Key("R0");
+    Key("D3072");
+    GoOffline();
+    // The register list is one of the forms the program makes at start-up.
+    if (FormDataView == nullptr) dataView = std::make_unique<TFormDataView>();
+    if (dataView) FormDataView = dataView.get();
+  }
+  void TearDown() override {
+    if (dataView) FormDataView = nullptr;
+    dataView.reset();
+    SystemRestoreTest::TearDown();
+  }
+  // The command clicked in the PLC menu.
+  void Pick(QAction* action) {
+    form->UpdateControllerActions();
+    ASSERT_NO_FATAL_FAILURE(menu_pick::Pick(form->PlcMenu(), action));
+  }
+  // The link closed, the link state as expected, the clock left stopped.
+  void ExpectClosed(TLinkState state) {
+    EXPECT_EQ(PLC->Medium, lmNone);
+    EXPECT_FALSE(PLC->Connected());
+    EXPECT_EQ(form->LinkState, state);
+    EXPECT_FALSE(form->TimerClock->isActive());
+  }
+  // Where a dialog came among those shown (dialogs.size() when it never did).
+  size_t Shown(const QString& name) const {
+    return size_t(std::find(dialogs.begin(), dialogs.end(), name) - dialogs.begin());
+  }
+  QString Manager() const { return form->LinkForm().objectName(); }
+  // A register backup (".xrd") whose R0 is r0, everything else 0.
+  fs::path WriteXrd(uint16_t r0) {
+    std::vector<uint16_t> words(size_t(reg_backup::kBlocks) * reg_backup::kBlockWords, 0);
+    words[0] = r0;
+    const std::vector<uint8_t> bytes = reg_backup::Pack(words.data());
+    const fs::path path = dir / "regs.xrd";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+  }
+
+  std::unique_ptr<TFormDataView> dataView;
+};
+
+TEST_F(CommModeBackupTest, TheRestoreFromThePlcMenuLeavesNeitherLinkNorProject) {
+  form->SetLinkState(1);
+  form->UpdateControllerActions();
+  EXPECT_FALSE(form->ActionCommRestore->isEnabled()) << "only with no project open";
+  form->SetLinkState(0);
+
+  Set("R0", 0);
+  TBackupContent c;
+  c.Registers1.assign(3840, 0);
+  c.Registers1[0] = 0x6060;
+  chosen = Write("comm.jsb", c).string();
+  Pick(form->ActionCommRestore);
+  EXPECT_EQ(PeerWord("R0"), 0x6060);
+  EXPECT_EQ(boxes, (std::vector<QString>{Text(4447), Text(4109)})) << Boxes();
+  EXPECT_LT(Shown(form->OpenDialogJSB->objectName()), Shown(Manager())) << "the file before the link";
+  EXPECT_LT(Shown(Manager()), Shown(FormPLCSysBack->objectName()));
+  ExpectClosed(0);
+
+  // The file dialog cancelled: no link is opened.
+  more = [](QDialog& d) { return dynamic_cast<QFileDialog*>(&d) ? int(QDialog::Rejected) : -1; };
+  dialogs.clear();
+  boxes.clear();
+  const size_t requests = peer->Requests().size();
+  Pick(form->ActionCommRestore);
+  EXPECT_EQ(Shown(Manager()), dialogs.size());
+  EXPECT_TRUE(boxes.empty()) << Boxes();
+  EXPECT_EQ(peer->Requests().size(), requests);
+  ExpectClosed(0);
+}
+
+// A program restored into a controller with a MEMORY_PACK is to be burnt
+// there later: said once the restore is done, and only then.
+TEST_F(CommModeBackupTest, AProgramRestoredBesideAMemoryPackIsToBeBurnt) {
+  TPLCMem& m = *PLC->ProjectMem;
+  TBackupContent program;
+  program.ImageRecords = MakeImageRecords(m.Image, m.OSVersion);
+  TBackupContent regs;
+  regs.Registers1.assign(3840, 0);
+  struct Case {
+    const char* name;
+    const TBackupContent* content;
+    uint8_t status0;
+    bool burn;
+  };
+  const Case kCases[] = {
+      {"program, pack", &program, 0x08, true},
+      {"program, no pack", &program, 0x00, false},
+      {"registers only, pack", &regs, 0x08, false},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.name);
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->cpu = 0x520;  // of the project's 5.x family
+      controller->statusByte0 = k.status0;
+    }
+    chosen = Write("pack.jsb", *k.content).string();
+    boxes.clear();
+    captions.clear();
+    Pick(form->ActionCommRestore);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0], Text(4447)) << Boxes();
+    const bool burn = boxes.back() == Text(4482);
+    EXPECT_EQ(burn, k.burn) << Boxes();
+    if (burn) EXPECT_EQ(captions.back(), Text(4493));
+    ExpectClosed(0);
+  }
+}
+
+// "缓存器比较": the backup is chosen first, then the link opens; the same
+// registers give the information, others their list. The file holds no
+// D3072-D4095, so the controller's values there make no difference.
+TEST_F(CommModeBackupTest, TheRegisterComparisonFromThePlcMenu) {
+  PLC->SetConnected(true);
+  form->UpdateControllerActions();
+  EXPECT_FALSE(form->ActionCmpPLCReg->isEnabled()) << "not while connected";
+  PLC->SetConnected(false);
+  form->SetLinkState(1);  // a project open, offline
+  Set("R0", 0x1234);
+  Set("D3072", 0x0042);
+  QString listed;
+  more = [&](QDialog& d) {
+    if (auto* view = dynamic_cast<TFormDataView*>(&d)) listed = view->Memo->toPlainText();
+    return -1;
+  };
+  struct Case {
+    uint16_t r0;
+    std::vector<QString> boxes;
+    QString listed;
+  };
+  // A register backup carries no family mark: read as the older family's,
+  // it is warned about against this controller, and compared all the same.
+  const AnsiString v3 = form->Naming.SeriesName(1), v4 = form->Naming.SeriesName(2);
+  const QString warning = FromGbk(Format(LoadStr(4497).c_str(), v3.c_str(), v4.c_str()));
+  const Case kCases[] = {
+      {0x1234, {warning, Text(1061)}, ""},
+      {0x1230, {warning}, QString::fromUtf8("缓存器地址: R0000:1230H PLC:1234H ")},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.r0);
+    chosen = WriteXrd(k.r0).string();
+    boxes.clear();
+    dialogs.clear();
+    listed.clear();
+    Pick(form->ActionCmpPLCReg);
+    EXPECT_EQ(boxes, k.boxes) << Boxes();
+    EXPECT_EQ(listed, k.listed);
+    EXPECT_LT(Shown(form->OpenDialogJSB->objectName()), Shown(Manager())) << "the file before the link";
+    ExpectClosed(1);
+  }
+}
+
+// A backup without registers, or none chosen, ends the comparison before
+// the link is asked for.
+TEST_F(CommModeBackupTest, TheRegisterComparisonNeedsABackupWithRegisters) {
+  TBackupContent program;
+  program.ImageRecords = MakeImageRecords(PLC->ProjectMem->Image, PLC->ProjectMem->OSVersion);
+  const fs::path onlyProgram = Write("p.jsb", program);
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel);
+    chosen = onlyProgram.string();
+    more = [cancel](QDialog& d) {
+      return cancel && dynamic_cast<QFileDialog*>(&d) ? int(QDialog::Rejected) : -1;
+    };
+    dialogs.clear();
+    const size_t requests = peer->Requests().size();
+    Pick(form->ActionCmpPLCReg);
+    EXPECT_EQ(Shown(Manager()), dialogs.size()) << "no connection manager";
+    EXPECT_EQ(peer->Requests().size(), requests);
+    EXPECT_EQ(PLC->Medium, lmNone);
+    EXPECT_EQ(form->LinkState, 0);
+  }
 }
 
 }  // namespace

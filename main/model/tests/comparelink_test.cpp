@@ -138,6 +138,21 @@ TEST_F(CompareLinkTest, RegistersAreComparedWithTheBackupAreaByArea) {
   EXPECT_EQ(link.compareProgress, (List{"show 1062", "0", "50", "89", "100", "close"}));
 }
 
+// D3072-D4095 share the general registers' row: compared only when the
+// backup holds them, never from what an earlier file left in the table.
+TEST_F(CompareLinkTest, HighDataRegistersAreComparedOnlyFromABackupHoldingThem) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held);
+    Online(1100);
+    link.sysBackAreas = {SysBackArea::Registers};
+    plc.SysBackupHasHighD = held;
+    plc.SysBackupTable[14946 + 2] = 0x0007;  // D3074 in the table; the controller holds 0
+    EXPECT_TRUE(plc.CompareRegistersWithPLC());
+    const std::vector<AnsiString> diff = {Utf8ToGbk("缓存器地址: D3074:0007H PLC:0000H ")};
+    EXPECT_EQ(plc.RegCompareLines, held ? diff : std::vector<AnsiString>{});
+  }
+}
+
 TEST_F(CompareLinkTest, ACancelOrAFailedReadLeavesNoResult) {
   struct Case {
     const char* name;
