@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -482,6 +484,35 @@ TEST_F(ProjectInfo, A20KModelAsksBeforeDroppingInstructions) {
     EXPECT_GT(FormDockMessage->ListBox->count(), 0) << "the instructions to delete are listed";
     EXPECT_TRUE(FormDockMessage->isVisibleTo(form.get())) << "docked and shown";
   }
+}
+
+TEST_F(ProjectInfo, TheProjectMenuHoldsTheParentsOfItsItemGroups) {
+  struct Parent {
+    QAction* action;
+    const char* caption;
+    QAction* item;  // one of its items
+  };
+  const Parent parents[] = {
+      {form->ActionProjectInfo, "专案设定", form->ActionPassword},
+      {form->ActionDocument, "注解", form->ActionClaerAll},
+      {form->ActionCodeSize, "程序转换", form->ActionCodeSize13_20},
+  };
+  const QList<QAction*> project = form->MMProject->actions();
+  for (const Parent& p : parents) {
+    ASSERT_NE(p.action, nullptr) << p.caption;
+    SCOPED_TRACE(p.action->objectName().toStdString());
+    EXPECT_EQ(p.action->text(), QString::fromUtf8(p.caption));
+    EXPECT_TRUE(project.contains(p.action));
+    ASSERT_NE(p.action->menu(), nullptr);
+    EXPECT_TRUE(p.action->menu()->actions().contains(p.item));
+    for (const int state : {0, 1}) {
+      form->SetLinkState(TLinkState(state));
+      form->UpdateActions();
+      EXPECT_EQ(p.action->isEnabled(), state != 0) << "link state " << state;
+    }
+  }
+  EXPECT_LT(project.indexOf(form->ActionProjectInfo), project.indexOf(form->ActionDocument));
+  EXPECT_FALSE(form->menuBar()->actions().contains(form->ActionDocument)) << "not in the menu bar";
 }
 
 }  // namespace
