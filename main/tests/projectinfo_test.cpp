@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "editor/TFormDockMessage.h"
 #include "editor/dialogs/TFormCheck.h"
@@ -513,6 +515,42 @@ TEST_F(ProjectInfo, TheProjectMenuHoldsTheParentsOfItsItemGroups) {
   }
   EXPECT_LT(project.indexOf(form->ActionProjectInfo), project.indexOf(form->ActionDocument));
   EXPECT_FALSE(form->menuBar()->actions().contains(form->ActionDocument)) << "not in the menu bar";
+}
+
+TEST_F(ProjectInfo, TheDialogNeedsANameAndOffersTheCalendarForMCUnitsOfThe0x400Family) {
+  form->ModelName = "Vks-20MA";
+  form->ProjectName = "Kept";
+  bool stayedOpen = false;
+  modal.Add([&](QDialog& d) {
+    auto& f = dynamic_cast<TFormProject&>(d);
+    EXPECT_FALSE(f.SelectModel("Nope-1"));
+    EXPECT_EQ(f.SelectedModel, nullptr);
+    EXPECT_TRUE(f.TypeName->text().isEmpty());
+    EXPECT_FALSE(f.SelectModel(""));
+
+    const std::pair<const char*, bool> calendar[] = {
+        {"VK-20MC", false}, {"Vke-20MC", false}, {"Vks-20MA", false}, {"Vks-20MC", true}, {"Jqz-20M", false},
+    };
+    for (const auto& [model, checked] : calendar) {
+      f.CheckBoxCalendar->setChecked(!checked);
+      EXPECT_TRUE(f.SelectModel(model));
+      EXPECT_EQ(f.CheckBoxCalendar->isChecked(), checked) << model;
+    }
+
+    ASSERT_TRUE(f.SelectModel("Vks-20MA"));
+    f.EditName->clear();
+    f.TvBtnPanel->OkButton()->click();
+    stayedOpen = f.isVisible();
+    f.EditName->setText("Named");
+    f.TvBtnPanel->OkButton()->click();
+  });
+  form->UpdateActions();
+  form->ActionProjectInf->trigger();
+  EXPECT_TRUE(stayedOpen) << "an empty name keeps the dialog open";
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, Text(4052));
+  EXPECT_EQ(shown[0].caption, Text(4053));
+  EXPECT_EQ(form->ProjectName, "Named");
 }
 
 }  // namespace
