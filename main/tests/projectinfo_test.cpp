@@ -289,12 +289,14 @@ TEST_F(ProjectInfo, ModelChangesThatCannotBeMadeAreRefused) {
     const char* target;
     bool connected;
     int message;
+    uint8_t status = 0;  // the controller's status byte 0
   };
   const Case cases[] = {
       {"Vke to Jqz", 0x300, "Vke-20MA", "Jqz-20M", false, 1075},
       {"Jqz to Vke", 0x500, "Jqz-20M", "Vke-20MA", false, 1075},
       {"online into another family", 0x400, "Vks-20MA", "Jqz-20M", true, 1072},
       {"Vks back to Vke", 0x400, "Vks-20MA", "Vke-20MA", false, 4499},
+      {"MA controller online, MC model", 0x400, "Vks-20MA", "Vks-20MC", true, 4495, 0x20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -302,11 +304,13 @@ TEST_F(ProjectInfo, ModelChangesThatCannotBeMadeAreRefused) {
     Fresh(c.os);
     form->ModelName = c.model;
     PLC->SetConnected(c.connected);
+    PLC->StatusBytes[0] = c.status;
     const uint16_t os = PLC->ProjectMem->OSVersion;
     ChooseInProjectDialog(modal, c.target, "P", "");
     form->UpdateActions();
     form->ActionProjectInf->trigger();
     PLC->SetConnected(false);
+    PLC->StatusBytes[0] = 0;
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].text.startsWith(Text(c.message).section('%', 0, 0))) << shown[0].text.toStdString();
     EXPECT_EQ(shown[0].caption, Text(4492));
