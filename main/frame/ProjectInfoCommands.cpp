@@ -258,12 +258,13 @@ bool TQuillon::CheckCodeGeneration(uint8_t generation, uint16_t os, bool online,
   if (count == 0) PLC->SyncSlotValues(reinterpret_cast<const uint8_t*>(work.data()), online, false);
   QApplication::restoreOverrideCursor();
   if (report && count > 0) {
+    const int before = AddEngineFindings(messages, codes.get(), positions.get(), texts.get(), kFindingText,
+                                         std::min(count, int32_t(kSyntaxReportSize)));
     TFormCheck& check = FormOf(FormCheck);
     check.PanelError->setText(QString::number(count));
     check.PanelWarring->setText("0");
     ExecModal(check);
-    ListEngineFindings(messages, codes.get(), positions.get(), texts.get(), kFindingText,
-                       std::min(count, int32_t(kSyntaxReportSize)));
+    ShowNewFindings(messages, before);
   }
   return count == 0;
 }

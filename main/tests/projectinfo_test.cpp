@@ -410,12 +410,14 @@ TEST_F(ProjectInfo, AProgramTheOlderGenerationCannotRunKeepsItsModel) {
     form->ModelName = "Vke-20MA";
     if (FormDockMessage) FormDockMessage->hide();
     QString errors, warnings;
+    bool listedFirst = false;  // the lines are there when the counts show
     ChooseInProjectDialog(modal, "VK-20MA", "Renamed", "");
     if (details)
       modal.Add([&](QDialog& d) {
         auto& check = dynamic_cast<TFormCheck&>(d);
         errors = check.PanelError->text();
         warnings = check.PanelWarring->text();
+        listedFirst = FormDockMessage && FormDockMessage->ListBox->count() == errors.toInt();
         d.accept();
       });
     form->UpdateActions();
@@ -437,6 +439,7 @@ TEST_F(ProjectInfo, AProgramTheOlderGenerationCannotRunKeepsItsModel) {
     if (!details) continue;
     EXPECT_GT(errors.toInt(), 0);
     EXPECT_EQ(warnings, "0");
+    EXPECT_TRUE(listedFirst);
     ASSERT_TRUE(FormDockMessage);
     EXPECT_TRUE(FormDockMessage->isVisibleTo(form.get())) << "docked and shown";
     EXPECT_EQ(FormDockMessage->ListBox->count(), errors.toInt());
