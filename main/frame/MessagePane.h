@@ -20,16 +20,27 @@ inline TFormDockMessage& MessagePane(TQuillon& form) {
 }
 
 // Adds n findings of an engine report (codes, positions whose low 16 bits
-// name the place, texts of textLength bytes each) as lines, shows the window
-// docked and selects the first new line.
-inline void ListEngineFindings(TFormDockMessage& pane, const int32_t* codes, const int32_t* positions,
-                               const char* texts, int textLength, int n) {
+// name the place, texts of textLength bytes each) as lines; answers the line
+// count before them.
+inline int AddEngineFindings(TFormDockMessage& pane, const int32_t* codes, const int32_t* positions,
+                             const char* texts, int textLength, int n) {
   const int before = pane.ListBox->count();
   for (int i = 0; i < n; ++i) {
     const char* text = texts + size_t(i) * size_t(textLength);
     pane.AddMessage(uint32_t(codes[i]), uint32_t(positions[i]) & 0xFFFF, 0,
                     AnsiString(text, strnlen(text, size_t(textLength))));
   }
+  return before;
+}
+
+// Shows the window docked and selects the first line added after before.
+inline void ShowNewFindings(TFormDockMessage& pane, int before) {
   pane.ShowDocked();
   if (pane.ListBox->count() > before) pane.ListBox->setCurrentRow(before);
+}
+
+// The findings added, the window shown docked, the first new line selected.
+inline void ListEngineFindings(TFormDockMessage& pane, const int32_t* codes, const int32_t* positions,
+                               const char* texts, int textLength, int n) {
+  ShowNewFindings(pane, AddEngineFindings(pane, codes, positions, texts, textLength, n));
 }

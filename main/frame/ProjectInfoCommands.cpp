@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <cstring>
@@ -257,15 +258,30 @@ bool TQuillon::CheckCodeGeneration(uint8_t generation, uint16_t os, bool online,
   if (count == 0) PLC->SyncSlotValues(reinterpret_cast<const uint8_t*>(work.data()), online, false);
   QApplication::restoreOverrideCursor();
   if (report && count > 0) {
+    const int before = AddEngineFindings(messages, codes.get(), positions.get(), texts.get(), kFindingText,
+                                         std::min(count, int32_t(kSyntaxReportSize)));
     TFormCheck& check = FormOf(FormCheck);
     check.PanelError->setText(QString::number(count));
     check.PanelWarring->setText("0");
     ExecModal(check);
-    ListEngineFindings(messages, codes.get(), positions.get(), texts.get(), kFindingText,
-                       std::min(count, int32_t(kSyntaxReportSize)));
+    ShowNewFindings(messages, before);
   }
   return count == 0;
 }
+
+namespace {
+
+// The action of the submenu of that object name, under that caption and name; none without the submenu.
+QAction* MenuParent(TQuillon& form, const char* menuName, const char* caption, const char* name) {
+  auto* menu = form.findChild<QMenu*>(menuName);
+  if (!menu) return nullptr;
+  menu->setTitle(QString::fromUtf8(caption));
+  QAction* parent = menu->menuAction();
+  parent->setObjectName(name);
+  return parent;
+}
+
+}  // namespace
 
 void CreateProjectInfoCommands(TQuillon& form) {
   form.ActionProjectInf = new QAction(QString::fromUtf8("专案信息"), &form);
@@ -273,9 +289,22 @@ void CreateProjectInfoCommands(TQuillon& form) {
   const QList<QAction*> items = form.MMProject->actions();
   form.MMProject->insertAction(items.isEmpty() ? nullptr : items.first(), form.ActionProjectInf);
   QObject::connect(form.ActionProjectInf, &QAction::triggered, &form, &TQuillon::ActionProjectInfExecute);
+
+  form.ActionProjectInfo = MenuParent(form, "MMProtection", "专案设定", "ActionProjectInfo");
+  form.ActionDocument = MenuParent(form, "MMComment", "注解", "ActionDocument");
+  form.ActionCodeSize = MenuParent(form, "MMCodeSize", "程序转换", "ActionCodeSize");
+  // The comment items belong to the project menu, after its protection items.
+  if (form.ActionDocument && form.ActionProjectInfo) {
+    form.menuBar()->removeAction(form.ActionDocument);
+    const QList<QAction*> all = form.MMProject->actions();
+    const qsizetype at = all.indexOf(form.ActionProjectInfo);
+    form.MMProject->insertAction(at >= 0 && at + 1 < all.size() ? all[at + 1] : nullptr, form.ActionDocument);
+  }
   UpdateProjectInfoCommands(form);
 }
 
 void UpdateProjectInfoCommands(TQuillon& form) {
-  if (form.ActionProjectInf) form.ActionProjectInf->setEnabled(form.LinkState != 0);
+  const bool open = form.LinkState != 0;
+  for (QAction* a : {form.ActionProjectInf, form.ActionProjectInfo, form.ActionDocument, form.ActionCodeSize})
+    if (a) a->setEnabled(open);
 }

@@ -415,6 +415,10 @@ class TQuillon : public QMainWindow {
   // "专案信息": edits name, description and calendar option and changes the model.
   QAction* ActionProjectInf = nullptr;
   void ActionProjectInfExecute();
+  // Parents in the project menu, enabled while a project is open: "专案设定"
+  // (the protection items), "注解" (the comment items) and "程序转换" (the
+  // code-size items); each is its submenu's own action.
+  QAction *ActionProjectInfo = nullptr, *ActionDocument = nullptr, *ActionCodeSize = nullptr;
   // The engine's check of the program for code generation and OS version
   // (the report variant lists its findings); true when it reports nothing.
   bool TranslateLadderVersion(uint8_t generation, uint16_t os, bool online);

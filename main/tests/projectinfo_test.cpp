@@ -4,15 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <array>
 #include <memory>
+#include <utility>
 
+#include "editor/TFormDockMessage.h"
+#include "editor/dialogs/TFormCheck.h"
 #include "frame/TFormProject.h"
 #include "frame/TQuillon.h"
+#include "frame/core/ProjectFile.h"
 #include "model/ImageLayout.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
@@ -35,7 +45,7 @@ class ProjectInfo : public FrameTest {
     ShipModules();
     previous_ = SetMsgBoxAnswer([this](QMessageBox& box) {
       shown.push_back({box.text(), box.windowTitle(), box.icon()});
-      return QMessageBox::Ok;
+      return box.standardButtons() & QMessageBox::Yes ? answer : QMessageBox::Ok;
     });
     form = std::make_unique<TQuillon>();
     Fresh();
@@ -83,6 +93,7 @@ class ProjectInfo : public FrameTest {
     QMessageBox::Icon icon;
   };
   std::vector<Shown> shown;
+  QMessageBox::StandardButton answer = QMessageBox::No;  // to the questions
   std::unique_ptr<TQuillon> form;
   command_test::ModalSteps modal;
 
@@ -278,12 +289,14 @@ TEST_F(ProjectInfo, ModelChangesThatCannotBeMadeAreRefused) {
     const char* target;
     bool connected;
     int message;
+    uint8_t status = 0;  // the controller's status byte 0
   };
   const Case cases[] = {
       {"Vke to Jqz", 0x300, "Vke-20MA", "Jqz-20M", false, 1075},
       {"Jqz to Vke", 0x500, "Jqz-20M", "Vke-20MA", false, 1075},
       {"online into another family", 0x400, "Vks-20MA", "Jqz-20M", true, 1072},
       {"Vks back to Vke", 0x400, "Vks-20MA", "Vke-20MA", false, 4499},
+      {"MA controller online, MC model", 0x400, "Vks-20MA", "Vks-20MC", true, 4495, 0x20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -291,11 +304,13 @@ TEST_F(ProjectInfo, ModelChangesThatCannotBeMadeAreRefused) {
     Fresh(c.os);
     form->ModelName = c.model;
     PLC->SetConnected(c.connected);
+    PLC->StatusBytes[0] = c.status;
     const uint16_t os = PLC->ProjectMem->OSVersion;
     ChooseInProjectDialog(modal, c.target, "P", "");
     form->UpdateActions();
     form->ActionProjectInf->trigger();
     PLC->SetConnected(false);
+    PLC->StatusBytes[0] = 0;
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].text.startsWith(Text(c.message).section('%', 0, 0))) << shown[0].text.toStdString();
     EXPECT_EQ(shown[0].caption, Text(4492));
@@ -344,6 +359,205 @@ TEST_F(ProjectInfo, WithinTheOldGenerationsTheModelBytesFollowTheModel) {
   EXPECT_EQ(m.Image[image_layout::old::kFlags], 7);
   EXPECT_EQ(m.Image[image_layout::old::kCodeSizeMark], 'S') << "an 8K program";
   EXPECT_FALSE(form->Modified);
+}
+
+TEST_F(ProjectInfo, AMovedProjectIsSavedAndReopenedAsItsNewModel) {
+  form->ModelName = "Vks-20MC";
+  ChooseInProjectDialog(modal, "Jq-20M", "Moved", "");
+  form->UpdateActions();
+  form->ActionProjectInf->trigger();
+  ASSERT_EQ(form->ModelName, "Jq-20M");
+  const TVarkoModule* jq = Modules.FindMainUnit("Jq-20M");
+  ASSERT_NE(jq, nullptr);
+
+  const QString path = ProgramDir() + "/moved.qxl";
+  ASSERT_TRUE(form->SaveProjectTo(path.toStdString()));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  const auto header = ReadProjectHeader(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->ModelName, "Jq-20M");
+  EXPECT_EQ(header->OSByte, uint8_t(jq->MaxOS >> 4));
+
+  // Opened again, the project is the moved one.
+  Fresh(0x400);
+  form->ModelName = "Vks-20MA";
+  ASSERT_TRUE(form->LoadProject(path.toStdString()));
+  EXPECT_EQ(form->ModelName, "Jq-20M");
+  EXPECT_EQ(form->ProjectName, "Moved");
+  EXPECT_EQ(PLC->ProjectMem->OSVersion >> 4, jq->MaxOS >> 4);
+  EXPECT_EQ(PLC->ProjectMem->DetectLayoutFamily(), 0x550);
+}
+
+// Power-flow inversion, which the first generation does not know.
+const frame_test::NetCode kInvertedFlow = frame_test::Code({0x4000, 0xEC00, 0xC100});
+
+TEST_F(ProjectInfo, AProgramTheOlderGenerationCannotRunKeepsItsModel) {
+  for (const auto reply : {QMessageBox::No, QMessageBox::Yes}) {
+    const bool details = reply == QMessageBox::Yes;
+    SCOPED_TRACE(details ? "details shown" : "details declined");
+    shown.clear();
+    modal.shown.clear();
+    answer = reply;
+    Fresh(0x300);
+    ASSERT_TRUE(frame_test::LayNets({frame_test::Plain(), kInvertedFlow}));
+    PLC->SectionsToImage();
+    TPLCMem& m = *PLC->ProjectMem;
+    const uint8_t mark = m.Image[image_layout::old::kCodeSizeMark],
+                  flags = m.Image[image_layout::old::kFlags];
+    const uint16_t os = m.OSVersion;
+    form->ModelName = "Vke-20MA";
+    if (FormDockMessage) FormDockMessage->hide();
+    QString errors, warnings;
+    bool listedFirst = false;  // the lines are there when the counts show
+    ChooseInProjectDialog(modal, "VK-20MA", "Renamed", "");
+    if (details)
+      modal.Add([&](QDialog& d) {
+        auto& check = dynamic_cast<TFormCheck&>(d);
+        errors = check.PanelError->text();
+        warnings = check.PanelWarring->text();
+        listedFirst = FormDockMessage && FormDockMessage->ListBox->count() == errors.toInt();
+        d.accept();
+      });
+    form->UpdateActions();
+    form->ActionProjectInf->trigger();
+
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, Text(1174));
+    EXPECT_EQ(shown[0].caption, Text(1160));
+    EXPECT_EQ(shown[0].icon, QMessageBox::Question);
+    EXPECT_EQ(form->ModelName, "Vke-20MA");
+    EXPECT_EQ(form->ProjectName, "Renamed") << "taken over before the check";
+    EXPECT_EQ(m.Image[image_layout::old::kCodeSizeMark], mark);
+    EXPECT_EQ(m.Image[image_layout::old::kFlags], flags);
+    EXPECT_EQ(m.OSVersion, os);
+    EXPECT_EQ(m.ModelClass, 16);
+    EXPECT_TRUE(m.CheckHeaderSum());
+    EXPECT_FALSE(form->Modified);
+    EXPECT_EQ(modal.shown.size(), details ? 2u : 1u) << "the count dialog only with the details";
+    if (!details) continue;
+    EXPECT_GT(errors.toInt(), 0);
+    EXPECT_EQ(warnings, "0");
+    EXPECT_TRUE(listedFirst);
+    ASSERT_TRUE(FormDockMessage);
+    EXPECT_TRUE(FormDockMessage->isVisibleTo(form.get())) << "docked and shown";
+    EXPECT_EQ(FormDockMessage->ListBox->count(), errors.toInt());
+    EXPECT_EQ(FormDockMessage->ListBox->currentRow(), 0);
+  }
+
+  // Without that network the program moves to the first generation.
+  shown.clear();
+  Fresh(0x300);
+  ASSERT_TRUE(frame_test::LayNets({frame_test::Plain()}));
+  PLC->SectionsToImage();
+  form->ModelName = "Vke-20MA";
+  ChooseInProjectDialog(modal, "VK-20MA", "P", "");
+  form->ActionProjectInf->trigger();
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(form->ModelName, "VK-20MA");
+  EXPECT_EQ(PLC->ProjectMem->Image[image_layout::old::kCodeSizeMark], 0xFF);
+  EXPECT_LT(PLC->ProjectMem->OSVersion, 0x300);
+}
+
+// Two networks, the first with an instruction the 20K layout drops.
+bool LayDroppedInstruction() {
+  return frame_test::LayNets({frame_test::Code({0x4000, 0x6001, 0xF455, 0x2103, 0x0A00, 0x0A02, 0x0A04,
+                                                0x0A06, 0x0405, 0x0A08, 0, 0, 0, 0, 0, 0}),
+                              frame_test::Plain()});
+}
+
+TEST_F(ProjectInfo, A20KModelAsksBeforeDroppingInstructions) {
+  for (const auto reply : {QMessageBox::No, QMessageBox::Yes}) {
+    const bool convert = reply == QMessageBox::Yes;
+    SCOPED_TRACE(convert ? "converted" : "declined");
+    shown.clear();
+    answer = reply;
+    Fresh(0x300);
+    ASSERT_TRUE(LayDroppedInstruction());
+    PLC->SectionsToImage();
+    form->ModelName = "Vke-20MA";
+    if (FormDockMessage) FormDockMessage->ListBox->clear();
+    ChooseInProjectDialog(modal, "Vks-20MA", "P", "");
+    form->UpdateActions();
+    form->ActionProjectInf->trigger();
+
+    ASSERT_GE(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, Text(4404));
+    EXPECT_EQ(shown[0].caption, Text(4403));
+    EXPECT_EQ(form->ModelName, convert ? "Vks-20MA" : "Vke-20MA");
+    EXPECT_EQ(PLC->ProjectMem->IsNewLayout(), convert);
+    EXPECT_EQ(PLC->ProjectMem->OSVersion < 0x400, !convert);
+    if (convert) continue;
+    ASSERT_TRUE(FormDockMessage);
+    EXPECT_GT(FormDockMessage->ListBox->count(), 0) << "the instructions to delete are listed";
+    EXPECT_TRUE(FormDockMessage->isVisibleTo(form.get())) << "docked and shown";
+  }
+}
+
+TEST_F(ProjectInfo, TheProjectMenuHoldsTheParentsOfItsItemGroups) {
+  struct Parent {
+    QAction* action;
+    const char* caption;
+    QAction* item;  // one of its items
+  };
+  const Parent parents[] = {
+      {form->ActionProjectInfo, "专案设定", form->ActionPassword},
+      {form->ActionDocument, "注解", form->ActionClaerAll},
+      {form->ActionCodeSize, "程序转换", form->ActionCodeSize13_20},
+  };
+  const QList<QAction*> project = form->MMProject->actions();
+  for (const Parent& p : parents) {
+    ASSERT_NE(p.action, nullptr) << p.caption;
+    SCOPED_TRACE(p.action->objectName().toStdString());
+    EXPECT_EQ(p.action->text(), QString::fromUtf8(p.caption));
+    EXPECT_TRUE(project.contains(p.action));
+    ASSERT_NE(p.action->menu(), nullptr);
+    EXPECT_TRUE(p.action->menu()->actions().contains(p.item));
+    for (const int state : {0, 1}) {
+      form->SetLinkState(TLinkState(state));
+      form->UpdateActions();
+      EXPECT_EQ(p.action->isEnabled(), state != 0) << "link state " << state;
+    }
+  }
+  EXPECT_LT(project.indexOf(form->ActionProjectInfo), project.indexOf(form->ActionDocument));
+  EXPECT_FALSE(form->menuBar()->actions().contains(form->ActionDocument)) << "not in the menu bar";
+}
+
+TEST_F(ProjectInfo, TheDialogNeedsANameAndOffersTheCalendarForMCUnitsOfThe0x400Family) {
+  form->ModelName = "Vks-20MA";
+  form->ProjectName = "Kept";
+  bool stayedOpen = false;
+  modal.Add([&](QDialog& d) {
+    auto& f = dynamic_cast<TFormProject&>(d);
+    EXPECT_FALSE(f.SelectModel("Nope-1"));
+    EXPECT_EQ(f.SelectedModel, nullptr);
+    EXPECT_TRUE(f.TypeName->text().isEmpty());
+    EXPECT_FALSE(f.SelectModel(""));
+
+    const std::pair<const char*, bool> calendar[] = {
+        {"VK-20MC", false}, {"Vke-20MC", false}, {"Vks-20MA", false}, {"Vks-20MC", true}, {"Jqz-20M", false},
+    };
+    for (const auto& [model, checked] : calendar) {
+      f.CheckBoxCalendar->setChecked(!checked);
+      EXPECT_TRUE(f.SelectModel(model));
+      EXPECT_EQ(f.CheckBoxCalendar->isChecked(), checked) << model;
+    }
+
+    ASSERT_TRUE(f.SelectModel("Vks-20MA"));
+    f.EditName->clear();
+    f.TvBtnPanel->OkButton()->click();
+    stayedOpen = f.isVisible();
+    f.EditName->setText("Named");
+    f.TvBtnPanel->OkButton()->click();
+  });
+  form->UpdateActions();
+  form->ActionProjectInf->trigger();
+  EXPECT_TRUE(stayedOpen) << "an empty name keeps the dialog open";
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, Text(4052));
+  EXPECT_EQ(shown[0].caption, Text(4053));
+  EXPECT_EQ(form->ProjectName, "Named");
 }
 
 }  // namespace

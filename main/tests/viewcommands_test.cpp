@@ -149,7 +149,7 @@ TEST_F(ViewCommands, ClearingAllCommentsRedrawsTheOpenEditors) {
   Answer = QMessageBox::Yes;
   QMenu* comments = Form().findChild<QMenu*>("MMComment");
   ASSERT_NE(comments, nullptr);
-  ClickMenu(comments, Form().ActionClaerAll);
+  ClickMenu(Form().MMProject, Form().ActionClaerAll, comments);  // the project menu's "注解"
   const TvDocInf* doc = PLC->FindDoc("X0");
   EXPECT_TRUE(doc == nullptr || doc->Comment.empty());
   EXPECT_TRUE(Redrawn(with)) << "the open editor no longer shows the cleared comment";
