@@ -51,7 +51,6 @@ class LinkRoad : public MainFormDriver {
     Quillon->resize(1100, 720);
     previousBox_ = SetMsgBoxAnswer([this](QMessageBox& box) {
       shown << box.text();
-      std::fprintf(stderr, "box %s\n", qPrintable(box.text()));
       for (const auto& [id, button] : answers)
         if (Matches(box.text(), id)) return button;
       return box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
@@ -63,7 +62,6 @@ class LinkRoad : public MainFormDriver {
         link->BitBtnOK->click();
         return d.result();
       }
-      std::fprintf(stderr, "exec %s\n", qPrintable(d.objectName()));
       if (dynamic_cast<TFormOnline*>(&d) != nullptr) return d.exec();
       return int(QDialog::Accepted);
     };
