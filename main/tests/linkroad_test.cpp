@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -22,27 +21,18 @@
 #include "link/TFormOnline.h"
 #include "peer/PeerProcess.h"
 #include "platform/StringTable.h"
+#include "support/CommandFixture.h"
 #include "support/MainFormDriver.h"
 #include "tvutil/MsgBoxHook.h"
 
 namespace {
 
+using command_test::MatchesText;
+using command_test::Text;
 using main_form_test::MainFormDriver;
 
 // R100 in the monitor's table of register values.
 constexpr size_t kR100Cell = 4096 + 100;
-
-QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
-
-// The text is the string's, with anything in place of its format fields.
-bool Matches(const QString& text, int id) {
-  QStringList pieces = Text(id).split(QRegularExpression("%[0-9]*[sd]"));
-  for (QString& p : pieces) p = QRegularExpression::escape(p);
-  return QRegularExpression(QRegularExpression::anchoredPattern(pieces.join(".*")),
-                            QRegularExpression::DotMatchesEverythingOption)
-      .match(text)
-      .hasMatch();
-}
 
 class LinkRoad : public MainFormDriver {
  protected:
@@ -52,7 +42,7 @@ class LinkRoad : public MainFormDriver {
     previousBox_ = SetMsgBoxAnswer([this](QMessageBox& box) {
       shown << box.text();
       for (const auto& [id, button] : answers)
-        if (Matches(box.text(), id)) return button;
+        if (MatchesText(box.text(), id)) return button;
       return box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
     });
     // The connection manager closes with OK on its profile; the progress
@@ -85,14 +75,6 @@ class LinkRoad : public MainFormDriver {
     std::ofstream(ProgramFile("Link.ini")) << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
                                            << "STATION=1\nIP=127.0.0.1\nPORT=" << controller_->Port() << "\n";
   }
-  void OpenCounterProject() {
-    QString project;
-    CopyFixtureProject("counter.qxl", project);
-    FilePath = project;
-    Key(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(Form().LinkState, 1);
-    ASSERT_NE(Editor(), nullptr);
-  }
 
   // Runs one step of the road, only while the steps before it passed.
   void Then(const char* name, const std::function<void()>& work) {
@@ -109,7 +91,7 @@ class LinkRoad : public MainFormDriver {
     return n;
   }
   bool WasShown(int id) const {
-    return std::any_of(shown.begin(), shown.end(), [id](const QString& s) { return Matches(s, id); });
+    return std::any_of(shown.begin(), shown.end(), [id](const QString& s) { return MatchesText(s, id); });
   }
   // A PLC-menu item clicked, its state brought up to date as opening the menu does.
   void ClickPlc(QAction* item) {
@@ -148,7 +130,7 @@ class LinkRoad : public MainFormDriver {
 
 TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
   ASSERT_NO_FATAL_FAILURE(StartController());
-  ASSERT_NO_FATAL_FAILURE(OpenCounterProject());
+  ASSERT_NO_FATAL_FAILURE(OpenFixtureProject("counter.qxl"));
   std::vector<uint8_t> downloaded;
   Then("储存至PLC writes the project to the controller", [&] {
     QElapsedTimer clock;
@@ -198,7 +180,7 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
 }
 
 TEST_F(LinkRoad, TheSimulatorRunsWatchesAndStopsTheSameWay) {
-  ASSERT_NO_FATAL_FAILURE(OpenCounterProject());
+  ASSERT_NO_FATAL_FAILURE(OpenFixtureProject("counter.qxl"));
   Form().SimulatorDir = QUILLON_BIN_DIR;
   Then("the simulation starts", [&] {
     ASSERT_TRUE(Form().StartSimulation(false));
