@@ -120,14 +120,7 @@ class ProjectLink : public FrameTest {
     return t;
   }
   // The text is the string's, with anything in place of its format fields.
-  static bool Matches(const QString& text, int id) {
-    QStringList pieces = Text(id).split(QRegularExpression("%[0-9]*[sd]"));
-    for (QString& p : pieces) p = QRegularExpression::escape(p);
-    return QRegularExpression(QRegularExpression::anchoredPattern(pieces.join(".*")),
-                              QRegularExpression::DotMatchesEverythingOption)
-        .match(text)
-        .hasMatch();
-  }
+  static bool Matches(const QString& text, int id) { return command_test::MatchesText(text, id); }
   bool WasShown(int id) const {
     return std::any_of(shown.begin(), shown.end(), [&](const Shown& s) { return Matches(s.text, id); });
   }

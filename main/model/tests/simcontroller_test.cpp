@@ -125,6 +125,31 @@ TEST_F(SimulatedControllerTest, AWrittenRegisterReachesTheProgram) {
   EXPECT_EQ(ReadAbove("D1", 0), 0x1234);
 }
 
+// A monitor round asks for bit areas beside registers: the relay the program
+// toggles is seen both on and off, and the count it drives rises with it.
+TEST_F(SimulatedControllerTest, AMonitorRoundReadsBitsAndRegisters) {
+  Download({kLdX0OutY0, kCountTenthSeconds});
+  ASSERT_TRUE(plc.RunPLC(3));
+  TStringList refs;
+  for (const char* ref : {"X0", "M1921", "C0", "Y0"}) refs.Add(ref);
+  ASSERT_TRUE(plc.AddMonitorList(&refs));
+  constexpr size_t kM1921Cell = 2064 + 1921;
+  const uint16_t before = plc.ElementStatusTable[kM1921Cell];
+  bool seenOn = false, seenOff = false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  ASSERT_TRUE(plc.SendMonitorRequest());
+  while (!(seenOn && seenOff) && std::chrono::steady_clock::now() < end) {
+    link.Pump(5);
+    if (!plc.AwaitingReply) plc.SendMonitorRequest();
+    const uint16_t cell = plc.ElementStatusTable[kM1921Cell];
+    (cell & 0x01 ? seenOn : seenOff) = true;
+    EXPECT_EQ(cell & 0x10, 0) << "nothing is disabled";
+  }
+  EXPECT_TRUE(seenOn && seenOff) << "M1921 started as " << before;
+  EXPECT_EQ(plc.MonitorErrors, 0);
+  EXPECT_TRUE(plc.RemoveMonitorList(&refs));
+}
+
 // A program that names no port (it printed something else, ended, or was
 // never there) is an error that says what it printed, not a wait forever.
 TEST(PeerProcessTest, AProgramThatNamesNoPortIsRefused) {

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -226,6 +227,15 @@ struct Box {
 };
 
 inline QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
+// The text is string id's, with anything in place of its format fields.
+inline bool MatchesText(const QString& text, int id) {
+  QStringList pieces = Text(id).split(QRegularExpression("%[0-9]*[sd]"));
+  for (QString& p : pieces) p = QRegularExpression::escape(p);
+  return QRegularExpression(QRegularExpression::anchoredPattern(pieces.join(".*")),
+                            QRegularExpression::DotMatchesEverythingOption)
+      .match(text)
+      .hasMatch();
+}
 
 // The project image holds the retentive and timer settings the OS
 // 0x500-0x54F family needs before its program may run or be checked.

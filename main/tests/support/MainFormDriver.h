@@ -179,9 +179,11 @@ class MainFormDriver : public FrameTest {
   }
   // A copy of the fixture project "road.qxl" opened as a user opens it
   // (Ctrl+O), its first unit shown.
-  void OpenRoadProject() {
+  void OpenRoadProject() { OpenFixtureProject("road.qxl"); }
+  // A copy of the fixture project `name` opened the same way.
+  void OpenFixtureProject(const char* name) {
     QString project;
-    CopyFixtureProject("road.qxl", project);
+    CopyFixtureProject(name, project);
     FilePath = project;
     Key(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(Form().LinkState, 1);

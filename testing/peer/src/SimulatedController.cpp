@@ -31,7 +31,35 @@ constexpr WordArea kWordAreas[] = {
   {'>', 5000, simvane::kRegR5000, 3072},
   {'?', 0,    simvane::kRegF0,    8192},
 };
+
+// A bit area of the same link texts, addressed by byte: its code, its first
+// bit in the library's bit image, and whether its reply carries the enable
+// word (the complement of the disable flags) after the status word.
+struct BitArea {
+  char code;
+  unsigned firstBit;
+  bool withEnable;
+};
+
+constexpr BitArea kBitAreas[] = {
+  {'4', 0,    true},   // X
+  {'5', 256,  true},   // Y
+  {'6', 1064, true},   // S
+  {'7', 2064, true},   // M
+  {'8', 512,  false},  // T coils
+  {'9', 768,  false},  // C coils
+};
 // clang-format on
+
+constexpr uint32_t kBitImageBytes = 4096 / 8;
+
+const BitArea* BitAreaOf(char code) {
+  for (const BitArea& a : kBitAreas)
+    if (a.code == code) return &a;
+  return nullptr;
+}
+
+unsigned WordOf(const uint8_t* img, uint32_t offset) { return unsigned(img[offset] | img[offset + 1] << 8); }
 
 }  // namespace
 
@@ -73,10 +101,20 @@ Answer SimulatedController::ReadWords(const std::string& request, const std::str
     const size_t at = 4 + 7 * g;
     if (at + 7 > body.size()) return {{ReplyTo(request, 1)}, false};
     const unsigned count = HexAt(body, at, 2), first = HexAt(body, at + 3, 4);
+    if (const BitArea* bits = BitAreaOf(body[at + 2])) {
+      // Sixteen bits from byte first of the area, then sixteen more for each further item.
+      for (unsigned i = 0; i < count; ++i) {
+        const uint32_t byte = bits->firstBit / 8 + first + 2 * i;
+        if (byte + 2 > kBitImageBytes) return {{ReplyTo(request, 1)}, false};
+        data += Hex4(WordOf(img, simvane::kBitArea + byte));
+        if (bits->withEnable) data += Hex4(~WordOf(img, simvane::kDisableFlags + byte) & 0xFFFF);
+      }
+      continue;
+    }
     for (unsigned i = 0; i < count; ++i) {
       uint32_t offset = 0;
       if (!WordAt(body[at + 2], first + i, offset)) return {{ReplyTo(request, 1)}, false};
-      data += Hex4(unsigned(img[offset] | img[offset + 1] << 8));
+      data += Hex4(WordOf(img, offset));
     }
   }
   return {{ReplyTo(request, 0, data)}, false};
