@@ -330,7 +330,9 @@ TEST_F(PlcStatus, ASerialNumberShowsFromNineCharacters) {
     serialData = r.data;
     const QStringList rows = Show();
     EXPECT_EQ(HasRow(rows, 1070), r.shown);
-    if (r.shown) EXPECT_EQ(rows.front(), this->Row(1070, QString::fromStdString(r.data.substr(1))));
+    if (r.shown) {
+      EXPECT_EQ(rows.front(), this->Row(1070, QString::fromStdString(r.data.substr(1))));
+    }
   }
 }
 
@@ -376,7 +378,7 @@ TEST_F(PlcStatus, ShotOfTheStatusList) {
   bool saved = false;
   modal.Add([&](QDialog& d) {
     d.move(40, 40);
-    QTest::qWaitForWindowExposed(&d);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
     QTest::qWait(500);
     saved = QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1/plc-status.png").arg(dir));
     d.accept();

@@ -400,7 +400,7 @@ TEST_F(SystemRestoreTest, TheLinksPortKeepsItsProtocolAndSettings) {
     boxes.clear();
     enabled.clear();
     more = [&](QDialog& d) {
-      if (auto* des = dynamic_cast<TFormFileDes*>(&d)) {
+      if (dynamic_cast<TFormFileDes*>(&d) != nullptr) {
         answer = yes ? QMessageBox::Yes : QMessageBox::No;
         return int(QDialog::Accepted);
       }
@@ -792,7 +792,9 @@ TEST_F(CommModeBackupTest, AProgramRestoredBesideAMemoryPackIsToBeBurnt) {
     EXPECT_EQ(boxes[0], Text(4447)) << Boxes();
     const bool burn = boxes.back() == Text(4482);
     EXPECT_EQ(burn, k.burn) << Boxes();
-    if (burn) EXPECT_EQ(captions.back(), Text(4493));
+    if (burn) {
+      EXPECT_EQ(captions.back(), Text(4493));
+    }
     ExpectClosed(0);
   }
 }
