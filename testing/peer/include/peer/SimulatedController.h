@@ -2,9 +2,9 @@
 // A TransferController whose program memory and registers are the simulator
 // library's: what a download writes lands in the library's program area, "11"
 // reads come from it, "15" and "17" read and write word registers of its
-// register image ("15" also the bit areas a monitor asks for), and while the RUN flag is set a thread of its own runs one
-// scan every scanMs milliseconds. A STOP to RUN change starts the program as
-// the controller's RUN start does.
+// register image ("15" also the bit areas a monitor asks for), and while the RUN flag is set a thread of its
+// own runs one scan every scanMs milliseconds. A STOP to RUN change starts the program as the controller's
+// RUN start does.
 #include <atomic>
 #include <condition_variable>
 #include <string>
