@@ -4,13 +4,45 @@
 // grid, the window closed when its last page goes. Window has Pages, TabSet,
 // ClearGrid(), LoadPage(tab) and close().
 #include <QAction>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include "platform/AnsiString.h"
 #include "platform/QtGbk.h"
+
+// The window's grid StringGrid over its GridModel (no headers, rows of
+// rowHeight, one cell selected, no editing in place, a context menu of its
+// own), the page tabs TabSet below it and the refresh timer TimerRefresh.
+template <class Window>
+void LayPageGrid(Window& w, int rowHeight) {
+  w.StringGrid = new QTableView(w.Client());
+  w.StringGrid->setObjectName("StringGrid");
+  w.StringGrid->setModel(w.GridModel);
+  w.StringGrid->horizontalHeader()->hide();
+  w.StringGrid->verticalHeader()->hide();
+  w.StringGrid->verticalHeader()->setDefaultSectionSize(rowHeight);
+  w.StringGrid->verticalHeader()->setMinimumSectionSize(rowHeight);
+  w.StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  w.StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  w.StringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  w.TabSet = new QTabBar(w.Client());
+  w.TabSet->setObjectName("TabSet");
+  w.TabSet->setShape(QTabBar::RoundedSouth);
+  w.TabSet->setExpanding(false);
+  auto* layout = new QVBoxLayout(w.Client());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(w.StringGrid);
+  layout->addWidget(w.TabSet);
+  w.TimerRefresh = new QTimer(&w);
+  w.TimerRefresh->setObjectName("TimerRefresh");
+}
 
 // The window's context menu PopupMenu from its table of entries (action
 // member, object name, caption, shortcut): a separator for an entry without
