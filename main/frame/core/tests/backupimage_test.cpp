@@ -9,6 +9,7 @@
 
 #include "frame/core/CryptLib.h"
 #include "frame/core/ImageRecords.h"
+#include "support/ResourceHeader.h"
 #include "tvutil/Crc16.h"
 
 namespace {
@@ -19,14 +20,6 @@ std::vector<uint16_t> Words(size_t n, uint16_t seed) {
   std::vector<uint16_t> w(n);
   for (size_t i = 0; i < n; ++i) w[i] = uint16_t(seed + i * 0x0101);
   return w;
-}
-
-TTagFileHeader Header() {
-  TTagFileHeaderFields f;
-  f.Title = "Tovrin Resource File Format 1";
-  f.KindName = "VK-RES";
-  f.FileVersion = 325;
-  return MakeTagFileHeader(f);
 }
 
 // The full content: every area at its size, the program of an 0x400 image.
@@ -105,7 +98,7 @@ TEST(BackupImage, RecordsFollowTheChosenAreasInFileOrder) {
     SCOPED_TRACE(k.name);
     TBackupContent c;
     k.choose(all, c);
-    std::vector<uint8_t> b = BuildBackupImage(Header(), c);
+    std::vector<uint8_t> b = BuildBackupImage(ResourceHeader(), c);
     ASSERT_FALSE(b.empty());
     EXPECT_EQ(Tags(b), k.tags);
     // The CRC of every byte before it, little-endian, right after the end record.
@@ -119,7 +112,7 @@ TEST(BackupImage, WordRecordsCountWordsAndCarryTheirSum) {
   TBackupContent c;
   c.Registers1 = Words(3840, 0x8000);
   c.Counters32 = {0x0001FFFFu, 0x00020003u};
-  std::vector<uint8_t> b = BuildBackupImage(Header(), c);
+  std::vector<uint8_t> b = BuildBackupImage(ResourceHeader(), c);
   // Description: 4 + node, then 0x1023 of 4 + 7,680 + 2 bytes.
   size_t at = kTagFileHeaderSize + 4 + Word(b, kTagFileHeaderSize + 2) + 2;
   ASSERT_EQ(Word(b, at), 0x1023);
@@ -144,7 +137,7 @@ TEST(BackupImage, DescriptionAndStateRecords) {
     c.Description = text;
     c.HasState = true;
     c.State[0] = 7;
-    std::vector<uint8_t> b = BuildBackupImage(Header(), c);
+    std::vector<uint8_t> b = BuildBackupImage(ResourceHeader(), c);
     size_t at = kTagFileHeaderSize;
     ASSERT_EQ(Word(b, at), 0x1020);
     size_t n = strlen(text);
@@ -211,7 +204,7 @@ TEST(BackupImage, AreasComeFromTheirCellsOfTheControllerTable) {
 }
 
 TEST(BackupImage, HeaderBackupFields) {
-  TTagFileHeader h = Header();
+  TTagFileHeader h = ResourceHeader();
   SetBackupHeaderFields(h, "", "");
   for (size_t at : {202, 206}) EXPECT_EQ(h[at], 0);
   for (size_t i = 208; i < 226; ++i) EXPECT_EQ(h[i], 0) << i;
@@ -226,7 +219,7 @@ TEST(BackupImage, HeaderBackupFields) {
 
 TEST(BackupImage, ParsesWhatItBuiltAndFindsDamage) {
   TBackupContent all = FullContent();
-  std::vector<uint8_t> b = BuildBackupImage(Header(), all);
+  std::vector<uint8_t> b = BuildBackupImage(ResourceHeader(), all);
   TTagFileHeader h{};
   TBackupContent back;
   TBackupRead r = ParseBackupImage(b.data(), b.size(), h, back);
@@ -261,7 +254,7 @@ TEST(BackupImage, EnciphersAtomicallyAndDeciphersBack) {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "quillon_backupimage_test";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  std::vector<uint8_t> plain = BuildBackupImage(Header(), FullContent());
+  std::vector<uint8_t> plain = BuildBackupImage(ResourceHeader(), FullContent());
   TCryptLib cipher;
   std::string path = (dir / "a.jsb").string();
   ASSERT_TRUE(WriteBackupFile(path, plain, cipher));
@@ -296,7 +289,7 @@ TEST(BackupImage, ReaderMarksWhatARestoreRefuses) {
   c.Description = "d";
   c.Registers1 = Words(3840, 3);
   c.Timers = Words(256, 8);
-  const std::vector<uint8_t> good = BuildBackupImage(Header(), c);
+  const std::vector<uint8_t> good = BuildBackupImage(ResourceHeader(), c);
   const size_t firstData = kTagFileHeaderSize + 4 + Word(good, kTagFileHeaderSize + 2) + 2;
   ASSERT_EQ(Word(good, firstData), rtBackupRegisters1);
   struct Case {
@@ -341,7 +334,7 @@ TEST(BackupImage, ReaderMarksWhatARestoreRefuses) {
   EXPECT_EQ(ParseBackupImage(b.data(), b.size(), h, back).UnknownTag, 0x1077);
   EXPECT_FALSE(ParseBackupImage(good.data(), good.size(), h, back).Generation4Records);
   c.FileRegisters = Words(10, 1);
-  b = BuildBackupImage(Header(), c);
+  b = BuildBackupImage(ResourceHeader(), c);
   EXPECT_TRUE(ParseBackupImage(b.data(), b.size(), h, back).Generation4Records);
 }
 

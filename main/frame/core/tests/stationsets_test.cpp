@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ResourceHeader.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -10,14 +12,6 @@ TStationSet SetOf(std::initializer_list<int> stations, uint8_t value = 1) {
   TStationSet s{};
   for (int st : stations) s[size_t(st)] = value;
   return s;
-}
-
-TTagFileHeader Header() {
-  TTagFileHeaderFields f;
-  f.Title = "Tovrin Resource File Format 1";
-  f.KindName = "VK-RES";
-  f.FileVersion = 325;
-  return MakeTagFileHeader(f);
 }
 
 // A record of the station tag with length bytes of data (byte i = i % 7 + 1).
@@ -29,7 +23,7 @@ Bytes Record(size_t length, uint16_t tag = kStationRecordTag) {
 }
 
 Bytes File(std::initializer_list<Bytes> records, bool end = true) {
-  const TTagFileHeader h = Header();
+  const TTagFileHeader h = ResourceHeader();
   Bytes b(h.begin(), h.end());
   for (const Bytes& r : records) b.insert(b.end(), r.begin(), r.end());
   if (end) b.insert(b.end(), {0xFF, 0xFF, 0, 0, 0, 0});
@@ -48,9 +42,9 @@ Bytes Cut(Bytes a, size_t n) {
 
 TEST(StationFile, WrittenBytes) {
   const TStationSet set = SetOf({3, 7, 254});
-  const Bytes b = BuildStationFile(Header(), set);
+  const Bytes b = BuildStationFile(ResourceHeader(), set);
   ASSERT_EQ(b.size(), 524u);
-  const TTagFileHeader h = Header();
+  const TTagFileHeader h = ResourceHeader();
   EXPECT_TRUE(std::equal(h.begin(), h.end(), b.begin()));
   EXPECT_EQ(Bytes(b.begin() + 256, b.begin() + 260), (Bytes{0xB0, 0x10, 0x00, 0x01}));
   EXPECT_TRUE(std::equal(set.begin(), set.end(), b.begin() + 260));
