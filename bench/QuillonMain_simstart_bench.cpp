@@ -4,7 +4,6 @@
 // Goal: 300 ms a start.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -73,12 +72,3 @@ void BM_SimulationStart(benchmark::State& state) {
 BENCHMARK(BM_SimulationStart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
