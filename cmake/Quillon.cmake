@@ -2,7 +2,7 @@
 #
 # quillon_library(NAME <target> [SHARED|STATIC] [LINK <libs...>])
 #   Sources are src/*.cpp of the calling folder (at least one), public headers include/.
-#   Tests are tests/*_test.cpp: one executable and one CTest test per file,
+#   Tests are tests/*_test.cpp: one test program <target>_tests (quillon_tests below),
 #   linked with the library, GoogleTest and tests/support/*.cpp.
 #   QT_TESTS: the tests run inside one QApplication.
 include(GoogleTest)
@@ -34,8 +34,11 @@ function(quillon_library)
 endfunction()
 
 # quillon_tests(<prefix> [QT] [DIR <folder>] LINK <libs...>): tests/*_test.cpp of
-# the calling folder (or of DIR). QT: the tests run inside one QApplication
-# (testing/qt_gtest_main.cpp). ONLY <stems...>: just these test files.
+# the calling folder (or of DIR) as one test program <prefix>_tests, linked with
+# tests/support/*.cpp. Each of its tests is a CTest test of its own, named
+# <prefix>.<suite>.<test>, and runs in a process and folder of its own.
+# QT: the tests run inside one QApplication (testing/qt_gtest_main.cpp).
+# ONLY <stems...>: just these test files.
 function(quillon_tests prefix)
   cmake_parse_arguments(ARG "QT" "DIR" "LINK;ONLY" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -43,7 +46,7 @@ function(quillon_tests prefix)
     set(dir ${ARG_DIR})
   endif()
   if(ARG_QT)
-    set(test_main quillon_qt_gtest_main)
+    set(test_main quillon_qt_gtest_main Qt6::Test)
   else()
     set(test_main GTest::gtest_main)
   endif()
@@ -53,27 +56,62 @@ function(quillon_tests prefix)
     list(TRANSFORM ARG_ONLY APPEND .cpp)
     set(tests ${ARG_ONLY})
   endif()
+  if(NOT tests)
+    return()
+  endif()
   file(GLOB support CONFIGURE_DEPENDS ${dir}/tests/support/*.cpp)
-  foreach(t ${tests})
-    get_filename_component(stem ${t} NAME_WE)
-    set(exe ${prefix}_${stem})
-    add_executable(${exe} ${t} ${support})
-    target_link_libraries(${exe} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock ${test_main})
-    target_include_directories(${exe} PRIVATE ${dir}/tests
-                                              ${dir}/src)
-    target_compile_definitions(${exe} PRIVATE
-      QUILLON_TEST_DATA="${dir}/tests/data"
-      QUILLON_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-    quillon_add_test(${exe} COMMAND $<TARGET_FILE:${exe}>)
-  endforeach()
+  set(exe ${prefix}_tests)
+  add_executable(${exe} ${tests} ${support})
+  target_link_libraries(${exe} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock ${test_main})
+  target_include_directories(${exe} PRIVATE ${dir}/tests
+                                            ${dir}/src)
+  target_compile_definitions(${exe} PRIVATE
+    QUILLON_TEST_DATA="${dir}/tests/data"
+    QUILLON_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  # The code under test is optimised as it ships; the tests' own code is not:
+  # optimising the expanded test macros would take most of their compile time.
+  target_compile_options(${exe} PRIVATE -O0)
+  if(ARG_QT)
+    quillon_precompile(${exe} QT TEST)
+  else()
+    quillon_precompile(${exe} TEST)
+  endif()
+  # The listing of the tests and every test run through the test machine.
+  set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR
+    "sh;${PROJECT_SOURCE_DIR}/testing/in-test-folder.sh;${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${exe} TEST_PREFIX "${prefix}." NO_PRETTY_TYPES NO_PRETTY_VALUES
+                       DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 endfunction()
 
-# The machine every test sees, the same everywhere: only the fonts of the packages
-# scripts/deps.sh installs (testing/fonts.conf), the C locale in UTF-8, UTC, 96 dpi
-# at scale 1 on the offscreen platform with no desktop theme, and a folder of its
-# own, emptied before each run, holding its home, XDG folders, temporary files,
-# settings and program folder. A test that leaves something in its temporary
-# folder fails (testing/in-test-folder.sh).
+# Headers that nearly every file of a Qt library or test program includes,
+# compiled once per target: parsing them is most of a file's compile time.
+set(QUILLON_STD_PCH <algorithm> <cstdint> <cstring> <functional> <map> <memory> <string> <vector>)
+set(QUILLON_QT_PCH <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFileDialog>
+    <QGroupBox> <QHBoxLayout> <QLabel> <QLineEdit> <QListWidget> <QMenu> <QPainter>
+    <QPlainTextEdit> <QPushButton> <QRadioButton> <QString> <QTimer> <QTreeWidget> <QVBoxLayout>)
+
+# quillon_precompile(<target> [QT] [TEST]): the target's precompiled headers.
+function(quillon_precompile target)
+  cmake_parse_arguments(ARG "QT;TEST" "" "" ${ARGN})
+  set(headers ${QUILLON_STD_PCH})
+  if(ARG_TEST)
+    list(PREPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  if(ARG_QT)
+    list(APPEND headers ${QUILLON_QT_PCH})
+    if(ARG_TEST)
+      list(APPEND headers <QTest>)
+    endif()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# The machine every test sees, the same everywhere (testing/in-test-folder.sh):
+# only the fonts of the packages scripts/deps.sh installs (testing/fonts.conf),
+# the C locale in UTF-8, UTC, 96 dpi at scale 1 on the offscreen platform with no
+# desktop theme, and a folder of its own, emptied before each run, holding its
+# home, XDG folders, temporary files, settings and program folder. A test that
+# leaves something in its temporary folder fails.
 set(QUILLON_FONTCONFIG_FILE ${CMAKE_BINARY_DIR}/testing/fonts.conf)
 set(QUILLON_FONT_CACHE ${CMAKE_BINARY_DIR}/testing/fontconfig-cache)
 configure_file(${PROJECT_SOURCE_DIR}/testing/fonts.conf ${QUILLON_FONTCONFIG_FILE} @ONLY)
@@ -81,45 +119,8 @@ configure_file(${PROJECT_SOURCE_DIR}/testing/fonts.conf ${QUILLON_FONTCONFIG_FIL
 # quillon_add_test(<name> COMMAND <program> [args...]): a CTest test in that machine.
 function(quillon_add_test name)
   cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
-  set(folder ${CMAKE_BINARY_DIR}/test-env/${name})
   add_test(NAME ${name}
-           COMMAND sh ${PROJECT_SOURCE_DIR}/testing/in-test-folder.sh ${folder} ${ARG_COMMAND})
-  set(env
-    QT_QPA_PLATFORM=set:offscreen
-    FONTCONFIG_FILE=set:${QUILLON_FONTCONFIG_FILE}
-    FONTCONFIG_PATH=unset:
-    FONTCONFIG_SYSROOT=unset:
-    LANG=set:C.UTF-8
-    LC_ALL=set:C.UTF-8
-    LANGUAGE=unset:
-    LOCPATH=unset:
-    TZ=set:UTC
-    QT_FONT_DPI=set:96
-    QT_SCALE_FACTOR=set:1
-    QT_ENABLE_HIGHDPI_SCALING=set:0
-    QT_SCREEN_SCALE_FACTORS=unset:
-    QT_AUTO_SCREEN_SCALE_FACTOR=unset:
-    QT_SCALE_FACTOR_ROUNDING_POLICY=unset:
-    QT_USE_PHYSICAL_DPI=unset:
-    QT_QPA_PLATFORMTHEME=unset:
-    QT_STYLE_OVERRIDE=unset:
-    QT_QPA_FONTDIR=unset:
-    QT_PLUGIN_PATH=unset:
-    XDG_CURRENT_DESKTOP=unset:
-    DESKTOP_SESSION=unset:
-    KDE_FULL_SESSION=unset:
-    DISPLAY=unset:
-    WAYLAND_DISPLAY=unset:
-    HOME=set:${folder}/home
-    XDG_CONFIG_HOME=set:${folder}/home/.config
-    XDG_DATA_HOME=set:${folder}/home/.local/share
-    XDG_STATE_HOME=set:${folder}/home/.local/state
-    XDG_CACHE_HOME=set:${folder}/home/.cache
-    XDG_RUNTIME_DIR=set:${folder}/runtime
-    XDG_CONFIG_DIRS=set:/etc/xdg
-    XDG_DATA_DIRS=set:/usr/local/share:/usr/share
-    TMPDIR=set:${folder}/tmp
-    QUILLON_CONFIG_DIR=set:${folder}/config
-    QUILLON_PROGRAM_DIR=set:${folder}/program)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT_MODIFICATION "${env}")
+           COMMAND sh ${PROJECT_SOURCE_DIR}/testing/in-test-folder.sh ${CMAKE_BINARY_DIR} --name ${name}
+                   ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()

@@ -44,6 +44,9 @@ bool OnlyStartBitsSet() {
 
 class InterfaceTest : public ::testing::Test {
  protected:
+  // Loading the library makes the harness's work folder current, where the
+  // status file is read and written.
+  void SetUp() override { Lib(); }
   void TearDown() override { std::remove(kRegStatusFileName); }
 };
 
