@@ -75,9 +75,10 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
   // A request the link gave up on, or the controller refused, is no success.
   const bool answered = replyAccepted_ && !replyRefused_;
   // A monitoring reply that came in while this command waited moved no cycle
-  // on: it starts again now, not at the next clock tick. Only on an idle
-  // link: a multi-step job takes the reply after this one itself.
-  if (MonitorRefs.Count() > 0 && (XferMode == xmIdle || XferMode == xmNone)) RefreshMonitoring();
+  // on: it starts again now, not at the next clock tick. Only on a link idle
+  // after its transfer, where the clock would restart it too: a multi-step
+  // job takes the reply after this one itself.
+  if (MonitorRefs.Count() > 0 && XferMode == xmIdle) RefreshMonitoring();
   return answered;
 }
 
