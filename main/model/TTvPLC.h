@@ -635,9 +635,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool CheckImageAddress(uint32_t address);
   // The last 32 bytes of a 128-byte (older) or 256-byte block are all 0xFF.
   bool IsBlockTailEmpty(const uint8_t* block) const;
-  // Runs StartWriteToPLC and its chain to the end under the progress window
-  // (with the link clock running, whose idle poll tells the window the chain
-  // ended); true when it finished.
+  // Runs StartWriteToPLC and its chain to the end under the progress window;
+  // true when it finished. The window learns of the end from the answer to
+  // the clock's idle poll, which runs only while the main form is online.
   bool DownloadProgram() override;
   // After a failed or cancelled download: hides the gauge, reports the
   // outcome, closes the link and puts the main window to offline editing.

@@ -162,9 +162,11 @@ TEST_F(LinkTransfers, ProgramPasswordIsTypedIntoThePasswordDialog) {
 }
 
 TEST_F(LinkTransfers, ProgramSideDownloadRunsTheWholeChain) {
-  form->LinkState = 5;  // online over the TCP link the fixture opened
-  // The progress window runs until the chain ends (the link's clock polls the
-  // idle link then); a window that stays open fails the test.
+  // Online over the TCP link the fixture opened: the progress window closes
+  // when the clock's poll of the idle link is answered after the chain's end,
+  // and the clock polls only while the main form is online. A window that
+  // stays open fails the test.
+  form->LinkState = 5;
   modal.Add([](QDialog& d) {
     if (QTest::qWaitFor([&d] { return !d.isVisible(); }, 10000)) return;
     ADD_FAILURE() << "the window stays open";
