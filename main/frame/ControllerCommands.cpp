@@ -355,6 +355,12 @@ void TQuillon::ActionClearPLCExecute() {
       PLC->SendAndWait(registers ? "28" : "26", 2, true, false);
     return;
   }
+  // The program the project held is gone from the controller: the project
+  // and the link close (a controller that dropped the link at the clear
+  // leaves no medium but still the connected flag), and the cleared
+  // controller is read into a new project as going online does.
+  PLC->CloseLink();
+  PLC->SetConnected(false);
   ResetProject();
   ReadProjectFromPLC(false);
 }

@@ -137,10 +137,16 @@ bool TQuillon::ConnectAndRead(const LinkIniInf& profile, bool projectOpen) {
 }
 
 bool TQuillon::ConnectAndWrite(const LinkIniInf& profile) {
+  const TLinkState kept = LinkState;
   const bool done =
       RunTransfer(*this, profile, [](uint8_t station) { return PLC->StartWriteToPLC(station); });
   if (done) return true;
-  if (LinkState == 0) return false;
+  if (LinkState == 0) {
+    // The port never opened (reported already): the project stays open as
+    // it was, its unsaved changes with it, so Save and Close still work.
+    SetLinkState(kept);
+    return false;
+  }
   EndCancelled(*this);
   SectionList().SetRunPopup(PLC->IsRun());
   SetLinkState(1);

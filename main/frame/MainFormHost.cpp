@@ -198,6 +198,8 @@ void MainFormHost::MonitorRoundDone() {
   if (FormDockStatusPage != nullptr) FormDockStatusPage->MonitorPassDone();
 }
 
+void MainFormHost::ProjectInformation() { form_.ActionProjectInfExecute(); }
+
 void MainFormHost::ShowProgressLabel(const AnsiString& text) {
   if (FormProgress != nullptr && FormProgress->isVisible()) FormProgress->Label->setText(FromGbk(text));
 }

@@ -78,6 +78,7 @@ class MainFormHost : public ModelNotices,
   // editor and lets a visible status page refresh.
   void SetGauge(bool visible, int position) override;
   void MonitorRoundDone() override;
+  void ProjectInformation() override;
   // The area label of the block job's progress window.
   void ShowProgressLabel(const AnsiString& text) override;
   // The system-backup window's area and hint labels; the comparisons'

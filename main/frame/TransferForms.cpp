@@ -1,11 +1,15 @@
 #include "frame/TransferForms.h"
 
+#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ChangedAreas.h"
+#include "link/TFormOnline.h"
 
 bool MainTransferForms::AskProgramPassword(int captionId, int maxLength, AnsiString& text) {
   return AskPassword(captionId, maxLength, text);
 }
+
+int MainTransferForms::RunTransferWindow() { return ExecModal(*OnlineForm()) == QDialog::Accepted ? 1 : 0; }
 
 void MainTransferForms::SetProjectModified() {
   if (Quillon) Quillon->SetModified(true, '2');

@@ -96,6 +96,9 @@ enum class SysBackArea : uint8_t {
   FileRegisters
 };
 
+// The main form's link state of offline editing: a project open, no link.
+inline constexpr uint8_t kLinkStateOffline = 1;
+
 // The forms and commands of the main window that the link drives.
 class ModelLinkForms {
  public:
@@ -142,6 +145,9 @@ class ModelLinkForms {
   // A monitoring round over every monitored element ended: the editors
   // repaint and a visible status page starts its refresh timer.
   virtual void MonitorRoundDone() {}
+  // The main form's project-information command, where the user changes the
+  // project's model or OS version after agreeing to it in a link question.
+  virtual void ProjectInformation() {}
 };
 
 // What the RUN guards ask of the main window before a change reaches a

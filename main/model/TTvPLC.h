@@ -143,7 +143,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // the transport and forgets the medium.
   bool CloseLink();
   bool GoOffline();
-  // After a link that failed (LinkResult negative): message 4101.
+  // After a link command: a failed link (LinkResult negative) gets message
+  // 4101; an agreed change of the project's model or OS version (1, 2) opens
+  // the project-information command.
   void ReportLinkOutcome();
 
   // --- link side: frames out ---
@@ -633,8 +635,12 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool CheckImageAddress(uint32_t address);
   // The last 32 bytes of a 128-byte (older) or 256-byte block are all 0xFF.
   bool IsBlockTailEmpty(const uint8_t* block) const;
-  // Runs StartWriteToPLC and its chain to the end; true when it finished.
+  // Runs StartWriteToPLC and its chain to the end under the progress window;
+  // true when it finished. The window learns of the end from the answer to
+  // the clock's idle poll, which runs only while the main form is online.
   bool DownloadProgram() override;
+  // After a failed or cancelled download: hides the gauge, reports the
+  // outcome, closes the link and puts the main window to offline editing.
   void AbandonDownload() override;
   // Between the two older code sizes, and from an older layout to 0x400.
   void ConvertCodeSize(bool to13K);
@@ -667,6 +673,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // Waiting: the time-out rule (false: the wait ended), the end of a wait,
   // the tick with a reply awaited.
   bool WaitTimeOut(uint32_t& base, bool hourglass);
+  // Lets the reply to a request still out arrive (at most the reply time-out)
+  // without handing it to a job's step.
+  void AwaitOutstandingReply();
   void EndWait(bool hourglass);
   void TickAwaited();
   // After the frame checks: error digit, the link's own commands, dispatch.
@@ -761,6 +770,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   void ResetMonitorPosition() override { MonitorCursor = 0; }
   // The next monitoring request as job 10; false when none could be sent.
   bool SendMonitorRequest();
+  // After a round over the whole list the views repaint ("Update View" in
+  // the trace); then the next monitoring request goes out.
+  void RefreshMonitoring();
   // Decodes the reply to the "15" request in SendBuf into a table of cells
   // (relative to base unless absolute; raw: register bytes as they come).
   bool ParseMonitorReply(bool absolute, uint16_t* table, size_t cells, bool report, bool raw, uint16_t base);
@@ -859,6 +871,7 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   void DecodeOldMonitorReply();
   bool ReportMonitorError(const AnsiString& text, bool report);
   int plainResends_ = 0;
+  bool refreshingMonitor_ = false;  // a verification before the next monitoring request waits
 
  public:
   // --- link side: the simulator library as the controller ---

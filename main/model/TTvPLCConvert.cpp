@@ -238,7 +238,13 @@ bool TTvPLC::IsUnknownOemModule(const AnsiString& model) const {
 }
 
 bool TTvPLC::DownloadProgram() {
+  // Online, a monitoring read or the clock's poll may be out: its reply must
+  // not meet the transfer's first request.
+  AwaitOutstandingReply();
   if (!StartWriteToPLC(StationNo)) return false;
+  // The window closes when the clock's idle poll after the chain's last step
+  // is answered: without the clock running it would wait for ever.
+  host_.timers->SetEnabled(LinkTimer::Clock, true);
   const int window = host_.transferForms->RunTransferWindow();
   if (window >= 0) return window == 1;
   // No progress window: the chain runs on while the link waits for its replies.
@@ -246,4 +252,12 @@ bool TTvPLC::DownloadProgram() {
   return XferMode == xmIdle && LinkResult == 0;
 }
 
-void TTvPLC::AbandonDownload() {}
+void TTvPLC::AbandonDownload() {
+  host_.timers->SetEnabled(LinkTimer::Clock, false);
+  host_.linkForms->SetGauge(false, 0);
+  ReportLinkOutcome();
+  // The controller may hold part of the program: the project goes on offline.
+  CloseLink();
+  host_.linkForms->SetRunPopup(IsRun());
+  host_.linkForms->SetLinkState(kLinkStateOffline);
+}

@@ -14,7 +14,9 @@ constexpr int kUnknownModemLine = 1114;
 constexpr int kModemDialFailed = 1115;
 constexpr int kLinkFailed = 4101;  // "联机发生错误或取消联机动作!"
 constexpr int kLinkFailedCaption = 4302;
-constexpr uint8_t kOfflineEditing = 1;  // the main form's link state
+// Outcomes of a link whose controller differs from the project in model or
+// OS version, after the user agreed to change the project.
+constexpr int32_t kModelChangeAgreed = 1, kOSChangeAgreed = 2;
 constexpr uint16_t kNewCpuFamily = 1024;
 constexpr uint32_t kCloseRequestPause = 100;
 
@@ -156,7 +158,12 @@ bool TTvPLC::CloseLink() {
 }
 
 void TTvPLC::ReportLinkOutcome() {
-  if (LinkResult < 0) LinkBox(LoadStr(kLinkFailed), kLinkFailedCaption, MB_OK | MB_ICONEXCLAMATION);
+  if (LinkResult < 0) {
+    LinkBox(LoadStr(kLinkFailed), kLinkFailedCaption, MB_OK | MB_ICONEXCLAMATION);
+  } else if (LinkResult == kModelChangeAgreed || LinkResult == kOSChangeAgreed) {
+    // The user said Yes to changing the project: the command where it changes.
+    host_.linkForms->ProjectInformation();
+  }
 }
 
 bool TTvPLC::GoOffline() {
@@ -167,7 +174,7 @@ bool TTvPLC::GoOffline() {
   SetPanel(link_panel::kLink, "");
   if (SlaveMode) {
     CloseLink();
-    host_.linkForms->SetLinkState(kOfflineEditing);
+    host_.linkForms->SetLinkState(kLinkStateOffline);
     SlaveMode = false;
     SlaveReplyPending = false;
     SlaveReplies.clear();

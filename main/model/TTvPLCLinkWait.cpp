@@ -73,7 +73,26 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
   host_.linkForms->UpdateStatusImages();
   EndWait(hourglass);
   // A request the link gave up on, or the controller refused, is no success.
-  return replyAccepted_ && !replyRefused_;
+  const bool answered = replyAccepted_ && !replyRefused_;
+  // A monitoring reply that came in while this command waited moved no cycle
+  // on: it starts again now, not at the next clock tick. Only on a link idle
+  // after its transfer, where the clock would restart it too: a multi-step
+  // job takes the reply after this one itself.
+  if (MonitorRefs.Count() > 0 && XferMode == xmIdle) RefreshMonitoring();
+  return answered;
+}
+
+void TTvPLC::AwaitOutstandingReply() {
+  if (!AwaitingReply || Medium == lmNone) return;
+  // Waiting keeps the reply from its step: no next monitoring request follows.
+  Waiting = true;
+  IdleSeen = false;
+  const uint32_t started = host_.clock->Now();
+  const uint32_t limit = uint32_t(TimeOut) * 1000u;
+  while (AwaitingReply && !IdleSeen && Medium != lmNone && host_.clock->Now() - started <= limit)
+    host_.wait->Pump(kPumpSlice);
+  Waiting = false;
+  IdleSeen = false;
 }
 
 bool TTvPLC::SendAndWaitStandalone(const char* body, int length, bool hourglass, bool noWait) {

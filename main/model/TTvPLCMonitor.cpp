@@ -157,17 +157,27 @@ int TTvPLC::OnMonitorReply() {
   // A reply that a waiting command takes does not move the cycle on.
   if (Busy || Waiting) return 1;
   if (MonitorRefs.Count() > 0) {
-    if (MonitorWrapped) {
-      MonitorWrapped = false;
-      MonitorRoundEnd();
-    }
-    SendMonitorRequest();
+    RefreshMonitoring();
     return 1;
   }
   if (Medium != lmNone && XferMode != xmRestore && cpuType_ >= kNewCpuFamily && StatusValid && VerifyDue &&
       !VerifyProgramWithPLC(kVerifyAfter, kVerifyLength))
     return 0;
   return 1;
+}
+
+void TTvPLC::RefreshMonitoring() {
+  // The program verification a monitoring request may need waits for its
+  // replies: those waits must not start another request of their own.
+  if (refreshingMonitor_) return;
+  refreshingMonitor_ = true;
+  if (MonitorWrapped) {
+    MonitorWrapped = false;
+    if (host_.linkForms->TraceLinkTicked()) host_.linkForms->AddTraceLine("Update View");
+    MonitorRoundEnd();
+  }
+  SendMonitorRequest();
+  refreshingMonitor_ = false;
 }
 
 void TTvPLC::MonitorRoundEnd() { host_.linkForms->MonitorRoundDone(); }

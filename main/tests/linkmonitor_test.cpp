@@ -4,9 +4,12 @@
 // round repaints the editors and restarts a visible status page's timer.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "editor/TTvSectionList.h"
 #include "editor/core/EditConfig.h"
 #include "link/LinkTransports.h"
+#include "link/TFormDebugLink.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "peer/ControllerPeer.h"
 #include "peer/FakeController.h"
@@ -116,6 +120,71 @@ TEST_F(LinkMonitor, ARoundsEndRestartsAVisibleStatusPage) {
   const int32_t received = PLC->RecvTotal;
   ASSERT_TRUE(QTest::qWaitFor([&] { return PLC->RecvTotal > received + 2; }, 3000)) << "more rounds end";
   EXPECT_FALSE(page.TimerRefresh->isActive()) << "a hidden page waits";
+}
+
+// A command that waits for its reply takes the monitoring reply that comes
+// meanwhile without moving the cycle on; the cycle starts again as soon as
+// the command has its answer, not at the next clock tick.
+TEST_F(LinkMonitor, ForcingABitStartsTheNextMonitoringRoundAtOnce) {
+  // The communication-trace window of the main form, for this test.
+  struct TraceWindow {
+    TFormDebugLink form;
+    TraceWindow() { FormDebugLink = &form; }
+    ~TraceWindow() { FormDebugLink = nullptr; }
+  } window_;
+  TFormDebugLink& trace = window_.form;
+  trace.MMLink->trigger();  // the live dump: "Update View" after each repaint
+  TFormLadderEdit& window = OpenMain();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.MonitorRefs.IndexOf("R100") >= 0; }, 3000));
+  registers->SetWord('>', 100, 0x0055);
+  ASSERT_TRUE(PLC->SendMonitorRequest());
+  ASSERT_TRUE(QTest::qWaitFor([] { return PLC->ElementStatusTable[kR100Cell] == 0x0055; }, 3000));
+  ASSERT_TRUE(PLC->AwaitingReply) << "a round is out";
+
+  // 控制 > ON on the contact X9.
+  ASSERT_TRUE(window.GotoNet(0, 0, 0));
+  form->UpdateLadderActions();
+  ASSERT_TRUE(form->ActionForceOn->isEnabled());
+  trace.Memo->clear();
+  const size_t before = peer->RequestCount();
+  form->ActionForceOn->trigger();
+  EXPECT_EQ(PLC->Job, pjMonitor) << "the next monitoring request is out";
+  EXPECT_TRUE(PLC->AwaitingReply);
+  EXPECT_TRUE(trace.Memo->toPlainText().split('\n').contains("Update View"))
+      << trace.Memo->toPlainText().toStdString();
+  // The controller sees the force, then monitoring again.
+  std::string after;  // the request after the force
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        size_t seen = before;
+        const std::vector<std::string> bodies = peer->BodiesSince(seen);
+        const auto force = std::find_if(bodies.begin(), bodies.end(),
+                                        [](const std::string& b) { return b.rfind("10", 0) == 0; });
+        if (force == bodies.end() || force + 1 == bodies.end()) return false;
+        after = *(force + 1);
+        return true;
+      },
+      3000));
+  EXPECT_EQ(after.substr(0, 2), "15") << after;
+  registers->SetWord('>', 100, 0x0066);
+  EXPECT_TRUE(QTest::qWaitFor([] { return PLC->ElementStatusTable[kR100Cell] == 0x0066; }, 3000))
+      << "the rounds go on";
+}
+
+// A download asked for while a monitoring read is out starts once that read
+// is answered, so the read's reply is not taken for the download's first.
+TEST_F(LinkMonitor, ADownloadWhileARoundIsOutStartsAfterItsReply) {
+  command_test::ModalSteps modal;
+  OpenMain();
+  ASSERT_TRUE(PLC->SendMonitorRequest());
+  ASSERT_TRUE(PLC->AwaitingReply) << "a round is out";
+  modal.Add([](QDialog& d) {
+    if (QTest::qWaitFor([&d] { return !d.isVisible(); }, 10000)) return;
+    ADD_FAILURE() << "the window stays open";
+    d.reject();
+  });
+  EXPECT_TRUE(PLC->WriteProgramToPLC());
+  EXPECT_EQ(PLC->CmdErrors, 0) << "no reply met another request";
 }
 
 }  // namespace

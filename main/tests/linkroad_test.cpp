@@ -2,12 +2,21 @@
 // counter project opened with Ctrl+O, written to the simulated controller
 // process over 127.0.0.1 through the connection manager's TCP profile, run,
 // watched rising in the ladder editor, stopped, left, read back into a new
-// project and compared. The same run, watch and stop through the simulator.
-// Only menu clicks and keys reach the program; message boxes are answered by
-// their text; every step names itself when it fails.
+// project and compared; then the controller cleared and its empty program
+// read back, the project written again, its units changed online under the
+// progress window, a second download cancelled halfway, and project and
+// controller made one again. The same run, watch and stop through the
+// simulator. Only menu clicks and keys reach the program; message boxes are
+// answered by their text; every step names itself when it fails.
+#include <signal.h>
+
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -17,6 +26,9 @@
 #include <vector>
 
 #include "editor/core/EditConfig.h"
+#include "editor/dialogs/TFormInputName.h"
+#include "frame/TFormSectionSeq.h"
+#include "link/TFormClearPLC.h"
 #include "link/TFormLink.h"
 #include "link/TFormOnline.h"
 #include "peer/PeerProcess.h"
@@ -30,9 +42,11 @@ namespace {
 using command_test::MatchesText;
 using command_test::Text;
 using main_form_test::MainFormDriver;
+using main_form_test::OnNextDialog;
 
 // R100 in the monitor's table of register values.
 constexpr size_t kR100Cell = 4096 + 100;
+constexpr const char* kOpenFailed = "通讯端口开启发生错误,请检查设定或其它程序是否有使用通讯端口!";
 
 class LinkRoad : public MainFormDriver {
  protected:
@@ -46,18 +60,27 @@ class LinkRoad : public MainFormDriver {
       return box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
     });
     // The connection manager closes with OK on its profile; the progress
-    // window runs until its transfer ends; the status list is read and closed.
-    OnModal = [](QDialog& d) {
+    // window runs until its transfer ends (watched when a step asks); the
+    // clear dialog clears everything; the status list is read and closed.
+    OnModal = [this](QDialog& d) {
       if (auto* link = dynamic_cast<TFormLink*>(&d)) {
         link->BitBtnOK->click();
         return d.result();
       }
-      if (dynamic_cast<TFormOnline*>(&d) != nullptr) return d.exec();
+      if (auto* online = dynamic_cast<TFormOnline*>(&d)) {
+        ++transfers;
+        if (watch_.holdAtJob != 0) QTimer::singleShot(0, online, [this, online] { WatchTransfer(*online); });
+        // Shown again by its own modal loop, as the program shows it.
+        d.hide();
+        return d.exec();
+      }
+      if (auto* clear = dynamic_cast<TFormClearPLC*>(&d)) clear->RadioButtonClearAll->click();
       return int(QDialog::Accepted);
     };
     viewRegData_ = EditConfig.ViewRegData;
   }
   void TearDown() override {
+    if (held_) HoldController(false);
     EditConfig.SetViewRegData(viewRegData_);
     if (PLC->Simulating()) Form().ActionSimuLadStopExecute();
     PLC->CloseLink();
@@ -68,10 +91,17 @@ class LinkRoad : public MainFormDriver {
   }
 
   // The simulated controller as a process of its own, and the connection
-  // manager's only profile aimed at it.
+  // manager's only profile aimed at it. A clear leaves in it the empty program
+  // of a fresh project of its model (MA, OS 0x4F0).
   void StartController() {
-    controller_ = peer::PeerProcess::Start(std::string(QUILLON_BIN_DIR) + "/quillon_simcontroller", {},
-                                           ProgramDir().toStdString());
+    auto blank = std::make_unique<TPLCMem>();
+    blank->Init(16, 0x4F0);
+    cleared.assign(blank->Image, blank->Image + 0x10000);
+    const AnsiString clearedFile = ProgramFile("cleared.img");
+    std::ofstream(clearedFile, std::ios::binary)
+        .write(reinterpret_cast<const char*>(cleared.data()), std::streamsize(cleared.size()));
+    controller_ = peer::PeerProcess::Start(std::string(QUILLON_BIN_DIR) + "/quillon_simcontroller",
+                                           {QUILLON_BIN_DIR, clearedFile}, ProgramDir().toStdString());
     std::ofstream(ProgramFile("Link.ini")) << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
                                            << "STATION=1\nIP=127.0.0.1\nPORT=" << controller_->Port() << "\n";
   }
@@ -99,6 +129,18 @@ class LinkRoad : public MainFormDriver {
     ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
     ClickMenu(Form().MMPLC, item);
   }
+  // The Project menu's submenu of the main program's units.
+  QMenu* UnitsMenu() const {
+    for (QMenu* m : Form().MMProject->findChildren<QMenu*>())
+      if (m->actions().contains(Form().ActionAddMainSection)) return m;
+    ADD_FAILURE() << "no units menu";
+    return nullptr;
+  }
+  // A click on the unit in row `row` of the unit list.
+  static void ClickUnit(int row) {
+    QListWidget& list = *FormSectionSeq->ListBoxItem;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+  }
   // The main unit's editor shows register values ("显示缓存器资料") and R100 rises in it.
   void WatchR100Rise() {
     if (!EditConfig.ViewRegData) ClickMenu(Form().MMView, Form().ActionViewRegData);
@@ -118,14 +160,75 @@ class LinkRoad : public MainFormDriver {
     EXPECT_EQ(PLC->ElementStatusTable[kR100Cell], stopped);
   }
 
+  // The controller process stops answering (SIGSTOP) or goes on (SIGCONT).
+  void HoldController(bool hold) {
+    ASSERT_EQ(0, kill(controller_->Pid(), hold ? SIGSTOP : SIGCONT));
+    held_ = hold;
+  }
+  // The next progress window is watched: once its transfer has sent a
+  // request of job `job` or later (a block), the controller stops answering
+  // until the gauge shows where the transfer stands; then the user cancels,
+  // or the controller goes on. The gauge's values are kept.
+  void WatchNextTransfer(int job, bool cancel) {
+    watch_ = {};
+    watch_.holdAtJob = job;
+    watch_.cancel = cancel;
+  }
+  void WatchTransfer(TFormOnline& w) {
+    Watch& t = watch_;
+    t.modal = QApplication::activeModalWidget() == &w;
+    const int job = t.holdAtJob;
+    t.holdAtJob = 0;
+    QProgressBar& bar = *Form().Gauge;
+    const auto note = [&] {
+      if (bar.isVisible() && (t.gauge.empty() || t.gauge.back() != bar.value()))
+        t.gauge.push_back(bar.value());
+      return !w.isVisible();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!note() && !(PLC->Job >= job && PLC->Job <= 9 && PLC->AwaitingReply) && clock.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!w.isVisible()) return;
+    HoldController(true);
+    // The window's timer shows the step counter of the request that waits.
+    t.held = QTest::qWaitFor(
+                 [&] {
+                   note();
+                   return !w.isVisible() || (bar.value() == PLC->StepCount && bar.value() > 5);
+                 },
+                 3000) &&
+             w.isVisible();
+    t.heldAt = bar.value();
+    ScreenShot("online_download");
+    if (t.cancel) {
+      static_cast<TFormOnline&>(w).BitBtnCancel->click();
+      EXPECT_TRUE(QTest::qWaitFor(note, 3000)) << "Cancel closes the window";
+    }
+    HoldController(false);
+    EXPECT_TRUE(QTest::qWaitFor(note, 5000)) << "the window closes at the transfer's end";
+  }
+
   QStringList shown;
   std::map<int, QMessageBox::StandardButton> answers;
+  std::vector<uint8_t> cleared;  // what a clear leaves in the controller
+  int transfers = 0;             // progress windows shown
+
+ protected:
+  struct Watch {
+    int holdAtJob = 0;
+    bool cancel = false, modal = false, held = false;
+    int heldAt = -1;
+    std::vector<int> gauge;
+  };
+  Watch watch_;
 
  private:
   std::unique_ptr<peer::PeerProcess> controller_;
   TMsgBoxAnswer previousBox_;
   bool viewRegData_ = false;
   bool ok_ = true;
+  bool held_ = false;
 };
 
 TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
@@ -176,6 +279,136 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
     shown.clear();
     ClickPlc(Form().ActionCmpPLCLad);
     EXPECT_EQ(shown, QStringList{Text(1061)});
+  });
+  Then("联机 goes online with the project", [&] {
+    ClickPlc(Form().ActionOnLine);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    ASSERT_TRUE(PLC->Connected());
+  });
+  Then("清除资料, everything, reads the controller's empty program into a new project", [&] {
+    answers[4396] = QMessageBox::Yes;
+    shown.clear();
+    ClickPlc(Form().ActionClearPLC);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), QString::fromUtf8("请确定要清除程序+资料?"));
+    EXPECT_FALSE(shown.contains(QString::fromUtf8(kOpenFailed))) << shown.join("|").toStdString();
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    EXPECT_TRUE(PLC->Connected());
+    EXPECT_EQ(0, std::memcmp(PLC->ProjectMem->Image, cleared.data(), cleared.size()));
+  });
+  Then("离线, then 联机 again", [&] {
+    ClickPlc(Form().ActionOffLine);
+    ASSERT_EQ(Form().LinkState, 1);
+    EXPECT_FALSE(PLC->Connected());
+    ClickPlc(Form().ActionOnLine);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    ClickPlc(Form().ActionOffLine);
+    ASSERT_EQ(Form().LinkState, 1);
+  });
+  const TTvSection* added = nullptr;
+  Then("the counter project again, a unit with X5 to Y5 added, written with 储存至PLC", [&] {
+    ClickMenu(Form().MMFile, Form().ActionOpenFromFile, Form().MMOpen);  // the copy opened at the start
+    ASSERT_EQ(Form().LinkState, 1);
+    ASSERT_EQ(PLC->MainSections.Count(), 1);
+    OnNextDialog([](QDialog&) { QTest::keyClick(FormInputName->EditName, Qt::Key_Return); });
+    ClickMenu(Form().MMProject, Form().ActionAddMainSection, UnitsMenu());
+    ASSERT_EQ(PLC->MainSections.Count(), 2);
+    ASSERT_EQ(Edit().Section, PLC->MainSections.Objects(1)) << "the new unit is shown";
+    added = Edit().Section;
+    QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, {}, CellPoint(0, 0));
+    TypeElement(Qt::Key_A, "X5");
+    TypeElement(Qt::Key_O, "Y5");
+    ASSERT_GT(Net(0).Length, 0);
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+  });
+  Then("调整主程式单元 online puts the new unit first and writes the program under the progress window", [&] {
+    OnNextDialog([](QDialog&) {
+      ClickUnit(1);
+      QTest::mouseClick(FormSectionSeq->BitBtnUp, Qt::LeftButton);
+      QTest::mouseClick(FormSectionSeq->BitBtnOk, Qt::LeftButton);
+    });
+    WatchNextTransfer(7, false);
+    transfers = 0;
+    ClickMenu(Form().MMProject, Form().ActionMainSectionSeq, UnitsMenu());
+    ASSERT_EQ(transfers, 1);
+    EXPECT_TRUE(watch_.modal) << "nothing else reaches the link meanwhile";
+    EXPECT_TRUE(watch_.held) << "the gauge showed the ladder stage";
+    EXPECT_GT(watch_.heldAt, 5);
+    EXPECT_LT(watch_.heldAt, 100);
+    ASSERT_FALSE(watch_.gauge.empty());
+    EXPECT_TRUE(std::is_sorted(watch_.gauge.begin(), watch_.gauge.end()));
+    EXPECT_EQ(watch_.gauge.back(), 100);
+    EXPECT_FALSE(Form().Gauge->isVisible());
+    EXPECT_EQ(Form().LinkState, 5);
+    EXPECT_EQ(PLC->MainSections.Objects(0), added) << "the new unit comes first";
+  });
+  Then("删除主程式单元 online, its download cancelled halfway, leaves the project offline", [&] {
+    answers[4128] = QMessageBox::Yes;
+    OnNextDialog([](QDialog&) {
+      ClickUnit(0);
+      QTest::mouseClick(FormSectionSeq->BitBtnOk, Qt::LeftButton);
+    });
+    WatchNextTransfer(5, true);
+    shown.clear();
+    transfers = 0;
+    ClickMenu(Form().MMProject, Form().ActionDelMainSection, UnitsMenu());
+    ASSERT_EQ(transfers, 1);
+    EXPECT_TRUE(watch_.held);
+    EXPECT_EQ(PLC->MainSections.Count(), 1);
+    EXPECT_EQ(Form().LinkState, 1) << "offline editing";
+    EXPECT_FALSE(PLC->Connected());
+    EXPECT_EQ(PLC->Medium, lmNone);
+    EXPECT_FALSE(Form().Gauge->isVisible());
+  });
+  Then("联机 finds another program in the controller and, Yes, writes the project", [&] {
+    answers[4096] = QMessageBox::Yes;
+    shown.clear();
+    ClickPlc(Form().ActionOnLine);
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("目前项目与联机PLC资料不一致,是否要重新将项目重新存入PLC?")))
+        << shown.join("|").toStdString();
+    ASSERT_EQ(Form().LinkState, 5);
+  });
+  Then("离线 and 程序比对: project and controller are one", [&] {
+    ClickPlc(Form().ActionOffLine);
+    ASSERT_EQ(Form().LinkState, 1);
+    shown.clear();
+    ClickPlc(Form().ActionCmpPLCLad);
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("程序检查相同")});
+  });
+}
+
+// "储存至PLC" over a port that does not open: the error is reported and the
+// project stays open for editing with its unsaved change, which 储存专案 saves.
+TEST_F(LinkRoad, APortThatDoesNotOpenLeavesTheProjectOpenAndSaveable) {
+  ASSERT_NO_FATAL_FAILURE(OpenFixtureProject("counter.qxl"));
+  std::ofstream(ProgramFile("Link.ini"))
+      << "[LINK]\nL00=Line\nDefault=Line\n[Line]\nNAME=Line\nTYPE=RS232\n"
+      << "STATION=1\nPORT=/nonexistent/ttyQ9\nBAUD=9600\nPARITY=2\nDATA=2\n"
+      << "STOP=0\n";
+  Then("a unit added: the project is changed", [&] {
+    OnNextDialog([](QDialog&) { QTest::keyClick(FormInputName->EditName, Qt::Key_Return); });
+    ClickMenu(Form().MMProject, Form().ActionAddMainSection, UnitsMenu());
+    ASSERT_EQ(PLC->MainSections.Count(), 2);
+    ASSERT_TRUE(Form().Modified);
+  });
+  Then("储存至PLC reports the port and keeps offline editing", [&] {
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), QString::fromUtf8(kOpenFailed));
+    EXPECT_EQ(Form().LinkState, 1);
+    EXPECT_FALSE(PLC->Connected());
+    Form().UpdateActions();
+    EXPECT_TRUE(Form().ActionSave->isEnabled());
+    EXPECT_TRUE(Form().ActionSaveAsToFile->isEnabled());
+    EXPECT_TRUE(Form().ActionSaveAsToPLC->isEnabled()) << "another try is possible";
+  });
+  Then("储存专案 saves the change", [&] {
+    ClickMenu(Form().MMFile, Form().ActionSave);
+    EXPECT_FALSE(Form().Modified);
+    ClickMenu(Form().MMFile, Form().ActionOpenFromFile, Form().MMOpen);
+    ASSERT_EQ(Form().LinkState, 1);
+    EXPECT_EQ(PLC->MainSections.Count(), 2) << "the added unit was saved";
   });
 }
 

@@ -590,23 +590,29 @@ TEST_F(OnlineCommands, TheProtocolCommandNeedsCpu880) {
 
 // --- Clearing ---
 
+// Clearing the program or everything closes the link after the request (a
+// controller whose status is still valid gets the close request "3F").
 struct ClearCase {
   const char* name;
   const char* choice;
   int question;
-  const char* body;
+  List bodies;
 };
 const ClearCase kClearCases[] = {
-    {"Registers", "RadioButtonClearReg", 4398, "28"},
-    {"Coils", "RadioButtonClearCoil", 4399, "26"},
-    {"Program", "RadioButtonClearLadder", 4397, "1E5A3C"},
-    {"Everything", "RadioButtonClearAll", 4396, "1F5A3C"},
+    {"Registers", "RadioButtonClearReg", 4398, {"28"}},
+    {"Coils", "RadioButtonClearCoil", 4399, {"26"}},
+    {"Program", "RadioButtonClearLadder", 4397, {"1E5A3C", "3F"}},
+    {"Everything", "RadioButtonClearAll", 4396, {"1F5A3C"}},
 };
 
 TEST_F(OnlineCommands, EachClearChoiceAsksThenSendsItsRequest) {
   for (const ClearCase& c : kClearCases) {
     SCOPED_TRACE(c.name);
     boxes.clear();
+    if (!PLC->Connected()) {
+      ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(0x500));
+      Bodies();
+    }
     form->LinkState = 2;
     modal.Add([&c](QDialog& d) {
       d.findChild<QRadioButton*>(c.choice)->click();
@@ -615,7 +621,7 @@ TEST_F(OnlineCommands, EachClearChoiceAsksThenSendsItsRequest) {
     Run(form->ActionClearPLC);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.front(), Str(c.question));
-    EXPECT_EQ(Bodies(), List{c.body});
+    EXPECT_EQ(Bodies(), c.bodies);
     // The dialog keeps the choice for the next time.
     ASSERT_NE(FormClearPLC, nullptr);
     EXPECT_TRUE(FormClearPLC->findChild<QRadioButton*>(c.choice)->isChecked());

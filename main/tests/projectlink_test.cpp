@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
@@ -31,6 +32,9 @@
 #include "support/ProgramNets.h"
 #include "tables/core/TTableInf.h"
 
+// The texts of the boxes readable in a failure.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 using command_test::ModalSteps;
@@ -38,6 +42,7 @@ using command_test::Text;
 using List = std::vector<std::string>;
 
 constexpr uint32_t kStationByte = 0x1A8;
+constexpr const char* kOpenFailed = "通讯端口开启发生错误,请检查设定或其它程序是否有使用通讯端口!";
 
 struct Shown {
   QString text, caption;
@@ -263,6 +268,8 @@ TEST_F(ProjectLink, AProgramOfAnotherSeriesIsOfferedForConversion) {
   answers = {{1159, QMessageBox::Yes}};
   AcceptProfile();
   LetTransferRun();
+  modal.Add([](QDialog& d) { d.reject(); });  // the controller's status list
+  LetTransferRun();                           // the converted program goes back under the progress window
   ASSERT_TRUE(form->AskLinkAndReadProject());
   ASSERT_TRUE(WasShown(1159));
   EXPECT_EQ(PLC->ProjectMem->DetectLayoutFamily(), 0x500);
@@ -583,6 +590,135 @@ TEST_F(ProjectLink, TheConnectionManagerSearchesThroughTheSearchWindow) {
   form.reset();
   EXPECT_EQ(FormLink, nullptr);
   EXPECT_EQ(FormSchPLCSTs, nullptr);
+}
+
+// --- Clearing the controller, and the answers to a controller unlike the project ---
+
+// The project's own program in the controller; clearing it (everything, or
+// the program) leaves the controller's empty program, which is read into a
+// new project, and the link goes on working: offline and online again.
+TEST_F(ProjectLink, ClearingTheControllerReadsItsEmptyProgramBackAndTheLinkGoesOn) {
+  struct Case {
+    const char* name;
+    const char* choice;
+    const char* question;
+    const char* request;
+  };
+  const Case cases[] = {
+      {"everything", "RadioButtonClearAll", "请确定要清除程序+资料?", "1F5A3C"},
+      {"the program", "RadioButtonClearLadder", "请确定要清除程序?", "1E5A3C"},
+  };
+  // What a clear leaves: the program of a fresh project.
+  controller->cleared = controller->memory;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    PLC->CloseLink();
+    form->SetLinkState(0);
+    ControllerHolds({frame_test::Plain(), frame_test::Plain()});
+    PLC->ClearProgram();  // no project open
+    answers = {{4105, QMessageBox::No}};
+    AcceptProfile();
+    LetTransferRun();
+    form->ActionOpenFromPLC->trigger();
+    ASSERT_EQ(form->LinkState, 5) << Texts().join("|").toStdString();
+    ASSERT_NE(0, std::memcmp(PLC->ProjectMem->Image, controller->cleared.data(), 0x10000));
+
+    shown.clear();
+    answers = {{4396, QMessageBox::Yes}, {4397, QMessageBox::Yes}};
+    modal.Add([&c](QDialog& d) {
+      d.findChild<QRadioButton*>(c.choice)->click();
+      d.accept();
+    });
+    LetTransferRun();
+    Mark();
+    form->UpdateControllerActions();
+    ASSERT_TRUE(form->ActionClearPLC->isEnabled());
+    form->ActionClearPLC->trigger();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].text, QString::fromUtf8(c.question));
+    EXPECT_FALSE(Texts().contains(QString::fromUtf8(kOpenFailed))) << Texts().join("|").toStdString();
+    const List bodies = Bodies();
+    EXPECT_EQ(std::count(bodies.begin(), bodies.end(), c.request), 1);
+    EXPECT_EQ(form->LinkState, 5);
+    EXPECT_TRUE(PLC->Connected());
+    EXPECT_EQ(form->ProjectName, "TCP");
+    EXPECT_EQ(0, std::memcmp(PLC->ProjectMem->Image, controller->cleared.data(), 0x10000))
+        << "the project holds the controller's empty program";
+
+    form->UpdateActions();
+    ASSERT_TRUE(form->ActionOffLine->isEnabled());
+    form->ActionOffLine->trigger();
+    EXPECT_EQ(form->LinkState, 1);
+    EXPECT_FALSE(PLC->Connected());
+    form->UpdateActions();
+    ASSERT_TRUE(form->ActionOnLine->isEnabled());
+    AcceptProfile();
+    LetTransferRun();
+    form->ActionOnLine->trigger();
+    EXPECT_EQ(form->LinkState, 5) << Texts().join("|").toStdString();
+    EXPECT_TRUE(PLC->Connected());
+  }
+}
+
+// A "Yes" to changing the project after the controller turned out another
+// model, or older than the program needs, opens the project information;
+// a "No" reports the refusal and the failed link.
+TEST_F(ProjectLink, AYesToChangingTheProjectOpensItsInformation) {
+  // FADD of two constants into D0: an instruction of OS 4.20.
+  const frame_test::NetCode fadd =
+      frame_test::Code({0x4000, 0xF77F, 0x0002, 0x3FC0, 0, 0x7FC0, 0x0001, 0x4000});
+  struct Case {
+    const char* name;
+    uint8_t projectClass;
+    bool newerProgram;
+    QMessageBox::StandardButton answer;
+    std::vector<const char*> texts;
+    bool information;
+  };
+  const char* kModel = "目前连线PLC型号 [Vks-MA(v4.10)] 与专案 [Vks-MC(v4.00)] 不同!\n是否要改变专案PLC型号?";
+  const char* kOS =
+      "目前项目使用到 [Vks-MA(v4.20)] 功能超过联机PLC版本 "
+      "[Vks-MA(v4.10)],\n请更新联机PLC版本\n是否要改变项目PLC型号?";
+  const char* kModelRefused =
+      "连线PLC型号与专案所设定PLC型号必须一致,\n才能进行连线.\n\n可以使用[专案]->[专案资讯]功能编辑.";
+  const char* kOSRefused =
+      "连线PLC的OS版本必需符合专案所需功能版本,\n才能进行连线.\n\n可以使用[专案]->[专案资讯]功能查询.";
+  const char* kLinkFailed = "联机发生错误或取消联机动作!";
+  const Case cases[] = {
+      {"another model, Yes", 64, false, QMessageBox::Yes, {kModel}, true},
+      {"another model, No", 64, false, QMessageBox::No, {kModel, kModelRefused, kLinkFailed}, false},
+      {"an older OS, Yes", 16, true, QMessageBox::Yes, {kOS}, true},
+      {"an older OS, No", 16, true, QMessageBox::No, {kOS, kOSRefused, kLinkFailed}, false},
+  };
+  controller->cpu = 0x410;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PLC->ClearProgram();
+    PLC->ResetProgramState(c.projectClass, 0x400);
+    ASSERT_TRUE(frame_test::LayNets({c.newerProgram ? fadd : frame_test::Plain()}));
+    PLC->SectionsToImage();
+    PLC->ProjectMem->UpdateHeaderSum();
+    OpenProject();
+    form->ModelName = form->DefaultMainUnit(c.projectClass, 0x400);
+    shown.clear();
+    modal.shown.clear();
+    answers = {{1170, c.answer}, {1171, c.answer}};
+    AcceptProfile();
+    LetTransferRun();
+    form->UpdateActions();
+    ASSERT_TRUE(form->ActionSaveAsToPLC->isEnabled());
+    form->ActionSaveAsToPLC->trigger();
+    QStringList want;
+    for (const char* t : c.texts) want << QString::fromUtf8(t);
+    EXPECT_EQ(Texts(), want);
+    const bool information =
+        std::count(modal.shown.begin(), modal.shown.end(), QString::fromUtf8("专案资讯")) == 1;
+    EXPECT_EQ(information, c.information)
+        << QStringList(modal.shown.begin(), modal.shown.end()).join("|").toStdString();
+    EXPECT_EQ(form->LinkState, 1);
+    EXPECT_EQ(PLC->Medium, lmNone) << "the link is closed";
+  }
 }
 
 }  // namespace

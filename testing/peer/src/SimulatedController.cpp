@@ -9,7 +9,8 @@ namespace {
 
 // Requests that change program memory.
 bool WritesMemory(const std::string& cmd) {
-  return cmd == "12" || cmd == "13" || cmd == "08" || cmd == "09" || cmd == "03";
+  return cmd == "12" || cmd == "13" || cmd == "08" || cmd == "09" || cmd == "03" || cmd == "1E" ||
+         cmd == "16" || cmd == "1F";
 }
 
 // A word-register area of the newer CPUs' link texts: its code, the image

@@ -2,14 +2,18 @@
 // (libSimvane.so from the folder given, else from this program's folder)
 // behind a TCP server on 127.0.0.1 with a port the system picks. Prints
 // "port <n>" once it listens and serves until its standard input ends. The
-// library keeps its register file in the working folder.
+// library keeps its register file in the working folder. A second argument
+// names a file of 65,536 bytes: the empty program a clear leaves.
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "peer/ControllerPeer.h"
 #include "peer/SimulatedController.h"
@@ -32,6 +36,15 @@ int main(int argc, char** argv) {
   }
   try {
     const auto controller = std::make_shared<peer::SimulatedController>(getInterface(), solve);
+    if (argc > 2) {
+      std::ifstream file(argv[2], std::ios::binary);
+      std::vector<uint8_t> cleared((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      if (cleared.size() != controller->memory.size()) {
+        std::fprintf(stderr, "%s: not a 64 KB program image\n", argv[2]);
+        return 1;
+      }
+      controller->cleared = std::move(cleared);
+    }
     const auto server = peer::ControllerPeer::ListenTcp();
     server->SetScript([controller](const std::string& request) { return controller->Respond(request); });
     std::printf("port %u\n", unsigned(server->Port()));

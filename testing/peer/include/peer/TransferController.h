@@ -1,10 +1,11 @@
 #pragma once
-// A FakeController that also takes whole programs: the clear, the 256-byte
+// A FakeController that also takes whole programs: the clears, the 256-byte
 // block writes of the newer CPUs, the 128-byte block reads and writes of the
 // older ones, the code-size marker, program words and the program password.
 // Its status reply carries the status version and free words the test sets.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "peer/FakeController.h"
 
@@ -14,6 +15,10 @@ struct TransferController : FakeController {
   uint8_t statusVersion = 0x43;
   std::string password = "AB12    ";  // the eight bytes the controller accepts
   int clears = 0;
+  // What a clear ("12", "1E", "16", "1F") leaves in memory: the controller's
+  // empty program. Without it "12" only erases the program area and the
+  // others change nothing.
+  std::vector<uint8_t> cleared;
 
   static unsigned HexAt(const std::string& s, size_t at, size_t digits) {
     return at + digits <= s.size() ? unsigned(std::stoul(s.substr(at, digits), nullptr, 16)) : 0;
@@ -31,6 +36,11 @@ struct TransferController : FakeController {
         std::string d = StatusData();
         d.replace(32, 2, Hex2(statusVersion));
         return reply(d);
+      }
+      if (cleared.size() == memory.size() && (cmd == "12" || cmd == "1E" || cmd == "16" || cmd == "1F")) {
+        ++clears;
+        memory = cleared;
+        return reply("");
       }
       if (cmd == "12") {
         ++clears;
