@@ -61,7 +61,7 @@ class LinkDialogRoads : public MainFormDriver {
       seen.push_back({box.text(), box.windowTitle(), box.icon()});
       if (box.text() == shotOfBox) {
         box.show();
-        ScreenShot("flash_result_box");
+        ScreenShot(box.icon() == QMessageBox::Information ? "flash_result_done" : "flash_result_error");
         box.hide();
       }
       for (const auto& [id, button] : answers)
@@ -138,6 +138,13 @@ class LinkDialogRoads : public MainFormDriver {
     Form().SetLinkState(5);
   }
 
+  // A shortcut pressed on the main form, which has the focus again once the
+  // dialogs before it have gone.
+  static void Shortcut(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    Quillon->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Quillon));
+    Key(key, mods);
+  }
   // A PLC-menu item clicked, its state brought up to date as opening the menu does.
   void ClickPlc(QAction* item) {
     Form().UpdateActions();
@@ -245,18 +252,20 @@ TEST_F(LinkDialogRoads, TheConnectionManagersStationButtonFindsAndPicksAStation)
     auto& manager = static_cast<TFormLink&>(d);
     // On the network profile the button refuses.
     QTest::mouseClick(manager.ButtonStation, Qt::LeftButton);
-    // The serial profile chosen with the keyboard, then the button.
+    // The serial profile chosen with the keyboard, then the button by its key.
     manager.ComboBoxName->setFocus();
     QTest::keyClick(manager.ComboBoxName, Qt::Key_Down);
     EXPECT_EQ(manager.ComboBoxName->currentText(), "Com");
-    QTest::mouseClick(manager.ButtonStation, Qt::LeftButton);
+    ScreenShot("connection_manager");
+    manager.ButtonStation->setFocus();
+    QTest::keyClick(manager.ButtonStation, Qt::Key_Space);
     for (int i = 0; i < manager.ListView->topLevelItemCount(); ++i)
       managerRows.emplace_back(manager.ListView->topLevelItem(i)->text(0),
                                manager.ListView->topLevelItem(i)->text(1).toInt());
     QTest::mouseClick(manager.BitBtnCancel, Qt::LeftButton);
     return d.result();
   };
-  Key(Qt::Key_F12);  // "联机" without a project
+  ASSERT_NO_FATAL_FAILURE(Shortcut(Qt::Key_F12));  // "联机" without a project
 
   ASSERT_TRUE(WasShown(4105)) << Texts().join("|").toStdString();
   ASSERT_GE(seen.size(), 2u);
@@ -374,7 +383,7 @@ TEST_F(LinkDialogRoads, ABurnSettlesTheMemoryPackButNotTheFlashSave) {
   // "离线" asks nothing about the burn and still saves the Flash copy.
   seen.clear();
   MarkBodies();
-  Key(Qt::Key_F12, Qt::ControlModifier);
+  ASSERT_NO_FATAL_FAILURE(Shortcut(Qt::Key_F12, Qt::ControlModifier));
   EXPECT_FALSE(WasShown(4487)) << Texts().join("|").toStdString();
   EXPECT_TRUE(AnyStartsWith(Bodies(), "33")) << "the Flash save went out";
   EXPECT_EQ(Form().LinkState, 1);
@@ -409,16 +418,16 @@ TEST_F(LinkDialogRoads, AFailedCompareKeepsTheBurnAskedForUntilTheLinkCloses) {
   // "离线" asks about the burn still; No leaves the link.
   seen.clear();
   answers[4487] = QMessageBox::No;
-  Key(Qt::Key_F12, Qt::ControlModifier);
+  ASSERT_NO_FATAL_FAILURE(Shortcut(Qt::Key_F12, Qt::ControlModifier));
   EXPECT_TRUE(WasShown(4487)) << Texts().join("|").toStdString();
   ASSERT_EQ(Form().LinkState, 1);
 
   // Online again with the project, then offline: no download since, no question.
   steps.clear();
-  Key(Qt::Key_F12);
+  ASSERT_NO_FATAL_FAILURE(Shortcut(Qt::Key_F12));
   ASSERT_EQ(Form().LinkState, 5) << Texts().join("|").toStdString();
   seen.clear();
-  Key(Qt::Key_F12, Qt::ControlModifier);
+  ASSERT_NO_FATAL_FAILURE(Shortcut(Qt::Key_F12, Qt::ControlModifier));
   EXPECT_FALSE(WasShown(4487)) << Texts().join("|").toStdString();
   EXPECT_EQ(Form().LinkState, 1);
 }
