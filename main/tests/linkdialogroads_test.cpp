@@ -99,11 +99,18 @@ class LinkDialogRoads : public MainFormDriver {
     const std::string cmd = peer::BodyOf(request).substr(0, 2);
     if (cmd != "15" && cmd != "17") return controller->Respond(request);
     peer::Answer answer = registers->Respond(request);
+    std::lock_guard<std::mutex> lock(burnMutex);
     if (commandKey && registers->Word(commandKey->first, commandKey->second) == 0x5560)
       registers->SetWord(commandKey->first, commandKey->second, burnOutcome);
     return answer;
   }
 
+  // From now on a burn command in this register is carried out with outcome.
+  void WatchBurns(std::pair<char, unsigned> key, uint16_t outcome = 0x556A) {
+    std::lock_guard<std::mutex> lock(burnMutex);
+    commandKey = key;
+    burnOutcome = outcome;
+  }
   // The peer's key of a register: a marker written through the link is looked for.
   std::pair<char, unsigned> PeerKey(const char* ref) {
     constexpr uint16_t kMarker = 0xBEEF;
@@ -183,14 +190,16 @@ class LinkDialogRoads : public MainFormDriver {
                        [&](const std::string& b) { return b.rfind(prefix, 0) == 0; });
   }
 
-  std::unique_ptr<peer::ControllerPeer> net;
-  // A serial line, when the test has one: it goes after the link is closed.
-  std::unique_ptr<peer::ControllerPeer> line;
+  // The TCP controller's parts outlive the peer that answers with them.
   std::shared_ptr<peer::TransferController> controller = std::make_shared<peer::TransferController>();
   std::shared_ptr<peer::RegisterController> registers =
       std::make_shared<peer::RegisterController>(std::make_shared<peer::FakeController>());
+  std::mutex burnMutex;  // the peer's thread reads what the test sets
   std::optional<std::pair<char, unsigned>> commandKey;
   uint16_t burnOutcome = 0x556A;
+  std::unique_ptr<peer::ControllerPeer> net;
+  // A serial line, when the test has one: it goes after the link is closed.
+  std::unique_ptr<peer::ControllerPeer> line;
   std::map<QString, std::function<int(QDialog&)>> steps;  // by the dialog's object name
   std::vector<SeenBox> seen;
   std::map<int, QMessageBox::StandardButton> answers;
@@ -360,7 +369,7 @@ TEST_F(LinkDialogRoads, ABurnSettlesTheMemoryPackButNotTheFlashSave) {
   ASSERT_NO_FATAL_FAILURE(ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs));
   ASSERT_EQ(Form().LinkState, 5) << Texts().join("|").toStdString();
   EXPECT_TRUE(WasShown(4484)) << "the download notes the MEMORY_PACK";
-  commandKey = PeerKey("R4052");
+  WatchBurns(PeerKey("R4052"));
   // An edit after the download: the controller's Flash copy is behind.
   Form().SetModified(true, '2');
   ASSERT_TRUE(PLC->FlashOutOfDate);
@@ -397,10 +406,8 @@ TEST_F(LinkDialogRoads, AFailedCompareKeepsTheBurnAskedForUntilTheLinkCloses) {
   answers[1107] = QMessageBox::Yes;
   ASSERT_NO_FATAL_FAILURE(ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs));
   ASSERT_EQ(Form().LinkState, 5) << Texts().join("|").toStdString();
-  commandKey = PeerKey("R4052");
-
   // The controller burns but its comparison of the registers fails.
-  burnOutcome = 0x556C;
+  WatchBurns(PeerKey("R4052"), 0x556C);
   steps["FormFlash"] = [](QDialog& d) {
     auto& w = static_cast<TFormFlash&>(d);
     QTest::mouseClick(w.BitBtnNext, Qt::LeftButton);
