@@ -177,6 +177,14 @@ void FreeForm(Form*& form) {
   form = nullptr;
 }
 
+// The OEM configuration read at start-up decides whether its port-default
+// file counts: both port dialogs take its flag and number.
+template <class Dialog>
+void HandOemPortDefaults(Dialog& dialog, const TOemNaming& oem) {
+  dialog.OemPortDefaults = oem.Active && oem.NewPortDefaults;
+  dialog.OemNumber = oem.Number;
+}
+
 }  // namespace
 
 void TQuillon::CreateControllerActions() {
@@ -410,6 +418,7 @@ void TQuillon::ActionReadFileToRegExecute() {
 
 void TQuillon::ActionSetupPortExecute(int port, bool port2H) {
   TFormPortSetup& f = *PortSetupForm();
+  HandOemPortDefaults(f, Naming.Oem);
   f.Port = port;
   f.Port2H = port2H ? 1 : 0;
   ExecModal(f);
@@ -417,6 +426,7 @@ void TQuillon::ActionSetupPortExecute(int port, bool port2H) {
 
 void TQuillon::ActionSetProtocolExecute() {
   TFormProtocol& f = *ProtocolForm();
+  HandOemPortDefaults(f, Naming.Oem);
   f.EnableUpperPorts(PLC->ProjectMem->OSVersion);
   ExecModal(f);
 }

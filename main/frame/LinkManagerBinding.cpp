@@ -54,6 +54,9 @@ class MainLinkManager final : public LinkManagerHost {
   void RunAdvanceSettings() override {
     if (FormLinkAdvance) ExecModal(*FormLinkAdvance);
   }
+  void RunStationSearch() override {
+    if (FormSchPLCSTs) ExecModal(*FormSchPLCSTs);
+  }
   bool OpenLink(const LinkIniInf& profile) override { return form_.OpenLink(profile); }
   std::vector<AnsiString> ModemNames() const override {
     return dynamic_cast<const LinkTransports&>(*::PLC->Host().transport).modem.devices;

@@ -1,9 +1,9 @@
 #pragma once
 // What the connection manager asks of the program around it: the windows it
 // opens (the connection wizard, the search window of the detection, the
-// time-out settings), opening a link from a profile, the modem devices, the
-// status bar, and the central PLC object with the main form's clock timer
-// for the detection's probes.
+// time-out settings, the station search), opening a link from a profile, the
+// modem devices, the status bar, and the central PLC object with the main
+// form's clock timer for the detection's probes.
 #include <vector>
 
 #include "frame/core/LinkProfiles.h"
@@ -33,6 +33,9 @@ class LinkManagerHost {
   virtual bool RunSearchWindow(const AnsiString& defaultPort, ProbeSearch& search) = 0;
   // The time-out and retry settings, modal.
   virtual void RunAdvanceSettings() = 0;
+  // The station search of a multi-drop line, modal; it works on the
+  // manager's selected profile.
+  virtual void RunStationSearch() = 0;
   // Opens the link the profile names; false when it can't be opened.
   virtual bool OpenLink(const LinkIniInf& profile) = 0;
   // The modem line devices' names, in device order.

@@ -70,7 +70,9 @@ void TFormFlashWait::TimerClockTimer() {
   finished_ = true;
   Animate->setRange(0, 1);
   const bool done = status == Status::ClearDone || status == Status::BurnDone;
-  if (status == Status::BurnDone) PLC->FlashOutOfDate = false;
+  // The memory pack now holds what was downloaded; the Flash-save mark of
+  // the controllers that keep one is another matter and stays.
+  if (status == Status::BurnDone) PLC->PackBurnPending = false;
   if (done)
     InformationBox(MessageOf(status, Newer), CaptionOf(status, Newer));
   else

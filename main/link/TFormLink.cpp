@@ -52,7 +52,8 @@ TFormLink::TFormLink(LinkManagerHost& host, QWidget* owner) : QDialog(owner), ho
   BitBtnCancel = NewButton(this, "BitBtnCancel", "取消");
   BitBtnAdva = NewButton(this, "BitBtnAdva", "进阶");
   ButtonAuto = NewButton(this, "ButtonAuto", "自动检知");
-  for (QPushButton* b : {BitBtnAdd, BitBtnEdit, BitBtnDelete, BitBtnAdva, ButtonAuto})
+  ButtonStation = NewButton(this, "ButtonStation", "站号检知");
+  for (QPushButton* b : {BitBtnAdd, BitBtnEdit, BitBtnDelete, BitBtnAdva, ButtonAuto, ButtonStation})
     b->setAutoDefault(false);
 
   connect(ComboBoxName, &QComboBox::currentIndexChanged, this, [this] { ComboBoxNameChange(); });
@@ -61,6 +62,7 @@ TFormLink::TFormLink(LinkManagerHost& host, QWidget* owner) : QDialog(owner), ho
   connect(BitBtnDelete, &QPushButton::clicked, this, [this] { BitBtnDeleteClick(); });
   connect(BitBtnAdva, &QPushButton::clicked, this, [this] { BitBtnAdvaClick(); });
   connect(ButtonAuto, &QPushButton::clicked, this, [this] { ButtonAutoClick(); });
+  connect(ButtonStation, &QPushButton::clicked, this, [this] { ButtonStationClick(); });
   connect(BitBtnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -68,7 +70,8 @@ TFormLink::TFormLink(LinkManagerHost& host, QWidget* owner) : QDialog(owner), ho
   nameRow->addWidget(new QLabel(QString::fromUtf8("联机名称"), this));
   nameRow->addWidget(ComboBoxName, 1);
   auto* commands = new QHBoxLayout;
-  for (QPushButton* b : {BitBtnAdd, BitBtnEdit, BitBtnDelete, ButtonAuto}) commands->addWidget(b);
+  for (QPushButton* b : {BitBtnAdd, BitBtnEdit, BitBtnDelete, ButtonAuto, ButtonStation})
+    commands->addWidget(b);
   auto* closing = new QHBoxLayout;
   closing->addWidget(BitBtnAdva);
   closing->addStretch();
@@ -220,20 +223,33 @@ void TFormLink::keyPressEvent(QKeyEvent* event) {
 
 void TFormLink::BitBtnAdvaClick() { host_.RunAdvanceSettings(); }
 
-void TFormLink::ButtonAutoClick() {
+LinkIniInf* TFormLink::SearchableProfile() {
   constexpr int kCaption = 1050, kNoProfile = 1053, kNotSerial = 1054;
   LinkIniInf* p = SelectedProfile();
   if (!p) {
     WarningBox(kNoProfile, kCaption);
-    return;
+    return nullptr;
   }
   if (p->Type != kLinkTypeSerial) {
     WarningBox(kNotSerial, kCaption);
-    return;
+    return nullptr;
   }
+  return p;
+}
+
+void TFormLink::ButtonAutoClick() {
+  LinkIniInf* p = SearchableProfile();
+  if (!p) return;
   ProbeSearch search;
   if (!host_.RunSearchWindow(p->Address, search)) return;
   AutoDetect(search);
+  ComboBoxNameChange();
+}
+
+void TFormLink::ButtonStationClick() {
+  if (!SearchableProfile()) return;
+  host_.RunStationSearch();
+  // Its OK may have given the profile another station.
   ComboBoxNameChange();
 }
 

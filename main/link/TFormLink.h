@@ -38,6 +38,7 @@ class TFormLink : public QDialog {
   QPushButton* BitBtnCancel;
   QPushButton* BitBtnAdva;
   QPushButton* ButtonAuto;
+  QPushButton* ButtonStation;
 
   bool LoadProfiles();
   bool SaveProfiles();
@@ -50,6 +51,8 @@ class TFormLink : public QDialog {
   bool FormKeyDown(int key);
   void BitBtnAdvaClick();
   void ButtonAutoClick();
+  // The station search window on the selected serial profile.
+  void ButtonStationClick();
   // The detection on the selected profile with the search window's choices.
   void AutoDetect(const ProbeSearch& search);
 
@@ -76,6 +79,9 @@ class TFormLink : public QDialog {
   void FormCreate();
   void FormDestroy();
   void Select(int index);
+  // The selected profile when both searches can run on it (a serial one);
+  // otherwise nullptr after the warning that says why.
+  LinkIniInf* SearchableProfile();
 
   LinkManagerHost& host_;
   TFormProgressBar* ownProgress_ = nullptr;

@@ -31,6 +31,8 @@ constexpr int kUnfinished = 4471;  // "参数设定未完成,请重新设定!"
 constexpr int kPcBaud = 4472;      // the PC's port can't take that rate
 constexpr int kLinkBreaks = 4473;  // protocol or modem would end the current link
 constexpr int kDone = 4474;        // "通讯参数设定完成!"
+// The PC's port would not open again: reported as opening a link reports it.
+constexpr int kPortFailed = 1117, kPortFailedCaption = 1023;
 constexpr int kProtocolEntries[] = {4330, 4331, 4332};
 constexpr const char* kPcBauds[] = {"300",  "600",   "1200",  "2400",  "4800",
                                     "9600", "19200", "38400", "57600", "115200"};
@@ -261,13 +263,17 @@ bool TFormPortSetup::SaveParams() {
   if (word < 0) return Refuse(kUnfinished, ComboBoxBaudRate), false;
   WriteWord(RegistersOf(Port, Port2H != 0).param, uint16_t(word));
   InformationBox(kDone, kCaption);
-  if (CheckBoxLink->isVisible() && CheckBoxLink->isChecked()) ReopenPcPort();
+  if (CheckBoxLink->isVisible() && CheckBoxLink->isChecked() && !ReopenPcPort()) {
+    ComboBoxBaudRate->setFocus();
+    ErrorBox(kPortFailed, kPortFailedCaption);
+    return false;
+  }
   return true;
 }
 
-void TFormPortSetup::ReopenPcPort() {
+bool TFormPortSetup::ReopenPcPort() {
   TComm* comm = Quillon ? Quillon->Comm : nullptr;
-  if (!comm) return;
+  if (!comm) return true;
   bool ok = false;
   const int baud = ComboBoxBaudRate->currentText().toInt(&ok);
   comm->StopComm();
@@ -276,14 +282,21 @@ void TFormPortSetup::ReopenPcPort() {
   comm->SetParity(parity == 1 ? TParity::Odd : parity == 2 ? TParity::Even : TParity::None);
   comm->SetByteSize(ComboBoxDataBit->currentIndex() == 1 ? TByteSize::_8 : TByteSize::_7);
   comm->SetStopBits(ComboBoxStopBit->currentIndex() == 1 ? TStopBits::_2 : TStopBits::_1);
-  comm->StartComm();
-  // The connection manager's profile follows, so the next link opens alike.
-  LinkIniInf* profile = FormLink ? FormLink->SelectedProfile() : nullptr;
-  if (!profile) return;
-  profile->ValueA = ok ? baud : 9600;
-  profile->ValueB = std::max(parity, 0);
-  profile->DataBits = ComboBoxDataBit->currentIndex() == 1 ? 3 : 2;
-  profile->StopBits = ComboBoxStopBit->currentIndex() == 1 ? 2 : 0;
+  bool reopened = true;
+  try {
+    comm->StartComm();
+  } catch (const ECommsError&) {
+    reopened = false;
+  }
+  // The connection manager's profile follows the controller's port either
+  // way, so the next link opens alike.
+  if (LinkIniInf* profile = FormLink ? FormLink->SelectedProfile() : nullptr) {
+    profile->ValueA = ok ? baud : 9600;
+    profile->ValueB = std::max(parity, 0);
+    profile->DataBits = ComboBoxDataBit->currentIndex() == 1 ? 3 : 2;
+    profile->StopBits = ComboBoxStopBit->currentIndex() == 1 ? 2 : 0;
+  }
+  return reopened;
 }
 
 void TFormPortSetup::SaveTimings() {

@@ -56,11 +56,14 @@ class TFormPortSetup : public QDialog {
   void LoadProtocol();
   void ApplyOemProtocol();
   void SaveProtocol();
-  // False when refused (the dialog stays open).
+  // False when refused or when the PC's port would not open again (the
+  // dialog stays open).
   bool SaveParams();
   void SaveTimings();
   void SaveFlags();
-  void ReopenPcPort();
+  // The PC's serial port with the dialog's settings; false when it would
+  // not open again.
+  bool ReopenPcPort();
   // A refusal: the box, the focus on the control.
   void Refuse(int textId, QWidget* control);
 };

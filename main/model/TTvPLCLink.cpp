@@ -64,6 +64,7 @@ bool TTvPLC::IsRun() const {
 
 void TTvPLC::ResetForProject() {
   Medium = lmNone;
+  PackBurnPending = false;
   std::fill(std::begin(StatusBytes), std::end(StatusBytes), 0);
   CmdErrors = MonitorErrors = ProtoErrors = 0;
   SentTotal = RecvTotal = SentSinceTick = RecvSinceTick = 0;
@@ -140,6 +141,7 @@ bool TTvPLC::CloseLink() {
     RunEditEntered = RunEditPending = RunEditAddAbove = RunEditAddBelow = false;
     RunEditWriting = RunEditAbandoning = false;
     PackNoteShown = false;
+    PackBurnPending = false;
     FlashPending[2] = false;
     MonitorPaused = false;
     MonitorReplyLen = 0;

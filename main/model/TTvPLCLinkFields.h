@@ -102,7 +102,8 @@ struct TPLCLinkFields {
   bool FlashPending[5] = {false, false, false, false, false};
   // The project changed since the controller's flash was last written.
   bool FlashOutOfDate = false;
-  // A download went to a controller with a MEMORY_PACK that has not been burnt since.
+  // A download went to a controller with a MEMORY_PACK that has not been burnt
+  // since; a burn, the link's closing and a new project clear it.
   bool PackBurnPending = false;
   TPLCStatusInf StatusInf;
   bool MonitorPaused = false;

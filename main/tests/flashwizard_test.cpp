@@ -24,16 +24,12 @@
 #include "link/TFormFlash.h"
 #include "link/TFormFlashItem.h"
 #include "link/TFormFlashWait.h"
-#include "platform/QtGbk.h"
-#include "platform/StringTable.h"
 #include "support/CommandFixture.h"
 #include "support/RegisterPeer.h"
 
 namespace {
 
 using command_test::ModalSteps;
-
-QString Str(int id) { return FromGbk(LoadStr(id)); }
 
 class FlashWizard : public RegisterPeerTest {
  protected:
@@ -135,11 +131,11 @@ TEST_F(FlashWizard, OlderFamilyPicksAChipThenBurnsTheRanges) {
   OlderSet("R4030", 0);  // nothing stored yet
   const auto status = OlderSet("R4052", 0x5560);
   TFormFlash& w = Open();
-  EXPECT_EQ(w.windowTitle(), Str(4318));
-  EXPECT_EQ(w.RadioButtonWrite->text(), Str(4310));
+  EXPECT_EQ(w.windowTitle(), "Flash操作 ...");
+  EXPECT_EQ(w.RadioButtonWrite->text(), "将程序及缓存器烧录至Flash");
   EXPECT_TRUE(w.GroupBoxSysBack->isHidden());
   EXPECT_FALSE(w.BitBtnProir->isEnabled());
-  EXPECT_EQ(w.BitBtnNext->text(), Str(4001));
+  EXPECT_EQ(w.BitBtnNext->text(), ">> 下一步");
   Next();
   ASSERT_EQ(Page(), 1);
   EXPECT_FALSE(w.BitBtnNext->isEnabled()) << "no chip chosen yet";
@@ -156,7 +152,7 @@ TEST_F(FlashWizard, OlderFamilyPicksAChipThenBurnsTheRanges) {
   FinishWait(status, 0x556A, Key("R4052"));
   Next();
   EXPECT_FALSE(w.isVisible()) << "the wizard closes after the burn";
-  EXPECT_EQ(waitTitle, Str(4352));
+  EXPECT_EQ(waitTitle, "烧录中 请稍候 ...");
   Settle();
   const std::pair<const char*, uint16_t> want[] = {{"R4030", 0xA66A}, {"R4031", 2}, {"R4032", 4},
                                                    {"R4033", 0},      {"R4034", 2}, {"R4035", 10010},
@@ -231,18 +227,18 @@ TEST_F(FlashWizard, OlderFamilyClearsWithTheChipsIndex) {
     const auto status = OlderSet("R4052", 0);
     TFormFlash& w = Open();
     w.RadioButtonClear->click();
-    EXPECT_EQ(w.RadioButtonClear->text(), Str(4312));
-    EXPECT_EQ(w.BitBtnNext->text(), Str(4001)) << "the older family asks for the chip first";
+    EXPECT_EQ(w.RadioButtonClear->text(), "清除Flash");
+    EXPECT_EQ(w.BitBtnNext->text(), ">> 下一步") << "the older family asks for the chip first";
     Next();
     ChooseChip(chip.part);
-    EXPECT_EQ(w.BitBtnNext->text(), Str(4002));
+    EXPECT_EQ(w.BitBtnNext->text(), "开始");
     FinishWait(status, 0x5553, Key("R4052"));
     boxes.clear();
     Next();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(waitTitle, Str(4351));
+    EXPECT_EQ(waitTitle, "清除中 请稍候 ...");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], Str(4355));
+    EXPECT_EQ(boxes[0], "清除Flash完成!");
     Settle();
     EXPECT_EQ(Word("R4051"), chip.index) << chip.part;
     EXPECT_EQ(commandSeen, 0x5550);
@@ -259,14 +255,14 @@ TEST_F(FlashWizard, ModeChangesWriteTheCommandAndClose) {
       Set("R4052", 0x1234);
       TFormFlash& w = Open();
       (testRun ? w.RadioButtonModifer : w.RadioButtonNormal)->click();
-      EXPECT_EQ(w.BitBtnNext->text(), Str(4002));
+      EXPECT_EQ(w.BitBtnNext->text(), "开始");
       boxes.clear();
       captions.clear();
       Next();
       EXPECT_FALSE(w.isVisible());
       ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0], Str(4322));
-      EXPECT_EQ(captions[0], Str(cpu < 1024 ? 4318 : 4319));
+      EXPECT_EQ(boxes[0], "设定完成!");
+      EXPECT_EQ(captions[0], (cpu < 1024 ? "Flash操作 ..." : "MEMORY_PACK操作 ..."));
       Settle();
       EXPECT_EQ(Word("R4052"), testRun ? 0x5530 : 0) << cpu;
     }
@@ -288,8 +284,8 @@ TEST_F(FlashWizard, NewerFamilyReadsBackRangesAndLoadMode) {
       Set(("R" + std::to_string(4033 + 2 * i)).c_str(), uint16_t(5000 + 10 * i));
     }
     TFormFlash& w = Open();
-    EXPECT_EQ(w.windowTitle(), Str(4319));
-    EXPECT_EQ(w.RadioButtonWrite->text(), Str(4311));
+    EXPECT_EQ(w.windowTitle(), "MEMORY_PACK操作 ...");
+    EXPECT_EQ(w.RadioButtonWrite->text(), "将程序及缓存器烧录至MEMORY_PACK");
     Next();
     ASSERT_EQ(Page(), 2) << "the newer family has no chip page";
     EXPECT_EQ(Rows(), c.rows) << c.count;
@@ -343,16 +339,16 @@ TEST_F(FlashWizard, NewerFamilyClearsAtOnce) {
   Keys({"R4052"});
   TFormFlash& w = Open();
   w.RadioButtonClear->click();
-  EXPECT_EQ(w.RadioButtonClear->text(), Str(4313));
-  EXPECT_EQ(w.BitBtnNext->text(), Str(4002));
+  EXPECT_EQ(w.RadioButtonClear->text(), "清除MEMORY_PACK");
+  EXPECT_EQ(w.BitBtnNext->text(), "开始");
   FinishWait(Key("R4052"), 0x5554);
   boxes.clear();
   Next();
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(commandSeen, 0x5550);
-  EXPECT_EQ(waitTitle, Str(4351));
+  EXPECT_EQ(waitTitle, "清除中 请稍候 ...");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], Str(4366));
+  EXPECT_EQ(boxes[0], "清除MEMORY_PACK失败!");
 }
 
 TEST_F(FlashWizard, SystemBackupByController) {
@@ -360,11 +356,12 @@ TEST_F(FlashWizard, SystemBackupByController) {
     uint16_t cpu;
     bool withoutId;  // the backup without the PLC ID chosen
     bool refuse3B;
-    bool registers;  // the header and the command written, no "3B"
-    int box;         // 0: none
+    bool registers;   // the header and the command written, no "3B"
+    const char* box;  // nullptr: none
   } cases[] = {
-      {1057, false, false, true, 0}, {1058, false, false, false, 0}, {1058, false, true, false, 4305},
-      {1094, true, false, true, 0},  {1094, false, false, false, 0},
+      {1057, false, false, true, nullptr},          {1058, false, false, false, nullptr},
+      {1058, false, true, false, "无效之通讯指令"}, {1094, true, false, true, nullptr},
+      {1094, false, false, false, nullptr},
   };
   for (const auto& c : cases) {
     Connect(c.cpu, 0);
@@ -380,7 +377,7 @@ TEST_F(FlashWizard, SystemBackupByController) {
     TFormFlash& w = Open();
     Next();
     EXPECT_EQ(w.RadioButtonSysBackN->isHidden(), c.cpu < 1094);
-    EXPECT_EQ(w.RadioButtonSysBack->text(), Str(c.cpu < 1094 ? 4383 : 4384));
+    EXPECT_EQ(w.RadioButtonSysBack->text(), (c.cpu < 1094 ? "系统备份" : "系统备份(含PLC ID)"));
     (c.withoutId ? w.RadioButtonSysBackN : w.RadioButtonSysBack)->click();
     EXPECT_FALSE(w.BitBtnAdd->isEnabled()) << "no ranges with a backup";
     EXPECT_FALSE(w.GroupBoxRegBack->isHidden());
@@ -403,8 +400,8 @@ TEST_F(FlashWizard, SystemBackupByController) {
     }
     if (c.box) {
       ASSERT_EQ(boxes.size(), 1u) << c.cpu;
-      EXPECT_EQ(boxes[0], Str(c.box));
-      EXPECT_EQ(captions[0], Str(4364));
+      EXPECT_EQ(boxes[0], c.box);
+      EXPECT_EQ(captions[0], "烧录MEMORY_PACK");
     }
   }
 }
@@ -447,10 +444,10 @@ TEST_F(FlashWizard, PasswordAndPlcIdAreAskedUntilTaken) {
   Next();
   EXPECT_FALSE(w.isVisible());
   ASSERT_EQ(secretCaptions.size(), 3u);
-  EXPECT_EQ(secretCaptions[0], Str(4102));
-  EXPECT_EQ(secretCaptions[2], Str(4381));
+  EXPECT_EQ(secretCaptions[0], "输入程序密码");
+  EXPECT_EQ(secretCaptions[2], "输入PLC ID");
   ASSERT_GE(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], Str(4103)) << "the wrong password is reported";
+  EXPECT_EQ(boxes[0], "程序密码错误!") << "the wrong password is reported";
   EXPECT_TRUE(SeenBody("255A3C:ABC     "));
   EXPECT_TRUE(SeenBody("255A3C8ID7     "));
   EXPECT_TRUE(SeenBody("3B5A3C"));
@@ -477,7 +474,7 @@ TEST_F(FlashWizard, ACancelledPasswordOffersTheBurnWithoutBackup) {
     boxes.clear();
     Next();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes[0], Str(4309));
+    EXPECT_EQ(boxes[0], "密码不正确,已取消系统备份功能,是否继续烧录?");
     EXPECT_TRUE(w.RadioButtonRegBack->isChecked());
     EXPECT_EQ(w.isVisible(), !goOn);
     Settle();
@@ -506,8 +503,8 @@ TEST_F(FlashWizard, StandaloneBurnChecksTheProgramState) {
   captions.clear();
   Next();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], Str(1109));
-  EXPECT_EQ(captions[0], Str(4493));
+  EXPECT_EQ(boxes[0], "程序状态设定为需透过[工具]-[MEMORY_PACK操作...]来进行备份");
+  EXPECT_EQ(captions[0], "MEMORY_PACK信息");
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(Page(), 2) << "stays on the ranges";
   EXPECT_TRUE(SeenBody("115A3C18000000"));

@@ -141,18 +141,37 @@ TEST_F(LinkManager, InsertOpensTheWizardAndAddsItsProfile) {
   EXPECT_EQ(form->AddressList.size(), 2u);
 }
 
+// Both searches run on a serial line only: without a profile and on a
+// network profile each button warns and opens nothing; on a serial profile the
+// station button opens its window.
 TEST_F(LinkManager, DetectionNeedsASerialProfile) {
-  WriteLinkIni("[LINK]\nL00=Net\n[Net]\nTYPE=TCP\nIP=1.1.1.1\nPORT=500\n");
+  const struct {
+    const char* name;
+    QPushButton* TFormLink::*button;
+  } buttons[] = {{"detection", &TFormLink::ButtonAuto}, {"stations", &TFormLink::ButtonStation}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.name);
+    boxes.clear();
+    WriteLinkIni("[LINK]\nL00=Net\n[Net]\nTYPE=TCP\nIP=1.1.1.1\nPORT=500\n");
+    auto form = Open();
+    QTest::mouseClick(form.get()->*b.button, Qt::LeftButton);  // nothing selected
+    form->ComboBoxName->setCurrentIndex(0);
+    QTest::mouseClick(form.get()->*b.button, Qt::LeftButton);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "联机名称不存在!");
+    EXPECT_EQ(boxes[1].text, "联机的硬件媒介必需为RS-232!");
+    EXPECT_EQ(boxes[0].caption, "PLC联机检知");
+    EXPECT_EQ(boxes[1].caption, "PLC联机检知");
+    EXPECT_TRUE(host.searchPorts.empty());
+    EXPECT_EQ(host.stationSearchShown, 0);
+  }
+  WriteLinkIni(kSerialAndNet);
   auto form = Open();
-  QTest::mouseClick(form->ButtonAuto, Qt::LeftButton);  // nothing selected
-  form->ComboBoxName->setCurrentIndex(0);
-  QTest::mouseClick(form->ButtonAuto, Qt::LeftButton);
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, Str(1053));
-  EXPECT_EQ(boxes[1].text, Str(1054));
-  EXPECT_EQ(boxes[0].caption, Str(1050));
-  EXPECT_EQ(boxes[1].caption, Str(1050));
-  EXPECT_TRUE(host.searchPorts.empty());
+  boxes.clear();
+  QTest::mouseClick(form->ButtonStation, Qt::LeftButton);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(host.stationSearchShown, 1);
+  EXPECT_TRUE(host.searchPorts.empty()) << "the station window asks for its range itself";
   QTest::mouseClick(form->BitBtnAdva, Qt::LeftButton);
   EXPECT_EQ(host.advanceShown, 1);
 }

@@ -360,11 +360,15 @@ TEST_F(RegisterDialogs, FlashWaitPollsUntilAFinalStatus) {
     uint16_t cpu;
     bool clearing;
     uint16_t status;
-    int message, caption;
+    const char *message, *caption;
   } cases[] = {
-      {0x370, true, 0x5553, 4355, 4353},  {0x370, false, 0x556A, 4357, 4354},
-      {0x370, false, 0x556C, 4359, 4354}, {1100, false, 0x556A, 4367, 4364},
-      {1100, true, 0x5554, 4366, 4363},   {1100, false, 0x556B, 4368, 4364},
+      {0x370, true, 0x5553, "清除Flash完成!", "清除Flash"},
+      {0x370, false, 0x556A, "烧录Flash完成!", "烧录Flash"},
+      {0x370, false, 0x556C, "烧录Flash资料比对错误!", "烧录Flash"},
+      {1100, false, 0x556A, "烧录MEMORY_PACK完成!", "烧录MEMORY_PACK"},
+      {1100, true, 0x5554, "清除MEMORY_PACK失败!", "清除MEMORY_PACK"},
+      {1100, false, 0x556B, "烧录MEMORY_PACK失败!", "烧录MEMORY_PACK"},
+      {1100, false, 0x556C, "烧录MEMORY_PACK资料比对错误!", "烧录MEMORY_PACK"},
   };
   for (const auto& c : cases) {
     Set("R4052", 0x5560);  // the burn command itself: still working
@@ -372,7 +376,7 @@ TEST_F(RegisterDialogs, FlashWaitPollsUntilAFinalStatus) {
     PLC->StatusBytes[1] |= 1;
     TFormFlashWait wait(form.get());
     wait.Start(c.clearing, c.cpu >= 1024);
-    EXPECT_EQ(wait.windowTitle(), Str(c.clearing ? 4351 : 4352));
+    EXPECT_EQ(wait.windowTitle(), c.clearing ? "清除中 请稍候 ..." : "烧录中 请稍候 ...");
     wait.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wait));
     EXPECT_TRUE(wait.TimerClock->isActive());
@@ -388,13 +392,15 @@ TEST_F(RegisterDialogs, FlashWaitPollsUntilAFinalStatus) {
       OlderSet("R4052", c.status);
     }
     PLC->FlashOutOfDate = true;
+    PLC->PackBurnPending = true;
     wait.TimerClockTimer();
     ASSERT_EQ(boxes.size(), 1u) << std::hex << c.status;
-    EXPECT_EQ(boxes[0], Str(c.message));
-    EXPECT_EQ(captions.back(), Str(c.caption));
+    EXPECT_EQ(boxes[0], c.message);
+    EXPECT_EQ(captions.back(), c.caption);
     EXPECT_FALSE(wait.isVisible());
     EXPECT_FALSE(wait.TimerClock->isActive());
-    EXPECT_EQ(PLC->FlashOutOfDate, c.status != 0x556A) << "a burn brings the store up to date";
+    EXPECT_EQ(PLC->PackBurnPending, c.status != 0x556A) << "only a finished burn fills the memory pack";
+    EXPECT_TRUE(PLC->FlashOutOfDate) << "the Flash-save mark is not the burn's";
   }
 }
 

@@ -370,8 +370,10 @@ TEST_F(LinkTest, ClosingClearsTheOnlineState) {
   plc.RunEditEntered = plc.UndoArmed = plc.RunEditWriting = true;
   plc.CmdErrors = plc.ProtoErrors = 2;
   plc.PasswordFlags[0] = plc.PasswordFlags[1] = true;
+  plc.PackBurnPending = true;
   EXPECT_TRUE(plc.IsRun());
   EXPECT_TRUE(plc.CloseLink());
+  EXPECT_FALSE(plc.PackBurnPending) << "the burn asked for belonged to this controller";
   EXPECT_FALSE(plc.Connected());
   EXPECT_FALSE(plc.IsRun());
   EXPECT_FALSE(plc.RunEditEntered || plc.UndoArmed || plc.RunEditWriting);
@@ -380,6 +382,15 @@ TEST_F(LinkTest, ClosingClearsTheOnlineState) {
   EXPECT_FALSE(plc.PasswordFlags[1]);
   EXPECT_EQ(plc.StatusByte(0), 0);
   EXPECT_EQ(host.events, std::vector<std::string>{"open 3"}) << "UDP has nothing to stop";
+}
+
+TEST_F(LinkTest, ANewProjectForgetsTheBurnAskedFor) {
+  ModelHost h = host.Host();
+  h.link = &plc;
+  plc.SetHost(h);
+  plc.PackBurnPending = true;
+  plc.ResetProgramState(16, 0x400);
+  EXPECT_FALSE(plc.PackBurnPending);
 }
 
 TEST_F(LinkTest, IsRunNeedsAConnectionOrTheSimulatorsFlag) {

@@ -68,6 +68,7 @@ class LinkTestHost final : public LinkManagerHost,
     return true;
   }
   void RunAdvanceSettings() override { ++advanceShown; }
+  void RunStationSearch() override { ++stationSearchShown; }
   bool OpenLink(const LinkIniInf& p) override {
     opened.push_back(p);
     return openLink ? openLink(p) : false;
@@ -109,6 +110,7 @@ class LinkTestHost final : public LinkManagerHost,
   uint32_t searchTimeOut = 1;  // x 100 ms
   std::vector<AnsiString> searchPorts;
   int advanceShown = 0;
+  int stationSearchShown = 0;
   std::function<bool(const LinkIniInf&)> openLink;
   std::vector<LinkIniInf> opened;
   std::map<int, AnsiString> panels;
