@@ -156,7 +156,7 @@ bool TTvPLC::WriteRORValue(int index, uint16_t value) {
                             unsigned(m.GetRORHead() + 2 * index), value, m.GetVectorHead(), img[kOldSTPByte],
                             img[kOldSTPByte2], m.GetProgramSumByte(), m.GetDocHead()));
   }
-  // A refusal has been shown; the live write would only repeat it.
+  // A value the controller's program memory did not take is not written live either.
   return stored && WriteRegisterLive(ref, value, false);
 }
 

@@ -1,7 +1,8 @@
 // The read-only register editor opened by the main window's command as a
 // user picks it: rows, the reconciliation with tables in the area, reading,
 // copying, writing and restoring values, value, comment and description
-// edits, and what goes to the image and the link.
+// edits; what goes to the image, and over the real link to a controller's
+// read-only area and registers.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
