@@ -5,14 +5,17 @@
 // read-only area and registers.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -351,6 +354,12 @@ TEST_F(ROREditorOnline, ARefusedRegisterWriteKeepsTheDifferenceShown) {
     EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("不合法数值")});
     EXPECT_EQ(Register(0), 5);
     EXPECT_EQ(Cell(e, 0, 5), "5") << "the controller still differs";
+    // With QUILLON_SHOT_DIR set, the screen is saved to be looked at.
+    if (const char* dir = std::getenv("QUILLON_SHOT_DIR")) {
+      e.move(40, 40);
+      QTest::qWait(500);
+      QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1/ror-refused-write.png").arg(dir));
+    }
   });
 }
 
