@@ -27,9 +27,6 @@ constexpr uint32_t kMemoryBytes = 0x10000;
 constexpr int kFirstSpareByte = 8, kOperationByte = 19;
 // An operation byte is good with all of one of these groups of bits set.
 constexpr uint8_t kOperationMasks[] = {0xF8, 0xE0, 0xD0};
-// Where an older controller's program lies, by the program's code-size mark.
-constexpr uint16_t kOldExtStart = 256, kOldStart = 10240;
-constexpr uint32_t kOldExtLength = 0x6700, kOldLength = 0x4000;
 
 // A newer project's header holds nothing this program doesn't know; false after the message.
 bool HeaderKnown(const TPLCMem& m) {
@@ -49,20 +46,6 @@ bool HeaderKnown(const TPLCMem& m) {
     return false;
   }
   return true;
-}
-
-// The controller's program memory to read: start and length.
-void ProgramArea(uint16_t cpu, uint16_t& start, uint32_t& length) {
-  if (cpu >= kNewFamily) {
-    start = 0;
-    length = kMemoryBytes;
-  } else if (PLC->IsExtCodeArea()) {
-    start = kOldExtStart;
-    length = kOldExtLength;
-  } else {
-    start = kOldStart;
-    length = kOldLength;
-  }
 }
 
 }  // namespace
@@ -99,9 +82,10 @@ void TQuillon::ActionCmpPLCLadExecute() {
   const uint16_t cpu = PLC->CPUType();
   if (cpu >= kNewFamily && !PLC->EnterPLCPassword(kProgramPassword, false, ""))
     return EndTemporaryLink(true, true, before);
+  // An older controller of the other code size would be read over the wrong blocks.
   uint16_t start = 0;
   uint32_t length = 0;
-  ProgramArea(cpu, start, length);
+  if (!PLC->GetProgramArea(start, length)) return EndTemporaryLink(true, true, before);
   LinkForm().ShowProbeParams(*profile);
   if (!CheckModelVersions(m.OSVersion, cpu, LoadStr(kCompareName), LoadStr(kCompareCaption)))
     return EndTemporaryLink(true, true, before);

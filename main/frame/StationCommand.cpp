@@ -20,6 +20,7 @@ constexpr uint32_t kSettleMs = 500, kProbePeriodMs = 200;
 // The program's station byte; 0xFF: the program carries none.
 constexpr uint32_t kStationByteOld = 0x67A8, kStationByteNew = 0x1A8, kSyntaxByteOld = 0x67EB;
 constexpr uint8_t kNoStation = 0xFF;
+constexpr TModifyKind kConfigArea = '1';
 
 uint8_t& ProgramStation(TPLCMem& m) { return m.Image[m.IsNewLayout() ? kStationByteNew : kStationByteOld]; }
 
@@ -79,6 +80,8 @@ void TQuillon::ActionSetupStationNumExecute() {
       m.UpdateHeaderSum();
     else
       m.UpdateChecksums(true, m.Image[kSyntaxByteOld]);
+    // The number is the project's: closing offers to save it.
+    if (ProgramStation(m) != stored) SetModified(true, kConfigArea);
     return;
   }
   f.CheckBoxNeedChk->setVisible(profile != nullptr && profile->Type == kLinkTypeSerial);

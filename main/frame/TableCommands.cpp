@@ -180,13 +180,17 @@ bool TQuillon::WriteTableToPLC(bool markModified, TTableInf* table, bool useSour
         write = false;
     }
   }
+  bool written = true;
   if (write) {
     StoreRORWords(*PLC->ProjectMem, table->Ref, words.data(), int(words.size()));
-    if (link.Connected()) CommandLink->WriteRegisters(table->Ref, words.data(), int(words.size()));
+    // A table among the read-only registers is the controller's read-only
+    // program area, which its live registers are loaded from.
+    if (link.Connected())
+      written = CommandLink->WriteRegistersWithROR(table->Ref, words.data(), int(words.size()));
   }
   // Writing unmarked leaves the project's modified state as it is.
   if (markModified) SetModified(true, kNoChangedArea);
-  return true;
+  return written;
 }
 
 bool TQuillon::TableMatchesPLC(TTableInf* table) {

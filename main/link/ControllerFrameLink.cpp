@@ -26,6 +26,10 @@ bool ControllerFrameLink::WriteRegisters(const AnsiString& ref, const uint16_t* 
   return plc_.WriteRegisters(ref, words, false, count);
 }
 
+bool ControllerFrameLink::WriteRegistersWithROR(const AnsiString& ref, const uint16_t* words, int count) {
+  return plc_.WriteRegisters(ref, words, true, count);
+}
+
 bool ControllerFrameLink::WriteRegister32(const AnsiString& ref, uint32_t value) {
   return plc_.WriteRegister32(ref, value);
 }

@@ -20,6 +20,7 @@ class ControllerFrameLink final : public DetachedFrameLink {
   void ReadStatusAtStation() override;
   // A live write: the project image's read-only registers stay the caller's.
   bool WriteRegisters(const AnsiString& ref, const uint16_t* words, int count) override;
+  bool WriteRegistersWithROR(const AnsiString& ref, const uint16_t* words, int count) override;
   bool WriteRegister32(const AnsiString& ref, uint32_t value) override;
   bool SendBitControl(const AnsiString& ref, char operation) override;
   bool CheckEditPort(bool report) override;

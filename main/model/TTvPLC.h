@@ -248,6 +248,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // --- link side: request builders ---
   bool WriteSystemBlock(uint8_t parts) override;
   bool WriteIOModuleConfig(uint16_t address, uint16_t count);
+  // The writes of read-only registers (R5000 on) and of runs of registers
+  // are false when a request goes unanswered or is refused; the requests
+  // after it are not sent.
   bool WriteRORFromValues(uint16_t first, uint16_t count) override;
   bool WriteRORValue(int index, uint16_t value);
   bool WriteRORValues(const AnsiString& ref, const uint16_t* values, int count);
@@ -660,6 +663,11 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // Whether an older controller has the larger program memory; false when
   // the request went unanswered.
   bool ReadPLCCodeMarker(bool& large);
+  // The controller's program memory a comparison reads: all of it from CPU
+  // 1024; below, the area of the controller's code size, which must be the
+  // project's (else message 1058 or 1059 and false). False also when the
+  // code size went unanswered.
+  bool GetProgramArea(uint16_t& start, uint32_t& length);
 
  private:
   // Link helpers.
@@ -717,7 +725,12 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool Request(const AnsiString& body) { return SendAndWait(body.data(), int(body.size()), true, false); }
   // "%04X" of the access word's complement.
   AnsiString AccessText() const;
-  void SendRORWords(int index, int count);
+  // The ROR words [index, index + count) of the image to program memory.
+  bool SendRORWords(int index, int count, bool gauge);
+  // count items in requests of at most perPiece, body(done, n) each, waited
+  // for; stops at the first one that has no body or is not answered. With
+  // gauge the main form's gauge shows the share sent and is hidden at the end.
+  bool SendInPieces(int count, int perPiece, bool gauge, const std::function<AnsiString(int, int)>& body);
   bool StartRead(TPLCMem& image, uint8_t station, uint8_t mode);
   // The register's live write only (the image and program memory aside).
   bool WriteRegisterLive(const AnsiString& ref, uint16_t value, bool noWait);

@@ -24,6 +24,11 @@ constexpr uint32_t kOldCodeMark = 0x67A7, kOldSubMark = 0x67AD, kOldPasswordLast
 constexpr uint32_t kOldPasswordFirst = 0x67F4, kOldSumLast = 0x67FA, kOldSum = 0x67FB;
 constexpr uint8_t kSubPasswordMark = 0xA5;
 constexpr int kProgramPassword = 0, kSubPassword = 2;
+// An older controller's program area by its code size, and the refusals of
+// a project of the other size ("project 13K, controller 8K" and the reverse).
+constexpr uint16_t kOldExtStart = 256, kOldStart = 10240;
+constexpr uint32_t kOldExtLength = 0x6700, kOldLength = 0x4000, kNewLength = 0x10000;
+constexpr int kProjectLarger = 1058, kProjectSmaller = 1059;
 
 // The older controller's password text: from its last byte down, ending
 // before the first space.
@@ -59,6 +64,24 @@ constexpr RegArea kRegAreas[] = {
 // clang-format on
 
 }  // namespace
+
+bool TTvPLC::GetProgramArea(uint16_t& start, uint32_t& length) {
+  if (cpuType_ >= kNewCpuFamily) {
+    start = 0;
+    length = kNewLength;
+    return true;
+  }
+  bool large = false;
+  if (!ReadPLCCodeMarker(large)) return false;
+  const bool ext = IsExtCodeArea();
+  if (ext != large) {
+    ShowBox(ext ? kProjectLarger : kProjectSmaller, kCompareCaption, MB_OK | MB_ICONSTOP);
+    return false;
+  }
+  start = ext ? kOldExtStart : kOldStart;
+  length = ext ? kOldExtLength : kOldLength;
+  return true;
+}
 
 bool TTvPLC::ReadPLCMemory(uint16_t cpuType, uint16_t start, uint8_t* buffer, uint32_t length) {
   ModelLinkForms& forms = *host_.linkForms;

@@ -94,7 +94,7 @@ bool TTvPLC::WriteRegister32(const AnsiString& ref, uint32_t value) {
     m.UpdateChecksums(false);
     if (connected_ && CheckRunEdit(true, false)) {
       if (cpuType_ >= kNewCpuFamily) {
-        SendRORWords(index, 2);
+        SendRORWords(index, 2, false);
       } else {
         // The older head carries one word: the pair goes as two words, low first.
         WriteProgramWord(uint16_t(at));
@@ -118,23 +118,39 @@ bool TTvPLC::WriteRegister32(const AnsiString& ref, uint32_t value) {
   return SendAndWait(body.data(), int(body.size()), true, false);
 }
 
+bool TTvPLC::SendInPieces(int count, int perPiece, bool gauge,
+                          const std::function<AnsiString(int, int)>& body) {
+  ModelLinkForms& forms = *host_.linkForms;
+  if (gauge) forms.SetGauge(true, 0);
+  bool sent = true;
+  for (int done = 0; sent && done < count;) {
+    const int n = std::min(perPiece, count - done);
+    const AnsiString b = body(done, n);
+    sent = !b.empty() && SendAndWait(b.data(), int(b.size()), true, false);
+    done += n;
+    if (gauge && sent) forms.SetGauge(true, done * 100 / count);
+  }
+  if (gauge) forms.SetGauge(false, 0);
+  return sent;
+}
+
 bool TTvPLC::WriteRegisters(const AnsiString& ref, const uint16_t* values, bool storeROR, int count) {
   unsigned char type = 0;
   uint32_t number = 0;
   if (count <= 0 || !StrToType(ref.c_str(), type, number)) return false;
   const int index = int(number) - kFirstROR;
+  bool written = true;
   if (storeROR && type == kRegisterType && index >= 0 && index < ProjectMem->GetRORSize())
-    WriteRORValues(ref, values, count);
-  if (!connected_) return true;
-  for (int done = 0; done < count; done += kValuesPerRequest) {
-    const int n = std::min(kValuesPerRequest, count - done);
+    written = WriteRORValues(ref, values, count);
+  if (!connected_) return written;
+  const bool live = SendInPieces(count, kValuesPerRequest, true, [&](int done, int n) {
     AnsiString text;
-    if (!LinkText(type, number + uint32_t(done), cpuType_, text)) return false;
-    AnsiString body = cpuType_ < kNewCpuFamily ? Format("0C%02X", n) + text : Format("1701%02X", n) + text;
-    for (int i = 0; i < n; ++i) body += Format("%04X", values[done + i]);
-    SendAndWait(body.data(), int(body.size()), true, false);
-  }
-  return true;
+    if (!LinkText(type, number + uint32_t(done), cpuType_, text)) return AnsiString();
+    AnsiString b = cpuType_ < kNewCpuFamily ? Format("0C%02X", n) + text : Format("1701%02X", n) + text;
+    for (int i = 0; i < n; ++i) b += Format("%04X", values[done + i]);
+    return b;
+  });
+  return written && live;
 }
 
 bool TTvPLC::SendBitControl(const AnsiString& ref, char operation) {

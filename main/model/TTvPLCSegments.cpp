@@ -114,37 +114,28 @@ bool TTvPLC::WriteIOModuleConfig(uint16_t address, uint16_t count) {
 
 bool TTvPLC::WriteRORFromValues(uint16_t first, uint16_t count) {
   if (cpuType_ < kNewCpuFamily || first < kFirstROR) return true;
-  char body[link_frame::kMaxBody];
-  for (int done = 0; done < count; done += kRORWordsPerRequest) {
-    int length = 0;
-    BuildRORSegmentWrite(first - kFirstROR + done, std::min(kRORWordsPerRequest, count - done), length, body);
-    if (length > 0) SendAndWait(body, length, true, false);
-  }
-  return true;
+  return SendRORWords(first - kFirstROR, count, true);
 }
 
-// The ROR words [index, index + count) of the image go to program memory.
-void TTvPLC::SendRORWords(int index, int count) {
+bool TTvPLC::SendRORWords(int index, int count, bool gauge) {
   const TPLCMem& m = *ProjectMem;
-  char body[link_frame::kMaxBody];
   if (cpuType_ >= kNewCpuFamily) {
-    for (int done = 0; done < count; done += kRORWordsPerRequest) {
+    return SendInPieces(count, kRORWordsPerRequest, gauge, [&](int done, int n) {
+      char body[link_frame::kMaxBody];
       int length = 0;
-      BuildRORSegmentWrite(index + done, std::min(kRORWordsPerRequest, count - done), length, body);
-      if (length > 0) SendAndWait(body, length, true, false);
-    }
-    return;
+      BuildRORSegmentWrite(index + done, n, length, body);
+      return AnsiString(body, size_t(length));
+    });
   }
   const uint8_t* img = m.Image;
-  for (int done = 0; done < count; done += kOldRORWordsPerRequest) {
-    const int n = std::min(kOldRORWordsPerRequest, count - done);
+  return SendInPieces(count, kOldRORWordsPerRequest, gauge, [&](int done, int n) {
     const uint32_t at = m.GetRORHead() + 2u * uint32_t(index + done);
     AnsiString b = Format("1C0000000000000000%04X%02X%02X00000000000%02X%X%04X000000000%04X",
                           m.GetVectorHead(), img[kOldSTPByte2], img[kOldSTPByte], m.GetProgramSumByte(),
                           img[kOldSyntaxByte] & 0x0F, unsigned(at & 0xFFFF), m.GetDocHead());
     for (int i = 0; i < 2 * n; ++i) b += Format("%02X", img[(at + uint32_t(i)) & 0xFFFF]);
-    Request(b);
-  }
+    return b;
+  });
 }
 
 bool TTvPLC::WriteRORValue(int index, uint16_t value) {
@@ -156,15 +147,17 @@ bool TTvPLC::WriteRORValue(int index, uint16_t value) {
   m.UpdateChecksums(false);
   if (!connected_) return true;
   if (!CheckRunEdit(true, false)) return false;
+  bool stored = true;
   if (cpuType_ >= kNewCpuFamily) {
-    SendRORWords(index, 1);
+    stored = SendRORWords(index, 1, false);
   } else {
     const uint8_t* img = m.Image;
-    Request(Format("1C%04X%04X00000000%04X%02X%02X00000000000%02X10000000000000%04X",
-                   unsigned(m.GetRORHead() + 2 * index), value, m.GetVectorHead(), img[kOldSTPByte],
-                   img[kOldSTPByte2], m.GetProgramSumByte(), m.GetDocHead()));
+    stored = Request(Format("1C%04X%04X00000000%04X%02X%02X00000000000%02X10000000000000%04X",
+                            unsigned(m.GetRORHead() + 2 * index), value, m.GetVectorHead(), img[kOldSTPByte],
+                            img[kOldSTPByte2], m.GetProgramSumByte(), m.GetDocHead()));
   }
-  return WriteRegisterLive(ref, value, false);
+  // A value the controller's program memory did not take is not written live either.
+  return stored && WriteRegisterLive(ref, value, false);
 }
 
 bool TTvPLC::WriteRORValues(const AnsiString& ref, const uint16_t* values, int count) {
@@ -179,8 +172,7 @@ bool TTvPLC::WriteRORValues(const AnsiString& ref, const uint16_t* values, int c
   m.UpdateChecksums(false);
   if (!connected_ || inside == 0) return true;
   if (!CheckRunEdit(true, false)) return false;
-  SendRORWords(index, inside);
-  return true;
+  return SendRORWords(index, inside, true);
 }
 
 void TTvPLC::MainUnitIOByCode(char code, AnsiString& text, int& outputs, int& inputs) const {

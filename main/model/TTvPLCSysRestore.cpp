@@ -58,13 +58,14 @@ void TTvPLC::SendSysWrite() {
 }
 
 // Bits one by one from BlockIndex: pairs gives every named bit its enable
-// state and then its ON / OFF; otherwise only bits whose saved cell is not 0
-// are written (a disabled one also gets its value afterwards).
+// state and then its ON / OFF; otherwise only a disabled bit (which also
+// gets its value afterwards) or an enabled one whose saved value is ON is
+// written. The cell's other bits (edges) say nothing of the value.
 void TTvPLC::SendSysOldBitWrite(int end, bool pairs) {
   const sys_requests::Builder b{*this, cpuType_ >= kNewCpuFamily, true};
   for (int bit = BlockIndex; bit < end; ++bit) {
     const uint16_t cell = SysBackupTable[size_t(bit)];
-    if (!pairs && cell == 0) continue;
+    if (!pairs && !Disabled(cell) && !HasValue(cell)) continue;
     const char operation = pairs ? (Disabled(cell) ? kDisable : kEnable) : Disabled(cell) ? kDisable : kOn;
     const AnsiString body = b.BitControl(bit, operation);
     if (body.empty()) continue;

@@ -322,7 +322,7 @@ void TFormROR::StoreValues(const uint16_t* values) {
   const int n = RORCount;
   std::copy_n(values, n, RORValues.begin());
   if (RORImage) StoreRORWords(*RORImage, kFirstRef, RORValues.data(), n);
-  if (Connected()) PLC->Host().link->WriteRORFromValues(uint16_t(kRORFirstRegister), uint16_t(n));
+  PLC->WriteRORValues(kFirstRef, RORValues.data(), n);
   if (main_) main_->SetModified(true, kValueArea);
 }
 
@@ -342,8 +342,10 @@ void TFormROR::ActionRegToRORExecute() {
 void TFormROR::ActionWritePLCRegExecute() {
   UpdateActions();
   if (!ActionWritePLCReg->isEnabled() || !main_) return;
+  const std::array<uint16_t, kRORMaxWords> before = RegValues;
   std::copy_n(RORValues.begin(), RORCount, RegValues.begin());
-  main_->CommandLink->WriteRegisters(kFirstRef, RegValues.data(), RORCount);
+  // Registers the controller did not take still show where they differ.
+  if (!main_->CommandLink->WriteRegisters(kFirstRef, RegValues.data(), RORCount)) RegValues = before;
   Redraw();
 }
 
@@ -392,7 +394,7 @@ void TFormROR::EditValue() {
   const auto value = uint16_t(number);
   RORValues[size_t(i)] = value;
   if (RORImage) StoreRORWords(*RORImage, RefOf(i), &value, 1);
-  if (Connected()) link->WriteRORFromValues(uint16_t(kRORFirstRegister + i), 1);
+  PLC->WriteRORValue(i, value);
   TvStringGrid->setFocus();
   if (main_) main_->SetModified(true, kValueArea);
   Redraw();

@@ -30,9 +30,11 @@
 #include "peer/ControllerPeer.h"
 #include "peer/FakeController.h"
 #include "peer/RegisterController.h"
+#include "peer/TransferController.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/CommandFixture.h"
+#include "support/MenuPick.h"
 #include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
 #include "tvutil/MsgBoxHook.h"
@@ -505,6 +507,65 @@ TEST_F(ProgramCompare, TheHeadersSpareBytesAreChecked) {
       EXPECT_EQ(boxes, std::vector<QString>{Text(1061)});
     }
     b = kept;
+  }
+}
+
+// An older controller holds the project's program and reports its code
+// size: 13K ('T', program from byte 256) or 8K (from byte 10240).
+class OlderProgramCompare : public CommCommands {
+ protected:
+  void SetUp() override {
+    CommCommands::SetUp();
+    older->cpu = 0x300;
+    peer->SetScript([o = older](const std::string& r) { return o->Respond(r); });
+  }
+  // The project in that code size, the controller holding it in its own.
+  void Prepare(bool project13K, bool controller13K) {
+    PLC->ResetProgramState(16, 0x300);
+    if (project13K) PLC->ConvertCodeSize(true);
+    TPLCMem& m = *PLC->ProjectMem;
+    std::fill(m.Image + 0x67F4, m.Image + 0x67FA, uint8_t(' '));  // no password
+    m.UpdateChecksums(true, m.Image[0x67EB]);
+    std::lock_guard<std::mutex> lock(older->mutex);
+    std::copy(m.Image, m.Image + 0x10000, older->memory.begin());
+    older->memory[0x67A7] = controller13K ? 'T' : 'S';
+  }
+  std::shared_ptr<peer::TransferController> older = std::make_shared<peer::TransferController>();
+};
+
+TEST_F(OlderProgramCompare, AControllerOfTheOtherCodeSizeIsRefusedBeforeItsProgramIsRead) {
+  struct Row {
+    bool project13K, controller13K;
+    const char* box;
+    const char* blockRead;  // the program block request; null: none
+  };
+  const Row rows[] = {
+      {true, false, "专案程序容量为13K,PLC程序容量为8K!", nullptr},
+      {false, true, "专案程序容量为8K,PLC程序容量为13K!", nullptr},
+      {true, true, "程序检查相同", "0B"},
+      {false, false, "程序检查相同", "04"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.project13K ? "13K" : "8K") + " project");
+    Prepare(r.project13K, r.controller13K);
+    boxes.clear();
+    captions.clear();
+    icons.clear();
+    const size_t before = peer->RequestCount();
+    form->UpdateControllerActions();
+    AcceptProfile();
+    ASSERT_NO_FATAL_FAILURE(menu_pick::Pick(form->MMPLC, form->ActionCmpPLCLad));
+    const List sent = BodiesAfter(before);
+    EXPECT_TRUE(Has(sent, "01E7A7")) << "the code size asked for";
+    ASSERT_EQ(boxes, std::vector<QString>{QString::fromUtf8(r.box)});
+    EXPECT_EQ(captions[0], QString::fromUtf8("PLC程序检查"));
+    if (r.blockRead == nullptr) {
+      EXPECT_EQ(icons[0], QMessageBox::Critical);
+      EXPECT_FALSE(Has(sent, "0B") || Has(sent, "04")) << "no block read";
+    } else {
+      EXPECT_TRUE(Has(sent, r.blockRead));
+    }
+    ExpectPutBack();
   }
 }
 

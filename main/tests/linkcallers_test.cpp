@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -17,9 +18,13 @@
 #include "monitor/TFormDockStatusPage.h"
 #include "peer/ControllerPeer.h"
 #include "peer/FakeController.h"
+#include "peer/RegisterController.h"
 #include "support/CommandFixture.h"
+#include "support/MenuPick.h"
 #include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
+#include "support/ProgramWritePeer.h"
+#include "tables/TFormTableConfig.h"
 #include "tables/core/TableSource.h"
 
 namespace {
@@ -32,8 +37,7 @@ class LinkCallers : public PeerFormTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(
-        OpenForm([c = controller](const std::string& r) { return c->Respond(r); }, 0x500));
+    ASSERT_NO_FATAL_FAILURE(OpenForm([w = writes](const std::string& r) { return w->Respond(r); }, 0x500));
     PLC->ClearDocFlags();
     PLC->ProjectMem->SaltTick = [] { return 0x3A5Cu; };
     PLC->ProjectMem->SnapshotIDBlock();
@@ -58,6 +62,10 @@ class LinkCallers : public PeerFormTest {
   List Bodies() { return peer->BodiesSince(seen_); }
 
   std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
+  std::shared_ptr<peer::RegisterController> registers =
+      std::make_shared<peer::RegisterController>(controller);
+  std::shared_ptr<program_peer::ProgramWrites> writes =
+      std::make_shared<program_peer::ProgramWrites>(controller, registers);
   ModalSteps modal;
 
  private:
@@ -85,6 +93,36 @@ TEST_F(LinkCallers, ATableWriteGoesLiveToTheRegisters) {
   StoreRecordWords(t->Data, {1, 2, 3});
   EXPECT_TRUE(form->WriteTableToPLC(true, t, false, false));
   EXPECT_EQ(Bodies(), List{"170103>0064000100020003"});
+}
+
+// A table among the read-only registers is the controller's read-only
+// program area (from which its registers are loaded) as well as the live
+// registers; another table is the live registers only.
+TEST_F(LinkCallers, TablesUpdatedFromTheirSettingsReachTheReadOnlyAreaAndTheRegisters) {
+  TPLCMem& m = *PLC->ProjectMem;
+  m.SetRORSize(100);
+  m.UpdateChecksums(false);
+  form->Tables.RORSize = 100;
+  StoreRecordWords(form->Tables.NewTable(tfNoDialog, ttUReg, "Speeds", "R5002")->Data,
+                   {0x1111, 0x2222, 0x3333});
+  StoreRecordWords(form->Tables.NewTable(tfNoDialog, ttUReg, "Live", "R100")->Data, {0x4444});
+  form->UpdateCommandActions();
+  modal.Add([](QDialog& d) {
+    auto& settings = dynamic_cast<TFormTableConfig&>(d);
+    ASSERT_TRUE(settings.BitBtnUpdatePLC->isEnabled());
+    QTest::mouseClick(settings.BitBtnUpdatePLC, Qt::LeftButton);
+    d.accept();
+  });
+  ASSERT_NO_FATAL_FAILURE(menu_pick::Pick(form->findChild<QMenu*>("MMTables"), form->ActionTableAdj));
+  ASSERT_EQ(modal.shown.size(), 1u);
+  const unsigned head = m.GetRORHead();
+  EXPECT_EQ(writes->Word(head + 4), 0x1111);
+  EXPECT_EQ(writes->Word(head + 6), 0x2222);
+  EXPECT_EQ(writes->Word(head + 8), 0x3333);
+  EXPECT_EQ(writes->Word(head + 2), 0xFFFF) << "nothing but the table";
+  EXPECT_EQ(registers->Word('>', 5002), 0x1111);
+  EXPECT_EQ(registers->Word('>', 5004), 0x3333);
+  EXPECT_EQ(registers->Word('>', 100), 0x4444);
 }
 
 TEST_F(LinkCallers, StoppingForAnEditGoesToTheController) {

@@ -45,6 +45,7 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/CommandFixture.h"
+#include "support/MenuPick.h"
 #include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
 #include "tvutil/MsgBoxHook.h"
@@ -498,6 +499,34 @@ TEST_F(StationNumber, OfflineTheNumberGoesIntoTheImageWithItsSums) {
     Enter(0, false);
     Run(form->ActionSetupStationNum);
     EXPECT_EQ(shownStation, "1");  // the program carries none
+  }
+}
+
+// The program's station number is part of the project: a change offline is
+// a change that closing offers to save; the same number again is none.
+TEST_F(StationNumber, AnOfflineChangeIsOfferedForSavingWhenTheProjectCloses) {
+  PLC->SetConnected(false);
+  form->LinkState = 1;
+  PLC->ProjectMem->Image[0x1A8] = 0xFF;  // the program carries no number yet
+  struct Row {
+    int number;
+    bool changed;
+  };
+  for (const Row r : {Row{12, true}, Row{12, false}}) {
+    SCOPED_TRACE(r.changed);
+    form->Modified = false;
+    Enter(r.number, false, true);
+    Run(form->ActionSetupStationNum);
+    ASSERT_EQ(PLC->ProjectMem->Image[0x1A8], 12);
+    EXPECT_EQ(form->Modified, r.changed);
+    if (!r.changed) continue;
+    boxes.clear();
+    captions.clear();
+    answers = {QMessageBox::Cancel};
+    ASSERT_NO_FATAL_FAILURE(menu_pick::Pick(form->MMFile, form->ActionClose));
+    EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("资料已变更! 是否要存盘?")});
+    EXPECT_EQ(captions[0], QString::fromUtf8("关闭档案"));
+    EXPECT_EQ(form->LinkState, 1) << "Cancel keeps the project open";
   }
 }
 

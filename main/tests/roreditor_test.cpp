@@ -1,16 +1,25 @@
 // The read-only register editor opened by the main window's command as a
 // user picks it: rows, the reconciliation with tables in the area, reading,
 // copying, writing and restoring values, value, comment and description
-// edits, and what goes to the image and the link.
+// edits; what goes to the image, and over the real link to a controller's
+// read-only area and registers.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest/QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormMemoEdit.h"
@@ -18,10 +27,14 @@
 #include "model/TPLCMem.h"
 #include "support/CommandFixture.h"
 #include "support/MenuPick.h"
+#include "support/PeerFormFixture.h"
+#include "support/PeerLink.h"
+#include "support/ProgramWritePeer.h"
 #include "tables/RorMemoPlace.h"
 #include "tables/TFormROR.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TableType.h"
+#include "tvutil/MsgBoxHook.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -40,6 +53,36 @@ void DoubleClick(TFormROR& e, int row, int column) {
 }
 void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
+void StoreImage(Words words) { StoreRORWords(*PLC->ProjectMem, "R5000", words.data(), int(words.size())); }
+Words ImageWords(int n) {
+  Words w(static_cast<size_t>(n));
+  EXPECT_TRUE(ReadRORWords(*PLC->ProjectMem, "R5000", w.data(), n));
+  return w;
+}
+// Opens the editor from the project menu and runs steps on it before it closes.
+void OpenEditor(TQuillon& form, ModalSteps& modal, std::function<void(TFormROR&)> steps) {
+  bool ran = false;
+  modal.Add([&](QDialog& d) {
+    auto* e = dynamic_cast<TFormROR*>(&d);
+    ASSERT_NE(e, nullptr);
+    ran = true;
+    steps(*e);
+    d.reject();
+  });
+  menu_pick::Pick(form.MMProject, form.ActionROR);
+  EXPECT_TRUE(ran);
+}
+// The next value or comment dialog gets text and OK.
+void NextInput(ModalSteps& modal, const char* text, QString* shown = nullptr) {
+  modal.Add([=](QDialog& d) {
+    auto& input = dynamic_cast<TFormInputName&>(d);
+    if (shown) *shown = input.EditName->text();
+    input.EditName->selectAll();
+    QTest::keyClicks(input.EditName, text);
+    Click(input.TvBtnPanel->OkButton());
+  });
+}
+
 class ROREditor : public CommandTest {
  protected:
   void SetUp() override {
@@ -51,36 +94,9 @@ class ROREditor : public CommandTest {
     delete FormROR;  // the editor lives for the run; each test starts with a new one
     CommandTest::TearDown();
   }
-  void StoreImage(Words words) { StoreRORWords(Image(), "R5000", words.data(), int(words.size())); }
-  Words ImageWords(int n) {
-    Words w(static_cast<size_t>(n));
-    EXPECT_TRUE(ReadRORWords(Image(), "R5000", w.data(), n));
-    return w;
-  }
   void Pick(QAction* item) { menu_pick::Pick(form->MMProject, item); }
-  // Opens the editor from the menu and runs steps on it before it closes.
-  void OpenEditor(std::function<void(TFormROR&)> steps) {
-    bool ran = false;
-    modal.Add([&](QDialog& d) {
-      auto* e = dynamic_cast<TFormROR*>(&d);
-      ASSERT_NE(e, nullptr);
-      ran = true;
-      steps(*e);
-      d.reject();
-    });
-    Pick(form->ActionROR);
-    EXPECT_TRUE(ran);
-  }
-  // The next value or comment dialog gets text and OK.
-  void NextInput(const char* text, QString* shown = nullptr) {
-    modal.Add([=](QDialog& d) {
-      auto& input = dynamic_cast<TFormInputName&>(d);
-      if (shown) *shown = input.EditName->text();
-      input.EditName->selectAll();
-      QTest::keyClicks(input.EditName, text);
-      Click(input.TvBtnPanel->OkButton());
-    });
-  }
+  void OpenEditor(std::function<void(TFormROR&)> steps) { ::OpenEditor(*form, modal, std::move(steps)); }
+  void NextInput(const char* text, QString* shown = nullptr) { ::NextInput(modal, text, shown); }
   int RorCalls() const {
     int n = 0;
     for (const std::string& c : link.calls) n += c.rfind("ror ", 0) == 0 || c.rfind("write ", 0) == 0;
@@ -152,100 +168,6 @@ TEST_F(ROREditor, ATableBeyondTheCountIsNamed) {
   EXPECT_EQ(boxes[0].caption, Text(1161));
 }
 
-TEST_F(ROREditor, ReadingBackShowsExactlyTheDifferingRegisters) {
-  StoreImage({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-  link.connected = true;
-  for (int i = 0; i < 10; ++i)
-    link.registers["R" + std::to_string(5000 + i)] = uint16_t(i == 3 || i == 7 ? 100 + i : i);
-  OpenEditor([this](TFormROR& e) {
-    ASSERT_TRUE(e.ToolButtonReadPLC->isEnabled());
-    Click(e.ToolButtonReadPLC);
-    EXPECT_TRUE(link.Called("read R5000 10"));
-    for (int r = 0; r < 10; ++r) EXPECT_EQ(Cell(e, r, 5), r == 3 ? "103" : r == 7 ? "107" : "") << r;
-
-    // The registers into the ROR: image and PLC's ROR area.
-    Click(e.ToolButtonRegToROR);
-    EXPECT_EQ(ImageWords(10)[3], 103);
-    EXPECT_TRUE(link.Called("ror 5000 10"));
-    EXPECT_EQ(Cell(e, 3, 5), "");
-    EXPECT_TRUE(PLC->FlashPending[3]);
-
-    // And the values into the PLC's registers, not the image.
-    StoreImage({42});
-    e.FormActivate();
-    Click(e.ToolButtonWritePLCReg);
-    EXPECT_TRUE(link.Called("write R5000 10"));
-    EXPECT_EQ(link.registers["R5000"], 42);
-  });
-}
-
-TEST_F(ROREditor, RestoringAsksOnlyAfterAChangeAndWritesAllOldValues) {
-  StoreImage({5, 6, 7});
-  link.connected = true;
-  OpenEditor([this](TFormROR& e) {
-    Click(e.ToolButtonBack);
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(RorCalls(), 0);
-
-    QString shown;
-    NextInput("-2", &shown);
-    DoubleClick(e, 1, 2);
-    EXPECT_EQ(shown, "6");
-    EXPECT_EQ(Cell(e, 1, 2), "-2");
-    EXPECT_EQ(ImageWords(3), (Words{5, 0xFFFE, 7}));
-    EXPECT_TRUE(link.Called("ror 5001 1"));
-    EXPECT_TRUE(PLC->FlashPending[3]);
-
-    link.calls.clear();
-    answers = {QMessageBox::Yes};
-    Click(e.ToolButtonBack);
-    EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(4269)}));
-    EXPECT_EQ(boxes[0].caption, Text(4087));
-    EXPECT_EQ(ImageWords(3), (Words{5, 6, 7}));
-    EXPECT_EQ(link.calls, (std::vector<std::string>{"ror 5000 10"}));
-    EXPECT_EQ(Cell(e, 1, 2), "6");
-
-    // Not a constant: nothing.
-    NextInput("R7");
-    DoubleClick(e, 0, 2);
-    EXPECT_EQ(ImageWords(1), (Words{5}));
-  });
-}
-
-struct RunningCase {
-  uint16_t cpu;
-  QMessageBox::StandardButton answer;
-  bool asked, written, stopped;
-};
-TEST_F(ROREditor, AValueForARunningControllerAsksToStopUnlessItsCpuTakesIt) {
-  const RunningCase cases[] = {
-      {1100, QMessageBox::No, false, true, false},
-      {900, QMessageBox::No, true, false, false},
-      {900, QMessageBox::Yes, true, true, true},
-      {1280, QMessageBox::Yes, true, true, true},
-  };
-  for (const RunningCase& c : cases) {
-    StoreImage({0});
-    link.connected = true;
-    link.running = true;
-    link.cpu = c.cpu;
-    link.calls.clear();
-    boxes.clear();
-    OpenEditor([&](TFormROR& e) {
-      answers = {c.answer};
-      NextInput("9");
-      DoubleClick(e, 0, 2);
-    });
-    EXPECT_EQ(!boxes.empty() && boxes[0].text == Text(4048), c.asked) << c.cpu;
-    if (c.asked) {
-      EXPECT_EQ(boxes[0].caption, Text(4049));
-    }
-    EXPECT_EQ(ImageWords(1)[0] == 9, c.written) << c.cpu;
-    EXPECT_EQ(link.Called("ror 5000 1"), c.written) << c.cpu;
-    EXPECT_EQ(link.Called("stop"), c.stopped) << c.cpu;
-  }
-}
-
 TEST_F(ROREditor, CommentsAndDescriptionsAreEditedFromTheirColumns) {
   OpenEditor([this](TFormROR& e) {
     NextInput("Speed");
@@ -273,6 +195,206 @@ TEST(RorMemoPlace, UnderTheCellOrAboveItNearTheScreenEdges) {
   EXPECT_EQ(MemoPlace(QRect(900, 200, 80, 20), editor, screen), QPoint(700, 220));
   EXPECT_EQ(MemoPlace(QRect(100, 750, 80, 20), editor, screen), QPoint(100, 649));
   EXPECT_EQ(MemoPlace(QRect(100, 50, 80, 20), QSize(300, 780), screen), QPoint(100, 0));
+}
+
+// --- On the real link ---
+
+// The editor against a controller on 127.0.0.1 that keeps its registers and
+// what is written into its program memory: the read-only registers go into
+// that memory (the area the controller loads them from) and into the
+// registers themselves.
+class ROREditorOnline : public PeerFormTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenForm([w = writes](const std::string& r) { return w->Respond(r); }, 0x450));
+    previous_ = SetMsgBoxAnswer([this](QMessageBox& box) {
+      boxes.push_back(box.text());
+      captions.push_back(box.windowTitle());
+      if (!(box.standardButtons() & QMessageBox::Yes)) return QMessageBox::Ok;
+      if (answers.empty()) return QMessageBox::Yes;
+      const QMessageBox::StandardButton a = answers.front();
+      answers.pop_front();
+      return a;
+    });
+  }
+  void TearDown() override {
+    delete FormROR;
+    SetMsgBoxAnswer(previous_);
+    CloseForm();
+    FrameTest::TearDown();
+  }
+  // A project of OS os with ten read-only registers, online with a
+  // controller of that CPU code.
+  void Online(uint16_t os, uint16_t cpu, bool running) {
+    peer_link::Drop();
+    PLC->ResetProgramState(16, os);
+    PLC->ProjectMem->SetRORSize(10);
+    PLC->ProjectMem->UpdateChecksums(false);
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->cpu = cpu;
+      controller->running = running;
+      std::fill(controller->memory.begin(), controller->memory.end(), uint8_t(0xFF));
+    }
+    {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      registers->words.clear();
+    }
+    ASSERT_TRUE(PLC->OpenTCPClient());
+    PLC->SetConnected(true);
+    PLC->SetCPUType(cpu);
+    if (cpu >= 1024) PLC->RefreshStatus(false);
+    PLC->PollStatus();
+    form->LinkState = 2;
+    form->Modified = false;
+    boxes.clear();
+    captions.clear();
+    answers.clear();
+    seen_ = peer->RequestCount();
+  }
+  void OpenEditor(std::function<void(TFormROR&)> steps) { ::OpenEditor(*form, modal, std::move(steps)); }
+  void NextInput(const char* text, QString* shown = nullptr) { ::NextInput(modal, text, shown); }
+  // Read-only register i as the controller's program memory holds it, and
+  // its live register R(5000 + i).
+  uint16_t ControllerROR(int i) { return writes->Word(PLC->ProjectMem->GetRORHead() + 2u * unsigned(i)); }
+  uint16_t Register(int i) { return registers->Word(PLC->CPUType() >= 1024 ? '>' : 'R', unsigned(5000 + i)); }
+  std::vector<std::string> Bodies() { return peer->BodiesSince(seen_); }
+
+  std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
+  std::shared_ptr<peer::RegisterController> registers =
+      std::make_shared<peer::RegisterController>(controller);
+  std::shared_ptr<program_peer::ProgramWrites> writes =
+      std::make_shared<program_peer::ProgramWrites>(controller, registers);
+  ModalSteps modal;
+  std::vector<QString> boxes, captions;
+  std::deque<QMessageBox::StandardButton> answers;
+
+ private:
+  TMsgBoxAnswer previous_;
+  size_t seen_ = 0;
+};
+
+TEST_F(ROREditorOnline, AValueReachesTheControllersReadOnlyAreaAndItsRegister) {
+  struct Row {
+    const char* name;
+    uint16_t os, cpu;
+    bool running;
+    QMessageBox::StandardButton answer;
+    bool asked, written;
+  };
+  const Row rows[] = {
+      {"older, stopped", 0x300, 0x300, false, QMessageBox::Yes, false, true},
+      {"older, running, No", 0x300, 0x300, true, QMessageBox::No, true, false},
+      {"older, running, Yes", 0x300, 0x300, true, QMessageBox::Yes, true, true},
+      {"1100 takes it running", 0x450, 1100, true, QMessageBox::Yes, false, true},
+      {"1280, running, Yes", 0x500, 1280, true, QMessageBox::Yes, true, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_NO_FATAL_FAILURE(Online(r.os, r.cpu, r.running));
+    StoreImage({0});
+    OpenEditor([&](TFormROR& e) {
+      answers = {r.answer};
+      NextInput("9");
+      DoubleClick(e, 0, 2);
+    });
+    const std::vector<std::string> sent = Bodies();
+    if (r.asked) {
+      ASSERT_FALSE(boxes.empty());
+      EXPECT_EQ(boxes[0], QString::fromUtf8("PLC执行中,请停机写入?"));
+      EXPECT_EQ(captions[0], QString::fromUtf8("I/O组态"));
+    } else {
+      EXPECT_TRUE(boxes.empty());
+    }
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "1A0"), r.asked && r.written ? 1 : 0) << "stopped";
+    EXPECT_EQ(ImageWords(1)[0], r.written ? 9 : 0);
+    EXPECT_EQ(ControllerROR(0), r.written ? 9 : 0xFFFF);
+    EXPECT_EQ(Register(0), r.written ? 9 : 0);
+    EXPECT_EQ(form->Modified, r.written);
+  }
+}
+
+TEST_F(ROREditorOnline, ReadingBackShowsTheDifferencesAndCopyingWritesTheReadOnlyArea) {
+  ASSERT_NO_FATAL_FAILURE(Online(0x450, 1100, false));
+  StoreImage({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  for (int i = 0; i < 10; ++i)
+    registers->SetWord('>', unsigned(5000 + i), uint16_t(i == 3 || i == 7 ? 100 + i : i));
+  OpenEditor([this](TFormROR& e) {
+    ASSERT_TRUE(e.ToolButtonReadPLC->isEnabled());
+    Click(e.ToolButtonReadPLC);
+    for (int r = 0; r < 10; ++r) EXPECT_EQ(Cell(e, r, 5), r == 3 ? "103" : r == 7 ? "107" : "") << r;
+
+    // The registers into the ROR: the image and the controller's read-only area.
+    Click(e.ToolButtonRegToROR);
+    EXPECT_EQ(ImageWords(10), (Words{0, 1, 2, 103, 4, 5, 6, 107, 8, 9}));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(ControllerROR(i), ImageWords(10)[size_t(i)]) << i;
+    EXPECT_EQ(Cell(e, 3, 5), "");
+    EXPECT_TRUE(PLC->FlashPending[3]);
+
+    // And the values into the controller's registers, not its read-only area.
+    StoreImage({42});
+    e.FormActivate();
+    Click(e.ToolButtonWritePLCReg);
+    EXPECT_EQ(Register(0), 42);
+    EXPECT_EQ(ControllerROR(0), 0);
+  });
+}
+
+TEST_F(ROREditorOnline, ARefusedRegisterWriteKeepsTheDifferenceShown) {
+  ASSERT_NO_FATAL_FAILURE(Online(0x450, 1100, false));
+  StoreImage({77});
+  for (int i = 0; i < 10; ++i) registers->SetWord('>', unsigned(5000 + i), 5);
+  registers->faultPrefix = "17010A";
+  registers->faultDigit = 2;  // an invalid value
+  OpenEditor([this](TFormROR& e) {
+    Click(e.ToolButtonReadPLC);
+    ASSERT_EQ(Cell(e, 0, 5), "5");
+    Click(e.ToolButtonWritePLCReg);
+    EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("不合法数值")});
+    EXPECT_EQ(Register(0), 5);
+    EXPECT_EQ(Cell(e, 0, 5), "5") << "the controller still differs";
+    // With QUILLON_SHOT_DIR set, the screen is saved to be looked at.
+    if (const char* dir = std::getenv("QUILLON_SHOT_DIR")) {
+      e.move(40, 40);
+      QTest::qWait(500);
+      QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1/ror-refused-write.png").arg(dir));
+    }
+  });
+}
+
+TEST_F(ROREditorOnline, RestoringAnOlderControllersValuesAsksOnlyAfterAChange) {
+  ASSERT_NO_FATAL_FAILURE(Online(0x300, 0x300, false));
+  StoreImage({5, 6, 7});
+  const Words before = ImageWords(10);
+  OpenEditor([&](TFormROR& e) {
+    Click(e.ToolButtonBack);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(Bodies().empty());
+
+    QString shown;
+    NextInput("-2", &shown);
+    DoubleClick(e, 1, 2);
+    EXPECT_EQ(shown, "6");
+    EXPECT_EQ(Cell(e, 1, 2), "-2");
+    EXPECT_EQ(ImageWords(3), (Words{5, 0xFFFE, 7}));
+    EXPECT_EQ(ControllerROR(1), 0xFFFE);
+    EXPECT_EQ(Register(1), 0xFFFE);
+    EXPECT_TRUE(PLC->FlashPending[3]);
+
+    answers = {QMessageBox::Yes};
+    Click(e.ToolButtonBack);
+    EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("回复ROR旧值?")});
+    EXPECT_EQ(captions[0], QString::fromUtf8("只读缓存器"));
+    EXPECT_EQ(ImageWords(10), before);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(ControllerROR(i), before[size_t(i)]) << i;
+    EXPECT_EQ(Cell(e, 1, 2), "6");
+
+    // Not a constant: nothing.
+    NextInput("R7");
+    DoubleClick(e, 0, 2);
+    EXPECT_EQ(ImageWords(1), (Words{5}));
+  });
 }
 
 }  // namespace

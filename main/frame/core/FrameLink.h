@@ -35,6 +35,12 @@ class FrameLink {
   virtual void ReadStatusAtStation() = 0;
   // Writes count words to the controller's registers from ref on.
   virtual bool WriteRegisters(const AnsiString& ref, const uint16_t* words, int count) = 0;
+  // The same, and those of the read-only registers (R5000 on) inside the
+  // allocated area also into the project image and the controller's
+  // read-only program area. False when a write did not go through.
+  virtual bool WriteRegistersWithROR(const AnsiString& ref, const uint16_t* words, int count) {
+    return WriteRegisters(ref, words, count);
+  }
   // Writes a 32-bit value to the double-word element ref.
   virtual bool WriteRegister32(const AnsiString& ref, uint32_t value) = 0;
   // Bit control of the element ref: operation '3' sets it ON, '4' OFF.

@@ -2,6 +2,7 @@
 // the dial-back number, against a controller on 127.0.0.1 that keeps them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,51 @@ TEST_F(RegistersTest, TheGaugeFollowsThePieces) {
   EXPECT_EQ(words[129], 0x100 + 129);
   // The replies are monitoring data too: the registers' cells hold them.
   EXPECT_EQ(plc.ElementStatusTable[4096 + 129], 0x100 + 129);
+}
+
+// Writes of registers and of read-only registers: the main form's gauge
+// follows the pieces sent; a piece the controller refuses ends the write,
+// which is then false.
+TEST_F(RegistersTest, WritesShowTheGaugeAndEndAtARefusedPiece) {
+  struct Case {
+    const char* name;
+    uint16_t cpu;
+    std::function<bool(TTvPLC&, const uint16_t*)> write;
+    const char* refused;  // the body that gets error digit 1; null: none
+    size_t bodies;
+    List gauge;
+    bool result;
+  };
+  const auto registers130 = [](TTvPLC& p, const uint16_t* v) {
+    return p.WriteRegisters("R0", v, false, 130);
+  };
+  const auto ror40 = [](TTvPLC& p, const uint16_t* v) { return p.WriteRORValues("R5000", v, 40); };
+  const auto image40 = [](TTvPLC& p, const uint16_t*) { return p.WriteRORFromValues(5000, 40); };
+  const Case cases[] = {
+      {"registers", 1100, registers130, nullptr, 3, {"0", "49", "98", "100", "hidden"}, true},
+      {"registers, older", 800, registers130, nullptr, 3, {"0", "49", "98", "100", "hidden"}, true},
+      {"registers, second refused", 1100, registers130, "170140>0040", 2, {"0", "49", "hidden"}, false},
+      {"registers, older, first refused", 800, registers130, "0C40R0000", 1, {"0", "hidden"}, false},
+      {"read-only registers", 1100, ror40, nullptr, 2, {"0", "80", "100", "hidden"}, true},
+      {"read-only registers, older", 800, ror40, nullptr, 1, {"0", "100", "hidden"}, true},
+      {"read-only registers, refused", 1100, ror40, "0F5A3C2", 1, {"0", "hidden"}, false},
+      {"from the image", 1100, image40, nullptr, 2, {"0", "80", "100", "hidden"}, true},
+      {"from the image, refused", 1100, image40, "0F5A3C2", 1, {"0", "hidden"}, false},
+  };
+  std::vector<uint16_t> values(130);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = uint16_t(i);
+  plc.ProjectMem->SetRORSize(100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Online(c.cpu);
+    registers->faultPrefix = c.refused ? c.refused : "";
+    registers->faultDigit = 1;
+    link.gauge.clear();
+    EXPECT_EQ(c.write(plc, values.data()), c.result);
+    EXPECT_EQ(Bodies().size(), c.bodies);
+    EXPECT_EQ(link.gauge, c.gauge);
+    EXPECT_TRUE(registers->faultPrefix.empty()) << "the refusal was asked for";
+  }
 }
 
 TEST_F(RegistersTest, TheRegisterFileIsReadBlockByBlock) {

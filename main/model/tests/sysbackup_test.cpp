@@ -240,4 +240,20 @@ TEST_F(SysBackupTest, AnOlderControllersBitRestoreOpensWithTwoCommands) {
   EXPECT_EQ(plc.Job, pjMonitor);
 }
 
+// A saved cell keeps edge bits beside the value (low four bits) and the
+// disabled flag (bit 4): only the value says ON.
+TEST_F(SysBackupTest, AnOlderControllersBitRestoreSwitchesOnOnlyBitsSavedOn) {
+  Online(0x300);
+  OnlyAreas({SysBackArea::Bits});
+  plc.SysBackupTable[0] = 0x20;  // X0 OFF with an edge: its enable state only
+  plc.SysBackupTable[3] = 0x60;  // X3 OFF with edges: nothing
+  plc.SysBackupTable[4] = 0x41;  // X4 ON with an edge
+  plc.SysBackupTable[6] = 0x30;  // X6 disabled, OFF
+  plc.SysBackupTable[8] = 0x31;  // X8 disabled, ON
+  plc.ReadSysToFile(21);
+  RunJob(100);
+  EXPECT_EQ(Bodies(), (List{"141", "26", "102X0000", "103X0004", "101X0006", "101X0008", "103X0008"}));
+  EXPECT_EQ(plc.Job, pjMonitor);
+}
+
 }  // namespace
