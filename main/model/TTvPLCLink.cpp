@@ -160,6 +160,7 @@ void TTvPLC::ReportLinkOutcome() {
 }
 
 bool TTvPLC::GoOffline() {
+  const bool simulated = simulating_;
   simulating_ = false;
   SetConnected(false);
   SimRun = false;
@@ -171,6 +172,12 @@ bool TTvPLC::GoOffline() {
     SlaveMode = false;
     SlaveReplyPending = false;
     SlaveReplies.clear();
+  }
+  if (simulated) {
+    // The simulated values are gone with the simulator: the pages and editors must not keep showing them as
+    // live.
+    ClearElementStatus();
+    host_.linkForms->MonitorRoundDone();
   }
   return true;
 }

@@ -55,7 +55,11 @@ void TFormDockStatusPage::LoadPage(int tab) {
   plc_.RebuildMonitor();
 }
 
-void TFormDockStatusPage::StartRefresh() { TimerRefresh->start(); }
+void TFormDockStatusPage::StartRefresh() {
+  // Armed once per pass: restarted by every pass, a timer as long as the passes (the
+  // simulation's 100 ms tick, a quick link) would never run out, and the grid never refresh.
+  if (!TimerRefresh->isActive()) TimerRefresh->start();
+}
 
 void TFormDockStatusPage::MonitorPassDone() {
   if (!isHidden()) StartRefresh();
