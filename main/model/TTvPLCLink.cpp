@@ -174,8 +174,7 @@ bool TTvPLC::GoOffline() {
     SlaveReplies.clear();
   }
   if (simulated) {
-    // The simulated values are gone with the simulator: the pages and editors must not keep showing them as
-    // live.
+    // The simulated values went with the simulator: no page or editor may go on showing them as live.
     ClearElementStatus();
     host_.linkForms->MonitorRoundDone();
   }
