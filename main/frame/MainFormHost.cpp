@@ -137,6 +137,10 @@ void MainFormHost::ShowNetwork(TTvSection* section, int index) {
   window->GotoNet(index, 0, 0);
 }
 
+void MainFormHost::RebuildAll() { form_.SectionList().RefreshAll(true); }
+
+bool MainFormHost::ScanPaused() const { return EditConfig.SimuPause != 0; }
+
 bool MainFormHost::RunEditOption() const { return EditConfig.RunEditMode != 0; }
 
 void MainFormHost::ActionOffLine() {

@@ -56,6 +56,8 @@ class MainFormHost : public ModelNotices,
   bool ConfirmReplace(const std::vector<AnsiString>& lines) override;
   void RenameSection(const AnsiString& oldName, const AnsiString& newName) override;
   void ShowNetwork(TTvSection* section, int index) override;
+  void RebuildAll() override;
+  bool ScanPaused() const override;
   bool RunEditOption() const override;
 
   // The controller link's forms. The communication-trace window's lines are

@@ -61,12 +61,9 @@ const SimActionRule kRules[] = {
 };
 // clang-format on
 
-// The scanning-paused flag: the editors' run mode and the simulator's pause.
+// The scanning-paused flag, the one the simulator bridge reads: the editors' run mode.
 bool Paused() { return EditConfig.SimuPause != 0; }
-void SetPaused(bool paused) {
-  EditConfig.SetRunMode(paused);
-  PLC->SimuPause = paused;
-}
+void SetPaused(bool paused) { EditConfig.SetRunMode(paused); }
 
 TFormSimuScanMode& ScanDialog() { return FormOf(FormSimuScanMode); }
 

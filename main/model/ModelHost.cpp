@@ -44,6 +44,8 @@ class DetachedParts final : public ModelMessageWindow,
   bool ConfirmReplace(const std::vector<AnsiString>&) override { return false; }
   void RenameSection(const AnsiString&, const AnsiString&) override {}
   void ShowNetwork(TTvSection*, int) override {}
+  void RebuildAll() override {}
+  bool ScanPaused() const override { return false; }
   bool RunEditOption() const override { return false; }
 };
 

@@ -188,6 +188,12 @@ class ModelEditors {
   virtual void RenameSection(const AnsiString& oldName, const AnsiString& newName) = 0;
   // Moves the active editor, when there is one, to a network.
   virtual void ShowNetwork(TTvSection* section, int index) = 0;
+  // Every editor window draws its networks again from their rows (after the
+  // simulator's stop position changed).
+  virtual void RebuildAll() = 0;
+  // The user paused the simulated scans: the display configuration's run
+  // mode, which the run/pause command and the RUN command set.
+  virtual bool ScanPaused() const = 0;
   // The editor option that allows editing while the controller runs.
   virtual bool RunEditOption() const = 0;
 };

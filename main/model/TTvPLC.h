@@ -910,6 +910,13 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   void SimuCountScan();
   void SimuShowScanCount();
   void SimuShowNetStatus();
+  // The drawing cell of the instruction at a program address in a network
+  // (its code, code bytes and start address): the first instruction at or
+  // after the address, found in the engine's cell table of the decoded code.
+  // False for a code the engine refuses, an address past the last
+  // instruction, or an instruction that no cell shows.
+  bool FindCellOfAddress(const uint8_t* code, int length, uint16_t address, uint16_t netStart, int& row,
+                         int& col) const;
   bool IsSimuFunctionSupported(uint8_t code) const;
   // Breakpoint lists: every breakpoint set (Disabled*, enabled or not) and the
   // enabled ones, which the simulator's break block holds.
@@ -932,8 +939,6 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   TTvSection* FindSubNetByAddress(uint16_t address, int& index) const;
   // Answers a pending slave request.
   void SlaveSendReply();
-  // The user's pause of the simulated scans (the run/pause command's).
-  bool SimuPause = false;
   bool SimPaused = false, SimStopped = false, SimColdStart = false;
   uint16_t SimBreakState = 0, SimBreakAddress = 0;
   bool SimCellFound = false;

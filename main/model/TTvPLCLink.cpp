@@ -169,6 +169,7 @@ void TTvPLC::ReportLinkOutcome() {
 }
 
 bool TTvPLC::GoOffline() {
+  const bool simulated = simulating_;
   simulating_ = false;
   SetConnected(false);
   SimRun = false;
@@ -180,6 +181,11 @@ bool TTvPLC::GoOffline() {
     SlaveMode = false;
     SlaveReplyPending = false;
     SlaveReplies.clear();
+  }
+  if (simulated) {
+    // The simulated values went with the simulator: no page or editor may go on showing them as live.
+    ClearElementStatus();
+    host_.linkForms->MonitorRoundDone();
   }
   return true;
 }

@@ -6,7 +6,9 @@
 
 #include "model/OperandHelpers.h"
 #include "model/SimvaneBinding.h"
+#include "model/TTvNet.h"
 #include "model/TTvPLC.h"
+#include "model/TTvSection.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/OperandRef.h"
@@ -105,7 +107,7 @@ void TTvPLC::SimuCopyProgram() {
 void TTvPLC::SimuLoadProgram(bool start, bool onlyWhenNotPaused) {
   SimuCopyProgram();
   SimCounters[0] = SimCounters[1] = 0;
-  if (start && !(onlyWhenNotPaused && SimuPause))
+  if (start && !(onlyWhenNotPaused && host_.editors->ScanPaused()))
     SimuSolve(SimColdStart ? simvane::kModeColdStart : simvane::kModeRunStart);
 }
 
@@ -119,7 +121,7 @@ void TTvPLC::SimuTick() {
   if (!IsRun()) SlaveSendReply();
   if (!SimStopped) {
     SimuShowNetStatus();
-    if (IsRun() && !SimuPause && !SimPaused) {
+    if (IsRun() && !host_.editors->ScanPaused() && !SimPaused) {
       SimuSolve(simvane::kModeOneScan);
       SimuCountScan();
     }
@@ -251,7 +253,14 @@ void TTvPLC::SimuShowBreak(uint16_t state, uint16_t address) {
   const int text = state == kConditionStop ? kBreakOnCondition : kBreakAtAddress;
   host_.notices->ShowBox(Format(LoadStr(text).c_str(), net.c_str()), kLinkCaption, MB_OK);
   if (state == kConditionStop && host_.linkForms->DebugMode()) SetPanel(16, ShowBreakCondition(address));
-  if (section != nullptr) host_.editors->ShowNetwork(section, index);
+  if (section == nullptr) return;
+  host_.editors->ShowNetwork(section, index);
+  // A condition stops between two instructions of a network: the editors mark the cell of the next one.
+  const TTvNet& stopped = *section->Nets[size_t(index)];
+  if (state == kConditionStop)
+    SimCellFound =
+        FindCellOfAddress(stopped.Code, stopped.Length, address, stopped.Start, SimCellRow, SimCellCol);
+  host_.editors->RebuildAll();
 }
 
 bool TTvPLC::IsSimuFunctionSupported(uint8_t code) const {

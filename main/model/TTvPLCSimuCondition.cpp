@@ -1,13 +1,19 @@
-// The simulator's break condition: stored in its break block and told as text.
+// The simulator's break condition: stored in its break block, told as text,
+// and the drawing cell of the instruction where it stopped the scan.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
+#include "model/ImageBytes.h"
 #include "model/TTvPLC.h"
+#include "quillcore/Quillcore18.h"
 #include "simvane/Simvane.h"
 
 namespace {
 
 constexpr int kConditionPanel = 16;
+// The engine's list of instruction positions: one byte offset per instruction.
+constexpr int kPositionSlots = 194;
 
 uint32_t Get32(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
 void Set32(uint8_t* p, uint32_t v) {
@@ -76,4 +82,27 @@ AnsiString TTvPLC::ShowBreakCondition(uint16_t address) {
   }
   if (address != 0) text += Format("[%04XH]", address);
   return text;
+}
+
+bool TTvPLC::FindCellOfAddress(const uint8_t* code, int length, uint16_t address, uint16_t netStart, int& row,
+                               int& col) const {
+  if (length <= 0 || address < netStart) return false;
+  CellAddrTable cells;
+  int32_t positions[kPositionSlots] = {};
+  int32_t rowCount = 0, count = 0;
+  if (CodeTranXYAddrTab(CodeWords(code), length / 2, &cells, &rowCount, positions, &count) != 0) return false;
+  const int32_t offset = address - netStart;
+  const int32_t* end = positions + std::clamp<int32_t>(count, 0, kPositionSlots);
+  const int32_t* at =
+      std::find_if(static_cast<const int32_t*>(positions), end, [offset](int32_t p) { return p >= offset; });
+  if (at == end) return false;
+  for (int r = 0; r < std::clamp<int32_t>(rowCount, 0, quillcore::kMaxRows); ++r) {
+    for (int c = 0; c < quillcore::kColumns; ++c) {
+      if (cells[r][c] != *at) continue;
+      row = r;
+      col = c;
+      return true;
+    }
+  }
+  return false;
 }

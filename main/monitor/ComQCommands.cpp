@@ -58,7 +58,7 @@ QPoint TFormDockComQ::MemoPlace(const QRect& cell, QSize dialog, const QRect& sc
 
 void TFormDockComQ::EditCell() {
   const QModelIndex cell = StringGrid->currentIndex();
-  const AnsiString ref = RowRef(cell.row());
+  const AnsiString ref = RowRef(UseListModel::GridRow(cell));
   if (ref.empty()) return;
   if (cell.column() == 1) EditComment(ref);
   if (cell.column() == 2) EditDescription(ref);
@@ -95,8 +95,10 @@ void TFormDockComQ::EditDescription(const AnsiString& ref) {
 
 void TFormDockComQ::ToggleDocPlace() {
   std::set<int> rows;
-  for (const QModelIndex& i : StringGrid->selectionModel()->selectedIndexes()) rows.insert(i.row());
-  if (rows.empty() && StringGrid->currentIndex().isValid()) rows.insert(StringGrid->currentIndex().row());
+  for (const QModelIndex& i : StringGrid->selectionModel()->selectedIndexes())
+    rows.insert(UseListModel::GridRow(i));
+  if (rows.empty() && StringGrid->currentIndex().isValid())
+    rows.insert(UseListModel::GridRow(StringGrid->currentIndex()));
   bool processed = false;
   for (int row : rows) {
     const AnsiString ref = RowRef(row);

@@ -13,6 +13,7 @@
 #include "editor/dialogs/UpperCaseEdit.h"
 #include "frame/CommandForms.h"
 #include "frame/ModalHook.h"
+#include "monitor/StatusGridModel.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ int RunPageInput(const QString& caption, const QString& prompt, char key, const 
 void PageCellEditor::CellKeyPress(char key) {
   QTableView* grid = CellGrid();
   const QModelIndex cursor = grid->currentIndex();
-  if (!HasPage() || !cursor.isValid() || cursor.row() < 1) return;
-  const int col = cursor.column(), row = cursor.row();
+  if (!HasPage() || !cursor.isValid()) return;
+  const int col = cursor.column(), row = TStatusGridModel::PageRow(cursor);
   bool refocus = true;
   switch (col % 3) {
     case 0:
@@ -83,8 +84,8 @@ void PageCellEditor::CellKeyPress(char key) {
 void PageCellEditor::CellDoubleClick() {
   QTableView* grid = CellGrid();
   const QModelIndex cursor = grid->currentIndex();
-  if (!HasPage() || !cursor.isValid() || cursor.row() < 1) return;
-  const int col = cursor.column(), row = cursor.row();
+  if (!HasPage() || !cursor.isValid()) return;
+  const int col = cursor.column(), row = TStatusGridModel::PageRow(cursor);
   bool refocus = true;
   if (col % 3 == 0)
     EditReferences(0, col, row);

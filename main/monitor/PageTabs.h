@@ -13,18 +13,20 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "monitor/GridTitles.h"
 #include "platform/AnsiString.h"
 #include "platform/QtGbk.h"
 
-// The window's grid StringGrid over its GridModel (no headers, rows of
-// rowHeight, one cell selected, no editing in place, a context menu of its
-// own), the page tabs TabSet below it and the refresh timer TimerRefresh.
+// The window's grid StringGrid over its GridModel (the title row, no row
+// numbers, rows of rowHeight, one cell selected, no editing in place, a
+// context menu of its own), the page tabs TabSet below it and the refresh
+// timer TimerRefresh.
 template <class Window>
 void LayPageGrid(Window& w, int rowHeight) {
   w.StringGrid = new QTableView(w.Client());
   w.StringGrid->setObjectName("StringGrid");
   w.StringGrid->setModel(w.GridModel);
-  w.StringGrid->horizontalHeader()->hide();
+  ShowTitleRow(*w.StringGrid);
   w.StringGrid->verticalHeader()->hide();
   w.StringGrid->verticalHeader()->setDefaultSectionSize(rowHeight);
   w.StringGrid->verticalHeader()->setMinimumSectionSize(rowHeight);

@@ -75,7 +75,7 @@ bool TFormDockStatusPage::CtrlKey(const QKeyEvent& key) {
   if (key.key() != Qt::Key_Up && key.key() != Qt::Key_Down) return false;
   const QModelIndex cursor = StringGrid->currentIndex();
   if (cursor.isValid() && cursor.column() % 3 == 0)
-    StepItem(cursor.column(), cursor.row(), key.key() == Qt::Key_Up);
+    StepItem(cursor.column(), TStatusGridModel::PageRow(cursor), key.key() == Qt::Key_Up);
   return true;
 }
 
@@ -99,7 +99,7 @@ void TFormDockStatusPage::EditReferences(char key, int col, int row) {
       ok = false;
       break;
     }
-    StringGrid->setCurrentIndex(GridModel->index(cell.Row, cell.Col));
+    StringGrid->setCurrentIndex(GridModel->PageIndex(cell.Col, cell.Row));
     if (ok) break;
     QApplication::beep();
   }
@@ -150,7 +150,7 @@ void TFormDockStatusPage::StepItem(int col, int row, bool up) {
   CurrentPage->DeleteItem(col, row);
   EntryCell cell{col, row};
   PlaceRef(cell, next, 'D');
-  StringGrid->setCurrentIndex(GridModel->index(row, col));
+  StringGrid->setCurrentIndex(GridModel->PageIndex(col, row));
 }
 
 bool TFormDockStatusPage::ApplyKeyCommand(int col, int row, char letter) {
@@ -170,7 +170,8 @@ bool TFormDockStatusPage::ApplyKeyCommand(int col, int row, char letter) {
 
 void TFormDockStatusPage::ForceCursorItem(char op) {
   const QModelIndex cursor = StringGrid->currentIndex();
-  const TTvStatusItem* item = cursor.isValid() ? GroupItem(cursor.column(), cursor.row()) : nullptr;
+  const TTvStatusItem* item =
+      cursor.isValid() ? GroupItem(cursor.column(), TStatusGridModel::PageRow(cursor)) : nullptr;
   if (item && plc_.Connected()) WriteLink->SendBitControl(item->RefText, op);
 }
 
@@ -195,7 +196,7 @@ bool TFormDockStatusPage::PickState(int col, int row) {
     const int count = OffersFloat(item->RefType) ? 6 : 5;
     for (int i = 0; i < count; ++i) list.ListBox->addItem(Text(kFormatNames[i]));
   }
-  const QRect cellRect = StringGrid->visualRect(GridModel->index(row, col));
+  const QRect cellRect = StringGrid->visualRect(GridModel->PageIndex(col, row));
   const QRect global(StringGrid->viewport()->mapToGlobal(cellRect.topLeft()), cellRect.size());
   const QScreen* screen = StringGrid->screen();
   list.move(PickListPlace(global, list.size(), screen ? screen->geometry() : QRect(0, 0, 1 << 16, 1 << 16)));

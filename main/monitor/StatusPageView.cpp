@@ -36,7 +36,7 @@ void TFormDockStatusPage::WriteHeader() {
 void TFormDockStatusPage::ClearGrid() {
   GridModel->ClearItems();
   MonitorRefs.Clear();
-  StringGrid->setCurrentIndex(GridModel->index(1, 0));
+  StringGrid->setCurrentIndex(GridModel->PageIndex(0, 1));
 }
 
 void TFormDockStatusPage::ShowItem(TTvStatusItem& item, bool refCell) {
@@ -55,7 +55,11 @@ void TFormDockStatusPage::LoadPage(int tab) {
   plc_.RebuildMonitor();
 }
 
-void TFormDockStatusPage::StartRefresh() { TimerRefresh->start(); }
+void TFormDockStatusPage::StartRefresh() {
+  // Armed once per pass: restarted by every pass, a timer as long as the passes (the
+  // simulation's 100 ms tick, a quick link) would never run out, and the grid never refresh.
+  if (!TimerRefresh->isActive()) TimerRefresh->start();
+}
 
 void TFormDockStatusPage::MonitorPassDone() {
   if (!isHidden()) StartRefresh();
@@ -124,7 +128,7 @@ void TFormDockStatusPage::SetViewComment(bool flag) {
 TTvStatusItem* TFormDockStatusPage::CursorItem() const {
   const QModelIndex cursor = StringGrid->currentIndex();
   if (!CurrentPage || !cursor.isValid()) return nullptr;
-  const int col = cursor.column() - cursor.column() % 3, row = cursor.row();
+  const int col = cursor.column() - cursor.column() % 3, row = TStatusGridModel::PageRow(cursor);
   if (GridModel->Cell(col, row).isEmpty()) return nullptr;
   return CurrentPage->FindItem(col, row);
 }
@@ -132,7 +136,8 @@ TTvStatusItem* TFormDockStatusPage::CursorItem() const {
 void TFormDockStatusPage::SetCursorItemFormat(int format) {
   const QModelIndex cursor = StringGrid->currentIndex();
   if (!CurrentPage || !cursor.isValid()) return;
-  TTvStatusItem* item = CurrentPage->FindItem(cursor.column() - cursor.column() % 3, cursor.row());
+  TTvStatusItem* item =
+      CurrentPage->FindItem(cursor.column() - cursor.column() % 3, TStatusGridModel::PageRow(cursor));
   if (!item) return;
   item->Format = uint8_t(format);
   ShowItem(*item, false);

@@ -120,7 +120,7 @@ void TFormDockSysCdMoniPage::EditReferences(char key, int col, int row) {
     bool failed = false;
     for (const AnsiString& token : SplitRefTokens(ToGbk(form.EditName->text())))
       if (!AddRefToken(cell, token)) failed = true;
-    StringGrid->setCurrentIndex(GridModel->index(cell.Row, cell.Col));
+    StringGrid->setCurrentIndex(GridModel->PageIndex(cell.Col, cell.Row));
     // One message for the pieces that failed; the others are placed.
     if (failed) MsgBox(kInputError, kInputCaption, MB_OK | MB_ICONEXCLAMATION);
   }
@@ -166,7 +166,8 @@ bool TFormDockSysCdMoniPage::ApplyKeyCommand(int col, int row, char letter) {
 
 void TFormDockSysCdMoniPage::SetCursorItemFormat(int format) {
   const QModelIndex cursor = StringGrid->currentIndex();
-  TTvSysCdMoniItem* item = cursor.isValid() ? GroupItem(cursor.column(), cursor.row()) : nullptr;
+  TTvSysCdMoniItem* item =
+      cursor.isValid() ? GroupItem(cursor.column(), TStatusGridModel::PageRow(cursor)) : nullptr;
   if (!item) return;
   item->Format = uint8_t(format);
   ShowItem(*item);
@@ -193,7 +194,7 @@ bool TFormDockSysCdMoniPage::PickState(int col, int row) {
   TFormListBox& list = FormOf(FormListBox);
   list.ListBox->clear();
   for (int id : kFormatNames) list.ListBox->addItem(Text(id));
-  const QRect cellRect = StringGrid->visualRect(GridModel->index(row, col));
+  const QRect cellRect = StringGrid->visualRect(GridModel->PageIndex(col, row));
   const QRect global(StringGrid->viewport()->mapToGlobal(cellRect.topLeft()), cellRect.size());
   const QScreen* screen = StringGrid->screen();
   list.move(PickListPlace(global, list.size(), screen ? screen->geometry() : QRect(0, 0, 1 << 16, 1 << 16)));

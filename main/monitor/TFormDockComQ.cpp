@@ -80,7 +80,6 @@ TFormDockComQ::TFormDockComQ(QWidget* parent) : TFormDock(parent) {
   StringGrid = MakeUseListGrid(Client(), GridModel, 64);
   StringGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
   StringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   for (int c = 0; c < 3; ++c) StringGrid->setColumnWidth(c, kWidths[c]);
   StatusBar = new QStatusBar(Client());
   StatusBar->setObjectName("StatusBar");
@@ -102,8 +101,9 @@ TFormDockComQ::TFormDockComQ(QWidget* parent) : TFormDock(parent) {
   connect(StringGrid, &QAbstractItemView::doubleClicked, this, [this] { EditCell(); });
   connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& cell) {
-            if (cell.isValid() && cell.row() >= 1)
-              Positions.Remember(ViewSlot(), TabControl->currentIndex(), cell.column(), cell.row());
+            if (cell.isValid())
+              Positions.Remember(ViewSlot(), TabControl->currentIndex(), cell.column(),
+                                 UseListModel::GridRow(cell));
           });
   StringGrid->installEventFilter(this);
   resize(460, 420);
@@ -196,11 +196,11 @@ void TFormDockComQ::BuildList() {
   const int tab = TabControl->currentIndex();
   if (view < 0 || tab < 0 || tab >= kUseTabCount) return;
   const int rows = UseGridRows(PLC->BuildUseCheckList(kUseTabAreas[tab], view));
-  if (GridModel->rowCount() != rows) {
+  if (GridModel->GridRows() != rows) {
     const QModelIndex current = StringGrid->currentIndex();
     GridModel->SetRowCount(rows);
-    if (current.isValid() && current.row() < rows)
-      StringGrid->setCurrentIndex(GridModel->index(current.row(), current.column()));
+    if (current.isValid() && UseListModel::GridRow(current) < rows)
+      StringGrid->setCurrentIndex(GridModel->GridIndex(UseListModel::GridRow(current), current.column()));
   }
   GridModel->Repaint();
 }
@@ -208,8 +208,8 @@ void TFormDockComQ::BuildList() {
 void TFormDockComQ::TabControlChange() {
   const UsePositions<3>::Pair kept = Positions.At(ViewSlot(), TabControl->currentIndex());
   BuildList();
-  const int row = UsePositions<3>::RowToRestore(kept, GridModel->rowCount());
-  if (row >= 1) StringGrid->setCurrentIndex(GridModel->index(row, std::max(1, kept.Col)));
+  const int row = UsePositions<3>::RowToRestore(kept, GridModel->GridRows());
+  if (row >= 1) StringGrid->setCurrentIndex(GridModel->GridIndex(row, std::max(1, kept.Col)));
 }
 
 bool TFormDockComQ::event(QEvent* e) {

@@ -151,7 +151,7 @@ void TFormDockSysCdMoniPage::ClearAll() {
 
 void TFormDockSysCdMoniPage::ClearGrid() {
   GridModel->ClearItems();
-  StringGrid->setCurrentIndex(GridModel->index(1, 0));
+  StringGrid->setCurrentIndex(GridModel->PageIndex(0, 1));
 }
 
 void TFormDockSysCdMoniPage::TabSetChange(int tab) { SelectPageTab(*this, tab); }

@@ -95,8 +95,9 @@ TFormDockUseCheck::TFormDockUseCheck(QWidget* parent) : TFormDock(parent) {
   connect(TabControl, &QTabBar::currentChanged, this, [this] { UpdateViewEvent(); });
   connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& cell) {
-            if (cell.isValid() && cell.row() >= 1)
-              Positions.Remember(ViewSlot(), TabControl->currentIndex(), cell.column(), cell.row());
+            if (cell.isValid())
+              Positions.Remember(ViewSlot(), TabControl->currentIndex(), cell.column(),
+                                 UseListModel::GridRow(cell));
           });
   resize(620, 420);
   LoadPlacement(kPlacement);
@@ -131,12 +132,12 @@ void TFormDockUseCheck::BuildList() {
   const int tab = TabControl->currentIndex();
   if (view < 0 || tab < 0 || tab >= kUseTabCount) return;
   const int count = PLC->BuildUseCheckList(kUseTabAreas[tab], view);
-  if (GridModel->rowCount() != UseGridRows(count)) {
+  if (GridModel->GridRows() != UseGridRows(count)) {
     // The selection survives the new row count as far as the rows reach.
     const QModelIndex current = StringGrid->currentIndex();
     GridModel->SetRowCount(UseGridRows(count));
-    if (current.isValid() && current.row() < GridModel->rowCount())
-      StringGrid->setCurrentIndex(GridModel->index(current.row(), current.column()));
+    if (current.isValid() && UseListModel::GridRow(current) < GridModel->GridRows())
+      StringGrid->setCurrentIndex(GridModel->GridIndex(UseListModel::GridRow(current), current.column()));
   }
   GridModel->Repaint();
 }
@@ -146,8 +147,8 @@ void TFormDockUseCheck::UpdateViewEvent() {
   const int slot = ViewSlot();
   const UsePositions<4>::Pair kept = Positions.At(slot, tab);
   BuildList();
-  const int row = UsePositions<4>::RowToRestore(kept, GridModel->rowCount());
-  if (row >= 1) StringGrid->setCurrentIndex(GridModel->index(row, std::max(1, kept.Col)));
+  const int row = UsePositions<4>::RowToRestore(kept, GridModel->GridRows());
+  if (row >= 1) StringGrid->setCurrentIndex(GridModel->GridIndex(row, std::max(1, kept.Col)));
 }
 
 bool TFormDockUseCheck::event(QEvent* e) {

@@ -4,8 +4,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTableView>
+#include <algorithm>
 
 #include "model/TTvPLC.h"
+#include "monitor/GridTitles.h"
 #include "platform/QtGbk.h"
 
 namespace {
@@ -54,14 +56,14 @@ QPixmap UseMark(int index) {
 UseListModel::UseListModel(TTvPLC& plc, QStringList titles, QObject* parent)
     : QAbstractTableModel(parent), plc_(plc), titles_(std::move(titles)) {}
 
-void UseListModel::SetRowCount(int rows) {
+void UseListModel::SetRowCount(int gridRows) {
   beginResetModel();
-  rows_ = rows;
+  rows_ = std::max(gridRows, 1);
   endResetModel();
 }
 
 void UseListModel::Repaint() {
-  if (rows_ > 1) emit dataChanged(index(1, 0), index(rows_ - 1, columnCount() - 1));
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 const UseCheckEntry* UseListModel::Entry(int row) const {
@@ -76,16 +78,32 @@ QString UseListModel::CellText(const UseCheckEntry& entry, int column) const {
 
 QVariant UseListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  if (index.row() == 0) return role == Qt::DisplayRole ? QVariant(titles_.value(index.column())) : QVariant();
-  const UseCheckEntry* entry = Entry(index.row());
+  const UseCheckEntry* entry = Entry(GridRow(index));
   if (!entry) return {};
   if (role == Qt::DisplayRole) return CellText(*entry, index.column());
   if (role == kUseMarkRole) return CellMark(*entry, index.column());
   return {};
 }
 
+QVariant UseListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+      return titles_.value(section);
+    case Qt::FontRole: {
+      QFont bold;
+      bold.setBold(true);
+      return bold;
+    }
+    case Qt::ForegroundRole:
+      return kNavy;
+    default:
+      return {};
+  }
+}
+
 Qt::ItemFlags UseListModel::flags(const QModelIndex& index) const {
-  if (!index.isValid() || index.row() == 0 || index.column() == 0) return Qt::ItemIsEnabled;
+  if (!index.isValid() || index.column() == 0) return Qt::ItemIsEnabled;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
@@ -99,17 +117,12 @@ void UseListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   painter->save();
   QFont bold = option.font;
   bold.setBold(true);
-  if (index.row() == 0 || index.column() == 0) {
+  if (index.column() == 0) {
     painter->fillRect(r, pal.color(QPalette::Button));
     painter->setFont(bold);
-    if (index.row() == 0) {
-      painter->setPen(kNavy);
-      painter->drawText(r, Qt::AlignCenter, text);
-    } else {
-      painter->setPen(kMaroon);
-      painter->drawText(r.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
-      if (mark >= 0) painter->drawPixmap(r.right() + 1 - 18, r.top() + (r.height() - 16) / 2, UseMark(mark));
-    }
+    painter->setPen(kMaroon);
+    painter->drawText(r.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    if (mark >= 0) painter->drawPixmap(r.right() + 1 - 18, r.top() + (r.height() - 16) / 2, UseMark(mark));
   } else {
     const bool selected = option.state & QStyle::State_Selected;
     painter->fillRect(r, selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
@@ -128,7 +141,7 @@ QTableView* MakeUseListGrid(QWidget* parent, UseListModel* model, int defaultWid
   grid->setObjectName("StringGrid");
   grid->setModel(model);
   grid->setItemDelegate(new UseListDelegate(grid));
-  grid->horizontalHeader()->hide();
+  ShowTitleRow(*grid);
   grid->verticalHeader()->hide();
   grid->horizontalHeader()->setDefaultSectionSize(defaultWidth);
   grid->verticalHeader()->setMinimumSectionSize(kRowHeight);

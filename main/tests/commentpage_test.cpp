@@ -19,6 +19,7 @@
 #include "editor/dialogs/TFormMemoEdit.h"
 #include "frame/TFormSetDocInLad.h"
 #include "monitor/TFormDockComQ.h"
+#include "monitor/UseListGrid.h"
 #include "platform/QtGbk.h"
 #include "support/CommandFixture.h"
 #include "support/MenuPick.h"
@@ -62,16 +63,14 @@ class CommentPage : public CommandTest {
   void Select(int first, int last, int column) {
     QTableView* grid = page->StringGrid;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(grid->model()->index(first, column)).center());
+                      grid->visualRect(page->GridModel->GridIndex(first, column)).center());
     if (last != first) {
-      grid->scrollTo(grid->model()->index(last, column));
+      grid->scrollTo(page->GridModel->GridIndex(last, column));
       QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                        grid->visualRect(grid->model()->index(last, column)).center());
+                        grid->visualRect(page->GridModel->GridIndex(last, column)).center());
     }
   }
-  QString Cell(int row, int column) {
-    return page->StringGrid->model()->index(row, column).data().toString();
-  }
+  QString Cell(int row, int column) { return page->GridModel->GridIndex(row, column).data().toString(); }
   bool InProgram(const char* ref) { return PLC->IsDocInProgram(ref); }
   void ProjectOnly(const char* ref) {
     unsigned char type = 0;
@@ -169,7 +168,7 @@ TEST_F(CommentPage, ShiftSpaceWritesProjectOnlyCommentsUntilOneDoesNotFit) {
   EXPECT_LT(PLC->ProjectMem->GetDocFree() * 2, 19);
   EXPECT_EQ(link.panel6, PLC->ProjectMem->GetUsageText());
   // Project-only rows show their picture; in the all view a used one another.
-  EXPECT_EQ(page->StringGrid->model()->index(written + 1, 0).data(Qt::UserRole + 1).toInt(), 18);
+  EXPECT_EQ(page->GridModel->GridIndex(written + 1, 0).data(Qt::UserRole + 1).toInt(), 18);
 }
 
 TEST_F(CommentPage, ShiftSpaceOnARowWithoutCommentOnlySwitches) {

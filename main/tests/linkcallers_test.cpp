@@ -144,7 +144,7 @@ TEST_F(LinkCallers, AStatusPageForcesAnElementOnTheController) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.StringGrid->setFocus();
-  window.StringGrid->setCurrentIndex(window.GridModel->index(1, 1));
+  window.StringGrid->setCurrentIndex(window.GridModel->PageIndex(1, 1));
   QTest::keyClicks(window.StringGrid, "tf");
   EXPECT_EQ(Bodies(), (List{"103X0000", "104X0000"}));
   window.hide();

@@ -143,10 +143,12 @@ class UseCheckPage : public MonitorForms {
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
     QCoreApplication::processEvents();
   }
-  QAbstractItemModel& Grid() { return *page->StringGrid->model(); }
-  QString Text(int row, int col = 0) { return Grid().index(row, col).data().toString(); }
+  // The grid as the page counts its rows: row 0 the titles, row r entry r - 1.
+  UseListModel& Grid() { return *page->GridModel; }
+  int CurrentRow() const { return UseListModel::GridRow(page->StringGrid->currentIndex()); }
+  QString Text(int row, int col = 0) { return Grid().GridIndex(row, col).data().toString(); }
   int Mark(int row, int col) {
-    const QVariant v = Grid().index(row, col).data(kUseMarkRole);
+    const QVariant v = Grid().GridIndex(row, col).data(kUseMarkRole);
     return v.isValid() ? v.toInt() : -1;
   }
   void ClearUses() {
@@ -158,10 +160,10 @@ class UseCheckPage : public MonitorForms {
 TEST_F(UseCheckPage, EmptyViewsShowOneEmptyRow) {
   ClearUses();
   Click(page->TBUser);
-  EXPECT_EQ(Grid().rowCount(), 2);
+  EXPECT_EQ(Grid().GridRows(), 2);
   EXPECT_EQ(Text(1), QString());
   Click(page->TBUnuse);
-  EXPECT_EQ(Grid().rowCount(), 257);  // X0-X255
+  EXPECT_EQ(Grid().GridRows(), 257);  // X0-X255
   EXPECT_EQ(Text(256), U("X255"));
 }
 
@@ -192,22 +194,22 @@ TEST_F(UseCheckPage, EachColumnShowsItsBits) {
   Click(page->TBUser);
   EXPECT_EQ(Text(16), U("Y20"));
   EXPECT_EQ(Mark(16, 0), -1);
-  EXPECT_EQ(Grid().index(0, 6).data().toString(), U("功能内部"));
+  EXPECT_EQ(Grid().headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), U("功能内部"));
 }
 
 TEST_F(UseCheckPage, AreasKeepTheirLimits) {
   Click(page->TBAll);
   Tab(6);  // R
-  const int rows = Grid().rowCount();
+  const int rows = Grid().GridRows();
   EXPECT_EQ(rows, 8072 - 832 + 1);
   EXPECT_EQ(Text(4168), U("R4167"));
   EXPECT_EQ(Text(4169), U("R5000"));
   Tab(7);  // D, a 0x400 image
-  EXPECT_EQ(Grid().rowCount(), 4097);
+  EXPECT_EQ(Grid().GridRows(), 4097);
   NewProject(0x300);
   ClearUses();
   Click(page->TBAll);
-  EXPECT_EQ(Grid().rowCount(), 3073);
+  EXPECT_EQ(Grid().GridRows(), 3073);
   EXPECT_EQ(Text(3072), U("D3071"));
 }
 
@@ -216,47 +218,47 @@ TEST_F(UseCheckPage, TabsBringBackTheirRow) {
   Click(page->TBAll);
   Tab(2);  // M
   QTableView* grid = page->StringGrid;
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(Grid().index(5, 3)).center());
-  EXPECT_EQ(grid->currentIndex().row(), 5);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(Grid().GridIndex(5, 3)).center());
+  EXPECT_EQ(CurrentRow(), 5);
   Tab(0);  // X: nothing remembered yet
-  EXPECT_EQ(grid->currentIndex().row(), 1);
+  EXPECT_EQ(CurrentRow(), 1);
   QTest::keyClick(grid, Qt::Key_Down);
   QTest::keyClick(grid, Qt::Key_Down);
-  EXPECT_EQ(grid->currentIndex().row(), 3);
+  EXPECT_EQ(CurrentRow(), 3);
   Tab(2);
-  EXPECT_EQ(grid->currentIndex().row(), 5);
+  EXPECT_EQ(CurrentRow(), 5);
   EXPECT_EQ(grid->currentIndex().column(), 3);
   Tab(0);
-  EXPECT_EQ(grid->currentIndex().row(), 3);
+  EXPECT_EQ(CurrentRow(), 3);
 
   // A remembered row past the new list's end: the grid keeps its selection.
   Tab(2);
-  grid->setCurrentIndex(Grid().index(1500, 2));  // M1499
+  grid->setCurrentIndex(Grid().GridIndex(1500, 2));  // M1499
   Use(0, 'M', 0) = 1;
   Use(0, 'M', 1) = 1;
   Use(0, 'M', 2) = 1;
   Click(page->TBUser);  // three used relays, nothing remembered in this view
-  EXPECT_EQ(grid->currentIndex().row(), 1);
+  EXPECT_EQ(CurrentRow(), 1);
   QTest::keyClick(grid, Qt::Key_Down);
   Click(page->TBAll);
-  EXPECT_EQ(grid->currentIndex().row(), 1500);
+  EXPECT_EQ(CurrentRow(), 1500);
   ClearUses();
   for (int n = 0; n < 10; ++n) Use(0, 'M', n) = 1;
   Click(page->TBUser);
-  EXPECT_EQ(grid->currentIndex().row(), 2);
-  grid->setCurrentIndex(Grid().index(9, 2));
+  EXPECT_EQ(CurrentRow(), 2);
+  grid->setCurrentIndex(Grid().GridIndex(9, 2));
   for (int n = 5; n < 10; ++n) Use(0, 'M', n) = 0;
   Tab(0);
   Tab(2);  // remembered row 9 of 6 rows: the grid's own selection stays
-  EXPECT_EQ(Grid().rowCount(), 6);
-  EXPECT_TRUE(grid->currentIndex().row() < 6);
+  EXPECT_EQ(Grid().GridRows(), 6);
+  EXPECT_TRUE(CurrentRow() < 6);
 }
 
 TEST_F(UseCheckPage, RefreshRunsTheAnalysisAgain) {
   ClearUses();
   Use(0, 'X', 7) = 1;  // no program uses X7
   Click(page->TBUser);
-  ASSERT_EQ(Grid().rowCount(), 2);
+  ASSERT_EQ(Grid().GridRows(), 2);
   EXPECT_EQ(Text(1), U("X7"));
   QTest::mouseClick(page->ToolBar->widgetForAction(page->TBRefresh), Qt::LeftButton);
   EXPECT_NE(Text(1), U("X7"));

@@ -130,8 +130,27 @@ class SimulationCommands : public MainFormDriver {
     return n;
   }
   int CyanInHeader(int index) const { return PixelsOnNet(index, QColor(0, 255, 255), true); }
+  // Pixels of that colour inside the cell at column and row of network index.
+  int PixelsInCell(int index, int column, int row, const QColor& color) const {
+    const TTvEditConfig& c = EditConfig;
+    const QImage& picture = Editor()->PaintBitmap;
+    const QRect cell(c.LeftMargin + column * c.CellWidth - Editor()->ScrollBarH->value(),
+                     (Edit().LineOfNet(index) + row) * c.CellHeight - Editor()->ScrollBarV->value(),
+                     c.CellWidth, c.CellHeight);
+    int n = 0;
+    for (int y = std::max(cell.top(), 0); y <= std::min(cell.bottom(), picture.height() - 1); ++y)
+      for (int x = std::max(cell.left(), 0); x <= std::min(cell.right(), picture.width() - 1); ++x)
+        n += picture.pixelColor(x, y) == color;
+    return n;
+  }
 
   TQuillon& Main() const { return Form(); }
+  // The user comes back to the main window after a dialog (a window manager
+  // activates it with the click).
+  static void BackToMainWindow() {
+    Quillon->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Quillon));
+  }
   QString project_;
 };
 
@@ -214,10 +233,10 @@ TEST_F(SimulationCommands, PauseAndCountedRuns) {
   QAction* pause = Form().ActionSimuRunPause;
   ASSERT_TRUE(pause->isEnabled());
   pause->trigger();
-  EXPECT_TRUE(PLC->SimuPause);
+  EXPECT_TRUE(EditConfig.SimuPause);
   EXPECT_EQ(pause->text(), Text(1027));
   pause->trigger();
-  EXPECT_FALSE(PLC->SimuPause);
+  EXPECT_FALSE(EditConfig.SimuPause);
   EXPECT_EQ(pause->text(), Text(1028));
 
   // Two scans per run command; a finished run starts again from 0 and ends paused.
@@ -225,14 +244,85 @@ TEST_F(SimulationCommands, PauseAndCountedRuns) {
   PLC->SimScanTarget = 2;
   PLC->SimScanCount = 2;
   pause->trigger();  // pause: only the display
-  EXPECT_TRUE(PLC->SimuPause);
+  EXPECT_TRUE(EditConfig.SimuPause);
   const int scans = PLC->SimCounters[0];
   pause->trigger();  // the counted run
   EXPECT_EQ(PLC->SimCounters[0], scans + 2);
-  EXPECT_TRUE(PLC->SimuPause) << "ends paused";
+  EXPECT_TRUE(EditConfig.SimuPause) << "ends paused";
   pause->trigger();
   EXPECT_EQ(PLC->SimCounters[0], scans + 4) << "the next run starts again from 0";
-  EXPECT_TRUE(PLC->SimuPause);
+  EXPECT_TRUE(EditConfig.SimuPause);
+}
+
+// RUN and STOP of the PLC menu (F9, Ctrl+F9) and the run/pause command
+// (Alt+Space) in each scan mode of the settings dialog: the menu's caption and
+// the simulated scans tell one pause. Continuous scanning runs a scan a tick
+// until paused; single and multiple scans wait paused after RUN and run one
+// batch per run command.
+TEST_F(SimulationCommands, RunStopAndPauseInEveryScanMode) {
+  Open();
+  const struct {
+    const char* name;
+    int scanType;  // of the settings dialog
+    const char* count;
+    bool pausedAfterRun;
+    int batch;  // scans of one run/pause command after RUN
+  } rows[] = {
+      {"Continuous", 0, "", false, 0},
+      {"Single", 1, "", true, 1},
+      {"Multiple", 2, "3", true, 3},
+  };
+  const int kTicks = 3;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    Start();
+    OnModal = [&r](QDialog& d) {
+      if (&d != FormSimuScanMode) return int(QDialog::Rejected);
+      FormSimuScanMode->ComboBoxScanType->setCurrentIndex(r.scanType);
+      FormSimuScanMode->EditScanTimes->setText(r.count);
+      return int(QDialog::Accepted);
+    };
+    ClickMenu(Form().PlcMenu(), Form().ActionSimuScanMode);
+    OnModal = nullptr;
+    BackToMainWindow();
+    // Scans run by the simulation timer's ticks and by the command.
+    const auto scans = [](const std::function<void()>& work) {
+      const int before = PLC->SimCounters[0];
+      work();
+      return PLC->SimCounters[0] - before;
+    };
+    const auto ticks = [&] {
+      return scans([&] {
+        for (int i = 0; i < kTicks; ++i) PLC->SimuTick();
+      });
+    };
+    const auto caption = [this] {
+      Form().UpdateActions();
+      return Form().ActionSimuRunPause->text();
+    };
+    const QString paused = Text(1027), scanning = Text(1028);
+
+    Form().UpdateActions();
+    Key(Qt::Key_F9);
+    ASSERT_TRUE(PLC->IsRun());
+    EXPECT_EQ(caption(), r.pausedAfterRun ? paused : scanning) << "after RUN";
+    EXPECT_EQ(ticks(), r.pausedAfterRun ? 0 : kTicks) << "ticks after RUN";
+
+    EXPECT_EQ(scans([] { Key(Qt::Key_Space, Qt::AltModifier); }), r.batch) << "the run/pause command";
+    EXPECT_EQ(caption(), paused) << "paused after the command";
+    EXPECT_EQ(ticks(), 0) << "ticks while paused";
+
+    Key(Qt::Key_F9, Qt::ControlModifier);
+    ASSERT_FALSE(PLC->IsRun());
+    EXPECT_EQ(ticks(), 0) << "ticks in STOP";
+    Form().UpdateActions();
+    Key(Qt::Key_F9);
+    ASSERT_TRUE(PLC->IsRun());
+    EXPECT_EQ(caption(), r.pausedAfterRun ? paused : scanning) << "after STOP and RUN";
+    EXPECT_EQ(ticks(), r.pausedAfterRun ? 0 : kTicks) << "ticks after STOP and RUN";
+
+    Form().ActionSimuLadStop->trigger();
+  }
 }
 
 TEST_F(SimulationCommands, TicksOnlyWhileSimulating) {
@@ -348,6 +438,60 @@ TEST_F(SimulationCommands, RoadCounterBreakpointResumeStop) {
   EXPECT_FALSE(PLC->Simulating());
   EXPECT_EQ(Form().LinkState, 1);
   EXPECT_FALSE(Form().Modified) << "simulating changes nothing of the project";
+}
+
+// A condition met inside a network: the scan stops before the next
+// instruction, and the editor marks that instruction's cell, not the network's
+// first one. X0 drives Y0 and, on a second row, Y1; the condition Y0 = 1 holds
+// once OUT Y0 has run.
+TEST_F(SimulationCommands, AConditionStopMarksTheNextInstructionsCell) {
+  Open();
+  TypeElement(Qt::Key_A, "X0");
+  TypeElement(Qt::Key_O, "Y0");
+  Key(Qt::Key_Down);
+  ASSERT_EQ(Edit().NetIndex, 1) << "the placeholder network below";
+  Key(Qt::Key_Home);
+  Key(Qt::Key_Right);
+  TypeElement(Qt::Key_O, "Y1");
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Home);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_V);
+  ASSERT_EQ(Net(0).RowCount, 2) << "Y1 joined the network";
+  ASSERT_EQ(Net(0).Rows[1].cells[10].kind, quillcore::nkCoil) << "Y1 in the output column";
+
+  Start();
+  OnModal = [](QDialog& d) {
+    auto& dialog = dynamic_cast<TFormSetBrkValue&>(d);
+    if (!dialog.CheckBoxSet->isChecked()) QTest::keyClick(dialog.CheckBoxSet, Qt::Key_Space);
+    dialog.EditSetBrkRefNo->clear();
+    QTest::keyClicks(dialog.EditSetBrkRefNo, "Y0");
+    QTest::keyClick(dialog.RadioButtonCmpEQU, Qt::Key_Space);
+    dialog.EditSetBrkValue->clear();
+    QTest::keyClicks(dialog.EditSetBrkValue, "1");
+    QTest::mouseClick(dialog.BitBtnOK, Qt::LeftButton);
+    return dialog.result();
+  };
+  ClickMenu(Form().PlcMenu(), Form().ActionSimuSetBrkPt);
+  OnModal = nullptr;
+  ASSERT_EQ(Form().StatusPanels[16]->text(), "Y0 EQU 1(0001H)");
+  BackToMainWindow();
+  Form().UpdateActions();
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(PLC->IsRun());
+  ASSERT_TRUE(PLC->SendBitControl("X0", '3'));
+  Boxes.clear();
+  for (int i = 0; i < 3 && Boxes.isEmpty(); ++i) PLC->SimuTick();
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes[0],
+            QString::fromUtf8("内容中断发生\n暂停位置: ") + FromGbk(PLC->MainSections.Strings(0)) + ":N000 ");
+  EXPECT_EQ(Edit().NetIndex, 0) << "the editor stands at the network";
+  const QColor marker(0, 255, 255);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return PixelsInCell(0, 10, 1, marker) > 0; }, 3000))
+      << "Y1's cell marked";
+  EXPECT_EQ(PixelsInCell(0, 0, 0, marker), 0) << "not the first contact";
+  EXPECT_EQ(PixelsInCell(0, 10, 0, marker), 0) << "not Y0, which has run";
+  ScreenShot("editor-condition-stop");
 }
 
 // While the project simulates, a function the simulator library lacks (WDT)

@@ -130,7 +130,7 @@ TEST_F(StatusPageCommands, TypedReferencesAndTheDeleteKeyModifyTheProject) {
   Form().Modified = false;
   QTableView& grid = *Window().StringGrid;
   grid.setFocus();
-  grid.setCurrentIndex(Window().GridModel->index(1, 0));
+  grid.setCurrentIndex(Window().GridModel->PageIndex(0, 1));
   OnModal = [](QDialog& d) {
     auto* f = dynamic_cast<TFormInputName*>(&d);
     if (!f || !QTest::qWaitFor([f] { return f->EditName->text() == "R"; }, 2000))
@@ -149,7 +149,7 @@ TEST_F(StatusPageCommands, TypedReferencesAndTheDeleteKeyModifyTheProject) {
   Window().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
   grid.setFocus();
-  grid.setCurrentIndex(Window().GridModel->index(1, 0));
+  grid.setCurrentIndex(Window().GridModel->PageIndex(0, 1));
   Key(Qt::Key_Delete);
   Idle();
   EXPECT_TRUE(Window().GridModel->Cell(0, 1).isEmpty());

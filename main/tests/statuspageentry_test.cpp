@@ -111,13 +111,13 @@ class StatusPageEntry : public FrameTest {
     PLC->SetConnected(true);
     PLC->SetCPUType(cpuType);
   }
-  void At(int col, int row) { window->StringGrid->setCurrentIndex(window->GridModel->index(row, col)); }
+  void At(int col, int row) { window->StringGrid->setCurrentIndex(window->GridModel->PageIndex(col, row)); }
   void Type(const char* keys) { QTest::keyClicks(window->StringGrid, keys); }
   void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(window->StringGrid, key, mods); }
   QString Cell(int col, int row) const { return window->GridModel->Cell(col, row); }
   QPoint Cursor() const {
     const QModelIndex c = window->StringGrid->currentIndex();
-    return {c.column(), c.row()};
+    return {c.column(), TStatusGridModel::PageRow(c)};
   }
   // The references of a group's cells, top down to the first empty one.
   QStringList Column(int col) const {
@@ -283,7 +283,7 @@ TEST_F(StatusPageEntry, PickListByKind) {
   pick = 5;
   At(1, 4);
   QTest::mouseDClick(window->StringGrid->viewport(), Qt::LeftButton, {},
-                     window->StringGrid->visualRect(window->GridModel->index(4, 1)).center());
+                     window->StringGrid->visualRect(window->GridModel->PageIndex(1, 4)).center());
   EXPECT_EQ(FormatAt(0, 4), 5);
   EXPECT_EQ(listShown, (QList<int>{2, 5, 6}));
   EXPECT_EQ(modified, 0);
@@ -368,7 +368,7 @@ TEST_F(StatusPageEntry, ValuesWriteByKindAndFormat) {
       Type(step.key);
     } else {
       QTest::mouseDClick(window->StringGrid->viewport(), Qt::LeftButton, {},
-                         window->StringGrid->visualRect(window->GridModel->index(step.row, 2)).center());
+                         window->StringGrid->visualRect(window->GridModel->PageIndex(2, step.row)).center());
     }
     EXPECT_TRUE(turns.empty()) << step.row;
   }
@@ -381,7 +381,7 @@ TEST_F(StatusPageEntry, ValuesWriteByKindAndFormat) {
   turns = {{"0", "", false}};
   At(2, 2);
   QTest::mouseDClick(window->StringGrid->viewport(), Qt::LeftButton, {},
-                     window->StringGrid->visualRect(window->GridModel->index(2, 2)).center());
+                     window->StringGrid->visualRect(window->GridModel->PageIndex(2, 2)).center());
   EXPECT_TRUE(turns.empty());
   EXPECT_EQ(FormInputName->EditName->validator(), nullptr);
 }

@@ -48,7 +48,7 @@ class StatusPageSimu : public FrameTest {
     PLC->SetHost({});
     FrameTest::TearDown();
   }
-  void At(int col, int row) { window->StringGrid->setCurrentIndex(window->GridModel->index(row, col)); }
+  void At(int col, int row) { window->StringGrid->setCurrentIndex(window->GridModel->PageIndex(col, row)); }
   bool M100() const { return (PLC->SimInterface()->SimRegImage[270] & 0x10) != 0; }
   // One tick of the simulation timer; the main form then ends the monitoring
   // round (the bridge's tests show that the tick asks for it).

@@ -115,7 +115,7 @@ class StatusPageWindow : public FrameTest {
   // Right-clicks the cell and returns the pop-up menu, shown.
   QMenu& PopupAt(int col, int row) {
     QTableView& grid = *window->StringGrid;
-    const QPoint at = grid.visualRect(window->GridModel->index(row, col)).center();
+    const QPoint at = grid.visualRect(window->GridModel->PageIndex(col, row)).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid.viewport(), &event);
     EXPECT_TRUE(QTest::qWaitFor([this] { return window->PopupMenu->isVisible(); }, 2000));
@@ -227,8 +227,8 @@ TEST_F(StatusPageWindow, GridShowsHeaderAndEachKindOfItem) {
   EXPECT_EQ((QStringList{Cell(9, 23), Cell(10, 23), Cell(11, 23)}), (QStringList{"DD0", U("浮点数"), "0"}));
   EXPECT_EQ(page->FindItem(6, 1)->ValueText, "-1");
   // The colours of the cells' kinds.
-  const QColor refColour = window->GridModel->index(1, 0).data(Qt::BackgroundRole).value<QColor>();
-  const QColor valueColour = window->GridModel->index(1, 2).data(Qt::BackgroundRole).value<QColor>();
+  const QColor refColour = window->GridModel->PageIndex(0, 1).data(Qt::BackgroundRole).value<QColor>();
+  const QColor valueColour = window->GridModel->PageIndex(2, 1).data(Qt::BackgroundRole).value<QColor>();
   EXPECT_EQ(refColour, QColor(0xFF, 0xFF, 0xE1));
   EXPECT_EQ(valueColour, QColor(0xEF, 0xF7, 0xFE));
 }
@@ -257,7 +257,7 @@ TEST_F(StatusPageWindow, RefreshAfterAPassCopiesTheTableOnceWhileShown) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return !window->TimerRefresh->isActive(); }, 2000));
   EXPECT_EQ(Cell(2, 1), "42");
   ASSERT_EQ(changed.count(), 1);
-  EXPECT_EQ(changed[0][0].toModelIndex(), window->GridModel->index(1, 2));
+  EXPECT_EQ(changed[0][0].toModelIndex(), window->GridModel->PageIndex(2, 1));
   EXPECT_EQ(window->Pages.Page(0)->FindItem(0, 1)->ValueText, "42");
 
   // Hidden: a pass arms nothing, its references leave the merged list.

@@ -115,7 +115,7 @@ class SysCdMoniPage : public FrameTest {
     QTest::keyClicks(form.EditName, text);
     return QDialog::Accepted;
   }
-  void At(int col, int row) { window->StringGrid->setCurrentIndex(window->GridModel->index(row, col)); }
+  void At(int col, int row) { window->StringGrid->setCurrentIndex(window->GridModel->PageIndex(col, row)); }
   void Type(const char* keys) { QTest::keyClicks(window->StringGrid, keys); }
   QString Cell(int col, int row) const { return window->GridModel->Cell(col, row); }
   QStringList Column(int col) const {
@@ -155,7 +155,7 @@ TEST_F(SysCdMoniPage, TypedReferencesArePlacedAndTheFailingPiecesReportedOnce) {
   EXPECT_EQ(page->FindItem(0, 4)->RefType, dkAddrR);
   // Only a program-memory address's reference cell is on the button face.
   const auto background = [this](int row) {
-    return window->GridModel->data(window->GridModel->index(row, 0), Qt::BackgroundRole).value<QColor>();
+    return window->GridModel->data(window->GridModel->PageIndex(0, row), Qt::BackgroundRole).value<QColor>();
   };
   const QColor face = QApplication::palette().color(QPalette::Button);
   EXPECT_EQ(background(3), face);

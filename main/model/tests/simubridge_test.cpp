@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -74,6 +75,36 @@ TEST_F(SimuBridgeTest, ForcedInputDrivesAnOutputOnTheNextTick) {
   plc.SimuTick();
   EXPECT_EQ(plc.ElementStatusTable[256], 0x0101);
   EXPECT_EQ(plc.ElementStatusTable[0] & 1, 0);
+}
+
+// The user's pause is the one the run/pause and RUN commands set: while it
+// holds, ticks copy results but scan nothing, and a start waits for it when asked to.
+TEST_F(SimuBridgeTest, TheUsersPauseHoldsTheScans) {
+  Start({kLdX0OutY0});
+  rec.scanPaused = true;
+  const uint16_t scans = plc.SimCounters[0];
+  const int rounds = link.roundsDone;
+  plc.SimuTick();
+  plc.SimuTick();
+  EXPECT_EQ(plc.SimCounters[0], scans);
+  EXPECT_EQ(link.roundsDone, rounds + 2) << "the views still refresh";
+  rec.scanPaused = false;
+  plc.SimuTick();
+  EXPECT_EQ(plc.SimCounters[0], scans + 1);
+}
+
+// Offline, nothing is simulated any more: the element table is emptied and
+// the views told, so no page goes on showing the last simulated values.
+TEST_F(SimuBridgeTest, GoingOfflineEmptiesTheSimulatedValues) {
+  Start({kLdX0OutY0});
+  ASSERT_TRUE(plc.SendBitControl("X0", '3'));
+  plc.SimuTick();
+  ASSERT_EQ(plc.ElementStatusTable[256] & 1, 1) << "Y0 on";
+  const int rounds = link.roundsDone;
+  plc.GoOffline();
+  EXPECT_TRUE(std::all_of(plc.ElementStatusTable.begin(), plc.ElementStatusTable.end(),
+                          [](uint16_t cell) { return cell == 0; }));
+  EXPECT_EQ(link.roundsDone, rounds + 1);
 }
 
 TEST_F(SimuBridgeTest, BitControlSetsValueAndDisabledMaps) {
@@ -237,6 +268,82 @@ TEST_F(SimuBridgeTest, BreakConditionStopsAndIsTold) {
   for (const Case& c : cases) {
     plc.SetBreakCondition(c.condition, c.kind, c.width, c.value, c.element);
     EXPECT_EQ(plc.ShowBreakCondition(0), c.text);
+  }
+}
+
+// A condition met inside a network stops the scan before the next
+// instruction: the editors are told its cell and drawn again.
+TEST_F(SimuBridgeTest, AConditionStopInsideANetworkFindsTheCellOfTheNextInstruction) {
+  // ORG X0, OUT Y0, OUT Y1: the second coil below the first; Y0 EQU 1 holds
+  // once OUT Y0 has run, so the scan stops before OUT Y1.
+  Start({{0x4000, 0xC100, 0xC101}});
+  const TTvNet& net = *plc.MainSections.Objects(0)->Nets[0];
+  plc.SetBreakCondition(1, 0, 1, 1, 32);
+  ASSERT_EQ(plc.ShowBreakCondition(0), "Y0 EQU 1(0001H)");
+  plc.SendBitControl("X0", '3');
+  plc.SimuTick();
+  plc.SimuTick();
+  ASSERT_EQ(link.boxes.size(), 1u);
+  EXPECT_EQ(link.boxes[0], Format("1026:%s", Utf8ToGbk("内容中断发生\n暂停位置: 主单元一:N000 ").c_str()));
+  EXPECT_TRUE(plc.IsStepStopIn(net.Start, net.Length));
+  EXPECT_GT(plc.SimBreakAddress, net.Start) << "inside the network";
+  ASSERT_TRUE(plc.SimCellFound);
+  EXPECT_EQ(plc.SimCellRow, 1);
+  EXPECT_EQ(plc.SimCellCol, 10) << "Y1's coil";
+  EXPECT_EQ(rec.rebuilds, 1) << "the editors draw the marker";
+  // A position breakpoint marks no cell.
+  plc.SimuContinue();
+  plc.SetBreakCondition(0, 0, 0, 0, 0);
+  plc.AddBreakPoint(net.Start);
+  plc.SimuTick();
+  plc.SimuTick();
+  ASSERT_EQ(link.boxes.size(), 2u);
+  EXPECT_FALSE(plc.SimCellFound);
+}
+
+// Where a stop address lies in a network's drawing: the first instruction at
+// or after it, looked up in the engine's cell table.
+TEST_F(SimuBridgeTest, FindCellOfAddressTakesTheNextInstructionsCell) {
+  Start({kLdX0OutY0});  // the engine set for the project's model
+  const std::vector<uint8_t> coils = CompileNet({0x4000, 0xC100, 0xC101});
+  // ORG X0, (+1) R0 of two words, LD FO 0, OUT Y0: the box stands in columns 7-9.
+  const std::vector<uint8_t> box = model_test::CodeBytes({0x4000, 0xFC96, 0x0000, 0x6FFC, 0xC100});
+  // ORG X0, LD X1, OUT Y0: the engine refuses the unfinished block.
+  const std::vector<uint8_t> refused = model_test::CodeBytes({0x4000, 0x6001, 0xC100});
+  ASSERT_FALSE(coils.empty());
+  const auto at = [&](const std::vector<uint8_t>& code, uint16_t word) {
+    for (size_t i = 0; i + 1 < code.size(); i += 2)
+      if ((code[i] << 8 | code[i + 1]) == word) return int(i);
+    return -1;
+  };
+  const int y1 = at(coils, 0xC101);
+  ASSERT_GT(y1, 0);
+  constexpr uint16_t kStart = 0x400;
+  const struct {
+    const char* name;
+    const std::vector<uint8_t>& code;
+    int offset;  // from the network's start
+    bool found;
+    int row, col;
+  } cases[] = {
+      {"TheFirstContact", coils, 0, true, 0, 0},
+      {"TheSecondCoil", coils, y1, true, 1, 10},
+      {"PastTheLastInstruction", coils, int(coils.size()), false, 0, 0},
+      {"BeforeTheNetwork", coils, -2, false, 0, 0},
+      {"ABoxInItsMiddleColumn", box, 2, true, 0, 8},
+      {"ABoxsSecondWordGoesOnToTheCelllessLoad", box, 4, false, 0, 0},
+      {"TheCoilAfterTheBox", box, 8, true, 0, 10},
+      {"RefusedCode", refused, 0, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int row = -1, col = -1;
+    EXPECT_EQ(plc.FindCellOfAddress(c.code.data(), int(c.code.size()), uint16_t(kStart + c.offset), kStart,
+                                    row, col),
+              c.found);
+    if (!c.found) continue;
+    EXPECT_EQ(row, c.row);
+    EXPECT_EQ(col, c.col);
   }
 }
 

@@ -81,6 +81,8 @@ class RecordingHost final : public ModelMessageWindow,
   std::vector<std::vector<AnsiString>> replaceChecks;
   std::vector<std::pair<AnsiString, AnsiString>> tabRenames;
   std::vector<std::pair<TTvSection*, int>> shownNets;
+  int rebuilds = 0;
+  bool scanPaused = false;
   bool runEditOption = false;
 
   void ClearCheckMessages() override { events.push_back("clear"); }
@@ -207,6 +209,8 @@ class RecordingHost final : public ModelMessageWindow,
     tabRenames.emplace_back(oldName, newName);
   }
   void ShowNetwork(TTvSection* section, int index) override { shownNets.emplace_back(section, index); }
+  void RebuildAll() override { ++rebuilds; }
+  bool ScanPaused() const override { return scanPaused; }
   bool RunEditOption() const override { return runEditOption; }
 };
 

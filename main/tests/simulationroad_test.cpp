@@ -1,0 +1,242 @@
+// The simulation as a user meets it, on the real main form: a program drawn
+// with the keys, a status page of X0, Y0 and D0 typed into its grid, the
+// simulation started and run from the PLC menu, and the page following the
+// simulated controller on the simulation timer's own ticks with no input to
+// it: values that change scan by scan, a bit forced from the page's context
+// menu, and the values gone when the simulation ends. Every step names
+// itself when it fails.
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <functional>
+
+#include "editor/TFormFun.h"
+#include "editor/dialogs/TFormInputName.h"
+#include "monitor/StatusGridModel.h"
+#include "monitor/TFormDockStatusPage.h"
+#include "support/MainFormDriver.h"
+#include "tvplcdb/FormFunSelect.h"
+
+namespace {
+
+using main_form_test::MainFormDriver;
+using main_form_test::OnNextDialog;
+
+// Whether a grid cell was painted after its text last changed: the view
+// showing the model's change on its own, not only the model holding it.
+class CellPaintProbe : public QObject {
+ public:
+  CellPaintProbe(QTableView& grid, const QModelIndex& cell) : grid_(grid), cell_(cell) {
+    grid.viewport()->installEventFilter(this);
+    connect(grid.model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last) {
+              if (cell_.row() < first.row() || cell_.row() > last.row() || cell_.column() < first.column() ||
+                  cell_.column() > last.column())
+                return;
+              changed_ = true;
+              painted_ = QRegion();
+            });
+  }
+  ~CellPaintProbe() override { grid_.viewport()->removeEventFilter(this); }
+  bool PaintedSinceChange() const { return changed_ && painted_.contains(grid_.visualRect(cell_)); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == grid_.viewport() && event->type() == QEvent::Paint)
+      painted_ += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+
+ private:
+  QTableView& grid_;
+  QPersistentModelIndex cell_;
+  bool changed_ = false;
+  QRegion painted_;
+};
+
+class SimulationRoad : public MainFormDriver {
+ protected:
+  void SetUp() override {
+    MainFormDriver::SetUp();
+    Quillon->resize(1100, 720);
+    Form().SimulatorDir = QUILLON_BIN_DIR;
+  }
+  void TearDown() override {
+    if (PLC->Simulating()) Form().ActionSimuLadStopExecute();
+    MainFormDriver::TearDown();
+  }
+
+  // Runs one step of the road; false (after naming it) when it failed.
+  bool Step(const char* name, const std::function<void()>& work) {
+    SCOPED_TRACE(std::string("step: ") + name);
+    const int before = Failures();
+    work();
+    return Failures() == before;
+  }
+  // The next step of the road, run only while the steps before it passed.
+  void Then(const char* name, const std::function<void()>& work) {
+    if (ok_) ok_ = Step(name, work);
+  }
+  static int Failures() {
+    const testing::TestResult& r = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    int n = 0;
+    for (int i = 0; i < r.total_part_count(); ++i) n += r.GetTestPartResult(i).failed();
+    return n;
+  }
+
+  // A function picked by name ("F" key) at the cursor, its first operand typed.
+  void PickFunction(const char* name, const char* operand) {
+    OnNextDialog([name, operand](QDialog& picker) {
+      auto* select = dynamic_cast<TFormFunSelect*>(&picker);
+      ASSERT_NE(select, nullptr);
+      OnNextDialog([operand](QDialog&) {
+        QTest::keyClicks(FormFun->Edits[0], operand);
+        QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
+      });
+      QTest::keyClick(select->EditName, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(select->EditName, name);
+      QTest::mouseClick(select->BitBtnOk, Qt::LeftButton);
+    });
+    Key(Qt::Key_F);
+  }
+
+  // INC D0 in network 0 (D0 counts the scans), X0 to Y0 in network 1.
+  void DrawProgram() {
+    PickFunction("INC", "D0");
+    ASSERT_GT(Net(0).Length, 0);
+    while (Edit().NetIndex != 1) Key(Qt::Key_Down);
+    Key(Qt::Key_Home);
+    TypeElement(Qt::Key_A, "X0");
+    TypeElement(Qt::Key_O, "Y0");
+    ASSERT_GT(Net(1).Length, 0);
+  }
+
+  TFormDockStatusPage& Page() const { return *FormDockStatusPage; }
+  QString Cell(int col, int row) const { return Page().GridModel->Cell(col, row); }
+  QRect CellRect(int col, int row) const {
+    return Page().StringGrid->visualRect(Page().GridModel->PageIndex(col, row));
+  }
+
+  // A status page added from the Project menu, X0, Y0 and D0 typed into its
+  // first column: Space on the first cell opens the entry dialog.
+  void AddWatchPage() {
+    OnModal = [](QDialog& d) {
+      if (&d != FormInputName) return int(QDialog::Rejected);
+      return int(QDialog::Accepted);  // the proposed name
+    };
+    QMenu* pages = Form().findChild<QMenu*>("MMStatusPage");
+    ASSERT_NE(pages, nullptr);
+    ClickMenu(Form().MMProject, Form().ActionAddStatusPage, pages);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Page().isVisible(); }, 2000));
+    ASSERT_EQ(Page().Pages.Count(), 1);
+    QTableView& grid = *Page().StringGrid;
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellRect(0, 1).center());
+    OnModal = [](QDialog& d) {
+      if (&d != FormInputName) return int(QDialog::Rejected);
+      QTest::keyClicks(FormInputName->EditName, "X0,Y0,D0");
+      return int(QDialog::Accepted);
+    };
+    QTest::keyClick(&grid, Qt::Key_Space);
+    OnModal = nullptr;
+    ASSERT_EQ((QStringList{Cell(0, 1), Cell(0, 2), Cell(0, 3)}), (QStringList{"X0", "Y0", "D0"}));
+  }
+
+  // The simulation started and put in RUN from the PLC menu; the timer
+  // ticks on its own from here on.
+  void StartAndRun() {
+    ClickMenu(Form().PlcMenu(), Form().ActionSimuLad);
+    ASSERT_TRUE(PLC->Simulating());
+    ASSERT_TRUE(Form().TimerClockSimu->isActive()) << "the simulation timer runs";
+    Form().UpdateActions();
+    ClickMenu(Form().PlcMenu(), Form().ActionRun);
+    ASSERT_TRUE(PLC->IsRun());
+  }
+
+  std::unique_ptr<CellPaintProbe> Probe(int col, int row) const {
+    return std::make_unique<CellPaintProbe>(*Page().StringGrid, Page().GridModel->PageIndex(col, row));
+  }
+  // After the probe was made, the cell's text passed the test and the grid
+  // painted it, while the test only waited.
+  static bool ShowsOnItsOwn(const CellPaintProbe& probe, const std::function<bool()>& text) {
+    return QTest::qWaitFor([&] { return text() && probe.PaintedSinceChange(); }, 3000);
+  }
+  // The cell's text moves on from what it shows now, by itself.
+  bool ShowsAChange(int col, int row) {
+    const QString before = Cell(col, row);
+    const auto probe = Probe(col, row);
+    return ShowsOnItsOwn(*probe, [&] { return Cell(col, row) != before; });
+  }
+
+ private:
+  bool ok_ = true;
+};
+
+// The values in a shown status page change from one scan to the next while
+// nobody touches the page.
+TEST_F(SimulationRoad, AStatusPageFollowsTheScansWithoutInput) {
+  OpenRoadProject();
+  DrawProgram();
+  AddWatchPage();
+  StartAndRun();
+  for (int i = 0; i < 3; ++i) {
+    const int before = Cell(2, 3).toInt();
+    ASSERT_TRUE(ShowsAChange(2, 3)) << "D0 stays at " << before;
+    EXPECT_GT(Cell(2, 3).toInt(), before) << "D0 counts the scans";
+  }
+}
+
+TEST_F(SimulationRoad, DrawWatchForceAndStop) {
+  Then("open the fixture project with Ctrl+O", [&] { OpenRoadProject(); });
+  Then("draw INC D0 and X0 to Y0 with the keys", [&] { DrawProgram(); });
+  Then("a status page of X0, Y0 and D0 from the Project menu", [&] {
+    AddWatchPage();
+    EXPECT_TRUE(Page().StringGrid->horizontalHeader()->isVisible()) << "the title row";
+    EXPECT_EQ((QStringList{Cell(1, 1), Cell(2, 1), Cell(2, 2), Cell(2, 3)}),
+              (QStringList{QString::fromUtf8("致能"), "OFF", "OFF", "0"}));
+  });
+  Then("simulate and RUN from the PLC menu", [&] { StartAndRun(); });
+  Then("D0 counts while nobody touches the page", [&] {
+    for (int i = 0; i < 2; ++i) {
+      const int before = Cell(2, 3).toInt();
+      ASSERT_TRUE(ShowsAChange(2, 3)) << "D0 stays at " << before;
+      EXPECT_GT(Cell(2, 3).toInt(), before);
+    }
+    EXPECT_EQ(Cell(2, 2), "OFF") << "Y0 follows X0, which is off";
+  });
+  Then("ON from the page's context menu on X0: X0 and Y0 show ON by themselves", [&] {
+    const auto x0 = Probe(2, 1), y0 = Probe(2, 2);
+    QTableView& grid = *Page().StringGrid;
+    const QPoint at = CellRect(0, 1).center();
+    QTest::mousePress(grid.viewport(), Qt::RightButton, {}, at);
+    // What the window system sends for the right button.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &click);
+    QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, at);
+    QMenu& menu = *Page().PopupMenu;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }, 2000)) << "the context menu";
+    ASSERT_TRUE(Page().ActionON->isVisible());
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(Page().ActionON).center());
+    EXPECT_TRUE(ShowsOnItsOwn(*x0, [&] { return Cell(2, 1) == "ON"; }))
+        << "X0 shows " << Cell(2, 1).toStdString();
+    EXPECT_TRUE(ShowsOnItsOwn(*y0, [&] { return Cell(2, 2) == "ON"; }))
+        << "Y0 shows " << Cell(2, 2).toStdString();
+    ScreenShot("status-page-live");
+  });
+  Then("结束仿真: the page shows no simulated values any more", [&] {
+    const auto x0 = Probe(2, 1), y0 = Probe(2, 2), d0 = Probe(2, 3);
+    ClickMenu(Form().PlcMenu(), Form().ActionSimuLadStop);
+    ASSERT_FALSE(PLC->Simulating());
+    EXPECT_TRUE(ShowsOnItsOwn(*x0, [&] { return Cell(2, 1) == "OFF"; }))
+        << "X0 shows " << Cell(2, 1).toStdString();
+    EXPECT_TRUE(ShowsOnItsOwn(*y0, [&] { return Cell(2, 2) == "OFF"; }))
+        << "Y0 shows " << Cell(2, 2).toStdString();
+    EXPECT_TRUE(ShowsOnItsOwn(*d0, [&] { return Cell(2, 3) == "0"; }))
+        << "D0 shows " << Cell(2, 3).toStdString();
+  });
+}
+
+}  // namespace
