@@ -289,6 +289,8 @@ TEST_F(CommentImportRoad, TheOpenCommentPageShowsTheImportAndItIsReportedDone) {
   OnModal = [&file](QDialog& d) {
     auto* c = dynamic_cast<TCommentFileDialog*>(&d);
     if (c == nullptr) return int(QDialog::Rejected);
+    // On a display the dialog takes clicks once it is on the screen.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(c));
     c->EditFileName->setText(file);
     QTest::mouseClick(c->TvBtnPanel->OkButton(), Qt::LeftButton);
     return c->result();

@@ -517,6 +517,7 @@ class ProjectTreeRoad : public main_form_test::MainFormDriver {
     QTreeWidget& tree = *Tree().TreeView;
     for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);
     tree.scrollToItem(node);
+    Idle();
     const QPoint at = tree.visualItemRect(node).center();
     Opened opened;
     main_form_test::OnNextDialog([&](QDialog& d) {
