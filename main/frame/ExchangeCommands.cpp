@@ -24,6 +24,7 @@ constexpr int kImportCaption = 6900, kExportCaption = 6901;  // "汇入", "汇�
 constexpr int kImported = 6903, kExported = 6905;
 constexpr int kAskWriteValues = 6916;  // "是否将监视页内的状态值写回PLC?"
 constexpr TModifyKind kCommentArea = '4';
+constexpr int kUsagePanel = 6;
 
 QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
 
@@ -85,7 +86,13 @@ void TQuillon::UpdateExchangeActions() {
 
 // The comment dialogs live until the program ends, beyond any one main form.
 void TQuillon::ActionImportCommentExecute() {
-  if (ImportCommentsCommand(nullptr)) SetModified(true, kCommentArea);
+  if (!ImportCommentsCommand(nullptr)) return;
+  // What shows comments shows the imported ones, before the import is reported done.
+  Views->RefreshCommentPage();
+  SetStatusPanelText(kUsagePanel, PLC->ProjectMem->GetUsageText());
+  Views->ReloadEditors();
+  SetModified(true, kCommentArea);
+  InformationBox(kImported, kImportCaption);
 }
 
 void TQuillon::ActionExportCommentExecute() { ExportCommentsCommand(nullptr); }

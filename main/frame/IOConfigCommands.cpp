@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QValidator>
 #include <algorithm>
 #include <cstdlib>
 
 #include "editor/dialogs/TFormInputName.h"
+#include "editor/dialogs/UpperCaseEdit.h"
 #include "frame/CommandForms.h"
 #include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
@@ -160,7 +162,13 @@ void TQuillon::ActionMemAllocationExecute() {
     form.setWindowTitle(QString::fromStdString(LoadStrUtf8(kCaptionROR)));
     form.LabelName->setText(QString::fromStdString(LoadStrUtf8(kLabelRORCount)));
     form.EditName->setText(QString::number(m.GetRORSize()));
-    if (ExecModal(form) != QDialog::Accepted) return;
+    MakeUpperCaseEdit(form.EditName);
+    const int answer = ExecModal(form);
+    // The shared entry returns to its normal case whatever the answer.
+    const QValidator* upper = form.EditName->validator();
+    form.EditName->setValidator(nullptr);
+    delete upper;
+    if (answer != QDialog::Accepted) return;
     bool number = false;
     const uint32_t size = form.EditName->text().trimmed().toUInt(&number);
     if (!number || size > kRORLimit500) {
@@ -169,6 +177,7 @@ void TQuillon::ActionMemAllocationExecute() {
     }
     m.SetRORSize(uint16_t(size));
     RORSize = m.GetRORSize();
+    ShowRegisterInformation();
     const bool smallTimers = link.Connected() && link.CPUType() >= 0x500 && link.CPUType() <= 0x535;
     m.SetTimer01Count(smallTimers ? 64 : 150);
     PLC->ClearUnusedROR();
@@ -199,6 +208,7 @@ void TQuillon::ActionMemAllocationExecute() {
   SetPLCCode(CodeWords(m.Image), m.GetMemWords());
   RORSize = m.GetRORSize();
   SetModified(true, kConfigArea);
+  ShowRegisterInformation();
 }
 
 void TQuillon::ActionRORExecute() {

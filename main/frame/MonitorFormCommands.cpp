@@ -22,7 +22,7 @@ void TQuillon::CreateMonitorFormActions() {
   MMProject->addSeparator();
   MMProject->addActions({ActionDeviceQ, ActionRegInf, ActionUserInf});
   connect(MMProject, &QMenu::aboutToShow, this, &TQuillon::UpdateMonitorFormActions);
-  connect(ActionRegInf, &QAction::triggered, this, [] { ExecModal(FormOf(FormPLCRegInf)); });
+  connect(ActionRegInf, &QAction::triggered, this, &TQuillon::ShowRegisterInformation);
   connect(ActionDeviceQ, &QAction::triggered, this, [this] { ActionDeviceQExecute(); });
   connect(ActionUserInf, &QAction::triggered, this, [this] { ShowDockForm(&FormOf(FormDockUseCheck)); });
   // Both live until the main window goes, and keep their placement then.
@@ -42,6 +42,8 @@ void TQuillon::UpdateMonitorFormActions() {
   ActionDeviceQ->setEnabled(open && !PLC->PasswordFlags[0]);
   if (FormDockComQ) FormDockComQ->UpdateActions(open && !PLC->PasswordFlags[0]);
 }
+
+void TQuillon::ShowRegisterInformation() { ExecModal(FormOf(FormPLCRegInf)); }
 
 void TQuillon::ActionDeviceQExecute() {
   if (!CheckProgramPassword(nullptr, false, false)) return;

@@ -24,6 +24,9 @@ constexpr const char* kProjectFilter = "Quillon for Win [*.qxl]|*.qxl|All file [
 // File names are case-sensitive here: both spellings of each extension.
 constexpr const char* kOpenFilter = "Quillon File [*.qxl,*.zrd]|*.qxl;*.QXL;*.zrd;*.ZRD|All file [*.*]|*.*";
 constexpr const char* kBackupFilter = "System File [*.jsb]|*.jsb|All Files [*.*]|*.*";
+// The restore also takes register backups.
+constexpr const char* kRestoreFilter =
+    "System File [*.jsb,*.xrd]|*.jsb;*.JSB;*.xrd;*.XRD|All Files [*.*]|*.*";
 constexpr int kMainIcon = 2;
 constexpr int kStatusOnLine = 5, kStatusOffLine = 6;
 
@@ -50,8 +53,10 @@ void TQuillon::SetDefaultNames() {
   Naming.SetDefaults();
   SetFileDialog(OpenDialog, "qxl", kOpenFilter);
   SetFileDialog(SaveDialog, "qxl", kProjectFilter);
-  SetFileDialog(OpenDialogJSB, "jsb", kBackupFilter);
+  SetFileDialog(OpenDialogJSB, "jsb", kRestoreFilter);
   SetFileDialog(SaveDialogJSB, "jsb", kBackupFilter);
+  OpenDialogJSB->setWindowTitle(QString::fromUtf8("开启PLC系统备份文件"));
+  SaveDialogJSB->setWindowTitle(QString::fromUtf8("储存PLC系统备份文件"));
 }
 
 void TQuillon::ReadOemConfig() {

@@ -288,13 +288,8 @@ void TQuillon::ResetProject() {
   SetLinkState(0);
   SetModified(false, kNoArea);
   ProgramBlockPending = false;
-  // The editors go before the units they show; the panes keep nothing of the project.
-  if (sectionList_) sectionList_->CloseAll();
-  Tables.Clear();
-  if (FormDockMessage) FormDockMessage->ClearAll();
+  CloseProgramViews();
   PLC->ClearProgram();
-  if (FormDockProjView) FormDockProjView->ClearTree();
-  if (FormDockInstCode) FormDockInstCode->SetSectionEdit(nullptr);
   if (FormDockStatusPage) FormDockStatusPage->ClearAll();
   RefreshTables();
   RefreshStatusPages();
@@ -305,6 +300,15 @@ void TQuillon::ResetProject() {
   // A new project must not inherit the closed one's expansion modules.
   IOModules->clear();
   PLC->ClearDocFlags();
+}
+
+void TQuillon::CloseProgramViews() {
+  // The editors go before the units they show; the panes keep nothing of the project.
+  if (sectionList_) sectionList_->CloseAll();
+  Tables.Clear();
+  if (FormDockMessage) FormDockMessage->ClearAll();
+  if (FormDockProjView) FormDockProjView->ClearTree();
+  if (FormDockInstCode) FormDockInstCode->SetSectionEdit(nullptr);
 }
 
 void TQuillon::ActionExitExecute() { close(); }

@@ -110,6 +110,57 @@ bool ContentsFitOS(uint16_t os, uint16_t contents) {
 
 void InfoBox(const AnsiString& text, int flags) { MsgBoxStr(text, kProjectInfoCaption, flags); }
 
+// The image's system block moved into the family of a model of OS targetOS
+// (one of the new-layout families, or back to the 0x400 layout), whatever
+// its read-only register area holds; an image already of that family stays.
+void MoveSystemBlock(TPLCMem& image, uint16_t targetOS) {
+  if (targetOS >= kFamily550)
+    image.ConvertToLayout550();
+  else if (targetOS >= kFamily500)
+    image.ConvertToLayout500();
+  else
+    image.ConvertToLayout400();
+}
+
+// What the project-information command can change of a project. A change
+// the user made is a modification: the project is then offered for saving
+// when it closes.
+struct ProjectFacts {
+  AnsiString name, description, model;
+  bool calendar = false;
+  std::vector<uint8_t> image;
+  uint16_t os = 0;
+  uint8_t modelClass = 0, hMark = 0;
+  bool operator==(const ProjectFacts&) const = default;
+};
+
+ProjectFacts FactsOf(const TQuillon& form) {
+  const TPLCMem& m = *PLC->ProjectMem;
+  return {form.ProjectName,
+          form.ProjectDescription,
+          form.ModelName,
+          form.CalendarOption,
+          std::vector<uint8_t>(m.Image, m.Image + TPLCMem::kImageSize),
+          m.OSVersion,
+          m.ModelClass,
+          m.HModelMark};
+}
+
+// Marks the project modified on every way out of the command that changed it.
+class ChangeMarker {
+ public:
+  explicit ChangeMarker(TQuillon& form) : form_(form), before_(FactsOf(form)) {}
+  ~ChangeMarker() {
+    if (!(FactsOf(form_) == before_)) form_.SetModified(true, kNoArea);
+  }
+  ChangeMarker(const ChangeMarker&) = delete;
+  ChangeMarker& operator=(const ChangeMarker&) = delete;
+
+ private:
+  TQuillon& form_;
+  const ProjectFacts before_;
+};
+
 }  // namespace
 
 AnsiString TQuillon::DefaultMainUnit(uint8_t modelClass, uint16_t os) const {
@@ -142,6 +193,7 @@ void TQuillon::ActionProjectInfExecute() {
   FormProject->SelectModel(ModelName);
   const AnsiString oldModel = ModelName;
   if (FormProject->CheckBoxCalendar->isEnabled()) FormProject->CheckBoxCalendar->setChecked(CalendarOption);
+  const ChangeMarker marker(*this);
   if (ExecModal(*FormProject) != QDialog::Accepted || !FormProject->SelectedModel) return;
   const TVarkoModule& m = *FormProject->SelectedModel;
 
@@ -176,7 +228,7 @@ void TQuillon::ActionProjectInfExecute() {
 
   const uint8_t modelClass = IsMC(m) ? 64 : 16;
   if (m.MinOS >= kFamily500 || image.OSVersion >= kFamily500) {
-    ConvertLayoutFamily(m.MinOS, image.DetectLayoutFamily());
+    MoveSystemBlock(image, m.MinOS);
     SetStatusPanelText(6, image.GetUsageText());
     TakeOverProjectForm();
     ModelName = m.Name;

@@ -16,7 +16,6 @@
 #include <QRadioButton>
 #include <QTime>
 #include <QTimer>
-#include <cstring>
 
 #include "frame/BackupPasswordForms.h"
 #include "frame/CommandForms.h"
@@ -84,6 +83,16 @@ uint16_t& SpecialCell(int r) { return PLC->SysBackupTable[kSpecialRegCell + size
 uint16_t StateWord(const TPLCStateBlock& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 
 void Pause(uint32_t ms) { PLC->Host().timers->Pause(ms); }
+
+// The main window's views of the program: its editors, tables and message lines.
+class ProgramViews final : public TProgramViews {
+ public:
+  explicit ProgramViews(TQuillon& form) : form_(form) {}
+  void CloseProgramViews() override { form_.CloseProgramViews(); }
+
+ private:
+  TQuillon& form_;
+};
 
 }  // namespace
 
@@ -241,7 +250,7 @@ bool TQuillon::AskBackupPassword(const TTagFileHeader& header) {
 }
 
 bool TQuillon::TakeBackupProgram(const TSysFileRead& read) {
-  TPLCMem& m = *PLC->ProjectMem;
+  const TPLCMem& m = *PLC->ProjectMem;
   const uint8_t previousClass = m.ModelClass;
   const uint8_t newClass = read.Header[kModelClassAt];
   // An MA/MB program does not go into a project of another class.
@@ -250,12 +259,9 @@ bool TQuillon::TakeBackupProgram(const TSysFileRead& read) {
     MsgBoxStr(Format(LoadStr(kModelDiffers).c_str(), "MA", "MC"), kRestoreCaption, MB_OK | MB_ICONSTOP);
     return false;
   }
-  PLC->ClearProgram();
-  std::memcpy(m.Image, read.Image.data(), kProjectImageSize);
-  m.ModelClass = previousClass;
-  m.OSVersion = uint16_t(read.Header[kGenerationAt] << 4);
-  m.ProjectFileVersion = HeaderWord(read.Header, kToolVersionAt);
-  PLC->ImageToSections(nullptr, nullptr);
+  ProgramViews views(*this);
+  TakeProgramImage(*PLC, views, read.Image.data(), uint16_t(read.Header[kGenerationAt] << 4),
+                   HeaderWord(read.Header, kToolVersionAt));
   return true;
 }
 
@@ -378,8 +384,13 @@ bool TQuillon::RestoreSysFile(bool online) {
     AskRegConversion(read.Generation4, PLC->CPUType());
   }
   TFormPLCSysBack& p = FormOf(FormPLCSysBack);
+  // Stopped before the project is given up: it stays open as it is.
+  auto keepProject = [&p] {
+    p.LabelBackLad->setEnabled(false);
+    return true;
+  };
   if (PLC->StatusBytes[0] & kRunBit) {
-    if (MsgBox(kStopAsk, kRunCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return true;
+    if (MsgBox(kStopAsk, kRunCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return keepProject();
     PLC->StopPLC(1);
     PLC->SetPLCRun(false);
     Pause(kStopPause);
@@ -389,11 +400,14 @@ bool TQuillon::RestoreSysFile(bool online) {
       read.SystemFile && read.Header[kGenerationAt] >= kGeneration4 && cpu >= kNewCpuFamily;
   TLinkPortPlan plan;
   if (read.SystemFile) {
-    // The open project is never lost silently: offered for saving first.
-    if (read.CodeVersion != 0 &&
-        (!SaveModifiedFirst() ||
-         !CheckModelVersions(read.CodeVersion, cpu, LoadStr(kBackupProgram), LoadStr(kRestoreCaption))))
-      return true;
+    if (read.CodeVersion != 0) {
+      // The open project is never lost silently: offered for saving first.
+      if (!SaveModifiedFirst()) return keepProject();
+      // What shows the program goes before the program does.
+      CloseProgramViews();
+      if (!CheckModelVersions(read.CodeVersion, cpu, LoadStr(kBackupProgram), LoadStr(kRestoreCaption)))
+        return true;
+    }
     TFormFileDes& des = FormOf(FormFileDes);
     des.Memo1->setPlainText(FromGbk(read.Content.Description));
     des.Memo1->setReadOnly(true);

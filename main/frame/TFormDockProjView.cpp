@@ -424,6 +424,8 @@ void TFormDockProjView::TreeViewDblClick() {
   const auto* net = static_cast<const TTvNet*>(ObjectOf(node));
   const bool labelNode = image >= 46 && image <= 48, stepNode = image == 55 || image == 56;
   if (Level(node) == 3 && image == kUnitImage) Quillon->OpenProgramNode(EntryName(node), nullptr, false);
+  if (Level(node) == 3 && IsTableImage(image) && Quillon->CheckProgramPassword(nullptr, true, true))
+    Quillon->OpenTableEditor(EntryName(node), AnsiString());
   if (Level(node) == 4 && (labelNode || stepNode) && net)
     Quillon->OpenProgramNode(EntryName(node->parent()), net, stepNode);
   if (Level(node) > 2) return;

@@ -208,6 +208,9 @@ class TQuillon : public QMainWindow {
   // on Cancel or a save that did not complete.
   bool SaveModifiedFirst();
   void ResetProject();
+  // Closes what shows the program and its tables (editor windows, tables,
+  // message lines, the tree, the mnemonic list) before the units are freed.
+  void CloseProgramViews();
   void TimerAutoSaveTimer();
   // Enables the File commands by the project's state (their Update handlers).
   void UpdateProjectActions();
@@ -688,6 +691,8 @@ class TQuillon : public QMainWindow {
   // The element-comment page, after the program password and a finished RUN-mode edit.
   void ActionDeviceQExecute();
   void CreateMonitorFormActions();
+  // The register-information action: the allocation of elements and registers, modal.
+  void ShowRegisterInformation();
   void UpdateMonitorFormActions();
 
   // --- Network files (NetworkFileCommands.cpp) ---

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -18,9 +20,11 @@
 #include "editor/TFormImportComment.h"
 #include "frame/ModalHook.h"
 #include "frame/core/StatusPageFile.h"
+#include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "platform/AtomicFile.h"
 #include "support/CommandFixture.h"
+#include "support/MainFormDriver.h"
 #include "tables/TFormImportStatus.h"
 #include "tvwin/BtnPanel.h"
 
@@ -255,6 +259,55 @@ TEST_F(ExchangeCommands, CommentsExportedThenImportedMarkTheCommentArea) {
   EXPECT_EQ(shown.size(), 2);
   EXPECT_TRUE(form->Modified);
   EXPECT_TRUE(PLC->FlashPending[4]) << "comments";
+}
+
+// The comment import on the main form as the program starts it, the
+// element-comment page open beside the ladder.
+class CommentImportRoad : public main_form_test::MainFormDriver {};
+
+TEST_F(CommentImportRoad, TheOpenCommentPageShowsTheImportAndItIsReportedDone) {
+  OpenRoadProject();
+  ClickMenu(Form().MMProject, Form().ActionDeviceQ);
+  TFormDockComQ* page = FormDockComQ;
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([page] { return page->isVisible(); }, 2000));
+  QTest::mouseClick(page->TabControl, Qt::LeftButton, {}, page->TabControl->tabRect(1).center());  // Y
+  Idle();
+  const QAbstractItemModel& grid = *page->StringGrid->model();
+  auto commentOf = [&grid](const QString& ref) {
+    for (int r = 0; r < grid.rowCount(); ++r)
+      if (grid.index(r, 0).data().toString() == ref) return grid.index(r, 1).data().toString();
+    return QString("<no row>");
+  };
+  ASSERT_EQ(commentOf("Y7"), "");
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath("comments.txt");
+  const std::string text = "REF\tCOMMENT\tDESCRIPTION\r\nY7\tPUMP\tmain pump\r\n";
+  ASSERT_TRUE(WriteFileAtomic(file.toStdString(), text.data(), text.size()));
+  OnModal = [&file](QDialog& d) {
+    auto* c = dynamic_cast<TCommentFileDialog*>(&d);
+    if (c == nullptr) return int(QDialog::Rejected);
+    // On a display the dialog takes clicks once it is on the screen.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(c));
+    c->EditFileName->setText(file);
+    QTest::mouseClick(c->TvBtnPanel->OkButton(), Qt::LeftButton);
+    return c->result();
+  };
+  QStringList captions;
+  const TMsgBoxAnswer previous = SetMsgBoxAnswer([&](QMessageBox& box) {
+    Boxes << box.text();
+    captions << box.windowTitle();
+    return QMessageBox::Ok;
+  });
+  ClickMenu(Form().MMFile, Form().ActionImportComment, Form().MMImport);
+  SetMsgBoxAnswer(previous);
+  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("完成汇入动作!")});
+  EXPECT_EQ(captions, QStringList{QString::fromUtf8("汇入")});
+  EXPECT_EQ(commentOf("Y7"), "PUMP") << "shown without a touch of the page";
+  ScreenShot("comment-page-after-import");
+  EXPECT_TRUE(Form().Modified);
 }
 
 }  // namespace

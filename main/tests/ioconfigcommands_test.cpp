@@ -302,6 +302,61 @@ TEST_F(IOConfigCommands, MemoryAllocationDialogPresetAndApplied) {
   EXPECT_TRUE(PLC->FlashPending[1]) << "configuration";
 }
 
+// After an allocation the register information shows the new allocation,
+// in both forms of the command; a cancelled one shows nothing more. The
+// read-only register count of the 0x500 family is typed in upper case, and
+// the shared entry returns to its normal case afterwards.
+TEST_F(IOConfigCommands, TheRegisterInformationFollowsAnAllocation) {
+  struct Case {
+    const char* name;
+    uint16_t os;
+    bool confirm;
+    std::vector<QString> shown;
+  };
+  const QString ror = QString::fromUtf8("只读缓存器"), allocation = QString::fromUtf8("内存配置"),
+                information = QString::fromUtf8("单点及缓存器之配置");
+  const Case kCases[] = {
+      {"read-only registers of the 0x500 family", 0x520, true, {ror, information}},
+      {"read-only registers, cancelled", 0x520, false, {ror}},
+      {"the allocation dialog", 0x450, true, {allocation, information}},
+      {"the allocation dialog, cancelled", 0x450, false, {allocation}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    NewProject(c.os);
+    QString typed;
+    modal.shown.clear();
+    modal.Add([&](QDialog& d) {
+      if (auto* entry = dynamic_cast<TFormInputName*>(&d)) {
+        entry->EditName->selectAll();
+        QTest::keyClicks(entry->EditName, "1b");
+        typed = entry->EditName->text();
+        entry->EditName->selectAll();
+        QTest::keyClicks(entry->EditName, "64");
+        if (c.confirm)
+          entry->TvBtnPanel->OkButton()->click();
+        else
+          d.reject();
+        return;
+      }
+      auto& f = dynamic_cast<TFormMemAllocation&>(d);
+      if (c.confirm)
+        f.BitBtnOK->click();
+      else
+        d.reject();
+    });
+    Pick(form->ActionMemAllocation);
+    EXPECT_EQ(modal.shown, c.shown);
+    EXPECT_EQ(Image().GetRORSize() == 64, c.confirm && c.os == 0x520);
+    if (c.os != 0x520) continue;
+    EXPECT_EQ(typed, "1B");
+    ASSERT_NE(FormInputName, nullptr);
+    FormInputName->EditName->clear();
+    QTest::keyClicks(FormInputName->EditName, "main");
+    EXPECT_EQ(FormInputName->EditName->text(), "main") << "the entry's case is normal again";
+  }
+}
+
 TEST_F(IOConfigCommands, RORTableAsksForACountFirst) {
   Image().SetRORSize(0);
   answers = {QMessageBox::No};

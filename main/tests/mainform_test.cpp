@@ -319,8 +319,10 @@ TEST_F(MainForm, StartUpStoresItsDurationAndRunsTheLoop) {
   EXPECT_TRUE(Boxes.isEmpty());
 }
 
-TEST_F(MainForm, NoModuleDatabaseEndsBeforeTheLoop) {
+TEST_F(MainForm, AnUnreadableModuleDatabaseEndsBeforeTheLoop) {
+  // A folder where the database should be: there, but it cannot be read.
   QFile::remove(ProgramDir() + "/Modules.ini");
+  ASSERT_TRUE(QDir(ProgramDir()).mkdir("Modules.ini"));
   Reg.SaveString("", "TempFile", "/home/user/Temp3.qxm");
   bool looped = false;
   QTimer loopProbe;
@@ -339,6 +341,27 @@ TEST_F(MainForm, NoModuleDatabaseEndsBeforeTheLoop) {
   EXPECT_EQ(StoredString("StartTime"), "<missing>");
   // The failed start keeps the reopen request for the next one.
   EXPECT_EQ(StoredString("TempFile"), "/home/user/Temp3.qxm");
+}
+
+// A program folder that exists without the shipped files gets them at the
+// start, and the program starts on them.
+TEST_F(MainForm, AProgramFolderLackingTheShippedFilesGetsThemAtTheStart) {
+  const QString database = ProgramDir() + "/Modules.ini";
+  QFile::remove(database);
+  ASSERT_TRUE(QDir(ProgramDir()).exists());
+  bool looked = false;
+  main_form_test::WhenMainFormShows([&] {
+    looked = true;
+    EXPECT_NE(Modules.FindMainUnit("Vks-20MA"), nullptr);
+    Quillon->close();
+  });
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_TRUE(looked);
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+  QFile shipped(QUILLON_BIN_DIR "/Modules.ini"), seeded(database);
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(seeded.open(QIODevice::ReadOnly));
+  EXPECT_EQ(seeded.readAll(), shipped.readAll());
 }
 
 TEST_F(MainForm, FreshProgramFolderIsSeededWithTheShippedDefaults) {

@@ -74,6 +74,9 @@ TEST_F(OemLook, PairWithOneTagStylesTheMainWindow) {
     EXPECT_EQ(form.SaveDialog->defaultSuffix(), "abc");
     EXPECT_EQ(form.SaveDialog->nameFilters(), QStringList{"ACME project [*.abc] (*.abc)"});
     EXPECT_EQ(form.OpenDialogJSB->defaultSuffix(), "jsb");
+    // Without a filter of the OEM's own, both backup dialogs take the backup's.
+    for (const QFileDialog* d : {form.OpenDialogJSB, form.SaveDialogJSB})
+      EXPECT_EQ(d->nameFilters(), (QStringList{"System File [*.jsb] (*.jsb)", "All Files [*.*] (*.*)"}));
     EXPECT_FALSE(form.MMCodeSize->menuAction()->isVisible());
     EXPECT_FALSE(form.N8K13K1->isVisible());
     EXPECT_FALSE(form.N13K8K1->isVisible());

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <array>
 #include <memory>
 #include <utility>
@@ -23,11 +25,13 @@
 #include "frame/TFormProject.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ProjectFile.h"
+#include "hardware/TFormSelModelIO.h"
 #include "model/ImageLayout.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "support/CommandFixture.h"
 #include "support/FrameFixture.h"
+#include "support/MainFormDriver.h"
 #include "support/ProgramNets.h"
 #include "tvwin/BtnPanel.h"
 
@@ -268,17 +272,19 @@ TEST_F(ProjectInfo, TheSameModelOnlyRenamesAndRedescribes) {
   EXPECT_EQ(form->ProjectName, "Renamed");
   EXPECT_EQ(form->ProjectDescription, "about");
   EXPECT_EQ(form->ModelName, "Vks-20MA");
-  EXPECT_FALSE(form->Modified);
+  EXPECT_TRUE(form->Modified) << "a renamed project is to be saved";
   EXPECT_TRUE(shown.empty());
 
   // Contents of the 0x500 family in a 0x400 project: the series is named, nothing taken over.
   PLC->ProjectMem->ConvertToLayout500();
+  form->SetModified(false, kNoArea);
   ChooseInProjectDialog(modal, "Vks-20MA", "Again", "");
   form->ActionProjectInf->trigger();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, Text(1164).replace("%s", "Jqz"));
   EXPECT_EQ(shown[0].caption, Text(4492));
   EXPECT_EQ(form->ProjectName, "Renamed");
+  EXPECT_FALSE(form->Modified) << "nothing changed";
 }
 
 TEST_F(ProjectInfo, ModelChangesThatCannotBeMadeAreRefused) {
@@ -340,7 +346,7 @@ TEST_F(ProjectInfo, AModelOfANewerFamilyMovesTheImage) {
   const TVarkoModule* jqz = Modules.FindMainUnit("Jqz-20M");
   ASSERT_NE(jqz, nullptr);
   EXPECT_EQ(PLC->ProjectMem->OSVersion, jqz->MaxOS);
-  EXPECT_FALSE(form->Modified);
+  EXPECT_TRUE(form->Modified) << "a moved project is to be saved";
 }
 
 TEST_F(ProjectInfo, WithinTheOldGenerationsTheModelBytesFollowTheModel) {
@@ -358,7 +364,7 @@ TEST_F(ProjectInfo, WithinTheOldGenerationsTheModelBytesFollowTheModel) {
   EXPECT_EQ(m.ModelClass, 64);
   EXPECT_EQ(m.Image[image_layout::old::kFlags], 7);
   EXPECT_EQ(m.Image[image_layout::old::kCodeSizeMark], 'S') << "an 8K program";
-  EXPECT_FALSE(form->Modified);
+  EXPECT_TRUE(form->Modified);
 }
 
 TEST_F(ProjectInfo, AMovedProjectIsSavedAndReopenedAsItsNewModel) {
@@ -408,6 +414,7 @@ TEST_F(ProjectInfo, AProgramTheOlderGenerationCannotRunKeepsItsModel) {
                   flags = m.Image[image_layout::old::kFlags];
     const uint16_t os = m.OSVersion;
     form->ModelName = "Vke-20MA";
+    form->ProjectName = "Before";
     if (FormDockMessage) FormDockMessage->hide();
     QString errors, warnings;
     bool listedFirst = false;  // the lines are there when the counts show
@@ -434,7 +441,7 @@ TEST_F(ProjectInfo, AProgramTheOlderGenerationCannotRunKeepsItsModel) {
     EXPECT_EQ(m.OSVersion, os);
     EXPECT_EQ(m.ModelClass, 16);
     EXPECT_TRUE(m.CheckHeaderSum());
-    EXPECT_FALSE(form->Modified);
+    EXPECT_TRUE(form->Modified) << "the name it took over";
     EXPECT_EQ(modal.shown.size(), details ? 2u : 1u) << "the count dialog only with the details";
     if (!details) continue;
     EXPECT_GT(errors.toInt(), 0);
@@ -558,6 +565,130 @@ TEST_F(ProjectInfo, TheDialogNeedsANameAndOffersTheCalendarForMCUnitsOfThe0x400F
   EXPECT_EQ(shown[0].text, Text(4052));
   EXPECT_EQ(shown[0].caption, Text(4053));
   EXPECT_EQ(form->ProjectName, "Named");
+}
+
+// A model as the model choice offers it: series, points and model type.
+struct ModelChoice {
+  const char* series;
+  const char* points;
+  const char* type;
+};
+
+// The project-information command on the main form as the program starts it,
+// chosen from the Project menu, its dialog answered with the mouse and keys.
+class ProjectInfoRoad : public main_form_test::MainFormDriver {
+ protected:
+  // The project dialog (of Ctrl+N or of the command): the name typed and,
+  // when given, the model chosen through "编辑"; then "确定".
+  void AnswerProjectDialog(const char* name, const ModelChoice* model) {
+    OnModal = [name, model](QDialog& d) {
+      if (auto* choice = dynamic_cast<TFormSelModelIO*>(&d)) {
+        // The series list walked with the arrow keys.
+        QComboBox* series = choice->ComboBoxSeriesStr;
+        series->setFocus();
+        QTest::keyClick(series, Qt::Key_Home);
+        for (int i = 0; i < series->count() && series->currentText() != model->series; ++i)
+          QTest::keyClick(series, Qt::Key_Down);
+        for (auto [box, text] : {std::pair{choice->ComboBoxPointsStr, model->points},
+                                 std::pair{choice->ComboBoxModelStr, model->type}}) {
+          box->setFocus();
+          box->lineEdit()->selectAll();
+          QTest::keyClick(box, Qt::Key_Delete);
+          QTest::keyClicks(box, text);
+        }
+        QTest::mouseClick(choice->BitBtnOK, Qt::LeftButton);
+        EXPECT_FALSE(choice->isVisible())
+            << "the model choice took " << model->series << model->points << model->type;
+        return choice->result();
+      }
+      if (auto* project = dynamic_cast<TFormProject*>(&d)) {
+        project->EditName->setFocus();
+        project->EditName->selectAll();
+        QTest::keyClicks(project->EditName, QString::fromUtf8(name));
+        if (model) QTest::mouseClick(project->EditModelType, Qt::LeftButton);
+        QTest::mouseClick(project->TvBtnPanel->OkButton(), Qt::LeftButton);
+        return project->result();
+      }
+      return int(QDialog::Rejected);
+    };
+  }
+  // The main window active again, as after a dialog closed.
+  void BackToTheMainWindow() {
+    Form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &Form(); }, 2000));
+  }
+  // A new, unchanged project by Ctrl+N on that model (an open one discarded).
+  void NewProject(const ModelChoice& model) {
+    BackToTheMainWindow();
+    Answer = QMessageBox::No;
+    AnswerProjectDialog("Line", &model);
+    QTest::keyClick(&Form(), Qt::Key_N, Qt::ControlModifier);
+    Idle();
+    ASSERT_EQ(Form().LinkState, 1);
+    ASSERT_FALSE(Form().Modified);
+    Boxes.clear();
+  }
+  // 专案 > 专案信息, answered with that name and model.
+  void ProjectInformation(const char* name, const ModelChoice* model) {
+    AnswerProjectDialog(name, model);
+    ClickMenu(Form().MMProject, Form().ActionProjectInf);
+  }
+};
+
+const ModelChoice kVksMA{"Vks-", "20", "MA"}, kVksMC{"Vks-", "20", "MC"}, kJqz{"Jqz-", "20", "M"},
+    kJq{"Jq-", "20", "M"};
+
+// The read-only register area does not hold the image back: a 0x400
+// project with 3072 of them moved to a Jq model takes the 0x550 layout.
+TEST_F(ProjectInfoRoad, TheImageTakesTheLayoutOfTheNewModelWhateverItsReadOnlyRegisters) {
+  NewProject(kVksMA);
+  TPLCMem& m = *PLC->ProjectMem;
+  m.SetRORSize(3072);
+  m.UpdateChecksums(false);
+  ASSERT_EQ(m.DetectLayoutFamily(), 0x400);
+  ProjectInformation("Moved", &kJq);
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+  EXPECT_EQ(Form().ModelName, "Jq-20M");
+  EXPECT_EQ(m.DetectLayoutFamily(), 0x550);
+  const TVarkoModule* jq = Modules.FindMainUnit("Jq-20M");
+  ASSERT_NE(jq, nullptr);
+  EXPECT_EQ(m.OSVersion, jq->MaxOS);
+}
+
+// What the command changes is a change of the project: Ctrl+N then asks
+// whether to save it. Confirming the dialog unchanged changes nothing.
+TEST_F(ProjectInfoRoad, EveryChangeIsOfferedForSavingWhenTheProjectCloses) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    const ModelChoice* model;
+    bool modified;
+    const char* tree;  // the root of the project tree afterwards
+  };
+  const Case kCases[] = {
+      {"renamed", "Press", nullptr, true, "Press [Vks-20MA]"},
+      {"MA to MC", "Line", &kVksMC, true, "Line [Vks-20MC]"},
+      {"into the Jqz family", "Line", &kJqz, true, "Line [Jqz-20M]"},
+      {"nothing changed", "Line", &kVksMA, false, "Line [Vks-20MA]"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    NewProject(kVksMA);
+    ProjectInformation(c.typed, c.model);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+    EXPECT_EQ(Form().Modified, c.modified);
+    ASSERT_NE(FormDockProjView, nullptr);
+    ASSERT_GT(FormDockProjView->TreeView->topLevelItemCount(), 0);
+    EXPECT_EQ(FormDockProjView->TreeView->topLevelItem(0)->text(0), QString::fromUtf8(c.tree));
+
+    // Ctrl+N: the question comes first (Cancel keeps the project).
+    BackToTheMainWindow();
+    Answer = QMessageBox::Cancel;
+    QTest::keyClick(&Form(), Qt::Key_N, Qt::ControlModifier);
+    Idle();
+    EXPECT_EQ(Boxes, c.modified ? QStringList{QString::fromUtf8("资料已变更! 是否要存盘?")} : QStringList{});
+    Boxes.clear();
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frame/core/ProgramState.h"
 #include "frame/dock/DockOps.h"
 #include "frame/dock/DockSites.h"
 #include "frame/dock/TDockPanel.h"
@@ -23,9 +24,16 @@
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "support/MainFormDriver.h"
 #include "support/ProgramNets.h"
 #include "support/ProjectFormFixture.h"
 #include "support/QtPrint.h"
+#include "tables/TFormASCIITab.h"
+#include "tables/TFormLinkCommand.h"
+#include "tables/TFormMotionC.h"
+#include "tables/TFormMotionP.h"
+#include "tables/TFormULink.h"
+#include "tables/TFormUReg.h"
 
 namespace {
 
@@ -484,6 +492,96 @@ TEST_F(ProjectTree, CaptionAndListMenus) {
   ASSERT_TRUE(Form->CloseProject());
   EXPECT_TRUE(ListItems(*Form, "MMMainSeparator").isEmpty());
   EXPECT_TRUE(ListItems(*Form, "MMMotionCTabSeparator").isEmpty());
+}
+
+template <class Editor>
+bool Is(const QDialog& d) {
+  return dynamic_cast<const Editor*>(&d) != nullptr;
+}
+
+// The project tree of the main form as the program starts it, with the
+// road project open, worked with the mouse.
+class ProjectTreeRoad : public main_form_test::MainFormDriver {
+ protected:
+  TFormDockProjView& Tree() { return *FormDockProjView; }
+  // What a double click opened modally (answered with Cancel): whether
+  // anything did, and its name, caption and kind while it was open.
+  struct Opened {
+    bool any = false;
+    QString name, title;
+    bool expected = false;
+  };
+  // Double-clicks the node where the user sees it; isExpected tells the
+  // dialog that should open.
+  Opened DoubleClick(QTreeWidgetItem* node, bool (*isExpected)(const QDialog&)) {
+    QTreeWidget& tree = *Tree().TreeView;
+    for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);
+    tree.scrollToItem(node);
+    Idle();
+    const QPoint at = tree.visualItemRect(node).center();
+    Opened opened;
+    main_form_test::OnNextDialog([&](QDialog& d) {
+      opened = {true, d.objectName(), d.windowTitle(), isExpected(d)};
+      ScreenShot(("tree-opens-" + node->text(0).toStdString()).c_str());
+      d.reject();
+    });
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+    Idle();
+    return opened;
+  }
+};
+
+// A table's node opens its editor on a double click, for every kind of
+// table and under the picture the tree gives that kind; a locked program
+// asks for its password first, and Cancel opens nothing.
+TEST_F(ProjectTreeRoad, DoubleClickingATableOpensItsEditor) {
+  OpenRoadProject();
+  ASSERT_TRUE(Tree().isVisible());
+  struct Case {
+    uint32_t type;
+    const char* name;
+    int node, image;
+    bool (*isEditor)(const QDialog&);
+  };
+  const Case kCases[] = {
+      {ttASCII, "Texts", 12, 50, &Is<TFormASCIITab>},
+      {ttLinkTable, "Link", 13, 51, &Is<TFormLinkCommand>},
+      {ttHSLinkTable, "FastLink", 13, 54, &Is<TFormLinkCommand>},
+      {ttMotionP, "Axis", 14, 52, &Is<TFormMotionP>},
+      {ttMotionC, "Moves", 15, 53, &Is<TFormMotionC>},
+      {ttMotionM, "Paths", 15, 53, &Is<TFormMotionM>},
+      {ttULink, "Protocol", 16, 60, &Is<TFormULink>},
+      {ttUReg, "Recipe", 17, 61, &Is<TFormUReg>},
+      {ttMBus, "Modbus", 18, 62, &Is<TFormMBusCommand>},
+  };
+  for (size_t i = 0; i < std::size(kCases); ++i)
+    ASSERT_NE(
+        Form().Tables.NewTable(tfNoDialog, kCases[i].type, kCases[i].name, Format("R%d", 100 + 100 * int(i))),
+        nullptr);
+  Form().RefreshTables();
+  auto nodeOf = [&](const Case& c) -> QTreeWidgetItem* {
+    QTreeWidgetItem* parent = Tree().FindFixedNode(c.node);
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+      if (parent->child(i)->text(0) == c.name) return parent->child(i);
+    return nullptr;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    QTreeWidgetItem* node = nodeOf(c);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(TFormDockProjView::ImageOf(node), c.image);
+    const Opened opened = DoubleClick(node, c.isEditor);
+    ASSERT_TRUE(opened.any) << "no editor opened";
+    EXPECT_TRUE(opened.expected) << opened.title.toStdString();
+  }
+
+  // A locked program: its password first; Cancel leaves the table closed.
+  PLC->PasswordFlags[kProgramPassword] = true;
+  const Opened asked = DoubleClick(nodeOf(kCases[0]), &Is<QDialog>);
+  EXPECT_EQ(asked.name, "FormPassword");
+  EXPECT_EQ(asked.title, QString::fromUtf8("输入程序密码"));
+  PLC->PasswordFlags[kProgramPassword] = false;
 }
 
 }  // namespace

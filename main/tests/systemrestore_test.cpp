@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -17,9 +18,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <set>
 
+#include "editor/TFormDockMessage.h"
+#include "editor/TTvSectionList.h"
 #include "frame/BackupPasswordForms.h"
+#include "frame/MessagePane.h"
 #include "frame/TFormDataView.h"
 #include "frame/TFormFileDes.h"
 #include "frame/TFormPLCSysBackSet.h"
@@ -34,6 +39,8 @@
 #include "quillcore/Quillcore18.h"
 #include "support/BackupPeer.h"
 #include "support/MenuPick.h"
+#include "support/ProgramNets.h"
+#include "tables/core/TableType.h"
 #include "tvutil/Crc16.h"
 #include "tvwin/Comm.h"
 
@@ -167,6 +174,35 @@ TEST_F(SystemRestoreTest, RegistersOfABackupGoBackIntoABlankController) {
   EXPECT_TRUE(boxes.empty()) << Boxes();
   EXPECT_TRUE(enabled.empty()) << "no progress window";
   for (const char* r : kRefs) EXPECT_EQ(PeerWord(r), 0) << r;
+}
+
+// The restore's open dialog offers system and register backups; the
+// backup's save dialog writes system backups. Both chosen from the PLC menu.
+TEST_F(SystemRestoreTest, TheBackupFileDialogsTitlesAndFilters) {
+  struct Seen {
+    QString title;
+    QStringList filters;
+    QString suffix;
+  };
+  std::vector<Seen> seen;
+  answerDialog = [&](QDialog& d) {
+    if (auto* files = dynamic_cast<QFileDialog*>(&d)) {
+      seen.push_back({files->windowTitle(), files->nameFilters(), files->defaultSuffix()});
+      return int(QDialog::Rejected);
+    }
+    return int(QDialog::Accepted);
+  };
+  form->UpdateSystemBackupActions();
+  menu_pick::Pick(form->PlcMenu(), form->ActionReadFileToSys);
+  menu_pick::Pick(form->PlcMenu(), form->ActionReadSysToFile);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].title, QString::fromUtf8("开启PLC系统备份文件"));
+  EXPECT_EQ(seen[0].filters,
+            (QStringList{"System File [*.jsb,*.xrd] (*.jsb *.JSB *.xrd *.XRD)", "All Files [*.*] (*.*)"}));
+  EXPECT_EQ(seen[0].suffix, "jsb");
+  EXPECT_EQ(seen[1].title, QString::fromUtf8("储存PLC系统备份文件"));
+  EXPECT_EQ(seen[1].filters, (QStringList{"System File [*.jsb] (*.jsb)", "All Files [*.*] (*.*)"}));
+  EXPECT_EQ(seen[1].suffix, "jsb");
 }
 
 // The reader refuses, a row each; nothing reaches the controller.
@@ -375,6 +411,108 @@ TEST_F(SystemRestoreTest, AProgramBackupIsDownloadedAndTheProjectCloses) {
   bool flashSave = false;
   for (const std::string& r : peer->Requests()) flashSave = flashSave || peer::BodyOf(r).rfind("33", 0) == 0;
   EXPECT_TRUE(flashSave);
+}
+
+// What shows the project: its open editor windows, tables and message lines.
+struct ProjectViews {
+  size_t editors = 0;
+  int tables = 0, messages = 0;
+  bool operator==(const ProjectViews&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const ProjectViews& v) {
+  return os << v.editors << " editors, " << v.tables << " tables, " << v.messages << " messages";
+}
+
+class RestoreWithEditors : public SystemRestoreTest {
+ protected:
+  void SetUp() override {
+    SystemRestoreTest::SetUp();
+    Connect(0x520, 3);
+    form->resize(900, 600);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // The project as a user has it: a unit in an editor of its own, a table,
+    // a finding listed against a network.
+    ASSERT_TRUE(frame_test::LayNets({frame_test::Plain(), frame_test::Plain()}));
+    ASSERT_GT(PLC->MainSections.Count(), 0);
+    TTvSection& unit = *PLC->MainSections.Objects(0);
+    form->SectionList().ShowSection(&unit);
+    ASSERT_NE(form->Tables.NewTable(tfNoDialog, ttUReg, "Plant", "R100"), nullptr);
+    MessagePane(*form).AddMessage(unit.Nets[0]->Start, 0, 0, "finding");
+    ASSERT_EQ(Views(), (ProjectViews{1, 1, 1}));
+    TBackupContent c;
+    c.ImageRecords = MakeImageRecords(PLC->ProjectMem->Image, PLC->ProjectMem->OSVersion);
+    file = Write("program.jsb", c);
+  }
+  ProjectViews Views() const {
+    return {form->SectionList().Windows.size(), form->Tables.Count(),
+            FormDockMessage ? FormDockMessage->ListBox->count() : 0};
+  }
+  // "系统还原 ..." chosen from the PLC menu.
+  void RestoreFromTheMenu() {
+    chosen = file.string();
+    form->UpdateSystemBackupActions();
+    menu_pick::Pick(form->PlcMenu(), form->ActionReadFileToSys);
+  }
+  fs::path file;
+};
+
+// A program backup restored with the project's editors open: they close,
+// with the tables and the message lines, before the program they show is
+// freed, so nothing drawn behind the restore's windows reads a freed unit.
+TEST_F(RestoreWithEditors, TheProjectsViewsCloseBeforeItsProgramIsReplaced) {
+  std::vector<std::pair<std::string, ProjectViews>> seen;
+  more = [&](QDialog& d) {
+    const bool description = dynamic_cast<TFormFileDes*>(&d) != nullptr;
+    if (description || dynamic_cast<TFormPLCSysBack*>(&d) != nullptr) {
+      seen.emplace_back(description ? "description" : "progress", Views());
+      // Behind a modal window the main window still repaints.
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->grab();
+    }
+    return -1;
+  };
+  RestoreFromTheMenu();
+  ASSERT_EQ(seen.size(), 2u) << Boxes();
+  for (const auto& [when, views] : seen) EXPECT_EQ(views, ProjectViews{}) << when;
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0], QString::fromUtf8("还原完成!"));
+  EXPECT_EQ(form->LinkState, 0) << "the project closes after its program was restored";
+}
+
+// Stopped before the project is given up, the restore leaves it open with
+// everything it shows: a running controller that is not to be stopped, or
+// the question to save the changed project cancelled.
+TEST_F(RestoreWithEditors, StoppedBeforeTheProjectIsGivenUpItStaysOpen) {
+  struct Case {
+    const char* name;
+    bool running, modified;
+    QMessageBox::StandardButton answer;
+    const char* asked;
+  };
+  const Case kCases[] = {
+      {"the controller is not to stop", true, false, QMessageBox::No, "请确认PLC是否要停止运转!"},
+      {"saving the project cancelled", false, true, QMessageBox::Cancel, "资料已变更! 是否要存盘?"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->running = c.running;
+    }
+    PLC->RefreshStatus(false);
+    form->SetModified(c.modified, kNoArea);
+    answer = c.answer;
+    boxes.clear();
+    enabled.clear();
+    RestoreFromTheMenu();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), QString::fromUtf8(c.asked));
+    EXPECT_TRUE(enabled.empty()) << "nothing written";
+    EXPECT_EQ(form->LinkState, 2);
+    EXPECT_EQ(Views(), (ProjectViews{1, 1, 1}));
+    EXPECT_EQ(form->Modified, c.modified);
+  }
 }
 
 // The ModBus guard: a file whose R4047 puts the port in use on ModBus asks

@@ -39,21 +39,26 @@ bool MakeDirs(const std::string& path) {
   return IsDir(path);
 }
 
-// Copies each shipped default from the executable's folder into dir.
+// Copies each shipped default that dir lacks from the executable's folder;
+// a file already there (readable or not) is the user's and stays.
 void SeedProgramDir(const std::string& dir) {
-  std::string from = ExecutableDir();
+  const std::string from = ExecutableDir();
+  if (from == dir) return;
   for (const char* name : kShippedDefaults) {
+    const std::string target = dir + "/" + name;
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT) continue;
     std::ifstream in(from + "/" + name, std::ios::binary);
     if (!in) continue;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    WriteFileAtomic(dir + "/" + name, bytes.data(), bytes.size());
+    WriteFileAtomic(target, bytes.data(), bytes.size());
   }
 }
 
-// mkdir -p, seeding the folder when this call made it.
+// mkdir -p, then the shipped defaults it lacks.
 void MakeProgramDir(const std::string& dir) {
-  if (IsDir(dir)) return;
-  if (MakeDirs(dir)) SeedProgramDir(dir);
+  if (!IsDir(dir) && !MakeDirs(dir)) return;
+  SeedProgramDir(dir);
 }
 
 std::string StripSlash(std::string p) {

@@ -5,6 +5,7 @@
 
 #include "frame/core/CryptLib.h"
 #include "frame/core/ImageRecords.h"
+#include "model/TTvPLC.h"
 
 namespace {
 
@@ -91,4 +92,15 @@ const char* PortRegister(int port) {
 
 bool ModbusOnPort(uint16_t r4047, int port) {
   return (r4047 >> 8) == 0x55 && port >= 1 && port < kPortCount && (r4047 >> port & 1) != 0;
+}
+
+void TakeProgramImage(TTvPLC& plc, TProgramViews& views, const uint8_t* image, uint16_t osVersion,
+                      uint16_t toolVersion) {
+  views.CloseProgramViews();
+  plc.ClearProgram();
+  TPLCMem& m = *plc.ProjectMem;
+  std::memcpy(m.Image, image, kProjectImageSize);
+  m.OSVersion = osVersion;
+  m.ProjectFileVersion = toolVersion;
+  plc.ImageToSections(nullptr, nullptr);
 }

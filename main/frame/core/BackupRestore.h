@@ -11,6 +11,7 @@
 #include "platform/AnsiString.h"
 
 class TCryptLib;
+class TTvPLC;
 
 // What reading a backup file for a restore came to.
 struct TSysFileRead {
@@ -52,6 +53,21 @@ bool IsGeneration4Header(const TTagFileHeader& header);
 // or 0x550 for the split images. A split image without its first piece
 // counts as none.
 uint16_t BackupProgramImage(const std::vector<TTagRecord>& records, uint8_t* image);
+
+// What shows the project's program units while a restore replaces them
+// (editor windows keep the unit they draw): closed before the units go.
+class TProgramViews {
+ public:
+  virtual ~TProgramViews() = default;
+  virtual void CloseProgramViews() = 0;
+};
+
+// Puts a backup's program image (65,536 bytes) into the project image of
+// plc: the views close first, then the units are freed, the image taken
+// with the given OS version and tool version (the model class stays the
+// project's) and the units rebuilt from it.
+void TakeProgramImage(TTvPLC& plc, TProgramViews& views, const uint8_t* image, uint16_t osVersion,
+                      uint16_t toolVersion);
 
 // The key value shown for a protected backup: the time of day (milliseconds
 // since midnight, its last 6 digits) as the cipher's password, the last 6

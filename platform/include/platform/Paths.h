@@ -3,9 +3,9 @@
 #include <string>
 
 // The executable's folder when writable, else $XDG_DATA_HOME/quillon (created);
-// QUILLON_PROGRAM_DIR overrides both. No trailing slash. A folder this call
-// creates is seeded with the files shipped beside the executable
-// (kShippedDefaults), so a fresh installation starts.
+// QUILLON_PROGRAM_DIR overrides both. No trailing slash. Each file shipped
+// beside the executable (kShippedDefaults) that the folder lacks is copied
+// into it, so a fresh installation, or a folder that lost one, starts.
 std::string ProgramDir();
 inline constexpr const char* kShippedDefaults[] = {"Modules.ini"};
 // The folder of the settings store: QUILLON_CONFIG_DIR, else $XDG_CONFIG_HOME,

@@ -6,6 +6,7 @@
 
 #include "frame/core/CryptLib.h"
 #include "frame/core/ImageRecords.h"
+#include "model/TTvPLC.h"
 
 namespace {
 
@@ -108,6 +109,42 @@ TEST(BackupRestore, PortRegistersAndModbus) {
       {0x5501, 0, false}, {0x5510, 4, true},  {0x55FF, 5, false}, {0x0002, 1, false},
   };
   for (const Case& c : kCases) EXPECT_EQ(ModbusOnPort(c.r4047, c.port), c.modbus) << c.r4047 << " " << c.port;
+}
+
+// A view that draws a program unit, as an editor window does, until it is closed.
+class UnitView final : public TProgramViews {
+ public:
+  void CloseProgramViews() override {
+    unitAliveAtClose = shown != nullptr && PLC->FindSection(shown->Name) == shown;
+    shown = nullptr;
+  }
+  // What a repaint reads of the unit.
+  size_t Paint() const { return shown ? shown->Name.size() + shown->Nets.size() : 0; }
+
+  const TTvSection* shown = nullptr;
+  bool unitAliveAtClose = false;
+};
+
+TEST(BackupRestore, TheViewsOfTheProgramCloseBeforeItsUnitsAreFreed) {
+  PLC->ClearProgram();
+  PLC->ResetProgramState(16, 0x400);
+  PLC->ImageToSections(nullptr, nullptr);
+  ASSERT_GT(PLC->MainSections.Count(), 0);
+  std::vector<uint8_t> backup(PLC->ProjectMem->Image, PLC->ProjectMem->Image + kProjectImageSize);
+  backup[0x150] ^= 0x5A;  // another image than the project's
+
+  UnitView view;
+  view.shown = PLC->MainSections.Objects(0);
+  TakeProgramImage(*PLC, view, backup.data(), 0x420, 330);
+  // A view still open here would read a freed unit when it repaints.
+  view.Paint();
+  EXPECT_EQ(view.shown, nullptr);
+  EXPECT_TRUE(view.unitAliveAtClose) << "closed while its unit still existed";
+  EXPECT_EQ(PLC->ProjectMem->Image[0x150], backup[0x150]) << "the backup's image taken";
+  EXPECT_EQ(PLC->ProjectMem->OSVersion, 0x420);
+  EXPECT_EQ(PLC->ProjectMem->ProjectFileVersion, 330);
+  EXPECT_GT(PLC->MainSections.Count(), 0) << "the units are rebuilt from the backup's image";
+  PLC->ClearProgram();
 }
 
 }  // namespace
