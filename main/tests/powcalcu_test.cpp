@@ -305,7 +305,6 @@ TEST_F(PowCalcuTest, LoadFromTheControllerOnTheLink) {
   peer->SetScript([controller](const std::string& q) { return controller->Respond(q); });
   ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
   ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(0x550));
-  PickMainUnit("Vks-20MA");
   Reshow();
   ASSERT_TRUE(form->Button2->isEnabled());
   size_t seen = peer->RequestCount();
