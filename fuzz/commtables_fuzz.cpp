@@ -10,14 +10,18 @@
 // words; stored commands load back the same from both streams; every command
 // renders seven cells and opens in its dialog with fields that, when they pass
 // the checks, store the same command again; a general table's fields give
-// 3 + count words and load back from Source as they were stored.
+// 3 + count words and load back from Source as they were stored; the message
+// words of Data load back whole, straight or through a Source built of them.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "support/Contract.h"
 #include "support/FuzzInput.h"
 #include "tables/core/CommTables.h"
+#include "tables/core/RecordFields.h"
 #include "tables/core/TTableInfs.h"
+#include "tables/core/TableSource.h"
 #include "tables/core/TableType.h"
 #include "tables/core/ULinkTable.h"
 
@@ -49,9 +53,19 @@ void CheckCommands(TTableInf& table, size_t words, size_t head, Load load, Store
   if (load(again) != items) fuzz::Fail("the Source stream loads otherwise", "");
 }
 
+// The message words of Data come back whole from the fields they load as.
+void CheckStoredMessage(const TTableInf& table, const char* how) {
+  const std::vector<uint16_t> stored = StoredULinkMessage(table);
+  if (stored.empty()) return;
+  const ULinkWords built = BuildULinkWords(LoadULinkFields(table), stored);
+  if (!built.messageValid ||
+      !std::equal(built.words.begin() + 3, built.words.end(), stored.begin(), stored.end()))
+    fuzz::Fail(std::string("stored message words load otherwise ") + how, "");
+}
+
 void CheckGeneral(const TTableInf& table) {
   const ULinkFields fields = LoadULinkFields(table);
-  const ULinkWords built = BuildULinkWords(fields);
+  const ULinkWords built = BuildULinkWords(fields, StoredULinkMessage(table));
   if (built.words.size() < 3 || built.words.size() != size_t(3) + built.words[2])
     fuzz::Fail("words other than 3 + count", "");
   TTableInfs list;
@@ -60,6 +74,15 @@ void CheckGeneral(const TTableInf& table) {
   again.Flags |= tfSourceValid;
   StoreULinkTable(again, fields, built.words);
   if (!(LoadULinkFields(again) == fields)) fuzz::Fail("stored fields load otherwise", "");
+  if (table.Flags & tfSourceValid) return;
+  CheckStoredMessage(table, "from Data");
+  TTableInf rebuilt(&list);
+  rebuilt.Type = ttULink;
+  const std::vector<uint8_t> data = StreamBytes(table.Data);
+  if (!data.empty()) rebuilt.Data.WriteBuffer(data.data(), int32_t(data.size()));
+  BuildSourceFromData(rebuilt);
+  rebuilt.Flags |= tfSourceValid;
+  CheckStoredMessage(rebuilt, "from the Source built of Data");
 }
 
 void Run(const uint8_t* data, size_t size) {

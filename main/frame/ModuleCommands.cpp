@@ -118,9 +118,11 @@ void TQuillon::AddModulCommand(bool plcPopup) {
   if (!PLC->FindMainUnit(ModelName, inputs, maxOS, minOS, outputs)) return;
   form.MinOS = minOS;
   form.MaxOS = maxOS;
+  // Boards unless the main unit takes none; the project command also I/O
+  // modules unless it takes no expansion. The controller's popup adds boards only.
   form.ShowBoards = !PLC->IsModuleUnExpB(ModelName);
-  form.ShowIO = form.ShowIOP = form.ShowPOW = plcPopup || !PLC->IsModuleUnExp(ModelName);
-  form.ShowCOM = true;
+  form.ShowIO = !plcPopup && !PLC->IsModuleUnExp(ModelName);
+  form.ShowIOP = form.ShowPOW = form.ShowCOM = false;
   form.ListMode = false;
   if (ExecModal(form) != QDialog::Accepted) return;
   const AnsiString name = form.ChosenName();

@@ -323,8 +323,8 @@ void TFormPowCalcu::ActionLoadFromProjExecute() {
 }
 
 void TFormPowCalcu::ActionLoadFromPLCExecute() {
-  const AnsiString mainUnit = PLCModelText ? PLCModelText() : AnsiString();
-  if (mainUnit.empty()) return;
+  AnsiString mainUnit;
+  PLC->GetModelText(true, false, mainUnit);
   AnsiString packed;
   // An unreadable list keeps only the main unit; the PLC object has said why.
   if (!PLC->ReadIOModulesText(packed, 0, false, false)) packed.clear();

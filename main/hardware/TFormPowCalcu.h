@@ -43,10 +43,6 @@ class TFormPowCalcu : public QDialog {
   QMenu* PopupMenu;
   QAction *PMAddModule, *PMEraseModule, *PMUpModule, *PMDownModule, *N1, *PMPowIndex, *PMACDCSet, *PMRTSet;
 
-  // The connected PLC's main-unit name for loading from the PLC; an empty
-  // function (or name) loads nothing.
-  std::function<AnsiString()> PLCModelText;
-
   // The grid with its cells, source list and external total.
   const PowerGrid& Grid() const { return grid_; }
 

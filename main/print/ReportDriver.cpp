@@ -15,6 +15,7 @@ constexpr uint16_t kLadderPages = 0x1000;
 constexpr uint16_t kMnemonics = 0x2000;
 constexpr int kCaptionPrintPreview = 5712;
 constexpr int kTitleTooLarge = 5701;
+constexpr int kPrinterRefused = 5702;
 
 }  // namespace
 
@@ -103,7 +104,12 @@ void TTvReportEx::RunLadderJob(TPrintListItem* item, bool& newPage) {
 bool TTvReportEx::Execute() {
   if (Jobs.empty()) return true;
   TTvPrinter& p = *Printer;
-  if (!p.BeginDoc()) return false;
+  if (!p.BeginDoc()) {
+    // The printer would not open a document (one not ready, or an output file
+    // that cannot be written): nothing went out, and the user hears of it.
+    WarningBox(kPrinterRefused, kCaptionPrintPreview);
+    return false;
+  }
   if (!StartPage()) {
     p.EndDoc();
     WarningBox(kTitleTooLarge, kCaptionPrintPreview);
@@ -152,8 +158,11 @@ void TTvReportEx::Preview() {
 bool TTvReportEx::Print() {
   Printer->Preview = true;
   Printer->Measuring = true;
-  Execute();
+  const bool counted = Execute();
   Printer->Measuring = false;
   Printer->Preview = false;
+  // A first page that can't be started fails the printer's pass alike: the
+  // user has had the warning once, and the printer gets no empty job.
+  if (!counted) return false;
   return Execute();
 }

@@ -70,11 +70,14 @@ class TTvReportEx {
   // --- print list and driver ---
   int AddItem(int16_t kind, uint16_t code, int16_t param, uint16_t options, const AnsiString& caption);
   bool ClearItems();
-  // One pass over Jobs in the printer's mode: pages, then Report.txt.
+  // One pass over Jobs in the printer's mode: pages, then Report.txt. False,
+  // after a warning box, when the printer refuses the document or the first
+  // page can't be started.
   bool Execute();
   // Counting pass and drawing pass, both as preview pages.
   void Preview();
   // Counting pass as preview, then the printer; the printer pass's result.
+  // A failed counting pass ends the print before the printer is opened.
   bool Print();
   // Where Report.txt goes: ProgramDir().
   static AnsiString ReportPath();

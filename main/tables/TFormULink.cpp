@@ -190,6 +190,7 @@ void TFormULink::SetTable(TTableInf* table) {
   table_ = table;
   if (!table_ || table_->Type != ttULink) return;
   const ULinkFields fields = LoadULinkFields(*table_);
+  stored_ = StoredULinkMessage(*table_);
   loading_ = true;
   ComboBoxMode->setCurrentIndex(fields.mode);
   EditStart->setText(FromGbk(fields.start));
@@ -228,7 +229,7 @@ void TFormULink::SetGridRow(int row, const QString& ref, uint16_t word) {
 void TFormULink::UpdateItems() {
   if (!table_) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const ULinkWords built = BuildULinkWords(Fields());
+  const ULinkWords built = BuildULinkWords(Fields(), stored_);
   words_ = built.words;
   table_->DataLen = uint16_t(words_.size());
   // A message past the table's room would overwrite the registers after it.

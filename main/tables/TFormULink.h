@@ -86,6 +86,7 @@ class TFormULink : public QDialog {
   void SetGridRow(int row, const QString& ref, uint16_t word);
   TTableInf* table_ = nullptr;
   TMotionMonitorLink* link_ = nullptr;
-  std::vector<uint16_t> words_;  // the table's words as the fields stand
+  std::vector<uint16_t> words_;   // the table's words as the fields stand
+  std::vector<uint16_t> stored_;  // the message words the table held when it was set
   bool loading_ = false;
 };

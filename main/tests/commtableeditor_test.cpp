@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -531,6 +532,28 @@ TEST_F(CommTables, AGeneralTableFromDataShowsItsBytesAndStoresThemAgain) {
   EXPECT_EQ(e.EditEnd->text(), "10");
   Click(e.TvBtnPanel->OkButton());
   EXPECT_EQ(RecordWords(t->Data), (Words{0, 0x0D0A, 3, 65, 66, 67}));
+}
+
+TEST_F(CommTables, AGeneralTableKeepsStoredWordsItsTextShowsAsBytes) {
+  TTableInf* t = NewTable(ttULink);
+  const Words stored = {1, 0x0D0A, 4, 65, 1000, 0x1234, 300};
+  StoreRecordWords(t->Data, stored);
+  auto& e = Open<TFormULink>(t);
+  EXPECT_EQ(e.MemoEdit->toPlainText(), "65,232,52,44,");
+  EXPECT_EQ(Colour(e.MemoEdit), kGreen);
+  EXPECT_EQ(GridRow(e.StringGrid, 5)[2], "03E8H");
+  Retype(e.EditEnd, "11");  // only the end code changes
+  Click(e.TvBtnPanel->OkButton());
+  EXPECT_EQ(RecordWords(t->Data), (Words{1, 0x0D0B, 4, 65, 1000, 0x1234, 300}));
+
+  // A message typed anew is made of its bytes.
+  auto& again = Open<TFormULink>(t);
+  again.MemoEdit->setFocus();
+  again.MemoEdit->moveCursor(QTextCursor::End);
+  QTest::keyClicks(again.MemoEdit, "7");
+  EXPECT_EQ(GridRow(again.StringGrid, 5)[2], "00E8H");
+  Click(again.TvBtnPanel->OkButton());
+  EXPECT_EQ(RecordWords(t->Data), (Words{1, 0x0D0B, 5, 65, 232, 52, 44, 7}));
 }
 
 TEST_F(CommTables, SelectedRowsShowCountSumAndCrc) {

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <optional>
 
 #include "frame/TFormDockProjView.h"
 #include "frame/TFormSectionSeq.h"
@@ -285,6 +286,72 @@ TEST_F(ModuleCommands, DifferingListsAskWhichListFirst) {
   modal.Add([](QDialog& d) { d.reject(); });
   Pick(form->ActionIOConfig);
   EXPECT_EQ(dialogs, 2);
+}
+
+// The module categories each caller of the add-module dialog offers, by the
+// main unit's expansion flags: Jq-30M takes both kinds of expansion,
+// Vks-60MA no modules (UnExp), Vks-24MA no boards (UnExpB).
+TEST_F(ModuleCommands, EachCallerOffersTheCategoriesItsMainUnitTakes) {
+  enum class Caller { Project, PlcPopup, Calculator };
+  struct Offer {
+    bool boards, io, iop, pow, com;
+    bool operator==(const Offer&) const = default;
+  };
+  struct Row {
+    Caller caller;
+    const char* mainUnit;
+    Offer offer;
+  };
+  // clang-format off
+  const Row rows[] = {
+    {Caller::Project,    "Jq-30M",   {true,  true,  false, false, false}},
+    {Caller::Project,    "Vks-60MA", {true,  false, false, false, false}},
+    {Caller::Project,    "Vks-24MA", {false, true,  false, false, false}},
+    {Caller::PlcPopup,   "Jq-30M",   {true,  false, false, false, false}},
+    {Caller::PlcPopup,   "Vks-60MA", {true,  false, false, false, false}},
+    {Caller::PlcPopup,   "Vks-24MA", {false, false, false, false, false}},
+    {Caller::Calculator, "Jq-30M",   {true,  true,  true,  true,  true}},
+    {Caller::Calculator, "Vks-60MA", {true,  false, false, false, true}},
+    {Caller::Calculator, "Vks-24MA", {false, true,  true,  true,  true}},
+  };
+  // clang-format on
+  link.connected = true;
+  link.cpu = 0x550;
+  form->LinkState = 2;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.mainUnit) + " caller " + std::to_string(int(r.caller)));
+    std::optional<Offer> offered;
+    QStringList listed;
+    const ModalSteps::Step record = [&](QDialog& d) {
+      auto& f = static_cast<TFormSetModul&>(d);
+      offered = Offer{f.ShowBoards, f.ShowIO, f.ShowIOP, f.ShowPOW, f.ShowCOM};
+      for (int i = 0; i < f.ComboBoxName->count(); ++i) listed << f.ComboBoxName->itemText(i);
+      f.reject();
+    };
+    if (r.caller == Caller::Calculator) {
+      modal.Add([&](QDialog& d) {
+        auto& calculator = static_cast<TFormPowCalcu&>(d);
+        calculator.ComboBoxMainUnit->setEditText(r.mainUnit);
+        modal.Add(record);
+        calculator.PMAddModule->trigger();
+        calculator.reject();
+      });
+      Pick(form->ActionPowerCalculate);
+    } else {
+      form->ModelName = r.mainUnit;
+      modal.Add(record);
+      if (r.caller == Caller::Project)
+        Pick(form->ActionAddModul);
+      else
+        Popup(23, "ActionAddModulPLCIO");
+    }
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_EQ(*offered, r.offer);
+    if (r.caller == Caller::PlcPopup && std::string(r.mainUnit) == "Vks-60MA") {
+      EXPECT_EQ(listed, (QStringList{"Vks-B2DA", "Vks-B4AD"})) << "boards only";
+    }
+  }
+  EXPECT_TRUE(form->IOModules->empty());
 }
 
 TEST_F(ModuleCommands, PowerCalculatorFromTheMenu) {

@@ -428,11 +428,13 @@ TEST_F(MotionTables, TheMonitorShowsTheInstructionsRegisters) {
   EXPECT_EQ(t->Channel, 0);
   EXPECT_TRUE(link.Called("read R4060 1"));
   ASSERT_EQ(e.ListViewUpdate->topLevelItemCount(), 5);
-  EXPECT_EQ(Row(e.ListViewUpdate, 0), (QStringList{Text(6104), "4", ""}));
-  EXPECT_EQ(Row(e.ListViewUpdate, 1), (QStringList{Text(6105), "5", ""}));
-  EXPECT_EQ(Row(e.ListViewUpdate, 2), (QStringList{Text(6106), "1", Text(6181)}));
-  EXPECT_EQ(Row(e.ListViewUpdate, 3), (QStringList{Text(6106), "1", Text(6183)}));
-  EXPECT_EQ(Row(e.ListViewUpdate, 4), (QStringList{Text(6107), "31", Text(6831)}));
+  const QString flag = QString::fromUtf8("工作旗标");
+  EXPECT_EQ(Row(e.ListViewUpdate, 0), (QStringList{QString::fromUtf8("目前工作或停留步数"), "4", ""}));
+  EXPECT_EQ(Row(e.ListViewUpdate, 1), (QStringList{QString::fromUtf8("总步数"), "5", ""}));
+  EXPECT_EQ(Row(e.ListViewUpdate, 2), (QStringList{flag, "1", QString::fromUtf8("等待转移条件")}));
+  EXPECT_EQ(Row(e.ListViewUpdate, 3), (QStringList{flag, "1", QString::fromUtf8("脉波输出中")}));
+  EXPECT_EQ(Row(e.ListViewUpdate, 4),
+            (QStringList{QString::fromUtf8("错误码"), "31", QString::fromUtf8("速度设定值错误")}));
 
   // A failed read leaves the view.
   link.registers.erase("R3000");

@@ -17,33 +17,23 @@
 #include "hardware/TFormPowCalcu.h"
 #include "hardware/TFormSetModul.h"
 #include "model/TTvPLC.h"
+#include "peer/ControllerPeer.h"
+#include "peer/FakeController.h"
 #include "support/HardwareFixture.h"
+#include "support/PeerLink.h"
 
 namespace {
 
 using hardware_test::HardwareTest;
 
-// A controller link that is up, of a CPU type the test sets, answering the
-// module-list request with a reply the test sets.
+// A controller link whose state and CPU type the test sets.
 class ConnectedLink : public DetachedLink {
  public:
   bool Connected() const override { return connected; }
   uint16_t CPUType() const override { return cpuType; }
-  bool SendAndWait(const AnsiString& body, bool, bool) override {
-    requests.push_back(body);
-    return !reply.empty();
-  }
-  AnsiString ReplyFrame() const override { return reply; }
   bool connected = true;
   uint16_t cpuType = 0x520;
-  AnsiString reply;
-  std::vector<AnsiString> requests;
 };
-
-// A module-list reply from station 1 carrying these codes.
-AnsiString ModuleListReply(const std::string& codes) {
-  return "\x02" + std::string("01") + "3D" + "00000" + codes + "5A" + "\x03";
-}
 
 class PowCalcuTest : public HardwareTest {
  protected:
@@ -285,7 +275,7 @@ TEST_F(PowCalcuTest, LoadFromTheProject) {
   Quillon->LinkState = 0;
 }
 
-TEST_F(PowCalcuTest, LoadFromTheConnectedPLC) {
+TEST_F(PowCalcuTest, LoadFromThePLCIsOfferedWhileANewerControllerIsConnected) {
   ConnectedLink link;
   const ModelHost before = PLC->Host();
   ModelHost host = before;
@@ -302,20 +292,40 @@ TEST_F(PowCalcuTest, LoadFromTheConnectedPLC) {
     Reshow();
     EXPECT_EQ(form->Button2->isEnabled(), c.enabled) << c.connected << " " << c.cpu;
   }
-  // The main unit's name comes from the PLC object once it can give it; here the test names it.
-  form->PLCModelText = [] { return AnsiString("Jq-20M"); };
-  link.cpuType = 0x520;  // the modules' OS range
-  link.reply = ModuleListReply("09FF0A");
-  QTest::mouseClick(form->Button2, Qt::LeftButton);
-  EXPECT_EQ(link.requests, std::vector<AnsiString>{"3D"});
-  EXPECT_EQ(Names(), (QStringList{"Jq-20M", "Jq-8X", "Jq-AD"})) << "an unknown code is left out";
-  EXPECT_EQ(Cell(3, pcSource), "Jq-20M");
+  PLC->SetHost(before);
+}
 
-  link.reply.clear();  // no reply: only the main unit stays
+// Loaded from a controller on the link: its main unit from the status it
+// reports, its modules from its module list.
+TEST_F(PowCalcuTest, LoadFromTheControllerOnTheLink) {
+  auto controller = std::make_shared<peer::FakeController>();
+  controller->cpu = 0x550;             // a Jq controller: the modules' OS range
+  controller->moduleCodes = "09FF0A";  // Jq-8X, a code no module has, Jq-AD
+  std::unique_ptr<peer::ControllerPeer> peer = peer::ControllerPeer::ListenTcp();
+  peer->SetScript([controller](const std::string& q) { return controller->Respond(q); });
+  ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
+  ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(0x550));
+  Reshow();
+  ASSERT_TRUE(form->Button2->isEnabled());
+  size_t seen = peer->RequestCount();
+
+  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  EXPECT_EQ(peer->BodiesSince(seen), std::vector<std::string>{"3D"});
+  EXPECT_EQ(form->ComboBoxMainUnit->currentText(), "Jq-20M");
+  EXPECT_EQ(Names(), (QStringList{"Jq-20M", "Jq-8X", "Jq-AD"})) << "an unknown code is left out";
+  const QStringList mainUnit = {"0", "Jq-20M", "R", "AC", "1000", "500", "365", "", "", ""};
+  for (int c = 0; c < kPowerColumnCount; ++c) EXPECT_EQ(Cell(1, c), mainUnit[c]) << c;
+  EXPECT_EQ(Cell(2, pcInternal5V), "950");  // 1000 less the module's 50
+  EXPECT_EQ(Cell(3, pcSource), "Jq-20M");
+  EXPECT_EQ(form->StringGridExp->currentRow(), 2) << "the last row is current";
+  ScreenShot("powcalcu-from-plc");
+
+  // A module list the controller refuses: only the main unit stays.
+  controller->refuseCommand = "3D";
+  controller->refusalsLeft = 1;
   QTest::mouseClick(form->Button2, Qt::LeftButton);
   EXPECT_EQ(Names(), QStringList{"Jq-20M"});
-  form->PLCModelText = nullptr;
-  PLC->SetHost(before);
+  peer_link::Drop();
 }
 
 TEST_F(PowCalcuTest, ANegativeMarginDrawsTheWarningIcon) {

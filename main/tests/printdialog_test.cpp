@@ -369,6 +369,55 @@ TEST_F(PrintDialog, EmptyChosenListIsRefusedAndTheDialogStays) {
   EXPECT_TRUE(form->isVisible());
 }
 
+// A print that cannot start says why, once, and the dialog still closes.
+TEST_F(PrintDialog, APrintThatCannotStartTellsTheUserAndCloses) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  struct Case {
+    const char* name;
+    QString output;     // the PDF the printer writes
+    int captionPoints;  // the header caption's size; 1000 leaves no room for a first page
+    QString box;
+  };
+  const Case cases[] = {
+      {"unwritable output", dir.filePath("no-such-folder/out.pdf"), 8,
+       QString::fromUtf8("无法开始打印,请检查打印机设定!")},
+      {"caption taller than the page", dir.filePath("tall.pdf"), 1000,
+       QString::fromUtf8("标题超出可打印范围,打印不正确!")},
+  };
+  QStringList captions;
+  SetMsgBoxAnswer([&](QMessageBox& box) {
+    Boxes << box.text();
+    captions << box.windowTitle();
+    return QMessageBox::Ok;
+  });
+  OnDialog["PrinterSetupDialog"] = [](QDialog&) { return int(QDialog::Accepted); };
+  TTvReportEx& report = *form->Report;
+  mem->Init(64, 0x400);
+  report.Image = mem.get();
+  report.FileName = "fixture.qxm";
+  report.Header.Option = 1;  // the caption block
+  report.Header.Caption = "Plant";
+  QPrinter& printer = GlobalPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boxes.clear();
+    captions.clear();
+    report.Fonts[5].SetSize(c.captionPoints);
+    printer.setOutputFileName(c.output);
+    form->show();
+    Fill();
+    Choose(4, {0});
+    QTest::mouseClick(form->TvBtnPanel->OkButton(), Qt::LeftButton);
+    EXPECT_EQ(Boxes, QStringList{c.box});
+    EXPECT_EQ(captions, QStringList{QString::fromUtf8("打印/预览")});
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_FALSE(QFile::exists(c.output)) << "nothing went to the printer";
+  }
+}
+
 TEST_F(PrintDialog, FormatPageShowsRangesAndMovesTheMargins) {
   ShowTab(5);
   const TTvPrinter& p = *form->Report->Printer;

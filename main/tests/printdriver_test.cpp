@@ -10,6 +10,7 @@
 
 #include "model/TPLCMem.h"
 #include "model/TTvPLC.h"
+#include "platform/Gbk.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/RecordedReport.h"
@@ -94,6 +95,18 @@ TEST_F(ReportDriver, ATooTallCaptionWarnsAndEndsThePass) {
   EXPECT_EQ(ReportFile(), "<none>");
   report.Preview();  // once per pass
   EXPECT_EQ(boxes.size(), 3u);
+}
+
+TEST_F(ReportDriver, APrintWhoseFirstPageFailsWarnsOnceAndOpensNoPrinterJob) {
+  Job(4, kIoConfig);
+  report.Header.Option = kHeaderCaption;
+  report.Header.Caption = "Big";
+  report.Fonts[5].SetSize(1000);
+  EXPECT_FALSE(report.Print());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(GbkToUtf8(boxes[0].second), "标题超出可打印范围,打印不正确!");
+  EXPECT_EQ(r.printed.docs, 0);
+  EXPECT_FALSE(report.Printer->Preview) << "left in print mode";
 }
 
 TEST_F(ReportDriver, LadderJobsLeaveReportTxtAsItWas) {

@@ -191,4 +191,29 @@ TEST_F(PrintPreview, PrinterChangeRecomputesAndReturnsToPageOne) {
   EXPECT_TRUE(print_forms_test::PdfWords(dir.filePath("setup.pdf")).contains(QString::fromUtf8("I/O组态")));
 }
 
+TEST_F(PrintPreview, PrintingToAPrinterThatRefusesSaysSoAndKeepsThePages) {
+  QTemporaryDir dir;
+  QPrinter& printer = GlobalPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString output = dir.filePath("no-such-folder/out.pdf");
+  printer.setOutputFileName(output);
+  OnDialog["PrinterSetupDialog"] = [](QDialog&) { return int(QDialog::Accepted); };
+  Press(form->actPrintSetup);
+  Press(form->actNext);
+  const int pages = form->PageCount();
+  QStringList captions;
+  SetMsgBoxAnswer([&](QMessageBox& box) {
+    Boxes << box.text();
+    captions << box.windowTitle();
+    return QMessageBox::Ok;
+  });
+  Press(form->actPrint);
+  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("无法开始打印,请检查打印机设定!")});
+  EXPECT_EQ(captions, QStringList{QString::fromUtf8("打印/预览")});
+  EXPECT_FALSE(QFile::exists(output));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->CurrentPage(), 2);
+  EXPECT_EQ(form->PageCount(), pages);
+}
+
 }  // namespace

@@ -25,12 +25,23 @@ TEST_F(TableUseMarkCommand, TablesAndConfigurationAreasAreMarkedAfterTheUseCheck
   ASSERT_TRUE(StrToRRef("D4090", d4090));
   Image().ConfigRecords[0].Words = {0, 1, 0xFFFF, d4090, 21};
 
+  // A general message of two lines, as its editor keeps it: 3 + 3 registers.
+  TTableInf* general = form->Tables.NewTable(tfNoDialog, ttULink, "General", "R200");
+  TMemoryNode message;
+  WriteWordLE(*message.Stream, 0);
+  message.WriteAnsiString("2");
+  message.WriteAnsiString("3");
+  message.WriteAnsiString("65,66\n67");
+  message.PutData(&general->Source, true);
+
   PLC->RunUseCheck();
   ASSERT_TRUE(form->MarkTableRegistersUsed());
   const std::vector<uint32_t>& use = PLC->ElementUseTable[0];
   EXPECT_EQ(use[4096 + 100] & kUseTableFirst, kUseTableFirst);
   EXPECT_EQ(use[4096 + 102] & kUseTableFurther, kUseTableFurther);
   EXPECT_EQ(use[4096 + 103] & (kUseTableFirst | kUseTableFurther), 0u);
+  EXPECT_EQ(use[4096 + 205] & kUseTableFurther, kUseTableFurther) << "the second line's byte";
+  EXPECT_EQ(use[4096 + 206] & (kUseTableFirst | kUseTableFurther), 0u);
   EXPECT_EQ(use.back() & kUseConfigFurther, kUseConfigFurther);
   EXPECT_EQ(BoxTexts(), std::vector<QString>{"This ladder's used check range is error"}) << "shown once";
 

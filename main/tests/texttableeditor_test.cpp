@@ -3,10 +3,12 @@
 // opened from the table list dialog of the main form.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -337,15 +339,71 @@ TEST_F(TextTableEditor, SetupAndPreviewNeedANamedTable) {
   EXPECT_EQ(editor->windowTitle(), FromGbk(TableKindText(ttASCII) + " - [Renamed]"));
 }
 
-TEST_F(TextTableEditor, TheCalculatorRunsTheCommandOfTheSettings) {
-  Open();
-  QTest::mouseClick(editor->TBCalculator, Qt::LeftButton);  // none set: nothing happens
+// PATH as a test sets it, restored when the test ends.
+class PathScope {
+ public:
+  explicit PathScope(const QByteArray& path) : old_(qgetenv("PATH")) { qputenv("PATH", path); }
+  ~PathScope() { qputenv("PATH", old_); }
 
-  QTemporaryDir dir;
-  const QString mark = dir.filePath("ran");
-  ASSERT_TRUE(Reg.SaveString("\\Tables", "Calculator", ToGbk("touch \"" + mark + "\"")));
-  QTest::mouseClick(editor->TBCalculator, Qt::LeftButton);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(mark); }, 10000)) << "started detached";
+ private:
+  QByteArray old_;
+};
+
+// A calculator in folder that, started, leaves a file of its name in marks.
+void FakeCalculator(const QString& folder, const QString& name, const QString& marks) {
+  QFile script(folder + "/" + name);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(QString("#!/bin/sh\necho started > \"%1/%2\"\n").arg(marks, name).toUtf8());
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(TextTableEditor, TheCalculatorStartsTheSettingsCommandElseADesktopCalculator) {
+  QTemporaryDir bin, marks;
+  ASSERT_TRUE(bin.isValid() && marks.isValid());
+  for (const char* name : {"xcalc", "galculator", "other"}) FakeCalculator(bin.path(), name, marks.path());
+  const QString settingsMark = marks.filePath("from the settings");
+  const QString missing = bin.filePath("no-such-calculator");
+  struct Case {
+    QString command;  // in the settings; empty: none named
+    QByteArray path;
+    QString started;  // the mark left; empty: none
+    QString box;      // the warning shown; empty: none
+  };
+  const Case cases[] = {
+      {"", bin.path().toUtf8(), "galculator", ""},  // the first of the list on PATH
+      {"", "/nonexistent:" + bin.path().toUtf8(), "galculator", ""},
+      {"", "", "",
+       QString::fromUtf8("找不到计算器程序(gnome-calculator, kcalc, galculator, qalculate-gtk, xcalc)!")},
+      {"touch \"" + settingsMark + "\"", "/usr/bin:/bin", settingsMark, ""},
+      {"\"" + missing + "\" -x", "/usr/bin:/bin", "",
+       QString::fromUtf8("找不到计算器程序(%1)!").arg(missing)},
+  };
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command.toStdString() + " | PATH=" + c.path.toStdString());
+    for (const QString& f : QDir(marks.path()).entryList(QDir::Files)) QFile::remove(marks.filePath(f));
+    ASSERT_TRUE(Reg.SaveString("\\Tables", "Calculator", ToGbk(c.command)));
+    boxes.clear();
+    {
+      const PathScope path(c.path);
+      QTest::mouseClick(editor->TBCalculator, Qt::LeftButton);
+    }
+    if (c.box.isEmpty()) {
+      EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, c.box);
+      EXPECT_EQ(boxes[0].caption, QString::fromUtf8("表格编辑"));
+      EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+    }
+    if (!c.started.isEmpty()) {
+      const QString mark = c.started.contains('/') ? c.started : marks.filePath(c.started);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(mark); }, 10000)) << "started detached";
+    }
+    const QStringList left = QDir(marks.path()).entryList(QDir::Files);
+    EXPECT_LE(left.size(), 1) << left.join(' ').toStdString();
+  }
 }
 
 TEST_F(TextTableEditor, TheTableListOpensTheEditorAndWritesOnOk) {

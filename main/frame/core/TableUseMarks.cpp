@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "model/TPLCMem.h"
-#include "platform/StringList.h"
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TTableInfs.h"
+#include "tables/core/ULinkTable.h"
 #include "tvmnode/MemoryNode.h"
-#include "tvutil/HexText.h"
 #include "tvutil/OperandRef.h"
 #include "tvutil/RefCodes.h"
 
@@ -43,10 +42,8 @@ size_t GeneralTableCount(TMemoryNode& node) {
   node.ReadWord();
   node.ReadAnsiString();
   node.ReadAnsiString();
-  TStringList lines;
-  lines.Add(node.ReadAnsiString());
-  std::vector<unsigned char> bytes(kMaxGeneralBytes);
-  const int count = UTextToMem(&lines, bytes.data(), kMaxGeneralBytes);
+  std::vector<uint8_t> bytes;
+  const int count = ULinkMessageBytes(node.ReadAnsiString(), bytes, kMaxGeneralBytes);
   return count > 0 ? size_t(count) + kGeneralHead : 0;
 }
 

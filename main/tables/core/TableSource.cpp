@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/StringList.h"
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInf.h"
+#include "tables/core/ULinkTable.h"
 #include "tvmnode/MemoryNode.h"
-#include "tvutil/HexText.h"
 #include "tvutil/OperandRef.h"
 
 namespace {
@@ -44,10 +43,8 @@ Words GeneralWords(TMemoryNode& node) {
   const uint16_t word0 = node.ReadWord();
   const uint8_t high = NumberLowByte(node.ReadAnsiString());
   const uint8_t low = NumberLowByte(node.ReadAnsiString());
-  TStringList lines;
-  lines.Add(node.ReadAnsiString());
-  std::vector<unsigned char> bytes(kMaxGeneralBytes);
-  const int count = UTextToMem(&lines, bytes.data(), kMaxGeneralBytes);
+  std::vector<uint8_t> bytes;
+  const int count = ULinkMessageBytes(node.ReadAnsiString(), bytes, kMaxGeneralBytes);
   if (count < 0) return {};
   Words words = {word0, uint16_t(high << 8 | low), uint16_t(count)};
   for (int i = 0; i < count; ++i) words.push_back(bytes[size_t(i)]);
@@ -76,10 +73,8 @@ void BuildSourceFromData(TTableInf& table) {
       WriteWordLE(*node.Stream, WordOr0(words, 0));
       node.WriteAnsiString(std::to_string(word1 >> 8));
       node.WriteAnsiString(std::to_string(word1 & 0xFF));
-      AnsiString bytes;
       const size_t end = std::min(words.size(), size_t(3) + WordOr0(words, 2));
-      for (size_t i = 3; i < end; ++i) bytes += std::to_string(unsigned(words[i])) + ",";
-      node.WriteAnsiString(bytes);
+      node.WriteAnsiString(end > 3 ? ULinkMessageText(words.data() + 3, end - 3) : AnsiString());
       break;
     }
     default:

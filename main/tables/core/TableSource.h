@@ -9,8 +9,9 @@ class TTableInf;
 
 // Builds Source from the Data words: a text table's bytes up to the first 0
 // as one text; a general communication table's word 0, then the high and the
-// low byte of word 1 as decimal texts and the bytes from word 3 on (as many
-// as word 2 says) as one "%d," text; every other kind the words unchanged.
+// low byte of word 1 as decimal texts and the low bytes of the words from
+// word 3 on (as many as word 2 says) as one "%d," text, the form the message
+// text has; every other kind the words unchanged.
 void BuildSourceFromData(TTableInf& table);
 
 // The PLC words the table's Source stands for, from the start register on:

@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int kModes = 2;
+// Bytes of a long message per text line: at four characters a byte, every
+// line stays well inside what the message reader takes of a line.
+constexpr size_t kBytesPerLine = 512;
 
 // A code field: the low byte of the operand's number; none when it is no operand.
 bool CodeOf(const AnsiString& text, uint8_t& code) {
@@ -41,6 +44,13 @@ bool FieldsFromSource(const TTableInf& table, ULinkFields& fields) {
   return true;
 }
 
+// Where a Data record's message words end: its count, the words it holds
+// and the editor's room, whichever is least.
+size_t MessageEnd(const std::vector<uint16_t>& w) {
+  if (w.size() <= size_t(kULinkHeadWords)) return w.size();
+  return std::min({w.size(), size_t(kULinkHeadWords) + w[2], size_t(kULinkHeadWords + kULinkMaxBytes)});
+}
+
 ULinkFields FieldsFromData(const std::vector<uint16_t>& w) {
   ULinkFields f;
   f.mode = w[0];
@@ -48,25 +58,40 @@ ULinkFields FieldsFromData(const std::vector<uint16_t>& w) {
   f.start = Format("%u", unsigned(w[1] >> 8));
   f.end = Format("%u", unsigned(w[1] & 0xFF));
   if (w.size() < 3) return f;
-  // The editor holds at most kULinkMaxBytes message bytes.
-  const size_t end =
-      std::min({w.size(), size_t(kULinkHeadWords) + w[2], size_t(kULinkHeadWords + kULinkMaxBytes)});
-  for (size_t i = kULinkHeadWords; i < end; ++i) f.message += Format("%u,", unsigned(w[i]));
+  const size_t end = MessageEnd(w);
+  f.message = ULinkMessageText(w.data() + kULinkHeadWords, end - kULinkHeadWords);
   return f;
+}
+
+// True when bytes are the low bytes of words, one for one.
+bool LowBytesOf(const std::vector<uint8_t>& bytes, const std::vector<uint16_t>& words) {
+  return bytes.size() == words.size() &&
+         std::equal(bytes.begin(), bytes.end(), words.begin(),
+                    [](uint8_t b, uint16_t w) { return b == uint8_t(w & 0xFF); });
 }
 
 }  // namespace
 
-int ULinkMessageBytes(const AnsiString& message, std::vector<uint8_t>& bytes) {
+int ULinkMessageBytes(const AnsiString& message, std::vector<uint8_t>& bytes, int max) {
   TStringList lines;
   lines.SetText(message);
-  bytes.assign(kULinkMaxBytes, 0);
-  const int count = UTextToMem(&lines, bytes.data(), kULinkMaxBytes);
+  bytes.assign(size_t(std::max(max, 0)), 0);
+  const int count = UTextToMem(&lines, bytes.data(), max);
   bytes.resize(size_t(std::max(count, 0)));
   return count;
 }
 
-ULinkWords BuildULinkWords(const ULinkFields& fields) {
+AnsiString ULinkMessageText(const uint16_t* words, size_t count) {
+  AnsiString text;
+  for (size_t i = 0; i < count; ++i) {
+    // The message reader takes only so many characters of one line.
+    if (i > 0 && i % kBytesPerLine == 0) text += '\n';
+    text += Format("%u,", unsigned(words[i] & 0xFF));
+  }
+  return text;
+}
+
+ULinkWords BuildULinkWords(const ULinkFields& fields, const std::vector<uint16_t>& stored) {
   ULinkWords r;
   uint8_t start = 0, end = 0;
   r.startValid = CodeOf(fields.start, start);
@@ -77,7 +102,10 @@ ULinkWords BuildULinkWords(const ULinkFields& fields) {
   r.messageValid = count > 0;
   if (!r.messageValid) return r;
   r.words[2] = uint16_t(count);
-  r.words.insert(r.words.end(), bytes.begin(), bytes.end());
+  if (LowBytesOf(bytes, stored))
+    r.words.insert(r.words.end(), stored.begin(), stored.end());
+  else
+    r.words.insert(r.words.end(), bytes.begin(), bytes.end());
   return r;
 }
 
@@ -92,6 +120,13 @@ ULinkFields LoadULinkFields(const TTableInf& table) {
   fields = FieldsFromData(words);
   fields.mode = std::clamp(fields.mode, 0, kModes - 1);
   return fields;
+}
+
+std::vector<uint16_t> StoredULinkMessage(const TTableInf& table) {
+  const std::vector<uint16_t> words = RecordWords(table.Data);
+  const size_t end = MessageEnd(words);
+  if (end <= size_t(kULinkHeadWords)) return {};
+  return std::vector<uint16_t>(words.begin() + kULinkHeadWords, words.begin() + std::ptrdiff_t(end));
 }
 
 bool StoreULinkTable(TTableInf& table, const ULinkFields& fields, const std::vector<uint16_t>& words) {

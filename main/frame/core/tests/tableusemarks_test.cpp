@@ -62,6 +62,35 @@ TEST_F(TableUseMarks, EachKindIsSizedByItsContent) {
   EXPECT_EQ(marked, 3u + 2 + 3 + 6 + 1) << "the M table marks nothing";
 }
 
+// A general communication message as the editor keeps it: any line breaks.
+TEST_F(TableUseMarks, GeneralMessagesCountTheBytesOfEveryLine) {
+  struct Case {
+    const char* message;
+    size_t registers;  // three head words, then one per byte
+  };
+  const Case cases[] = {
+      {"65,66", 5},   {"65,\r\n'AB'\r\n66", 7}, {"65\n66\n67,68", 7},
+      {"1\r2\r3", 6}, {"65,\n\n66", 5},         {"65\n'open", 0},  // malformed: the first register only
+  };
+  for (const Case& c : cases) {
+    TTableInfs one;
+    TTableInf& t = *one.NewTable(tfNoDialog, ttULink, "G", "R200");
+    SetSource(t, [&c](TMemoryNode& n) {
+      WriteWordLE(*n.Stream, 0);
+      n.WriteAnsiString("1");
+      n.WriteAnsiString("2");
+      n.WriteAnsiString(c.message);
+    });
+    EXPECT_EQ(TableRegisterCount(t), c.registers) << c.message;
+    std::vector<uint32_t> marks(kCells, 0);
+    MarkTableRegisters(marks, one);
+    std::vector<uint32_t> want(std::max<size_t>(c.registers, 1), M);
+    want[0] = F;
+    want.push_back(0);
+    EXPECT_EQ(Cells(marks, R(200), want.size()), want) << c.message;
+  }
+}
+
 TEST_F(TableUseMarks, TablesNearTheTopStayInsideTheUseTable) {
   StoreRecordWords(Add(ttLinkTable, "D4094").Data, std::vector<uint16_t>(10, 1));
   MarkTableRegisters(use, tables);

@@ -326,6 +326,43 @@ TEST_F(CommTable, ULinkFieldsComeFromSourceOrData) {
   EXPECT_EQ(LoadULinkFields(t), (ULinkFields{0, "2", "3", "65,66,"}));
 }
 
+// Message words the text can only show as their low byte stay whole while
+// the message is left as loaded; a message that says other bytes is built
+// from its text.
+TEST_F(CommTable, ULinkStoredWordsSurviveAnUneditedMessage) {
+  const Words stored = {65, 1000, 0x1234, 300, 0xFF};
+  StoreRecordWords(t.Data, {1, 0x0D0A, 5, 65, 1000, 0x1234, 300, 0xFF});
+  const ULinkFields loaded = LoadULinkFields(t);
+  EXPECT_EQ(loaded.message, "65,232,52,44,255,");
+  EXPECT_EQ(StoredULinkMessage(t), stored);
+
+  struct Case {
+    const char* message;
+    Words words;
+  };
+  const Case cases[] = {
+      {"65,232,52,44,255,", {1, 0x0D0A, 5, 65, 1000, 0x1234, 300, 0xFF}},
+      {"65 E8H 52\n44H 'A'", {1, 0x0D0A, 5, 65, 232, 52, 68, 65}},  // other bytes
+      {"41H,E8H,34H,2CH,FFH", {1, 0x0D0A, 5, 65, 1000, 0x1234, 300, 0xFF}},
+      {"65,232,52,44,", {1, 0x0D0A, 4, 65, 232, 52, 44}},  // one byte less
+      {"", {1, 0x0D0A, 0}},
+  };
+  for (const Case& c : cases) {
+    ULinkFields fields = loaded;
+    fields.message = c.message;
+    const ULinkWords built = BuildULinkWords(fields, StoredULinkMessage(t));
+    EXPECT_EQ(built.words, c.words) << c.message;
+  }
+
+  // The stored words as far as the count, the record and the editor's room reach.
+  StoreRecordWords(t.Data, {0, 0, 9, 1000, 2});
+  EXPECT_EQ(StoredULinkMessage(t), (Words{1000, 2}));
+  StoreRecordWords(t.Data, {0, 0, 1, 1000, 2});
+  EXPECT_EQ(StoredULinkMessage(t), (Words{1000}));
+  StoreRecordWords(t.Data, {0, 0});
+  EXPECT_EQ(StoredULinkMessage(t), Words{});
+}
+
 TEST_F(CommTable, ULinkRecordsLongerThanTheEditorHoldsAreCut) {
   Words w = {0, 0, 0xFFFF};
   w.resize(3 + 5000, 1);
@@ -333,6 +370,13 @@ TEST_F(CommTable, ULinkRecordsLongerThanTheEditorHoldsAreCut) {
   const ULinkFields fields = LoadULinkFields(t);
   EXPECT_EQ(BuildULinkWords(fields).words.size(), size_t(3 + kULinkMaxBytes));
   EXPECT_TRUE(StoreULinkTable(t, fields, BuildULinkWords(fields).words));
+
+  // A full message of three-digit bytes loads whole, its text over several lines.
+  Words wide = {0, 0, uint16_t(kULinkMaxBytes)};
+  wide.resize(3 + kULinkMaxBytes, 0xFF);
+  StoreRecordWords(t.Data, wide);
+  t.Flags &= uint16_t(~tfSourceValid);
+  EXPECT_EQ(BuildULinkWords(LoadULinkFields(t)).words, wide);
 
   // A text too long for its record field stores nothing.
   const std::vector<uint8_t> data = StreamBytes(t.Data), source = StreamBytes(t.Source);

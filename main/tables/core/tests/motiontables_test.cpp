@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/StringTable.h"
+#include "platform/Gbk.h"
 #include "tables/core/MotionMonitor.h"
 #include "tables/core/TTableInfs.h"
 
@@ -408,16 +408,19 @@ TEST(MotionMonitor, RowsFromTheRegisters) {
   EXPECT_EQ(t.Channel, 0);
   EXPECT_EQ(link.reads, (std::vector<AnsiString>{"R3000", "R4060"}));
   ASSERT_EQ(rows.size(), 8u);
-  EXPECT_EQ(rows[0].caption, LoadStr(6104));
+  EXPECT_EQ(GbkToUtf8(rows[0].caption), "目前工作或停留步数");
   EXPECT_EQ(rows[0].value, "12");
+  EXPECT_EQ(GbkToUtf8(rows[1].caption), "总步数");
   EXPECT_EQ(rows[1].value, "3");
-  const int flagTexts[] = {6180, 6182, 6183, 6184, 6185};
+  // Bits 0, 2, 4, 5 and 6 of the high byte, in bit order.
+  const char* flagTexts[] = {"暂停输出", "连续运转(输出总行程设定为0Ut)", "脉波输出中", "指令执行错误",
+                             "单点定位完成"};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(rows[size_t(2 + i)].caption, LoadStr(6106));
-    EXPECT_EQ(rows[size_t(2 + i)].description, LoadStr(flagTexts[i]));
+    EXPECT_EQ(GbkToUtf8(rows[size_t(2 + i)].caption), "工作旗标");
+    EXPECT_EQ(GbkToUtf8(rows[size_t(2 + i)].description), flagTexts[i]) << i;
   }
-  EXPECT_EQ(rows[7].caption, LoadStr(6107));
-  EXPECT_EQ(rows[7].description, LoadStr(6841));
+  EXPECT_EQ(GbkToUtf8(rows[7].caption), "错误码");
+  EXPECT_EQ(GbkToUtf8(rows[7].description), "DRVC内不允许ABS寻址");
 
   t.Channel = 2;
   link.error = 6;  // a code without a text
@@ -431,7 +434,7 @@ TEST(MotionMonitor, RowsFromTheRegisters) {
 
   link.errorFails = true;
   ASSERT_TRUE(RefreshMotionMonitor(t, link, rows));
-  EXPECT_EQ(rows.back().caption, LoadStr(6106));
+  EXPECT_EQ(GbkToUtf8(rows.back().caption), "工作旗标");
 
   // A failed result read, or no link, leaves the rows.
   const auto before = rows;

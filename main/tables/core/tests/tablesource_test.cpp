@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "tables/core/TTableInfs.h"
+#include "tables/core/TableType.h"
+#include "tables/core/ULinkTable.h"
 #include "tvmnode/MemoryNode.h"
 
 namespace {
@@ -49,6 +51,34 @@ TEST(TableSource, GeneralCommunicationSourceHoldsDecimalTexts) {
   EXPECT_EQ(node.ReadAnsiString(), "65,200,7,");
   // Back to words: everything the source stands for, word 99 beyond the count left out.
   EXPECT_EQ(SourceWords(*t), (Words{0x0701, 0x0A05, 3, 0x41, 200, 7}));
+}
+
+// A word above 255 goes into the text as its low byte, the only form the
+// message has for it; the editor keeps the word itself from Data.
+TEST(TableSource, GeneralCommunicationWordsAboveAByteStayReadable) {
+  TTableInfs list;
+  TTableInf* t = WithData(list, ttULink, {0, 0x0D0A, 3, 1000, 0x1234, 65});
+  BuildSourceFromData(*t);
+  t->Flags |= tfSourceValid;
+  const ULinkFields fields = LoadULinkFields(*t);
+  EXPECT_EQ(fields.message, "232,52,65,");
+  const ULinkWords built = BuildULinkWords(fields, StoredULinkMessage(*t));
+  EXPECT_TRUE(built.messageValid);
+  EXPECT_EQ(built.words, (Words{0, 0x0D0A, 3, 1000, 0x1234, 65}));
+}
+
+TEST(TableSource, GeneralCommunicationMessagesSpanLines) {
+  TTableInfs list;
+  for (const char* message : {"65,\r\n66\r\n67", "65\n66,\n67,", "65\r66\r\r67"}) {
+    TTableInf* t = WithData(list, ttULink, {});
+    SetSource(*t, [message](TMemoryNode& n) {
+      n.Stream->WriteBuffer("\0\0", 2);
+      n.WriteAnsiString("1");
+      n.WriteAnsiString("2");
+      n.WriteAnsiString(message);
+    });
+    EXPECT_EQ(SourceWords(*t), (Words{0, 0x0102, 3, 65, 66, 67})) << message;
+  }
 }
 
 TEST(TableSource, GeneralCommunicationCountIsBoundByTheWordsThere) {
