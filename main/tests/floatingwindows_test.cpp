@@ -129,6 +129,7 @@ TEST_F(FloatingWindows, ADockedPageFloatsFirstNearWhereItWasDocked) {
   ASSERT_TRUE(page->Floating());
   EXPECT_TRUE(Quillon->frameGeometry().contains(page->frameGeometry()))
       << "at " << page->x() << "," << page->y() << " " << page->width() << "x" << page->height();
+  ScreenShot("first-undocked");
   EXPECT_EQ(page->x(), docked.x()) << "near where it was docked";
   EXPECT_TRUE(page->geometry().intersects(docked)) << "near where it was docked";
 }
