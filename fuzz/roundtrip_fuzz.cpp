@@ -59,9 +59,10 @@ void PrintCounts() {
   std::fprintf(
       stderr,
       "roundtrip: %llu identical, %llu same behaviour, %llu refused by the compiler, %llu not drawn, "
-      "%llu changed, %llu in an older layout the simulator does not run\n",
+      "%llu changed, %llu in an older layout the simulator does not run, %llu empty\n",
       (unsigned long long)c.identical, (unsigned long long)c.sameBehaviour, (unsigned long long)c.refused,
-      (unsigned long long)c.notDrawn, (unsigned long long)c.changed, (unsigned long long)c.otherLayout);
+      (unsigned long long)c.notDrawn, (unsigned long long)c.changed, (unsigned long long)c.otherLayout,
+      (unsigned long long)c.empty);
 }
 
 void Run(const uint8_t* data, size_t size) {

@@ -11,6 +11,7 @@
 
 #include "frame/TranslationErrors.h"
 #include "ladder/NodeGrid.h"
+#include "ladder/SameDrawing.h"
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
 #include "support/Drawing.h"
@@ -142,6 +143,10 @@ TEST(Generated, DecodedNetworksKeepTheContract) {
       ++refused;
       continue;
     }
+    // A drawing of empty cells has no instruction, and only such a drawing.
+    const bool empty = std::all_of(original.rows, original.rows + original.count, IsEmptyRow);
+    ASSERT_EQ(c.words.empty(), empty) << "OS " << std::hex << os << ": " << Hex(words);
+    if (empty) continue;
     const Drawing again = Decode(c.words);
     ASSERT_TRUE(SameDrawing(original, again))
         << "OS " << std::hex << os << ": " << Hex(words) << "-> " << Hex(c.words);

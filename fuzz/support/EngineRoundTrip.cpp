@@ -227,6 +227,12 @@ void CheckDecodedNetwork(const CodeWords& code) {
     ++gCounts.refused;
     return;
   }
+  // A drawing of empty cells has no instruction: the compiler writes no words.
+  if (words == 0 && untouchedFrom(0) &&
+      std::all_of(drawn.rows, drawn.rows + drawn.count, quillcore::IsEmptyRow)) {
+    ++gCounts.empty;
+    return;
+  }
   if (words <= 0 || words > kMaxCompiledWords || !untouchedFrom(size_t(words)))
     FailNetwork("NodeTranCode answered success with a bad word count",
                 "NodeTranCode answered success with " + std::to_string(words) + " words", code, &out,

@@ -61,6 +61,7 @@ struct RoundTripCounts {
   uint64_t otherLayout = 0;    // other words of an OS layout the simulator does not run
   uint64_t unchecked = 0;      // other words, no behaviour check set
   uint64_t changed = 0;        // other words that run otherwise (a broken contract)
+  uint64_t empty = 0;          // a drawing of empty cells, compiled to no words
 };
 const RoundTripCounts& Counts();
 

@@ -1,6 +1,5 @@
 #include "editor/TFormDiscrete.h"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 
 #include "editor/ElementPictures.h"
 #include "editor/UpperCaseEdit.h"
+#include "editor/dialogs/TypedKey.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "quillcore/Quillcore18.h"
@@ -286,9 +286,7 @@ bool AskElementOperand(TFormDiscrete& form, uint8_t& kind, uint16_t& operand, co
     if (operand != kNoOperand && DRefToStr(text, operand)) form.EditName->setText(FromGbk(text));
   } else if (startText.size() == 1) {
     // Typed into the empty field once the dialog runs, so typing goes on after it.
-    const QString typed = FromGbk(startText);
-    const int key = typed.isEmpty() ? 0 : int(typed[0].toUpper().unicode());
-    QApplication::postEvent(form.EditName, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, typed));
+    PostTypedKey(form.EditName, FromGbk(startText));
   } else {
     form.EditName->setText(FromGbk(startText));
     form.EditName->selectAll();

@@ -1,6 +1,5 @@
 #include "editor/TFormFunTC.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +8,7 @@
 #include <QToolButton>
 
 #include "editor/TFormRegQ.h"
+#include "editor/dialogs/TypedKey.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "quillcore/Quillcore18.h"
@@ -189,8 +189,7 @@ void TFormFunTC::FormActivate() {
   if (!Edit1->text().isEmpty()) return;
   // The element's letter stands typed, so the user goes on with its number.
   const QString letter = IsTimerForm(TimerCounterForm) ? "T" : "C";
-  QApplication::postEvent(Edit1,
-                          new QKeyEvent(QEvent::KeyPress, letter[0].unicode(), Qt::NoModifier, letter));
+  PostTypedKey(Edit1, letter);
 }
 
 bool TFormFunTC::eventFilter(QObject* watched, QEvent* event) {

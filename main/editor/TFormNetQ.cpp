@@ -76,8 +76,9 @@ void TFormNetQ::TabControlChange() {
   HasNets = false;
   const int tab = TabControl->currentIndex();
   if (tab >= 0) Unit = PLC->FindSection(ToGbk(TabControl->tabText(tab)));
-  // Networks up to the first one without code are listed.
-  const int listed = Unit != nullptr ? Unit->GetFirstEmptyNet() : 0;
+  // The unit's networks are listed, not the placeholders after them (empty
+  // networks between them have no code either).
+  const int listed = Unit != nullptr ? Unit->CountOwnNets() : 0;
   HasNets = listed > 0;
   SetCommentRows(StringGrid, HasNets ? listed : 1);
   for (int i = 0; i < listed; ++i)

@@ -77,10 +77,10 @@ void TQuillon::CreateEditActions() {
   ActionAddDownNets = MakeAction(this, "下方插入16 列", "ActionAddDownNets");
   ActionNetExp = MakeAction(this, "扩为22行", "ActionNetExp", "F4");
   ActionNetCmpr = MakeAction(this, "缩为11行", "ActionNetCmpr", "Shift+F4");
-  ActionRowExp = MakeAction(this, "垂直扩展", "ActionRowExp");
-  ActionRowCmpr = MakeAction(this, "垂直紧缩", "ActionRowCmpr");
-  ActionColExp = MakeAction(this, "水平扩展", "ActionColExp");
-  ActionColCmpr = MakeAction(this, "水平紧缩", "ActionColCmpr");
+  ActionRowExp = MakeAction(this, "垂直扩展", "ActionRowExp", "F5");
+  ActionRowCmpr = MakeAction(this, "垂直紧缩", "ActionRowCmpr", "Shift+F5");
+  ActionColExp = MakeAction(this, "水平扩展", "ActionColExp", "F6");
+  ActionColCmpr = MakeAction(this, "水平紧缩", "ActionColCmpr", "Shift+F6");
   edit->addActions({ActionUndo});
   edit->addSeparator();
   edit->addActions({ActionCut, ActionCopy, ActionPaste, ActionDelete, ActionSelectAll});

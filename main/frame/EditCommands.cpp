@@ -285,24 +285,26 @@ void TQuillon::NetShapeExecute(uint8_t kind) {
   TFormLadderEdit* window = SectionList().GetActiveEdit();
   if (window == nullptr) return;
   const KindScope scope(kind);
+  // The editor's own commands: the edit gate, a comment network keeps its
+  // shape, and the row limits with their warnings.
   switch (kind) {
     case 5:
-      window->SetNetWide(true);
+      window->NetExp();
       break;
     case 6:
-      window->SetNetWide(false);
+      window->NetCmpr();
       break;
     case 7:
-      window->ChangeRows(true);
+      window->RowExp();
       break;
     case 8:
-      window->ChangeRows(false);
+      window->RowCmpr();
       break;
     case 9:
-      window->ChangeColumns(true);
+      window->ColExp();
       break;
     case 10:
-      window->ChangeColumns(false);
+      window->ColCmpr();
       break;
     default:
       break;

@@ -11,6 +11,7 @@
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
 #include "frame/ActionUpdater.h"
+#include "frame/CaptionRoom.h"
 #include "frame/CodeSizeCommands.h"
 #include "frame/FormAction.h"
 #include "frame/FrameCommands.h"
@@ -39,6 +40,7 @@ void TQuillon::CreateViewActions() {
   // Owned by the form's pointers alone: they go first as the form comes apart.
   updater_ = std::make_unique<ActionUpdater>(nullptr, [this] { UpdateActions(); });
   modalFocus_ = std::make_unique<ModalFocusReturn>(nullptr);
+  new CaptionRoom(this);
   // The tool buttons follow the editor windows as they come, go and take turns.
   connect(MdiArea, &QMdiArea::subWindowActivated, this, &TQuillon::ScheduleActionUpdate);
   UpdateViewActions();

@@ -69,6 +69,12 @@ int TTvSection::GetFirstEmptyNet() const {
   return int(Nets.size());
 }
 
+int TTvSection::CountOwnNets() const {
+  size_t end = Nets.size();
+  while (end > 0 && Nets[end - 1]->Length == 0) --end;
+  return int(end);
+}
+
 TTvNet* TTvSection::FindNetAt(uint16_t offset, int& index) const {
   for (size_t i = 0; i < Nets.size(); ++i) {
     const TTvNet& net = *Nets[i];

@@ -38,6 +38,9 @@ class TTvSection {
   void SetMneStart(uint16_t first);
   void SetComment(const AnsiString& text);
   int GetFirstEmptyNet() const;
+  // The networks before the trailing ones without code (an empty network
+  // between two with code has none either, and counts).
+  int CountOwnNets() const;
   // The first network whose code holds the offset; empty networks never match.
   TTvNet* FindNetAt(uint16_t offset, int& index) const;
   // Re-codes timer time bases; returns the networks whose re-coded code could

@@ -40,6 +40,11 @@ struct TUndoEditNetInf {
   uint16_t NetCount = 0;        // networks in the unit when taken
   std::vector<TRunEditNet> Nets;
   std::vector<uint8_t> Image;  // the whole program image
+  // What the edits since the snapshot did from FirstIndex on: the saved
+  // networks they replaced and the networks now standing in their place.
+  // Tracked is cleared when an edit of the unit fell outside that run.
+  bool Tracked = false;
+  uint16_t Replaced = 0, Made = 0;
 };
 
 // The RUN-mode edit block: what it saved when it was opened and what its last

@@ -12,6 +12,7 @@
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormMemoEdit.h"
+#include "editor/dialogs/TypedKey.h"
 #include "frame/CommandForms.h"
 #include "frame/ModalHook.h"
 #include "frame/TFormSetDocInLad.h"
@@ -56,20 +57,21 @@ QPoint TFormDockComQ::MemoPlace(const QRect& cell, QSize dialog, const QRect& sc
   return {left, std::max(top, 0)};
 }
 
-void TFormDockComQ::EditCell() {
+void TFormDockComQ::EditCell(const QString& typed) {
   const QModelIndex cell = StringGrid->currentIndex();
   const AnsiString ref = RowRef(UseListModel::GridRow(cell));
   if (ref.empty()) return;
-  if (cell.column() == 1) EditComment(ref);
-  if (cell.column() == 2) EditDescription(ref);
+  if (cell.column() == 1) EditComment(ref, typed);
+  if (cell.column() == 2) EditDescription(ref, typed);
 }
 
-void TFormDockComQ::EditComment(const AnsiString& ref) {
+void TFormDockComQ::EditComment(const AnsiString& ref, const QString& typed) {
   TFormInputName& form = FormOf(FormInputName);
   form.setWindowTitle(QString::fromStdString(LoadStrUtf8(kCaptionEditComment)));
   form.LabelName->setText(QString::fromStdString(LoadStrUtf8(kLabelComment)));
   const TvDocInf* doc = PLC->FindDoc(ref);
-  form.EditName->setText(doc ? FromGbk(doc->Comment) : QString());
+  form.EditName->setText(doc && typed.isEmpty() ? FromGbk(doc->Comment) : QString());
+  PostTypedKey(form.EditName, typed);
   if (ExecModal(form) == QDialog::Accepted && PLC->SetDocText(ref, ToGbk(form.EditName->text()), true)) {
     Modified(kCommentArea);
     GridModel->Repaint();
@@ -78,10 +80,11 @@ void TFormDockComQ::EditComment(const AnsiString& ref) {
   ShowUsage(false);
 }
 
-void TFormDockComQ::EditDescription(const AnsiString& ref) {
+void TFormDockComQ::EditDescription(const AnsiString& ref, const QString& typed) {
   TFormMemoEdit& form = FormOf(FormMemoEdit);
   const TvDocInf* doc = PLC->FindDoc(ref);
-  form.Memo->setPlainText(doc ? FromGbk(doc->Description) : QString());
+  form.Memo->setPlainText(doc && typed.isEmpty() ? FromGbk(doc->Description) : QString());
+  PostTypedKey(form.Memo, typed);
   const QRect local = StringGrid->visualRect(StringGrid->currentIndex());
   const QRect cell(StringGrid->viewport()->mapToGlobal(local.topLeft()), local.size());
   const QScreen* screen = StringGrid->screen() ? StringGrid->screen() : QApplication::primaryScreen();

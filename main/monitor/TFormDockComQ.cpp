@@ -223,12 +223,20 @@ bool TFormDockComQ::eventFilter(QObject* watched, QEvent* e) {
     const Qt::KeyboardModifiers mods =
         key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
     const int column = StringGrid->currentIndex().column();
-    if (key->key() == Qt::Key_Space && mods != Qt::AltModifier && mods != Qt::ControlModifier &&
-        (column == 1 || column == 2)) {
+    const bool textColumn = column == 1 || column == 2;
+    if (key->key() == Qt::Key_Space && mods != Qt::AltModifier && mods != Qt::ControlModifier && textColumn) {
       if (mods == Qt::ShiftModifier)
         ToggleDocPlace();
       else
         EditCell();
+      return true;
+    }
+    // A character typed over a text opens its dialog with that character, so
+    // that nothing typed is lost to the grid's search.
+    const QString text = key->text();
+    if (textColumn && !(mods & (Qt::AltModifier | Qt::ControlModifier)) && text.size() == 1 &&
+        text[0].isPrint() && !text[0].isSpace()) {
+      EditCell(text);
       return true;
     }
   }

@@ -4,6 +4,8 @@
 // per element whether its comment is also kept in the program's comment
 // area or only in the project. It also starts the main window's project-wide
 // comment commands.
+#include <QString>
+
 #include "frame/dock/TFormDock.h"
 #include "monitor/core/UsePositions.h"
 #include "platform/AnsiString.h"
@@ -46,10 +48,11 @@ class TFormDockComQ : public TFormDock {
   // right or bottom edge less 20 pixels.
   void KeepOnDesktop(const QRect& desktop);
 
-  // Column 1 edits the comment, column 2 the description of the current row.
-  void EditCell();
-  void EditComment(const AnsiString& ref);
-  void EditDescription(const AnsiString& ref);
+  // Column 1 edits the comment, column 2 the description of the current row;
+  // typed, when given, replaces the present text as its first character.
+  void EditCell(const QString& typed = QString());
+  void EditComment(const AnsiString& ref, const QString& typed = QString());
+  void EditDescription(const AnsiString& ref, const QString& typed = QString());
   // Shift+Space: where the selected rows' comments are kept.
   void ToggleDocPlace();
   void ActionSetDocInLadExecute();

@@ -2,11 +2,9 @@
 #include "monitor/TFormDockStatusPage.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QMenu>
-#include <QScreen>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -183,10 +181,8 @@ void TFormDockStatusPage::ClearAll() {
   RebuildTabs();
   ClearGrid();
   CurrentPage = nullptr;
-  QRect bounds(QPoint(), UndockedBounds().size());
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    bounds.moveCenter(screen->availableGeometry().center());
-  ManualFloat(this, bounds);
+  // Afloat where the user left it, or, never placed, inside the main window when shown.
+  ManualFloat(this);
   close();
 }
 

@@ -49,7 +49,7 @@ class CommentListsTest : public EditWindowTest {
   }
 };
 
-TEST_F(CommentListsTest, TheNetworkListStopsBeforeTheFirstNetworkWithoutCode) {
+TEST_F(CommentListsTest, TheNetworkListEndsAtTheLastNetworkWithCode) {
   Build();
   TFormNetQ form(nullptr, host.Editor());
   form.RefreshTabs();
@@ -74,6 +74,13 @@ TEST_F(CommentListsTest, TheNetworkListStopsBeforeTheFirstNetworkWithoutCode) {
   form.StringGrid->setCurrentCell(0, 1);
   EXPECT_FALSE(form.EditNetComment(form.StringGrid)) << "nothing to edit there";
   EXPECT_TRUE(host.modified.empty());
+
+  // A network emptied before another one with code has no code either; the
+  // list goes on to the last network with code.
+  Unit().Nets[0]->Length = 0;
+  form.TabControl->setCurrentIndex(0);
+  ASSERT_EQ(form.StringGrid->rowCount(), 2);
+  EXPECT_EQ(Cell(form.StringGrid, 1, 0), "N0001");
 }
 
 TEST_F(CommentListsTest, EnterEditsTheCommentColumnOnly) {

@@ -22,6 +22,7 @@
 #include "monitor/UseListGrid.h"
 #include "platform/QtGbk.h"
 #include "support/CommandFixture.h"
+#include "support/MainFormDriver.h"
 #include "support/MenuPick.h"
 #include "tvwin/BtnPanel.h"
 
@@ -256,6 +257,81 @@ TEST_F(CommentPage, ProjectCommandsNeedNoProgramPassword) {
   EXPECT_FALSE(form->ActionDeviceQ->isEnabled());
   EXPECT_TRUE(page->ActionClearUnused->isEnabled());
   PLC->PasswordFlags[0] = false;
+}
+
+// Typing into a comment or description cell on the real main form: the
+// first character opens the cell's dialog and stands first in it, so the
+// whole text typed arrives (the grid's own search took the keys before the
+// first space).
+class CommentTyping : public main_form_test::MainFormDriver {
+ protected:
+  void SetUp() override {
+    MainFormDriver::SetUp();
+    OpenRoadProject();
+    ClickMenu(Form().MMProject, Form().ActionDeviceQ);
+    page = FormDockComQ;
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return page->isVisible(); }, 2000));
+    QTest::mouseClick(page->TabControl, Qt::LeftButton, {}, page->TabControl->tabRect(0).center());
+    Idle();
+  }
+  // A click on the cell of X(row - 1) in a column.
+  void ClickCell(int row, int column) {
+    QTableView* grid = page->StringGrid;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(row, column)).center());
+    Idle();
+  }
+  QString Cell(int row, int column) const {
+    return page->StringGrid->model()->index(row, column).data().toString();
+  }
+
+  TFormDockComQ* page = nullptr;
+};
+
+TEST_F(CommentTyping, TheFirstKeyOpensTheDialogAndIsKept) {
+  const struct {
+    const char* name;
+    int row, column;
+    const char* before;  // the element's text before typing
+    const char* typed;   // all the user types, the first key on the grid
+    const char* stored;
+  } cases[] = {
+      {"comment", 1, 1, "", "Start button", "Start button"},
+      {"comment typed over", 2, 1, "Old text", "Guard closed", "Guard closed"},
+      {"description", 3, 2, "", "Motor 2 on", "Motor 2 on"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AnsiString ref = ("X" + std::to_string(c.row - 1)).c_str();
+    const bool comment = c.column == 1;
+    if (*c.before)
+      ASSERT_TRUE(comment ? PLC->SetDocText(ref, c.before, false) : PLC->SetDocDescription(ref, c.before));
+    ClickCell(c.row, c.column);
+    QStringList shown;
+    OnModal = [&](QDialog& d) {
+      shown << d.objectName();
+      // The first key, posted to the dialog's field, arrives once the dialog runs.
+      QCoreApplication::sendPostedEvents();
+      QWidget* field = d.focusWidget();
+      EXPECT_NE(field, nullptr);
+      if (field == nullptr) return int(QDialog::Rejected);
+      QTest::keyClicks(field, c.typed + 1);
+      if (comment)
+        QTest::keyClick(field, Qt::Key_Return);
+      else
+        QTest::mouseClick(FormMemoEdit->BitBtnOk, Qt::LeftButton);
+      return d.result();
+    };
+    QTest::keyClicks(page->StringGrid, QString(c.typed[0]));
+    OnModal = nullptr;
+    EXPECT_EQ(shown, QStringList(comment ? "FormInputName" : "FormMemoEdit"));
+    const TvDocInf* doc = PLC->FindDoc(ref);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(FromGbk(comment ? doc->Comment : doc->Description), U(c.stored));
+    EXPECT_EQ(Cell(c.row, c.column), U(c.stored));
+  }
+  EXPECT_TRUE(Boxes.isEmpty());
 }
 
 }  // namespace

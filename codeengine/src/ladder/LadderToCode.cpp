@@ -163,7 +163,9 @@ int NodeTranNets(Workspace& ws, int firstRow, int endRow) {
     const int32_t before = words;
     NetNodeRow original[kNetRows];
     std::copy(&rows[size_t(codeTop)], &rows[size_t(codeBottom)] + 1, original);
-    int error = CompileChecked(ws, codeTop, codeBottom, words);
+    // What the ladder shows is what is compiled: a network of empty cells has no instruction.
+    const bool empty = std::all_of(&rows[size_t(codeTop)], &rows[size_t(codeBottom)] + 1, IsEmptyRow);
+    int error = empty ? 0 : CompileChecked(ws, codeTop, codeBottom, words);
     if (error == teUndecodable || error == teRedrawnOtherwise) {
       int32_t end = before;
       if (CompileWithoutPassingRows(ws, codeTop, codeBottom, original, end) == 0) {

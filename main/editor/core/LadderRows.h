@@ -67,6 +67,12 @@ inline bool IsBoxCell(const quillcore::NodeCell& cell, bool basic, uint8_t code)
 inline bool HoldsElement(const quillcore::NodeCell& cell) {
   return !IsInstructionCell(cell) && cell.kind != quillcore::nkEmpty && cell.kind != quillcore::nkLine;
 }
+// A row that draws nothing: every cell empty, no box, no link.
+inline bool IsEmptyRow(const quillcore::NetNodeRow& row) {
+  for (const quillcore::NodeCell& cell : row.cells)
+    if (IsInstructionCell(cell) || cell.kind != quillcore::nkEmpty || cell.links != 0) return false;
+  return true;
+}
 // The origin (top-left cell) of its box.
 inline bool IsBoxOrigin(const quillcore::NodeCell& cell) { return (cell.boxPos & 0x3F) == 0; }
 // Row and column of a box cell inside its box (0, 0 at the box's origin).

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/core/LadderRows.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "model/ImageBytes.h"
 #include "quillcore/Quillcore18.h"
@@ -22,6 +23,26 @@ constexpr char kProgramArea = '2';  // change area: configuration and program
 struct RowRange {
   int first, count;
 };
+
+// Empty rows an edit left at the end of a network that still draws something
+// are no longer its own: each goes its way as an empty network, as a link
+// taken away gives back the network it had joined.
+void EndNetsAtLastDrawnRow(NetNodeRow* rows, int rowCount) {
+  for (int first = 0; first < rowCount; ++first) {
+    if (!(rows[first].rowFlags & quillcore::rfFirst)) continue;
+    int last = first;
+    while (!(rows[last].rowFlags & quillcore::rfLast) && last + 1 < rowCount &&
+           !(rows[last + 1].rowFlags & quillcore::rfFirst))
+      ++last;
+    int drawn = last;
+    while (drawn >= first && IsEmptyRow(rows[drawn])) --drawn;
+    if (drawn < first || drawn == last) continue;
+    rows[drawn].rowFlags |= quillcore::rfLast;
+    for (int r = drawn + 1; r <= last; ++r)
+      rows[r].rowFlags &= uint8_t(~(quillcore::rfFirst | quillcore::rfLast));
+    first = last;
+  }
+}
 
 std::vector<RowRange> NetsInRows(const NetNodeRow* rows, int rowCount) {
   std::vector<RowRange> nets;
@@ -152,18 +173,39 @@ bool TTvSectionEdit::Commit(bool addedAbove, bool forAdd) {
     made[to]->SetComment(keptComment);
   }
   CurrentNet = made.empty() ? nullptr : made.front().get();
+  TrackForUndo(int(removed), int(made.size()));
   nets.insert(nets.begin() + FirstNet, std::make_move_iterator(made.begin()),
               std::make_move_iterator(made.end()));
   return true;
 }
 
+void TTvSectionEdit::TrackForUndo(int removed, int made) {
+  TUndoEditNetInf& u = plc_.UndoEditNetInf;
+  if (!plc_.UndoAvailable || !u.Tracked || u.UnitStart != Section->Start || u.IsMain != Section->IsMain)
+    return;
+  // The run of networks the edits made so far stands at FirstIndex; a commit
+  // inside it or right after it widens it, any other loses its count.
+  const int first = u.FirstIndex, end = first + u.Made;
+  if (FirstNet < first || FirstNet > end) {
+    u.Tracked = false;
+    return;
+  }
+  const int reach = std::max(end, FirstNet + removed);
+  u.Replaced = uint16_t(u.Replaced + reach - end);
+  u.Made = uint16_t(reach - first - removed + made);
+  if (u.Replaced > u.Nets.size()) u.Tracked = false;
+}
+
 bool TTvSectionEdit::EndEdit() {
   if (RunEditBlockOpen()) return true;
   if (Section == nullptr) return false;
+  // The unit ends with 16 networks without code after its last one with code,
+  // as room to draw in (empty networks before that one have no code either).
   const auto& nets = Section->Nets;
-  const size_t tail = std::min<size_t>(kTrailingPlaceholders, nets.size());
-  const int placeholders =
-      int(std::count_if(nets.end() - tail, nets.end(), [](const auto& net) { return net->Length == 0; }));
+  int placeholders = 0;
+  for (auto it = nets.rbegin();
+       it != nets.rend() && placeholders < kTrailingPlaceholders && (*it)->Length == 0; ++it)
+    ++placeholders;
   if (!Section->AddEmptyNets(kTrailingPlaceholders - placeholders)) return false;
 
   TPLCMem& m = *plc_.ProjectMem;
@@ -184,11 +226,17 @@ bool TTvSectionEdit::FinishChange(const TLabelShift& shift) {
   return SendChange();
 }
 
-bool TTvSectionEdit::EncodeBuffer() {
-  // Where networks begin and end is the engine's to find from the drawing: the
-  // marks of the networks loaded must not hold an edit that joins or splits them.
-  for (int r = 0; r < RowCount && r < kRowBufRows; ++r)
-    RowBuf[r].rowFlags &= uint8_t(~(quillcore::rfFirst | quillcore::rfLast | quillcore::rfCompiled));
+bool TTvSectionEdit::EncodeBuffer(bool keepEmptyRows) {
+  const int rows = std::min<int>(RowCount, kRowBufRows);
+  for (int r = 0; r < rows; ++r) RowBuf[r].rowFlags &= uint8_t(~quillcore::rfCompiled);
+  if (!keepEmptyRows) EndNetsAtLastDrawnRow(RowBuf, rows);
+  // The networks as they were loaded, with their empty rows; then, where the
+  // edit joined or split them, as the engine finds them from the drawing.
+  NetNodeRow marked[kRowBufRows];
+  std::copy(RowBuf, RowBuf + rows, marked);
+  if (NodeTranCode(RowBuf, RowCount, CodeWords(CodeBuf), &NewLen) == 0) return true;
+  std::copy(marked, marked + rows, RowBuf);
+  for (int r = 0; r < rows; ++r) RowBuf[r].rowFlags &= uint8_t(~(quillcore::rfFirst | quillcore::rfLast));
   if (NodeTranCode(RowBuf, RowCount, CodeWords(CodeBuf), &NewLen) != 0) {
     Warn(kTextCompileError, kTextCompileCaption);
     return false;
@@ -244,7 +292,8 @@ bool TTvSectionEdit::Transact(const TEditSteps& steps) {
   if (!LoadNet(NetIndex, 0)) return false;
   TLabelShift shift;
   if (!steps.change(shift)) return false;
-  const bool committed = EncodeBuffer() && (!steps.encoded || steps.encoded()) && CommitNets();
+  const bool committed =
+      EncodeBuffer(steps.keepEmptyRows) && (!steps.encoded || steps.encoded()) && CommitNets();
   if (!committed) {
     if (steps.abandoned) steps.abandoned();
     return false;
@@ -252,8 +301,14 @@ bool TTvSectionEdit::Transact(const TEditSteps& steps) {
   if (!EndEdit()) return false;
   if (steps.committed) steps.committed();
   const bool sent = FinishChange(shift);
-  // The networks under the cursor may be new (or gone): the cursor is read from its line again.
+  FollowChange();
+  return sent;
+}
+
+void TTvSectionEdit::FollowChange() {
+  // The networks under the cursor may be new (or gone): the cursor is read from
+  // its line again, and the mnemonic pane lists the code as it is now.
   CountLines();
   LocateCursor();
-  return sent;
+  host_.frame->ShowMnemonicsOf(this);
 }

@@ -53,8 +53,7 @@ bool TTvSectionEdit::AddNet(bool above) {
     NewLen = 2;
   }
   const bool sent = SendChange();
-  CountLines();
-  LocateCursor();
+  FollowChange();
   if (sent && !above) MoveCursor(0, VK_DOWN);
   return sent;
 }
@@ -68,13 +67,17 @@ bool TTvSectionEdit::SetNetWide(bool wide) {
 }
 
 bool TTvSectionEdit::ChangeRows(bool insert) {
-  return Transact([&](TLabelShift& shift) {
+  TEditSteps steps;
+  // The row goes into (or out of) the cursor's network, which keeps its place.
+  steps.keepEmptyRows = true;
+  steps.change = [&](TLabelShift& shift) {
     shift.AtStart = HasLabel;
     if (insert) return InsertBufferRow(Row);
     if (GetLadRowCmpr(RowBuf, RowCount, Row) != 0) return false;
     --RowCount;
     return true;
-  });
+  };
+  return Transact(steps);
 }
 
 bool TTvSectionEdit::ChangeColumns(bool insert) {
@@ -251,8 +254,7 @@ bool TTvSectionEdit::InsertNet(const TTvNet& source) {
     inserted.SetComment(net.Comment);
     CursorY += NetCommentLines(inserted);
   }
-  CountLines();
-  LocateCursor();
+  FollowChange();
   return true;
 }
 

@@ -58,6 +58,9 @@ bool TTvSectionEdit::SaveUndoSnapshot() {
     SaveNet(net, u.Nets.emplace_back());
   }
   u.FirstStart = u.Nets.empty() ? 0 : u.Nets.front().Start;
+  // The placeholders passed over stand for themselves until an edit takes them.
+  u.Tracked = true;
+  u.Replaced = u.Made = uint16_t(std::min<size_t>(size_t(skipped), u.Nets.size()));
   return true;
 }
 
@@ -83,9 +86,13 @@ bool TTvSectionEdit::RestoreUndoSnapshot() {
   auto savedRows = [&](int k) { return k < saved ? int(u.Nets[size_t(k)].Rows.size()) : 0; };
   const int currentLimit = std::min(kRowBufRows, count - first);
 
-  // How many networks go (n) and how many saved ones come back (s).
+  // How many networks go (n) and how many saved ones come back (s): as the
+  // edits counted them, or else guessed from the row counts.
   int n = 0, s = 0;
-  if (plc_.UndoKind == kCommandPasteCells) {
+  if (u.Tracked) {
+    n = u.Made;
+    s = u.Replaced;
+  } else if (plc_.UndoKind == kCommandPasteCells) {
     s = 1;
     n = CountToRows(u.PastedRows, currentLimit, currentRows) + u.Skipped;
   } else if (u.Skipped > 0) {
@@ -130,6 +137,7 @@ bool TTvSectionEdit::RestoreUndoSnapshot() {
   std::vector<uint8_t> code;
   bool treeChanged = false;
   if (!PutSavedNets(first, n, back, u.Image, true, code, treeChanged)) return false;
+  DropAddedPlaceholders(u.NetCount);
   RestoreSystemBytes(*plc_.ProjectMem, u.MPara, u.SystemBytes);
   plc_.SectionsToImage();
   if (Connected() && !SendRunEditRequest(code.data())) return false;
@@ -138,6 +146,16 @@ bool TTvSectionEdit::RestoreUndoSnapshot() {
   CountLines();
   SetCursor(plc_.EditCommandStart.CursorX, plc_.EditCommandStart.CursorY);
   return true;
+}
+
+void TTvSectionEdit::DropAddedPlaceholders(size_t count) {
+  auto& nets = Section->Nets;
+  size_t trailing = 0;
+  for (auto it = nets.rbegin(); it != nets.rend() && (*it)->Length == 0; ++it) ++trailing;
+  const size_t room = size_t(kTrailingPlaceholders);
+  const size_t extra =
+      std::min(nets.size() > count ? nets.size() - count : 0, trailing > room ? trailing - room : 0);
+  nets.resize(nets.size() - extra);
 }
 
 bool TTvSectionEdit::PutSavedNets(int first, int count, const std::vector<const TRunEditNet*>& saved,
@@ -181,7 +199,8 @@ bool TTvSectionEdit::PutSavedNets(int first, int count, const std::vector<const 
   for (const auto& net : built)
     if (const uint16_t slot = FirstBreakSlot(*net); slot != 0 && slot != 0xFFFF) slotsBack.push_back(slot);
   OldLen = 0;
-  for (int k = 0; k < count && first < int(nets.size()) && nets[size_t(first)]->Length > 0; ++k) {
+  // Empty networks count too: they have no code, but they stand in the unit.
+  for (int k = 0; k < count && first < int(nets.size()); ++k) {
     std::unique_ptr<TTvNet> net = std::move(nets[size_t(first)]);
     nets.erase(nets.begin() + first);
     OldLen += net->Length;

@@ -37,12 +37,14 @@ struct TLabelShift {
 // once the buffer is encoded, before the commit (false abandons it); abandoned
 // undoes what change and encoded took (slots, labels) when a later step
 // refuses; committed runs after the commit, before labels move and the image
-// is laid out.
+// is laid out. keepEmptyRows: the loaded networks keep empty rows at their end
+// too (rows inserted or removed on purpose), see EncodeBuffer.
 struct TEditSteps {
   std::function<bool(TLabelShift&)> change;
   std::function<bool()> encoded;
   std::function<void()> abandoned;
   std::function<void()> committed;
+  bool keepEmptyRows = false;
 };
 
 class TTvSectionEdit {
@@ -277,8 +279,13 @@ class TTvSectionEdit {
   int Warn(int textId, int captionId) const;
   int Fail(int textId, int captionId) const;
 
+  // After a committed change: the display lines, the cursor and the mnemonic pane.
+  void FollowChange();
   bool Commit(bool addedAbove, bool forAdd);
   bool CommitPlaceholders(int first, int count);
+  // The undo snapshot of this unit follows a commit that replaced `removed`
+  // networks at FirstNet by `made` ones.
+  void TrackForUndo(int removed, int made);
   // Joins the network after the loaded ones below the buffer's rows; false when
   // there is none or the buffer would pass 16 rows.
   bool JoinNextNet();
@@ -300,7 +307,11 @@ class TTvSectionEdit {
   // Clears every cell of the box around a cell of net but that cell.
   void ClearBoxAround(TTvNet& net, int row, int column) const;
   // NodeTranCode of RowBuf into CodeBuf and NewLen; warning 4180 when refused.
-  bool EncodeBuffer();
+  // Each loaded network stays one network with the empty rows it holds (they
+  // have no code), but for empty rows an edit left at its end, unless
+  // keepEmptyRows; where the edit joined or split networks the engine finds
+  // them from the drawing.
+  bool EncodeBuffer(bool keepEmptyRows = false);
   void ShiftAndLayOut(const TLabelShift& shift);
   bool SendChange();
   bool FinishChange(const TLabelShift& shift);
@@ -317,7 +328,10 @@ class TTvSectionEdit {
   int RunEditBlockWords() const;
 
   // Undo and RUN-mode edit.
-  // Replaces count networks at first (stopping early at a placeholder) by
+  // Placeholders the edits appended at the unit's end go again, down to count
+  // networks, while more than 16 remain.
+  void DropAddedPlaceholders(size_t count);
+  // Replaces count networks at first (empty ones included) by
   // networks built from saved, with their labels, jumps and BREAK slots (a
   // slot record that went comes back with its value in imageThen); with shift
   // the labels behind the change move by it (from StartAddr). OldLen gets the

@@ -40,7 +40,9 @@ bool ManualDock(TFormDock* page, QWidget* target, TAlign align) {
 
 bool ManualFloat(TFormDock* page, const QRect& screenRect) {
   if (!page) return false;
-  return FloatPageAt(page, screenRect.isEmpty() ? page->UndockedBounds() : screenRect);
+  if (!screenRect.isEmpty()) return FloatPageAt(page, screenRect);
+  // A floating page without a place of its own keeps none: it takes one when shown.
+  return FloatPageAt(page, page->UndockedBounds(), !page->Floating() || page->HasPlace());
 }
 
 bool DockDropAt(TFormDock* page, QPoint screen, QPoint grab) {

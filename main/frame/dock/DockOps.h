@@ -16,8 +16,9 @@ class TFormDock;
 // or the page's site refuses to let it go (a tab host, for itself).
 bool ManualDock(TFormDock* page, QWidget* target, TAlign align = alNone);
 
-// Floats page at screenRect (empty: its undocked bounds), keeping its shown
-// state. False when its site refuses to let it go.
+// Floats page at screenRect (empty: its undocked bounds; a floating page that
+// has no place yet only takes their size), keeping its shown state. False when
+// its site refuses to let it go.
 bool ManualFloat(TFormDock* page, const QRect& screenRect = QRect());
 
 // Drops page at a screen point as the end of a drag by its caption strip

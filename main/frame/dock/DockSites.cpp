@@ -1,5 +1,8 @@
 #include "frame/dock/DockSites.h"
 
+#include <QApplication>
+#include <algorithm>
+
 #include "frame/dock/TConjoinDockHost.h"
 #include "frame/dock/TDockPanel.h"
 #include "frame/dock/TFormDock.h"
@@ -46,6 +49,7 @@ bool DockPageInto(TFormDock* page, QWidget* site, TFormDock* relativeTo, TAlign 
   if (!page || (!tabs && !area) || page == relativeTo) return false;
   const bool shown = !page->isHidden();
   const QRect undocked = page->UndockedBounds();
+  const bool placed = page->HasPlace();
   if (!LeaveSite(page, site)) return false;
   if (tabs) {
     tabs->AddClient(page);
@@ -53,7 +57,7 @@ bool DockPageInto(TFormDock* page, QWidget* site, TFormDock* relativeTo, TAlign 
     area->InsertClient(page, relativeTo && area->Contains(relativeTo) ? relativeTo : nullptr, align);
   }
   page->SetHostDockSite(site);
-  page->SetUndockedBounds(undocked);
+  page->SetUndockedBounds(undocked, placed);
   page->setVisible(shown);
   if (tabs) {
     tabs->UpdateClient(page);
@@ -69,10 +73,10 @@ bool DockPageInto(TFormDock* page, QWidget* site, TFormDock* relativeTo, TAlign 
   return true;
 }
 
-bool FloatPageAt(TFormDock* page, const QRect& screenRect) {
+bool FloatPageAt(TFormDock* page, const QRect& screenRect, bool place) {
   const bool shown = !page->isHidden();
   if (!LeaveSite(page, nullptr)) return false;
-  page->setGeometry(screenRect);
+  page->SetUndockedBounds(screenRect, place);
   page->setVisible(shown);
   if (shown) page->raise();
   return true;
@@ -114,4 +118,17 @@ TFormDock* PageAt(const TDockArea* area, QPoint screen) {
     w = w->parentWidget();
   }
   return nullptr;
+}
+
+QWidget* DockHomeWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && !w->findChildren<TDockPanel*>().isEmpty()) return w;
+  return nullptr;
+}
+
+QRect FitInside(QRect rect, const QRect& area) {
+  rect.setSize(rect.size().boundedTo(area.size()));
+  rect.moveLeft(std::clamp(rect.left(), area.left(), area.right() + 1 - rect.width()));
+  rect.moveTop(std::clamp(rect.top(), area.top(), area.bottom() + 1 - rect.height()));
+  return rect;
 }

@@ -33,9 +33,9 @@ bool LeaveSite(TFormDock* page, QWidget* newTarget);
 // relativeTo, or the old site refuses.
 bool DockPageInto(TFormDock* page, QWidget* site, TFormDock* relativeTo, TAlign align);
 
-// Floats page at screenRect, keeping its shown state. False when its site
-// refuses to let it go.
-bool FloatPageAt(TFormDock* page, const QRect& screenRect);
+// Floats page at screenRect (with place false only at its size), keeping its
+// shown state. False when its site refuses to let it go.
+bool FloatPageAt(TFormDock* page, const QRect& screenRect, bool place = true);
 
 // The side a page dropped at clientPoint of target takes, and the outline
 // (screen coordinates): the zone of the point; on a page in an area the
@@ -52,3 +52,9 @@ QString JoinedCaptions(const std::vector<TFormDock*>& pages, const TFormDock* le
 
 // The page under a screen point inside area, or null.
 TFormDock* PageAt(const TDockArea* area, QPoint screen);
+
+// The shown window whose dock panels take pages (the main window), or null.
+QWidget* DockHomeWindow();
+
+// rect moved (and, when larger, cut) so that it lies inside area.
+QRect FitInside(QRect rect, const QRect& area);

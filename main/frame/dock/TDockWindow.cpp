@@ -3,8 +3,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "frame/dock/DockCaption.h"
+#include "frame/dock/DockSites.h"
 
 namespace {
 
@@ -47,9 +49,19 @@ void TDockWindow::MoveByCaption() {
 
 void TDockWindow::Stamp() { raiseStamp_ = ++lastStamp_; }
 
+void TDockWindow::KeepAboveHome() {
+  // A window kept above every other one would hide the modal dialogs opened
+  // later; one that belongs to the main window stays above it only.
+  QWindow* own = windowHandle();
+  const QWidget* home = DockHomeWindow();
+  if (own != nullptr && home != nullptr && home != this) own->setTransientParent(home->windowHandle());
+}
+
 bool TDockWindow::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::Show:
+      if (isWindow()) KeepAboveHome();
+      [[fallthrough]];
     case QEvent::WindowActivate:
       if (isWindow()) Stamp();
       break;

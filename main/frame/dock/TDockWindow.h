@@ -1,7 +1,9 @@
 #pragma once
 // TDockWindow: what dock pages and dock hosts share, a caption strip above a
-// body. Floating it is a frameless tool window that stays on top, drawn with
-// a thin border by which it is resized; docked it is the strip and the body.
+// body. Floating it is a frameless tool window of the main window: it stays
+// above the main window (not above every window, so the dialogs the program
+// opens come up over it), drawn with a thin border by which it is resized;
+// docked it is the strip and the body.
 #include <QWidget>
 
 class QVBoxLayout;
@@ -11,8 +13,7 @@ class TDockWindow : public QWidget {
   Q_OBJECT
  public:
   // The window flags of a floating page or host.
-  static constexpr Qt::WindowFlags kFloatingFlags =
-      Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+  static constexpr Qt::WindowFlags kFloatingFlags = Qt::Tool | Qt::FramelessWindowHint;
 
   TDockCaption* CaptionStrip() const { return caption_; }
   QWidget* Body() const { return body_; }
@@ -39,6 +40,8 @@ class TDockWindow : public QWidget {
  private:
   Qt::Edges EdgesAt(QPoint pos) const;
   void Stamp();
+  // Floating: a window of the main window (its transient parent).
+  void KeepAboveHome();
 
   static inline int lastStamp_ = 0;
   TDockCaption* caption_;

@@ -1,6 +1,7 @@
 #include "frame/dock/TFormDock.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 
 #include "frame/core/dock/DockAlign.h"
 #include "frame/dock/DockCaption.h"
@@ -28,14 +29,41 @@ TFormDock::TFormDock(QWidget* parent) : TDockWindow(parent) {
 
 TFormDock::~TFormDock() { LeaveSite(this, nullptr); }
 
-QRect TFormDock::UndockedBounds() const { return Floating() ? geometry() : undockBounds_; }
+QRect TFormDock::UndockedBounds() const {
+  if (Floating()) return geometry();
+  if (undockPlaced_) return undockBounds_;
+  // Near where it is docked, at its floating size (its docked size when it
+  // never had one), inside the window that holds it.
+  const QSize size = undockBounds_.isEmpty() ? this->size() : undockBounds_.size();
+  return FitInside(QRect(mapToGlobal(QPoint(0, 0)), size), window()->frameGeometry());
+}
 
-void TFormDock::SetUndockedBounds(const QRect& bounds) {
+void TFormDock::SetUndockedBounds(const QRect& bounds, bool placed) {
   if (Floating()) {
-    setGeometry(bounds);
+    if (placed)
+      setGeometry(bounds);
+    else
+      resize(bounds.size());
   } else {
     undockBounds_ = bounds;
+    undockPlaced_ = placed;
   }
+}
+
+bool TFormDock::HasPlace() const { return Floating() ? testAttribute(Qt::WA_Moved) : undockPlaced_; }
+
+void TFormDock::TakeFirstPlace() {
+  const QWidget* home = DockHomeWindow();
+  QRect area;
+  if (home != nullptr) {
+    area = home->frameGeometry();
+  } else if (const QScreen* s = screen()) {
+    area = s->availableGeometry();
+  }
+  if (area.isEmpty()) return;
+  QRect place(QPoint(), size());
+  place.moveCenter(area.center());
+  setGeometry(FitInside(place, area));
 }
 
 void TFormDock::SetHostDockSite(QWidget* site) {
@@ -123,6 +151,10 @@ void TFormDock::NoteStateChange() {
 
 bool TFormDock::event(QEvent* event) {
   switch (event->type()) {
+    case QEvent::Show:
+      // Before the window system maps it, which would put it at its own choice.
+      if (isWindow() && !testAttribute(Qt::WA_Moved)) TakeFirstPlace();
+      break;
     case QEvent::ShowToParent:
       FormShow();
       break;
@@ -146,6 +178,9 @@ void TFormDock::closeEvent(QCloseEvent* event) {
 
 namespace {
 
+// The position flag of the settings store's form placement.
+constexpr unsigned short kPlacementPosition = 1;
+
 // A stand-in window carrying the page's name and floating bounds, for the
 // settings store, which reads and sets a form's own geometry.
 template <class Work>
@@ -162,10 +197,15 @@ bool WithFloatingStandIn(const QString& name, QRect& bounds, Work work) {
 
 bool TFormDock::LoadPlacement(unsigned short flags) {
   if (Floating()) return Reg.LoadForm(this, flags);
-  return WithFloatingStandIn(objectName(), undockBounds_, [&](QWidget* w) { return Reg.LoadForm(w, flags); });
+  const bool loaded =
+      WithFloatingStandIn(objectName(), undockBounds_, [&](QWidget* w) { return Reg.LoadForm(w, flags); });
+  undockPlaced_ = undockPlaced_ || (loaded && (flags & kPlacementPosition));
+  return loaded;
 }
 
 bool TFormDock::SavePlacement(unsigned short flags) {
+  // A page that never had a place keeps none: it opens inside the main window.
+  if (!HasPlace()) flags &= ~kPlacementPosition;
   if (Floating()) return Reg.SaveForm(this, flags);
   return WithFloatingStandIn(objectName(), undockBounds_, [&](QWidget* w) { return Reg.SaveForm(w, flags); });
 }

@@ -50,9 +50,16 @@ class TFormDock : public TDockWindow {
   QWidget* HostDockSite() const { return hostDockSite_; }
   bool Floating() const { return !hostDockSite_; }
   // Screen rectangle the page floats at: where it is while floating, where
-  // it floated last (or was placed) while docked.
+  // it floated last (or was placed) while docked. A docked page that never
+  // had a floating place of its own floats where it is docked, inside the
+  // window that holds it.
   QRect UndockedBounds() const;
-  void SetUndockedBounds(const QRect& bounds);
+  // placed: bounds is a place (not only a size) the page keeps.
+  void SetUndockedBounds(const QRect& bounds, bool placed = true);
+  // The page has a floating place: set by code or the settings, or taken
+  // when it was first shown; a floating page shown without one opens inside
+  // the main window.
+  bool HasPlace() const;
 
   // For the dock sites: the site that now holds the page (null: floating).
   // Shows the caption strip except on a tab, where the tab names the page.
@@ -90,7 +97,12 @@ class TFormDock : public TDockWindow {
   // The page's shown flag or caption changed: its site follows.
   void NoteStateChange();
 
+  // A floating page shown for the first time without a place: over the
+  // middle of the main window, inside it.
+  void TakeFirstPlace();
+
   QPointer<QWidget> hostDockSite_;
   QRect undockBounds_;
+  bool undockPlaced_ = false;
   std::unique_ptr<TDockDrag> drag_;
 };

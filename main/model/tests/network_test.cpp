@@ -118,6 +118,9 @@ TEST_F(NetworkTest, FindNetAtSkipsEmptyNetworks) {
   EXPECT_EQ(section.FindNetAt(515, index), section.Nets[0].get());
   EXPECT_EQ(section.FindNetAt(520, index), nullptr);
   EXPECT_EQ(section.GetFirstEmptyNet(), 1);
+  EXPECT_EQ(section.CountOwnNets(), 3) << "the empty network between two with code counts";
+  section.AddNet(nullptr, 0, 0);
+  EXPECT_EQ(section.CountOwnNets(), 3) << "a trailing one does not";
 }
 
 TEST(NetworkComment, RowsAreHalfTheLinesRoundedUp) {

@@ -120,7 +120,7 @@ void LadderFlow::Print(const TTvSection& unit) {
   for (size_t i = 0; i < unit.Nets.size(); ++i) {
     const TTvNet& net = *unit.Nets[i];
     if (p.Locked(net)) continue;
-    if (net.Length == 0) break;
+    if (net.Length == 0) continue;  // an empty network draws nothing, those after it do
     if (selectedOnly && !net.EditFlags[efSelected]) continue;
     PrintNet(unit, net, int(i), band);
   }

@@ -38,7 +38,7 @@ void CollectMnemonics(const TTvSection& unit, bool selectedOnly,
   for (const auto& owned : unit.Nets) {
     const TTvNet& net = *owned;
     if (locked && locked(net)) continue;
-    if (net.Length == 0) break;
+    if (net.Length == 0) continue;  // an empty network lists nothing, those after it do
     if (selectedOnly && !net.EditFlags[efSelected]) continue;
     const uint16_t* code = CodeWords(net.Code);
     const int words = net.Length / 2;

@@ -74,7 +74,8 @@ TReplaceRefusal CheckReplaceOk(std::string_view find, std::string_view replace, 
 
 int GoToNetIndex(const TTvSection& unit, int n) {
   const int count = int(unit.Nets.size());
-  int index = std::clamp(n, 0, std::max(count - 1, 0));
-  while (index > 0 && unit.Nets[size_t(index)]->Length == 0) --index;
-  return index;
+  // Past the unit's last network with code (into the trailing placeholders)
+  // goes to that network.
+  const int coded = unit.CountOwnNets();
+  return std::clamp(n, 0, std::max(std::min(coded, count) - 1, 0));
 }

@@ -144,7 +144,7 @@ TEST_F(RunEditTest, AddingBelowStartsTheBlockWithTheNewNetwork) {
   ASSERT_TRUE(window->net.AddNetsBelow(1));
   EXPECT_FALSE(plc->RunEditAddBelow) << "only the first insertion starts the block";
   EXPECT_EQ(plc->RunEditNetInf.BlockFirst, 1);
-  EXPECT_EQ(CodeOf(Net(1)), Bytes({0x5FEB}));
+  EXPECT_EQ(Net(1).Length, 0) << "an empty network has no code";
   EXPECT_EQ(InBlock(), (std::vector<int>{1, 2}));
   EXPECT_FALSE(Net(0).EditFlags[efChanged]) << "the network above keeps its place outside";
   EXPECT_TRUE(host.sent.empty()) << "nothing is sent while the block is open";
@@ -238,7 +238,7 @@ TEST_F(RunEditTest, DeletingNetworksOfTheBlock) {
   edit->SetNetSelectMode(true);
   edit->SelectNets(0, 0);
   ASSERT_TRUE(window->net.DeleteNetsAsked());
-  EXPECT_EQ(CodeOf(Net(0)), Bytes({0x5FEB}));
+  EXPECT_EQ(Net(0).Length, 0) << "an empty network has no code";
   EXPECT_EQ(CodeOf(Net(1)), Bytes(Label("BB")));
   EXPECT_EQ(InBlock(), std::vector<int>{0});
 }

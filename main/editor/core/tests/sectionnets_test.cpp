@@ -16,7 +16,8 @@ using namespace editor_test;
 using model_test::JumpSeed;
 using model_test::LabelSeed;
 
-const std::vector<uint8_t> kEmptyNet = {0x5F, 0xEB};
+// A network of empty cells has no instruction.
+const std::vector<uint8_t> kEmptyNet;
 
 class NetsTest : public SectionFixture {
  protected:
@@ -42,7 +43,7 @@ TEST_F(NetsTest, AnEmptyNetworkGoesAboveOrBelowAndTheOneThereKeepsItsMarks) {
     EXPECT_EQ(Net(kept).FindMark, 5);
     EXPECT_EQ(Net(added).FindMark, -1);
     EXPECT_EQ(CodeOf(Net(2)), Bytes({0x4001, 0xC101}));
-    EXPECT_EQ(Net(2).Start, 512 + 4 + 2);
+    EXPECT_EQ(Net(2).Start, 512 + 4) << "the empty network takes no room";
     EXPECT_EQ(edit->NetIndex, above ? 0 : 1) << "adding below moves the cursor down";
   }
 }
@@ -156,7 +157,7 @@ TEST_F(NetsTest, CommittingAPlaceholderUnchangedMakesItAnEmptyNetwork) {
   ASSERT_TRUE(edit->CommitEmptyNet());
   EXPECT_EQ(CodeOf(Net(1)), kEmptyNet);
   EXPECT_EQ(Net(1).Start, 516);
-  EXPECT_EQ(Unit().Nets.size(), 18u);
+  EXPECT_EQ(Unit().Nets.size(), 17u) << "without code it is one of the 16 placeholders";
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ namespace {
 using namespace editor_test;
 using quillcore::NetNodeRow;
 
-const std::vector<uint8_t> kEmptyNet = {0x5F, 0xEB};
+// A network of empty cells has no instruction.
+const std::vector<uint8_t> kEmptyNet;
 const std::vector<uint8_t> kX0X1Y0 = {0x40, 0x00, 0x80, 0x01, 0xC1, 0x00};
 
 class TransactionTest : public SectionFixture {
@@ -54,13 +55,13 @@ TEST_F(TransactionTest, DrawingIntoTheThirdPlaceholderFirstCommitsTheTwoBeforeIt
 
   bool changed = false;
   ASSERT_TRUE(edit->Transact([&](TLabelShift&) {
-    // By now the placeholders up to the cursor's are networks in the image.
+    // By now the placeholders up to the cursor's are networks, empty ones:
+    // they take no room in the image.
     EXPECT_EQ(CodeOf(*unit.Nets[0]), kEmptyNet);
-    EXPECT_EQ(unit.Nets[0]->Start, 512);
     EXPECT_EQ(CodeOf(*unit.Nets[1]), kEmptyNet);
-    EXPECT_EQ(unit.Nets[1]->Start, 514);
-    EXPECT_EQ(ImageBytes(512, 4), (std::vector<uint8_t>{0x5F, 0xEB, 0x5F, 0xEB}));
-    EXPECT_EQ(edit->OldLen, 2) << "the cursor's placeholder was loaded as an empty network";
+    EXPECT_EQ(unit.Nets[1]->Start, 512);
+    EXPECT_EQ(ImageBytes(512, 2), (std::vector<uint8_t>{0xFF, 0xFF}));
+    EXPECT_EQ(edit->OldLen, 0) << "the cursor's placeholder was loaded as an empty network";
     DrawSeries(edit->RowBuf[0], {kX0, kX1}, kY0);
     changed = true;
     return true;
@@ -68,13 +69,12 @@ TEST_F(TransactionTest, DrawingIntoTheThirdPlaceholderFirstCommitsTheTwoBeforeIt
   ASSERT_TRUE(changed);
 
   EXPECT_EQ(CodeOf(*unit.Nets[2]), kX0X1Y0);
-  EXPECT_EQ(unit.Nets[2]->Start, 516);
+  EXPECT_EQ(unit.Nets[2]->Start, 512);
   EXPECT_EQ(edit->CurrentNet, unit.Nets[2].get());
   EXPECT_EQ(unit.Nets.size(), 19u);
   EXPECT_EQ(TrailingPlaceholders(unit), 16);
-  EXPECT_EQ(ImageBytes(512, 12),
-            (std::vector<uint8_t>{0x5F, 0xEB, 0x5F, 0xEB, 0x40, 0x00, 0x80, 0x01, 0xC1, 0x00, 0xFF, 0xFF}));
-  EXPECT_EQ(plc->ProjectMem->ProgramEnd, 524);
+  EXPECT_EQ(ImageBytes(512, 8), (std::vector<uint8_t>{0x40, 0x00, 0x80, 0x01, 0xC1, 0x00, 0xFF, 0xFF}));
+  EXPECT_EQ(plc->ProjectMem->ProgramEnd, 520);
   EXPECT_EQ(host.modified, (std::vector<char>{'2', '2'})) << "the placeholders, then the drawing";
   EXPECT_TRUE(host.boxes.empty());
 }
@@ -99,16 +99,17 @@ TEST_F(TransactionTest, SeventeenPlaceholdersBeforeTheCursorBecomeNetworksInPart
   Open(17);
 
   ASSERT_TRUE(DrawSeriesEdit({kX0, kX1}, kY0));
-  // The search looks 16 networks back: network 0 stays a placeholder.
+  // The search looks 16 networks back: network 0 stays a placeholder; the
+  // others become empty networks, which take no room.
   EXPECT_EQ(unit.Nets[0]->Length, 0);
   for (int i = 1; i <= 16; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(CodeOf(*unit.Nets[size_t(i)]), kEmptyNet);
-    EXPECT_EQ(unit.Nets[size_t(i)]->Start, 512 + 2 * (i - 1));
+    EXPECT_EQ(unit.Nets[size_t(i)]->Start, 512);
   }
   EXPECT_EQ(CodeOf(*unit.Nets[17]), kX0X1Y0);
-  EXPECT_EQ(unit.Nets[17]->Start, 544);
-  EXPECT_EQ(ImageBytes(544, 6), kX0X1Y0);
+  EXPECT_EQ(unit.Nets[17]->Start, 512);
+  EXPECT_EQ(ImageBytes(512, 6), kX0X1Y0);
   EXPECT_EQ(TrailingPlaceholders(unit), 16);
   EXPECT_EQ(unit.Nets.size(), 34u);
 }

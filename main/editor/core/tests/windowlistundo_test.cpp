@@ -76,16 +76,22 @@ TEST_F(UndoTest, UndoPutsTheUnitAndTheImageBack) {
        {SeriesNet(2)},
        [this] { return PutContact(3, 0, 0); },
        0},
-      // The new row takes the vertical link through it, so the network stays
-      // one network with a row more (a row opened above a first row would be
-      // a network of its own).
-      {"a row inserted before placeholders leaves one placeholder more",
+      // The network stays one network with a row more; the undo puts back
+      // what the edit replaced, nothing of the placeholders after it.
+      {"a row inserted before placeholders",
        {SeriesNet(2), ParallelNet(2)},
        [this] {
          Open(1, 1, 1);
          return Command(7, [&] { return edit->ChangeRows(true); });
        },
-       1},
+       0},
+      {"a row opened above the first row before a network",
+       {ParallelNet(2), SeriesNet(3)},
+       [this] {
+         Open(0, 0, 1);
+         return Command(7, [&] { return edit->ChangeRows(true); });
+       },
+       0},
       {"16 networks added below a network go, that network stays",
        {SeriesNet(3), SeriesNet(4), SeriesNet(2)},
        [this] {

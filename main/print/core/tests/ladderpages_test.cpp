@@ -163,13 +163,17 @@ TEST_F(LadderPages, SelectionEmptyNetworksAndTallNetworks) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "N0001"), 1);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "N0000"), 0);
   }
-  {  // the first network empty: nothing but the unit comment
+  {  // the first network empty (no code): it draws nothing, those after it do
     Main().Nets[0]->Length = 0;
     Main().Comment = "unit";
     Main().CommentRows = 1;
     Pages p(12, 20, kLadderUnitComment);
     p.flow.Print(Main());
-    EXPECT_EQ(p.AllTexts(), std::vector<AnsiString>{"unit"});
+    const auto texts = p.AllTexts();
+    EXPECT_EQ(texts.front(), "unit");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "N0000"), 0);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "N0001"), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "N0002"), 1);
   }
   {  // a network as tall as the page: a page of nothing first
     Build({ParallelNet(3)});
@@ -234,6 +238,14 @@ TEST_F(LadderPages, MnemonicsOfUnitsSelectionsAndLockedNetworks) {
   TStringList none;
   CollectMnemonics(Main(), true, {}, none);
   EXPECT_EQ(none.Count(), 0);
+
+  // An empty network lists nothing, and the one after it is listed.
+  const uint16_t length = Main().Nets[0]->Length;
+  Main().Nets[0]->Length = 0;
+  TStringList gap;
+  CollectMnemonics(Main(), false, {}, gap);
+  EXPECT_EQ(gap.Count(), locked.Count());
+  Main().Nets[0]->Length = length;
 
   // Subprogram numbers carry "S".
   Main().Nets[0]->MneStart = 0x8000;

@@ -1,0 +1,9 @@
+#pragma once
+// A character the user typed before its field's dialog opened: posted to the
+// field as a key press, so it lands once the dialog runs and typing goes on
+// after it.
+#include <QString>
+
+class QWidget;
+
+void PostTypedKey(QWidget* field, const QString& typed);

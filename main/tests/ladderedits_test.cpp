@@ -1,0 +1,278 @@
+// What the ladder shows is what is compiled, on the real main form: a drawing
+// emptied by Delete or Undo leaves no instruction behind (the unit's words are
+// those of the same drawing made from scratch, and the mnemonic pane lists
+// nothing for an empty network); a row inserted with 垂直扩展 (menu or F5)
+// stays inside its network and Undo gives the network back. Only keys and
+// mouse clicks reach the program.
+#include <QListWidget>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "editor/TFormDockInstCode.h"
+#include "quillcore/NodeRow.h"
+#include "support/MainFormDriver.h"
+
+namespace {
+
+using main_form_test::MainFormDriver;
+
+// The steps the case tables use are public.
+class LadderEdits : public MainFormDriver {
+ public:
+  using MainFormDriver::Form;
+  using MainFormDriver::Key;
+  using MainFormDriver::Net;
+
+  // A menu command; the main window then has the keyboard again, as a window
+  // system gives it back once the menu closes.
+  void Pick(QMenu* menu, QAction* item, QMenu* via = nullptr) {
+    ClickMenu(menu, item, via);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+    Idle();
+    Quillon->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Quillon));
+    Idle();
+  }
+
+  void SetUp() override {
+    MainFormDriver::SetUp();
+    Quillon->resize(1100, 720);
+    OpenRoadProject();
+  }
+
+  void CursorToNet(int index) {
+    for (int i = 0; i < 60 && Edit().NetIndex != index; ++i)
+      Key(Edit().NetIndex < index ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(Edit().NetIndex, index);
+  }
+  void CursorToRow(int row) {
+    for (int i = 0; i < 20 && Edit().Row != row; ++i) Key(Edit().Row < row ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(Edit().Row, row);
+  }
+  void CursorToColumn(int column) {
+    Key(Qt::Key_Home);
+    for (int i = 0; i < column; ++i) Key(Qt::Key_Right);
+    ASSERT_EQ(Edit().Column, column);
+  }
+  // An element typed at a column of the cursor's row.
+  void Put(int column, int letter, const char* operand) {
+    CursorToColumn(column);
+    TypeElement(letter, operand);
+  }
+  // A vertical link down from the cursor's row at a column.
+  void Link(int column) {
+    CursorToColumn(column);
+    Key(Qt::Key_V);
+  }
+  // The case drew something before it took it away.
+  void Drawn() { EXPECT_FALSE(UnitWords().empty()) << "drawn"; }
+  // X0 to Y0 on the first row of network index.
+  void Rung(int index) {
+    CursorToNet(index);
+    CursorToRow(0);
+    Put(0, Qt::Key_A, "X0");
+    Put(1, Qt::Key_O, "Y0");
+  }
+
+  // The code words of the main unit, network after network.
+  std::vector<uint8_t> UnitWords() const {
+    std::vector<uint8_t> words;
+    for (const auto& net : Edit().Section->Nets)
+      words.insert(words.end(), net->Code, net->Code + net->Length);
+    return words;
+  }
+  static bool EmptyRow(const quillcore::NetNodeRow& row) {
+    for (const quillcore::NodeCell& c : row.cells)
+      if (c.kind != quillcore::nkEmpty || c.links != 0 || (c.flags & quillcore::cfBox)) return false;
+    return true;
+  }
+};
+
+bool HoldsContact(const TTvNet& net, int row, int column) {
+  return row < net.RowCount && net.Rows[size_t(row)].cells[column].kind == quillcore::nkContact;
+}
+
+// Each case edits network 0 (and what it joins) and then draws from scratch
+// what the ladder shows afterwards into network 3: the unit's words must be
+// the words of the case twice.
+struct EmptiedCase {
+  const char* name;
+  std::function<void(LadderEdits&)> edit, scratch;
+};
+
+// clang-format off
+const EmptiedCase kEmptied[] = {
+  {"LoneContactDeleted",
+   [](LadderEdits& t) {
+     t.CursorToNet(0);
+     t.Put(0, Qt::Key_A, "X6");
+     t.Drawn();
+     t.CursorToColumn(0);
+     t.Key(Qt::Key_Delete);
+   },
+   [](LadderEdits&) {}},
+  {"LoneContactDeletedFromTheEditMenu",
+   [](LadderEdits& t) {
+     t.CursorToNet(0);
+     t.Put(0, Qt::Key_A, "X6");
+     t.Drawn();
+     t.CursorToColumn(0);
+     t.Pick(t.Form().findChild<QMenu*>("MMEdit"), t.Form().ActionDelete);
+   },
+   [](LadderEdits&) {}},
+  {"LoneContactUndone",
+   [](LadderEdits& t) {
+     t.CursorToNet(0);
+     t.Put(0, Qt::Key_A, "X6");
+     t.Drawn();
+     t.Key(Qt::Key_Z, Qt::ControlModifier);
+   },
+   [](LadderEdits&) {}},
+  {"LinkToAnEmptyRowTakenAway",
+   [](LadderEdits& t) {
+     t.Rung(0);
+     t.Link(1);
+     ASSERT_EQ(t.Net(0).RowCount, 2) << "the link joined the empty row below";
+     t.Link(1);
+   },
+   [](LadderEdits& t) { t.Rung(3); }},
+  {"BranchContactDeleted",
+   [](LadderEdits& t) {
+     t.Rung(0);
+     t.Key(Qt::Key_Down);
+     t.Put(0, Qt::Key_A, "X1");
+     t.Key(Qt::Key_Up);
+     t.Link(1);
+     t.CursorToRow(1);
+     t.CursorToColumn(0);
+     ASSERT_TRUE(HoldsContact(t.Net(0), 1, 0));
+     t.Key(Qt::Key_Delete);
+   },
+   [](LadderEdits& t) {
+     t.Rung(3);
+     t.Link(1);
+   }},
+  {"BranchContactUndone",
+   [](LadderEdits& t) {
+     t.Rung(0);
+     t.Link(1);
+     t.CursorToRow(1);
+     t.Put(0, Qt::Key_A, "X1");
+     ASSERT_TRUE(HoldsContact(t.Net(0), 1, 0));
+     t.Key(Qt::Key_Z, Qt::ControlModifier);
+   },
+   [](LadderEdits& t) {
+     t.Rung(3);
+     t.Link(1);
+   }},
+};
+// clang-format on
+
+class EmptiedCells : public LadderEdits, public testing::WithParamInterface<EmptiedCase> {};
+
+TEST_P(EmptiedCells, CompileToNothing) {
+  ASSERT_TRUE(UnitWords().empty());
+  GetParam().edit(*this);
+  if (HasFatalFailure()) return;
+  const std::vector<uint8_t> edited = UnitWords();
+  GetParam().scratch(*this);
+  if (HasFatalFailure()) return;
+  std::vector<uint8_t> twice = edited;
+  twice.insert(twice.end(), edited.begin(), edited.end());
+  EXPECT_EQ(UnitWords(), twice);
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("; ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LadderEdits, EmptiedCells, testing::ValuesIn(kEmptied),
+                         [](const testing::TestParamInfo<EmptiedCase>& info) { return info.param.name; });
+
+TEST_F(LadderEdits, AnEmptiedNetworkListsNoInstruction) {
+  Pick(Form().MMView, Form().ActionViewInst);
+  ASSERT_TRUE(FormDockInstCode->isVisible());
+  const uint16_t programEnd = PLC->ProjectMem->ProgramEnd;
+  CursorToNet(0);
+  Put(0, Qt::Key_A, "X6");
+  CursorToColumn(0);
+  ASSERT_GT(FormDockInstCode->ListBoxCode->count(), 0) << "the contact is listed";
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Net(0).Length, 0);
+  EXPECT_TRUE(EmptyRow(Net(0).Rows[0]));
+  EXPECT_EQ(FormDockInstCode->ListBoxCode->count(), 0);
+  EXPECT_EQ(PLC->ProjectMem->ProgramEnd, programEnd) << "no word in the image";
+}
+
+// 垂直扩展 in a one-row network, before a network or before placeholders.
+struct RowCase {
+  const char* name;
+  bool byKey;
+  bool networkAfter;
+};
+
+const RowCase kRowCases[] = {
+    {"MenuBeforeANetwork", false, true},
+    {"KeyBeforeANetwork", true, true},
+    {"MenuBeforePlaceholders", false, false},
+    {"KeyBeforePlaceholders", true, false},
+};
+
+class RowInsertion : public LadderEdits, public testing::WithParamInterface<RowCase> {};
+
+TEST_P(RowInsertion, StaysInItsNetworkAndUndoGivesItBack) {
+  const RowCase& c = GetParam();
+  QMenu* edit = Form().findChild<QMenu*>("MMEdit");
+  ASSERT_NE(edit, nullptr);
+  QMenu* net = nullptr;
+  for (QMenu* m : edit->findChildren<QMenu*>())
+    if (m->actions().contains(Form().ActionRowExp)) net = m;
+  ASSERT_NE(net, nullptr);
+  Rung(0);
+  Put(1, Qt::Key_A, "X1");
+  if (c.networkAfter) {
+    CursorToNet(1);
+    Put(0, Qt::Key_A, "X2");
+    Put(1, Qt::Key_O, "Y1");
+  }
+  CursorToNet(0);
+  CursorToColumn(2);
+  const std::vector<uint8_t> words = UnitWords();
+  const size_t nets = Edit().Section->Nets.size();
+  const quillcore::NetNodeRow drawn = Net(0).Rows[0];
+
+  if (c.byKey)
+    Key(Qt::Key_F5);
+  else
+    Pick(edit, Form().ActionRowExp, net);
+  ASSERT_EQ(Net(0).RowCount, 2) << "the row is the network's";
+  EXPECT_TRUE(EmptyRow(Net(0).Rows[0])) << "inserted at the cursor's row";
+  EXPECT_EQ(std::memcmp(Net(0).Rows[1].cells, drawn.cells, sizeof drawn.cells), 0);
+  EXPECT_EQ(Edit().Section->Nets.size(), nets) << "no network was added";
+  EXPECT_EQ(Edit().NetIndex, 0);
+  EXPECT_EQ(UnitWords(), words) << "an empty row has no code";
+  if (c.byKey && c.networkAfter) ScreenShot("row-inserted");
+
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("; ").toStdString();
+  ASSERT_EQ(Net(0).RowCount, 1);
+  EXPECT_EQ(std::memcmp(Net(0).Rows[0].cells, drawn.cells, sizeof drawn.cells), 0);
+  EXPECT_EQ(Edit().Section->Nets.size(), nets);
+  EXPECT_EQ(UnitWords(), words);
+
+  // Removed again by Shift+F5 after a second insertion; Undo puts the row back.
+  Key(Qt::Key_F5);
+  ASSERT_EQ(Net(0).RowCount, 2);
+  CursorToNet(0);
+  CursorToRow(0);
+  Key(Qt::Key_F5, Qt::ShiftModifier);
+  ASSERT_EQ(Net(0).RowCount, 1);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("; ").toStdString();
+  EXPECT_EQ(Net(0).RowCount, 2);
+  EXPECT_EQ(Edit().Section->Nets.size(), nets);
+  EXPECT_EQ(UnitWords(), words);
+}
+
+INSTANTIATE_TEST_SUITE_P(LadderEdits, RowInsertion, testing::ValuesIn(kRowCases),
+                         [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
+
+}  // namespace
