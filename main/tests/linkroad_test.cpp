@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/core/EditConfig.h"
@@ -41,8 +42,8 @@ class LinkRoad : public MainFormDriver {
     Quillon->resize(1100, 720);
     previousBox_ = SetMsgBoxAnswer([this](QMessageBox& box) {
       shown << box.text();
-      for (const auto& [id, button] : answers)
-        if (MatchesText(box.text(), id)) return button;
+      for (const auto& [pattern, button] : answers)
+        if (MatchesText(box.text(), pattern.c_str())) return button;
       return box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
     });
     // The connection manager closes with OK on its profile; the progress
@@ -90,8 +91,9 @@ class LinkRoad : public MainFormDriver {
     for (int i = 0; i < r.total_part_count(); ++i) n += r.GetTestPartResult(i).failed();
     return n;
   }
-  bool WasShown(int id) const {
-    return std::any_of(shown.begin(), shown.end(), [id](const QString& s) { return MatchesText(s, id); });
+  bool WasShown(const char* pattern) const {
+    return std::any_of(shown.begin(), shown.end(),
+                       [pattern](const QString& s) { return MatchesText(s, pattern); });
   }
   // A PLC-menu item clicked, its state brought up to date as opening the menu does.
   void ClickPlc(QAction* item) {
@@ -119,7 +121,7 @@ class LinkRoad : public MainFormDriver {
   }
 
   QStringList shown;
-  std::map<int, QMessageBox::StandardButton> answers;
+  std::map<std::string, QMessageBox::StandardButton> answers;
 
  private:
   std::unique_ptr<peer::PeerProcess> controller_;
@@ -145,13 +147,13 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
     downloaded.assign(PLC->ProjectMem->Image, PLC->ProjectMem->Image + 0x10000);
   });
   Then("执行, Yes to the question, runs it", [&] {
-    answers[4109] = QMessageBox::Yes;
+    answers["请确认PLC是否要执行运转!"] = QMessageBox::Yes;
     ClickPlc(Form().ActionRun);
-    EXPECT_TRUE(WasShown(4109)) << shown.join("|").toStdString();
+    EXPECT_TRUE(WasShown("请确认PLC是否要执行运转!")) << shown.join("|").toStdString();
   });
   Then("the open ladder editor shows R100 rising", [&] { WatchR100Rise(); });
   Then("停止运转 stops it", [&] {
-    answers[4111] = QMessageBox::Yes;
+    answers["请确认PLC是否要停止运转!"] = QMessageBox::Yes;
     ClickPlc(Form().ActionStop);
     ExpectR100Holds();
   });
@@ -161,10 +163,10 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
     EXPECT_FALSE(PLC->Connected());
   });
   Then("联机至PLC, No to opening a project file, reads the controller", [&] {
-    answers[4105] = QMessageBox::No;
+    answers["是否开启对应专案档案?"] = QMessageBox::No;
     shown.clear();
     ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
-    EXPECT_TRUE(WasShown(4105));
+    EXPECT_TRUE(WasShown("是否开启对应专案档案?"));
     ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
     const TPLCMem& m = *PLC->ProjectMem;
     EXPECT_EQ(0, std::memcmp(m.Image, downloaded.data(), downloaded.size()))
@@ -175,7 +177,7 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
     ASSERT_EQ(Form().LinkState, 1);
     shown.clear();
     ClickPlc(Form().ActionCmpPLCLad);
-    EXPECT_EQ(shown, QStringList{Text(1061)});
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("程序检查相同")});
   });
 }
 

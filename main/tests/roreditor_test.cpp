@@ -95,15 +95,16 @@ TEST_F(ROREditor, OneRowPerAllocatedWordAndNoEditorWithoutAny) {
     EXPECT_EQ(Cell(e, 0, 0), "R5000");
     EXPECT_EQ(Cell(e, 9, 0), "R5009");
     EXPECT_EQ(Cell(e, 1, 2), "-1");
-    EXPECT_EQ(Cell(e, 1, 1), Text(4037));
-    EXPECT_EQ(e.TvStringGrid->model()->headerData(5, Qt::Horizontal).toString(), Text(4416));
+    EXPECT_EQ(Cell(e, 1, 1), QString::fromUtf8("十进制"));
+    EXPECT_EQ(e.TvStringGrid->model()->headerData(5, Qt::Horizontal).toString(),
+              QString::fromUtf8("与缓存器比较"));
     // Formats from the pop-up menu, one row or all.
     e.TvStringGrid->setCurrentIndex(e.TvStringGrid->model()->index(2, 2));
     e.ActionString->trigger();
     EXPECT_EQ(Cell(e, 2, 2), "'AB'");
     e.ActionAllHex->trigger();
     EXPECT_EQ(Cell(e, 1, 2), "FFFFH");
-    EXPECT_EQ(Cell(e, 2, 1), Text(4039));
+    EXPECT_EQ(Cell(e, 2, 1), QString::fromUtf8("十六进制"));
     e.ActionAllDecUn->trigger();
     EXPECT_EQ(Cell(e, 1, 2), "65535");
     EXPECT_FALSE(e.SetRowFormat(1, 'x'));
@@ -118,7 +119,7 @@ TEST_F(ROREditor, OneRowPerAllocatedWordAndNoEditorWithoutAny) {
   modal.shown.clear();
   answers = {QMessageBox::No};
   Pick(form->ActionROR);
-  EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(4106)}));
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{QString::fromUtf8("只读缓存器数量未设定,是否要设定?")}));
   EXPECT_TRUE(modal.shown.empty());
 }
 
@@ -128,8 +129,10 @@ TEST_F(ROREditor, ATableInTheAreaOverwritesTheDataColumnOnlyWhenAccepted) {
   StoreRecordWords(t->Data, {11, 12, 3, 14});
   answers = {QMessageBox::Yes};
   OpenEditor([this](TFormROR& e) {
-    EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(1181)}));
-    EXPECT_EQ(boxes[0].caption, Text(1161));
+    EXPECT_EQ(
+        BoxTexts(),
+        (std::vector<QString>{QString::fromUtf8("表格编辑使用到ROR,两者有资料内容不同,表格资料覆盖ROR?")}));
+    EXPECT_EQ(boxes[0].caption, QString::fromUtf8("ROR表格检查"));
     EXPECT_EQ(Cell(e, 0, 2), "11");
     EXPECT_EQ(Cell(e, 3, 2), "14");
     EXPECT_EQ(Cell(e, 4, 2), "5");
@@ -140,7 +143,9 @@ TEST_F(ROREditor, ATableInTheAreaOverwritesTheDataColumnOnlyWhenAccepted) {
   boxes.clear();
   answers = {QMessageBox::No};
   OpenEditor([](TFormROR& e) { EXPECT_EQ(Cell(e, 0, 2), "1"); });
-  EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(1181)}));
+  EXPECT_EQ(
+      BoxTexts(),
+      (std::vector<QString>{QString::fromUtf8("表格编辑使用到ROR,两者有资料内容不同,表格资料覆盖ROR?")}));
 }
 
 TEST_F(ROREditor, ATableBeyondTheCountIsNamed) {
@@ -148,8 +153,8 @@ TEST_F(ROREditor, ATableBeyondTheCountIsNamed) {
   StoreRecordWords(t->Data, {0, 0, 0, 0});
   OpenEditor([](TFormROR&) {});
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes[0].text, Text(1180).replace("%d", "5011"));
-  EXPECT_EQ(boxes[0].caption, Text(1161));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("表格编辑使用到R%d,超过ROR数量").replace("%d", "5011"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("ROR表格检查"));
 }
 
 TEST_F(ROREditor, ReadingBackShowsExactlyTheDifferingRegisters) {
@@ -199,8 +204,8 @@ TEST_F(ROREditor, RestoringAsksOnlyAfterAChangeAndWritesAllOldValues) {
     link.calls.clear();
     answers = {QMessageBox::Yes};
     Click(e.ToolButtonBack);
-    EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(4269)}));
-    EXPECT_EQ(boxes[0].caption, Text(4087));
+    EXPECT_EQ(BoxTexts(), (std::vector<QString>{QString::fromUtf8("回复ROR旧值?")}));
+    EXPECT_EQ(boxes[0].caption, QString::fromUtf8("只读缓存器"));
     EXPECT_EQ(ImageWords(3), (Words{5, 6, 7}));
     EXPECT_EQ(link.calls, (std::vector<std::string>{"ror 5000 10"}));
     EXPECT_EQ(Cell(e, 1, 2), "6");
@@ -236,9 +241,10 @@ TEST_F(ROREditor, AValueForARunningControllerAsksToStopUnlessItsCpuTakesIt) {
       NextInput("9");
       DoubleClick(e, 0, 2);
     });
-    EXPECT_EQ(!boxes.empty() && boxes[0].text == Text(4048), c.asked) << c.cpu;
+    EXPECT_EQ(!boxes.empty() && boxes[0].text == QString::fromUtf8("PLC执行中,请停机写入?"), c.asked)
+        << c.cpu;
     if (c.asked) {
-      EXPECT_EQ(boxes[0].caption, Text(4049));
+      EXPECT_EQ(boxes[0].caption, QString::fromUtf8("I/O组态"));
     }
     EXPECT_EQ(ImageWords(1)[0] == 9, c.written) << c.cpu;
     EXPECT_EQ(link.Called("ror 5000 1"), c.written) << c.cpu;
