@@ -189,6 +189,16 @@ TEST(Contract, BlocksOredAfterAnOutputJoinBehindItsTap) {
     ASSERT_EQ(compiled.error, 0);
     EXPECT_TRUE(SameDrawing(drawn, Decode(compiled.words))) << Hex(compiled.words);
   }
+  // Behind the tap of a chain that fills the wide network up to its coil, too.
+  const Drawing wide = Decode({0x4000, 0x8001, 0x8002, 0x8003, 0x8004, 0x8005, 0x8006, 0x8007, 0x8008, 0x8009,
+                               0x800A, 0x800B, 0xC100, 0x6014, 0xE400, 0xC101});
+  ASSERT_EQ(wide.error, 0);
+  EXPECT_EQ(wide.rows[0].cells[12].links & lkDown, lkDown);
+  EXPECT_EQ(wide.rows[2].cells[0].slotA, 20);
+  Drawing edited = wide;
+  const Compiled compiled = Encode(edited);
+  ASSERT_EQ(compiled.error, 0);
+  EXPECT_TRUE(SameDrawing(wide, Decode(compiled.words))) << Hex(compiled.words);
 }
 
 // A compare contact whose register the controller may refuse when it runs (a word that

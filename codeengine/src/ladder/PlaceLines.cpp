@@ -278,8 +278,8 @@ int Placer::OpenBlockFromPair(PairEntry p) {
   }
   switch (p.code) {
     case pcOrLdNoRow:
-      if (cur_.col > 21) return teJoinColumn;
       if (outAnchor_.col != 0) return OpenBlockBehindTap(0);
+      if (cur_.col > 21) return teJoinColumn;
       MoveDownPastLinks();
       if (int e = Push()) return e;
       target_ = blockStart_[depth_];
