@@ -6,11 +6,14 @@
 // compile back to the same drawing or be refused with an error; the compiler
 // must never emit code its own decoder refuses; compiled words other than the
 // original must leave the same register and bit images after a scan (TR bits
-// aside) on a few dozen images. At exit the counts of what became of the
-// networks are printed.
+// aside) on a few dozen images. Below OS 0x400 that is checked only where the
+// function instructions keep their words and the simulator reads them alike;
+// the others are counted as another layout. At exit the counts of what became
+// of the networks are printed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "frame/WordBE.h"
 #include "support/Contract.h"
@@ -27,6 +30,13 @@ uint64_t Seed(const fuzz::CodeWords& words) {
   uint64_t h = 0xCBF29CE484222325ull;
   for (uint16_t w : words) h = (h ^ w) * 0x100000001B3ull;
   return h;
+}
+
+constexpr uint8_t kOmitPrefixCode = 0xD7;     // an omission prefix stands before the head
+constexpr uint16_t kCheckedOnlyBit = 0x0800;  // head bit the controller does not read
+
+uint16_t Word(const fuzz::CodeWords& code, size_t at) {
+  return quillcore::ReadWordBE(reinterpret_cast<const uint8_t*>(&code[at]));
 }
 
 // Whether the simulator steps over every function instruction of the network by as many
@@ -47,8 +57,30 @@ bool SimulatorReadsAlike(const fuzz::CodeWords& code) {
   return true;
 }
 
+// The words of each function instruction of the network, in code order, high byte first;
+// bit 3 of a head's high byte left out, which only the program checks read.
+std::vector<fuzz::CodeWords> FunctionInstructions(const fuzz::CodeWords& code) {
+  const std::vector<int32_t> offsets = fuzz::InstructionOffsets(code);
+  std::vector<fuzz::CodeWords> out;
+  for (size_t k = 0; k < offsets.size(); ++k) {
+    const size_t at = size_t(offsets[k]) / 2;
+    const size_t end = k + 1 < offsets.size() ? size_t(offsets[k + 1]) / 2 : code.size();
+    if (at >= code.size() || (Word(code, at) >> 12) != 0xF) continue;
+    fuzz::CodeWords words;
+    for (size_t i = at; i < end && i < code.size(); ++i) words.push_back(Word(code, i));
+    const size_t head = (words[0] & 0xFF) == kOmitPrefixCode && words.size() > 2 ? 2 : 0;
+    words[head] &= uint16_t(~kCheckedOnlyBit);
+    out.push_back(words);
+  }
+  return out;
+}
+
 fuzz::BehaviourVerdict SameBehaviour(const fuzz::CodeWords& original, const fuzz::CodeWords& compiled) {
-  if (fuzz::OsVersion() < 0x400 && !(SimulatorReadsAlike(original) && SimulatorReadsAlike(compiled)))
+  // Below OS 0x400 the simulator runs function instructions as the later code has them,
+  // so where the compile wrote one in other words (a head or index bit, an extension
+  // word) only the older controller could tell: such networks are counted apart too.
+  if (fuzz::OsVersion() < 0x400 && !(SimulatorReadsAlike(original) && SimulatorReadsAlike(compiled) &&
+                                     FunctionInstructions(original) == FunctionInstructions(compiled)))
     return {fuzz::BehaviourVerdict::OtherLayout, ""};
   const fuzz::BehaviourDifference d = fuzz::CompareBehaviour(original, compiled, Seed(original), kImages);
   return {d.differs ? fuzz::BehaviourVerdict::Differs : fuzz::BehaviourVerdict::Same, d.where};

@@ -144,29 +144,125 @@ TEST(Contract, RowsTheDecoderDrewToPassLinesAreKept) {
   EXPECT_EQ(parallel.rows[1].layoutMarks, 0);
 }
 
-// A block that an ORLD joins after an output ORs with the whole chain the output read,
-// which a drawing can only show joining behind the output's tap: drawn into the coil
-// column or ahead of the tap, the output would read the OR. Such networks are not drawn.
-TEST(Contract, BlocksOredAfterAnOutputAreNotDrawn) {
+// A block that an ORLD joins right after an output ORs with the chain the output read,
+// not with what the output's line shows after the output. It is drawn from the rail and
+// joins that chain where it goes on from the output's tap, right of the tap, whose line
+// stays where the output reads it; compiled again, the drawing comes back the same.
+TEST(Contract, BlocksOredAfterAnOutputJoinBehindItsTap) {
   struct Case {
     const char* name;
-    uint8_t model;
-    uint16_t os;
     std::vector<uint16_t> words;
+    int tap;       // the column of the output's tap
+    int blockRow;  // the row the block stands in, from the rail
   };
   const Case cases[] = {
-      {"OrLdAfterOutput", 4, 0x400, {0x4000, 0xC100, 0x6005, 0x8004, 0xE443, 0x8006}},
-      {"OrLdAfterBoxChainCoil", 3, 0x000, {0x4D2B, 0xFF7F, 0x0003, 0x0000, 0x4086, 0x8686, 0x8686, 0x862C,
-                                           0x8686, 0x8686, 0x8686, 0x8686, 0x00FF, 0x7EEC, 0xE446, 0x8088,
-                                           0x0001, 0x8888, 0x8888, 0x8888, 0x8888, 0x8888}},
+      {"OrLdWithoutRow", {0x4000, 0xC100, 0x6005, 0x8004, 0xE400, 0x8006, 0xC101}, 1, 2},
+      {"OrLdWithRow", {0x4000, 0xC100, 0x6005, 0x8004, 0xE443, 0x8006, 0xC101}, 1, 2},
+      {"OrLdRowBelowAPassingRow", {0x4000, 0xC100, 0x6005, 0x8004, 0xE463, 0x8006, 0xC101}, 1, 3},
+      {"BlockEndsAheadOfTheTap", {0x4000, 0x8001, 0x8002, 0xC100, 0x6005, 0xE400, 0x8006, 0xC101}, 3, 2},
   };
-  for (const Case& c : cases) {
-    SetLadSysPara(0, c.model, c.os, 0);
-    EXPECT_EQ(Decode(c.words).error, teJoinColumn) << c.name;
-  }
-  // Joined before the output, the same block is drawn.
   SetLadSysPara(0, 4, 0x400, 0);
-  EXPECT_EQ(Decode({0x4000, 0x6005, 0x8004, 0xE443, 0xC100, 0x8006}).error, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawing drawn = Decode(c.words);
+    ASSERT_EQ(drawn.error, 0);
+    // The output's row: lines from the tap to the coil, the tap's line alone going down.
+    const NetNodeRow& out = drawn.rows[0];
+    for (int col = c.tap; col < 10; ++col) {
+      EXPECT_EQ(out.cells[col].kind, nkLine) << "column " << col;
+      EXPECT_EQ(out.cells[col].links & lkDown, col == c.tap ? lkDown : 0) << "column " << col;
+    }
+    EXPECT_EQ(out.cells[10].kind, nkCoil);
+    // The chain goes on from the tap in row 1, and the block joins it right of the tap.
+    const NetNodeRow& chain = drawn.rows[1];
+    EXPECT_TRUE(chain.cells[c.tap].links & lkUp);
+    int join = c.tap + 1;
+    while (join < 10 && !(chain.cells[join].links & lkDown)) ++join;
+    ASSERT_LT(join, 10);
+    EXPECT_TRUE(drawn.rows[c.blockRow].cells[join].links & lkUp);
+    EXPECT_EQ(chain.cells[join].kind, nkContact);
+    EXPECT_EQ(chain.cells[join].slotA, 6);
+    EXPECT_EQ(drawn.rows[c.blockRow].cells[0].kind, nkContact);
+    EXPECT_EQ(drawn.rows[c.blockRow].cells[0].slotA, 5);
+    Drawing edited = drawn;
+    const Compiled compiled = Encode(edited);
+    ASSERT_EQ(compiled.error, 0);
+    EXPECT_TRUE(SameDrawing(drawn, Decode(compiled.words))) << Hex(compiled.words);
+  }
+  // Behind the tap of a chain that fills the wide network up to its coil, too.
+  const Drawing wide = Decode({0x4000, 0x8001, 0x8002, 0x8003, 0x8004, 0x8005, 0x8006, 0x8007, 0x8008, 0x8009,
+                               0x800A, 0x800B, 0xC100, 0x6014, 0xE400, 0xC101});
+  ASSERT_EQ(wide.error, 0);
+  EXPECT_EQ(wide.rows[0].cells[12].links & lkDown, lkDown);
+  EXPECT_EQ(wide.rows[2].cells[0].slotA, 20);
+  Drawing edited = wide;
+  const Compiled compiled = Encode(edited);
+  ASSERT_EQ(compiled.error, 0);
+  EXPECT_TRUE(SameDrawing(wide, Decode(compiled.words))) << Hex(compiled.words);
+}
+
+// A compare contact whose register the controller may refuse when it runs (a word that
+// names none, or one found through an index register) is then skipped and leaves the
+// power as its form left it, which differs between its forms: a network holding one is
+// drawn only where a compile writes its words back unchanged.
+TEST(Contract, ComparesTheControllerMaySkipAreDrawnOnlyWhereTheCompileKeepsThem) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> words;
+    bool drawn;
+  };
+  // An LD-form compare in a block with two branches: a compile writes it as an AND-form
+  // compare behind a TR point.
+  const auto twoBranches = [](uint16_t a, uint16_t b) {
+    return std::vector<uint16_t>{0x4000, 0xF47F, 0x001B, a,      b,      0xA09F, 0x9F9F,
+                                 0x9F2D, 0x9F9F, 0x9F9F, 0xA001, 0xE200, 0xC100};
+  };
+  const auto oneBranch = [](uint16_t a, uint16_t b) {
+    return std::vector<uint16_t>{0x4000, 0xF47F, 0x001B, a, b, 0xA001, 0xE200, 0xC100};
+  };
+  const Case cases[] = {
+      {"NoRegisterRewritten", twoBranches(0x0005, 0x0006), false},
+      {"IndexedRewritten", twoBranches(0x8A00, 0x0A02), false},
+      {"RegistersRewritten", twoBranches(0x0A00, 0x0A02), true},
+      {"NoRegisterKept", oneBranch(0x0005, 0x0006), true},
+      {"IndexedKept", oneBranch(0x8A00, 0x0A02), true},
+  };
+  SetLadSysPara(0, 4, 0x400, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawing d = Decode(c.words);
+    EXPECT_EQ(d.error == 0, c.drawn) << "error " << d.error;
+    if (!c.drawn) {
+      EXPECT_EQ(RowErrorIndex(d.rows[0]), 1);
+    }
+  }
+}
+
+// Below OS 0x400 the index word of a 32-bit form carries bits of its operands, which the
+// controller of that code reads: for a constant its top bits, for a register an index
+// register. A compile writes the constants' bits back, not a register's: such words are
+// not drawn.
+TEST(Contract, IndexBitsOfRegistersBelowOs400AreNotDrawn) {
+  struct Case {
+    const char* name;
+    uint16_t head, index;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"RegistersPlain", 0xF4DF, 0x0000, true},           {"RegisterIndexedOperand0", 0xF4DF, 0x2000, false},
+      {"RegisterIndexedOperand1", 0xF4DF, 0x0020, false}, {"RegisterHighWordBits", 0xF4DF, 0xC000, false},
+      {"ConstantsTopBits", 0xF7DF, 0xF0F0, true},
+  };
+  SetLadSysPara(0, 3, 0x300, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint16_t> words = {0x4000, c.head, c.index, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08};
+    Drawing d = Decode(words);
+    ASSERT_EQ(d.error == 0, c.drawn) << "error " << d.error;
+    if (c.drawn) {
+      EXPECT_EQ(Hex(Encode(d).words), Hex(words));
+    }
+  }
 }
 
 // Elements, special boxes and labels are drawn only from the words the compiler writes

@@ -31,6 +31,7 @@
 #include "peer/FakeController.h"
 #include "peer/RegisterController.h"
 #include "peer/TransferController.h"
+#include "platform/Gbk.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/CommandFixture.h"
@@ -134,11 +135,10 @@ class CommCommands : public PeerFormTest {
     }
     return rows;
   }
-  static QString Row(int caption, const QString& value, int image = -1) {
-    return Text(caption) + "=" + value + "#" + QString::number(image);
+  static QString Row(const char* caption, const QString& value, int image = -1) {
+    return QString::fromUtf8(caption) + "=" + value + "#" + QString::number(image);
   }
-  static QString Row(int caption, int value, int image = -1) { return Row(caption, Text(value), image); }
-  static QString Words(int n) { return FromGbk(Format(LoadStr(1084).c_str(), n)); }
+  static QString Words(int n) { return FromGbk(Format(Utf8ToGbk("%d字组").c_str(), n)); }
 
   std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
   std::shared_ptr<peer::RegisterController> registers =
@@ -179,8 +179,10 @@ TEST_F(CommCommands, AControllerOutsideTheSupportedOSIsRefusedAndTheLinkClosed) 
     boxes.clear();
     controller->cpu = cpu;
     Run(form->ActionCommRun);
-    EXPECT_EQ(boxes, std::vector<QString>{Text(1175)});
-    EXPECT_EQ(captions.back(), Text(1023));
+    EXPECT_EQ(boxes,
+              std::vector<QString>{QString::fromUtf8(
+                  "此版Quillon支持PLC的OS版本2.6~5.x,\n请更新Quillon版本或使用QUILLON_DOS版(VK系列)")});
+    EXPECT_EQ(captions.back(), QString::fromUtf8("联机至PLC"));
     EXPECT_FALSE(Has(Bodies(), "1A"));
     ExpectPutBack();
   }
@@ -217,8 +219,13 @@ TEST_F(CommCommands, ASeriesCheckRefusesAnotherGeneration) {
     QString text;
   };
   const Row rows[] = {
-      {0x500, 0x300, FromGbk(Format(LoadStr(4501).c_str(), vks.c_str(), jq.c_str(), vke.c_str()))},
-      {0x300, 0x400, FromGbk(Format(LoadStr(4502).c_str(), vke.c_str(), vks.c_str(), jq.c_str()))},
+      {0x500, 0x300,
+       FromGbk(Format(Utf8ToGbk("项目为%s(v4.x)/%s(v5.x)机型,PLC为%s(v3.x)机型!").c_str(), vks.c_str(),
+                      jq.c_str(), vke.c_str()))},
+      {0x300, 0x400,
+       FromGbk(Format(
+           Utf8ToGbk("项目为%s(v3.x)机型,PLC为%s(v4.x)/%s(v5.x)机型!\n 离线下,才能转换项目信息").c_str(),
+           vke.c_str(), vks.c_str(), jq.c_str()))},
   };
   for (const Row& r : rows) {
     boxes.clear();
@@ -229,7 +236,7 @@ TEST_F(CommCommands, ASeriesCheckRefusesAnotherGeneration) {
     EXPECT_EQ(form->OpenTemporaryLink(false, opened, r.projectOS, true), nullptr);
     EXPECT_TRUE(opened);
     EXPECT_EQ(boxes, std::vector<QString>{r.text});
-    EXPECT_EQ(captions.back(), Text(1060));
+    EXPECT_EQ(captions.back(), QString::fromUtf8("PLC程序检查"));
     EXPECT_EQ(BodiesAfter(before), List{"2A"});
     PLC->CloseLink();
   }
@@ -265,18 +272,20 @@ TEST_F(CommCommands, TheFlashSaveRunsOverTheTemporaryLinkForTheNewestControllers
 
 TEST_F(CommCommands, WithoutAControllerOnlyTheProjectsSizesAreListed) {
   form->UpdateControllerActions();
-  EXPECT_EQ(form->ActionPLSStatus->text(), Text(4338));
+  EXPECT_EQ(form->ActionPLSStatus->text(), QString::fromUtf8("项目状态"));
   ASSERT_TRUE(form->ActionPLSStatus->isEnabled());
   form->ActionPLSStatus->trigger();
   ASSERT_NE(FormPLCStatus, nullptr);
-  EXPECT_EQ(FormPLCStatus->windowTitle(), Text(4338));
+  EXPECT_EQ(FormPLCStatus->windowTitle(), QString::fromUtf8("项目状态"));
   EXPECT_EQ(FormPLCStatus->height(), 200);
   const TPLCMem& m = *PLC->ProjectMem;
   const uint16_t os = m.GetRequiredOSVersion();
-  EXPECT_EQ(StatusRows(),
-            (QStringList{Row(1080, Words(m.GetProgramCapacity())), Row(1081, Words(m.GetProgramUsed())),
-                         Row(1082, Words(m.GetProgramFree())),
-                         Row(1083, QString::asprintf("v%d.%02x", os >> 8, os & 0xFF))}));
+  EXPECT_EQ(
+      StatusRows(),
+      (QStringList{Row("全部程序容量", Words(m.GetProgramCapacity())),
+                   Row("已使用程序容量", Words(m.GetProgramUsed())),
+                   Row("未使用程序容量", Words(m.GetProgramFree())),
+                   Row("目前使用功能所需最低OS版本", QString::asprintf("v%d.%02x", os >> 8, os & 0xFF))}));
 }
 
 // The status list of a connected controller of CPU 1152.
@@ -292,19 +301,19 @@ class PlcStatus : public CommCommands {
   QStringList Show() {
     PLC->RefreshStatus(false);
     form->UpdateControllerActions();
-    EXPECT_EQ(form->ActionPLSStatus->text(), Text(4339));
+    EXPECT_EQ(form->ActionPLSStatus->text(), QString::fromUtf8("PLC状态"));
     form->ActionPLSStatus->trigger();
-    EXPECT_EQ(FormPLCStatus->windowTitle(), Text(4339));
+    EXPECT_EQ(FormPLCStatus->windowTitle(), QString::fromUtf8("PLC状态"));
     EXPECT_EQ(FormPLCStatus->height(), 400);
     return StatusRows();
   }
-  static bool HasRow(const QStringList& rows, int caption) {
+  static bool HasRow(const QStringList& rows, const char* caption) {
     return std::any_of(rows.begin(), rows.end(),
-                       [&](const QString& r) { return r.startsWith(Text(caption) + "="); });
+                       [&](const QString& r) { return r.startsWith(QString::fromUtf8(caption) + "="); });
   }
-  static QString RowOf(const QStringList& rows, int caption) {
+  static QString RowOf(const QStringList& rows, const char* caption) {
     for (const QString& r : rows)
-      if (r.startsWith(Text(caption) + "=")) return r;
+      if (r.startsWith(QString::fromUtf8(caption) + "=")) return r;
     return "<none>";
   }
 };
@@ -314,11 +323,13 @@ TEST_F(PlcStatus, TheRowsComeInTheirOrder) {
   QStringList captions;
   for (const QString& r : rows) captions << r.section('=', 0, 0);
   QStringList want;
-  for (int id : {4135, 4136, 4137, 4196, 4143, 4146, 4058, 4154, 4155, 4159, 1080, 1081, 1082, 1083})
-    want << Text(id);
+  for (const char* caption :
+       {"PLC站号", "机型", "主机状态", "MEMORY_PACK", "语法检查", "程序密码", "子程序密码", "程序 ID",
+        "PLC ID", "万年历", "全部程序容量", "已使用程序容量", "未使用程序容量", "目前使用功能所需最低OS版本"})
+    want << QString::fromUtf8(caption);
   EXPECT_EQ(captions, want);
-  EXPECT_EQ(RowOf(rows, 4135), Row(4135, "5"));
-  EXPECT_EQ(RowOf(rows, 4137), Row(4137, 4139, 2));
+  EXPECT_EQ(RowOf(rows, "PLC站号"), Row("PLC站号", "5"));
+  EXPECT_EQ(RowOf(rows, "主机状态"), Row("主机状态", QString::fromUtf8("停止"), 2));
 }
 
 TEST_F(PlcStatus, ASerialNumberShowsFromNineCharacters) {
@@ -331,9 +342,9 @@ TEST_F(PlcStatus, ASerialNumberShowsFromNineCharacters) {
     SCOPED_TRACE(r.data);
     serialData = r.data;
     const QStringList rows = Show();
-    EXPECT_EQ(HasRow(rows, 1070), r.shown);
+    EXPECT_EQ(HasRow(rows, "出厂序号"), r.shown);
     if (r.shown) {
-      EXPECT_EQ(rows.front(), this->Row(1070, QString::fromStdString(r.data.substr(1))));
+      EXPECT_EQ(rows.front(), this->Row("出厂序号", QString::fromStdString(r.data.substr(1))));
     }
   }
 }
@@ -343,7 +354,8 @@ TEST_F(PlcStatus, TheCpuStateRowExplainsOneToTen) {
     SCOPED_TRACE(value);
     ASSERT_NO_FATAL_FAILURE(SetRegister("R4049", uint16_t(value)));
     const QStringList rows = Show();
-    EXPECT_EQ(RowOf(rows, 5100), shown ? Row(5100, 5105, 12) : QString("<none>"));
+    EXPECT_EQ(RowOf(rows, "CPU状态指示"),
+              shown ? Row("CPU状态指示", QString::fromUtf8("WDT异常!"), 12) : QString("<none>"));
   }
 }
 
@@ -352,21 +364,22 @@ TEST_F(PlcStatus, AMemoryPackAsksWhetherItsProgramWasLoadedAbove1104) {
   ASSERT_NO_FATAL_FAILURE(SetRegister("R4139", 0x1000));
   struct Row {
     uint16_t cpu;
-    int value;
+    const char* value;
   };
-  for (const Row r : {Row{1104, 4148}, Row{1105, 4134}}) {
+  for (const Row r : {Row{1104, "有"}, Row{1105, "有(但程序未载入)"}}) {
     SCOPED_TRACE(r.cpu);
     controller->cpu = r.cpu;
-    EXPECT_EQ(RowOf(Show(), 4196), this->Row(4196, r.value, 3));
+    EXPECT_EQ(RowOf(Show(), "MEMORY_PACK"), this->Row("MEMORY_PACK", QString::fromUtf8(r.value), 3));
   }
 }
 
 TEST_F(PlcStatus, AnEnteredProgramPasswordIsNoted) {
   PLC->ProjectMem->SetPassword("1234", 0);
   PLC->PasswordFlags[0] = true;
-  EXPECT_EQ(RowOf(Show(), 4146), Row(4146, 4148, 6));
+  EXPECT_EQ(RowOf(Show(), "程序密码"), Row("程序密码", QString::fromUtf8("有"), 6));
   PLC->PasswordFlags[0] = false;
-  EXPECT_EQ(RowOf(Show(), 4146), Row(4146, Text(4148) + Text(4153), 7));
+  EXPECT_EQ(RowOf(Show(), "程序密码"),
+            Row("程序密码", QString::fromUtf8("有") + QString::fromUtf8(";已输入密码开启"), 7));
 }
 
 TEST_F(PlcStatus, ShotOfTheStatusList) {
@@ -397,13 +410,14 @@ TEST_F(CommCommands, TheSystemStatusComesFromTheStatusReply) {
   requiredOS = "45";
   Run(form->ActionCommStatus);
   ASSERT_NE(FormPLCStatus, nullptr);
-  EXPECT_EQ(FormPLCStatus->windowTitle(), Text(4339));
+  EXPECT_EQ(FormPLCStatus->windowTitle(), QString::fromUtf8("PLC状态"));
   EXPECT_EQ(FormPLCStatus->height(), 370);
   const QStringList rows = StatusRows();
   ASSERT_FALSE(rows.isEmpty());
-  EXPECT_EQ(rows.front(), Row(1070, "ABCDEFGH"));
-  EXPECT_EQ(rows.back(), Row(1083, "v4.50"));
-  EXPECT_TRUE(rows.contains(Row(4146, Text(4148) + " ; " + Text(1086) + " : 0", 6)));
+  EXPECT_EQ(rows.front(), Row("出厂序号", "ABCDEFGH"));
+  EXPECT_EQ(rows.back(), Row("目前使用功能所需最低OS版本", "v4.50"));
+  EXPECT_TRUE(rows.contains(
+      Row("程序密码", QString::fromUtf8("有") + " ; " + QString::fromUtf8("Retry次数") + " : 0", 6)));
   ExpectPutBack();
 }
 
@@ -436,7 +450,8 @@ TEST_F(CommCommands, TheVersionFamiliesOfProjectAndControllerMustAgree) {
     boxes.clear();
     icons.clear();
     answers = {r.answer};
-    EXPECT_EQ(form->CheckModelVersions(r.project, r.cpu, LoadStr(1056), LoadStr(1060)), r.result);
+    EXPECT_EQ(form->CheckModelVersions(r.project, r.cpu, Utf8ToGbk("比较程序"), Utf8ToGbk("PLC程序检查")),
+              r.result);
     if (r.text.isEmpty()) {
       EXPECT_TRUE(boxes.empty());
       continue;
@@ -444,7 +459,7 @@ TEST_F(CommCommands, TheVersionFamiliesOfProjectAndControllerMustAgree) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], r.text);
     EXPECT_EQ(icons[0], r.icon);
-    EXPECT_EQ(captions[0], Text(1060));
+    EXPECT_EQ(captions[0], QString::fromUtf8("PLC程序检查"));
   }
 }
 
@@ -465,7 +480,7 @@ class ProgramCompare : public CommCommands {
 TEST_F(ProgramCompare, TheSameProgramIsReportedAfterTheLinkClosed) {
   Run(form->ActionCmpPLCLad);
   EXPECT_TRUE(ReadSent());
-  ASSERT_EQ(boxes, std::vector<QString>{Text(1061)});
+  ASSERT_EQ(boxes, std::vector<QString>{QString::fromUtf8("程序检查相同")});
   EXPECT_FALSE(linkOpenAtBox[0]);
   ExpectPutBack();
 }
@@ -504,7 +519,7 @@ TEST_F(ProgramCompare, TheHeadersSpareBytesAreChecked) {
       EXPECT_EQ(peer->RequestCount(), before);
     } else {
       Run(form->ActionCmpPLCLad);
-      EXPECT_EQ(boxes, std::vector<QString>{Text(1061)});
+      EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("程序检查相同")});
     }
     b = kept;
   }
@@ -577,8 +592,14 @@ TEST_F(CommCommands, ARegisterBackupOfTheOtherFamilyIsOnlyWarnedAbout) {
     uint16_t r0;  // R0 as compared: the other family's byte order below 0x400
   };
   const Row rows[] = {
-      {0x300, 0x500, FromGbk(Format(LoadStr(4497).c_str(), vke.c_str(), vks.c_str())), 0x1234},
-      {0x500, 0x300, FromGbk(Format(LoadStr(4496).c_str(), vks.c_str(), vke.c_str())), 0x3412},
+      {0x300, 0x500,
+       FromGbk(
+           Format(Utf8ToGbk("备份程序为%s(v3.x)机型,PLC为%s(v4.x)机型!").c_str(), vke.c_str(), vks.c_str())),
+       0x1234},
+      {0x500, 0x300,
+       FromGbk(
+           Format(Utf8ToGbk("备份程序为%s(v4.x)机型,PLC为%s(v3.x)机型!").c_str(), vks.c_str(), vke.c_str())),
+       0x3412},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.cpu);
@@ -589,7 +610,7 @@ TEST_F(CommCommands, ARegisterBackupOfTheOtherFamilyIsOnlyWarnedAbout) {
     form->CompareRegistersWithBackup(r.backup);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes[0], r.warning);
-    EXPECT_EQ(captions[0], Text(1062));
+    EXPECT_EQ(captions[0], QString::fromUtf8("PLC缓存器检查"));
     EXPECT_EQ(PLC->SysBackupTable[TTvPLC::kRegFileFirstCell], r.r0);
     ExpectPutBack();
   }
@@ -602,8 +623,12 @@ TEST_F(CommCommands, InitialisingAskedOnAnotherEditPortSendsNothing) {
   controller->editPortNo = 1;
   Run(form->ActionCommSysInit);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], FromGbk(Format(LoadStr(4477).c_str(), 1, 2)));
-  EXPECT_EQ(captions[0], Text(4095));
+  EXPECT_EQ(
+      boxes[0],
+      FromGbk(Format(
+          Utf8ToGbk("程序编辑端口已被Port%d占据!\n目前之通讯端口(Port%d),只能观察而无法编辑程序").c_str(), 1,
+          2)));
+  EXPECT_EQ(captions[0], QString::fromUtf8("专案连线"));
   EXPECT_FALSE(Has(Bodies(), "16"));
   ExpectPutBack();
 }
@@ -612,9 +637,9 @@ TEST_F(CommCommands, InitialisingARunningControllerStopsItFirst) {
   controller->running = true;
   Run(form->ActionCommSysInit);
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0], Text(4395));
-  EXPECT_EQ(captions[0], Text(4393));
-  EXPECT_EQ(boxes[1], Text(1202));
+  EXPECT_EQ(boxes[0], QString::fromUtf8("目前PLC为执行方式,请确定要停止PLC运作及清除程序+资料?"));
+  EXPECT_EQ(captions[0], QString::fromUtf8("PLC系统初始化"));
+  EXPECT_EQ(boxes[1], QString::fromUtf8("系统初始化完成!"));
   const List sent = Bodies();
   const auto stop = std::find(sent.begin(), sent.end(), "1A0");
   ASSERT_NE(stop, sent.end());
@@ -629,7 +654,9 @@ TEST_F(CommCommands, InitialisingAnsweredNoClearsNothing) {
     boxes.clear();
     answers = {QMessageBox::No};
     Run(form->ActionCommSysInit);
-    EXPECT_EQ(boxes, std::vector<QString>{Text(running ? 4395 : 4396)});
+    EXPECT_EQ(boxes, std::vector<QString>{
+                         QString::fromUtf8(running ? "目前PLC为执行方式,请确定要停止PLC运作及清除程序+资料?"
+                                                   : "请确定要清除程序+资料?")});
     EXPECT_FALSE(Has(Bodies(), "16"));
     EXPECT_FALSE(Has(Bodies(), "1A"));
     ExpectPutBack();
@@ -640,9 +667,10 @@ TEST_F(CommCommands, RunAndStopReportWhatTheControllerDid) {
   struct Row {
     bool run, refuses;
     const char* request;
-    int report;
+    const char* report;
   };
-  const Row rows[] = {{true, false, "1A1", 4138}, {false, false, "1A0", 4139}, {true, true, "1A1", 4139}};
+  const Row rows[] = {
+      {true, false, "1A1", "运转"}, {false, false, "1A0", "停止"}, {true, true, "1A1", "停止"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.request + std::string(r.refuses ? " refused" : ""));
     controller->running = !r.run;
@@ -650,7 +678,7 @@ TEST_F(CommCommands, RunAndStopReportWhatTheControllerDid) {
     boxes.clear();
     size_t before = peer->RequestCount();
     Run(r.run ? form->ActionCommRun : form->ActionCommStop);
-    EXPECT_EQ(boxes, std::vector<QString>{Text(r.report)});
+    EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8(r.report)});
     EXPECT_TRUE(Has(BodiesAfter(before), r.request));
     ExpectPutBack();
   }

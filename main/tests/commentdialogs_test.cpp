@@ -197,7 +197,7 @@ TEST_F(CommentDialogTest, NoTextIsCut) {
   importForm.show();
   EXPECT_EQ(ClippedTexts(importForm), std::vector<std::string>{});
   TFormMessageBox question;
-  question.LabelText->setText(FromGbk(LoadStr(4454)));
+  question.LabelText->setText(QString::fromUtf8("汇出目的档案已存在!\n是否要覆写或加入?"));
   question.show();
   EXPECT_EQ(ClippedTexts(question), std::vector<std::string>{});
 }

@@ -51,8 +51,8 @@ TEST_F(Comments, RelocationRebuildsTheAreaFromTheList) {
   answers = {QMessageBox::Yes};
   boxes.clear();
   form->ActionCommentRelocationExecute();
-  ASSERT_EQ(BoxTexts(), std::vector<QString>{Text(5901)});
-  EXPECT_EQ(boxes[0].caption, Text(5801));
+  ASSERT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("请确定是否要重整组件批注?")});
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("批注位置重整"));
   EXPECT_EQ(boxes[0].defaultButton, QMessageBox::No);
   EXPECT_EQ(Image().GetDocHead(), end - 2 * 19) << "the gap is gone";
   EXPECT_EQ(EntriesInImage(), 2u);
@@ -70,8 +70,9 @@ TEST_F(Comments, RelocationKeepsWhatFitsAndSaysTheRestDidnt) {
   for (int i = 0; i < fit + 5; ++i) PLC->SetDocText("R" + std::to_string(i), "sixteen chars ok", false);
   answers = {QMessageBox::Yes};
   form->ActionCommentRelocationExecute();
-  EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(5901), Text(4239)}));
-  EXPECT_EQ(boxes[1].caption, Text(4050));
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{QString::fromUtf8("请确定是否要重整组件批注?"),
+                                              QString::fromUtf8("批注容量不足")}));
+  EXPECT_EQ(boxes[1].caption, QString::fromUtf8("编辑组件批注"));
   EXPECT_EQ(EntriesInImage(), size_t(fit));
   EXPECT_GE(Image().GetDocHead(), DocLowerBound(Image()));
   EXPECT_TRUE(link.Called("download")) << "connected: the program goes to the controller";
@@ -85,8 +86,8 @@ TEST_F(Comments, SwitchingOnIsRefusedWhenTheCommentsDontFit) {
   const uint16_t head = Image().GetDocHead();
 
   form->ActionCommentInLadExecute();
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(4239)});
-  EXPECT_EQ(boxes[0].caption, Text(4050));
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("批注容量不足")});
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("编辑组件批注"));
   EXPECT_FALSE(form->DocInProgramMode);
   EXPECT_FALSE(form->ActionCommentInLad->isChecked());
   EXPECT_EQ(Image().GetDocHead(), head);
@@ -107,8 +108,8 @@ TEST_F(Comments, SwitchingOffAsksBeforeTheAreaIsEmptied) {
   Comment(2);
   answers = {QMessageBox::No};
   form->ActionCommentInLadExecute();
-  ASSERT_EQ(BoxTexts(), std::vector<QString>{Text(5903)});
-  EXPECT_EQ(boxes[0].caption, Text(5802));
+  ASSERT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("请确定是否要移除程序内之组件批注?")});
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("移除组件批注"));
   EXPECT_EQ(boxes[0].defaultButton, QMessageBox::No);
   EXPECT_TRUE(form->DocInProgramMode);
   EXPECT_EQ(EntriesInImage(), 2u);
@@ -138,8 +139,9 @@ TEST_F(Comments, ClearingAllKeepsTheEntriesWithTheirDescriptionsUnlessThoseGoToo
     boxes.clear();
     views.calls.clear();
     form->ActionClaerAllExecute();
-    EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(5900), Text(5902)}));
-    EXPECT_EQ(boxes[0].caption, Text(5800));
+    EXPECT_EQ(BoxTexts(), (std::vector<QString>{QString::fromUtf8("请确定是否要删除全部组件批注?"),
+                                                QString::fromUtf8("组件说明是否要一并清除?")}));
+    EXPECT_EQ(boxes[0].caption, QString::fromUtf8("删除全部批注"));
     EXPECT_EQ(EntriesInImage(), 0u);
     EXPECT_EQ(Image().GetDocHead(), ScanEnd());
     if (descriptionsToo) {

@@ -97,7 +97,7 @@ TEST_F(CommTables, ANewLinkTableHasNoCommandsAndStoresItsCount) {
   auto& e = Open<TFormLinkCommand>(t);
   EXPECT_EQ(e.ListView->topLevelItemCount(), 0);
   EXPECT_EQ(t->DataLen, 1);
-  EXPECT_EQ(e.ListView->headerItem()->text(2), Text(7142));
+  EXPECT_EQ(e.ListView->headerItem()->text(2), QString::fromUtf8("仆站"));
   EXPECT_EQ(e.GroupBox->title(), QString::fromUtf8("通讯命令"));
   Click(e.TvBtnPanel->OkButton());
   EXPECT_EQ(e.result(), QDialog::Accepted);
@@ -113,8 +113,10 @@ TEST_F(CommTables, LinkCommandsAreAddedWithinTheRoomAndMovedWithinTheList) {
   Next<TFormLinkItem>({1, "4", "2", "WX0", "R0"});
   QTest::keyClick(e.ListView, Qt::Key_Insert);
   ASSERT_EQ(e.ListView->topLevelItemCount(), 2);
-  EXPECT_EQ(Row(e.ListView, 0), (QStringList{"0", Text(7126), "3", "X0", "<-", "Y10", "8"}));
-  EXPECT_EQ(Row(e.ListView, 1), (QStringList{"1", Text(7127), "4", "WX0", "->", "R0", "2"}));
+  EXPECT_EQ(Row(e.ListView, 0),
+            (QStringList{"0", QString::fromUtf8("读取(Read)"), "3", "X0", "<-", "Y10", "8"}));
+  EXPECT_EQ(Row(e.ListView, 1),
+            (QStringList{"1", QString::fromUtf8("写入(write)"), "4", "WX0", "->", "R0", "2"}));
   EXPECT_EQ(t->DataLen, 15);
   EXPECT_FALSE(e.ActionAdd->isEnabled()) << "the fixed size is full";
   EXPECT_FALSE(e.BitBtnAdd->isEnabled());
@@ -153,7 +155,7 @@ TEST_F(CommTables, StationZeroIsAWriteAndAReadCannotStoreIt) {
   auto& e = Open<TFormLinkCommand>(t);
   modal.Add([](QDialog& dialog) {
     auto& d = dynamic_cast<TFormLinkItem&>(dialog);
-    EXPECT_EQ(d.windowTitle(), Text(7121));
+    EXPECT_EQ(d.windowTitle(), QString::fromUtf8("通讯命令项目 [一般]"));
     EXPECT_EQ(d.ComboBoxCommand->currentIndex(), 0);
     Retype(d.EditStation, "0");
     EXPECT_EQ(d.ComboBoxCommand->currentIndex(), 1) << "station 0 switches to write";
@@ -164,14 +166,15 @@ TEST_F(CommTables, StationZeroIsAWriteAndAReadCannotStoreIt) {
   Click(e.BitBtnAdd);
   ASSERT_EQ(e.ListView->topLevelItemCount(), 1);
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(Row(e.ListView, 0), (QStringList{"0", Text(7127), "0", "X0", "->", "X0", "1"}))
+  EXPECT_EQ(Row(e.ListView, 0),
+            (QStringList{"0", QString::fromUtf8("写入(write)"), "0", "X0", "->", "X0", "1"}))
       << "stored as a write";
 
   Next<TFormLinkItem>({0, "256", "1", "X0", "X0"}, [](TFormLinkItem& d) { EXPECT_TRUE(d.isVisible()); });
   Click(e.BitBtnAdd);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(7089));
-  EXPECT_EQ(boxes[0].caption, Text(7128));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("输入数值错误或超出范围,请重新输入!"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("站号信息"));
   EXPECT_EQ(e.ListView->topLevelItemCount(), 1);
 }
 
@@ -184,8 +187,8 @@ TEST_F(CommTables, MasterAndSlaveMustBeOfOneFamily) {
   });
   Click(e.BitBtnAdd);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(7132));
-  EXPECT_EQ(boxes[0].caption, Text(7133));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("主站资料与仆站资料属不同型别,请重新输入!"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("资料型别"));
   Next<TFormLinkItem>({0, "1", "1", "WX0", "R0"});
   Click(e.BitBtnAdd);
   EXPECT_EQ(boxes.size(), 1u);
@@ -195,18 +198,19 @@ TEST_F(CommTables, MasterAndSlaveMustBeOfOneFamily) {
   ClickRow(e.ListView, 0);
   Next<TFormLinkItem>({-1, "9", "64", "R5", "D6"});
   QTest::keyClick(e.ListView, Qt::Key_Space);
-  EXPECT_EQ(Row(e.ListView, 0), (QStringList{"0", Text(7126), "9", "R5", "<-", "D6", "64"}));
+  EXPECT_EQ(Row(e.ListView, 0),
+            (QStringList{"0", QString::fromUtf8("读取(Read)"), "9", "R5", "<-", "D6", "64"}));
 }
 
 TEST_F(CommTables, HighSpeedCommandsCopyTheMasterAndShowItTwice) {
   TTableInf* t = NewTable(ttHSLinkTable);
   auto& e = Open<TFormLinkCommand>(t);
-  EXPECT_EQ(e.ListView->headerItem()->text(2), Text(7146));
-  EXPECT_EQ(e.ListView->headerItem()->text(5), Text(7147));
+  EXPECT_EQ(e.ListView->headerItem()->text(2), QString::fromUtf8("发出站号"));
+  EXPECT_EQ(e.ListView->headerItem()->text(5), QString::fromUtf8("所有站号"));
   modal.Add([](QDialog& dialog) {
     auto& d = dynamic_cast<TFormLinkItem&>(dialog);
-    EXPECT_EQ(d.windowTitle(), Text(7120));
-    EXPECT_EQ(d.LabelStation->text(), Text(7122));
+    EXPECT_EQ(d.windowTitle(), QString::fromUtf8("通讯命令项目 [高速联机]"));
+    EXPECT_EQ(d.LabelStation->text(), QString::fromUtf8("发出站号:"));
     EXPECT_FALSE(d.ComboBoxCommand->isEnabled());
     EXPECT_FALSE(d.EditServant->isVisible());
     EXPECT_EQ(d.EditMaster->text(), "R0");
@@ -223,7 +227,8 @@ TEST_F(CommTables, HighSpeedCommandsCopyTheMasterAndShowItTwice) {
   });
   Click(e.BitBtnAdd);
   ASSERT_EQ(e.ListView->topLevelItemCount(), 1);
-  EXPECT_EQ(Row(e.ListView, 0), (QStringList{"0", Text(7130), "5", "D100", "->", "D100", "32"}));
+  EXPECT_EQ(Row(e.ListView, 0),
+            (QStringList{"0", QString::fromUtf8("高速联机(H_Link)"), "5", "D100", "->", "D100", "32"}));
   Click(e.TvBtnPanel->OkButton());
   EXPECT_EQ(RecordWords(t->Data), (Words{1, 5, 4, 32, 13, 100, 13, 100}));
 }
@@ -260,13 +265,37 @@ class ResultViews : public CommTables {
 
 TEST_F(ResultViews, ResultCodesAndCommandCodesByKind) {
   const ResultCase cases[] = {
-      {ttLinkTable, 8, 0x0201, 0x0344, {Text(6100), "02H", Text(6112)}, 4, Text(6191)},
-      {ttLinkTable, 8, 0x0C00, 0x0399, {Text(6100), "0cH", ""}, 4, ""},
-      {ttHSLinkTable, 8, 0x0200, 0x0344, {Text(6100), "02H", Text(6132)}, 1, ""},
-      {ttMBus, 7, 0x0100, 0x0310, {Text(6100), "01H", Text(6151)}, 4, Text(6194)},
-      {ttULink, 7, 0x0200, 0, {Text(6100), "02H", Text(6202)}, 1, ""},
-      {ttULink, 7, 0x0100, 0, {Text(6100), "01H", ""}, 1, ""},
-      {ttULink, 7, 0x0C00, 0, {Text(6100), "0cH", ""}, 1, ""},
+      {ttLinkTable,
+       8,
+       0x0201,
+       0x0344,
+       {QString::fromUtf8("结果码"), "02H", QString::fromUtf8("资料长度错误(值为0,或一次交易量大于64)")},
+       4,
+       QString::fromUtf8("读取仆站连续多个单点之状态")},
+      {ttLinkTable, 8, 0x0C00, 0x0399, {QString::fromUtf8("结果码"), "0cH", ""}, 4, ""},
+      {ttHSLinkTable,
+       8,
+       0x0200,
+       0x0344,
+       {QString::fromUtf8("结果码"), "02H", QString::fromUtf8("资料长度错误(值为0,或一次交易量大于32)")},
+       1,
+       ""},
+      {ttMBus,
+       7,
+       0x0100,
+       0x0310,
+       {QString::fromUtf8("结果码"), "01H", QString::fromUtf8("CPU板DIP开关设定错误(使用Port1时)")},
+       4,
+       QString::fromUtf8("写入仆站连续多个缓存器之状态")},
+      {ttULink,
+       7,
+       0x0200,
+       0,
+       {QString::fromUtf8("结果码"), "02H", QString::fromUtf8("资料长度错误(值为0,或一次交易量大于511)")},
+       1,
+       ""},
+      {ttULink, 7, 0x0100, 0, {QString::fromUtf8("结果码"), "01H", ""}, 1, ""},
+      {ttULink, 7, 0x0C00, 0, {QString::fromUtf8("结果码"), "0cH", ""}, 1, ""},
   };
   for (const ResultCase& c : cases) {
     TTableInf* t = NewTable(c.type);
@@ -363,14 +392,16 @@ TEST_F(CommTables, ModbusTablesStoreHeaderCommandsAndChecksum) {
     auto& e = Open<TFormMBusCommand>(t);
     modal.Add([](QDialog& dialog) {
       auto& d = dynamic_cast<TFormMBusItem&>(dialog);
-      EXPECT_EQ(d.windowTitle(), Text(7134).replace("%s", Text(7007)));
+      EXPECT_EQ(d.windowTitle(),
+                QString::fromUtf8("命令项目[%s]").replace("%s", QString::fromUtf8("ModBus Master表格")));
       EXPECT_EQ(d.ComboBoxCommand->count(), 3);
       EXPECT_EQ(d.EditMaster->text(), "Y0");
       EXPECT_EQ(d.EditServant->text(), "000001");
       Click(d.TvBtnPanel->OkButton());
     });
     Click(e.BitBtnAdd);
-    EXPECT_EQ(Row(e.ListView, 0), (QStringList{"0", Text(7126), "1", "Y0", "<-", "000001", "1"}));
+    EXPECT_EQ(Row(e.ListView, 0),
+              (QStringList{"0", QString::fromUtf8("读取(Read)"), "1", "Y0", "<-", "000001", "1"}));
     EXPECT_EQ(t->DataLen, 10);
     Click(e.TvBtnPanel->OkButton());
     EXPECT_EQ(RecordWords(t->Data), (Words{0xA550, 0x0701, 1, 1, 1, 1, 0, 0, 1, 5}));
@@ -388,25 +419,65 @@ TEST_F(CommTables, ModbusCommandDialogChecksItsFields) {
     const char* name;
     ItemInput in;
     bool stored;
-    int message, caption;
-    Words command;  // when stored
+    const char *message, *caption;  // nullptr: none
+    Words command;                  // when stored
   };
   const Case cases[] = {
-      {"5 digits", {0, "1", "1", "R0", "40001"}, true, 0, 0, {1, 1, 1, 12, 0, 4, 1}},
-      {"6 digits", {0, "1", "1", "R0", "400001"}, true, 0, 0, {1, 1, 1, 12, 0, 4, 1}},
-      {"area 0 top", {0, "1", "1", "M0", "065535"}, true, 0, 0, {1, 1, 1, 2, 0, 0, 65535}},
-      {"address 0", {0, "1", "1", "R0", "40000"}, false, 7089, 7129, {}},
-      {"area 5", {0, "1", "1", "R0", "50000"}, false, 7089, 7129, {}},
-      {"5 digits from 6", {0, "1", "1", "R0", "65535"}, false, 7089, 7129, {}},
-      {"register to coil", {0, "1", "1", "D0", "000001"}, false, 7132, 7129, {}},
-      {"bit to input", {0, "1", "1", "M0", "100001"}, true, 0, 0, {1, 1, 1, 2, 0, 1, 1}},
-      {"126 registers", {0, "1", "126", "R0", "400001"}, false, 7089, 7131, {}},
-      {"255 bits", {0, "1", "255", "M0", "000001"}, true, 0, 0, {1, 1, 255, 2, 0, 0, 1}},
-      {"write to all", {1, "0", "1", "Y0", "000001"}, true, 0, 0, {0, 2, 1, 1, 0, 0, 1}},
-      {"read from all", {0, "0", "1", "Y0", "000001"}, false, 7089, 7128, {}},
-      {"single write", {2, "0", "1", "D3", "400010"}, true, 0, 0, {0, 3, 1, 13, 3, 4, 10}},
-      {"single write of 2", {2, "1", "2", "D3", "400010"}, false, 7089, 7131, {}},
-      {"X as master", {0, "1", "1", "X0", "100001"}, false, 7089, 7129, {}},
+      {"5 digits", {0, "1", "1", "R0", "40001"}, true, nullptr, nullptr, {1, 1, 1, 12, 0, 4, 1}},
+      {"6 digits", {0, "1", "1", "R0", "400001"}, true, nullptr, nullptr, {1, 1, 1, 12, 0, 4, 1}},
+      {"area 0 top", {0, "1", "1", "M0", "065535"}, true, nullptr, nullptr, {1, 1, 1, 2, 0, 0, 65535}},
+      {"address 0",
+       {0, "1", "1", "R0", "40000"},
+       false,
+       "输入数值错误或超出范围,请重新输入!",
+       "数据起始位置",
+       {}},
+      {"area 5",
+       {0, "1", "1", "R0", "50000"},
+       false,
+       "输入数值错误或超出范围,请重新输入!",
+       "数据起始位置",
+       {}},
+      {"5 digits from 6",
+       {0, "1", "1", "R0", "65535"},
+       false,
+       "输入数值错误或超出范围,请重新输入!",
+       "数据起始位置",
+       {}},
+      {"register to coil",
+       {0, "1", "1", "D0", "000001"},
+       false,
+       "主站资料与仆站资料属不同型别,请重新输入!",
+       "数据起始位置",
+       {}},
+      {"bit to input", {0, "1", "1", "M0", "100001"}, true, nullptr, nullptr, {1, 1, 1, 2, 0, 1, 1}},
+      {"126 registers",
+       {0, "1", "126", "R0", "400001"},
+       false,
+       "输入数值错误或超出范围,请重新输入!",
+       "资料长度",
+       {}},
+      {"255 bits", {0, "1", "255", "M0", "000001"}, true, nullptr, nullptr, {1, 1, 255, 2, 0, 0, 1}},
+      {"write to all", {1, "0", "1", "Y0", "000001"}, true, nullptr, nullptr, {0, 2, 1, 1, 0, 0, 1}},
+      {"read from all",
+       {0, "0", "1", "Y0", "000001"},
+       false,
+       "输入数值错误或超出范围,请重新输入!",
+       "站号信息",
+       {}},
+      {"single write", {2, "0", "1", "D3", "400010"}, true, nullptr, nullptr, {0, 3, 1, 13, 3, 4, 10}},
+      {"single write of 2",
+       {2, "1", "2", "D3", "400010"},
+       false,
+       "输入数值错误或超出范围,请重新输入!",
+       "资料长度",
+       {}},
+      {"X as master",
+       {0, "1", "1", "X0", "100001"},
+       false,
+       "输入数值错误或超出范围,请重新输入!",
+       "数据起始位置",
+       {}},
   };
   for (const Case& c : cases) {
     TTableInf* t = NewTable(ttMBus);
@@ -422,8 +493,8 @@ TEST_F(CommTables, ModbusCommandDialogChecksItsFields) {
       EXPECT_EQ(Words(w.begin() + 2, w.end() - 1), c.command) << c.name;
     } else {
       ASSERT_EQ(boxes.size(), 1u) << c.name;
-      EXPECT_EQ(boxes[0].text, Text(c.message)) << c.name;
-      EXPECT_EQ(boxes[0].caption, Text(c.caption)) << c.name;
+      EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.message)) << c.name;
+      EXPECT_EQ(boxes[0].caption, QString::fromUtf8(c.caption)) << c.name;
     }
     editor.reset();
   }
@@ -484,7 +555,9 @@ TEST_F(CommTables, ANewGeneralTableShowsItsThreeHeadWords) {
   EXPECT_EQ(Colour(e.MemoEdit), kRed);
   EXPECT_EQ(t->DataLen, 3);
   ASSERT_EQ(e.StringGrid->rowCount(), 5) << "the captions, three words and one empty row";
-  EXPECT_EQ(GridRow(e.StringGrid, 0), (QStringList{Text(9910), Text(9900), Text(9902), Text(9903)}));
+  EXPECT_EQ(GridRow(e.StringGrid, 0),
+            (QStringList{QString::fromUtf8("编号"), QString::fromUtf8("十进制"),
+                         QString::fromUtf8("十六进制"), QString::fromUtf8("字符串")}));
   EXPECT_EQ(GridRow(e.StringGrid, 1)[0], "R100");
   EXPECT_EQ(GridRow(e.StringGrid, 3)[0], "R102");
   EXPECT_EQ(GridRow(e.StringGrid, 4), (QStringList{"", "", "", ""}));
@@ -565,8 +638,8 @@ TEST_F(CommTables, SelectedRowsShowCountSumAndCrc) {
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 1)).center());
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                     grid->visualItemRect(grid->item(9, 1)).center());
-  EXPECT_EQ(e.ViewPanels[0]->text(), Text(7180).replace("%d", "6"));
-  EXPECT_EQ(e.ViewPanels[1]->text(), Text(7181).replace("%02X", "05"));
+  EXPECT_EQ(e.ViewPanels[0]->text(), QString::fromUtf8("资料长度: %d").replace("%d", "6"));
+  EXPECT_EQ(e.ViewPanels[1]->text(), QString::fromUtf8("总和值(字节) = %02X").replace("%02X", "05"));
   EXPECT_EQ(e.ViewPanels[2]->text(), QString("CRC16 = 84 0A"));
 }
 
@@ -580,8 +653,8 @@ TEST_F(CommTables, AMessagePastTheTableIsRefused) {
   Click(e.TvBtnPanel->OkButton());
   EXPECT_TRUE(e.isVisible());
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(7097));
-  EXPECT_EQ(boxes[0].caption, Text(7050));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("资料容量超出范围!"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("表格编辑"));
   EXPECT_EQ(RecordWords(t->Data), before) << "nothing stored";
   QTest::keyClick(e.MemoEdit, Qt::Key_Backspace);
   QTest::keyClick(e.MemoEdit, Qt::Key_Backspace);

@@ -91,8 +91,8 @@ TEST_F(DiscreteDialogTest, OKOnARedNameWarnsAndStaysOpen) {
   form->SetKind(7);
   QTest::keyClicks(form->EditName, "X0");
   QTest::mouseClick(form->BitBtnOK, Qt::LeftButton);
-  EXPECT_EQ(boxes, QStringList{FromGbk(LoadStr(4370))});
-  EXPECT_EQ(captions, QStringList{FromGbk(LoadStr(4387))});
+  EXPECT_EQ(boxes, QStringList{QString::fromUtf8("输入编号有错误或超过范围!")});
+  EXPECT_EQ(captions, QStringList{QString::fromUtf8("编号输入")});
   EXPECT_TRUE(form->isVisible());
   EXPECT_NE(form->result(), QDialog::Accepted);
   EXPECT_EQ(form->focusWidget(), form->EditName);

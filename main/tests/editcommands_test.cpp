@@ -56,15 +56,19 @@ TEST_F(EditCommands, LockedNetworksRefuseWhatWouldChangeThem) {
   form->BlockImporting = false;
   form->ActionCopyExecute();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, Text(1226));
-  EXPECT_EQ(boxes[1].text, Text(1221));
+  EXPECT_EQ(
+      boxes[0].text,
+      QString::fromUtf8("程序处于区块处理未完成状态,无法存盘、编辑、复制...;\n可重载备存档(TempB.qxm)"));
+  EXPECT_EQ(boxes[1].text,
+            QString::fromUtf8(
+                "有区块(BLOCKS:~BLOCKE:)封锁中存有保留字LADCOPY:CLOSE(程序无法复制),请先解除封锁状态"));
   boxes.clear();
   window.GotoNet(2, 0, 0);
 
   form->AddNetsExecute(true, 1);  // "下方插入"
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(4208));
-  EXPECT_EQ(boxes[0].caption, Text(4249));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("区块(BLOCKS: ~ BLOCKE:)显示封锁中,请先解除封锁状态"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("程序编辑"));
   EXPECT_EQ(Main().Nets.size(), nets);
 
   form->AddNetsExecute(false, 1);  // "上方插入" goes on
@@ -84,8 +88,8 @@ TEST_F(EditCommands, AProtectedBlockIsDeletedAsOneCommandAndComesBackLocked) {
 
   form->ActionDeleteExecute();
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes[0].text, Text(4402));
-  EXPECT_EQ(boxes[0].caption, Text(4392));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("请确定是否删除解题网络?"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("删除解题网络"));
   EXPECT_EQ(boxes[0].defaultButton, QMessageBox::No);
   EXPECT_TRUE(QFile::exists(WorkCopy()));
   EXPECT_EQ(CodeNets(Main()), 2) << "the opener, its networks and BLOCKE: went";
@@ -124,7 +128,11 @@ TEST_F(EditCommands, NoBlockIsDeletedWithoutItsWorkCopy) {
   answers = {QMessageBox::Yes};
   form->ActionDeleteExecute();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_TRUE(boxes[1].text.startsWith(Text(1101).left(6))) << boxes[1].text.toStdString();
+  EXPECT_TRUE(boxes[1].text.startsWith(
+      QString::fromUtf8(
+          "储存档案发生错误(%s),请检查档案路径/文件名/属性是否设定为只读\n或读回暂存档(%s\\TempS.qxm)!")
+          .left(6)))
+      << boxes[1].text.toStdString();
   EXPECT_EQ(CodeNets(Main()), 6);
   EXPECT_TRUE(PLC->ProjectMem->Image[19] & 0x80);
   EXPECT_FALSE(form->BlockDeleteMarks || form->BlockDeleteUndo || form->BlockDeleting);
@@ -142,7 +150,8 @@ TEST_F(EditCommands, SelectedNetworksAreDeletedAndComeBackAsOneCommand) {
   form->ActionUndoExecute();
   EXPECT_EQ(CodeNets(Main()), 4);
   EXPECT_TRUE(Main().Nets[1]->IsStepNet());
-  EXPECT_TRUE(boxes.size() == 1 && boxes[0].text == Text(4402)) << "asked once, the undo asks nothing";
+  EXPECT_TRUE(boxes.size() == 1 && boxes[0].text == QString::fromUtf8("请确定是否删除解题网络?"))
+      << "asked once, the undo asks nothing";
 }
 
 TEST_F(EditCommands, ViewCommandsToggleTheEditorsCommentViews) {

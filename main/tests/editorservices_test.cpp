@@ -282,8 +282,8 @@ TEST_F(EditorServices, CommentEditorsShowTheirViewAndWaitForAnOpenRunEdit) {
     QString caption;
   };
   const Case cases[] = {
-      {"Unit", false, &TTvEditConfig::ViewSectionQ, Text(4046)},
-      {"Network", true, &TTvEditConfig::ViewNetQ, Text(4178)},
+      {"Unit", false, &TTvEditConfig::ViewSectionQ, QString::fromUtf8("程序单元批注")},
+      {"Network", true, &TTvEditConfig::ViewNetQ, QString::fromUtf8("解题网络批注")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -332,7 +332,10 @@ TEST_F(EditorServices, CommentListsPassThePasswordFirst) {
 TEST_F(EditorServices, TheSyntaxCheckCommandRefusesWhatTheControllerOrSettingsForbid) {
   // The family's settings; each row changes one thing.
   const auto family = command_test::SetFamilyRetentive;
-  const QString retentive = Text(1073).replace("%s之", "Jqz之").replace("转为%s再转回%s", "转为Jq再转回Jqz");
+  const QString retentive =
+      QString::fromUtf8("%s之停电保持设定不正确,执行[内存配置],或是脱机下,[项目]-[项目信息]:转为%s再转回%s,")
+          .replace("%s之", "Jqz之")
+          .replace("转为%s再转回%s", "转为Jq再转回Jqz");
   struct Case {
     const char* name;
     uint16_t os;
@@ -359,7 +362,7 @@ TEST_F(EditorServices, TheSyntaxCheckCommandRefusesWhatTheControllerOrSettingsFo
          link.cpu = 700;
          link.status[1] = 0;
        },
-       Text(4507)},
+       QString::fromUtf8("ASIC编号为TV001A,PLC_OS需为1.x版本!\n 程序编辑需为QUILLON_DOS版")},
       {"AsicWithItsFlag",
        0x400,
        [this] {

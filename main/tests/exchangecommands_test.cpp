@@ -140,11 +140,11 @@ TEST_F(ExchangeCommands, ImportedPageTakesAFreeNameAndWritesItsValuesWhenAllowed
 
   EXPECT_EQ(shown, QStringList{QString::fromUtf8("监视页汇入")});
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, Text(6916));
-  EXPECT_EQ(boxes[0].caption, Text(6900));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("是否将监视页内的状态值写回PLC?"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("汇入"));
   EXPECT_EQ(boxes[0].icon, QMessageBox::Question);
   EXPECT_EQ(boxes[0].defaultButton, QMessageBox::No);
-  EXPECT_EQ(boxes[1].text, Text(6903));
+  EXPECT_EQ(boxes[1].text, QString::fromUtf8("完成汇入动作!"));
   const TTvStatusPage* page = window.FindPage("Main0");
   ASSERT_NE(page, nullptr) << "a name in use gets the first free counter";
   EXPECT_EQ(window.Pages.Count(), 2);
@@ -196,7 +196,7 @@ TEST_F(ExchangeCommands, ValuesStayUnwrittenWithoutConsentConnectionOrRunEdit) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->Count(), 7);
     EXPECT_EQ(boxes.size(), c.boxCount);
-    EXPECT_EQ(boxes.back().text, Text(6903));
+    EXPECT_EQ(boxes.back().text, QString::fromUtf8("完成汇入动作!"));
     EXPECT_TRUE(Writes().empty());
   }
 }
@@ -213,8 +213,8 @@ TEST_F(ExchangeCommands, ExportWritesTheChosenPageAndSaysSo) {
   };
   Run(form->MMExport, form->ActionExportStatus);
   EXPECT_EQ(shown, QStringList{QString::fromUtf8("监视页汇出")});
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(6905)});
-  EXPECT_EQ(boxes[0].caption, Text(6901));
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("完成汇出动作!")});
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("汇出"));
 
   // What was written reads back as the page.
   TFormImportStatus in;
@@ -252,7 +252,7 @@ TEST_F(ExchangeCommands, CommentCommandsFollowTheProjectAndTheRunState) {
 TEST_F(ExchangeCommands, CommentsExportedThenImportedMarkTheCommentArea) {
   ASSERT_TRUE(PLC->SetDocText("X0", "START", false));
   Run(form->MMExport, form->ActionExportComment);
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(6905)});
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("完成汇出动作!")});
   EXPECT_FALSE(form->Modified);
 
   Run(form->MMImport, form->ActionImportComment);

@@ -86,7 +86,7 @@ TEST_F(FlashItem, OkRefusesAnInvalidStartThenLength) {
     EXPECT_EQ(item.isVisible(), !c.accepted) << c.start << " " << c.length;
     EXPECT_EQ(boxes.size(), c.accepted ? 0u : 1u);
     if (!c.accepted) {
-      EXPECT_EQ(boxes[0], FromGbk(LoadStr(4055)));
+      EXPECT_EQ(boxes[0], QString::fromUtf8("输入数值错误或超出范围,请重新输入!"));
       const bool startBad = std::string(c.start) != "R3839";
       EXPECT_EQ(QApplication::focusWidget(), startBad ? item.EditAddress : item.EditLen) << c.start;
     }

@@ -96,7 +96,7 @@ TEST_F(FunctionDialogsTest, TheTimerDialogRefusesAnEmptyPresetAndGivesTheForm) {
     QCoreApplication::sendPostedEvents(form.Edit1);
     form.Edit1->setText("T60");
     form.BitBtnOK->click();
-    warned = dialogBoxes == QStringList{FromGbk(LoadStr(4055))};
+    warned = dialogBoxes == QStringList{QString::fromUtf8("输入数值错误或超出范围,请重新输入!")};
     EXPECT_EQ(QApplication::focusWidget(), form.Edit2) << "the empty preset is to be typed";
     form.Edit2->setText("100");
     Shot(dialog, "TFormFunTC");
@@ -150,7 +150,7 @@ TEST_F(FunctionDialogsTest, PlsoNeedsOneOfItsTwoOutputs) {
     accepted = dialog.result() == QDialog::Accepted;
   });
   form.exec();
-  EXPECT_EQ(boxesAfterFirstOk, QStringList{FromGbk(LoadStr(4055))});
+  EXPECT_EQ(boxesAfterFirstOk, QStringList{QString::fromUtf8("输入数值错误或超出范围,请重新输入!")});
   EXPECT_EQ(focusAfterWarning, form.Edits[4]) << "the warning names the second output";
   EXPECT_TRUE(accepted) << "the first output alone is enough";
   ASSERT_EQ(form.GetParams().Count(), 6);
@@ -170,7 +170,7 @@ TEST_F(FunctionDialogsTest, AnOtherInstructionNeedsEveryOperand) {
     dialog.reject();
   });
   form.exec();
-  EXPECT_EQ(dialogBoxes, QStringList{FromGbk(LoadStr(4055))});
+  EXPECT_EQ(dialogBoxes, QStringList{QString::fromUtf8("输入数值错误或超出范围,请重新输入!")});
   EXPECT_EQ(focus, form.Edits[1]);
 }
 

@@ -249,8 +249,8 @@ TEST_F(IOConfigCommands, RORCountOfThe0x500Family) {
   auto type = [](const char* text) {
     return [text](QDialog& d) {
       auto& f = static_cast<TFormInputName&>(d);
-      EXPECT_EQ(f.windowTitle(), Text(4087));
-      EXPECT_EQ(f.LabelName->text(), Text(1179));
+      EXPECT_EQ(f.windowTitle(), QString::fromUtf8("只读缓存器"));
+      EXPECT_EQ(f.LabelName->text(), QString::fromUtf8("设定ROR数量"));
       f.EditName->selectAll();
       QTest::keyClicks(f.EditName, text);
       f.TvBtnPanel->OkButton()->click();
@@ -260,8 +260,8 @@ TEST_F(IOConfigCommands, RORCountOfThe0x500Family) {
   modal.Add(type("257"));
   Pick(form->ActionMemAllocation);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(1079).replace("%d", "256"));
-  EXPECT_EQ(boxes[0].caption, Text(4087));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("ROR使用超过%d个").replace("%d", "256"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("只读缓存器"));
   EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
   EXPECT_EQ(Image().GetRORSize(), ror);
   EXPECT_FALSE(form->Modified);
@@ -362,7 +362,7 @@ TEST_F(IOConfigCommands, RORTableAsksForACountFirst) {
   answers = {QMessageBox::No};
   Pick(form->ActionROR);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(4106));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("只读缓存器数量未设定,是否要设定?"));
   EXPECT_TRUE(modal.shown.empty());
   EXPECT_TRUE(form->RORMarks.empty());
 

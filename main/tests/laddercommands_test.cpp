@@ -102,7 +102,7 @@ TEST_F(LadderCommandsTest, ARedNameKeepsTheDialogOpenAndCancelChangesNothing) {
   const std::vector<uint8_t> before = CodeOf(Net(0));
   TypeIntoDialog("X3");  // no coil operand: warned, then cancelled
   EXPECT_FALSE(window.PlaceElement(0, quillcore::nkCoil, 'O'));
-  EXPECT_EQ(shown, QStringList{FromGbk(LoadStr(4370))});
+  EXPECT_EQ(shown, QStringList{QString::fromUtf8("输入编号有错误或超过范围!")});
   EXPECT_EQ(CodeOf(Net(0)), before);
 }
 

@@ -9,6 +9,7 @@
 
 #include "editor/LadderKeys.h"
 #include "editor/core/tests/support/EngineEdits.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/EditWindow.h"
 #include "support/LadderFixture.h"
@@ -89,10 +90,10 @@ TEST_F(LadderInputTest, InsertTogglesTheModeShownInPanelFour) {
   Open({SeriesNet(1)});
   Key(Qt::Key_Insert);
   EXPECT_EQ(Edit().InsertMode, 1);
-  EXPECT_EQ(host.panels[4], LoadStr(4176));
+  EXPECT_EQ(host.panels[4], Utf8ToGbk("插入"));
   Key(Qt::Key_Insert);
   EXPECT_EQ(Edit().InsertMode, 0);
-  EXPECT_EQ(host.panels[4], LoadStr(4177));
+  EXPECT_EQ(host.panels[4], Utf8ToGbk("覆盖"));
 }
 
 TEST_F(LadderInputTest, ShiftAndTheCursorKeysSelectARangeOfNetworks) {
@@ -230,7 +231,7 @@ TEST_F(LadderInputTest, ADoubleClickOnTheUnitCommentOpensItsEditor) {
   host.msgBoxAnswer = IDNO;  // no unit directive
   OnNextDialog([](QDialog& dialog) {
     ASSERT_EQ(&dialog, FormEditSectionQ);
-    EXPECT_EQ(dialog.windowTitle(), FromGbk(LoadStr(4046)));
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("程序单元批注"));
     EXPECT_EQ(FormEditSectionQ->Memo->toPlainText(), "old");
     FormEditSectionQ->Memo->setPlainText("pump\nstation");
     Shot(dialog, "TFormEditSectionQ");

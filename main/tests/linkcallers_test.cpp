@@ -82,9 +82,9 @@ TEST_F(LinkCallers, APlcIdChangeSendsTheOldValueThenTheNewOne) {
     f.BitBtnOK->click();
   });
   form->ActionPLCIDExecute();
-  EXPECT_EQ(modal.shown, std::vector<QString>{Text(4166)});
+  EXPECT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("变更PLC ID密码")});
   EXPECT_EQ(Bodies(), (List{"02", "255A3C8OLD1    ", "255A3C0" + std::string(8, '\xFF')}));
-  EXPECT_EQ(Boxes, QStringList{Text(4168)});
+  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("PLC ID除能!")});
 }
 
 TEST_F(LinkCallers, ATableWriteGoesLiveToTheRegisters) {

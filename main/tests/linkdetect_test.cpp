@@ -20,8 +20,6 @@
 
 namespace {
 
-std::string Str(int id) { return LoadStrUtf8(id); }
-
 // The line settings of a request as the controller saw them.
 struct SeenTry {
   int station;
@@ -117,7 +115,7 @@ TEST_F(LinkDetect, FindsTheControllerAndGoesOnlineOnYes) {
 
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, Question());
-  EXPECT_EQ(boxes[0].caption, Str(1050));
+  EXPECT_EQ(boxes[0].caption, std::string("PLC联机检知"));
   EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
   EXPECT_EQ(form->result(), QDialog::Accepted);
   EXPECT_FALSE(form->isVisible());
@@ -155,8 +153,10 @@ TEST_F(LinkDetect, SilentControllerGetsEveryTryThenTheWarning) {
   EXPECT_EQ(seen[90], (SeenTry{4, 9600, 7, 'E'}));
   EXPECT_EQ(seen[179], (SeenTry{4, 4800, 8, 'N'}));
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Str(1052));
-  EXPECT_EQ(boxes[0].caption, Str(1050));
+  EXPECT_EQ(boxes[0].text,
+            std::string(
+                "无可联机之PLC,请检查PLC电源或连接线,\n或PLC此通讯端口已被程序占用(请由其它通讯端口联机)!"));
+  EXPECT_EQ(boxes[0].caption, std::string("PLC联机检知"));
   EXPECT_EQ(Profile(), Original());
   EXPECT_EQ(host.opened.size(), 180u);
 }
@@ -170,15 +170,17 @@ TEST_F(LinkDetect, VksOnPortZeroTriesFiveRatesAtStation255) {
                                      {255, 115200, 7, 'E'}};
   EXPECT_EQ(Tries(), want);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Str(1052));
+  EXPECT_EQ(boxes[0].text,
+            std::string(
+                "无可联机之PLC,请检查PLC电源或连接线,\n或PLC此通讯端口已被程序占用(请由其它通讯端口联机)!"));
 }
 
 TEST_F(LinkDetect, PortThatDoesNotOpenEndsWithAnError) {
   host.searchAnswer = ProbeSearch{kVkeStations3To4, "/nonexistent/tty"};
   QTest::mouseClick(form->ButtonAuto, Qt::LeftButton);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Str(1117));
-  EXPECT_EQ(boxes[0].caption, Str(1023));
+  EXPECT_EQ(boxes[0].text, std::string("通讯端口开启发生错误,请检查设定或其它程序是否有使用通讯端口!"));
+  EXPECT_EQ(boxes[0].caption, std::string("联机至PLC"));
   ASSERT_EQ(host.opened.size(), 1u);
   EXPECT_EQ(host.opened[0].Address, "/nonexistent/tty");
   EXPECT_EQ(Profile(), Original());

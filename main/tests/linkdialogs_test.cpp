@@ -36,8 +36,6 @@ namespace {
 
 using main_form_test::MainFormDriver;
 
-QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
-
 class LinkDialogs : public MainFormDriver {
  protected:
   void TearDown() override {
@@ -282,7 +280,7 @@ TEST_F(LinkDialogs, StationNumberTakesOnly1To254) {
       EXPECT_EQ(form->result(), int(QDialog::Accepted));
       EXPECT_EQ(form->GetStationNum(), QString(c.text).toInt());
     } else {
-      EXPECT_EQ(Boxes, QStringList{Text(4055)});
+      EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("输入数值错误或超出范围,请重新输入!")});
       EXPECT_TRUE(form->isVisible());
       EXPECT_EQ(form->EditStationNum->selectedText(), c.text);
       EXPECT_EQ(form->focusWidget(), form->EditStationNum);
@@ -334,7 +332,7 @@ TEST_F(LinkDialogs, DuplicateCheckChangesOnlyWithOkAndSurvivesARestart) {
 
 TEST_F(LinkDialogs, PasswordChangeTakesLettersAndDigitsOnly) {
   ASSERT_NE(FormPwd, nullptr);
-  FormPwd->setWindowTitle(Text(4170));
+  FormPwd->setWindowTitle(QString::fromUtf8("变更程序密码"));
   FormPwd->HasPassword = true;
   FormPwd->PasswordLength = 8;
   FormPwd->open();

@@ -18,8 +18,6 @@
 
 namespace {
 
-std::string Str(int id) { return LoadStrUtf8(id); }
-
 const char* kSerialAndNet =
     "[LINK]\nL00=联机1\nL01=Net\nDefault=联机1\nBackDial=123\n"
     "[联机1]\nNAME=联机1\nTYPE=RS232\nSTATION=1\nPORT=COM2\nBAUD=19200\nPARITY=2\nDATA=2\nSTOP=0\n"
@@ -60,21 +58,22 @@ TEST_F(LinkManager, SerialProfileShowsItsDetails) {
   ASSERT_EQ(form->ComboBoxName->count(), 2);
   EXPECT_EQ(form->ComboBoxName->currentText().toStdString(), "联机1");
   using Row = std::pair<std::string, std::string>;
-  EXPECT_EQ(Rows(*form), (std::vector<Row>{{Str(1130), "1"},
-                                           {Str(1131), Str(1132)},
-                                           {Str(1133), "COM2"},
-                                           {Str(1134), "19200"},
-                                           {Str(1135), "偶同位"},
-                                           {Str(1136), "7个位"},
-                                           {Str(1137), "1个位"}}));
+  EXPECT_EQ(Rows(*form), (std::vector<Row>{{std::string("工作站号码"), "1"},
+                                           {std::string("联机媒介"), std::string("通讯端口")},
+                                           {std::string("通讯端口名称"), "COM2"},
+                                           {std::string("通讯速率"), "19200"},
+                                           {std::string("同位检查"), "偶同位"},
+                                           {std::string("资料位数"), "7个位"},
+                                           {std::string("停止位数"), "1个位"}}));
   EXPECT_TRUE(form->BitBtnEdit->isEnabled());
 
   // Picking the other name shows its rows.
   form->ComboBoxName->setFocus();
   QTest::keyClick(form->ComboBoxName, Qt::Key_Down);
-  EXPECT_EQ(Rows(*form),
-            (std::vector<Row>{
-                {Str(1130), "1"}, {Str(1131), Str(1142)}, {Str(1143), "192.168.1.5"}, {Str(1144), "500"}}));
+  EXPECT_EQ(Rows(*form), (std::vector<Row>{{std::string("工作站号码"), "1"},
+                                           {std::string("联机媒介"), std::string("网际网络(TCP)")},
+                                           {std::string("网络地址"), "192.168.1.5"},
+                                           {std::string("连接埠"), "500"}}));
 }
 
 TEST_F(LinkManager, DeleteKeyAsksAndDeletingTheLastLeavesNoSelection) {
@@ -86,7 +85,7 @@ TEST_F(LinkManager, DeleteKeyAsksAndDeletingTheLastLeavesNoSelection) {
     QTest::keyClick(form->ComboBoxName, Qt::Key_Delete);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "请确定是否删除 [Only] 联机组态");
-    EXPECT_EQ(boxes[0].caption, Str(1005));
+    EXPECT_EQ(boxes[0].caption, std::string("联机精灵"));
     EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_EQ(form->ComboBoxName->count(), 1);
 
@@ -212,7 +211,7 @@ TEST_F(LinkManager, EditStoresAUdpProfileAsTcpAndTheStation) {
   EXPECT_EQ(form->Profiles[0].Station, 7);
   EXPECT_EQ(form->Profiles[0].ValueA, 600);
   EXPECT_EQ(Rows(*form)[0].second, "7");
-  EXPECT_EQ(Rows(*form)[1].second, Str(1142));
+  EXPECT_EQ(Rows(*form)[1].second, std::string("网际网络(TCP)"));
 }
 
 // --- the profile editor on its own ---
@@ -251,8 +250,8 @@ TEST_F(LinkEditor, StationOutsideItsRangeIsRefused) {
     TypeStation(bad);
     ClickOK();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, Str(4007));
-    EXPECT_EQ(boxes[0].caption, Str(4350));
+    EXPECT_EQ(boxes[0].text, std::string("请输入正确的PLC工作站号码[0..255]"));
+    EXPECT_EQ(boxes[0].caption, std::string("联机组态编辑"));
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->EditNum->hasFocus());
   }
@@ -288,17 +287,17 @@ TEST_F(LinkEditor, ModemChecks) {
     LinkIniInf profile;
     bool passive, recall;
     const char *phone, *recallNumber;
-    int textId;  // 0: accepted
-    int captionId;
+    const char* text;  // nullptr: accepted
+    const char* caption;
   };
   LinkIniInf noModem = Modem();
   noModem.Address = "Gone";
   const Case kCases[] = {
-      {"PassiveWithoutPhone", Modem(), true, false, "", "", 0, 0},
-      {"NoPhone", Modem(), false, false, "", "", 1110, 1005},
-      {"DialBackWithoutNumber", Modem(), false, true, "555", "", 1116, 1005},
-      {"DialBackWithNumber", Modem(), false, true, "555", "888", 0, 0},
-      {"ModemNoLongerThere", noModem, true, false, "", "", 4008, 4350},
+      {"PassiveWithoutPhone", Modem(), true, false, "", "", nullptr, nullptr},
+      {"NoPhone", Modem(), false, false, "", "", "请输入电话号码!", "联机精灵"},
+      {"DialBackWithoutNumber", Modem(), false, true, "555", "", "请输入回拨号码!", "联机精灵"},
+      {"DialBackWithNumber", Modem(), false, true, "555", "888", nullptr, nullptr},
+      {"ModemNoLongerThere", noModem, true, false, "", "", "请选择调制解调器的型号", "联机组态编辑"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -314,14 +313,14 @@ TEST_F(LinkEditor, ModemChecks) {
     editor->EditRecall->clear();
     QTest::keyClicks(editor->EditRecall, c.recallNumber);
     ClickOK();
-    if (c.textId == 0) {
+    if (!c.text) {
       EXPECT_TRUE(boxes.empty());
       EXPECT_EQ(editor->result(), QDialog::Accepted);
       EXPECT_EQ(dialBack, c.recall ? AnsiString(c.recallNumber) : AnsiString());
     } else {
       ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].text, Str(c.textId));
-      EXPECT_EQ(boxes[0].caption, Str(c.captionId));
+      EXPECT_EQ(boxes[0].text, c.text);
+      EXPECT_EQ(boxes[0].caption, c.caption);
       EXPECT_TRUE(editor->isVisible());
     }
   }

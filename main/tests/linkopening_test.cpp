@@ -92,7 +92,9 @@ TEST_F(LinkOpening, ASerialProfileSetsTheLineAndOpensThePort) {
     ASSERT_TRUE(
         form->OpenLink(Profile("RS232", peer->DevicePath(), 19200, c.parity, c.dataBits, c.stopBits)));
     EXPECT_EQ(form->LinkState, 2);
-    EXPECT_EQ(Hint(), Text(2101).replace("%s", QString::fromStdString(peer->DevicePath())));
+    EXPECT_EQ(
+        Hint(),
+        QString::fromUtf8("联机编辑:RS232[%s]").replace("%s", QString::fromStdString(peer->DevicePath())));
     EXPECT_EQ(form->Comm->Parity(), c.expectParity);
     EXPECT_EQ(form->Comm->ByteSize(), c.expectSize);
     const int fd = ::open(peer->DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -161,7 +163,8 @@ TEST_F(LinkOpening, APortThatCantOpenIsReportedAndTheStateCleared) {
   bool dialBack = true;
   EXPECT_FALSE(form->EstablishLink(Profile("RS232", "/nonexistent/ttyQ9", 9600), dialBack));
   EXPECT_FALSE(dialBack);
-  EXPECT_EQ(Boxes, QStringList{Text(1117)});
+  EXPECT_EQ(Boxes,
+            QStringList{QString::fromUtf8("通讯端口开启发生错误,请检查设定或其它程序是否有使用通讯端口!")});
   EXPECT_EQ(form->LinkState, 0);
 }
 

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/core/EditConfig.h"
@@ -55,8 +56,8 @@ class LinkRoad : public MainFormDriver {
     Quillon->resize(1100, 720);
     previousBox_ = SetMsgBoxAnswer([this](QMessageBox& box) {
       shown << box.text();
-      for (const auto& [id, button] : answers)
-        if (MatchesText(box.text(), id)) return button;
+      for (const auto& [pattern, button] : answers)
+        if (MatchesText(box.text(), pattern.c_str())) return button;
       return box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
     });
     // The connection manager closes with OK on its profile; the progress
@@ -120,8 +121,9 @@ class LinkRoad : public MainFormDriver {
     for (int i = 0; i < r.total_part_count(); ++i) n += r.GetTestPartResult(i).failed();
     return n;
   }
-  bool WasShown(int id) const {
-    return std::any_of(shown.begin(), shown.end(), [id](const QString& s) { return MatchesText(s, id); });
+  bool WasShown(const char* pattern) const {
+    return std::any_of(shown.begin(), shown.end(),
+                       [pattern](const QString& s) { return MatchesText(s, pattern); });
   }
   // A PLC-menu item clicked, its state brought up to date as opening the menu does.
   void ClickPlc(QAction* item) {
@@ -210,7 +212,7 @@ class LinkRoad : public MainFormDriver {
   }
 
   QStringList shown;
-  std::map<int, QMessageBox::StandardButton> answers;
+  std::map<std::string, QMessageBox::StandardButton> answers;
   std::vector<uint8_t> cleared;  // what a clear leaves in the controller
   int transfers = 0;             // progress windows shown
 
@@ -248,13 +250,13 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
     downloaded.assign(PLC->ProjectMem->Image, PLC->ProjectMem->Image + 0x10000);
   });
   Then("执行, Yes to the question, runs it", [&] {
-    answers[4109] = QMessageBox::Yes;
+    answers["请确认PLC是否要执行运转!"] = QMessageBox::Yes;
     ClickPlc(Form().ActionRun);
-    EXPECT_TRUE(WasShown(4109)) << shown.join("|").toStdString();
+    EXPECT_TRUE(WasShown("请确认PLC是否要执行运转!")) << shown.join("|").toStdString();
   });
   Then("the open ladder editor shows R100 rising", [&] { WatchR100Rise(); });
   Then("停止运转 stops it", [&] {
-    answers[4111] = QMessageBox::Yes;
+    answers["请确认PLC是否要停止运转!"] = QMessageBox::Yes;
     ClickPlc(Form().ActionStop);
     ExpectR100Holds();
   });
@@ -264,10 +266,10 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
     EXPECT_FALSE(PLC->Connected());
   });
   Then("联机至PLC, No to opening a project file, reads the controller", [&] {
-    answers[4105] = QMessageBox::No;
+    answers["是否开启对应专案档案?"] = QMessageBox::No;
     shown.clear();
     ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
-    EXPECT_TRUE(WasShown(4105));
+    EXPECT_TRUE(WasShown("是否开启对应专案档案?"));
     ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
     const TPLCMem& m = *PLC->ProjectMem;
     EXPECT_EQ(0, std::memcmp(m.Image, downloaded.data(), downloaded.size()))
@@ -278,7 +280,7 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
     ASSERT_EQ(Form().LinkState, 1);
     shown.clear();
     ClickPlc(Form().ActionCmpPLCLad);
-    EXPECT_EQ(shown, QStringList{Text(1061)});
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("程序检查相同")});
   });
   Then("联机 goes online with the project", [&] {
     ClickPlc(Form().ActionOnLine);
@@ -286,7 +288,7 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
     ASSERT_TRUE(PLC->Connected());
   });
   Then("清除资料, everything, reads the controller's empty program into a new project", [&] {
-    answers[4396] = QMessageBox::Yes;
+    answers["请确定要清除程序+资料?"] = QMessageBox::Yes;
     shown.clear();
     ClickPlc(Form().ActionClearPLC);
     ASSERT_FALSE(shown.empty());
@@ -344,7 +346,7 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
     EXPECT_EQ(PLC->MainSections.Objects(0), added) << "the new unit comes first";
   });
   Then("删除主程式单元 online, its download cancelled halfway, leaves the project offline", [&] {
-    answers[4128] = QMessageBox::Yes;
+    answers["请确定是否要删除 %s 程序单元!"] = QMessageBox::Yes;
     OnNextDialog([](QDialog&) {
       ClickUnit(0);
       QTest::mouseClick(FormSectionSeq->BitBtnOk, Qt::LeftButton);
@@ -362,7 +364,7 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
     EXPECT_FALSE(Form().Gauge->isVisible());
   });
   Then("联机 finds another program in the controller and, Yes, writes the project", [&] {
-    answers[4096] = QMessageBox::Yes;
+    answers["目前项目与联机PLC资料不一致,是否要重新将项目重新存入PLC?"] = QMessageBox::Yes;
     shown.clear();
     ClickPlc(Form().ActionOnLine);
     EXPECT_TRUE(shown.contains(QString::fromUtf8("目前项目与联机PLC资料不一致,是否要重新将项目重新存入PLC?")))

@@ -145,7 +145,7 @@ TEST_F(LinkTransfers, ProgramPasswordIsTypedIntoThePasswordDialog) {
   ASSERT_TRUE(PLC->StartReadFromPLC(1));
   Run();
   ASSERT_EQ(modal.shown.size(), 1u);
-  EXPECT_EQ(modal.shown[0], Text(4405));
+  EXPECT_EQ(modal.shown[0], QString::fromUtf8("输入程序密码"));
   EXPECT_EQ(edit2Shown, "hidden");
   const List bodies = Bodies();
   ASSERT_GE(bodies.size(), 7u);

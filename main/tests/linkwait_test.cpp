@@ -16,6 +16,7 @@
 #include "model/QuietLinkForms.h"
 #include "model/TTvPLC.h"
 #include "peer/ControllerPeer.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/TestClockTimer.h"
 #include "tvwin/Comm.h"
@@ -134,7 +135,7 @@ TEST_F(LinkWaitOverTransports, SilentControllerGetsResendsThenTheUserIsAsked) {
     time.boxTimes.clear();
     const uint32_t t0 = time.now;
     EXPECT_FALSE(plc.SendAndWait("02", 2, false, false));
-    ASSERT_EQ(time.boxes, std::vector<std::string>{"4302:" + LoadStr(4304)});
+    ASSERT_EQ(time.boxes, std::vector<std::string>{"4302:" + Utf8ToGbk("联机发生错误*,是否继续尝试联机?")});
     EXPECT_GT(time.boxTimes[0] - t0, 5000u);
     EXPECT_LE(time.boxTimes[0] - t0, 5100u);
     EXPECT_EQ(plc.LinkResult, 3);
@@ -160,7 +161,7 @@ TEST_F(LinkWaitOverTransports, HungUpConnectionIsMadeAgainAfterTheRetryQuestion)
   const uint32_t t0 = time.now;
   ASSERT_TRUE(plc.SendFrame(pjPlain, "02", 2));
   while (time.now - t0 < 8000 && plc.AwaitingReply) time.Pump(50);
-  ASSERT_EQ(time.boxes, std::vector<std::string>{"4302:" + LoadStr(4303)});
+  ASSERT_EQ(time.boxes, std::vector<std::string>{"4302:" + Utf8ToGbk("联机发生错误,是否继续尝试联机?")});
   EXPECT_EQ(time.boxTimes[0] - t0, 6000u) << "the sixth tick";
   EXPECT_FALSE(plc.AwaitingReply) << "answered on the new connection";
   EXPECT_EQ(peer->Connections(), 2);

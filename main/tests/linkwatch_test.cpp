@@ -98,9 +98,15 @@ TEST_F(LinkWatch, AfterRunTheControllersErrorRegisterIsExplained) {
 
   struct Case {
     uint16_t value;
-    int text;  // 0: nothing shown
+    const char* text;  // nullptr: nothing shown
   };
-  const Case cases[] = {{3, 5202}, {7, 5107}, {1, 5101}, {9, 5109}, {0, 0}, {10, 0}, {0x33, 0}};
+  const Case cases[] = {{3, "CheckSum 发生异常,需重新RUN或重新将项目存入PLC"},
+                        {7, "程序语法错误"},
+                        {1, "应用程序超出本CPU功能!"},
+                        {9, "扩充I/O点数超出范围"},
+                        {0, nullptr},
+                        {10, nullptr},
+                        {0x33, nullptr}};
   for (const Case c : cases) {
     SCOPED_TRACE(c.value);
     ASSERT_NO_FATAL_FAILURE(SetCpuState(c.value));
@@ -108,7 +114,7 @@ TEST_F(LinkWatch, AfterRunTheControllersErrorRegisterIsExplained) {
     form->TimerCheckRunFlag->start();
     form->TimerCheckRunFlagTimer();
     EXPECT_FALSE(form->TimerCheckRunFlag->isActive());
-    EXPECT_EQ(Boxes, c.text ? QStringList{Text(c.text)} : QStringList{});
+    EXPECT_EQ(Boxes, c.text ? QStringList{QString::fromUtf8(c.text)} : QStringList{});
   }
 
   // A read the controller refuses shows nothing.
@@ -117,7 +123,7 @@ TEST_F(LinkWatch, AfterRunTheControllersErrorRegisterIsExplained) {
   registers->faultPrefix = "15";
   registers->faultDigit = 1;
   form->TimerCheckRunFlagTimer();
-  EXPECT_TRUE(Boxes.filter(Text(5202)).isEmpty());
+  EXPECT_TRUE(Boxes.filter(QString::fromUtf8("CheckSum 发生异常,需重新RUN或重新将项目存入PLC")).isEmpty());
 
   // Not connected: nothing is read.
   const size_t requests = peer->RequestCount();

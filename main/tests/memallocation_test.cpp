@@ -55,8 +55,8 @@ class MemAllocationTest : public testing::Test {
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
   }
-  static QString Box(int caption, int text) {
-    return FromGbk(LoadStr(caption)) + ": " + FromGbk(LoadStr(text));
+  static QString Box(const char* caption, const char* text) {
+    return QString::fromUtf8(caption) + ": " + QString::fromUtf8(text);
   }
 
   std::unique_ptr<TFormMemAllocation> form;
@@ -159,7 +159,8 @@ TEST_F(MemAllocationTest, TimersAbove256TurnRedAndOkWarns) {
   EXPECT_EQ(form->GetTimer_1Cnt(), 157);
   EXPECT_EQ(Range("LabelTimer_1CntR"), "(T100-T114)") << "the labels stay at the last sum that fitted (15)";
   QTest::mouseClick(form->BitBtnOK, Qt::LeftButton);
-  EXPECT_EQ(boxes, QStringList{Box(4088, 4089)});
+  EXPECT_EQ(boxes,
+            QStringList{Box("定时器设定", "0.01秒及0.1秒定时器设定数量超出范围(256/220),请重新输入!")});
   EXPECT_TRUE(form->isVisible());
   EXPECT_NE(form->result(), QDialog::Accepted);
   EXPECT_EQ(QApplication::focusWidget(), form->EditTimer_01Cnt);
@@ -172,13 +173,15 @@ TEST_F(MemAllocationTest, OkWarnsAboutTheFirstInvalidCountThenTheTimers) {
   form->SetTimer_01Cnt(200);
   form->SetTimer_1Cnt(100);
   QTest::mouseClick(form->BitBtnOK, Qt::LeftButton);
-  EXPECT_EQ(boxes, (QStringList{Box(4081, 4055), Box(4088, 4089)}));
+  EXPECT_EQ(boxes,
+            (QStringList{Box("步进线圈 保持型", "输入数值错误或超出范围,请重新输入!"),
+                         Box("定时器设定", "0.01秒及0.1秒定时器设定数量超出范围(256/220),请重新输入!")}));
   EXPECT_TRUE(form->isVisible());
 
   boxes.clear();
   form->SetTimer_1Cnt(6);
   QTest::mouseClick(form->BitBtnOK, Qt::LeftButton);
-  EXPECT_EQ(boxes, QStringList{Box(4081, 4055)});
+  EXPECT_EQ(boxes, QStringList{Box("步进线圈 保持型", "输入数值错误或超出范围,请重新输入!")});
   EXPECT_EQ(QApplication::focusWidget(), form->EditStepCoilCnt);
 
   boxes.clear();

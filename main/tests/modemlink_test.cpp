@@ -105,8 +105,8 @@ TEST_F(ModemLinkTest, TheLinesOfTheSettingsStoreAreTheOnesAProfileMayName) {
     EXPECT_FALSE(form->EstablishLink(Modem(line), dialBack));
     EXPECT_FALSE(dialBack);
     ASSERT_FALSE(Boxes.isEmpty());
-    EXPECT_EQ(Boxes.front(), Text(1114));
-    EXPECT_TRUE(Boxes.contains(Text(4101)));
+    EXPECT_EQ(Boxes.front(), QString::fromUtf8("调制解调器名称错误,请重新在[联机精灵]选择调制解调器名称!"));
+    EXPECT_TRUE(Boxes.contains(QString::fromUtf8("联机发生错误或取消联机动作!")));
     EXPECT_EQ(form->LinkState, 0);
     EXPECT_EQ(form->ModemState(), 0);
     EXPECT_EQ(PLC->Medium, lmNone);
@@ -119,7 +119,8 @@ TEST_F(ModemLinkTest, AModemThatGivesNoOkFailsTheOpen) {
   bool dialBack = true;
   EXPECT_FALSE(form->EstablishLink(Modem("Office"), dialBack));
   EXPECT_EQ(modem.Commands(), Commands{"ATZ"}) << "nothing dialled";
-  EXPECT_EQ(Boxes, (QStringList{Text(1115), Text(4101)}));
+  EXPECT_EQ(Boxes, (QStringList{QString::fromUtf8("调制解调器拨号时发生错误,请检查调制解调器接线!"),
+                                QString::fromUtf8("联机发生错误或取消联机动作!")}));
   EXPECT_EQ(form->LinkState, 0);
   EXPECT_FALSE(Transports().modem.port.IsOpen());
 }
@@ -137,10 +138,10 @@ TEST_F(ModemLinkTest, DiallingConnectsCarriesFramesAndHangsUp) {
   EXPECT_EQ(modem.Commands(), (Commands{"ATZ", "ATD021234567"}));
   EXPECT_EQ(title, QString::fromUtf8("拨号"));
   EXPECT_EQ(line, "Office");
-  EXPECT_EQ(text, Text(1155).replace("%s", "021234567"));
+  EXPECT_EQ(text, QString::fromUtf8("拨号至 %s").replace("%s", "021234567"));
   EXPECT_EQ(form->ModemState(), kConnected);
   EXPECT_EQ(form->LinkState, 3);
-  EXPECT_EQ(Hint(), Text(2102).replace("%s", "Office - 021234567"));
+  EXPECT_EQ(Hint(), QString::fromUtf8("联机编辑:MODEM[%s]").replace("%s", "Office - 021234567"));
   EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('|').toStdString();
 
   // Requests go out through the call and their replies come back.
@@ -200,7 +201,7 @@ TEST_F(ModemLinkTest, ACallThatFailsOrIsCancelledEndsTheLink) {
     if (c.cancel) {
       EXPECT_FALSE(answered);
     }
-    EXPECT_EQ(Boxes, QStringList{Text(4101)});
+    EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("联机发生错误或取消联机动作!")});
     EXPECT_EQ(form->LinkState, 0);
     EXPECT_TRUE(form->Gauge->isHidden());
     EXPECT_EQ(PLC->Medium, lmNone);
@@ -220,7 +221,7 @@ TEST_F(ModemLinkTest, APassiveProfileWaitsForTheControllersCall) {
   ASSERT_TRUE(form->EstablishLink(Modem("Office", 1, 1), dialBack));
   EXPECT_FALSE(dialBack) << "a call the controller made is not called back";
   EXPECT_EQ(beforeRing, Commands{"ATZ"}) << "nothing dialled";
-  EXPECT_EQ(text, Text(1156));
+  EXPECT_EQ(text, QString::fromUtf8("等待电话拨入!"));
   EXPECT_EQ(modem.Commands(), (Commands{"ATZ", "ATA"}));
   EXPECT_EQ(form->ModemState(), kConnected);
   EXPECT_FALSE(Transports().modem.waitForCall);
@@ -248,7 +249,7 @@ TEST_F(ModemLinkTest, DialBackHasTheControllerCallBack) {
   ASSERT_TRUE(form->EstablishLink(Modem("Office", 0, 1), dialBack));
   EXPECT_TRUE(dialBack);
   EXPECT_EQ(backDial, FormSetBackDial->windowTitle());
-  EXPECT_EQ(waiting, Text(1156));
+  EXPECT_EQ(waiting, QString::fromUtf8("等待电话拨入!"));
   EXPECT_EQ(modem.Commands(), (Commands{"ATZ", "ATD021234567", "+++", "ATH", "ATZ", "ATA"}));
   size_t seen = 0;
   const std::vector<std::string> bodies = modem.BodiesSince(seen);
@@ -277,7 +278,7 @@ TEST_F(ModemLinkTest, CancellingTheDialBackEndsTheLink) {
   });
   bool dialBack = false;
   EXPECT_FALSE(form->EstablishLink(Modem("Office", 0, 1), dialBack));
-  EXPECT_TRUE(Boxes.contains(Text(4101)));
+  EXPECT_TRUE(Boxes.contains(QString::fromUtf8("联机发生错误或取消联机动作!")));
   EXPECT_EQ(form->LinkState, 0);
   EXPECT_FALSE(Heard("ATA")) << "no call awaited";
   EXPECT_FALSE(form->TimerClock->isActive());

@@ -167,7 +167,7 @@ TEST_F(ModuleCommands, RemovingTheThirdOfFiveSpecialModules) {
   ASSERT_EQ(Block(), (std::vector<uint16_t>{5, 21, 0x800 + 22, 23, 0x800 + 24, 25}));
   modal.Add([](QDialog& d) {
     auto& f = static_cast<TFormSectionSeq&>(d);
-    EXPECT_EQ(f.windowTitle(), Text(4480));
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("模块移除"));
     EXPECT_TRUE(f.BitBtnUp->isHidden());
     EXPECT_TRUE(f.BitBtnDown->isHidden());
     EXPECT_EQ(f.ListBoxItem->count(), 7);

@@ -41,8 +41,8 @@ TEST_F(NetworkFileCommands, SelectedNetworksGoOutLastFirstAndComeBackInOrderAtTh
 
   Export();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(6905));
-  EXPECT_EQ(boxes[0].caption, Text(6901));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("完成汇出动作!"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("汇出"));
   EXPECT_EQ(dialogs, QStringList{"SaveDialogLad"});
 
   const Bytes bytes = FileBytes();
@@ -67,8 +67,8 @@ TEST_F(NetworkFileCommands, SelectedNetworksGoOutLastFirstAndComeBackInOrderAtTh
   window.GotoNet(4, 0, 0);
   Import();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(6903));
-  EXPECT_EQ(boxes[0].caption, Text(6900));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("完成汇入动作!"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("汇入"));
   EXPECT_EQ(dialogs, (QStringList{"SaveDialogLad", "OpenDialogLad"}));
   const std::vector<Bytes> codes = Codes(Main());
   ASSERT_GE(codes.size(), 8u);
@@ -84,25 +84,25 @@ TEST_F(NetworkFileCommands, RefusalsAndFailuresSayWhy) {
     const char* name;
     std::function<void()> prepare;
     bool exporting;
-    int text, caption;
+    const char *text, *caption;
   };
   const Case cases[] = {
-      {"NoSelection", [] {}, true, 6912, 6901},
+      {"NoSelection", [] {}, true, "请先选择要汇出阶梯图!", "汇出"},
       {"LockedSelected",
        [this] {
          Edit().SetNetSelectMode(true);
          Main().Nets[1]->EditFlags[efSelected] = 1;
          Main().Nets[1]->Locked = true;
        },
-       true, 4208, 4249},
-      {"NoFile", [this] { path = dir.filePath("missing.ldr"); }, false, 4362, 4093},
+       true, "区块(BLOCKS: ~ BLOCKE:)显示封锁中,请先解除封锁状态", "程序编辑"},
+      {"NoFile", [this] { path = dir.filePath("missing.ldr"); }, false, "档案不存在!", "开启档案"},
       {"CutFileKeepsWhatCameBefore",
        [this] {
          const Bytes whole =
              BuildNetworkFile(TTagFileHeader{}, {{rtNet, Step(5), "x"}, {rtNet, Step(6), ""}});
          ASSERT_TRUE(WriteFileAtomic(path.toStdString(), whole.data(), whole.size() - 9));
        },
-       false, 6902, 6900},
+       false, "汇入动作发生错误!", "汇入"},
   };
   TFormLadderEdit& window = OpenUnit(&Main(), 0);
   (void)window;
@@ -113,8 +113,8 @@ TEST_F(NetworkFileCommands, RefusalsAndFailuresSayWhy) {
     c.prepare();
     c.exporting ? Export() : Import();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.front().text, Text(c.text));
-    EXPECT_EQ(boxes.front().caption, Text(c.caption));
+    EXPECT_EQ(boxes.front().text, QString::fromUtf8(c.text));
+    EXPECT_EQ(boxes.front().caption, QString::fromUtf8(c.caption));
     Edit().SelectNets(-1, -1);
     Edit().SetNetSelectMode(false);
   }
@@ -128,8 +128,8 @@ TEST_F(NetworkFileCommands, ImportWithoutAnEditorAsksForOne) {
   Program({Plain()});
   Import();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(6913));
-  EXPECT_EQ(boxes[0].caption, Text(6900));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("请先选择要汇入阶梯图的编辑窗口位置!"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("汇入"));
   EXPECT_TRUE(dialogs.isEmpty());
 }
 

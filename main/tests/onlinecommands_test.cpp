@@ -42,6 +42,7 @@
 #include "peer/ControllerPeer.h"
 #include "peer/FakeController.h"
 #include "peer/RegisterController.h"
+#include "platform/Gbk.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/CommandFixture.h"
@@ -59,8 +60,6 @@ namespace {
 
 using command_test::ModalSteps;
 using List = std::vector<std::string>;
-
-QString Str(int id) { return FromGbk(LoadStr(id)); }
 
 class OnlineCommands : public PeerFormTest {
  protected:
@@ -186,8 +185,8 @@ TEST_F(OnlineCommands, RunWritesTheSystemDataThenRunsAndStopAsksFirst) {
   command_test::SetFamilyRetentive();
   Run(form->ActionRun);
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back(), Str(4109));
-  EXPECT_EQ(captions.back(), Str(4320));
+  EXPECT_EQ(boxes.back(), QString::fromUtf8("请确认PLC是否要执行运转!"));
+  EXPECT_EQ(captions.back(), QString::fromUtf8("PLC停止"));
   List sent = Bodies();
   const auto run = std::find(sent.begin(), sent.end(), "1A1");
   ASSERT_NE(run, sent.end());
@@ -198,7 +197,7 @@ TEST_F(OnlineCommands, RunWritesTheSystemDataThenRunsAndStopAsksFirst) {
   boxes.clear();
   answers = {QMessageBox::No};
   Run(form->ActionStop);
-  EXPECT_EQ(boxes, std::vector<QString>{Str(4111)});
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("请确认PLC是否要停止运转!")});
   EXPECT_FALSE(Has(Bodies(), "1A0"));
   Run(form->ActionStop);
   EXPECT_TRUE(Has(Bodies(), "1A0"));
@@ -211,7 +210,8 @@ TEST_F(OnlineCommands, ARunTheControllerRefusesForItsIdIsReported) {
   controller->refuseDigit = 6;
   controller->refusalsLeft = 1;
   Run(form->ActionRun);
-  EXPECT_NE(std::find(boxes.begin(), boxes.end(), Str(4110)), boxes.end());
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), QString::fromUtf8("PLC ID与Ladder ID不符,无法执行运转!")),
+            boxes.end());
   EXPECT_FALSE(PLC->IsRun());
 }
 
@@ -219,7 +219,7 @@ TEST_F(OnlineCommands, RunAnsweredNoSendsNothing) {
   command_test::SetFamilyRetentive();
   answers = {QMessageBox::No};
   Run(form->ActionRun);
-  EXPECT_EQ(boxes.back(), Str(4109));
+  EXPECT_EQ(boxes.back(), QString::fromUtf8("请确认PLC是否要执行运转!"));
   EXPECT_FALSE(Has(Bodies(), "1A"));
 }
 
@@ -246,9 +246,9 @@ TEST_F(NewerModule, IsReportedBeforeTheRunQuestion) {
   answers = {QMessageBox::No};
   Run(form->ActionRun);
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0], FromGbk(Format(LoadStr(4386).c_str(), 5, 0x30)));
-  EXPECT_EQ(captions[0], Str(4385));
-  EXPECT_EQ(boxes[1], Str(4109)) << "the command goes on";
+  EXPECT_EQ(boxes[0], FromGbk(Format(Utf8ToGbk("目前使用扩充模块所需最低OS版本:v%d.%02x").c_str(), 5, 0x30)));
+  EXPECT_EQ(captions[0], QString::fromUtf8("模块检查"));
+  EXPECT_EQ(boxes[1], QString::fromUtf8("请确认PLC是否要执行运转!")) << "the command goes on";
   EXPECT_FALSE(Has(Bodies(), "1A"));
 }
 
@@ -433,8 +433,9 @@ TEST_F(StationNumber, ADeviceAnsweringAtTheNewNumberIsReportedAndNoKeepsTheOld) 
   EXPECT_EQ(shownStation, "5");  // the controller's "36" answer
   EXPECT_TRUE(checkOffered);
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back(), FromGbk(Format(LoadStr(4317).c_str(), 7)));
-  EXPECT_EQ(captions.back(), Str(4316));
+  EXPECT_EQ(boxes.back(),
+            FromGbk(Format(Utf8ToGbk("PLC新设站号(%03d)已存在!\n是否继续更新PLC站号?").c_str(), 7)));
+  EXPECT_EQ(captions.back(), QString::fromUtf8("站号设定"));
   const List sent = Bodies();
   EXPECT_FALSE(Writes(sent, 7));
   EXPECT_EQ(PLC->StationNo, 5);
@@ -453,8 +454,10 @@ TEST_F(StationNumber, YesOrSilenceAtTheNewNumberWritesIt) {
     }
     Enter(9, true);
     Run(form->ActionSetupStationNum);
-    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), FromGbk(Format(LoadStr(4317).c_str(), 9))),
-              silent ? 0 : 1);
+    EXPECT_EQ(
+        std::count(boxes.begin(), boxes.end(),
+                   FromGbk(Format(Utf8ToGbk("PLC新设站号(%03d)已存在!\n是否继续更新PLC站号?").c_str(), 9))),
+        silent ? 0 : 1);
     EXPECT_TRUE(Writes(Bodies(), 9));
     EXPECT_EQ(PLC->StationNo, 9);
     EXPECT_EQ(form->LinkForm().SelectedProfile()->Station, 9);
@@ -538,19 +541,19 @@ TEST_F(OnlineCommands, StationAndFlashFollowTheGenerationAndTheController) {
     uint16_t cpu, imageOS;
     uint8_t modelClass;
     bool station, flash;
-    int flashCaption;
+    const char* flashCaption;
   };
   // clang-format off
   const Row rows[] = {
-    {"NoProject",          0, false, false, 0x500, 0x500, 16, false, false, 4319},
-    {"OfflineNewImage",    1, false, false, 0x500, 0x500, 16, true,  false, 4319},
-    {"OfflineOldImage",    1, false, false, 0x500, 0x300, 16, false, false, 4318},
-    {"OfflineOldMC",       1, false, false, 0x500, 0x300, 64, true,  false, 4318},
-    {"OnlineNew",          2, true,  true,  0x500, 0x500, 16, true,  true,  4319},
-    {"OnlineOldStopped",   2, true,  false, 848,   0x300, 16, false, true,  4318},
-    {"OnlineOldMC",        2, true,  false, 848,   0x300, 64, true,  true,  4318},
-    {"OnlineOldRunning",   2, true,  true,  848,   0x300, 16, false, false, 4318},
-    {"OnlineOldBelow848",  2, true,  false, 847,   0x300, 16, false, false, 4318},
+    {"NoProject",          0, false, false, 0x500, 0x500, 16, false, false, "MEMORY_PACK操作 ..."},
+    {"OfflineNewImage",    1, false, false, 0x500, 0x500, 16, true,  false, "MEMORY_PACK操作 ..."},
+    {"OfflineOldImage",    1, false, false, 0x500, 0x300, 16, false, false, "Flash操作 ..."},
+    {"OfflineOldMC",       1, false, false, 0x500, 0x300, 64, true,  false, "Flash操作 ..."},
+    {"OnlineNew",          2, true,  true,  0x500, 0x500, 16, true,  true,  "MEMORY_PACK操作 ..."},
+    {"OnlineOldStopped",   2, true,  false, 848,   0x300, 16, false, true,  "Flash操作 ..."},
+    {"OnlineOldMC",        2, true,  false, 848,   0x300, 64, true,  true,  "Flash操作 ..."},
+    {"OnlineOldRunning",   2, true,  true,  848,   0x300, 16, false, false, "Flash操作 ..."},
+    {"OnlineOldBelow848",  2, true,  false, 847,   0x300, 16, false, false, "Flash操作 ..."},
   };
   // clang-format on
   for (const Row& r : rows) {
@@ -564,14 +567,15 @@ TEST_F(OnlineCommands, StationAndFlashFollowTheGenerationAndTheController) {
     form->UpdateControllerActions();
     EXPECT_EQ(form->ActionSetupStationNum->isEnabled(), r.station);
     EXPECT_EQ(form->ActionFlash->isEnabled(), r.flash);
-    EXPECT_EQ(form->ActionFlash->text(), Str(r.flashCaption));
+    EXPECT_EQ(form->ActionFlash->text(), QString::fromUtf8(r.flashCaption));
   }
 }
 
 TEST_F(OnlineCommands, TheFlashWizardOpensOnlineUnlessBlocksArePending) {
   form->ProgramBlockPending = true;
   Run(form->ActionFlash);
-  EXPECT_EQ(boxes, std::vector<QString>{Str(1226)});
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8(
+                       "程序处于区块处理未完成状态,无法存盘、编辑、复制...;\n可重载备存档(TempB.qxm)")});
   EXPECT_TRUE(modal.shown.empty());
 
   form->ProgramBlockPending = false;
@@ -624,14 +628,14 @@ TEST_F(OnlineCommands, TheProtocolCommandNeedsCpu880) {
 struct ClearCase {
   const char* name;
   const char* choice;
-  int question;
+  const char* question;
   List bodies;
 };
 const ClearCase kClearCases[] = {
-    {"Registers", "RadioButtonClearReg", 4398, {"28"}},
-    {"Coils", "RadioButtonClearCoil", 4399, {"26"}},
-    {"Program", "RadioButtonClearLadder", 4397, {"1E5A3C", "3F"}},
-    {"Everything", "RadioButtonClearAll", 4396, {"1F5A3C"}},
+    {"Registers", "RadioButtonClearReg", "请确定要清除寄存器?", {"28"}},
+    {"Coils", "RadioButtonClearCoil", "请确定要清除线圈?", {"26"}},
+    {"Program", "RadioButtonClearLadder", "请确定要清除程序?", {"1E5A3C", "3F"}},
+    {"Everything", "RadioButtonClearAll", "请确定要清除程序+资料?", {"1F5A3C"}},
 };
 
 TEST_F(OnlineCommands, EachClearChoiceAsksThenSendsItsRequest) {
@@ -649,7 +653,7 @@ TEST_F(OnlineCommands, EachClearChoiceAsksThenSendsItsRequest) {
     });
     Run(form->ActionClearPLC);
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.front(), Str(c.question));
+    EXPECT_EQ(boxes.front(), QString::fromUtf8(c.question));
     EXPECT_EQ(Bodies(), c.bodies);
     // The dialog keeps the choice for the next time.
     ASSERT_NE(FormClearPLC, nullptr);
@@ -670,8 +674,9 @@ TEST_F(StationNumber, ClearingEverythingResetsTheSerialProfileAndAModemLineRefus
     Run(form->ActionClearPLC);
   };
   clearAll();
-  EXPECT_EQ(boxes, std::vector<QString>{Str(4380)});
-  EXPECT_EQ(captions.back(), Str(4393));
+  EXPECT_EQ(boxes,
+            std::vector<QString>{QString::fromUtf8("透过调制解调器联机,执行[程序清除]替代[系统初始化]")});
+  EXPECT_EQ(captions.back(), QString::fromUtf8("PLC系统初始化"));
   EXPECT_EQ(Bodies(), List{});
 
   line.Type = "RS232";
@@ -681,7 +686,7 @@ TEST_F(StationNumber, ClearingEverythingResetsTheSerialProfileAndAModemLineRefus
   boxes.clear();
   form->LinkState = 2;
   clearAll();
-  EXPECT_EQ(boxes.front(), Str(4396));
+  EXPECT_EQ(boxes.front(), QString::fromUtf8("请确定要清除程序+资料?"));
   EXPECT_TRUE(Has(Bodies(), "1F5A3C"));
   LinkIniInf& after = *form->LinkForm().SelectedProfile();
   EXPECT_EQ(after.ValueA, 9600);
@@ -700,8 +705,8 @@ TEST_F(OnlineCommands, ClearingAModifiedProjectOffersToSaveItAndCancelSendsNothi
   answers = {QMessageBox::Yes, QMessageBox::Cancel};
   Run(form->ActionClearPLC);
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0], Str(4397));
-  EXPECT_EQ(boxes[1], Str(4090));
+  EXPECT_EQ(boxes[0], QString::fromUtf8("请确定要清除程序?"));
+  EXPECT_EQ(boxes[1], QString::fromUtf8("资料已变更! 是否要存盘?"));
   EXPECT_EQ(Bodies(), List{});
   EXPECT_EQ(form->LinkState, 2);
 }
@@ -710,7 +715,7 @@ TEST_F(OnlineCommands, AMemoryPackIsReportedBeforeTheDialogAndCancelStops) {
   controller->statusByte0 = 0x08;
   Poll();
   Run(form->ActionClearPLC);  // the dialog is cancelled
-  EXPECT_EQ(boxes, std::vector<QString>{Str(4485)});
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("PLC存在MEMORY_PACK!")});
   EXPECT_EQ(Bodies(), List{});
 }
 
@@ -767,7 +772,7 @@ TEST_F(OnlineCommands, TheCalendarShowsTheControllerClockWhileActive) {
 TEST_F(OnlineCommands, SettingTheCalendarNeedsRunAndWritesTheSevenWordsAroundTheBit) {
   TFormCalendar calendar(form->PCNow, form.get());
   calendar.BitBtnSetupClick();
-  EXPECT_EQ(boxes, std::vector<QString>{Str(4329)});
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("PLC在停止方式时,无法设定万年历!")});
   EXPECT_EQ(Bodies(), List{});
 
   controller->running = true;
@@ -797,7 +802,7 @@ TEST_F(OnlineCommands, ABackupWritesTheRegisterFileInItsFileOrder) {
         60000));
   });
   Run(form->ActionReadRegToFile);
-  EXPECT_EQ(boxes, std::vector<QString>{Str(4444)});
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("备份完成!")});
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray bytes = f.readAll();
@@ -814,7 +819,7 @@ TEST_F(OnlineCommands, ACancelledBackupWritesNoFile) {
   ChooseFile(path);
   modal.Add([](QDialog& d) { d.findChild<QPushButton*>("BitBtnCancel")->click(); });
   Run(form->ActionReadRegToFile);
-  EXPECT_EQ(boxes, std::vector<QString>{Str(4442)});
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("取消备份!")});
   EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -831,7 +836,7 @@ TEST_F(OnlineCommands, ABackupToAFolderThatCannotTakeItIsReported) {
   });
   Run(form->ActionReadRegToFile);
   SetModalAnswer(previous);
-  EXPECT_EQ(boxes, std::vector<QString>{Str(4443)});
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("档案错误,取消备份!")});
   EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -847,14 +852,14 @@ TEST_F(OnlineCommands, ARestoreSendsTheFileAndAShortFileIsRefusedUnsent) {
   }
   ChooseFile(shortFile);
   Run(form->ActionReadFileToReg);
-  EXPECT_EQ(boxes, std::vector<QString>{Str(4445)});
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("档案错误,取消还原!")});
   EXPECT_EQ(Bodies(), List{});
 
   boxes.clear();
   ChooseFile(good);
   modal.Add([](QDialog& d) { EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 60000)); });
   Run(form->ActionReadFileToReg);
-  EXPECT_EQ(boxes, std::vector<QString>{Str(4447)});
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("还原完成!")});
   EXPECT_EQ(registers->regFile, words);
 }
 
@@ -868,7 +873,7 @@ TEST_F(OnlineCommands, ACancelledRestoreEndsTheJob) {
   ChooseFile(path);
   modal.Add([](QDialog& d) { d.findChild<QPushButton*>("BitBtnCancel")->click(); });
   Run(form->ActionReadFileToReg);
-  EXPECT_EQ(boxes, std::vector<QString>{Str(4446)});
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("取消还原!")});
   EXPECT_EQ(PLC->Job, pjMonitor);
 }
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
-
 PasswordBytes Bytes(const char* eight) {
   PasswordBytes b;
   for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(eight[i]);
@@ -98,7 +96,7 @@ TEST_F(PasswordDialogs, OnlyTheNewPasswordEditsRefuseOtherCharacters) {
 
 TEST_F(PasswordDialogs, ADifferentConfirmationKeepsTheChangeOpen) {
   TFormPwd f;
-  f.setWindowTitle(Text(4170));
+  f.setWindowTitle(QString::fromUtf8("变更程序密码"));
   Open(f);
   QTest::keyClicks(f.EditNewPwd, "ABC");
   QTest::keyClicks(f.EditVerify, "ABD");
@@ -107,7 +105,8 @@ TEST_F(PasswordDialogs, ADifferentConfirmationKeepsTheChangeOpen) {
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(f.focusWidget(), f.EditNewPwd);
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0], std::make_pair(Text(4410), Text(4170)));
+  EXPECT_EQ(boxes_[0], std::make_pair(QString::fromUtf8("输入密码与确认密码不同,请重新输入!"),
+                                      QString::fromUtf8("变更程序密码")));
   EXPECT_EQ(icons_[0], QMessageBox::Critical);
   EXPECT_EQ(f.NewPassword, Bytes("unchange"));
 }
@@ -155,9 +154,14 @@ TEST_F(PasswordDialogs, ChangeStartsEmptyWithTheLengthAndHintsOfTheLayout) {
       EXPECT_EQ(e->echoMode(), QLineEdit::Password);
       EXPECT_EQ(e->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, e), 'X');
     }
-    EXPECT_EQ(f.EditOldPwd->toolTip(), Text(length == 6 ? 4063 : 4064));
-    EXPECT_EQ(f.EditNewPwd->toolTip(), Text(length == 6 ? 4061 : 4062));
-    EXPECT_EQ(f.EditVerify->toolTip(), Text(length == 6 ? 4061 : 4062));
+    EXPECT_EQ(f.EditOldPwd->toolTip(),
+              QString::fromUtf8(length == 6 ? "[ A .. Z & 0 .. 9 ] 6个字符" : "[ A .. Z & 0 .. 9 ] 8个字符"));
+    EXPECT_EQ(f.EditNewPwd->toolTip(),
+              QString::fromUtf8(length == 6 ? "[ A .. Z & 0 .. 9 ] 6个字符 除能:不输入任何字符.'"
+                                            : "[ A .. Z & 0 .. 9 ] 8个字符 除能:不输入任何字符.'"));
+    EXPECT_EQ(f.EditVerify->toolTip(),
+              QString::fromUtf8(length == 6 ? "[ A .. Z & 0 .. 9 ] 6个字符 除能:不输入任何字符.'"
+                                            : "[ A .. Z & 0 .. 9 ] 8个字符 除能:不输入任何字符.'"));
     f.hide();
   }
 }
@@ -188,10 +192,13 @@ TEST_F(PasswordDialogs, OneEntryTakesTheLengthTheCallerSets) {
   f.Label2->hide();
   f.Edit2->hide();
   struct Case {
-    int length, hint, kept;
+    int length;
+    const char* hint;
+    int kept;
   };
   // The old layout's gate asks for 6 characters, the new one for 8; 0 is no limit.
-  for (const Case& c : {Case{6, 4063, 6}, Case{8, 4064, 8}, Case{0, 4063, 12}}) {
+  for (const Case& c : {Case{6, "[ A .. Z & 0 .. 9 ] 6个字符", 6}, Case{8, "[ A .. Z & 0 .. 9 ] 8个字符", 8},
+                        Case{0, "[ A .. Z & 0 .. 9 ] 6个字符", 12}}) {
     f.PasswordLength = c.length;
     f.Edit1->setText("STALE");
     Open(f);
@@ -199,7 +206,7 @@ TEST_F(PasswordDialogs, OneEntryTakesTheLengthTheCallerSets) {
     EXPECT_EQ(f.focusWidget(), f.Edit1);
     QTest::keyClicks(f.Edit1, "abcdef-ghijkl");
     EXPECT_EQ(f.Edit1->text(), QString("ABCDEFGHIJKL").left(c.kept));
-    EXPECT_EQ(f.Edit1->toolTip(), Text(c.hint));
+    EXPECT_EQ(f.Edit1->toolTip(), QString::fromUtf8(c.hint));
     EXPECT_EQ(f.Edit1->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, f.Edit1), 'X');
     f.TvBtnPanel->OkButton()->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
@@ -214,7 +221,7 @@ TEST_F(PasswordDialogs, OneEntryTakesTheLengthTheCallerSets) {
 
 TEST_F(PasswordDialogs, AShownConfirmationMustMatch) {
   TFormPassword f;
-  f.setWindowTitle(Text(4405));
+  f.setWindowTitle(QString::fromUtf8("输入程序密码"));
   Open(f);
   QTest::keyClicks(f.Edit1, "AB12");
   QTest::keyClicks(f.Edit2, "AB13");
@@ -222,7 +229,8 @@ TEST_F(PasswordDialogs, AShownConfirmationMustMatch) {
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(f.focusWidget(), f.Edit1);
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0], std::make_pair(Text(4410), Text(4405)));
+  EXPECT_EQ(boxes_[0], std::make_pair(QString::fromUtf8("输入密码与确认密码不同,请重新输入!"),
+                                      QString::fromUtf8("输入程序密码")));
   f.Edit2->setText("AB12");
   f.TvBtnPanel->OkButton()->click();
   EXPECT_EQ(f.result(), QDialog::Accepted);
@@ -235,7 +243,7 @@ TEST_F(PasswordDialogs, AShownConfirmationMustMatch) {
 
 TEST_F(PasswordDialogs, NoTextIsCut) {
   TFormPassword one;
-  one.setWindowTitle(Text(4406));
+  one.setWindowTitle(QString::fromUtf8("输入主程序密码"));
   Open(one);
   EXPECT_EQ(ClippedTexts(one), std::vector<std::string>{});
   one.Label2->hide();

@@ -79,13 +79,13 @@ TEST_F(PrintCommandTest, DialogOffersTheProjectsListings) {
   EXPECT_EQ(lists[1].size(), 1 + units.size() + 14);
   EXPECT_EQ(lists[1].mid(1, units.size()), units);
   EXPECT_EQ(lists[4].size(), 7);
-  EXPECT_EQ(lists[4].first(), FromGbk(LoadStr(6006)));
+  EXPECT_EQ(lists[4].first(), QString::fromUtf8("I/O组态"));
 
   // Whole networks selected in the editor: their item leads the ladder list.
   Edit().SetNetSelectMode(true);
   lists = PrintLists();
   ASSERT_FALSE(lists.empty());
-  EXPECT_EQ(lists[0].first(), FromGbk(LoadStr(5714)));
+  EXPECT_EQ(lists[0].first(), QString::fromUtf8("选取阶梯图"));
   EXPECT_EQ(lists[0].mid(1), units);
   Edit().SetNetSelectMode(false);
 

@@ -12,6 +12,7 @@
 #include "model/TTvSection.h"
 #include "monitor/core/TTvPageList.h"
 #include "monitor/core/TTvStatusPage.h"
+#include "platform/Gbk.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/RecordedReport.h"
@@ -23,9 +24,15 @@ using namespace editor_test;
 using Lines = std::vector<AnsiString>;
 using Listing = bool (TTvReportEx::*)(TPrintListItem*, TStringList*, bool);
 
-const AnsiString kAt = LoadStr(5759), kRule = LoadStr(5756);
+const AnsiString kAt = Utf8ToGbk(
+                     "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@"),
+                 kRule = Utf8ToGbk(
+                     "================================================================================");
 AnsiString Gbk(const char* utf8) { return ToGbk(QString::fromUtf8(utf8)); }
-AnsiString Str(int id, const AnsiString& arg) { return Format(LoadStr(id).c_str(), arg.c_str()); }
+// A title line: the format (UTF-8) filled in with arg (GBK).
+AnsiString Title(const char* format, const AnsiString& arg) {
+  return Format(Gbk(format).c_str(), arg.c_str());
+}
 
 class PrintComments : public ::testing::Test {
  protected:
@@ -70,14 +77,15 @@ class PrintComments : public ::testing::Test {
 
 TEST_F(PrintComments, UnitCommentsListMainUnitsThenSubprogramUnits) {
   bool ok = false;
-  EXPECT_EQ(Run(&TTvReportEx::ListUnitComments, "", 0, 0, &ok), (Lines{kAt, LoadStr(5730), kAt}));
+  EXPECT_EQ(Run(&TTvReportEx::ListUnitComments, "", 0, 0, &ok), (Lines{kAt, Utf8ToGbk("程序单元批注"), kAt}));
   EXPECT_TRUE(ok);
   Sub()->Comment = "sub one\r\nsub two";
   Main()->Comment = Gbk("主程序") + "\r\n\r\nlast\r\n";
   EXPECT_EQ(Run(&TTvReportEx::ListUnitComments, ""),
-            (Lines{kAt, LoadStr(5730), kRule, Str(5740, Main()->Name), kRule, Gbk("主程序"), "", "last",
-                   kRule, Str(5741, Sub()->Name), kRule, "sub one", "sub two", kAt}));
-  EXPECT_TRUE(r.PrintedTitle(LoadStr(5730)));
+            (Lines{kAt, Utf8ToGbk("程序单元批注"), kRule, Title("主程序单元批注 - [%s]", Main()->Name), kRule,
+                   Gbk("主程序"), "", "last", kRule, Title("子程序单元批注 - [%s]", Sub()->Name), kRule,
+                   "sub one", "sub two", kAt}));
+  EXPECT_TRUE(r.PrintedTitle(Utf8ToGbk("程序单元批注")));
 }
 
 TEST_F(PrintComments, NetworkCommentsKeepTheirIndexAcrossGaps) {
@@ -85,7 +93,7 @@ TEST_F(PrintComments, NetworkCommentsKeepTheirIndexAcrossGaps) {
   Main()->Nets[2]->Comment = "locked away";
   Main()->Nets[2]->Locked = true;
   Main()->Nets[7]->Comment = "first\r\nsecond\r\nthird";
-  const AnsiString title = Str(5742, Main()->Name);
+  const AnsiString title = Title("程序网络批注 - [%s]", Main()->Name);
   EXPECT_EQ(Run(&TTvReportEx::ListNetComments, Main()->Name),
             (Lines{kAt, title, kRule, "N0001 one", "N0007 first", "      second", "      third", kAt}));
   EXPECT_TRUE(r.PrintedTitle(title));
@@ -123,7 +131,7 @@ TEST_F(PrintComments, ElementCommentsByTypeRangeValuesAndDescriptions) {
       {66, 2, {"R7     [   -2][FFFEH] count"}},
   };
   for (const Case& c : cases) {
-    const AnsiString title = Str(5743, "kind");
+    const AnsiString title = Title("组件批注 - [%s]", "kind");
     Lines want{kAt, title, kRule};
     want.insert(want.end(), c.body.begin(), c.body.end());
     want.push_back(kAt);
@@ -133,7 +141,7 @@ TEST_F(PrintComments, ElementCommentsByTypeRangeValuesAndDescriptions) {
   EXPECT_EQ(xOn, "ON");
   bool ok = true;
   EXPECT_EQ(Run(&TTvReportEx::ListElementComments, "kind", 34, 0, &ok),
-            (Lines{kAt, Str(5743, "kind"), kRule}));
+            (Lines{kAt, Title("组件批注 - [%s]", "kind"), kRule}));
   EXPECT_FALSE(ok);
 }
 
@@ -143,7 +151,8 @@ TEST_F(PrintComments, StatusPageListsReferenceColumnsAndTheFirstThirteenRows) {
   EXPECT_FALSE(ok);
   TTvStatusPage* page = pages.AddPage("P1");
   ASSERT_NE(page, nullptr);
-  const Lines head{kAt, Str(5744, "P1"), kRule, LoadStr(5824), kRule};
+  const Lines head{kAt, Title("监视页 - [%s]", "P1"), kRule,
+                   Utf8ToGbk("编号              状态           资料"), kRule};
   Lines empty = head;
   empty.push_back(kAt);
   EXPECT_EQ(Run(&TTvReportEx::ListStatusPage, "P1"), empty);
@@ -159,25 +168,27 @@ TEST_F(PrintComments, StatusPageListsReferenceColumnsAndTheFirstThirteenRows) {
     AnsiString state, value;
     plc.GetRefStatusText(state, type, n, format);
     plc.GetRefValueText(value, type, n, format);
-    return Format(LoadStr(5826).c_str(), name.c_str(), state.c_str(), value.c_str());
+    return Format(Utf8ToGbk("%-16s %-10s     %-s").c_str(), name.c_str(), state.c_str(), value.c_str());
   };
   Lines refs = head;
   refs.insert(refs.end(), {line("Y0", otY, 0, 0), line("R7", otR, 7, 0), line("X1", otX, 1, 0), kAt});
   EXPECT_EQ(Run(&TTvReportEx::ListStatusPage, "P1"), refs);
   // Field widths count bytes: a two-character comment takes four columns.
   EXPECT_EQ(refs[5].substr(0, 17), "Y0               ");
-  Lines comments{kAt, Str(5744, "P1"), kRule, LoadStr(5825), kRule};
+  Lines comments{kAt, Title("监视页 - [%s]", "P1"), kRule, Utf8ToGbk("批注              状态           资料"),
+                 kRule};
   comments.insert(comments.end(),
                   {line(Gbk("启动"), otY, 0, 0), line("[R7]", otR, 7, 0), line("[X1]", otX, 1, 0), kAt});
   EXPECT_EQ(Run(&TTvReportEx::ListStatusPage, "P1", 0, 1), comments);
   EXPECT_EQ(comments[5].substr(0, 17), Gbk("启动") + AnsiString(13, ' '));
-  EXPECT_TRUE(r.PrintedTitle(Str(5744, "P1")));
+  EXPECT_TRUE(r.PrintedTitle(Title("监视页 - [%s]", "P1")));
 }
 
 TEST_F(PrintComments, ReadOnlyRegistersListValuesCommentsAndDescriptions) {
   TPLCMem& m = *plc.ProjectMem;
   const AnsiString blanks52(52, ' ');
-  const Lines head0{kAt, Format(LoadStr(5745).c_str(), 0), kRule, LoadStr(5821), kRule};
+  const Lines head0{kAt, Format(Utf8ToGbk("只读缓存器     数量:%d").c_str(), 0), kRule,
+                    Utf8ToGbk("编号      资料                 批注                 说明"), kRule};
   m.SetRORSize(0);
   Lines empty = head0;
   empty.push_back(kAt);
@@ -190,9 +201,9 @@ TEST_F(PrintComments, ReadOnlyRegistersListValuesCommentsAndDescriptions) {
   ASSERT_TRUE(plc.SetDoc("R5000", "speed", "a\r\nb\r\nc"));
   ASSERT_TRUE(plc.SetDoc("R5002", Gbk("长度"), ""));
   const Lines want{kAt,
-                   Format(LoadStr(5745).c_str(), 3),
+                   Format(Utf8ToGbk("只读缓存器     数量:%d").c_str(), 3),
                    kRule,
-                   LoadStr(5821),
+                   Utf8ToGbk("编号      资料                 批注                 说明"),
                    kRule,
                    "R5000    [8000H]    -32768     speed                a",
                    blanks52 + "b",
@@ -201,7 +212,7 @@ TEST_F(PrintComments, ReadOnlyRegistersListValuesCommentsAndDescriptions) {
                    "R5002    [FFFFH]        -1     " + Gbk("长度") + AnsiString(16, ' ') + " ",
                    kAt};
   EXPECT_EQ(Run(&TTvReportEx::ListROR, ""), want);
-  EXPECT_TRUE(r.PrintedTitle(LoadStr(6008)));
+  EXPECT_TRUE(r.PrintedTitle(Utf8ToGbk("只读缓存器")));
 }
 
 }  // namespace
@@ -210,30 +221,33 @@ namespace {
 
 TEST_F(PrintComments, MemoryAllocationPadsRowsByGbkBytesAndFollowsTheLink) {
   TPLCMem& m = *plc.ProjectMem;
-  const AnsiString row = LoadStr(5820);
-  auto line = [&](int name, int suffix, const char* range, const char* count) {
-    const AnsiString text = LoadStr(name) + (suffix ? LoadStr(suffix) : AnsiString());
+  const AnsiString row = Utf8ToGbk("%-26s    %-16s    %4s");
+  auto line = [&](const char* name, const char* range, const char* count) {
+    const AnsiString text = Gbk(name);
     return Format(row.c_str(), text.c_str(), range, count);
   };
   Lines lines = Run(&TTvReportEx::ListMemoryAllocation, "");
   ASSERT_GT(lines.size(), 7u);
   EXPECT_EQ(Lines(lines.begin(), lines.begin() + 5),
-            (Lines{kAt, LoadStr(6007), kRule, LoadStr(5819), kRule}));
+            (Lines{kAt, Utf8ToGbk("内存配置"), kRule,
+                   Utf8ToGbk(" 项目                            范围              数量"), kRule}));
   EXPECT_EQ(lines.back(), kAt);
   // "输入接点" is eight bytes: 18 blanks fill the 26-byte name field.
   EXPECT_EQ(lines[5], Gbk("输入接点") + AnsiString(18, ' ') + "    X0 - X255           " + " 256");
-  EXPECT_EQ(lines[6], line(6051, 0, "Y0 - Y255", "256"));
-  EXPECT_TRUE(r.PrintedTitle(LoadStr(6007)));
+  EXPECT_EQ(lines[6], line("输出继电器", "Y0 - Y255", "256"));
+  EXPECT_TRUE(r.PrintedTitle(Utf8ToGbk("内存配置")));
 
   m.OSVersion = 0x510;
   plc.SetCPUType(0x520);
   plc.SetConnected(true);
   lines = Run(&TTvReportEx::ListMemoryAllocation, "");
-  EXPECT_NE(std::find(lines.begin(), lines.end(), line(6057, 0, "T50 - T113", "64")), lines.end());
-  EXPECT_EQ(std::find(lines.begin(), lines.end(), line(6062, 6049, "D0 - D4095", "4096")), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), line("定时器 0.1秒", "T50 - T113", "64")), lines.end());
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), line("数据缓存器 非保持型", "D0 - D4095", "4096")),
+            lines.end());
   plc.SetConnected(false);
   lines = Run(&TTvReportEx::ListMemoryAllocation, "");
-  EXPECT_NE(std::find(lines.begin(), lines.end(), line(6062, 6049, "D0 - D4095", "4096")), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), line("数据缓存器 非保持型", "D0 - D4095", "4096")),
+            lines.end());
 }
 
 }  // namespace

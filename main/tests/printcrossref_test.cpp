@@ -7,6 +7,7 @@
 
 #include "editor/core/tests/support/EditorPrograms.h"
 #include "model/TTvPLC.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "quillcore/Quillcore18.h"
 #include "support/RecordedReport.h"
@@ -106,10 +107,10 @@ TEST_F(PrintCrossRef, ASmallProgramAndItsTitles) {
   EXPECT_FALSE(contacts.empty());
   const auto texts = r.printed.pages.back()->Texts();
   // Function-instruction variants of a program without function boxes print nothing.
-  for (int id : {6030, 6031})
-    EXPECT_NE(std::find(texts.begin(), texts.end(), Format(LoadStr(5713).c_str(), LoadStr(id).c_str())),
+  for (const char* title : {"接点变量[网络]", "接点变量[号码]"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), Utf8ToGbk(std::string("打印项目: ") + title)),
               texts.end())
-        << id;
+        << title;
 }
 
 TEST_F(PrintCrossRef, AnImageTheEngineRefusesEndsTheListingEmpty) {
@@ -122,7 +123,11 @@ TEST_F(PrintCrossRef, AnImageTheEngineRefusesEndsTheListingEmpty) {
 }
 
 TEST(PrintTableWords, DumpsTheWordsUnderTheTableReference) {
-  const AnsiString at = LoadStr(5759), rule = LoadStr(5756), head = LoadStr(5827);
+  const AnsiString at = Utf8ToGbk(
+                       "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@"),
+                   rule = Utf8ToGbk(
+                       "================================================================================"),
+                   head = Utf8ToGbk("编号         资料");
   struct Case {
     AnsiString ref;
     std::vector<uint16_t> words;

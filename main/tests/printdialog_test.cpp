@@ -20,6 +20,7 @@
 
 #include "editor/core/tests/support/EditorPrograms.h"
 #include "model/TTvPLC.h"
+#include "platform/Gbk.h"
 #include "platform/QtGbk.h"
 #include "print/GlobalPrinter.h"
 #include "print/TFormPrintEx.h"
@@ -37,7 +38,7 @@ using print_forms_test::PrintFormTest;
 void AddProjectItems(TTvReportEx& r, const AnsiString& mainUnit) {
   r.AddItem(0, 0, 0, 0, mainUnit);
   r.AddItem(0, 1, 0, 0, "SUB1");
-  r.AddItem(1, 0x1000, 0, 0, LoadStr(6092));
+  r.AddItem(1, 0x1000, 0, 0, Utf8ToGbk("程序单元批注"));
   r.AddItem(1, 0x1001, 0, 0, mainUnit);
   r.AddItem(1, 0x1001, 0, 0, "SUB1");
   const int types[] = {32, 33, 35, 36, 37, 64, 65, 66, 67, 68, 69, 70, 71, 72};

@@ -63,7 +63,7 @@ class ReportDriver : public ::testing::Test {
     return found;
   }
   std::vector<size_t> PagesWithTitle(const AnsiString& title) const {
-    return PagesWithText(Format(LoadStr(5713).c_str(), title.c_str()));
+    return PagesWithText(Format(Utf8ToGbk("打印项目: %s").c_str(), title.c_str()));
   }
 
   QTemporaryDir dir;
@@ -89,8 +89,8 @@ TEST_F(ReportDriver, ATooTallCaptionWarnsAndEndsThePass) {
   report.Printer->Preview = false;
   EXPECT_FALSE(report.Execute());
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].first, LoadStr(5712));
-  EXPECT_EQ(boxes[0].second, LoadStr(5701));
+  EXPECT_EQ(boxes[0].first, Utf8ToGbk("打印/预览"));
+  EXPECT_EQ(boxes[0].second, Utf8ToGbk("标题超出可打印范围,打印不正确!"));
   EXPECT_EQ(report.Printer->GetCanvas(), nullptr);  // the document was ended
   EXPECT_EQ(ReportFile(), "<none>");
   report.Preview();  // once per pass
@@ -132,12 +132,13 @@ TEST_F(ReportDriver, ReportTxtHoldsTheTextLinesOfTheRunInJobOrder) {
   ASSERT_TRUE(report.ListIOConfig(&item, &one, true));
   const QByteArray lines = QByteArray::fromStdString(one.GetText());
   EXPECT_TRUE(lines.endsWith("@@\r\n"));
-  EXPECT_TRUE(lines.contains(QByteArray::fromStdString(LoadStr(5840) + "\r\n")));  // GBK bytes
+  EXPECT_TRUE(
+      lines.contains(QByteArray::fromStdString(Utf8ToGbk("编号      使用情况") + "\r\n")));  // GBK bytes
   EXPECT_EQ(ReportFile(), lines + lines);
   // The second listing starts on a page of its own: no page holds two titles,
   // and the two column heads stand on two pages.
-  EXPECT_EQ(PagesWithTitle(LoadStr(6006)).size(), r.printed.pages.size());
-  EXPECT_EQ(PagesWithText(LoadStr(5840)).size(), 2u);
+  EXPECT_EQ(PagesWithTitle(Utf8ToGbk("I/O组态")).size(), r.printed.pages.size());
+  EXPECT_EQ(PagesWithText(Utf8ToGbk("编号      使用情况")).size(), 2u);
 }
 
 TEST_F(ReportDriver, AListingThatPrintsNothingLetsTheNextFollowOnTheSamePage) {
@@ -148,7 +149,13 @@ TEST_F(ReportDriver, AListingThatPrintsNothingLetsTheNextFollowOnTheSamePage) {
   ASSERT_TRUE(report.Execute());
   EXPECT_EQ(r.printed.pages.size(), 1u);
   // Each failed listing keeps its opening line.
-  EXPECT_EQ(ReportFile(), QByteArray::fromStdString(LoadStr(5759) + "\r\n" + LoadStr(5759) + "\r\n"));
+  EXPECT_EQ(
+      ReportFile(),
+      QByteArray::fromStdString(
+          Utf8ToGbk("@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@") +
+          "\r\n" +
+          Utf8ToGbk("@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@") +
+          "\r\n"));
 }
 
 TEST_F(ReportDriver, AFailedReportTxtWarnsAndTheRunGoesOn) {
@@ -159,9 +166,9 @@ TEST_F(ReportDriver, AFailedReportTxtWarnsAndTheRunGoesOn) {
   report.Printer->Preview = false;
   EXPECT_TRUE(report.Execute());
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].first, LoadStr(5712));
+  EXPECT_EQ(boxes[0].first, Utf8ToGbk("打印/预览"));
   EXPECT_NE(boxes[0].second.find("Report.txt"), AnsiString::npos);
-  EXPECT_FALSE(PagesWithTitle(LoadStr(6006)).empty());
+  EXPECT_FALSE(PagesWithTitle(Utf8ToGbk("I/O组态")).empty());
 }
 
 TEST_F(ReportDriver, PreviewCountsPagesAndFootersShowTheTotal) {
@@ -203,18 +210,18 @@ TEST_F(ReportDriver, IoConfigurationPicksTheBuilderByModelAndOs) {
     std::array<unsigned char, 256> block;
     std::memcpy(block.data(), mem->Image + at, 256);
     TStringList want;
-    want.Add(LoadStr(5759));
-    want.Add(LoadStr(5840));
-    want.Add(LoadStr(5756));
+    want.Add(Utf8ToGbk("@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@"));
+    want.Add(Utf8ToGbk("编号      使用情况"));
+    want.Add(Utf8ToGbk("================================================================================"));
     CodeToXDefString(block.data(), c.xPoints, &want);
     if (c.generation == 4 || c.generation == 20) {
-      want.Add(LoadStr(5756));
+      want.Add(Utf8ToGbk("================================================================================"));
       CodeToYDefString(block.data(), 8, &want);
     }
     HSCToString(block.data(), c.generation, &want);
     InputToString(block.data(), c.generation, &want);
     OutputToString(block.data(), c.generation, &want);
-    want.Add(LoadStr(5759));
+    want.Add(Utf8ToGbk("@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@"));
 
     TStringList got;
     got.Add("left over");
@@ -224,7 +231,10 @@ TEST_F(ReportDriver, IoConfigurationPicksTheBuilderByModelAndOs) {
     EXPECT_TRUE(report.ListIOConfig(&item, &got, true));
     EXPECT_EQ(got.GetText(), want.GetText()) << int(c.model) << " " << c.os;
     int xLines = 0;  // the input lines below the column head, up to the next rule
-    while (3 + xLines < got.Count() && got[3 + xLines] != LoadStr(5756)) ++xLines;
+    while (3 + xLines < got.Count() &&
+           got[3 + xLines] !=
+               Utf8ToGbk("================================================================================"))
+      ++xLines;
     EXPECT_EQ(xLines, c.xPoints);
     EXPECT_EQ(got[3 + c.xPoints - 1].substr(0, 3), Format("X%-2d", c.xPoints - 1));
     EXPECT_EQ(std::memcmp(block.data(), mem->Image + at, 256), 0);  // the image stays as it was
@@ -242,7 +252,8 @@ TEST_F(ReportDriver, WithoutAnImageOfItsOwnTheProjectImagePrints) {
   report.StartPage();
   EXPECT_TRUE(report.ListIOConfig(&item, &got, true));
   EXPECT_EQ(got[3 + 7].substr(0, 3), "X7 ");
-  EXPECT_EQ(got[3 + 8], LoadStr(5756));  // eight inputs for generation 3
+  EXPECT_EQ(got[3 + 8], Utf8ToGbk("=========================================================================="
+                                  "======"));  // eight inputs for generation 3
   PLC->ClearProgram();
 }
 

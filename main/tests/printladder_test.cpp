@@ -10,6 +10,7 @@
 #include "editor/core/TTvSectionEdit.h"
 #include "editor/core/tests/support/EditorPrograms.h"
 #include "model/TTvPLC.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/RecordedReport.h"
 
@@ -56,7 +57,8 @@ class PrintLadder : public ::testing::Test {
 TEST_F(PrintLadder, UnitPagesCarryTitleLabelsAndCells) {
   Run(0, kLadder, Main()->Name);
   const auto texts = PageTexts(0);
-  EXPECT_TRUE(Has(texts, Format(LoadStr(5713).c_str(), (LoadStr(6001) + " - " + Main()->Name).c_str())));
+  EXPECT_TRUE(Has(texts, Format(Utf8ToGbk("打印项目: %s").c_str(),
+                                (Utf8ToGbk("阶梯图") + " - " + Main()->Name).c_str())));
   for (const char* label : {"N0000", "N0001", "N0002"}) EXPECT_TRUE(Has(texts, label)) << label;
   EXPECT_TRUE(Has(texts, "X0"));
   EXPECT_TRUE(Has(texts, "Y0"));
@@ -77,7 +79,7 @@ TEST_F(PrintLadder, SelectedNetworksNeedAnEditorInSelectionMode) {
   Main()->Nets[1]->EditFlags[efSelected] = 1;
   TPrintListItem item;
   item.Code = 2;
-  item.Caption = LoadStr(5714);
+  item.Caption = Utf8ToGbk("选取阶梯图");
   r.OpenPrinted();
   EXPECT_FALSE(r.report.PrintLadder(&item));  // no active editor
   active = &edit;
@@ -86,10 +88,10 @@ TEST_F(PrintLadder, SelectedNetworksNeedAnEditorInSelectionMode) {
 
   edit.NetSelectMode = 1;
   r.report.Printer->Preview = true;
-  Run(2, kLadder, LoadStr(5714));
+  Run(2, kLadder, Utf8ToGbk("选取阶梯图"));
   const auto texts = PageTexts(0);
-  const AnsiString title = LoadStr(6001) + " - " + LoadStr(5714) + "[" + Main()->Name + "]";
-  EXPECT_TRUE(Has(texts, Format(LoadStr(5713).c_str(), title.c_str())));
+  const AnsiString title = Utf8ToGbk("阶梯图") + " - " + Utf8ToGbk("选取阶梯图") + "[" + Main()->Name + "]";
+  EXPECT_TRUE(Has(texts, Format(Utf8ToGbk("打印项目: %s").c_str(), title.c_str())));
   EXPECT_TRUE(Has(texts, "N0001"));
   EXPECT_FALSE(Has(texts, "N0000"));
   EXPECT_FALSE(Has(texts, "N0002"));
@@ -110,8 +112,9 @@ TEST_F(PrintLadder, MnemonicsOfAUnitWithoutCodePrintOnlyTheTitle) {
   item.Caption = Main()->Name;
   RecordingCanvas& page = r.OpenPrinted();
   EXPECT_TRUE(r.report.PrintMnemonic(&item));
-  EXPECT_EQ(page.Texts(), std::vector<AnsiString>{
-                              Format(LoadStr(5713).c_str(), (LoadStr(6041) + " - " + Main()->Name).c_str())});
+  EXPECT_EQ(page.Texts(),
+            std::vector<AnsiString>{Format(Utf8ToGbk("打印项目: %s").c_str(),
+                                           (Utf8ToGbk("助忆码") + " - " + Main()->Name).c_str())});
 }
 
 }  // namespace

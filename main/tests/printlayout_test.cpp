@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/RecordedReport.h"
 
@@ -41,7 +42,8 @@ TEST(ReportDevice, MarginRangeTextUsesTheSettingRangeString) {
   RecordedReport r(m);
   int min = -1, max = -1;
   r.report.Printer->GetMarginRange(1, min, max);
-  EXPECT_EQ(r.report.Printer->GetMarginRangeText(1), Format(LoadStr(5700).c_str(), min, max));
+  EXPECT_EQ(r.report.Printer->GetMarginRangeText(1),
+            Format(Utf8ToGbk("设定范围: %dmm ~ %dmm").c_str(), min, max));
   EXPECT_EQ(min, 5);
   EXPECT_EQ(max, 71);
   for (int side : {0, 5}) {
@@ -163,9 +165,9 @@ TEST_F(PageLayout, TitleBlockLinesAndTheirBoxes) {
   report.PrintTitle("Title");
   const auto ops = page.TextOps();
   ASSERT_EQ(ops.size(), 3u);
-  EXPECT_EQ(ops[0].text, Format(LoadStr(5715).c_str(), "demo.qxm"));
-  EXPECT_EQ(ops[1].text.rfind(LoadStr(5716).substr(0, 8), 0), 0u);
-  EXPECT_EQ(ops[2].text, Format(LoadStr(5713).c_str(), "Title"));
+  EXPECT_EQ(ops[0].text, Format(Utf8ToGbk("文件名称: %s").c_str(), "demo.qxm"));
+  EXPECT_EQ(ops[1].text.rfind(Utf8ToGbk("打印日期: %s").substr(0, 8), 0), 0u);
+  EXPECT_EQ(ops[2].text, Format(Utf8ToGbk("打印项目: %s").c_str(), "Title"));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(ops[i].coords[1], 25 * i + 25 / 4);
   EXPECT_EQ(report.PageRect.top, 3 * 25 + 8);
 }
@@ -210,7 +212,8 @@ TEST_F(ColumnListing, ThreeColumnsFillPageOneAndLeaveATitleOnlyPage) {
   EXPECT_EQ(pages[0].at(300), Range(40, 80));
   EXPECT_EQ(pages[0].at(600), Range(80, 100));
   EXPECT_TRUE(pages[1].empty());
-  EXPECT_EQ(r.printed.pages[1]->Texts(), (std::vector<AnsiString>{Format(LoadStr(5713).c_str(), "M")}));
+  EXPECT_EQ(r.printed.pages[1]->Texts(),
+            (std::vector<AnsiString>{Format(Utf8ToGbk("打印项目: %s").c_str(), "M")}));
 }
 
 TEST_F(ColumnListing, TwoColumnsContinueOnPageTwo) {
@@ -247,7 +250,8 @@ TEST_F(ColumnListing, NothingToPrint) {
   EXPECT_FALSE(report.PrintLines(&item, &empty, report.Fonts[0], "M"));  // the title for a ladder unit
   item.Kind = 4;
   EXPECT_FALSE(report.PrintLines(&item, &empty, report.Fonts[0], "N"));  // nothing for others
-  EXPECT_EQ(r.printed.pages[0]->Texts(), (std::vector<AnsiString>{Format(LoadStr(5713).c_str(), "M")}));
+  EXPECT_EQ(r.printed.pages[0]->Texts(),
+            (std::vector<AnsiString>{Format(Utf8ToGbk("打印项目: %s").c_str(), "M")}));
   report.Fonts[0].SetSize(600);  // not one line fits below the title
   EXPECT_FALSE(report.PrintLines(&item, &lines, report.Fonts[0], "N"));
 }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "model/TPLCMem.h"
+#include "platform/Gbk.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "print/PrinterDevices.h"
@@ -46,7 +47,7 @@ class PdfReport : public ::testing::Test {
     report.Header.Option = kHeaderPageNumber;
     report.Header.PageNumType = 2;
     report.Header.PageNumFmt = "%d/%d";
-    report.AddItem(4, 0x4000, 0, 0, LoadStr(6006));
+    report.AddItem(4, 0x4000, 0, 0, Utf8ToGbk("I/O组态"));
     report.Items.back()->LineSpacing = 140;
     report.Jobs.push_back(report.Items.back().get());
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "model/TPLCMem.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/RecordedReport.h"
 #include "tables/core/TTableInfs.h"
@@ -16,7 +17,10 @@ namespace {
 using Lines = std::vector<AnsiString>;
 using Listing = bool (TTvReportEx::*)(TPrintListItem*, TStringList*, bool);
 
-const AnsiString kAt = LoadStr(5759), kRule = LoadStr(5756);
+const AnsiString kAt = Utf8ToGbk(
+                     "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@"),
+                 kRule = Utf8ToGbk(
+                     "================================================================================");
 
 class PrintTables : public ::testing::Test {
  protected:
@@ -53,7 +57,8 @@ TEST_F(PrintTables, TitleBlockBodyAndOneClosingRule) {
   TTableInf* text = Add(ttASCII, "msg", "R1000", {0x4241, 0x0A0D});
   ASSERT_NE(text, nullptr);
   const AnsiString dynamicTitle =
-      Format(LoadStr(5818).c_str(), LoadStr(7000).c_str(), "msg", "R1000", "R1001", LoadStr(7066).c_str());
+      Format(Utf8ToGbk("%s - [%s]  起始位置:%-6s 终止位置:%-6s 配置长度:%-8s").c_str(),
+             Utf8ToGbk("文字表格").c_str(), "msg", "R1000", "R1001", Utf8ToGbk("动态配置").c_str());
   EXPECT_EQ(text->GetTitle(true), dynamicTitle);
   bool ok = false;
   EXPECT_EQ(Run(&TTvReportEx::ListTextTable, 0x2000, "msg", 0, &ok),
@@ -63,14 +68,15 @@ TEST_F(PrintTables, TitleBlockBodyAndOneClosingRule) {
 
   // With the data values the word dump brings the closing rule.
   EXPECT_EQ(Run(&TTvReportEx::ListTextTable, 0x2000, "msg", 1),
-            (Lines{kAt, dynamicTitle, kRule, "AB", kRule, LoadStr(5827), kRule,
+            (Lines{kAt, dynamicTitle, kRule, "AB", kRule, Utf8ToGbk("编号         资料"), kRule,
                    "R1000       [4241H]        16961", "R1001       [0A0DH]         2573", kAt}));
 
   // No word: an empty end address; a fixed size prints as a number.
   TTableInf* empty = Add(ttASCII, "empty", "R1000", {});
   empty->SetFixedSize(12);
   const AnsiString emptyTitle =
-      Format(LoadStr(5818).c_str(), LoadStr(7000).c_str(), "empty", "R1000", "", "12");
+      Format(Utf8ToGbk("%s - [%s]  起始位置:%-6s 终止位置:%-6s 配置长度:%-8s").c_str(),
+             Utf8ToGbk("文字表格").c_str(), "empty", "R1000", "", "12");
   EXPECT_EQ(Run(&TTvReportEx::ListTextTable, 0x2000, "empty", 1), (Lines{kAt, emptyTitle, kRule, kAt}));
 
   // A start that does not parse: the word dump refuses and the listing closes itself.

@@ -82,8 +82,8 @@ TEST_F(ProgramBlockCommands, ABlockGoesOutEncipheredAndComesBackLockedAtTheCurso
 
   Export();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(6905));
-  EXPECT_EQ(boxes[0].caption, Text(6901));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("完成汇出动作!"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("汇出"));
   EXPECT_EQ(dialogs, QStringList{"SaveDialogLBK"});
   EXPECT_EQ(folders, QStringList{QDir(ProgramDir()).absolutePath()});
 
@@ -112,8 +112,8 @@ TEST_F(ProgramBlockCommands, ABlockGoesOutEncipheredAndComesBackLockedAtTheCurso
   words.connected = true;
   Import();
   ASSERT_EQ(boxes.size(), 1u) << "outside a block nothing is asked";
-  EXPECT_EQ(boxes[0].text, Text(6903));
-  EXPECT_EQ(boxes[0].caption, Text(6900));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("完成汇入动作!"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("汇入"));
   EXPECT_EQ(dialogs, QStringList{"OpenDialogLBK"});
   EXPECT_TRUE(QFile::exists(WorkCopy()));
   EXPECT_EQ(Codes(Main(), 5, 5), (std::vector<Bytes>{block[0], block[1], block[2], block[3], Plain()}));
@@ -140,17 +140,23 @@ TEST_F(ProgramBlockCommands, TheCheckRefusesTheWholeFileBeforeAnythingIsInserted
       {"LaterRecord", {{rtBlockNetKey2, Plain(), ""}, {0x1013, Plain(), ""}}, later, QString()},
       {"LabelTaken",
        {{rtBlockNetKey2, Plain(), ""}, {rtBlockNetKey2, kLoopLabel, ""}},
-       Text(1213).replace("%s", "LOOP1"),
-       Text(6900)},
-      {"VectorLabel", {{rtBlockNetKey2, kVectorLabelNet, ""}}, Text(1212).replace("%s", "HSC0I"), Text(6900)},
-      {"ReturnInMain", {{rtBlockNetKey1, kReturn, ""}}, Text(1211), Text(4249)},
+       QString::fromUtf8("程序中有LBL:%s将与汇入之LBL名称重复,请先将此LBL删除").replace("%s", "LOOP1"),
+       QString::fromUtf8("汇入")},
+      {"VectorLabel",
+       {{rtBlockNetKey2, kVectorLabelNet, ""}},
+       QString::fromUtf8("区块中有LBL:%s为保留字,需在子程序区汇入").replace("%s", "HSC0I"),
+       QString::fromUtf8("汇入")},
+      {"ReturnInMain",
+       {{rtBlockNetKey1, kReturn, ""}},
+       QString::fromUtf8("区块中有RTS/RTI,需在子程序区汇入"),
+       QString::fromUtf8("程序编辑")},
   };
   Program({Plain(), Plain()}, {Plain()});
   OpenUnit(&Main(), 1);
   // The label LOOP1 defined in the program: a block that brings it.
   WriteBlockFile({{rtBlockNetKey2, kLoopLabel, ""}});
   Import();
-  ASSERT_EQ(BoxTexts(), std::vector<QString>{Text(6903)});
+  ASSERT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("完成汇入动作!")});
   const int before = CodeNets(Main());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,7 +169,7 @@ TEST_F(ProgramBlockCommands, TheCheckRefusesTheWholeFileBeforeAnythingIsInserted
     if (!c.caption.isNull()) {
       EXPECT_EQ(boxes[0].caption, c.caption);
     }
-    EXPECT_EQ(boxes[1].text, Text(6902));
+    EXPECT_EQ(boxes[1].text, QString::fromUtf8("汇入动作发生错误!"));
     EXPECT_EQ(CodeNets(Main()), before) << "nothing inserted";
     EXPECT_FALSE(QFile::exists(WorkCopy()));
   }
@@ -182,7 +188,7 @@ TEST_F(ProgramBlockCommands, AReturnPassesInTheSubroutineAreaAndTheFixedKeyIsRea
 
   Import();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(6903));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("完成汇入动作!"));
   EXPECT_EQ(CodeOf(*Sub().Nets[1]), kReturn);
   EXPECT_EQ(Sub().Nets[1]->Comment, "back");
 }
@@ -193,8 +199,9 @@ TEST_F(ProgramBlockCommands, ExportTakesOneWholeBlockAndImportAsksInsideOne) {
   SelectKeys(window, 1, 2);  // the start without its end
   Export();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(1215));
-  EXPECT_EQ(boxes[0].caption, Text(4249));
+  EXPECT_EQ(boxes[0].text,
+            QString::fromUtf8("不符合区块中第一个起始(BLOCKS:)与最后一个结束(BLOCKE:)指令格式"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("程序编辑"));
   EXPECT_TRUE(dialogs.isEmpty());
 
   // Inside the block the import asks first; No stops it.
@@ -205,8 +212,9 @@ TEST_F(ProgramBlockCommands, ExportTakesOneWholeBlockAndImportAsksInsideOne) {
   answers = {QMessageBox::No};
   Import();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(1214).replace("\\n", "\n"));
-  EXPECT_EQ(boxes[0].caption, Text(6900));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("此程序单元往前有(BLOCKS:)与往后有(BLOCKE:)指令格式,\n继续汇入?")
+                               .replace("\\n", "\n"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("汇入"));
   EXPECT_TRUE(dialogs.isEmpty());
 }
 
@@ -217,7 +225,7 @@ TEST_F(ProgramBlockCommands, ABlockClosesFromItsStartAndOpensWithItsExactPasswor
   EXPECT_FALSE(PLC->CursorBlockStart);
   form->ActionProgBlockCloseExecute();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(1216));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("光标位置需在区块中第一个起始(BLOCKS:)指令"));
 
   // On the start network the close command is offered; an undo of an edit
   // inside the block goes with the closing.
@@ -245,8 +253,8 @@ TEST_F(ProgramBlockCommands, ABlockClosesFromItsStartAndOpensWithItsExactPasswor
   passwords = {"ab1", "Ab1"};
   Run(EditMenu(), form->ActionProgBlockOpen);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(1219));
-  EXPECT_EQ(boxes[0].caption, Text(1218));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("区块密码错误"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("区块密码"));
   EXPECT_EQ(dialogs.count("FormPasswordE"), 3);
   EXPECT_EQ(Locked(Main(), 6), std::vector<bool>(6, false));
   EXPECT_FALSE(PLC->CursorBlockLocked);
@@ -291,7 +299,8 @@ TEST_F(ProgramBlockCommands, ASectDirectiveInsideAsksBeforeClosing) {
   answers = {QMessageBox::No};
   form->ActionProgBlockCloseExecute();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(1224));
+  EXPECT_EQ(boxes[0].text,
+            QString::fromUtf8("有指令(SECT:)在区块(BLOCKS:~BLOCKE:)封锁中无作用,是否执行封锁?"));
   EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
   EXPECT_FALSE(Main().Nets[0]->Locked);
   answers = {QMessageBox::Yes};

@@ -111,21 +111,21 @@ TEST_F(ProjectInfo, AnImageIsCheckedAgainstTheTargetFamilysLimitsBeforeItMoves) 
     Quantity quantity;
     uint16_t target;
     uint16_t amount;
-    int message;  // 0: passes
+    const char* message;  // nullptr: passes
     int named;
   };
   const Case cases[] = {
-      {"program at the limit", Quantity::Program, 0x500, 3840, 0, 0},
-      {"program over", Quantity::Program, 0x500, 3841, 1076, 3840},
-      {"program over, newest family", Quantity::Program, 0x550, 7937, 1076, 7936},
-      {"program fits the newest family", Quantity::Program, 0x550, 3841, 0, 0},
-      {"vectors over", Quantity::Vectors, 0x500, 1026, 1077, 512},
-      {"vectors over, newest family", Quantity::Vectors, 0x550, 1026, 1077, 512},
-      {"comments over", Quantity::Comments, 0x500, 2047, 1078, 2046},
-      {"comments at the newest limit", Quantity::Comments, 0x550, 4094, 0, 0},
-      {"ROR over", Quantity::Ror, 0x500, 257, 1079, 256},
-      {"ROR over, newest family", Quantity::Ror, 0x550, 1001, 1079, 1000},
-      {"ROR at the newest limit", Quantity::Ror, 0x550, 1000, 0, 0},
+      {"program at the limit", Quantity::Program, 0x500, 3840, nullptr, 0},
+      {"program over", Quantity::Program, 0x500, 3841, "程序使用超过%d字组", 3840},
+      {"program over, newest family", Quantity::Program, 0x550, 7937, "程序使用超过%d字组", 7936},
+      {"program fits the newest family", Quantity::Program, 0x550, 3841, nullptr, 0},
+      {"vectors over", Quantity::Vectors, 0x500, 1026, "LBL使用超过%d个", 512},
+      {"vectors over, newest family", Quantity::Vectors, 0x550, 1026, "LBL使用超过%d个", 512},
+      {"comments over", Quantity::Comments, 0x500, 2047, "批注使用超过%d字组", 2046},
+      {"comments at the newest limit", Quantity::Comments, 0x550, 4094, nullptr, 0},
+      {"ROR over", Quantity::Ror, 0x500, 257, "ROR使用超过%d个", 256},
+      {"ROR over, newest family", Quantity::Ror, 0x550, 1001, "ROR使用超过%d个", 1000},
+      {"ROR at the newest limit", Quantity::Ror, 0x550, 1000, nullptr, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,15 +136,15 @@ TEST_F(ProjectInfo, AnImageIsCheckedAgainstTheTargetFamilysLimitsBeforeItMoves) 
     std::copy(PLC->ProjectMem->Image, PLC->ProjectMem->Image + 0x10000, before.begin());
 
     const bool moved = form->ConvertLayoutFamily(c.target, PLC->ProjectMem->DetectLayoutFamily());
-    EXPECT_EQ(moved, c.message == 0);
-    if (c.message == 0) {
+    EXPECT_EQ(moved, c.message == nullptr);
+    if (!c.message) {
       EXPECT_TRUE(shown.empty());
       EXPECT_EQ(PLC->ProjectMem->DetectLayoutFamily(), c.target);
       continue;
     }
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, Text(c.message).replace("%d", QString::number(c.named)));
-    EXPECT_EQ(shown[0].caption, Text(4492));
+    EXPECT_EQ(shown[0].text, QString::fromUtf8(c.message).replace("%d", QString::number(c.named)));
+    EXPECT_EQ(shown[0].caption, QString::fromUtf8("项目信息"));
     EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), PLC->ProjectMem->Image)) << "the image is unchanged";
   }
@@ -216,7 +216,7 @@ TEST_F(ProjectInfo, CodeSizeConversionsMarkTheProjectModifiedEvenWhenRefused) {
   form->ActionCodeSize13_8->trigger();
   EXPECT_TRUE(PLC->IsExtCodeArea());
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, Text(4504));
+  EXPECT_EQ(shown[0].text, QString::fromUtf8("目前程序容量已超出8K,程序容量无法转换."));
   EXPECT_TRUE(form->Modified);
 
   // A small one goes back to 8K.
@@ -281,8 +281,8 @@ TEST_F(ProjectInfo, TheSameModelOnlyRenamesAndRedescribes) {
   ChooseInProjectDialog(modal, "Vks-20MA", "Again", "");
   form->ActionProjectInf->trigger();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, Text(1164).replace("%s", "Jqz"));
-  EXPECT_EQ(shown[0].caption, Text(4492));
+  EXPECT_EQ(shown[0].text, QString::fromUtf8("项目须改变为%s系列").replace("%s", "Jqz"));
+  EXPECT_EQ(shown[0].caption, QString::fromUtf8("项目信息"));
   EXPECT_EQ(form->ProjectName, "Renamed");
   EXPECT_FALSE(form->Modified) << "nothing changed";
 }
@@ -294,15 +294,17 @@ TEST_F(ProjectInfo, ModelChangesThatCannotBeMadeAreRefused) {
     const char* model;
     const char* target;
     bool connected;
-    int message;
+    const char* message;
     uint8_t status = 0;  // the controller's status byte 0
   };
   const Case cases[] = {
-      {"Vke to Jqz", 0x300, "Vke-20MA", "Jqz-20M", false, 1075},
-      {"Jqz to Vke", 0x500, "Jqz-20M", "Vke-20MA", false, 1075},
-      {"online into another family", 0x400, "Vks-20MA", "Jqz-20M", true, 1072},
-      {"Vks back to Vke", 0x400, "Vks-20MA", "Vke-20MA", false, 4499},
-      {"MA controller online, MC model", 0x400, "Vks-20MA", "Vks-20MC", true, 4495, 0x20},
+      {"Vke to Jqz", 0x300, "Vke-20MA", "Jqz-20M", false, "%s(v5.x)与项目%s(v3.x)无法互换"},
+      {"Jqz to Vke", 0x500, "Jqz-20M", "Vke-20MA", false, "%s(v5.x)与项目%s(v3.x)无法互换"},
+      {"online into another family", 0x400, "Vks-20MA", "Jqz-20M", true, "PLC联机下,项目无法互换!"},
+      {"Vks back to Vke", 0x400, "Vks-20MA", "Vke-20MA", false,
+       "%s(v4.x)机型之项目无法转回%s(v3.x)机型之项目!"},
+      {"MA controller online, MC model", 0x400, "Vks-20MA", "Vks-20MC", true,
+       "PLC联机下,MA机型无法转成MC项目!", 0x20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -318,8 +320,9 @@ TEST_F(ProjectInfo, ModelChangesThatCannotBeMadeAreRefused) {
     PLC->SetConnected(false);
     PLC->StatusBytes[0] = 0;
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.startsWith(Text(c.message).section('%', 0, 0))) << shown[0].text.toStdString();
-    EXPECT_EQ(shown[0].caption, Text(4492));
+    EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8(c.message).section('%', 0, 0)))
+        << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].caption, QString::fromUtf8("项目信息"));
     EXPECT_EQ(form->ModelName, c.model);
     EXPECT_EQ(PLC->ProjectMem->OSVersion, os);
   }
@@ -330,7 +333,7 @@ TEST_F(ProjectInfo, ModelChangesThatCannotBeMadeAreRefused) {
   form->ModelName = "Nope-1";
   form->ActionProjectInf->trigger();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, Text(1092).replace("%s", "Nope-1"));
+  EXPECT_EQ(shown[0].text, QString::fromUtf8("找不到项目之PLC型号(%s)").replace("%s", "Nope-1"));
   EXPECT_TRUE(modal.shown.empty());
 }
 
@@ -431,8 +434,8 @@ TEST_F(ProjectInfo, AProgramTheOlderGenerationCannotRunKeepsItsModel) {
     form->ActionProjectInf->trigger();
 
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, Text(1174));
-    EXPECT_EQ(shown[0].caption, Text(1160));
+    EXPECT_EQ(shown[0].text, QString::fromUtf8("无法转换至新的设定PLC型号,是否查看细节?"));
+    EXPECT_EQ(shown[0].caption, QString::fromUtf8("PLC型号转换"));
     EXPECT_EQ(shown[0].icon, QMessageBox::Question);
     EXPECT_EQ(form->ModelName, "Vke-20MA");
     EXPECT_EQ(form->ProjectName, "Renamed") << "taken over before the check";
@@ -490,8 +493,8 @@ TEST_F(ProjectInfo, A20KModelAsksBeforeDroppingInstructions) {
     form->ActionProjectInf->trigger();
 
     ASSERT_GE(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, Text(4404));
-    EXPECT_EQ(shown[0].caption, Text(4403));
+    EXPECT_EQ(shown[0].text, QString::fromUtf8("程序中有需删除之指令存在,继续执行转码?"));
+    EXPECT_EQ(shown[0].caption, QString::fromUtf8("8K/13K转码至20K"));
     EXPECT_EQ(form->ModelName, convert ? "Vks-20MA" : "Vke-20MA");
     EXPECT_EQ(PLC->ProjectMem->IsNewLayout(), convert);
     EXPECT_EQ(PLC->ProjectMem->OSVersion < 0x400, !convert);
@@ -562,8 +565,8 @@ TEST_F(ProjectInfo, TheDialogNeedsANameAndOffersTheCalendarForMCUnitsOfThe0x400F
   form->ActionProjectInf->trigger();
   EXPECT_TRUE(stayedOpen) << "an empty name keeps the dialog open";
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, Text(4052));
-  EXPECT_EQ(shown[0].caption, Text(4053));
+  EXPECT_EQ(shown[0].text, QString::fromUtf8("必须输入项目名称!"));
+  EXPECT_EQ(shown[0].caption, QString::fromUtf8("输入错误"));
   EXPECT_EQ(form->ProjectName, "Named");
 }
 

@@ -55,8 +55,8 @@ class ProjectLink : public FrameTest {
     ShipModules();
     previous_ = SetMsgBoxAnswer([this](QMessageBox& box) {
       shown.push_back({box.text(), box.windowTitle()});
-      for (const auto& [id, button] : answers)
-        if (Matches(box.text(), id)) return button;
+      for (const auto& [pattern, button] : answers)
+        if (Matches(box.text(), pattern)) return button;
       return box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
     });
     peer = peer::ControllerPeer::ListenTcp();
@@ -125,13 +125,15 @@ class ProjectLink : public FrameTest {
     return t;
   }
   // The text is the string's, with anything in place of its format fields.
-  static bool Matches(const QString& text, int id) { return command_test::MatchesText(text, id); }
-  bool WasShown(int id) const {
-    return std::any_of(shown.begin(), shown.end(), [&](const Shown& s) { return Matches(s.text, id); });
+  static bool Matches(const QString& text, const char* pattern) {
+    return command_test::MatchesText(text, pattern);
   }
-  QString CaptionOf(int id) const {
+  bool WasShown(const char* pattern) const {
+    return std::any_of(shown.begin(), shown.end(), [&](const Shown& s) { return Matches(s.text, pattern); });
+  }
+  QString CaptionOf(const char* pattern) const {
     for (const Shown& s : shown)
-      if (Matches(s.text, id)) return s.caption;
+      if (Matches(s.text, pattern)) return s.caption;
     return "<not shown>";
   }
   // Connects the project to the controller directly, as a finished "联机" leaves it.
@@ -149,7 +151,7 @@ class ProjectLink : public FrameTest {
   std::unique_ptr<TQuillon> form;
   ModalSteps modal;
   std::vector<Shown> shown;
-  std::vector<std::pair<int, QMessageBox::StandardButton>> answers;
+  std::vector<std::pair<const char*, QMessageBox::StandardButton>> answers;
   std::string silentStep;  // requests of this command get no answer
 
  private:
@@ -158,13 +160,13 @@ class ProjectLink : public FrameTest {
 };
 
 TEST_F(ProjectLink, OpenFromPlcReadsTheControllerIntoAProjectNamedAfterTheProfile) {
-  answers = {{4105, QMessageBox::No}};
+  answers = {{"是否开启对应专案档案?", QMessageBox::No}};
   AcceptProfile();
   LetTransferRun();
   form->ActionOpenFromPLC->trigger();
   ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown[0].text, Text(4105));
-  EXPECT_EQ(shown[0].caption, Text(4302));
+  EXPECT_EQ(shown[0].text, QString::fromUtf8("是否开启对应专案档案?"));
+  EXPECT_EQ(shown[0].caption, QString::fromUtf8("联机"));
   EXPECT_EQ(form->ProjectName, "TCP");
   EXPECT_EQ(form->ProjectDescription, "");
   EXPECT_EQ(form->LinkState, 5);
@@ -214,15 +216,20 @@ TEST_F(ProjectLink, ReadNotesAboutTheEditPortAndTheMemoryPack) {
     bool pack;
     uint16_t r4149, r4139;
     bool syntaxOK;
-    int note;  // 0: none of them
+    const char* note;  // nullptr: none of them
+    const char* caption;
   };
   const Case cases[] = {
-      {"modem CPU link on port 1", 1, 0x480, false, 0x5500, 0, true, 4469},
-      {"port 1 without it", 1, 0x480, false, 0x5400, 0, true, 0},
-      {"pack, program not loaded", 2, 0x480, true, 0, 0x1000, true, 4488},
-      {"pack, syntax not checked", 2, 0x480, true, 0, 0, false, 4483},
-      {"older pack CPU, syntax not checked", 2, 0x440, true, 0, 0x1000, false, 4483},
-      {"pack, all well", 2, 0x480, true, 0, 0, true, 0},
+      {"modem CPU link on port 1", 1, 0x480, false, 0x5500, 0, true,
+       "编辑埠为Port1且Port1设定为通过Modem作远端CPU_Link\n运转可能会产生通讯失败", "通讯参数设定"},
+      {"port 1 without it", 1, 0x480, false, 0x5400, 0, true, nullptr, nullptr},
+      {"pack, program not loaded", 2, 0x480, true, 0, 0x1000, true, "PLC存在MEMORY_PACK但程序未载入!",
+       "MEMORY_PACK信息"},
+      {"pack, syntax not checked", 2, 0x480, true, 0, 0, false,
+       "PLC存在MEMORY_PACK且语法NOT_OK!\n 语法检查后执行烧录至MEMORY_PACK", "MEMORY_PACK信息"},
+      {"older pack CPU, syntax not checked", 2, 0x440, true, 0, 0x1000, false,
+       "PLC存在MEMORY_PACK且语法NOT_OK!\n 语法检查后执行烧录至MEMORY_PACK", "MEMORY_PACK信息"},
+      {"pack, all well", 2, 0x480, true, 0, 0, true, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,9 +248,12 @@ TEST_F(ProjectLink, ReadNotesAboutTheEditPortAndTheMemoryPack) {
     AcceptProfile();
     LetTransferRun();
     ASSERT_TRUE(form->AskLinkAndReadProject());
-    for (int note : {4469, 4488, 4483}) EXPECT_EQ(WasShown(note), note == c.note) << note;
-    if (c.note != 0) {
-      EXPECT_EQ(CaptionOf(c.note), Text(c.note == 4469 ? 4470 : 4493));
+    for (const char* note : {"编辑埠为Port1且Port1设定为通过Modem作远端CPU_Link\n运转可能会产生通讯失败",
+                             "PLC存在MEMORY_PACK但程序未载入!",
+                             "PLC存在MEMORY_PACK且语法NOT_OK!\n 语法检查后执行烧录至MEMORY_PACK"})
+      EXPECT_EQ(WasShown(note), c.note != nullptr && std::string(note) == c.note) << note;
+    if (c.note != nullptr) {
+      EXPECT_EQ(CaptionOf(c.note), QString::fromUtf8(c.caption));
     }
   }
 }
@@ -251,13 +261,14 @@ TEST_F(ProjectLink, ReadNotesAboutTheEditPortAndTheMemoryPack) {
 TEST_F(ProjectLink, AProgramOfAnotherSeriesIsOfferedForConversion) {
   // The controller is of the 0x500 family; its program was laid out for 0x400.
   controller->cpu = 0x520;
-  answers = {{1159, QMessageBox::No}};
+  answers = {{"程序内容转为PLC型号(%s)?", QMessageBox::No}};
   AcceptProfile();
   LetTransferRun();
   ASSERT_TRUE(form->AskLinkAndReadProject());
-  ASSERT_TRUE(WasShown(1159)) << Texts().join("|").toStdString();
-  EXPECT_EQ(CaptionOf(1159), Text(4492));
-  EXPECT_FALSE(WasShown(1073)) << Texts().join("|").toStdString();
+  ASSERT_TRUE(WasShown("程序内容转为PLC型号(%s)?")) << Texts().join("|").toStdString();
+  EXPECT_EQ(CaptionOf("程序内容转为PLC型号(%s)?"), QString::fromUtf8("项目信息"));
+  EXPECT_FALSE(WasShown("%s之停电保持设定不正确,执行[内存配置],或是脱机下,[项目]-[项目信息]:转为%s再转回%s,"))
+      << Texts().join("|").toStdString();
   EXPECT_EQ(form->LinkState, 5);
 
   // Yes moves the program into the controller's family and writes it back.
@@ -265,13 +276,13 @@ TEST_F(ProjectLink, AProgramOfAnotherSeriesIsOfferedForConversion) {
   shown.clear();
   PLC->CloseLink();
   form->SetLinkState(0);
-  answers = {{1159, QMessageBox::Yes}};
+  answers = {{"程序内容转为PLC型号(%s)?", QMessageBox::Yes}};
   AcceptProfile();
   LetTransferRun();
   modal.Add([](QDialog& d) { d.reject(); });  // the controller's status list
   LetTransferRun();                           // the converted program goes back under the progress window
   ASSERT_TRUE(form->AskLinkAndReadProject());
-  ASSERT_TRUE(WasShown(1159));
+  ASSERT_TRUE(WasShown("程序内容转为PLC型号(%s)?"));
   EXPECT_EQ(PLC->ProjectMem->DetectLayoutFamily(), 0x500);
   const uint32_t capacity = image_layout::sys::kCapacity;
   EXPECT_EQ(controller->memory[capacity], PLC->ProjectMem->Image[capacity]);
@@ -287,8 +298,10 @@ TEST_F(ProjectLink, AProgramOfAnotherSeriesIsOfferedForConversion) {
   AcceptProfile();
   LetTransferRun();
   ASSERT_TRUE(form->AskLinkAndReadProject());
-  EXPECT_FALSE(WasShown(1159));
-  EXPECT_TRUE(WasShown(1166)) << Texts().join("|").toStdString();
+  EXPECT_FALSE(WasShown("程序内容转为PLC型号(%s)?"));
+  EXPECT_TRUE(
+      WasShown("程序内容为%s系列,项目PLC为%s系列\n脱机下,改变项目PLC型号-->程序内容%s系列-->项目PLC型号"))
+      << Texts().join("|").toStdString();
 }
 
 TEST_F(ProjectLink, GoingOnlineComparesThePrograms) {
@@ -302,24 +315,25 @@ TEST_F(ProjectLink, GoingOnlineComparesThePrograms) {
   QTest::keyClick(form.get(), Qt::Key_F12);
   EXPECT_EQ(form->LinkState, 5) << Texts().join("|").toStdString();
   EXPECT_TRUE(PLC->Connected());
-  EXPECT_FALSE(WasShown(4096));
+  EXPECT_FALSE(WasShown("目前项目与联机PLC资料不一致,是否要重新将项目重新存入PLC?"));
   PLC->CloseLink();
   form->SetLinkState(1);
 
   // Another program in the controller: offline, and asked before it is overwritten.
   controller->memory[0x200] ^= 0x5A;
-  answers = {{4096, QMessageBox::No}};
+  answers = {{"目前项目与联机PLC资料不一致,是否要重新将项目重新存入PLC?", QMessageBox::No}};
   AcceptProfile();
   LetTransferRun();
   EXPECT_FALSE(form->GoOnlineWithProject());
-  EXPECT_EQ(CaptionOf(4096), Text(4095));
+  EXPECT_EQ(CaptionOf("目前项目与联机PLC资料不一致,是否要重新将项目重新存入PLC?"),
+            QString::fromUtf8("专案连线"));
   EXPECT_EQ(form->LinkState, 1);
   EXPECT_FALSE(PLC->Connected());
 
   // Yes writes the project without asking for the profile again.
   shown.clear();
   modal.shown.clear();
-  answers = {{4096, QMessageBox::Yes}};
+  answers = {{"目前项目与联机PLC资料不一致,是否要重新将项目重新存入PLC?", QMessageBox::Yes}};
   AcceptProfile();
   LetTransferRun();
   LetTransferRun();
@@ -343,8 +357,8 @@ TEST_F(ProjectLink, SavingToThePlcChecksTheProjectFirst) {
   Mark();
   form->UpdateActions();
   form->ActionSaveAsToPLC->trigger();
-  ASSERT_TRUE(WasShown(1123)) << Texts().join("|").toStdString();
-  EXPECT_EQ(CaptionOf(1123), Text(1021));
+  ASSERT_TRUE(WasShown("CheckSum is Error!!,\n无法另存至PLC")) << Texts().join("|").toStdString();
+  EXPECT_EQ(CaptionOf("CheckSum is Error!!,\n无法另存至PLC"), QString::fromUtf8("储存档案"));
   EXPECT_TRUE(Bodies().empty());
   EXPECT_TRUE(modal.shown.empty()) << "no profile asked for";
 }
@@ -358,22 +372,28 @@ TEST_F(ProjectLink, AfterADownloadTheControllerIsNoted) {
   LetTransferRun();
   EXPECT_TRUE(form->SaveProjectToPLC());
   EXPECT_EQ(form->LinkState, 5);
-  ASSERT_TRUE(WasShown(4463)) << Texts().join("|").toStdString();
+  ASSERT_TRUE(WasShown("有程序站号(%03d)与PLC站号(%03d)不一致!\n关电再开后,PLC站号将会被改为程序站号"))
+      << Texts().join("|").toStdString();
   const QString station = Texts().filter("(007)").value(0);
   EXPECT_TRUE(station.contains("(005)")) << station.toStdString();
-  EXPECT_EQ(CaptionOf(4463), Text(4135));
-  EXPECT_TRUE(WasShown(4484));
+  EXPECT_EQ(CaptionOf("有程序站号(%03d)与PLC站号(%03d)不一致!\n关电再开后,PLC站号将会被改为程序站号"),
+            QString::fromUtf8("PLC站号"));
+  EXPECT_TRUE(WasShown("PLC存在MEMORY_PACK!\n 离线前执行烧录至MEMORY_PACK"));
   EXPECT_TRUE(PLC->PackBurnPending);
 
   // "离线" asks about the station and the burn; No to both keeps nothing back.
   shown.clear();
-  answers = {{4464, QMessageBox::No}, {4487, QMessageBox::No}};
+  answers = {
+      {"有程序站号(%03d)与PLC站号(%03d)不一致!\n关电再开后,PLC站号将会被改为程序站号\n 是否进入站号设定?",
+       QMessageBox::No},
+      {"PLC存在MEMORY_PACK且编辑后尚未执行烧录!\n 是否进入MEMORY_PACK烧录?", QMessageBox::No}};
   form->UpdateActions();
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   QTest::keyClick(form.get(), Qt::Key_F12, Qt::ControlModifier);
-  EXPECT_TRUE(WasShown(4464));
-  EXPECT_TRUE(WasShown(4487));
+  EXPECT_TRUE(WasShown(
+      "有程序站号(%03d)与PLC站号(%03d)不一致!\n关电再开后,PLC站号将会被改为程序站号\n 是否进入站号设定?"));
+  EXPECT_TRUE(WasShown("PLC存在MEMORY_PACK且编辑后尚未执行烧录!\n 是否进入MEMORY_PACK烧录?"));
   EXPECT_EQ(form->LinkState, 1);
 }
 
@@ -400,11 +420,11 @@ TEST_F(ProjectLink, GoingOfflineWhileRunningWithAnUncheckedProgramAsksFirst) {
   PLC->RefreshStatus(false);
   PLC->ProjectMem->Image[image_layout::sys::kSyntax] = 0;
   PLC->ProjectMem->Image[kStationByte] = 0xFF;  // no program station: no question
-  answers = {{4453, QMessageBox::No}};
+  answers = {{"PLC运转中但语法NOT_OK!请STOP后重新RUN\n 是否要离线?", QMessageBox::No}};
   form->UpdateActions();
   form->ActionOffLine->trigger();
-  EXPECT_EQ(Texts(), QStringList{Text(4453)});
-  EXPECT_EQ(CaptionOf(4453), Text(4143));
+  EXPECT_EQ(Texts(), QStringList{QString::fromUtf8("PLC运转中但语法NOT_OK!请STOP后重新RUN\n 是否要离线?")});
+  EXPECT_EQ(CaptionOf("PLC运转中但语法NOT_OK!请STOP后重新RUN\n 是否要离线?"), QString::fromUtf8("语法检查"));
   EXPECT_EQ(form->LinkState, 5) << "No keeps the link";
   EXPECT_TRUE(PLC->Connected());
 
@@ -442,17 +462,18 @@ TEST_F(ProjectLink, ReadingAskAboutTableInstructionsAndSectDirectives) {
     ControllerHolds({frame_test::Plain(), mpara, frame_test::TextNet("SECT:Pumps"), frame_test::Plain()});
     ASSERT_EQ(PLC->MainSections.Count(), 1);
     PLC->ClearProgram();  // no project open
-    answers = {{1183, c.answer}, {1188, c.answer}};
+    answers = {{"程序中有表格指令,读回表格资料?", c.answer},
+               {"程序中有程序单元定义指令,读回程序单元?", c.answer}};
     AcceptProfile();
     LetTransferRun();
     ASSERT_TRUE(form->AskLinkAndReadProject());
-    ASSERT_TRUE(WasShown(1183)) << Texts().join("|").toStdString();
-    EXPECT_EQ(CaptionOf(1183), Text(1163));
-    ASSERT_TRUE(WasShown(1188));
-    EXPECT_EQ(CaptionOf(1188), Text(1163));
+    ASSERT_TRUE(WasShown("程序中有表格指令,读回表格资料?")) << Texts().join("|").toStdString();
+    EXPECT_EQ(CaptionOf("程序中有表格指令,读回表格资料?"), QString::fromUtf8("读回PLC表格资料"));
+    ASSERT_TRUE(WasShown("程序中有程序单元定义指令,读回程序单元?"));
+    EXPECT_EQ(CaptionOf("程序中有程序单元定义指令,读回程序单元?"), QString::fromUtf8("读回PLC表格资料"));
     EXPECT_EQ(form->Tables.Count(), c.tables);
     EXPECT_EQ(PLC->MainSections.Count(), c.mainUnits);
-    EXPECT_FALSE(WasShown(1184)) << "the table was made: nothing to list";
+    EXPECT_FALSE(WasShown("程序中有表格指令,但读回表格资料不正确")) << "the table was made: nothing to list";
     EXPECT_EQ(form->LinkState, 5);
   }
   // A protected program: the tables are only reported.
@@ -464,7 +485,7 @@ TEST_F(ProjectLink, ReadingAskAboutTableInstructionsAndSectDirectives) {
   AcceptProfile();
   LetTransferRun();
   form->AskLinkAndReadProject();
-  EXPECT_FALSE(WasShown(1183)) << Texts().join("|").toStdString();
+  EXPECT_FALSE(WasShown("程序中有表格指令,读回表格资料?")) << Texts().join("|").toStdString();
   EXPECT_EQ(form->Tables.Count(), 0);
 }
 
@@ -478,12 +499,12 @@ TEST_F(ProjectLink, AfterADownloadTheTablesAreWrittenOnYes) {
     shown.clear();
     PLC->CloseLink();
     form->SetLinkState(1);
-    answers = {{4099, answer}};
+    answers = {{"表格资料写入PLC?", answer}};
     AcceptProfile();
     LetTransferRun();
     EXPECT_TRUE(form->SaveProjectToPLC());
-    ASSERT_TRUE(WasShown(4099)) << Texts().join("|").toStdString();
-    EXPECT_EQ(CaptionOf(4099), Text(4100));
+    ASSERT_TRUE(WasShown("表格资料写入PLC?")) << Texts().join("|").toStdString();
+    EXPECT_EQ(CaptionOf("表格资料写入PLC?"), QString::fromUtf8("表格编辑"));
     uint16_t words[2] = {};
     ASSERT_TRUE(PLC->ReadRegisters("R5000", words, true, false, 2));
     if (answer == QMessageBox::Yes) {
@@ -503,19 +524,19 @@ TEST_F(ProjectLink, WritingAProgramWhoseHeaderTheEngineRefusesAsksFirst) {
   ASSERT_NE(PLC->CheckHeadSyntax(), 0);
   form->UpdateActions();
 
-  answers = {{1107, QMessageBox::No}};
+  answers = {{"Ladder is Error!!,\n是否存贮至PLC?", QMessageBox::No}};
   Mark();
   form->ActionSaveAsToPLC->trigger();
-  EXPECT_EQ(Texts(), QStringList{Text(1107)});
-  EXPECT_EQ(CaptionOf(1107), Text(1021));
+  EXPECT_EQ(Texts(), QStringList{QString::fromUtf8("Ladder is Error!!,\n是否存贮至PLC?")});
+  EXPECT_EQ(CaptionOf("Ladder is Error!!,\n是否存贮至PLC?"), QString::fromUtf8("储存档案"));
   EXPECT_TRUE(modal.shown.empty()) << "No stops: no profile asked for";
   EXPECT_TRUE(Bodies().empty());
 
   // Yes goes on to the download, which asks for the profile (cancelled here).
   shown.clear();
-  answers = {{1107, QMessageBox::Yes}};
+  answers = {{"Ladder is Error!!,\n是否存贮至PLC?", QMessageBox::Yes}};
   form->ActionSaveAsToPLC->trigger();
-  EXPECT_EQ(Texts(), QStringList{Text(1107)});
+  EXPECT_EQ(Texts(), QStringList{QString::fromUtf8("Ladder is Error!!,\n是否存贮至PLC?")});
   EXPECT_EQ(modal.shown.size(), 1u);
   EXPECT_TRUE(Bodies().empty());
   EXPECT_EQ(form->LinkState, 1);
@@ -527,17 +548,17 @@ TEST_F(ProjectLink, TheAutomaticStartReadsTheControllerAtTheCommandLinesAddress)
                                          << "STATION=1\nIP=127.0.0.2\nPORT=1\n";
   form->ParseCommandLine({"-0", "127.0.0.1", std::to_string(peer->Port())});
   form->ProjectToOpen = {};
-  answers = {{4105, QMessageBox::No}};
+  answers = {{"是否开启对应专案档案?", QMessageBox::No}};
   LetTransferRun();
   form->FormActivate();
-  EXPECT_TRUE(WasShown(4105));
+  EXPECT_TRUE(WasShown("是否开启对应专案档案?"));
   ASSERT_NE(FormLink, nullptr);
   EXPECT_EQ(std::count(modal.shown.begin(), modal.shown.end(), FormLink->windowTitle()), 0)
       << "no profile asked for: "
       << QStringList(modal.shown.begin(), modal.shown.end()).join("|").toStdString();
   // The progress window, then the controller's status list: no profile asked for.
   ASSERT_EQ(modal.shown.size(), 2u);
-  EXPECT_EQ(modal.shown[1], Text(4339));
+  EXPECT_EQ(modal.shown[1], QString::fromUtf8("PLC状态"));
   EXPECT_EQ(form->LinkState, 5);
   EXPECT_TRUE(PLC->Connected());
   EXPECT_EQ(form->ProjectName, "TCP");
@@ -572,7 +593,8 @@ TEST_F(ProjectLink, TheConnectionManagerSearchesThroughTheSearchWindow) {
   });
   QTest::mouseClick(manager.ButtonAuto, Qt::LeftButton);
   EXPECT_EQ(PLC->ProbeRetry, 2);
-  EXPECT_TRUE(WasShown(1117)) << Texts().join("|").toStdString();
+  EXPECT_TRUE(WasShown("通讯端口开启发生错误,请检查设定或其它程序是否有使用通讯端口!"))
+      << Texts().join("|").toStdString();
   EXPECT_EQ(manager.SelectedProfile()->Station, 1) << "nothing found, nothing changed";
 
   // The station check came with the manager and asks the same window for its range only.

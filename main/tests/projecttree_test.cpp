@@ -92,17 +92,41 @@ TEST_F(ProjectTree, RootAndFixedNodes) {
   EXPECT_EQ(view.currentItem(), root);
   struct Want {
     int parent, image;
+    const char* text;  // the root's is the project's name
   };
-  const Want kWant[] = {{-1, 0}, {0, 1},  {0, 2},  {0, 3},  {0, 4},  {0, 5},  {0, 70}, {1, 6},
-                        {1, 7},  {1, 8},  {2, 9},  {2, 10}, {3, 11}, {3, 12}, {3, 13}, {3, 14},
-                        {3, 57}, {3, 58}, {3, 59}, {4, 15}, {4, 16}, {4, 17}, {6, 77}, {6, 78}};
+  const Want kWant[] = {
+      {-1, 0, nullptr},
+      {0, 1, "系统组态"},
+      {0, 2, "阶梯图"},
+      {0, 3, "表格编辑"},
+      {0, 4, "批注"},
+      {0, 5, "组件状态"},
+      {0, 70, "I/O编号配置状态"},
+      {1, 6, "I/O组态"},
+      {1, 7, "内存配置"},
+      {1, 8, "只读缓存器"},
+      {2, 9, "主程序区"},
+      {2, 10, "子程序区"},
+      {3, 11, "文字编辑表格"},
+      {3, 12, "通讯命令表格"},
+      {3, 13, "伺服参数表格"},
+      {3, 14, "伺服命令表格"},
+      {3, 57, "泛用通讯表格"},
+      {3, 58, "缓存器表格"},
+      {3, 59, "ModBus Master表格"},
+      {4, 15, "程序区域"},
+      {4, 16, "解题网络"},
+      {4, 17, "组件批注"},
+      {6, 77, "专案I/O编号配置状态"},
+      {6, 78, "PLC I/O编号配置状态"},
+  };
   int nodes = 0;
   for (QTreeWidgetItemIterator it(&view); *it; ++it) ++nodes;
   EXPECT_EQ(nodes, 24);
   for (int i = 1; i < 24; ++i) {
     QTreeWidgetItem* node = Tree().FindFixedNode(i);
     ASSERT_NE(node, nullptr) << i;
-    EXPECT_EQ(node->text(0), FromGbk(LoadStr(6000 + i - 1))) << i;
+    EXPECT_EQ(node->text(0), QString::fromUtf8(kWant[i].text)) << i;
     EXPECT_EQ(TFormDockProjView::ImageOf(node), kWant[i].image) << i;
     EXPECT_EQ(TFormDockProjView::FixedIndexOf(node->parent()), kWant[i].parent) << i;
     EXPECT_FALSE(node->icon(0).isNull()) << i;

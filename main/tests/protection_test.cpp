@@ -65,8 +65,9 @@ TEST_F(Protection, TheStateGuardShowsItsReasonAndSetsThePendingBlock) {
   NewProject(0x500);
   Image().Image[19] = 0x45;
   EXPECT_TRUE(form->CheckProgramState());
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(1226)});
-  EXPECT_EQ(boxes[0].caption, Text(4249));
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8(
+                            "程序处于区块处理未完成状态,无法存盘、编辑、复制...;\n可重载备存档(TempB.qxm)")});
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("程序编辑"));
   EXPECT_TRUE(form->ProgramBlockPending);
 
   // A state it doesn't know: refused, and while online the auto-save step runs.
@@ -74,7 +75,7 @@ TEST_F(Protection, TheStateGuardShowsItsReasonAndSetsThePendingBlock) {
   link.connected = true;
   boxes.clear();
   EXPECT_TRUE(form->CheckProgramState());
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(1095)});
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("程序状态设定有更改,请更新Quillon版本")});
   EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
   EXPECT_TRUE(views.Called("autosave"));
 
@@ -92,7 +93,8 @@ TEST_F(Protection, TheGateAsksEachPendingKindOfTheUnitInTurn) {
   modal.Add(Enter("prog1"));
   modal.Add(Enter("sub22"));
   EXPECT_TRUE(form->CheckProgramPassword(&sub, false, false));
-  EXPECT_EQ(modal.shown, (std::vector<QString>{Text(4405), Text(4407)}));
+  EXPECT_EQ(modal.shown,
+            (std::vector<QString>{QString::fromUtf8("输入程序密码"), QString::fromUtf8("输入子程序密码")}));
   EXPECT_TRUE(boxes.empty());
   EXPECT_FALSE(PLC->PasswordFlags[kProgramPassword]);
   EXPECT_FALSE(PLC->PasswordFlags[kSubPassword]);
@@ -111,8 +113,8 @@ TEST_F(Protection, AProgramWithAMainProgramPasswordIsRefusedBeforeAnythingIsAske
   const TTvSection main = Unit(true);
   EXPECT_FALSE(form->CheckProgramPassword(&main, false, false));
   EXPECT_TRUE(modal.shown.empty());
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(4489)});
-  EXPECT_EQ(boxes[0].caption, Text(4059));
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("档案中存有主程序密码,请更新Quillon版本")});
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("数据密码"));
 }
 
 TEST_F(Protection, AWrongEntryAChangedIdBlockOrCancelRefuse) {
@@ -120,13 +122,13 @@ TEST_F(Protection, AWrongEntryAChangedIdBlockOrCancelRefuse) {
     const char* name;
     ModalSteps::Step step;  // null: cancelled
     bool changeIdBlock;
-    int message;  // 0: none
+    const char* message;  // nullptr: none
   };
   const Case cases[] = {
-      {"wrong", Enter("other"), false, 4103},
-      {"empty", Enter(""), false, 4103},
-      {"ID block changed", Enter("prog1"), true, 1121},
-      {"cancelled", nullptr, false, 0},
+      {"wrong", Enter("other"), false, "程序密码错误!"},
+      {"empty", Enter(""), false, "程序密码错误!"},
+      {"ID block changed", Enter("prog1"), true, "无法设定密码/ID*"},
+      {"cancelled", nullptr, false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,11 +139,11 @@ TEST_F(Protection, AWrongEntryAChangedIdBlockOrCancelRefuse) {
     boxes.clear();
     EXPECT_FALSE(form->CheckProgramPassword(nullptr, false, false));
     EXPECT_TRUE(PLC->PasswordFlags[kProgramPassword]);
-    if (c.message == 0) {
+    if (!c.message) {
       EXPECT_TRUE(boxes.empty());
     } else {
-      ASSERT_EQ(BoxTexts(), std::vector<QString>{Text(c.message)});
-      EXPECT_EQ(boxes[0].caption, Text(4104));
+      ASSERT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8(c.message)});
+      EXPECT_EQ(boxes[0].caption, QString::fromUtf8("程序密码"));
       EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
     }
   }
@@ -160,12 +162,13 @@ TEST_F(Protection, TheOldLayoutAsksForSixCharactersAndLeavesTheMainProgramOfASub
 
   modal.Add(Enter("zz"));
   EXPECT_FALSE(form->CheckProgramPassword(&sub, false, false));
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(4103)});
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("程序密码错误!")});
   EXPECT_EQ(FormPassword->Edit1->maxLength(), 6);
 
   modal.Add(Enter("ab12"));
   EXPECT_TRUE(form->CheckProgramPassword(&sub, false, false));
-  EXPECT_EQ(modal.shown, (std::vector<QString>{Text(4102), Text(4102)}));
+  EXPECT_EQ(modal.shown,
+            (std::vector<QString>{QString::fromUtf8("输入程序密码"), QString::fromUtf8("输入程序密码")}));
   EXPECT_FALSE(PLC->PasswordFlags[kProgramPassword]);
 }
 
@@ -173,7 +176,7 @@ TEST_F(Protection, ASubprogramsOnlyPasswordGoesSaltedIntoItsOwnField) {
   NewProject(0x500);
   modal.Add(Change("", "new1", true));
   form->ActionPasswordExecute();
-  EXPECT_EQ(modal.shown, std::vector<QString>{Text(4170)});
+  EXPECT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("变更程序密码")});
   EXPECT_TRUE(FormPwd->CheckBoxSub->isVisibleTo(FormPwd));
   EXPECT_TRUE(Image().CheckPassword(kSubPassword, "NEW1"));
   EXPECT_TRUE(Image().GetPassword(kProgramPassword).empty());
@@ -183,7 +186,7 @@ TEST_F(Protection, ASubprogramsOnlyPasswordGoesSaltedIntoItsOwnField) {
   plain.SetPassword("NEW1", kSubPassword);
   EXPECT_NE(Field(sys::kPassword2), std::vector<uint8_t>(plain.Image + 156, plain.Image + 164));
   EXPECT_TRUE(Image().CheckHeaderSum());
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(4172)});
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("变更程序密码完成!")});
   EXPECT_TRUE(form->Modified);
   EXPECT_EQ(Image().PasswordError, 0);
 
@@ -202,14 +205,14 @@ TEST_F(Protection, ChangingAPasswordNeedsTheOldOneOfTheKindThatIsSet) {
   // The program password is empty: the subprogram password is the old one.
   modal.Add(Change("prog", "whole"));
   form->ActionPasswordExecute();
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(4171)});
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("输入旧程序密码错误!")});
   EXPECT_EQ(std::vector<uint8_t>(Image().Image, Image().Image + 512), before);
   EXPECT_FALSE(form->Modified);
 
   boxes.clear();
   modal.Add(Change("sub22", "whole"));
   form->ActionPasswordExecute();
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(4172)});
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("变更程序密码完成!")});
   EXPECT_TRUE(Image().CheckPassword(kProgramPassword, "WHOLE"));
   EXPECT_TRUE(Image().GetPassword(kSubPassword).empty());
   EXPECT_FALSE(PLC->PasswordFlags[kSubPassword]);
@@ -221,8 +224,8 @@ TEST_F(Protection, OnlineTheProgramIsComparedFirstAndBothFieldsGoToTheController
   link.programMatches = false;
   modal.Add(Change("", "new1"));
   form->ActionPasswordExecute();
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(1122)});
-  EXPECT_EQ(boxes[0].caption, Text(4405));
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("无法设定密码/ID**")});
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("输入程序密码"));
   EXPECT_FALSE(link.Called("protection 140"));
   EXPECT_TRUE(Image().GetPassword(kProgramPassword).empty());
 
@@ -235,7 +238,7 @@ TEST_F(Protection, OnlineTheProgramIsComparedFirstAndBothFieldsGoToTheController
   EXPECT_TRUE(link.Called("protection 156"));
   EXPECT_EQ(link.calls.back(), "status");
   EXPECT_TRUE(Image().CheckPassword(kProgramPassword, "NEW1"));
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(4172)});
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("变更程序密码完成!")});
 }
 
 TEST_F(Protection, AFieldThatDoesntReadBackIsWrittenAgainOrMarkedInError) {
@@ -252,14 +255,18 @@ TEST_F(Protection, AFieldThatDoesntReadBackIsWrittenAgainOrMarkedInError) {
     modal.Add(Change("", "abc"));
     form->ActionPasswordExecute();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes[0].text, Text(4491));
-    EXPECT_EQ(boxes[0].caption, Text(4170));
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8("Password/ID setting Error!;\n write again"));
+    EXPECT_EQ(boxes[0].caption, QString::fromUtf8("变更程序密码"));
     if (again) {
-      EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(4491), Text(4172)}));
+      EXPECT_EQ(BoxTexts(),
+                (std::vector<QString>{QString::fromUtf8("Password/ID setting Error!;\n write again"),
+                                      QString::fromUtf8("变更程序密码完成!")}));
       EXPECT_TRUE(Image().CheckPassword(kProgramPassword, "ABC"));
       EXPECT_EQ(Image().PasswordError, 0);
     } else {
-      EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(4491), "Password Error!!"}));
+      EXPECT_EQ(BoxTexts(),
+                (std::vector<QString>{QString::fromUtf8("Password/ID setting Error!;\n write again"),
+                                      "Password Error!!"}));
       EXPECT_EQ(Image().PasswordError, 1);
       EXPECT_TRUE(form->Modified) << "the written fields stay";
     }
@@ -276,7 +283,8 @@ TEST_F(Protection, TheOldLayoutMarksSubprogramsOnlyAndStopsARunningController) {
   EXPECT_EQ(FormPwd->PasswordLength, 6);
   EXPECT_EQ(Image().Image[image_layout::old::kSubOnlyPassword], 0xA5);
   EXPECT_EQ(Image().GetPassword(kProgramPassword), "NEW1");
-  EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(4048), Text(4172)}));
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{QString::fromUtf8("PLC执行中,请停机写入?"),
+                                              QString::fromUtf8("变更程序密码完成!")}));
   EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
   EXPECT_TRUE(link.Called("stop"));
   EXPECT_TRUE(link.Called("sysblock 2"));
@@ -285,7 +293,7 @@ TEST_F(Protection, TheOldLayoutMarksSubprogramsOnlyAndStopsARunningController) {
   boxes.clear();
   modal.Add(Change("bad", "x"));
   form->ActionPasswordExecute();
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(4171)});
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("输入旧程序密码错误!")});
   EXPECT_EQ(Image().GetPassword(kProgramPassword), "NEW1");
 }
 
@@ -293,15 +301,15 @@ struct FieldCase {
   const char* name;
   void (TQuillon::*execute)();
   uint16_t field;
-  int caption, oldWrong, done;
+  const char *caption, *oldWrong, *done;
   int lockKind;
 };
 
 // clang-format off
 const FieldCase kFields[] = {
-  {"program ID",            &TQuillon::ActionLadIDExecute,   sys::kProgramID,    4173, 4174, 4175, -1},
-  {"data password",         &TQuillon::ActionDataPswExecute, sys::kDataPassword, 4417, 4418, 4419, kDataPassword},
-  {"main-program password", &TQuillon::ActionMainPswExecute, sys::kPassword1,    4412, 4413, 4414, kMainPassword},
+  {"program ID",            &TQuillon::ActionLadIDExecute,   sys::kProgramID,    "变更程序ID", "输入旧程序ID错误!", "变更程序ID完成!", -1},
+  {"data password",         &TQuillon::ActionDataPswExecute, sys::kDataPassword, "变更数据密码", "输入旧资料密码错误!", "变更数据密码完成!", kDataPassword},
+  {"main-program password", &TQuillon::ActionMainPswExecute, sys::kPassword1,    "变更主程序密码", "输入旧主程序密码错误!", "变更主程序密码完成!", kMainPassword},
 };
 // clang-format on
 
@@ -318,14 +326,14 @@ TEST_F(Protection, TheIdAndTheOtherPasswordsNeedTheirOldValueAndAreStoredSalted)
 
     modal.Add(Change("bad", "new2"));
     (form.get()->*c.execute)();
-    EXPECT_EQ(modal.shown, std::vector<QString>{Text(c.caption)});
-    EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(c.oldWrong)});
+    EXPECT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8(c.caption)});
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8(c.oldWrong)});
     EXPECT_TRUE(Image().CheckTextField(c.field, "OLD1"));
 
     boxes.clear();
     modal.Add(Change("old1", "new2"));
     (form.get()->*c.execute)();
-    EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(c.done)});
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8(c.done)});
     EXPECT_TRUE(Image().CheckTextField(c.field, "NEW2"));
     EXPECT_TRUE(Image().CheckHeaderSum());
     if (c.lockKind >= 0) {
@@ -349,7 +357,8 @@ TEST_F(Protection, TheProgramIdOnlineStopsARunningControllerAndWritesItsField) {
   link.cpu = 0x550;
   modal.Add(Change("", "id7"));
   form->ActionLadIDExecute();
-  EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(4048), Text(4175)}));
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{QString::fromUtf8("PLC执行中,请停机写入?"),
+                                              QString::fromUtf8("变更程序ID完成!")}));
   EXPECT_EQ(link.calls, (std::vector<std::string>{"verify 128 256", "stop", "protection 132", "status"}));
   EXPECT_EQ(Image().GetProgramID().size(), 8u) << "salted";
   EXPECT_TRUE(Image().CheckTextField(sys::kProgramID, "ID7"));
@@ -383,11 +392,11 @@ TEST_F(Protection, APlcIdIsUnlockedWithTheOldValueThenSetOrCleared) {
 
   modal.Add(Change("old1", ""));
   form->ActionPLCIDExecute();
-  EXPECT_EQ(modal.shown, std::vector<QString>{Text(4166)});
+  EXPECT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("变更PLC ID密码")});
   EXPECT_TRUE(FormPwd->EditOldPwd->isEnabled());
   EXPECT_EQ(link.calls, (std::vector<std::string>{"status", "send 25EDCB8OLD1    ",
                                                   "send 25EDCB0" + std::string(8, '\xFF')}));
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(4168)});
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("PLC ID除能!")});
 
   // A wrong old value ends it.
   link.calls.clear();
@@ -396,7 +405,7 @@ TEST_F(Protection, APlcIdIsUnlockedWithTheOldValueThenSetOrCleared) {
   modal.Add(Change("bad", "new"));
   form->ActionSetupPLCIDExecute();
   EXPECT_EQ(link.calls.size(), 2u);
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(4167)});
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("输入旧PLC ID密码错误!")});
   EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
 }
 
@@ -409,7 +418,7 @@ TEST_F(Protection, AShortPlcIdIsSixCharactersAndOnlyReportedSetWhenTaken) {
   EXPECT_FALSE(FormPwd->EditOldPwd->isEnabled()) << "no PLC ID yet";
   EXPECT_EQ(FormPwd->PasswordLength, 6);
   EXPECT_EQ(link.calls, (std::vector<std::string>{"status", "send 240ABC   "}));
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(4169)});
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("PLC ID设定完成!")});
 
   boxes.clear();
   link.accepts = [](const AnsiString&) { return false; };
@@ -437,7 +446,7 @@ TEST_F(Protection, SavingAsksForThePasswordFirstAndAStateGuardRefusalLoadsNothin
   const std::string path = dir.filePath("guarded.qxl").toStdString();
   form->ProjectFile = path.c_str();
   form->ActionSaveExecute();  // the password dialog is cancelled
-  EXPECT_EQ(modal.shown, std::vector<QString>{Text(4405)});
+  EXPECT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("输入程序密码")});
   EXPECT_FALSE(QFile::exists(QString::fromStdString(path))) << "nothing saved without the password";
 
   modal.Add(Enter("prog1"));
@@ -454,7 +463,9 @@ TEST_F(Protection, SavingAsksForThePasswordFirstAndAStateGuardRefusalLoadsNothin
   boxes.clear();
   EXPECT_FALSE(form->LoadProject(blocked.c_str()));
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back().text, Text(1226));
+  EXPECT_EQ(
+      boxes.back().text,
+      QString::fromUtf8("程序处于区块处理未完成状态,无法存盘、编辑、复制...;\n可重载备存档(TempB.qxm)"));
 }
 
 }  // namespace

@@ -39,8 +39,6 @@
 
 namespace {
 
-QString Str(int id) { return FromGbk(LoadStr(id)); }
-
 class RegisterDialogs : public RegisterPeerTest {
  protected:
   void TearDown() override {
@@ -81,7 +79,7 @@ TEST_F(RegisterDialogs, AnUnsetWordShowsTheDefaultFraming) {
   EXPECT_EQ(d.ComboBoxParity->currentText(), QString::fromUtf8("偶同位"));
   EXPECT_EQ(d.ComboBoxDataBit->currentText(), QString::fromUtf8("7个位"));
   EXPECT_EQ(d.ComboBoxStopBit->currentText(), QString::fromUtf8("1个位"));
-  EXPECT_EQ(d.windowTitle(), Str(4470) + " - Port1");
+  EXPECT_EQ(d.windowTitle(), QString::fromUtf8("通讯参数设定") + " - Port1");
 }
 
 TEST_F(RegisterDialogs, OkWritesTheWordOfTheChoices) {
@@ -112,7 +110,7 @@ TEST_F(RegisterDialogs, OkWritesTheWordOfTheChoices) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Word(c.reg) == c.word; }, 3000))
         << c.reg << " " << std::hex << Word(c.reg);
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back(), Str(4474));
+    EXPECT_EQ(boxes.back(), QString::fromUtf8("通讯参数设定完成!"));
     EXPECT_FALSE(d.isVisible());
   }
 }
@@ -126,8 +124,8 @@ TEST_F(RegisterDialogs, AnOlderWordWithoutEntryIsRefusedOnOk) {
   boxes.clear();
   QTest::mouseClick(d.BitBtnOK, Qt::LeftButton);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], Str(4471));
-  EXPECT_EQ(captions[0], Str(4470));
+  EXPECT_EQ(boxes[0], QString::fromUtf8("参数设定未完成,请重新设定!"));
+  EXPECT_EQ(captions[0], QString::fromUtf8("通讯参数设定"));
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(registers->Word(key.first, key.second), 0x5506);
 }
@@ -203,7 +201,7 @@ TEST_F(RegisterDialogs, ModbusOrModemOnTheLinksOwnPortIsRefused) {
     boxes.clear();
     QTest::mouseClick(d.BitBtnOK, Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], Str(4473));
+    EXPECT_EQ(boxes[0], QString::fromUtf8("设定通讯参数(通讯协议或调制解调器),导致目前联机无法正常运作!"));
     EXPECT_TRUE(d.isVisible());
     Settle();
     EXPECT_EQ(Word("R4146"), before);
@@ -330,7 +328,7 @@ TEST_F(RegisterDialogs, ProtocolDialogWritesAndAsksForTheLinksPort) {
   Settle();
   EXPECT_EQ(Word("R4047"), 0x56C2);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], Str(1210));
+  EXPECT_EQ(boxes[0], QString::fromUtf8("设定完成!"));
 
   // Modbus on port 2, which carries the link: asked, and No writes nothing.
   Set("R4047", 0);
@@ -340,7 +338,9 @@ TEST_F(RegisterDialogs, ProtocolDialogWritesAndAsksForTheLinksPort) {
   boxes.clear();
   QTest::mouseClick(q.BitBtnOK, Qt::LeftButton);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], Str(1209));
+  EXPECT_EQ(boxes[0],
+            QString::fromUtf8("目前PLC联机之通讯端口在系统还原文件内之设定为ModBus通讯协议,"
+                              "执行系统还原文件后将无法继续联机(Quillon须使用Tovrin通讯协议)!\n是否要继续?"));
   EXPECT_TRUE(q.isVisible());
   Settle();
   EXPECT_EQ(Word("R4047"), 0);

@@ -111,15 +111,16 @@ TEST_F(ROREditor, OneRowPerAllocatedWordAndNoEditorWithoutAny) {
     EXPECT_EQ(Cell(e, 0, 0), "R5000");
     EXPECT_EQ(Cell(e, 9, 0), "R5009");
     EXPECT_EQ(Cell(e, 1, 2), "-1");
-    EXPECT_EQ(Cell(e, 1, 1), Text(4037));
-    EXPECT_EQ(e.TvStringGrid->model()->headerData(5, Qt::Horizontal).toString(), Text(4416));
+    EXPECT_EQ(Cell(e, 1, 1), QString::fromUtf8("十进制"));
+    EXPECT_EQ(e.TvStringGrid->model()->headerData(5, Qt::Horizontal).toString(),
+              QString::fromUtf8("与缓存器比较"));
     // Formats from the pop-up menu, one row or all.
     e.TvStringGrid->setCurrentIndex(e.TvStringGrid->model()->index(2, 2));
     e.ActionString->trigger();
     EXPECT_EQ(Cell(e, 2, 2), "'AB'");
     e.ActionAllHex->trigger();
     EXPECT_EQ(Cell(e, 1, 2), "FFFFH");
-    EXPECT_EQ(Cell(e, 2, 1), Text(4039));
+    EXPECT_EQ(Cell(e, 2, 1), QString::fromUtf8("十六进制"));
     e.ActionAllDecUn->trigger();
     EXPECT_EQ(Cell(e, 1, 2), "65535");
     EXPECT_FALSE(e.SetRowFormat(1, 'x'));
@@ -134,7 +135,7 @@ TEST_F(ROREditor, OneRowPerAllocatedWordAndNoEditorWithoutAny) {
   modal.shown.clear();
   answers = {QMessageBox::No};
   Pick(form->ActionROR);
-  EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(4106)}));
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{QString::fromUtf8("只读缓存器数量未设定,是否要设定?")}));
   EXPECT_TRUE(modal.shown.empty());
 }
 
@@ -144,8 +145,10 @@ TEST_F(ROREditor, ATableInTheAreaOverwritesTheDataColumnOnlyWhenAccepted) {
   StoreRecordWords(t->Data, {11, 12, 3, 14});
   answers = {QMessageBox::Yes};
   OpenEditor([this](TFormROR& e) {
-    EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(1181)}));
-    EXPECT_EQ(boxes[0].caption, Text(1161));
+    EXPECT_EQ(
+        BoxTexts(),
+        (std::vector<QString>{QString::fromUtf8("表格编辑使用到ROR,两者有资料内容不同,表格资料覆盖ROR?")}));
+    EXPECT_EQ(boxes[0].caption, QString::fromUtf8("ROR表格检查"));
     EXPECT_EQ(Cell(e, 0, 2), "11");
     EXPECT_EQ(Cell(e, 3, 2), "14");
     EXPECT_EQ(Cell(e, 4, 2), "5");
@@ -156,7 +159,9 @@ TEST_F(ROREditor, ATableInTheAreaOverwritesTheDataColumnOnlyWhenAccepted) {
   boxes.clear();
   answers = {QMessageBox::No};
   OpenEditor([](TFormROR& e) { EXPECT_EQ(Cell(e, 0, 2), "1"); });
-  EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(1181)}));
+  EXPECT_EQ(
+      BoxTexts(),
+      (std::vector<QString>{QString::fromUtf8("表格编辑使用到ROR,两者有资料内容不同,表格资料覆盖ROR?")}));
 }
 
 TEST_F(ROREditor, ATableBeyondTheCountIsNamed) {
@@ -164,8 +169,8 @@ TEST_F(ROREditor, ATableBeyondTheCountIsNamed) {
   StoreRecordWords(t->Data, {0, 0, 0, 0});
   OpenEditor([](TFormROR&) {});
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes[0].text, Text(1180).replace("%d", "5011"));
-  EXPECT_EQ(boxes[0].caption, Text(1161));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("表格编辑使用到R%d,超过ROR数量").replace("%d", "5011"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("ROR表格检查"));
 }
 
 TEST_F(ROREditor, CommentsAndDescriptionsAreEditedFromTheirColumns) {

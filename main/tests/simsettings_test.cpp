@@ -33,7 +33,7 @@ QStringList Rows(const TFormSimuScanMode& d) {
   return rows;
 }
 
-QString Row(int caption, const QString& value) { return Text(caption) + "=" + value; }
+QString Row(const char* caption, const QString& value) { return QString::fromUtf8(caption) + "=" + value; }
 
 class SimSettingsDialog : public FrameTest {
  protected:
@@ -74,12 +74,16 @@ TEST_F(SimSettingsDialog, FreshProfilesAndTheirRows) {
   EXPECT_FALSE(dialog->CheckBoxSimuComm->isChecked());
   EXPECT_TRUE(dialog->RadioButton232->isChecked());
   EXPECT_EQ(dialog->PageControl->currentWidget(), dialog->TabSheetComm) << "shown first";
-  EXPECT_EQ(Rows(*dialog),
-            (QStringList{Row(1130, "1"), Row(1131, Text(1132)), Row(1133, "COM1"), Row(1134, "9600"),
-                         Row(1135, Text(4342)), Row(1136, Text(4345)), Row(1137, Text(4347))}));
+  EXPECT_EQ(
+      Rows(*dialog),
+      (QStringList{Row("工作站号码", "1"), Row("联机媒介", QString::fromUtf8("通讯端口")),
+                   Row("通讯端口名称", "COM1"), Row("通讯速率", "9600"),
+                   Row("同位检查", QString::fromUtf8("偶同位")), Row("资料位数", QString::fromUtf8("7个位")),
+                   Row("停止位数", QString::fromUtf8("1个位"))}));
   QTest::mouseClick(dialog->RadioButtonTCP, Qt::LeftButton);
   EXPECT_EQ(Rows(*dialog),
-            (QStringList{Row(1130, "1"), Row(1131, Text(1142)), Row(1143, ""), Row(1144, "500")}));
+            (QStringList{Row("工作站号码", "1"), Row("联机媒介", QString::fromUtf8("网际网络(TCP)")),
+                         Row("网络地址", ""), Row("连接埠", "500")}));
   EXPECT_EQ(dialog->TcpProfile.Type, "TCPS");
 }
 
@@ -138,7 +142,7 @@ TEST_F(SimSettingsDialog, EditingTheSerialProfile) {
   EXPECT_EQ(dialog->SerialProfile.Address, "COM3");
   EXPECT_EQ(dialog->SerialProfile.ValueA, 9600) << "an empty baud rate stores 9600";
   EXPECT_EQ(dialog->SerialProfile.StopBits, 2);
-  EXPECT_TRUE(Rows(*dialog).contains(Row(1137, Text(4349))));
+  EXPECT_TRUE(Rows(*dialog).contains(Row("停止位数", QString::fromUtf8("2个位"))));
 }
 
 TEST_F(SimSettingsDialog, EditingTheTcpProfileHidesTheUdpChoiceMeanwhile) {
@@ -158,7 +162,7 @@ TEST_F(SimSettingsDialog, EditingTheTcpProfileHidesTheUdpChoiceMeanwhile) {
   EXPECT_EQ(dialog->TcpProfile.ValueA, 500) << "an empty port stores 500";
   EXPECT_EQ(dialog->TcpProfile.Station, 7);
   EXPECT_EQ(dialog->TcpProfile.Type, "TCPS");
-  EXPECT_TRUE(Rows(*dialog).contains(Row(1130, "7")));
+  EXPECT_TRUE(Rows(*dialog).contains(Row("工作站号码", "7")));
 }
 
 }  // namespace

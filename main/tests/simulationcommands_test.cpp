@@ -35,8 +35,6 @@ namespace {
 using main_form_test::MainFormDriver;
 using main_form_test::OnNextDialog;
 
-QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
-
 class SimulationCommands : public MainFormDriver {
  public:
   void SetUp() override {
@@ -180,10 +178,11 @@ TEST_F(SimulationCommands, UpdateRulesOfTheEightActions) {
     r.arrange(*this);
     EXPECT_EQ(States(), r.states);
   }
-  EXPECT_EQ(Form().ActionSimuRunPause->text(), Text(1027)) << "continue while stopped at a break";
+  EXPECT_EQ(Form().ActionSimuRunPause->text(), QString::fromUtf8("继续扫描"))
+      << "continue while stopped at a break";
   PLC->SimStopped = false;
   Form().UpdateActions();
-  EXPECT_EQ(Form().ActionSimuRunPause->text(), Text(1028));
+  EXPECT_EQ(Form().ActionSimuRunPause->text(), QString::fromUtf8("暂停扫描"));
 }
 
 TEST_F(SimulationCommands, NoLibraryStartsNothing) {
@@ -234,10 +233,10 @@ TEST_F(SimulationCommands, PauseAndCountedRuns) {
   ASSERT_TRUE(pause->isEnabled());
   pause->trigger();
   EXPECT_TRUE(EditConfig.SimuPause);
-  EXPECT_EQ(pause->text(), Text(1027));
+  EXPECT_EQ(pause->text(), QString::fromUtf8("继续扫描"));
   pause->trigger();
   EXPECT_FALSE(EditConfig.SimuPause);
-  EXPECT_EQ(pause->text(), Text(1028));
+  EXPECT_EQ(pause->text(), QString::fromUtf8("暂停扫描"));
 
   // Two scans per run command; a finished run starts again from 0 and ends paused.
   PLC->SimScanMode = true;
@@ -367,7 +366,7 @@ TEST_F(SimulationCommands, PositionBreakpointsOnTheEditorsNetwork) {
   }
   Boxes.clear();
   toggle->trigger();
-  EXPECT_EQ(Boxes, QStringList{Text(1039)});
+  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("断点数超过20")});
   EXPECT_FALSE(PLC->FindDisabledBreakPoint(start, 2, index));
 
   // An empty network holds none.
@@ -376,7 +375,7 @@ TEST_F(SimulationCommands, PositionBreakpointsOnTheEditorsNetwork) {
   ASSERT_EQ(Net(Edit().NetIndex).Length, 0);
   Boxes.clear();
   toggle->trigger();
-  EXPECT_EQ(Boxes, QStringList{Text(1038)});
+  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("网络指令长度为0")});
   EXPECT_FALSE(PLC->HasDisabledBreakPoints());
 }
 
@@ -419,7 +418,8 @@ TEST_F(SimulationCommands, RoadCounterBreakpointResumeStop) {
   // The scan stops inside a tick; the next tick reports where.
   for (int i = 0; i < 3 && Boxes.isEmpty(); ++i) PLC->SimuTick();
   ASSERT_EQ(Boxes.size(), 1);
-  EXPECT_TRUE(Boxes[0].startsWith(Text(1036).section("%s", 0, 0))) << Boxes[0].toStdString();
+  EXPECT_TRUE(Boxes[0].startsWith(QString::fromUtf8("位置中断发生\n暂停位置: %s").section("%s", 0, 0)))
+      << Boxes[0].toStdString();
   EXPECT_TRUE(PLC->SimStopped);
   // The editor stands at that network and marks its number in cyan.
   EXPECT_EQ(Edit().NetIndex, 1);

@@ -179,7 +179,7 @@ TEST_F(StationCheck, FindsTheAnsweringStationsAndPutsTheProfileBack) {
 
   TFormProgressBar* bar = manager->ProgressForm();
   EXPECT_FALSE(bar->isVisible());
-  EXPECT_EQ(bar->windowTitle().toStdString(), LoadStrUtf8(1050));
+  EXPECT_EQ(bar->windowTitle().toStdString(), std::string("PLC联机检知"));
   EXPECT_EQ(bar->ProgressBar->value(), 100);
   EXPECT_EQ(bar->Label1->text(), "8");
   EXPECT_EQ(bar->Label2->text(), "19200");
@@ -316,8 +316,8 @@ TEST_F(StationCheck, StationFiles) {
   file = config.path() + "/missing.sts";
   QTest::mouseClick(form->ButtonLoadSTs, Qt::LeftButton);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, LoadStrUtf8(4445));
-  EXPECT_EQ(boxes[0].caption, LoadStrUtf8(4439));
+  EXPECT_EQ(boxes[0].text, std::string("档案错误,取消还原!"));
+  EXPECT_EQ(boxes[0].caption, std::string("系统还原"));
   EXPECT_EQ(Checked(), (std::vector<int>{3, 254}));
 
   // Cancelled dialogs do nothing.

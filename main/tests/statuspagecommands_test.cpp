@@ -25,8 +25,6 @@ namespace {
 
 using main_form_test::MainFormDriver;
 
-QString Str(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
-
 class StatusPageCommands : public MainFormDriver {
  protected:
   void SetUp() override {
@@ -118,7 +116,8 @@ TEST_F(StatusPageCommands, MenusAddShowAndDeletePagesInTheirWindow) {
   Answer = QMessageBox::Yes;
   ClickMenu(Form().MMProject, Form().ActionDelStatusPage, PageMenu());
   EXPECT_EQ(listed, (QStringList{"StatusPage2", "StatusPage20"}));
-  EXPECT_EQ(Boxes, QStringList{Str(4097).replace("%s", "StatusPage2")});
+  EXPECT_EQ(Boxes,
+            QStringList{QString::fromUtf8("请确认是否要删除 %s 监视页?").replace("%s", "StatusPage2")});
   EXPECT_EQ(PageNames(), QStringList{"StatusPage20"});
   EXPECT_EQ(pages->childCount(), 1);
   ASSERT_EQ(PageItems().size(), 1);
@@ -182,7 +181,7 @@ TEST_F(StatusPageCommands, ProjectFilesCarryThePagesThroughTheWindow) {
   EXPECT_EQ(PageNames(), (QStringList{"Levels", "Empty"}));
   EXPECT_EQ(w.TabSet->count(), 2);
   EXPECT_TRUE(w.ViewComment);
-  EXPECT_EQ(w.GridModel->Cell(0, 0), Str(4033));
+  EXPECT_EQ(w.GridModel->Cell(0, 0), QString::fromUtf8("批注"));
   const TTvStatusPage& back = *w.Pages.Page(0);
   ASSERT_EQ(back.Count(), 3);
   const char* refs[] = {"R100", "X0", "DD4"};

@@ -24,8 +24,6 @@
 
 namespace {
 
-QString Str(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
-
 // What the controller was sent: one line per request.
 class RecordingLink : public StatusWriteLink {
  public:
@@ -190,7 +188,7 @@ TEST_F(StatusPageEntry, ABadPieceShowsTheErrorAndTheDialogAgain) {
     turns = {{"R", typed.mid(1)}, {typed, "", false}};
     Type("r");
     EXPECT_TRUE(turns.empty()) << bad;
-    EXPECT_EQ(Boxes, QStringList{Str(4053)}) << bad;
+    EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("输入错误")}) << bad;
     EXPECT_EQ(Column(0), QStringList{"R1"}) << bad;  // placed before the failing piece
     EXPECT_EQ(Cursor(), QPoint(0, 2)) << bad;
     EXPECT_EQ(FormInputName->EditName->validator(), nullptr);
@@ -222,7 +220,7 @@ TEST_F(StatusPageEntry, DRegistersNeedANewerController) {
   At(0, 1);
   turns = {{"D", "0"}, {"D0", "", false}};
   Type("d");
-  EXPECT_EQ(Boxes, QStringList{Str(4053)});
+  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("输入错误")});
   EXPECT_TRUE(Cell(0, 1).isEmpty());
 
   // Online the controller's CPU type decides.
@@ -265,12 +263,12 @@ TEST_F(StatusPageEntry, PickListByKind) {
   Fill({{"X0", 0, 1}, {"T0", 0, 2}, {"R0", 0, 3}, {"DD0", 0, 4}});
   At(1, 1);
   Key(Qt::Key_Space);
-  EXPECT_EQ(Boxes, QStringList{Str(4043)});
+  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("目前为离线状态,无法做致能或抑能动作")});
   Boxes.clear();
   Connect();
   At(1, 2);
   Key(Qt::Key_Space);
-  EXPECT_EQ(Boxes, QStringList{Str(4044)});
+  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("无法做ON或OFF动作")});
   EXPECT_TRUE(listShown.isEmpty());
 
   pick = 1;
@@ -341,7 +339,7 @@ TEST_F(StatusPageEntry, ValuesWriteByKindAndFormat) {
   Fill({{"DD0", 0, 1}, {"X0", 0, 2}, {"R0", 0, 3}, {"DWX0", 0, 4}, {"DD2", 0, 5}});
   At(2, 3);
   Type("5");
-  EXPECT_EQ(Boxes, QStringList{Str(4036)});
+  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("目前为离线状态,无法修改数值")});
   EXPECT_TRUE(link.Sent.isEmpty());
   Connect();
   page->FindItem(0, 1)->Format = 5;

@@ -136,9 +136,10 @@ TEST_F(StatusPageFiles, NothingSelectedKeepsEitherDialogOpen) {
   in.show();
   Ok(in);
   EXPECT_TRUE(in.isVisible());
-  ASSERT_EQ(BoxTexts(), (std::vector<QString>{Text(6915), Text(7095)}));
-  EXPECT_EQ(boxes[0].caption, Text(6901));
-  EXPECT_EQ(boxes[1].caption, Text(6900));
+  ASSERT_EQ(BoxTexts(), (std::vector<QString>{QString::fromUtf8("请先选择汇出的监视页!"),
+                                              QString::fromUtf8("请先选择监视页!")}));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("汇出"));
+  EXPECT_EQ(boxes[1].caption, QString::fromUtf8("汇入"));
   EXPECT_TRUE(fileDialogs.isEmpty());
   EXPECT_TRUE(FileBytes().empty());
 }
@@ -149,13 +150,13 @@ TEST_F(StatusPageFiles, TheImportsMessagesKeepItOpen) {
   struct Case {
     const char* name;
     const char* file;
-    int text;
+    const char* text;
     QMessageBox::Icon icon;
   };
   const Case cases[] = {
-      {"missing", "missing.spf", 4362, QMessageBox::Critical},
-      {"unreadable", kUnreadable, 4094, QMessageBox::Critical},
-      {"without pages", "pages.spf", 7096, QMessageBox::Warning},
+      {"missing", "missing.spf", "档案不存在!", QMessageBox::Critical},
+      {"unreadable", kUnreadable, "档案格式有错误,无法开启档案!", QMessageBox::Critical},
+      {"without pages", "pages.spf", "档案内未包含监视页资料!", QMessageBox::Warning},
   };
   ASSERT_TRUE(QFile::link("/proc/self/mem", dir.filePath(kUnreadable)));
   TFormImportStatus in;
@@ -164,8 +165,8 @@ TEST_F(StatusPageFiles, TheImportsMessagesKeepItOpen) {
     boxes.clear();
     Choose(in, QDir(dir.path()).absoluteFilePath(c.file));
     ASSERT_EQ(boxes.size(), 1u) << c.name;
-    EXPECT_EQ(boxes[0].text, Text(c.text)) << c.name;
-    EXPECT_EQ(boxes[0].caption, Text(6900)) << c.name;
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.text)) << c.name;
+    EXPECT_EQ(boxes[0].caption, QString::fromUtf8("汇入")) << c.name;
     EXPECT_EQ(boxes[0].icon, c.icon) << c.name;
     EXPECT_EQ(in.ListView->topLevelItemCount(), 0) << c.name;
     EXPECT_TRUE(in.isVisible()) << c.name;

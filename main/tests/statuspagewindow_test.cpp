@@ -28,7 +28,6 @@
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Str(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
 
 // The link as the monitoring drives it: connected to a controller of a CPU
 // type, element cells filled, passes ended.
@@ -218,7 +217,8 @@ TEST_F(StatusPageWindow, GridShowsHeaderAndEachKindOfItem) {
   TTvStatusPage* page = PageWith("P", {{"X3", 0, 1}, {"T4", 3, 1}, {"R10", 6, 1}, {"DD0", 9, 23}});
   page->FindItem(9, 23)->Format = 5;
   window->ActionRefresh->trigger();
-  const QStringList header = {Str(4009), Str(4029), Str(4030)};
+  const QStringList header = {QString::fromUtf8("编号"), QString::fromUtf8("状态"),
+                              QString::fromUtf8("资料")};
   for (int g = 0; g < 4; ++g)
     EXPECT_EQ((QStringList{Cell(3 * g, 0), Cell(3 * g + 1, 0), Cell(3 * g + 2, 0)}), header);
   EXPECT_EQ((QStringList{Cell(0, 1), Cell(1, 1), Cell(2, 1)}), (QStringList{"X3", U("抑能"), "ON"}));
@@ -296,12 +296,12 @@ TEST_F(StatusPageWindow, CommentViewShowsCommentsOfPairsByTheirFirstRegister) {
   PageWith("P", {{"DD10", 0, 1}, {"DD12", 3, 1}});
   Choose(0, 1, window->ActionViewComment);
   EXPECT_TRUE(window->ViewComment);
-  EXPECT_EQ(Cell(0, 0), Str(4033));
+  EXPECT_EQ(Cell(0, 0), QString::fromUtf8("批注"));
   EXPECT_EQ(Cell(0, 1), "Speed");
   EXPECT_EQ(Cell(3, 1), "[DD12]");
   Choose(0, 1, window->ActionViewRef);
   EXPECT_FALSE(window->ViewComment);
-  EXPECT_EQ(Cell(9, 0), Str(4009));
+  EXPECT_EQ(Cell(9, 0), QString::fromUtf8("编号"));
   EXPECT_EQ(Cell(0, 1), "DD10");
 }
 

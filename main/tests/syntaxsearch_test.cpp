@@ -111,8 +111,8 @@ TEST_F(SyntaxSearch, ProjectSearchHidesWhatTheUserMayNotRead) {
   form->SearchProject("Y77", 0xCF3F, 0);
   EXPECT_TRUE(Lines().isEmpty());
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(4235));
-  EXPECT_EQ(boxes[0].caption, Text(4234));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("寻找不到符合的资料"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("寻找"));
 }
 
 TEST_F(SyntaxSearch, TableInstructionsAreFoundAndListedWhenNoTableCanBeMade) {

@@ -31,8 +31,6 @@
 
 namespace {
 
-QString Str(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
-
 // Records request bodies; a read is answered with the word set for its
 // address (0 when none), R4042 from its own word.
 class RecordingDiagLink : public DiagLink {
@@ -146,10 +144,10 @@ TEST_F(SysCdMoniPage, TypedReferencesArePlacedAndTheFailingPiecesReportedOnce) {
   typed = {"R,R4041,r4042,1a2b,1A2BR,12R4,1000-1006"};
   Type("R");
   EXPECT_EQ(dialogs, 1) << "the dialog is not shown again";
-  EXPECT_EQ(captions, QStringList{Str(4265)});
+  EXPECT_EQ(captions, QStringList{QString::fromUtf8("系统监视")});
   EXPECT_EQ(prompts, QStringList{QString()});
   ASSERT_EQ(Boxes.size(), 1);
-  EXPECT_EQ(Boxes[0], Str(4053));
+  EXPECT_EQ(Boxes[0], QString::fromUtf8("输入错误"));
   EXPECT_EQ(Column(0), (QStringList{"R4042", "R4042", "1A2B", "1A2BR", "1000", "1002", "1004", "1006"}));
   EXPECT_EQ(page->FindItem(0, 3)->RefType, dkAddr);
   EXPECT_EQ(page->FindItem(0, 4)->RefType, dkAddrR);
@@ -161,7 +159,7 @@ TEST_F(SysCdMoniPage, TypedReferencesArePlacedAndTheFailingPiecesReportedOnce) {
   EXPECT_EQ(background(3), face);
   EXPECT_NE(background(1), face);
   EXPECT_NE(background(4), face);
-  EXPECT_EQ(Cell(1, 3), QString::fromStdString(LoadStrUtf8(4039))) << "hexadecimal";
+  EXPECT_EQ(Cell(1, 3), QString::fromUtf8("十六进制")) << "hexadecimal";
   EXPECT_EQ(FormOf(FormInputName).EditName->validator(), nullptr) << "back to normal input";
   EXPECT_GT(modified, 0);
   EXPECT_TRUE(TimersRunning());
@@ -204,8 +202,8 @@ TEST_F(SysCdMoniPage, AWrittenWordGoesHighByteFirstAndIntoTheImageLowByteFirst) 
   EXPECT_TRUE(link.sent.contains("031234ABCD"));
   EXPECT_EQ(PLC->ProjectMem->Image[0x1234], 0xCD);
   EXPECT_EQ(PLC->ProjectMem->Image[0x1235], 0xAB);
-  EXPECT_EQ(captions.back(), Str(4265));
-  EXPECT_EQ(prompts.back(), Str(4034));
+  EXPECT_EQ(captions.back(), QString::fromUtf8("系统监视"));
+  EXPECT_EQ(prompts.back(), QString::fromUtf8("请输入数值"));
 
   link.sent.clear();
   At(2, 2);
@@ -241,7 +239,7 @@ TEST_F(SysCdMoniPage, FormatKeysAndThePickListChangeOnlyTheFormat) {
   pick = 4;
   Type(" ");
   EXPECT_EQ(page->FindItem(0, 1)->Format, 4);
-  EXPECT_EQ(Cell(1, 1), Str(4060));
+  EXPECT_EQ(Cell(1, 1), QString::fromUtf8("十进制(正数)"));
   EXPECT_TRUE(TimersRunning());
 
   // Ctrl+Up in the reference cell leaves the item.
@@ -268,7 +266,7 @@ TEST_F(SysCdMoniPage, TheRefreshPeriodIsSetInSecondsAndZeroStopsIt) {
     EXPECT_EQ(window->TimerRefresh->isActive(), c.running);
     EXPECT_TRUE(clock.isActive());
   }
-  EXPECT_EQ(captions.front(), Str(4268));
+  EXPECT_EQ(captions.front(), QString::fromUtf8("设定更新时间"));
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(SystemBackupTest, UnfinishedBlocksRefuseBeforeAnyDialog) {
   form->ProgramBlockPending = true;
   Run();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(captions[0], Text(4249));
+  EXPECT_EQ(captions[0], QString::fromUtf8("程序编辑"));
   EXPECT_TRUE(dialogs.empty());
 }
 
@@ -133,8 +133,8 @@ TEST_F(SystemBackupTest, CancelInTheProtectionDialogTakesTheCancelPath) {
   Run();
   EXPECT_EQ(dialogs.size(), 2u);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], Text(4442));
-  EXPECT_EQ(captions[0], Text(4438));
+  EXPECT_EQ(boxes[0], QString::fromUtf8("取消备份!"));
+  EXPECT_EQ(captions[0], QString::fromUtf8("系统备份"));
   EXPECT_FALSE(form->TimerClock->isActive());
   EXPECT_TRUE(form->Gauge->isHidden());
 }
@@ -169,8 +169,8 @@ TEST_F(SystemBackupTest, ProgramOnlyBackupWritesTheEncipheredFile) {
   };
   Run();
   ASSERT_EQ(boxes.size(), 1u) << Boxes();
-  EXPECT_EQ(boxes[0], Text(4444));
-  EXPECT_EQ(captions[0], Text(4438));
+  EXPECT_EQ(boxes[0], QString::fromUtf8("备份完成!"));
+  EXPECT_EQ(captions[0], QString::fromUtf8("系统备份"));
 
   const WrittenBackup file = ReadWritten(path);
   ASSERT_TRUE(file.Deciphered);
@@ -196,7 +196,7 @@ TEST_F(SystemBackupTest, ProgramOnlyBackupWritesTheEncipheredFile) {
   captions.clear();
   Run();
   ASSERT_EQ(boxes.size(), 1u) << Boxes();
-  EXPECT_EQ(boxes[0], Text(4443));
+  EXPECT_EQ(boxes[0], QString::fromUtf8("档案错误,取消备份!"));
   EXPECT_EQ(ReadAll(path), before);
   std::filesystem::remove_all(dir);
 }
@@ -251,12 +251,14 @@ TEST_F(SystemBackupTest, WrongProgramIdAndPasswordAreAskedAgain) {
   };
   Run();
   ASSERT_EQ(modal.shown.size(), 4u);
-  EXPECT_EQ(modal.shown, (std::vector<QString>{Text(4420), Text(4420), Text(4102), Text(4102)}));
+  EXPECT_EQ(modal.shown,
+            (std::vector<QString>{QString::fromUtf8("输入程序ID"), QString::fromUtf8("输入程序ID"),
+                                  QString::fromUtf8("输入程序密码"), QString::fromUtf8("输入程序密码")}));
   EXPECT_TRUE(protectionOffered) << "a program password makes protection possible";
   ASSERT_EQ(boxes.size(), 3u) << Boxes();
-  EXPECT_EQ(boxes[0], Text(4421));
-  EXPECT_EQ(boxes[1], Text(4103));
-  EXPECT_EQ(boxes[2], Text(4442)) << "Cancel in the protection dialog";
+  EXPECT_EQ(boxes[0], QString::fromUtf8("程序ID错误!"));
+  EXPECT_EQ(boxes[1], QString::fromUtf8("程序密码错误!"));
+  EXPECT_EQ(boxes[2], QString::fromUtf8("取消备份!")) << "Cancel in the protection dialog";
 
   // Cancel at the program ID ends silently.
   modal.Add(CancelPassword);
@@ -289,12 +291,13 @@ TEST_F(SystemBackupTest, ProtectionWithoutThePasswordGoesOnUnprotected) {
     boxes.clear();
     captions.clear();
     Run();
-    EXPECT_EQ(modal.shown, std::vector<QString>{Text(4102)});
+    EXPECT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("输入程序密码")});
     const std::vector<QString> expected =
-        given ? std::vector<QString>{Text(4444)} : std::vector<QString>{Text(4442), Text(4444)};
+        given ? std::vector<QString>{QString::fromUtf8("备份完成!")}
+              : std::vector<QString>{QString::fromUtf8("取消备份!"), QString::fromUtf8("备份完成!")};
     EXPECT_EQ(boxes, expected) << Boxes();
     if (!given) {
-      EXPECT_EQ(captions.front(), Text(4426));
+      EXPECT_EQ(captions.front(), QString::fromUtf8("备份转成无密码保护"));
     }
 
     const WrittenBackup file = ReadWritten(path);
@@ -326,8 +329,8 @@ TEST_F(SystemBackupTest, AFailedReadEndsWithoutAFile) {
   answer = QMessageBox::No;
   Run();
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back(), Text(4442)) << Boxes();
-  EXPECT_EQ(captions.back(), Text(4438));
+  EXPECT_EQ(boxes.back(), QString::fromUtf8("取消备份!")) << Boxes();
+  EXPECT_EQ(captions.back(), QString::fromUtf8("系统备份"));
   EXPECT_NE(PLC->LinkResult, 0);
   EXPECT_EQ(PLC->Job, pjMonitor) << "the transfer ended";
   EXPECT_FALSE(std::filesystem::exists(path));
@@ -368,7 +371,7 @@ TEST_F(SystemBackupTest, EveryAreaThroughTheWholeChain) {
     };
     boxes.clear();
     Run();
-    ASSERT_EQ(boxes, std::vector<QString>{Text(4444)}) << Boxes();
+    ASSERT_EQ(boxes, std::vector<QString>{QString::fromUtf8("备份完成!")}) << Boxes();
 
     const WrittenBackup file = ReadWritten(path);
     ASSERT_TRUE(file.Deciphered);

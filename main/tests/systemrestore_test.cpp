@@ -35,6 +35,7 @@
 #include "frame/core/RegBackupFile.h"
 #include "link/TFormPLCSysBack.h"
 #include "model/ImageBytes.h"
+#include "platform/Gbk.h"
 #include "platform/QtGbk.h"
 #include "quillcore/Quillcore18.h"
 #include "support/BackupPeer.h"
@@ -149,7 +150,7 @@ TEST_F(SystemRestoreTest, RegistersOfABackupGoBackIntoABlankController) {
   };
   form->UpdateSystemBackupActions();
   form->ActionReadSysToFile->trigger();
-  ASSERT_EQ(boxes, std::vector<QString>{Text(4444)}) << Boxes();
+  ASSERT_EQ(boxes, std::vector<QString>{QString::fromUtf8("备份完成!")}) << Boxes();
 
   // A blank controller.
   for (const char* r : kRefs) Set(r, 0);
@@ -160,8 +161,8 @@ TEST_F(SystemRestoreTest, RegistersOfABackupGoBackIntoABlankController) {
   EXPECT_TRUE(descriptionReadOnly);
   EXPECT_EQ(enabled, "00001000") << "only the general registers";
   ASSERT_GE(boxes.size(), 2u) << Boxes();
-  EXPECT_EQ(boxes[0], Text(4447));
-  EXPECT_EQ(boxes[1], Text(4109));
+  EXPECT_EQ(boxes[0], QString::fromUtf8("还原完成!"));
+  EXPECT_EQ(boxes[1], QString::fromUtf8("请确认PLC是否要执行运转!"));
   v = 0x1100;
   for (const char* r : kRefs) EXPECT_EQ(PeerWord(r), ++v) << r;
 
@@ -216,12 +217,12 @@ TEST_F(SystemRestoreTest, ReaderRefusals) {
   struct Case {
     const char* name;
     std::function<fs::path()> make;
-    int text, caption;
+    const char *text, *caption;
   };
   const Case kCases[] = {
       {"changed byte",
-       [&] { return Write("crc.jsb", c, nullptr, [](std::vector<uint8_t>& b) { b[400] ^= 1; }); }, 4448,
-       4438},
+       [&] { return Write("crc.jsb", c, nullptr, [](std::vector<uint8_t>& b) { b[400] ^= 1; }); },
+       "档案之检查码有误,取消还原!", "系统备份"},
       {"other cipher password",
        [&] {
          TCryptLib other("OTHER", 1234, 5678, true);
@@ -233,8 +234,9 @@ TEST_F(SystemRestoreTest, ReaderRefusals) {
              .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
          return p;
        },
-       4445, 4439},
-      {"refused title", [&] { return Write("title.jsb", c, &badTitle); }, 4094, 4439},
+       "档案错误,取消还原!", "系统还原"},
+      {"refused title", [&] { return Write("title.jsb", c, &badTitle); }, "档案格式有错误,无法开启档案!",
+       "系统还原"},
       {"cut inside a record",
        [&] {
          return Write("cut.jsb", c, nullptr, [](std::vector<uint8_t>& b) {
@@ -244,7 +246,7 @@ TEST_F(SystemRestoreTest, ReaderRefusals) {
            b.push_back(uint8_t(crc >> 8));
          });
        },
-       4094, 4093},
+       "档案格式有错误,无法开启档案!", "开启档案"},
       {"unknown tag",
        [&] {
          return Write("tag.jsb", c, nullptr, [](std::vector<uint8_t>& b) {
@@ -255,8 +257,8 @@ TEST_F(SystemRestoreTest, ReaderRefusals) {
            b.push_back(uint8_t(crc >> 8));
          });
        },
-       1099, 1020},
-      {"missing file", [&] { return dir / "none.jsb"; }, 4445, 4439},
+       "档案中存有Quillon_V%d.%02d以上之版本才能编辑之资料!", "开启档案"},
+      {"missing file", [&] { return dir / "none.jsb"; }, "档案错误,取消还原!", "系统还原"},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.name);
@@ -266,8 +268,8 @@ TEST_F(SystemRestoreTest, ReaderRefusals) {
     enabled.clear();
     Restore(k.make());
     ASSERT_EQ(boxes.size(), 1u) << Boxes();
-    EXPECT_TRUE(boxes[0].startsWith(Text(k.text).left(6))) << boxes[0].toStdString();
-    EXPECT_EQ(captions[0], Text(k.caption));
+    EXPECT_TRUE(boxes[0].startsWith(QString::fromUtf8(k.text).left(6))) << boxes[0].toStdString();
+    EXPECT_EQ(captions[0], QString::fromUtf8(k.caption));
     EXPECT_TRUE(enabled.empty()) << "no transfer";
     EXPECT_EQ(PeerWord("R0"), 7);
   }
@@ -298,7 +300,7 @@ TEST_F(SystemRestoreTest, RegisterBackupWritesOnlyTheGeneralRegisters) {
   boxes.clear();
   enabled.clear();
   Restore(shorter);
-  EXPECT_EQ(boxes, std::vector<QString>{Text(4445)});
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("档案错误,取消还原!")});
   EXPECT_TRUE(enabled.empty());
 }
 
@@ -320,14 +322,14 @@ TEST_F(SystemRestoreTest, BackupPasswords) {
   struct Case {
     const char* name;
     std::vector<Entry> entries;
-    std::vector<int> boxesBefore;  // before "还原完成!"
+    std::vector<const char*> boxesBefore;  // before "还原完成!"
     bool written;
   };
   const Case kCases[] = {
       {"program password", {{false, "PW7788"}}, {}, true},
-      {"wrong then right", {{false, "PW0000"}, {false, "PW7788"}}, {4103}, true},
+      {"wrong then right", {{false, "PW0000"}, {false, "PW7788"}}, {"程序密码错误!"}, true},
       {"encrypted", {{true, "*"}}, {}, true},
-      {"wrong encrypted then cancel", {{true, "ABCDEF"}}, {4423}, false},
+      {"wrong encrypted then cancel", {{true, "ABCDEF"}}, {"加密密码错误!"}, false},
   };
   std::set<QString> runKeys;  // the key value shown by each run
   for (const Case& k : kCases) {
@@ -352,8 +354,8 @@ TEST_F(SystemRestoreTest, BackupPasswords) {
     boxes.clear();
     Restore(file);
     std::vector<QString> expected;
-    for (int id : k.boxesBefore) expected.push_back(Text(id));
-    if (k.written) expected.push_back(Text(4447));
+    for (const char* text : k.boxesBefore) expected.push_back(QString::fromUtf8(text));
+    if (k.written) expected.push_back(QString::fromUtf8("还原完成!"));
     EXPECT_EQ(std::vector<QString>(boxes.begin(), boxes.begin() + std::min(boxes.size(), expected.size())),
               expected)
         << Boxes();
@@ -396,7 +398,7 @@ TEST_F(SystemRestoreTest, AProgramBackupIsDownloadedAndTheProjectCloses) {
   Restore(file);
   EXPECT_EQ(enabled, "01000000") << "only the program";
   ASSERT_GE(boxes.size(), 1u) << Boxes();
-  EXPECT_EQ(boxes[0], Text(4447));
+  EXPECT_EQ(boxes[0], QString::fromUtf8("还原完成!"));
   // The download carries the backup's bytes (hex digits in the write requests).
   std::string bytes;
   for (size_t i = 0x30; i < 0x38; ++i) bytes += Format("%02X", saved[i]);
@@ -547,8 +549,10 @@ TEST_F(SystemRestoreTest, TheLinksPortKeepsItsProtocolAndSettings) {
     };
     Restore(file);
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes[0], Text(1209));
-    EXPECT_EQ(captions[0], Text(1201));
+    EXPECT_EQ(boxes[0], QString::fromUtf8(
+                            "目前PLC联机之通讯端口在系统还原文件内之设定为ModBus通讯协议,"
+                            "执行系统还原文件后将无法继续联机(Quillon须使用Tovrin通讯协议)!\n是否要继续?"));
+    EXPECT_EQ(captions[0], QString::fromUtf8("系统还原"));
     EXPECT_EQ(!enabled.empty(), written);
     EXPECT_EQ(PeerWord("R4000"), written ? 0x4000 : 0);
     EXPECT_EQ(PeerWord("R4047"), 0x0001) << "the controller's protocol kept";
@@ -587,7 +591,7 @@ TEST_F(SystemRestoreTest, StationPlcIdAndARunningController) {
   boxes.clear();
   enabled.clear();
   Restore(file);
-  EXPECT_EQ(boxes, std::vector<QString>{Text(4111)}) << Boxes();
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("请确认PLC是否要停止运转!")}) << Boxes();
   EXPECT_TRUE(enabled.empty());
 }
 
@@ -601,8 +605,8 @@ TEST_F(SystemRestoreTest, MemoryPackEncryptedPasswordAndByteOrder) {
   PLC->RefreshStatus(false);
   more = [](QDialog& d) { return dynamic_cast<QFileDialog*>(&d) ? int(QDialog::Rejected) : -1; };
   Restore(dir / "none.jsb");
-  EXPECT_EQ(boxes, std::vector<QString>{Text(4485)});
-  EXPECT_EQ(captions, std::vector<QString>{Text(4493)});
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("PLC存在MEMORY_PACK!")});
+  EXPECT_EQ(captions, std::vector<QString>{QString::fromUtf8("MEMORY_PACK信息")});
   {
     std::lock_guard<std::mutex> lock(controller->mutex);
     controller->statusByte0 = 0;
@@ -622,7 +626,7 @@ TEST_F(SystemRestoreTest, MemoryPackEncryptedPasswordAndByteOrder) {
   captions.clear();
   form->MMSysFilePswRand->trigger();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(captions[0], Text(4424));
+  EXPECT_EQ(captions[0], QString::fromUtf8("加密密码"));
   EXPECT_EQ(boxes[0].toStdString(), MakeEncryptedPassword("ABCDEF", "PW7788", form->CryptLib2));
 
   // A 3.x backup restored into a 4.x controller: Yes swaps the bytes.
@@ -645,7 +649,9 @@ TEST_F(SystemRestoreTest, MemoryPackEncryptedPasswordAndByteOrder) {
     Restore(file);
     ASSERT_FALSE(boxes.empty());
     const AnsiString v3 = form->Naming.SeriesName(1), v4 = form->Naming.SeriesName(2);
-    EXPECT_EQ(boxes[0], FromGbk(Format(LoadStr(4436).c_str(), v3.c_str(), v4.c_str())));
+    EXPECT_EQ(boxes[0],
+              FromGbk(Format(Utf8ToGbk("原先缓存器备份为%s-PLC(v3.x),目前联机为%s-PLC(v4.x)?").c_str(),
+                             v3.c_str(), v4.c_str())));
     EXPECT_EQ(PeerWord("R0"), r0);
   }
 }
@@ -687,11 +693,12 @@ TEST_F(SystemRestoreTest, TheSerialPortFollowsThePortInUse) {
     boxes.clear();
     captions.clear();
     Restore(file);
-    std::vector<QString> expected{Text(4447), Text(4109)};
-    if (!moved) expected.push_back(Text(4472));
+    std::vector<QString> expected{QString::fromUtf8("还原完成!"),
+                                  QString::fromUtf8("请确认PLC是否要执行运转!")};
+    if (!moved) expected.push_back(QString::fromUtf8("设定通讯参数(通讯速率),导致目前联机无法正常运作!"));
     EXPECT_EQ(boxes, expected) << Boxes();
     if (!moved) {
-      EXPECT_EQ(captions.back(), Text(4470));
+      EXPECT_EQ(captions.back(), QString::fromUtf8("通讯参数设定"));
     }
     Settle();
     EXPECT_EQ(PeerWord("R4043"), moved ? word : 0x5601);
@@ -748,11 +755,12 @@ TEST_F(SystemRestoreTest, AnotherModelClass) {
   Restore(file);
   ASSERT_FALSE(boxes.empty());
   if (mamb) {
-    EXPECT_EQ(boxes[0], FromGbk(Format(LoadStr(1169).c_str(), "MA", "MC")));
-    EXPECT_EQ(captions[0], Text(4439));
+    EXPECT_EQ(boxes[0],
+              FromGbk(Format(Utf8ToGbk("目前连线PLC型号 [%s] 与专案 [%s] 不同!").c_str(), "MA", "MC")));
+    EXPECT_EQ(captions[0], QString::fromUtf8("系统还原"));
     EXPECT_TRUE(enabled.empty()) << "nothing written";
   } else {
-    EXPECT_EQ(boxes[0], Text(4447));
+    EXPECT_EQ(boxes[0], QString::fromUtf8("还原完成!"));
   }
   EXPECT_EQ(PLC->ProjectMem->ModelClass, before);
 }
@@ -771,7 +779,7 @@ TEST_F(SystemRestoreTest, CommunicationModeRestoreOpensItsOwnLink) {
   EXPECT_TRUE(form->RestoreSysFile(false));
   EXPECT_EQ(enabled, "00001000");
   ASSERT_FALSE(boxes.empty()) << Boxes();
-  EXPECT_EQ(boxes[0], Text(4447));
+  EXPECT_EQ(boxes[0], QString::fromUtf8("还原完成!"));
   PLC->CloseLink();
   EXPECT_EQ(registers->Word(Key("R0").first, Key("R0").second), 0x6060);
   bool managerShown = false;
@@ -879,7 +887,9 @@ TEST_F(CommModeBackupTest, TheRestoreFromThePlcMenuLeavesNeitherLinkNorProject) 
   chosen = Write("comm.jsb", c).string();
   Pick(form->ActionCommRestore);
   EXPECT_EQ(PeerWord("R0"), 0x6060);
-  EXPECT_EQ(boxes, (std::vector<QString>{Text(4447), Text(4109)})) << Boxes();
+  EXPECT_EQ(boxes, (std::vector<QString>{QString::fromUtf8("还原完成!"),
+                                         QString::fromUtf8("请确认PLC是否要执行运转!")}))
+      << Boxes();
   EXPECT_LT(Shown(form->OpenDialogJSB->objectName()), Shown(Manager())) << "the file before the link";
   EXPECT_LT(Shown(Manager()), Shown(FormPLCSysBack->objectName()));
   ExpectClosed(0);
@@ -927,11 +937,12 @@ TEST_F(CommModeBackupTest, AProgramRestoredBesideAMemoryPackIsToBeBurnt) {
     captions.clear();
     Pick(form->ActionCommRestore);
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes[0], Text(4447)) << Boxes();
-    const bool burn = boxes.back() == Text(4482);
+    EXPECT_EQ(boxes[0], QString::fromUtf8("还原完成!")) << Boxes();
+    const bool burn =
+        boxes.back() == QString::fromUtf8("PLC存在MEMORY_PACK!\n 重新联机后执行烧录至MEMORY_PACK");
     EXPECT_EQ(burn, k.burn) << Boxes();
     if (burn) {
-      EXPECT_EQ(captions.back(), Text(4493));
+      EXPECT_EQ(captions.back(), QString::fromUtf8("MEMORY_PACK信息"));
     }
     ExpectClosed(0);
   }
@@ -961,9 +972,10 @@ TEST_F(CommModeBackupTest, TheRegisterComparisonFromThePlcMenu) {
   // A register backup carries no family mark: read as the older family's,
   // it is warned about against this controller, and compared all the same.
   const AnsiString v3 = form->Naming.SeriesName(1), v4 = form->Naming.SeriesName(2);
-  const QString warning = FromGbk(Format(LoadStr(4497).c_str(), v3.c_str(), v4.c_str()));
+  const QString warning =
+      FromGbk(Format(Utf8ToGbk("备份程序为%s(v3.x)机型,PLC为%s(v4.x)机型!").c_str(), v3.c_str(), v4.c_str()));
   const Case kCases[] = {
-      {0x1234, {warning, Text(1061)}, ""},
+      {0x1234, {warning, QString::fromUtf8("程序检查相同")}, ""},
       {0x1230, {warning}, QString::fromUtf8("缓存器地址: R0000:1230H PLC:1234H ")},
   };
   for (const Case& k : kCases) {

@@ -93,8 +93,8 @@ TEST_F(TableConfig, RowsInNameOrderWithTheirRanges) {
   Add("msg", "R5000", 1, ttASCII);
   TFormTableConfig& d = Open();
   EXPECT_EQ(Names(), (QStringList{"Axis", "msg", "pump"}));
-  EXPECT_EQ(Row(0), (QStringList{"Axis", "D5", "", Text(4024)}));
-  EXPECT_EQ(Row(1), (QStringList{"msg", "R5000", "R5000", Text(4024)}));
+  EXPECT_EQ(Row(0), (QStringList{"Axis", "D5", "", QString::fromUtf8("动态配置")}));
+  EXPECT_EQ(Row(1), (QStringList{"msg", "R5000", "R5000", QString::fromUtf8("动态配置")}));
   EXPECT_EQ(Row(2), (QStringList{"pump", "R100", "R109", "20"}));
   EXPECT_FALSE(d.ListView->topLevelItem(0)->icon(0).isNull());
   EXPECT_TRUE(d.BitBtnCheck->isEnabled());
@@ -111,7 +111,9 @@ TEST_F(TableConfig, TheRangeCheckListsItsFindings) {
   Click(d.BitBtnCheck);
   EXPECT_TRUE(d.GroupBoxCheck->isVisible());
   const auto overlap = [](const char* later, const char* earlier) {
-    return Text(4028).replace(Text(4028).indexOf("%s"), 2, later).replace(QString("%s"), earlier);
+    return QString::fromUtf8("[%s]表格与[%s]表格位置配置有重复")
+        .replace(QString::fromUtf8("[%s]表格与[%s]表格位置配置有重复").indexOf("%s"), 2, later)
+        .replace(QString("%s"), earlier);
   };
   EXPECT_EQ(CheckLines(), (QStringList{overlap("b", "a"), overlap("c", "a")}));
 
@@ -121,13 +123,13 @@ TEST_F(TableConfig, TheRangeCheckListsItsFindings) {
   Add("r", "R5000", 10);
   Open(true);
   EXPECT_TRUE(dialog->GroupBoxCheck->isVisible()) << "checked as it shows";
-  EXPECT_EQ(CheckLines(), QStringList{Text(4026)});
+  EXPECT_EQ(CheckLines(), QStringList{QString::fromUtf8("范围检查正确!")});
   EXPECT_FALSE(dialog->CheckOnShow);
 
   // The allocated read-only area ends a word early.
   Image().SetRORSize(9);
   Click(dialog->BitBtnCheck);
-  EXPECT_EQ(CheckLines(), QStringList{Text(4415)});
+  EXPECT_EQ(CheckLines(), QStringList{QString::fromUtf8("范围跨越ROR")});
 }
 
 TEST_F(TableConfig, DeleteAsksAndKeepsTheSelectedPlace) {
@@ -139,7 +141,7 @@ TEST_F(TableConfig, DeleteAsksAndKeepsTheSelectedPlace) {
   Click(d.BitBtnDel);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, QString::fromUtf8("请确定是否删除 b 表格"));
-  EXPECT_EQ(boxes[0].caption, Text(4025));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("删除表格"));
   EXPECT_EQ(boxes[0].icon, QMessageBox::Question);
   EXPECT_EQ(boxes[0].defaultButton, QMessageBox::No);
   EXPECT_EQ(form->Tables.Count(), 4);
@@ -176,7 +178,7 @@ TEST_F(TableConfig, SetupRenamesAndTheRowMovesAtOnce) {
   // A double click on the row is the setup command too.
   QTreeWidgetItem* item = d.ListView->topLevelItem(0);
   QTest::mouseDClick(d.ListView->viewport(), Qt::LeftButton, {}, d.ListView->visualItemRect(item).center());
-  ASSERT_EQ(modal.shown, std::vector<QString>{Text(7050)});
+  ASSERT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("表格编辑")});
   EXPECT_EQ(Names(), (QStringList{"beta", "zeta"}));
   EXPECT_EQ(form->Tables.Items(1)->Name, "zeta");
   EXPECT_TRUE(form->Modified);

@@ -137,8 +137,8 @@ TEST_F(TableFiles, ExportWritesTheSelectedTablesAndReportsIt) {
   const AnsiString title = form->Naming.ResourceFileTitle.Get();
   EXPECT_EQ(AnsiString(reinterpret_cast<const char*>(want.data()), title.size()), title);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(want.data()) + 128), form->Naming.ResourceName.Get());
-  ASSERT_EQ(BoxTexts(), std::vector<QString>{Text(6905)});
-  EXPECT_EQ(boxes[0].caption, Text(6901));
+  ASSERT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("完成汇出动作!")});
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("汇出"));
 }
 
 TEST_F(TableFiles, AnExportStaysOpenWithoutSelectionOverwriteOrFile) {
@@ -150,8 +150,8 @@ TEST_F(TableFiles, AnExportStaysOpenWithoutSelectionOverwriteOrFile) {
   step = [](TTransferDialog& d) { Ok(d); };
   form->ActionExportTable->trigger();
   EXPECT_TRUE(stayedOpen);
-  ASSERT_EQ(BoxTexts(), std::vector<QString>{Text(6914)});
-  EXPECT_EQ(boxes[0].caption, Text(6901));
+  ASSERT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("请先选择汇出的表格!")});
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("汇出"));
   EXPECT_EQ(boxes[0].icon, QMessageBox::Information);
   EXPECT_TRUE(fileDialogs.isEmpty());
 
@@ -169,7 +169,7 @@ TEST_F(TableFiles, AnExportStaysOpenWithoutSelectionOverwriteOrFile) {
   answers = {QMessageBox::No};
   form->ActionExportTable->trigger();
   EXPECT_TRUE(stayedOpen);
-  ASSERT_EQ(BoxTexts(), std::vector<QString>{Text(6906)});
+  ASSERT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("档案已存在,是否要覆盖?")});
   EXPECT_EQ(boxes[0].icon, QMessageBox::Question);
   EXPECT_EQ(FileBytes(), older);
 
@@ -178,15 +178,16 @@ TEST_F(TableFiles, AnExportStaysOpenWithoutSelectionOverwriteOrFile) {
   answers = {QMessageBox::Yes};
   form->ActionExportTable->trigger();
   EXPECT_FALSE(stayedOpen);
-  EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(6906), Text(6905)}));
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{QString::fromUtf8("档案已存在,是否要覆盖?"),
+                                              QString::fromUtf8("完成汇出动作!")}));
   EXPECT_GT(FileBytes().size(), 256u);
   // A file that can't be written is reported.
   boxes.clear();
   path = dir.filePath("no folder/tables.tab");
   form->ActionExportTable->trigger();
   EXPECT_TRUE(stayedOpen);
-  ASSERT_EQ(BoxTexts(), std::vector<QString>{Text(4452)});
-  EXPECT_EQ(boxes[0].caption, Text(6901));
+  ASSERT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("档案无法写入!")});
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("汇出"));
 }
 
 TEST_F(TableFiles, ATableTooLongForItsRecordIsNamedAndNothingIsWritten) {
@@ -202,7 +203,9 @@ TEST_F(TableFiles, ATableTooLongForItsRecordIsNamedAndNothingIsWritten) {
   };
   form->ActionExportTable->trigger();
   EXPECT_TRUE(stayedOpen);
-  ASSERT_EQ(BoxTexts(), (std::vector<QString>{Text(6906), Text(6917).replace("%s", "Huge")}));
+  ASSERT_EQ(BoxTexts(), (std::vector<QString>{
+                            QString::fromUtf8("档案已存在,是否要覆盖?"),
+                            QString::fromUtf8("%s 资料超过65535字节,无法汇出!").replace("%s", "Huge")}));
   EXPECT_EQ(boxes[1].icon, QMessageBox::Warning);
   EXPECT_EQ(FileBytes(), older);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"tables.tab"}) << "no temporary left";
@@ -244,8 +247,9 @@ TEST_F(TableFiles, ImportedTablesTakeFreeNamesAndAreWritten) {
   EXPECT_TRUE(views.Called("menus " + std::to_string(ttLinkTable)));
   EXPECT_TRUE(form->Modified);
   // Done, then Beta at R100 overlaps the project's Alpha: the list is offered.
-  EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(6903), Text(5300)}));
-  EXPECT_EQ(boxes[0].caption, Text(6900));
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{QString::fromUtf8("完成汇入动作!"),
+                                              QString::fromUtf8("表格内容存放位置重叠,是否要调整表格位置")}));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("汇入"));
   EXPECT_EQ(FormImportTable->Tables.Count(), 0) << "the project took both";
 }
 
@@ -281,7 +285,8 @@ TEST_F(TableFiles, TheImportListFollowsTheFileChosen) {
       {"Alpha", tables}, {"Alpha", tables}, {empty}, {"Alpha", tables}, {dir.filePath("missing.tab")},
       {"Alpha", tables}};
   EXPECT_EQ(lists, want);
-  EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(7093), Text(4362)}));
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{QString::fromUtf8("档案内未包含表格资料!"),
+                                              QString::fromUtf8("档案不存在!")}));
 
   // Shown again: no file, no tables.
   step = [&lists](TTransferDialog& d) { lists.push_back(Rows(d) << d.EditFileName->text()); };
@@ -294,15 +299,15 @@ TEST_F(TableFiles, TheMessagesOfTheImportDialog) {
   struct Case {
     const char* name;
     const char* file;
-    int text, caption;
+    const char *text, *caption;
     QMessageBox::Icon icon;
   };
   const Bytes none = BuildTableFile(TTagFileHeader{}, {}).Bytes;
   WriteFile(none);
   const Case cases[] = {
-      {"missing", "missing.tab", 4362, 4093, QMessageBox::Critical},
-      {"unreadable", kUnreadable, 4094, 4093, QMessageBox::Warning},
-      {"without tables", "tables.tab", 7093, 4093, QMessageBox::Warning},
+      {"missing", "missing.tab", "档案不存在!", "开启档案", QMessageBox::Critical},
+      {"unreadable", kUnreadable, "档案格式有错误,无法开启档案!", "开启档案", QMessageBox::Warning},
+      {"without tables", "tables.tab", "档案内未包含表格资料!", "开启档案", QMessageBox::Warning},
   };
   ASSERT_TRUE(QFile::link("/proc/self/mem", dir.filePath(kUnreadable)));
   TFormImportTable d;
@@ -312,15 +317,15 @@ TEST_F(TableFiles, TheMessagesOfTheImportDialog) {
     path = QDir(dir.path()).absoluteFilePath(c.file);
     File(d);
     ASSERT_EQ(boxes.size(), 1u) << c.name;
-    EXPECT_EQ(boxes[0].text, Text(c.text)) << c.name;
-    EXPECT_EQ(boxes[0].caption, Text(c.caption)) << c.name;
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.text)) << c.name;
+    EXPECT_EQ(boxes[0].caption, QString::fromUtf8(c.caption)) << c.name;
     EXPECT_EQ(boxes[0].icon, c.icon) << c.name;
     EXPECT_TRUE(d.isVisible()) << c.name;
   }
   boxes.clear();
   Ok(d);
-  ASSERT_EQ(BoxTexts(), std::vector<QString>{Text(7094)});
-  EXPECT_EQ(boxes[0].caption, Text(6900));
+  ASSERT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("请先选择表格!")});
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("汇入"));
   EXPECT_TRUE(d.isVisible());
 }
 
@@ -354,7 +359,8 @@ TEST_F(TableFiles, TablesMoveToTheNextProjectThroughBothCommands) {
   const TTableInf* moved = form->Tables.FindTable("Alpha0");
   ASSERT_NE(moved, nullptr);
   EXPECT_EQ(fields(*moved), before);
-  EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(6905), Text(6903)}));
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<QString>{QString::fromUtf8("完成汇出动作!"), QString::fromUtf8("完成汇入动作!")}));
 }
 
 TEST_F(TableFiles, ImportWaitsForTheRunEditCheck) {

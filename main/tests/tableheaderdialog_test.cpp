@@ -80,7 +80,7 @@ class HeaderDialog : public CommandTest {
 
 TEST_F(HeaderDialog, OfferedKindsAndWhereTheFocusGoes) {
   TFormTableEdit& d = Open(NewTable(0x20000006));
-  EXPECT_EQ(Kinds(), (QStringList{Text(7001), Text(7002)}));
+  EXPECT_EQ(Kinds(), (QStringList{QString::fromUtf8("一般联机表格"), QString::fromUtf8("高速联机表格")}));
   EXPECT_TRUE(d.ComboBoxType->isEnabled());
   EXPECT_EQ(d.focusWidget(), d.ComboBoxType);
   EXPECT_FALSE(d.EditLen->isVisible()) << "a new table has no content yet";
@@ -88,7 +88,7 @@ TEST_F(HeaderDialog, OfferedKindsAndWhereTheFocusGoes) {
   EXPECT_FALSE(d.EditFix->isVisible());
 
   TFormTableEdit& text = Open(NewTable(ttASCII));
-  EXPECT_EQ(Kinds(), QStringList{Text(7000)});
+  EXPECT_EQ(Kinds(), QStringList{QString::fromUtf8("文字表格")});
   EXPECT_FALSE(text.ComboBoxType->isEnabled());
   EXPECT_EQ(text.ComboBoxType->palette().color(QPalette::Base), ColorToQColor(clBtnFace));
   EXPECT_EQ(text.focusWidget(), text.EditName);
@@ -96,15 +96,15 @@ TEST_F(HeaderDialog, OfferedKindsAndWhereTheFocusGoes) {
   // Multi-axis commands need OS 0x400.
   Image().OSVersion = 0x3F0;
   Open(NewTable(0x20000110));
-  EXPECT_EQ(Kinds(), QStringList{Text(7004)});
+  EXPECT_EQ(Kinds(), QStringList{QString::fromUtf8("伺服命令表格")});
   Image().OSVersion = 0x400;
   Open(NewTable(0x20000110));
-  EXPECT_EQ(Kinds(), (QStringList{Text(7004), Text(7008)}));
+  EXPECT_EQ(Kinds(), (QStringList{QString::fromUtf8("伺服命令表格"), QString::fromUtf8("多轴命令表格")}));
 }
 
 TEST_F(HeaderDialog, ServoParametersAlwaysTake24Words) {
   TFormTableEdit& d = Open(NewTable(ttMotionP | ttUReg));
-  ASSERT_EQ(d.ComboBoxType->currentText(), Text(7003)) << "the first kind is chosen";
+  ASSERT_EQ(d.ComboBoxType->currentText(), QString::fromUtf8("伺服参数表格")) << "the first kind is chosen";
   EXPECT_TRUE(d.RadioButtonD->isChecked());
   EXPECT_TRUE(d.EditFix->isVisible());
   EXPECT_EQ(d.EditFix->text(), "24");
@@ -112,7 +112,7 @@ TEST_F(HeaderDialog, ServoParametersAlwaysTake24Words) {
   EXPECT_TRUE(d.LabelUnit->isVisible());
 
   // Another kind with a fixed length: the table's own, to be typed over.
-  d.ComboBoxType->setCurrentIndex(d.ComboBoxType->findText(Text(7006)));
+  d.ComboBoxType->setCurrentIndex(d.ComboBoxType->findText(QString::fromUtf8("缓存器表格")));
   EXPECT_FALSE(d.EditFix->isVisible()) << "dynamic";
   QTest::mouseClick(d.RadioButtonS, Qt::LeftButton, {}, QPoint(5, d.RadioButtonS->height() / 2));
   EXPECT_TRUE(d.EditFix->isEnabled());
@@ -156,31 +156,31 @@ struct OkCase {
   bool existing;
   std::function<void(TFormTableEdit&)> fill;
   std::deque<QMessageBox::StandardButton> answers;
-  int message;        // the box shown last
-  const char* focus;  // the field with the focus afterwards, null to skip
+  const char* message;  // the box shown last
+  const char* focus;    // the field with the focus afterwards, null to skip
 };
 
 void Check(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2)); }
 
 // clang-format off
 const OkCase kOkSteps[] = {
-  {"no kind",              false, [](auto& d) { d.ComboBoxType->setCurrentIndex(-1); },        {}, 7080, "ComboBoxType"},
-  {"no name",              false, [](auto& d) { d.EditName->clear(); },                       {}, 7081, "EditName"},
-  {"name taken",           false, [](auto& d) { d.EditName->setText("oTHER"); },             {}, 7088, "EditName"},
-  {"no reference",         false, [](auto& d) { d.EditRef->clear(); },                        {}, 7082, "EditRef"},
-  {"a relay",              false, [](auto& d) { d.EditRef->setText("M100"); },                {}, 7083, "EditRef"},
-  {"fixed, empty",         false, [](auto& d) { d.RadioButtonS->click(); d.EditFix->clear(); }, {}, 7084, "EditFix"},
-  {"fixed, not a number",  false, [](auto& d) { d.RadioButtonS->click(); d.EditFix->setText("x"); }, {}, 7085, "EditFix"},
+  {"no kind",              false, [](auto& d) { d.ComboBoxType->setCurrentIndex(-1); },        {}, "请选取表格类别!", "ComboBoxType"},
+  {"no name",              false, [](auto& d) { d.EditName->clear(); },                       {}, "请输入表格名称!", "EditName"},
+  {"name taken",           false, [](auto& d) { d.EditName->setText("oTHER"); },             {}, "表格名称重复,请重新输入表格名称!", "EditName"},
+  {"no reference",         false, [](auto& d) { d.EditRef->clear(); },                        {}, "请输入表格起始地址!", "EditRef"},
+  {"a relay",              false, [](auto& d) { d.EditRef->setText("M100"); },                {}, "表格起始地址格式错误,请重新输入表格起始地址!", "EditRef"},
+  {"fixed, empty",         false, [](auto& d) { d.RadioButtonS->click(); d.EditFix->clear(); }, {}, "请输入表格固定配置长度!", "EditFix"},
+  {"fixed, not a number",  false, [](auto& d) { d.RadioButtonS->click(); d.EditFix->setText("x"); }, {}, "表格固定配置长度格式错误,请重新输入表格固定配置长度!", "EditFix"},
   {"fixed, too long",      false, [](auto& d) { d.EditRef->setText("R3800");
-                                                d.RadioButtonS->click(); d.EditFix->setText("41"); }, {}, 7086, "EditFix"},
-  {"content past R3839",   true,  [](auto& d) { d.EditRef->setText("R3800"); },               {}, 7092, "EditRef"},
+                                                d.RadioButtonS->click(); d.EditFix->setText("41"); }, {}, "表格配置长度超出范围,请重新输入表格固定配置长度!", "EditFix"},
+  {"content past R3839",   true,  [](auto& d) { d.EditRef->setText("R3800"); },               {}, "表格编辑长度超出范围,请重新输入表格起始地址!", "EditRef"},
   {"fixed below content",  true,  [](auto& d) { d.RadioButtonS->click(); d.EditFix->setText("50"); },
-                                                                                 {QMessageBox::Cancel}, 7091, "EditFix"},
+                                                                                 {QMessageBox::Cancel}, "目前设定表格长度,没有足够空间存放已编辑的资料!\n请确定是否继续?", "EditFix"},
   {"servo at R3830",       false, [](auto& d) { d.ComboBoxType->setCurrentIndex(0); d.EditRef->setText("R3830"); },
-                                                                                                 {}, 7087, "EditRef"},
-  {"from the PLC",         true,  [](auto& d) { Check(d.CheckBoxLoadPLC); },               {QMessageBox::Cancel}, 7090, nullptr},
+                                                                                                 {}, "目前设定表格位置,没有足够空间提供配置,请重新输入表格起始地址!", "EditRef"},
+  {"from the PLC",         true,  [](auto& d) { Check(d.CheckBoxLoadPLC); },               {QMessageBox::Cancel}, "确定是否要从PLC加载表格资料内容?", nullptr},
   {"from the ROR",         false, [](auto& d) { d.EditRef->setText("R5010"); Check(d.CheckBoxLoadROR); },
-                                                                                 {QMessageBox::Cancel}, 7079, nullptr},
+                                                                                 {QMessageBox::Cancel}, "确定是否要从ROR加载表格资料内容?", nullptr},
 };
 // clang-format on
 
@@ -204,8 +204,8 @@ TEST_F(HeaderDialog, EachOkCheckShowsItsMessageKeepsTheDialogAndTheTable) {
     answers = c.answers;
     ClickOk();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back().text, Text(c.message));
-    EXPECT_EQ(boxes.back().caption, Text(7050));
+    EXPECT_EQ(boxes.back().text, QString::fromUtf8(c.message));
+    EXPECT_EQ(boxes.back().caption, QString::fromUtf8("表格编辑"));
     EXPECT_EQ(boxes.back().icon, c.answers.empty() ? QMessageBox::Warning : QMessageBox::Question);
     EXPECT_TRUE(d.isVisible());
     EXPECT_NE(d.result(), QDialog::Accepted);
@@ -234,7 +234,7 @@ TEST_F(HeaderDialog, OkWritesTheHeaderAndCloses) {
   d.MemoDesc->setPlainText(QString::fromUtf8("泵"));
   answers = {QMessageBox::Ok};
   ClickOk();
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(7090)});
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("确定是否要从PLC加载表格资料内容?")});
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(t.Name, "old");

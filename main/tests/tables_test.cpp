@@ -145,8 +145,8 @@ TEST_F(Tables, AnOlderRunningControllerIsStoppedFirstWhenTheUserAgrees) {
 
   answers = {QMessageBox::No};
   form->WriteTableToPLC(true, t, false, false);
-  ASSERT_EQ(BoxTexts(), std::vector<QString>{Text(4048)});
-  EXPECT_EQ(boxes[0].caption, Text(4100));
+  ASSERT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("PLC执行中,请停机写入?")});
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("表格编辑"));
   EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
   EXPECT_TRUE(link.calls.empty());
   EXPECT_EQ(RorAt(5010, 3), Words(3, 0xFFFF)) << "not written at all";
@@ -218,7 +218,7 @@ TEST_F(Tables, OpeningATableOnlineOffersTheChoiceOnlyWhenTheContentsDiffer) {
     f.TvBtnPanel1->OkButton()->click();
   });
   EXPECT_TRUE(form->OpenTableEditor("Axis", "D100"));
-  EXPECT_EQ(modal.shown, std::vector<QString>{Text(4100)});
+  EXPECT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("表格编辑")});
   EXPECT_TRUE(t->Flags & tfSourceValid);
   EXPECT_FALSE(t->Flags & tfFromPLC);
   EXPECT_EQ(t->MonitorRef, "");
@@ -261,11 +261,11 @@ TEST_F(Tables, DeletingLinkTablesListsBothLinkKinds) {
   modal.Add(pick("Link1"));
   answers = {QMessageBox::No};
   EXPECT_TRUE(form->DeleteTableOfKind(0x20000006));
-  EXPECT_EQ(modal.shown, std::vector<QString>{Text(4114)});
+  EXPECT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("删除文字表格")});
   EXPECT_EQ(listed, (std::vector<QString>{"Fast", "Link1"}));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, QString::fromUtf8("请确定是否删除 Link1 表格"));
-  EXPECT_EQ(boxes[0].caption, Text(4114));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("删除文字表格"));
   EXPECT_EQ(boxes[0].defaultButton, QMessageBox::No);
   EXPECT_EQ(form->Tables.Count(), 3);
   EXPECT_FALSE(form->Modified);
@@ -294,7 +294,7 @@ TEST_F(Tables, DeletingAPageAsksWithItsName) {
     answers = {QMessageBox::No};
     EXPECT_FALSE((form.get()->*remove)("Pump"));
     ASSERT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("请确认是否要删除 Pump 监视页?")});
-    EXPECT_EQ(boxes[0].caption, Text(4098));
+    EXPECT_EQ(boxes[0].caption, QString::fromUtf8("删除监视页"));
     EXPECT_EQ(boxes[0].icon, QMessageBox::Information);
     EXPECT_TRUE(views.calls.empty());
 
@@ -352,8 +352,9 @@ TEST_F(Tables, ImportedTablesTakeAFreeNameAndOverlapsAreOffered) {
   ASSERT_NE(form->Tables.FindTable("T2"), nullptr);
   EXPECT_EQ(RorAt(5001, 2), (Words{7, 8}));
   EXPECT_EQ(RorAt(5050, 1), Words{9});
-  EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(6903), Text(5300)}));
-  EXPECT_EQ(boxes[1].caption, Text(5301));
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{QString::fromUtf8("完成汇入动作!"),
+                                              QString::fromUtf8("表格内容存放位置重叠,是否要调整表格位置")}));
+  EXPECT_EQ(boxes[1].caption, QString::fromUtf8("表格检查"));
   EXPECT_TRUE(views.Called("config check"));
   EXPECT_TRUE(form->Modified);
 }

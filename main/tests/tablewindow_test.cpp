@@ -69,7 +69,7 @@ TEST_F(TableWindow, ATableFromAnInstructionGoesThroughTheHeaderDialog) {
 
   // Cancelled: nothing is added.
   ZoomFromTheMenu();
-  ASSERT_EQ(modal.shown, std::vector<QString>{Text(7050)});
+  ASSERT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("表格编辑")});
   EXPECT_EQ(form->Tables.Count(), 0);
 
   // OK in the header dialog, then the servo parameter editor left with
@@ -120,7 +120,7 @@ TEST_F(TableWindow, TheAddCommandsOpenTheHeaderDialogForTheirKinds) {
     QTest::mouseClick(f.TvBtnPanel->CancelButton(), Qt::LeftButton);
   });
   form->ActionAddLinkTable->trigger();
-  EXPECT_EQ(modal.shown, std::vector<QString>{Text(7050)});
+  EXPECT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("表格编辑")});
   EXPECT_EQ(form->Tables.Count(), 0);
 }
 
@@ -158,7 +158,7 @@ TEST_F(TableWindow, TheTableSettingsCommandShowsTheTableList) {
   });
   answers = {QMessageBox::Yes};
   form->CheckTableOverlap();
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{Text(5300)});
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("表格内容存放位置重叠,是否要调整表格位置")});
   EXPECT_TRUE(checked);
   ASSERT_EQ(lines.size(), 1);
   EXPECT_TRUE(lines[0].startsWith("[Second]")) << lines[0].toStdString();

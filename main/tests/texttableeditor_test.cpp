@@ -53,7 +53,7 @@ AnsiString SourceText(const TTableInf& t) {
   return node.ReadAnsiString();
 }
 
-QString Panel(int id, auto... args) { return FromGbk(Format(LoadStr(id).c_str(), args...)); }
+QString Panel(const char* format, auto... args) { return QString::fromUtf8(Format(format, args...).c_str()); }
 
 class TextTableEditor : public CommandTest {
  protected:
@@ -107,9 +107,9 @@ TEST_F(TextTableEditor, TypingChecksColoursAndPreviewsAtOnce) {
   EXPECT_EQ(Colour(), kGreen);
   EXPECT_EQ(Preview(), "ABCDD.DD");
   EXPECT_EQ(table->DataLen, 10);
-  EXPECT_EQ(PanelText(0), Panel(7061, 3740));
-  EXPECT_EQ(PanelText(1), Panel(7063, 10));
-  EXPECT_EQ(PanelText(2), Panel(7064, "R100", "R109"));
+  EXPECT_EQ(PanelText(0), Panel("设定: 动态配置[%d]字组", 3740));
+  EXPECT_EQ(PanelText(1), Panel("资料长度: %d 字组", 10));
+  EXPECT_EQ(PanelText(2), Panel("配置位置: %s-%s", "R100", "R109"));
 
   // Invalid: red, the preview up to the error, no words.
   Key(Qt::Key_Return);
@@ -117,7 +117,7 @@ TEST_F(TextTableEditor, TypingChecksColoursAndPreviewsAtOnce) {
   EXPECT_EQ(Colour(), kRed);
   EXPECT_EQ(Preview(), "ABCDD.DD\nDEF");
   EXPECT_EQ(table->DataLen, 0);
-  EXPECT_EQ(PanelText(1), Panel(7063, 0));
+  EXPECT_EQ(PanelText(1), Panel("资料长度: %d 字组", 0));
   EXPECT_EQ(PanelText(2), "");
 
   // Deleting the whole text leaves the last preview and colour; the length drops to 0.
@@ -129,7 +129,7 @@ TEST_F(TextTableEditor, TypingChecksColoursAndPreviewsAtOnce) {
   EXPECT_EQ(Colour(), kGreen);
   EXPECT_EQ(Preview(), "ABCDD.DD\nDEF");
   EXPECT_EQ(table->DataLen, 0);
-  EXPECT_EQ(PanelText(1), Panel(7063, 0));
+  EXPECT_EQ(PanelText(1), Panel("资料长度: %d 字组", 0));
 }
 
 TEST_F(TextTableEditor, OkStoresDataAndSourceAlsoForAnInvalidText) {
@@ -229,21 +229,23 @@ TEST_F(TextTableEditor, TheCaretPanelShowsTheRegisterAndByte) {
   Key(Qt::Key_Return);
   Type("CD");
   // Typing refreshes the panel: the caret stands at the end.
-  EXPECT_EQ(PanelText(3), Panel(7065, "R103", "L", 0u, 0u));
+  EXPECT_EQ(PanelText(3), Panel("光标位置: %s[%s]:%02XH-%02XH", "R103", "L", 0u, 0u));
   Key(Qt::Key_Home, Qt::ControlModifier);
-  EXPECT_EQ(PanelText(3), Panel(7065, "R103", "L", 0u, 0u)) << "only arrows and clicks move it";
+  EXPECT_EQ(PanelText(3), Panel("光标位置: %s[%s]:%02XH-%02XH", "R103", "L", 0u, 0u))
+      << "only arrows and clicks move it";
   Key(Qt::Key_Right);
-  EXPECT_EQ(PanelText(3), Panel(7065, "R100", "H", 0x42u, 0x0Du));
+  EXPECT_EQ(PanelText(3), Panel("光标位置: %s[%s]:%02XH-%02XH", "R100", "H", 0x42u, 0x0Du));
   Key(Qt::Key_Down);
-  EXPECT_EQ(PanelText(3), Panel(7065, "R102", "H", 0x44u, 0u)) << "the line break counts as CR LF";
+  EXPECT_EQ(PanelText(3), Panel("光标位置: %s[%s]:%02XH-%02XH", "R102", "H", 0x44u, 0u))
+      << "the line break counts as CR LF";
   Key(Qt::Key_Left);
-  EXPECT_EQ(PanelText(3), Panel(7065, "R102", "L", 0x43u, 0x44u));
+  EXPECT_EQ(PanelText(3), Panel("光标位置: %s[%s]:%02XH-%02XH", "R102", "L", 0x43u, 0x44u));
 
   QTextCursor start = editor->MemoEdit->textCursor();
   start.setPosition(0);
   QTest::mouseClick(editor->MemoEdit->viewport(), Qt::LeftButton, {},
                     editor->MemoEdit->cursorRect(start).center() + QPoint(1, 0));
-  EXPECT_EQ(PanelText(3), Panel(7065, "R100", "L", 0x41u, 0x42u));
+  EXPECT_EQ(PanelText(3), Panel("光标位置: %s[%s]:%02XH-%02XH", "R100", "L", 0x41u, 0x42u));
 }
 
 TEST_F(TextTableEditor, OkRefusesATextLongerThanTheTable) {
@@ -263,8 +265,8 @@ TEST_F(TextTableEditor, OkRefusesATextLongerThanTheTable) {
   ASSERT_EQ(table->DataLen, 5);
   ClickOk();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(7097));
-  EXPECT_EQ(boxes[0].caption, Text(7050));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("资料容量超出范围!"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("表格编辑"));
   EXPECT_TRUE(editor->isVisible()) << "the editor stays open";
   EXPECT_EQ(DataWords(*table), before);
   Key(Qt::Key_Backspace);
@@ -308,10 +310,10 @@ TEST_F(TextTableEditor, ImportAndExportKeepGbkBytes) {
   path = dir.filePath("missing/out.txt");
   QTest::mouseClick(editor->TBExport, Qt::LeftButton);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(4452));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("档案无法写入!"));
   QTest::mouseClick(editor->TBImport, Qt::LeftButton);
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1].text, Text(4094));
+  EXPECT_EQ(boxes[1].text, QString::fromUtf8("档案格式有错误,无法开启档案!"));
   EXPECT_EQ(editor->EditText(), "'\xB1\xED\xB8\xF1',\r\n\"5R1\"");
   SetModalAnswer(previous);
 }
@@ -335,7 +337,7 @@ TEST_F(TextTableEditor, SetupAndPreviewNeedANamedTable) {
     QTest::mouseClick(header.TvBtnPanel->OkButton(), Qt::LeftButton);
   });
   QTest::mouseClick(editor->TBSetup, Qt::LeftButton);
-  EXPECT_EQ(modal.shown, std::vector<QString>{Text(7050)});
+  EXPECT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("表格编辑")});
   EXPECT_EQ(editor->windowTitle(), FromGbk(TableKindText(ttASCII) + " - [Renamed]"));
 }
 

@@ -42,10 +42,10 @@ TEST_F(UnitCommands, AMainUnitNamedLikeASubprogramUnitIsRefusedAndAskedAgain) {
   });
   form->AddSectionExecute(true);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(4126));
-  EXPECT_EQ(boxes[0].caption, Text(4124));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("程序单元名称重复,无法新增!"));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("新增程序单元"));
   ASSERT_EQ(modal.shown.size(), 2u) << "the dialog comes again";
-  EXPECT_EQ(modal.shown[0], Text(4124));
+  EXPECT_EQ(modal.shown[0], QString::fromUtf8("新增程序单元"));
   EXPECT_EQ(Names(PLC->MainSections).back(), "Motor");
   EXPECT_EQ(PLC->SubSections.Count(), 1);
   EXPECT_EQ(form->MainSectionCount, 1);
@@ -104,7 +104,7 @@ TEST_F(UnitCommands, ADeletedUnitLeavesTheEditorsAfterItsQuestion) {
   answers = {QMessageBox::No};
   form->DelSectionExecute(true);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, Text(4128).replace("%s", "B"));
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("请确定是否要删除 %s 程序单元!").replace("%s", "B"));
   EXPECT_EQ(boxes[0].defaultButton, QMessageBox::No);
   EXPECT_EQ(PLC->MainSections.Count(), 2);
 
@@ -120,12 +120,12 @@ TEST_F(UnitCommands, ADeletedUnitLeavesTheEditorsAfterItsQuestion) {
 
 TEST_F(UnitCommands, TheListDialogChoosesWithoutMoveButtons) {
   TFormSectionSeq dialog;
-  dialog.Prepare(Text(4127), false);
+  dialog.Prepare(QString::fromUtf8("删除程序单元"), false);
   dialog.AddItem("ONLY", nullptr);
   dialog.show();
   EXPECT_FALSE(dialog.BitBtnUp->isVisible());
   EXPECT_EQ(dialog.ItemIndex(), 0);
-  dialog.Prepare(Text(4129), true);
+  dialog.Prepare(QString::fromUtf8("程序单元排列"), true);
   dialog.AddItem("ONE", &dialog);
   dialog.FormActivate();
   EXPECT_TRUE(dialog.BitBtnUp->isVisible());

@@ -93,7 +93,7 @@ TEST_F(URegEditor, EntriesAreNumberedFromTheStartAndAddProposesTheNextRegister) 
   ASSERT_EQ(e.StringGrid->rowCount(), 3);
   EXPECT_EQ(CellText(e.StringGrid, 0, 0), "R100");
   EXPECT_EQ(CellText(e.StringGrid, 1, 0), "DR101");
-  EXPECT_EQ(CellText(e.StringGrid, 1, 1), Text(7071));
+  EXPECT_EQ(CellText(e.StringGrid, 1, 1), QString::fromUtf8("双字组(32Bits)"));
   EXPECT_EQ(CellText(e.StringGrid, 2, 0), "R103");
   EXPECT_EQ(t->DataLen, 4);
   modal.Add([&ref](QDialog& d) {
@@ -131,8 +131,8 @@ TEST_F(URegEditor, ATableWithoutRoomRefusesTheWiderEntry) {
   EXPECT_EQ(t->DataLen, 3);
   NextEntry('D', "7");
   Click(e.BitBtnAdd);
-  EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(7097)}));
-  EXPECT_EQ(boxes[0].caption, Text(7050));
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{QString::fromUtf8("资料容量超出范围!")}));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("表格编辑"));
   EXPECT_EQ(t->DataLen, 3);
   NextEntry('W', "4");
   Click(e.BitBtnAdd);
@@ -188,8 +188,8 @@ TEST_F(URegEditor, TheDialogRefusesAValueThatIsNoConstant) {
     EXPECT_EQ(item.EditValue->palette().color(QPalette::Text), QColor(255, 0, 0));
     Click(item.TvBtnPanel->OkButton());
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(BoxTexts(), (std::vector<QString>{Text(7089)}));
-    EXPECT_EQ(boxes[0].caption, Text(7160));
+    EXPECT_EQ(BoxTexts(), (std::vector<QString>{QString::fromUtf8("输入数值错误或超出范围,请重新输入!")}));
+    EXPECT_EQ(boxes[0].caption, QString::fromUtf8("缓存器资料"));
     Retype(item.EditValue, "5");
     EXPECT_EQ(item.EditValue->palette().color(QPalette::Text), QColor(0, 128, 0));
     QTest::keyClick(item.MemoDescription, Qt::Key_D, Qt::ControlModifier);
@@ -218,7 +218,7 @@ TEST_F(URegEditor, DoubleWordsStoreLowWordFirstAndComeBackFromDataAsWords) {
   EXPECT_EQ(CellText(again.StringGrid, 0, 2), "2");
   EXPECT_EQ(CellText(again.StringGrid, 1, 0), "R101");
   EXPECT_EQ(CellText(again.StringGrid, 1, 2), "1");
-  EXPECT_EQ(CellText(again.StringGrid, 1, 1), Text(7070));
+  EXPECT_EQ(CellText(again.StringGrid, 1, 1), QString::fromUtf8("字组(16Bits)"));
 }
 
 TEST_F(URegEditor, AWordEntryKeepsALargeValueButShowsAndStoresItsLowWord) {

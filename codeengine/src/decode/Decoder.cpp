@@ -176,16 +176,23 @@ void ReadPlainOperands(WordReader& in, DecodedInstr& d, int first, int count, bo
 // constants (operands 0 and 1): bits 15-14 and 13-12 for operand 0's high word and
 // word, bits 7-6 and 5-4 for operand 1's. From OS 0x400 it is read and counted only.
 // Bits for an operand that is no constant, or for a high word it does not have, are
-// not the compiler's and are not applied: they would turn a register into another. The
-// compiler moves bits 15-14 of such constants into the index word and leaves them clear
-// in the words; words that hold them are not drawn, since the controller of the later
-// code reads the constant from the words alone.
+// not the compiler's: the controller of that code reads them all the same (an index
+// register for the register), and a compile would write the index word without them,
+// so such an instruction is not drawn. The compiler moves bits 15-14 of such constants
+// into the index word and leaves them clear in the words; words that hold them are not
+// drawn either, since the controller of the later code reads the constant from the
+// words alone.
 void ApplyIndexWord(uint16_t index, DecodedInstr& d, bool d32) {
   if (OsFrom400()) return;
   for (int k = 0; k < 2; ++k) {
-    if (!Bit(d.constFlags, k)) continue;
     const int shift = k == 0 ? 0 : 8;
     const bool twoWords = IsTwoWordOperand(false, d32, d.kind, k);
+    const uint16_t bits = uint16_t(index << shift);
+    if (!Bit(d.constFlags, k)) {
+      if (bits & 0xF000) d.cls = icUnreadable;
+      continue;
+    }
+    if (!twoWords && (bits & 0xC000)) d.cls = icUnreadable;
     if ((d.operands[k] & 0xC000) || (twoWords && (d.highWords[k] & 0xC000))) d.cls = icUnreadable;
     if (twoWords) d.highWords[k] |= uint16_t((index << shift) & 0xC000);
     d.operands[k] |= uint16_t((index << (shift + 2)) & 0xC000);

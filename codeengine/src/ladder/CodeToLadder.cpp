@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "compile/Compiler.h"
 #include "decode/ScanNetwork.h"
 #include "frame/EngineParams.h"
 #include "frame/TranslationErrors.h"
 #include "frame/Workspace.h"
+#include "ladder/LadderToCode.h"
 #include "ladder/NodeGrid.h"
 #include "ladder/Placement.h"
 #include "ladder/SameDrawing.h"
@@ -58,14 +60,16 @@ int Placer::PlaceInstruction(const DecodedInstr& d) {
     case icAndLd:
       if (depth_ > 0) --depth_;
       return 0;
-    case icOrLd:
-      if (d.operands[1] != 0 && d.operands[1] > cur_.col) {
-        if (d.operands[1] >= kColumns) return teJoinColumn;
-        ExtendBranch(cur_.row, cur_.col, d.operands[1]);
-        cur_.col = d.operands[1];
+    case icOrLd: {
+      const int joinAt = OrLdJoinColumn(d.operands[1]);
+      if (joinAt > cur_.col) {
+        if (joinAt >= kColumns) return teJoinColumn;
+        ExtendBranch(cur_.row, cur_.col, joinAt);
+        cur_.col = joinAt;
       }
       WidenCheck(0);
       return Join();
+    }
     case icLayout:
       return PlaceLayout(d);
     case icFunction:
@@ -184,6 +188,49 @@ int FirstForeignSequence(const DecodedNetwork& net) {
   return -1;
 }
 
+// Operand words whose register the controller finds only when it runs the instruction, or
+// never: below word 256 and in 0x6000-0x6FFF no register; from 0x700A on a pointer form,
+// and with bit 15 set an index register, decides which one.
+constexpr uint16_t kFirstRegisterWord = 0x0100, kNoRegisterFrom = 0x6000, kNoRegisterTo = 0x6FFF;
+constexpr uint16_t kFirstIndirectWord = 0x700A;
+
+bool MayBeRefused(uint16_t word) {
+  return word < kFirstRegisterWord || (word >= kNoRegisterFrom && word <= kNoRegisterTo) ||
+         word >= kFirstIndirectWord;
+}
+
+// The index of the first compare contact whose register operand the controller may
+// refuse, or -1. A refused compare is skipped and leaves the power as its form left it (a
+// block it should start then loads nothing), so it runs the same only in the same form
+// and place: a compile may write the contact otherwise (a block loaded with it as a
+// branch from a TR point).
+int FirstSkippableCompare(const DecodedNetwork& net) {
+  for (int i = 0; i < net.count; ++i) {
+    const DecodedInstr& d = net.records[i];
+    if (!IsCompareBox(d)) continue;
+    for (int k = 0; k < 2; ++k)
+      if (!(d.constFlags & (1u << k)) && MayBeRefused(d.operands[k])) return i;
+  }
+  return -1;
+}
+
+// Set while a decode compiles its own drawing: the compile decodes what it wrote, and
+// that decode compiles nothing.
+bool gCompilingBack = false;
+
+// Whether the compile writes rows [0, count) back as the words [start, end) of image.
+bool CompilesBackUnchanged(const CodeImage& image, int32_t start, int32_t end, const RowBuffer& rows,
+                           int count) {
+  if (gCompilingBack) return true;
+  gCompilingBack = true;
+  const auto ws = std::make_unique<Workspace>();
+  std::copy(rows.begin(), rows.begin() + count, ws->rows.begin());
+  const int error = NodeTranNets(*ws, 0, count);
+  gCompilingBack = false;
+  return error == 0 && ws->emitted.words == end - start &&
+         std::memcmp(ws->emitted.bytes, image.bytes + 2 * start, size_t(end - start) * 2) == 0;
+}
+
 }  // namespace
 
 int CodeTranNet(Workspace& ws, int32_t start, int32_t& end, int32_t& handled) {
@@ -246,6 +293,15 @@ int CodeTranNet(const DecodeTarget& target, int32_t start, int32_t& end, int32_t
   // branches stand: a compile must give it back, not leave it out.
   for (int r = 0; r <= last; ++r)
     if (IsPassingRow(rows[r])) rows[r].layoutMarks |= rmDrawnPassing;
+  if (const int compare = FirstSkippableCompare(net);
+      compare >= 0 && !CompilesBackUnchanged(target.image, start, end, rows, last + 1)) {
+    std::memset(rows.data(), 0, sizeof rows);
+    std::fill(&cells[0][0], &cells[0][0] + kMaxRows * kColumns, -1);
+    rows[0].rowFlags = rfFirst;
+    cells[0][0] = net.positions[compare];
+    handled = compare;
+    return FailRows(rows, teNoOrg, compare);
+  }
   return last + 1;
 }
 

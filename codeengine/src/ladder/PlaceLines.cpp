@@ -139,8 +139,9 @@ void Placer::MoveDownPastLinks() {
   while (cur_.row < kMaxRows - 1 && (At(cur_).links & lkDown)) ++cur_.row;
 }
 
-int Placer::Push() {
+int Placer::Push(bool behindTap) {
   if (sp_ >= kMaxDepth) return teRows;
+  behindTap_[sp_] = behindTap;
   stack_[sp_++] = cur_;
   return 0;
 }
@@ -172,9 +173,29 @@ int Placer::OpenParallelBranch() {
   return 0;
 }
 
+int Placer::OrLdJoinColumn(int ownColumn) const {
+  if (sp_ == 0 || !behindTap_[sp_ - 1]) return ownColumn;
+  return std::max(ownColumn, stack_[sp_ - 1].col + 1);
+}
+
 int Placer::Join() {
   if (sp_ == 0) return teJoinColumn;
-  const GridPos saved = stack_[--sp_];
+  const bool behindTap = behindTap_[--sp_];
+  const GridPos saved = stack_[sp_];
+  if (behindTap) {
+    // The row that goes on from an output's tap is joined right of the tap, whose line
+    // stays where it is: moved along, it would carry the join up to the output's row,
+    // which reads only the chain before the tap.
+    const int joinCol = std::max(saved.col + 1, cur_.col);
+    if (joinCol >= kColumns) return teJoinColumn;
+    ExtendBranch(cur_.row, cur_.col, joinCol);
+    cur_.col = joinCol;
+    if (Junction(saved.row, joinCol, 0) & kTrMark) return teJoinAtTr;
+    if (int e = VLine(joinCol, saved.row, cur_.row)) return e;
+    HLine(saved.row, saved.col, joinCol);
+    cur_.row = saved.row;
+    return 0;
+  }
   const int joinCol = std::max(saved.col, cur_.col);
   if (joinCol >= kColumns) return teJoinColumn;
   if (saved.col <= cur_.col) {
@@ -248,10 +269,7 @@ PairEntry Placer::NextPair() {
 
 int Placer::OpenBlockFromPair(PairEntry p) {
   if (p.code >= 1 && p.code <= 15) {
-    // A block opened right after an output ORs with the whole chain the output read.
-    // Drawn from the rail it would join in the coil column, where the output reads the
-    // OR: such a network is not drawn.
-    if (outAnchor_.col != 0) return teJoinColumn;
+    if (outAnchor_.col != 0) return OpenBlockBehindTap(p.code);
     MoveDownPastLinks();
     if (int e = Push()) return e;
     target_ = blockStart_[depth_];
@@ -260,14 +278,8 @@ int Placer::OpenBlockFromPair(PairEntry p) {
   }
   switch (p.code) {
     case pcOrLdNoRow:
+      if (outAnchor_.col != 0) return OpenBlockBehindTap(0);
       if (cur_.col > 21) return teJoinColumn;
-      if (outAnchor_.col != 0) {
-        const GridPos anchor = outAnchor_;
-        if (int e = BranchFromOutputAnchor()) return e;
-        if (int e = Push()) return e;
-        target_ = anchor;
-        return OpenBranch();
-      }
       MoveDownPastLinks();
       if (int e = Push()) return e;
       target_ = blockStart_[depth_];
@@ -287,6 +299,18 @@ int Placer::OpenBlockFromPair(PairEntry p) {
     default:
       return teUnpairedLd;
   }
+}
+
+// A block ORed in right after an output ORs with the chain the output read, not with what
+// the output's line shows after the output: that chain goes on from the output's tap in a
+// row of its own, and the block, loaded from the rail in a row below it (the ORLD's row
+// when it gives one), joins that row behind the tap.
+int Placer::OpenBlockBehindTap(int row) {
+  if (int e = BranchFromOutputAnchor()) return e;
+  if (int e = Push(true)) return e;
+  if (row - 1 > cur_.row) cur_.row = row - 1;
+  target_ = {cur_.row, 0};
+  return OpenBranch();
 }
 
 int Placer::PlaceContact(const DecodedInstr& d) {

@@ -61,11 +61,18 @@ class Placer {
   int OpenBranch();
   int BranchFromOutputAnchor();
   int Join();
+  // The column an ORLD joins at: the block's end, its own column, and behind a tap never
+  // at or ahead of the tap.
+  int OrLdJoinColumn(int ownColumn) const;
   // Opens the lower branch of an OR from the block start of the current depth.
   int OpenParallelBranch();
   void ExtendBranch(int row, int fromCol, int toCol);
   void MoveDownPastLinks();
-  int Push();
+  // Saves the cursor as the end of an upper branch; behindTap marks the row that a chain
+  // goes on in from an output's tap.
+  int Push(bool behindTap = false);
+  // Opens a block ORed in right after an output (row: the ORLD's row, 0 for none).
+  int OpenBlockBehindTap(int row);
   void WidenCheck(int limit);
   void Widen();
   PairEntry NextPair();
@@ -102,6 +109,7 @@ class Placer {
   GridPos blockStart_[kMaxDepth];
   int depth_ = 0;
   GridPos stack_[kMaxDepth];
+  bool behindTap_[kMaxDepth] = {};
   int sp_ = 0;
   int pairRead_ = 0;
   GridPos outAnchor_;

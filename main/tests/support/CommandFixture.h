@@ -227,9 +227,9 @@ struct Box {
 };
 
 inline QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
-// The text is string id's, with anything in place of its format fields.
-inline bool MatchesText(const QString& text, int id) {
-  QStringList pieces = Text(id).split(QRegularExpression("%[0-9]*[sd]"));
+// The text is pattern (UTF-8) with anything in place of its format fields.
+inline bool MatchesText(const QString& text, const char* pattern) {
+  QStringList pieces = QString::fromUtf8(pattern).split(QRegularExpression("%[0-9]*[sd]"));
   for (QString& p : pieces) p = QRegularExpression::escape(p);
   return QRegularExpression(QRegularExpression::anchoredPattern(pieces.join(".*")),
                             QRegularExpression::DotMatchesEverythingOption)

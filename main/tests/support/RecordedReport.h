@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/AnsiString.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "print/TTvReportEx.h"
 #include "print/core/PageTargets.h"
@@ -55,7 +56,7 @@ struct RecordedReport {
   }
   // Some printed page shows the page title of this caption.
   bool PrintedTitle(const AnsiString& caption) const {
-    const AnsiString line = Format(LoadStr(5713).c_str(), caption.c_str());
+    const AnsiString line = Utf8ToGbk("打印项目: ") + caption;
     for (const auto& page : printed.pages) {
       const auto texts = page->Texts();
       if (std::find(texts.begin(), texts.end(), line) != texts.end()) return true;

@@ -136,7 +136,8 @@ TEST(ResourceCheck, WarnsOnlyForAnInputInUse) {
 
   EXPECT_FALSE(CheckResourceEx(b.data(), 16, "X6"));  // its B input X7 is taken
   EXPECT_FALSE(CheckResource(b.data(), 16, "X7"));
-  const QString want = QString::fromStdString(LoadStrUtf8(9003) + "|" + LoadStrUtf8(9001));
+  const QString want =
+      QString::fromStdString(std::string("输入设定") + "|" + std::string("输入资源已定义,无法重复定义!"));
   EXPECT_EQ(boxes.shown, (QStringList{want, want}));
   EXPECT_EQ(boxes.icons.value(0), QMessageBox::Warning);
   EXPECT_EQ(want, QString::fromUtf8("输入设定|输入资源已定义,无法重复定义!"));

@@ -37,12 +37,13 @@ TEST(DefinitionTexts, OneRowPerByteClass) {
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8(XDefText(c.b, c.n)), c.want) << int(c.b);
 
-  // Every role code of the table gives its string 9007-9014 with the counter.
-  const std::pair<unsigned char, int> roles[] = {{0x41, 9007}, {0x42, 9008}, {1, 9009}, {2, 9010},
-                                                 {3, 9011},    {4, 9012},    {5, 9013}, {6, 9014}};
-  for (const auto& [code, id] : roles)
+  // Every role code of the table gives its text with the counter.
+  const std::pair<unsigned char, const char*> roles[] = {
+      {0x41, "HSC%d,PLS"}, {0x42, "HSC%d,DIR"}, {1, "HSC%d,A相"}, {2, "HSC%d,B相"},
+      {3, "HSC%d,MSK"},    {4, "HSC%d,CLR"},    {5, "HSC%d,UP"},  {6, "HSC%d,DN"}};
+  for (const auto& [code, format] : roles)
     for (int n = 0; n < 8; ++n)
-      EXPECT_EQ(XDefText((unsigned char)(n * 8 + code), 0), Format(LoadStr(id).c_str(), n)) << int(code) << n;
+      EXPECT_EQ(Utf8(XDefText((unsigned char)(n * 8 + code), 0)), Format(format, n)) << int(code) << n;
 }
 
 TEST(DefinitionTexts, OutputsByPairUse) {

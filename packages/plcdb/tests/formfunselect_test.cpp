@@ -56,7 +56,6 @@ class FormFunSelectTest : public TableGuard {
   static QString FirstLine(const TFormFunSelect& f) {
     return f.MemoDescription->toPlainText().section('\n', 0, 0);
   }
-  static QString Text(int id) { return QString::fromStdString(LoadStrUtf8(id)); }
 
   std::vector<QString> warnings_, captions_;
   TMsgBoxAnswer old_;
@@ -76,9 +75,9 @@ TEST_F(FormFunSelectTest, ANumberShowsItsInstructionInGreen) {
   TFormFunSelect& f = Typed(2, 0x0300, "8");
   EXPECT_EQ(f.FunData, FunDB.GetFunDataByName("MOV"));
   EXPECT_EQ(NameColour(f), kGreen);
-  EXPECT_EQ(f.MemoDescription->toPlainText(), Text(8008));
+  EXPECT_EQ(f.MemoDescription->toPlainText(), QString::fromUtf8("FUN8 MOV 数据传送\n将S的数值传送到D。"));
   f.EditName->setText("MOV");
-  EXPECT_EQ(f.MemoDescription->toPlainText(), Text(8008));
+  EXPECT_EQ(f.MemoDescription->toPlainText(), QString::fromUtf8("FUN8 MOV 数据传送\n将S的数值传送到D。"));
 
   f.EditName->setText("MOVX");
   EXPECT_EQ(f.FunData, nullptr);
@@ -93,10 +92,12 @@ TEST_F(FormFunSelectTest, VersionDecidesWhatIsOffered) {
   f.EditName->setText("RAMP2");
   EXPECT_EQ(NameColour(f), kGrey);
   EXPECT_EQ(FirstLine(f), QString::fromUtf8("<<<PLC.OS版本[v4.60]以后才有提供>>>"));
-  EXPECT_EQ(f.MemoDescription->toPlainText().section('\n', 1), Text(8098));
+  EXPECT_EQ(f.MemoDescription->toPlainText().section('\n', 1),
+            QString::fromUtf8("FUN98 RAMP2 斜坡函数2\n使输出按加速与减速时间跟随目标值。"));
   f.BitBtnOk->click();
-  EXPECT_EQ(warnings_, std::vector<QString>{Text(8951)});
-  EXPECT_EQ(captions_, std::vector<QString>{Text(8960)});
+  EXPECT_EQ(warnings_,
+            std::vector<QString>{QString::fromUtf8("输入应用指令名称目前设定PLC.OS版本未提供,请重新输入!")});
+  EXPECT_EQ(captions_, std::vector<QString>{QString::fromUtf8("应用指令")});
   EXPECT_EQ(f.result(), 0);  // the dialog stays open
 
   f.SetPLCVersion(0x0508);
@@ -111,7 +112,7 @@ TEST_F(FormFunSelectTest, VersionDecidesWhatIsOffered) {
   EXPECT_EQ(NameColour(f), kGrey);
   EXPECT_EQ(FirstLine(f), QString::fromUtf8("<<<PLC.OS版本[v4.00]以后取消提供>>>"));
   f.BitBtnOk->click();
-  EXPECT_EQ(warnings_.back(), Text(8955));
+  EXPECT_EQ(warnings_.back(), QString::fromUtf8("输入应用指令名称目前设定机型未提供,请重新输入!"));
 }
 
 TEST_F(FormFunSelectTest, ModelDecidesWhatIsOfferedUntilThePatch) {
@@ -119,7 +120,8 @@ TEST_F(FormFunSelectTest, ModelDecidesWhatIsOfferedUntilThePatch) {
   EXPECT_EQ(NameColour(f), kGrey);
   EXPECT_EQ(FirstLine(f), QString::fromUtf8("<<<输入应用指令名称目前设定MA机型未提供>>>"));
   f.BitBtnOk->click();
-  EXPECT_EQ(warnings_, std::vector<QString>{Text(8955)});
+  EXPECT_EQ(warnings_,
+            std::vector<QString>{QString::fromUtf8("输入应用指令名称目前设定机型未提供,请重新输入!")});
 
   FunDB.ResetFunParaDef(0x0400);
   f.SetPLCVersion(0x0400);
@@ -130,7 +132,7 @@ TEST_F(FormFunSelectTest, OkRefusesAnEmptyOrUnknownName) {
   for (const char* name : {"", "38", "ZZZ"}) {
     TFormFunSelect& f = Typed(19, 0x0460, name);
     f.BitBtnOk->click();
-    EXPECT_EQ(warnings_.back(), Text(8950)) << name;
+    EXPECT_EQ(warnings_.back(), QString::fromUtf8("输入应用指令名称或号码错误,请重新输入!")) << name;
     EXPECT_EQ(f.result(), 0) << name;
   }
   EXPECT_EQ(warnings_.size(), 3u);
@@ -207,16 +209,24 @@ TEST_F(FormFunSelectTest, HoveringAnItemHintsItsDescription) {
   QPoint first = f.ListBoxItem->visualItemRect(f.ListBoxItem->item(0)).center();
   QPoint second = f.ListBoxItem->visualItemRect(f.ListBoxItem->item(1)).center();
   f.ListBoxItemMouseMove(first);
-  EXPECT_EQ(f.ListBoxItem->toolTip(), Text(8256));  // the first item hints too
+  EXPECT_EQ(
+      f.ListBoxItem->toolTip(),
+      QString::fromUtf8(
+          ".01S 0.01秒计时器\n输入为ON时以0.01秒为时基计时，达到设定值PV时计时器接点为ON。"));  // the first
+                                                                                                // item hints
+                                                                                                // too
   f.ListBoxItemMouseMove(second);
-  EXPECT_EQ(f.ListBoxItem->toolTip(), Text(8259));
+  EXPECT_EQ(f.ListBoxItem->toolTip(),
+            QString::fromUtf8(
+                "C16 16位计数器\nPLS每个脉冲加一，计数值达到设定值PV时计数器接点为ON；CLR为ON时清除。"));
   f.ListBoxItemMouseMove(QPoint(2, f.ListBoxItem->viewport()->height() - 2));
   EXPECT_EQ(f.ListBoxItem->toolTip(), "");
   // After another group is chosen the same row hints its new item.
   f.ListBoxItemMouseMove(first);
   f.ListBoxType->setCurrentRow(3);  // SET and RST
   f.ListBoxItemMouseMove(first);
-  EXPECT_EQ(f.ListBoxItem->toolTip(), Text(8261));
+  EXPECT_EQ(f.ListBoxItem->toolTip(),
+            QString::fromUtf8("SET 置位\n输入为ON时将D点置ON，或将寄存器D的各位全部置1。"));
   f.hide();
 }
 

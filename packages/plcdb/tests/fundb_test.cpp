@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "FunTables.h"
+#include "platform/Gbk.h"
 #include "platform/StringList.h"
 #include "platform/StringTable.h"
 #include "support/TableGuard.h"
@@ -47,7 +48,7 @@ TEST(FunDB, TableHoldsNamedAndEmptyRecordsInOrder) {
 
 TEST(FunDB, GroupsAreFiledFromRecordsAliasesAndExtras) {
   ASSERT_EQ(FunDB.groups.size(), 26u);
-  EXPECT_EQ(FunDB.groups[0].name, LoadStr(8901));
+  EXPECT_EQ(FunDB.groups[0].name, Utf8ToGbk("常用指令"));
   Names common = {"MC",  "MCE", "SKP", "SKPE", "DIFU", "DIFD", "BSHF", "UDCTR", "MOV",   "MOV/",  "TOGG",
                   "(+)", "(-)", "(*)", "(/)",  "(+1)", "(-1)", "CMP",  "AND",   "OR",    "->BCD", "->BIN",
                   "T",   "C",   "SET", "RST",  "END",  "STP",  "FROM", "TO",    "STPEND"};
@@ -110,7 +111,7 @@ TEST(FunDB, NoAliasLeadsToLink2) {
 
 TEST(FunDB, GroupItemsPlainAndNumbered) {
   TStringList items;
-  ASSERT_TRUE(FunDB.GetFunGroupItem(LoadStr(8901), &items, true));
+  ASSERT_TRUE(FunDB.GetFunGroupItem(Utf8ToGbk("常用指令"), &items, true));
   ASSERT_EQ(items.Count(), 31);
   EXPECT_EQ(items[8], "MOV       [8]");
   EXPECT_EQ(items[0], "MC        [0]");
@@ -118,14 +119,14 @@ TEST(FunDB, GroupItemsPlainAndNumbered) {
   EXPECT_EQ(items.Objects(22), FunDB.GetFunDataByName(".01S"));
   EXPECT_EQ(items[24], "SET");
 
-  ASSERT_TRUE(FunDB.GetFunGroupItem(LoadStr(8902), &items, false));
+  ASSERT_TRUE(FunDB.GetFunGroupItem(Utf8ToGbk("计时器/计数器"), &items, false));
   ASSERT_EQ(items.Count(), 2);
   EXPECT_EQ(items[1], "C");
 
   // A name that is no group leaves the list alone.
   EXPECT_FALSE(FunDB.GetFunGroupItem("no such group", &items, true));
   EXPECT_EQ(items.Count(), 2);
-  EXPECT_FALSE(FunDB.GetFunGroupItem(LoadStr(8901), nullptr, true));
+  EXPECT_FALSE(FunDB.GetFunGroupItem(Utf8ToGbk("常用指令"), nullptr, true));
 }
 
 using FunDBPatch = TableGuard;

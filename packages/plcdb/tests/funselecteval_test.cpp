@@ -68,10 +68,11 @@ TEST(FunSelectEval, TypedNames) {
 TEST(FunSelectEval, MemoShowsTheReasonAboveTheDescription) {
   TFunNameEval e = EvaluateFunName(FunDB, "8", 2, 0x0300);
   EXPECT_EQ(e.choice, FunDB.GetFunDataByName("MOV"));
-  EXPECT_EQ(e.memo, LoadStr(8008));
+  EXPECT_EQ(e.memo, Utf8ToGbk("FUN8 MOV 数据传送\n将S的数值传送到D。"));
 
   e = EvaluateFunName(FunDB, "RAMP2", 2, 0x0350);
-  EXPECT_EQ(e.memo, Gbk("<<<PLC.OS版本[v4.60]以后才有提供>>>\n") + LoadStr(8098));
+  EXPECT_EQ(e.memo, Gbk("<<<PLC.OS版本[v4.60]以后才有提供>>>\n") +
+                        Utf8ToGbk("FUN98 RAMP2 斜坡函数2\n使输出按加速与减速时间跟随目标值。"));
 
   e = EvaluateFunName(FunDB, "nothing", 2, 0x0350);
   EXPECT_EQ(e.memo, "");
@@ -85,6 +86,6 @@ TEST_F(FunSelectEvalPatched, OS4PatchOffersHighSpeedInstructionsOnMA) {
   EXPECT_EQ(EvaluateFunName(FunDB, "HSCTR", 2, 0x0400).offer, TFunOffer::Offered);
   // Function 84 is found under its new name only, with its new description.
   TFunNameEval e = EvaluateFunName(FunDB, "84", 2, 0x0400);
-  EXPECT_EQ(e.memo, LoadStr(8584));
+  EXPECT_EQ(e.memo, Utf8ToGbk("FUN84 TDSP 七段显示输出\n依模式MD将S的数值以七段码显示输出。"));
   EXPECT_EQ(EvaluateFunName(FunDB, "7SGMO", 2, 0x0400).offer, TFunOffer::Unknown);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FunTables.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "tvplcdb/FunDB.h"
 
@@ -49,13 +50,20 @@ TEST(FunTexts, Captions) {
 
 TEST(FunTexts, DescriptionsByKindAndOSVersion) {
   const TFunData* display = FunDB.GetFunDataByUserID(84);
-  EXPECT_EQ(FunDB.GetFunDescriptionByDB(0x03FF, display), LoadStr(8084));
-  EXPECT_EQ(FunDB.GetFunDescriptionByDB(0x0400, display), LoadStr(8584));
-  EXPECT_EQ(FunDB.GetFunDescriptionByDB(0x0400, Rec("TPCTL")), LoadStr(8586));
-  EXPECT_EQ(FunDB.GetFunDescriptionByDB(0x0400, Rec("MOV")), LoadStr(8008));
-  EXPECT_EQ(FunDB.GetFunDescriptionByDB(0x0100, Rec("C16")), LoadStr(8259));
+  EXPECT_EQ(FunDB.GetFunDescriptionByDB(0x03FF, display),
+            Utf8ToGbk("FUN84 7SGMO 七段显示输出\n以扫描方式输出七段显示数据。"));
+  EXPECT_EQ(FunDB.GetFunDescriptionByDB(0x0400, display),
+            Utf8ToGbk("FUN84 TDSP 七段显示输出\n依模式MD将S的数值以七段码显示输出。"));
+  EXPECT_EQ(FunDB.GetFunDescriptionByDB(0x0400, Rec("TPCTL")),
+            Utf8ToGbk("FUN86 TPCTL 温度PID控制\n依模式MD与设定参数进行多路温度PID控制。"));
+  EXPECT_EQ(FunDB.GetFunDescriptionByDB(0x0400, Rec("MOV")),
+            Utf8ToGbk("FUN8 MOV 数据传送\n将S的数值传送到D。"));
+  EXPECT_EQ(
+      FunDB.GetFunDescriptionByDB(0x0100, Rec("C16")),
+      Utf8ToGbk("C16 16位计数器\nPLS每个脉冲加一，计数值达到设定值PV时计数器接点为ON；CLR为ON时清除。"));
   EXPECT_EQ(FunDB.GetFunDescriptionByDB(0x0100, nullptr), "");
-  EXPECT_NE(LoadStr(8584), LoadStr(8084));
+  EXPECT_NE(Utf8ToGbk("FUN84 TDSP 七段显示输出\n依模式MD将S的数值以七段码显示输出。"),
+            Utf8ToGbk("FUN84 7SGMO 七段显示输出\n以扫描方式输出七段显示数据。"));
   // Every named record has a text.
   for (const TFunData& d : FunDataTable) {
     if (!d.mnemonic[0]) continue;

@@ -159,9 +159,9 @@ TEST_F(FunctionCommandsTest, LabelsThatCannotBeDefinedHere) {
     std::string message;
   };
   const Case cases[] = {
-      {"a label defined already", false, "LOOP", GbkToUtf8(LoadStr(4371))},
+      {"a label defined already", false, "LOOP", std::string("LBL名称重复!")},
       {"a system vector the model lacks", true, "20MS", "输入卷标名称[20MS]目前设定机型未提供,请重新输入!"},
-      {"a system vector in the main program", false, "INT0", GbkToUtf8(LoadStr(4209))},
+      {"a system vector in the main program", false, "INT0", std::string("主程序区,无法输入系统中断标记!")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

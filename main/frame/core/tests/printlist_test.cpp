@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "tables/core/TableType.h"
 
@@ -42,20 +43,21 @@ TEST(PrintList, ProjectWithoutTablesOrPagesOffersUnitsCommentsAndTheOtherListing
   EXPECT_EQ(OfKind(list, 0), (std::vector<std::string>{"0 0000 0 MAIN", "0 0001 0 SUB1"}));
   const std::vector<std::string> comments = OfKind(list, 1);
   ASSERT_EQ(comments.size(), 1u + 2u + 14u);
-  EXPECT_EQ(comments[0], "1 1000 0 " + LoadStr(6092));
+  EXPECT_EQ(comments[0], "1 1000 0 " + Utf8ToGbk("程序单元批注"));
   EXPECT_EQ(comments[1], "1 1001 0 MAIN");
   EXPECT_EQ(comments[2], "1 1001 0 SUB1");
-  EXPECT_EQ(comments[3], "1 1002 32 " + LoadStr(6050));
-  EXPECT_EQ(comments[8], "1 1002 64 " + LoadStr(6055));
-  EXPECT_EQ(comments[9], "1 1002 65 " + LoadStr(6059)) << "the counters' caption skips ahead";
-  EXPECT_EQ(comments[16], "1 1002 72 " + LoadStr(6068));
+  EXPECT_EQ(comments[3], "1 1002 32 " + Utf8ToGbk("输入接点"));
+  EXPECT_EQ(comments[8], "1 1002 64 " + Utf8ToGbk("定时器"));
+  EXPECT_EQ(comments[9], "1 1002 65 " + Utf8ToGbk("计数器")) << "the counters' caption skips ahead";
+  EXPECT_EQ(comments[16], "1 1002 72 " + Utf8ToGbk("档案缓存器"));
   EXPECT_TRUE(OfKind(list, 2).empty());
   EXPECT_TRUE(OfKind(list, 3).empty());
   EXPECT_EQ(OfKind(list, 4),
-            (std::vector<std::string>{"4 4000 0 " + LoadStr(6006), "4 4001 0 " + LoadStr(6007),
-                                      "4 4002 0 " + LoadStr(6008), "4 4003 0 " + LoadStr(6030),
-                                      "4 4003 1 " + LoadStr(6031), "4 4003 2 " + LoadStr(6032),
-                                      "4 4003 3 " + LoadStr(6033)}));
+            (std::vector<std::string>{
+                "4 4000 0 " + Utf8ToGbk("I/O组态"), "4 4001 0 " + Utf8ToGbk("内存配置"),
+                "4 4002 0 " + Utf8ToGbk("只读缓存器"), "4 4003 0 " + Utf8ToGbk("接点变量[网络]"),
+                "4 4003 1 " + Utf8ToGbk("接点变量[号码]"), "4 4003 2 " + Utf8ToGbk("功能指令[网络]"),
+                "4 4003 3 " + Utf8ToGbk("功能指令[号码]")}));
   // The kinds follow each other in order.
   for (size_t i = 1; i < list.size(); ++i) EXPECT_LE(list[i - 1].kind, list[i].kind) << i;
 }
@@ -79,11 +81,11 @@ TEST(PrintList, WithheldLadderLeavesEverythingElse) {
 TEST(PrintList, WholeNetworkSelectionComesFirst) {
   PrintListSource s = TwoUnits();
   s.selectedNets = true;
-  EXPECT_EQ(OfKind(PrintListOf(s), 0),
-            (std::vector<std::string>{"0 0002 0 " + LoadStr(5714), "0 0000 0 MAIN", "0 0001 0 SUB1"}));
+  EXPECT_EQ(OfKind(PrintListOf(s), 0), (std::vector<std::string>{"0 0002 0 " + Utf8ToGbk("选取阶梯图"),
+                                                                 "0 0000 0 MAIN", "0 0001 0 SUB1"}));
   // Also when the program's ladder is withheld.
   s.mainLadder = s.subLadder = false;
-  EXPECT_EQ(OfKind(PrintListOf(s), 0), std::vector<std::string>{"0 0002 0 " + LoadStr(5714)});
+  EXPECT_EQ(OfKind(PrintListOf(s), 0), std::vector<std::string>{"0 0002 0 " + Utf8ToGbk("选取阶梯图")});
 }
 
 TEST(PrintList, TablesGetTheCodeOfTheirTypeAndAnUnknownTypeNone) {

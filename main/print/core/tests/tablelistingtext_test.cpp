@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "tables/core/TableType.h"
 #include "tvmnode/MemoryNode.h"
@@ -14,7 +15,8 @@ namespace {
 using Lines = std::vector<AnsiString>;
 using Words = std::vector<uint16_t>;
 
-const AnsiString kRule = LoadStr(5756);
+const AnsiString kRule =
+    Utf8ToGbk("================================================================================");
 
 std::vector<uint8_t> Bytes(const Words& words) {
   std::vector<uint8_t> out;
@@ -103,13 +105,14 @@ TEST(TableListingText, LinkTablesListWholeRecordsFromRowZero) {
     return Listed(AddLinkTableLines, Table(ttLinkTable, body, 0x2001));
   };
   const AnsiString heading =
-      Format("%6s     %-14s %-10s %-10s         %-10s   %-10s", LoadStr(7140).c_str(), LoadStr(7141).c_str(),
-             LoadStr(7142).c_str(), LoadStr(7143).c_str(), LoadStr(7144).c_str(), LoadStr(7145).c_str());
+      Format("%6s     %-14s %-10s %-10s         %-10s   %-10s", Utf8ToGbk("笔数").c_str(),
+             Utf8ToGbk("命令").c_str(), Utf8ToGbk("仆站").c_str(), Utf8ToGbk("主站资料").c_str(),
+             Utf8ToGbk("仆站资料").c_str(), Utf8ToGbk("长度").c_str());
   EXPECT_EQ(general({}), (Lines{heading, kRule}));
-  auto row = [](int i, int command, const char* station, const char* master, const char* dir,
+  auto row = [](int i, const char* command, const char* station, const char* master, const char* dir,
                 const char* slave, const char* length) {
-    return Format("%4d     %-14s %3s          %-6s     %-4s       %-6s   %4s", i,
-                  command ? LoadStr(command).c_str() : "?", station, master, dir, slave, length);
+    return Format("%4d     %-14s %3s          %-6s     %-4s       %-6s   %4s", i, Utf8ToGbk(command).c_str(),
+                  station, master, dir, slave, length);
   };
   struct Case {
     const char* name;
@@ -119,26 +122,27 @@ TEST(TableListingText, LinkTablesListWholeRecordsFromRowZero) {
   const Case cases[] = {
       {"read and write",
        {0x0302, 5, 1, 4, 12, 100, 13, 200, 7, 2, 1, 0, 8, 13, 3},
-       {row(0, 7126, "5", "R100", "<-", "D200", "4"), row(1, 7127, "7", "X8", "->", "D3", "1")}},
+       {row(0, "读取(Read)", "5", "R100", "<-", "D200", "4"),
+        row(1, "写入(write)", "7", "X8", "->", "D3", "1")}},
       {"count 3 with 2 records", {0x0003, 5, 1, 4, 12, 100, 13, 200, 7, 2, 1, 0, 8, 13, 3}, {}},
       {"a half record", {0x0001, 5, 1, 4, 12, 100, 13}, {}},
-      {"unknown mode and command", {1, 5, 9, 4, 77, 100, 12, 1}, {row(0, 0, "5", "?", "?", "R1", "4")}},
+      {"unknown mode and command", {1, 5, 9, 4, 77, 100, 12, 1}, {row(0, "?", "5", "?", "?", "R1", "4")}},
   };
   for (const Case& c : cases) EXPECT_EQ(Body(general(c.body), 2), c.rows) << c.name;
 
   const Lines hs = Listed(AddLinkTableLines, Table(ttHSLinkTable, {1, 3, 2, 16, 12, 500, 0, 0}, 0x2002));
   ASSERT_EQ(hs.size(), 3u);
-  EXPECT_EQ(hs[0], Format("%6s     %-14s %-10s %-10s         %-10s   %-10s", LoadStr(7140).c_str(),
-                          LoadStr(7141).c_str(), LoadStr(7146).c_str(), LoadStr(7148).c_str(),
-                          LoadStr(7147).c_str(), LoadStr(7145).c_str()));
-  EXPECT_EQ(hs[2], Format("%4d     %-14s   %3s      %-6s     %-4s       %-6s   %4s", 0, LoadStr(7130).c_str(),
-                          "3", "R500", "->", "R500", "16"));
+  EXPECT_EQ(hs[0], Format("%6s     %-14s %-10s %-10s         %-10s   %-10s", Utf8ToGbk("笔数").c_str(),
+                          Utf8ToGbk("命令").c_str(), Utf8ToGbk("发出站号").c_str(), Utf8ToGbk("资料").c_str(),
+                          Utf8ToGbk("所有站号").c_str(), Utf8ToGbk("长度").c_str()));
+  EXPECT_EQ(hs[2], Format("%4d     %-14s   %3s      %-6s     %-4s       %-6s   %4s", 0,
+                          Utf8ToGbk("高速联机(H_Link)").c_str(), "3", "R500", "->", "R500", "16"));
 }
 
 TEST(TableListingText, ModbusRowsCarryTheAreaBeforeTheAddress) {
-  auto row = [](int command, const char* dir, const char* modbus) {
-    return Format("%4d     %-14s   %3s          %-8s   %-4s   %-6s    %6s", 0,
-                  command ? LoadStr(command).c_str() : "?", "1", "R10", dir, modbus, "2");
+  auto row = [](const char* command, const char* dir, const char* modbus) {
+    return Format("%4d     %-14s   %3s          %-8s   %-4s   %-6s    %6s", 0, Utf8ToGbk(command).c_str(),
+                  "1", "R10", dir, modbus, "2");
   };
   struct Case {
     const char* name;
@@ -146,9 +150,9 @@ TEST(TableListingText, ModbusRowsCarryTheAreaBeforeTheAddress) {
     Lines rows;
   };
   const Case cases[] = {
-      {"read area 3", {0xA550, 0x0701, 1, 1, 2, 12, 10, 3, 12, 0xBEEF}, {row(7126, "<-", "300012")}},
-      {"single write", {0xA550, 0x0701, 1, 3, 2, 12, 10, 4, 7, 0}, {row(7135, "->", "400007")}},
-      {"area 2 unknown", {0xA550, 0x0701, 1, 2, 2, 12, 10, 2, 7, 0}, {row(7127, "->", "?")}},
+      {"read area 3", {0xA550, 0x0701, 1, 1, 2, 12, 10, 3, 12, 0xBEEF}, {row("读取(Read)", "<-", "300012")}},
+      {"single write", {0xA550, 0x0701, 1, 3, 2, 12, 10, 4, 7, 0}, {row("单个写入(write)", "->", "400007")}},
+      {"area 2 unknown", {0xA550, 0x0701, 1, 2, 2, 12, 10, 2, 7, 0}, {row("写入(write)", "->", "?")}},
       {"no check word", {0xA550, 0x0701, 1, 1, 2, 12, 10, 3, 12}, {}},
       {"wrong signature", {0xA551, 0x0701, 1, 1, 2, 12, 10, 3, 12, 0}, {}},
       {"wrong count byte", {0xA550, 0x0601, 1, 1, 2, 12, 10, 3, 12, 0}, {}},
@@ -161,10 +165,10 @@ TEST(TableListingText, ModbusRowsCarryTheAreaBeforeTheAddress) {
 TEST(TableListingText, RegisterTablesNumberWordsAndDoubleWordsFromTheStart) {
   TableContent t = Table(ttUReg, {1, 2, 3});
   ASSERT_TRUE(StrToType("R1000", t.refType, t.refNumber));
-  const Lines head{Format("%-10s %-20s %-20s %-10s", LoadStr(9910).c_str(), LoadStr(7075).c_str(),
-                          LoadStr(7076).c_str(), LoadStr(7077).c_str()),
+  const Lines head{Format("%-10s %-20s %-20s %-10s", Utf8ToGbk("编号").c_str(), Utf8ToGbk("资料宽度").c_str(),
+                          Utf8ToGbk("资料").c_str(), Utf8ToGbk("资料说明").c_str()),
                    kRule};
-  const AnsiString word = LoadStr(7070), dword = LoadStr(7071);
+  const AnsiString word = Utf8ToGbk("字组(16Bits)"), dword = Utf8ToGbk("双字组(32Bits)");
   auto row = [](const char* ref, const AnsiString& width, const char* value) {
     return Format("%-10s %-20s %-20s", ref, width.c_str(), value);
   };
@@ -214,8 +218,10 @@ TEST(TableListingText, RegisterTablesNumberWordsAndDoubleWordsFromTheStart) {
 }
 
 TEST(TableListingText, GeneralCommunicationFromSourceBodyOrNothing) {
-  auto head = [](int mode, const char* start, const char* end) {
-    return Lines{Format(LoadStr(5810).c_str(), LoadStr(mode).c_str(), start, end), kRule};
+  auto head = [](const char* mode, const char* start, const char* end) {
+    return Lines{Format(Utf8ToGbk("通讯模式: %-40s  起始码: %-6s  结束码: %-6s").c_str(),
+                        Utf8ToGbk(mode).c_str(), start, end),
+                 kRule};
   };
   struct Case {
     const char* name;
@@ -227,16 +233,21 @@ TEST(TableListingText, GeneralCommunicationFromSourceBodyOrNothing) {
     return l;
   };
   const Case cases[] = {
-      {"never edited", {}, head(5815, "0", "0")},
-      {"two message words", {1, 0x0203, 2, 65, 66}, with(head(5816, "2", "3"), {"65,", "66,"})},
-      {"count beyond the body", {0, 0x0A0D, 9, 65}, with(head(5815, "10", "13"), {"65,"})},
-      {"only the mode", {2}, head(5816, "0", "0")},
+      {"never edited", {}, head("0:只有传出讯息 或 只有接受讯息", "0", "0")},
+      {"two message words",
+       {1, 0x0203, 2, 65, 66},
+       with(head("1:传出后接收讯息 或 接收后传出讯息", "2", "3"), {"65,", "66,"})},
+      {"count beyond the body",
+       {0, 0x0A0D, 9, 65},
+       with(head("0:只有传出讯息 或 只有接受讯息", "10", "13"), {"65,"})},
+      {"only the mode", {2}, head("1:传出后接收讯息 或 接收后传出讯息", "0", "0")},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Listed(AddGeneralCommLines, Table(ttULink, c.body)), c.want) << c.name;
   TableContent source = Table(ttULink, {1, 0x0203, 0});
   Source().Word(0).Text("2").Text("13").Text("65,66,\r\n67,").Into(source);
-  EXPECT_EQ(Listed(AddGeneralCommLines, source), with(head(5815, "2", "13"), {"65,66,", "67,"}));
+  EXPECT_EQ(Listed(AddGeneralCommLines, source),
+            with(head("0:只有传出讯息 或 只有接受讯息", "2", "13"), {"65,66,", "67,"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "tables/core/CommResults.h"
 #include "tables/core/RecordFields.h"
@@ -76,9 +77,12 @@ TEST(CommRows, LinkRowsShowCommandStationElementsAndLength) {
     Texts row;
   };
   const Case cases[] = {
-      {{1, 1, 1, 0, 0, 0, 0}, 0, false, {"0", LoadStr(7126), "1", "X0", "<-", "X0", "1"}},
-      {{7, 2, 64, 6, 16, 12, 100}, 3, false, {"3", LoadStr(7127), "7", "WX16", "->", "R100", "64"}},
-      {{2, 4, 32, 13, 5, 13, 5}, 1, true, {"1", LoadStr(7130), "2", "D5", "->", "D5", "32"}},
+      {{1, 1, 1, 0, 0, 0, 0}, 0, false, {"0", Utf8ToGbk("读取(Read)"), "1", "X0", "<-", "X0", "1"}},
+      {{7, 2, 64, 6, 16, 12, 100},
+       3,
+       false,
+       {"3", Utf8ToGbk("写入(write)"), "7", "WX16", "->", "R100", "64"}},
+      {{2, 4, 32, 13, 5, 13, 5}, 1, true, {"1", Utf8ToGbk("高速联机(H_Link)"), "2", "D5", "->", "D5", "32"}},
       // What the dialogs never store shows its numbers.
       {{1, 9, 1, 20, 5, 12, 0}, 0, false, {"0", "9", "1", "20:5", "->", "R0", "1"}},
   };
@@ -239,7 +243,8 @@ TEST(ModbusItemChecks, StationLengthMasterSlaveAndKinds) {
   LinkCommandItem item;
   ApplyModbusItem(Texts4(2, "x", "1", "D4", "40001"), item);
   EXPECT_EQ(item, Item({1, 3, 1, 13, 4, 4, 1}));
-  EXPECT_EQ(ModbusRowTexts(item, 2), (Texts{"2", LoadStr(7135), "1", "D4", "->", "400001", "1"}));
+  EXPECT_EQ(ModbusRowTexts(item, 2),
+            (Texts{"2", Utf8ToGbk("单个写入(write)"), "1", "D4", "->", "400001", "1"}));
 }
 
 TEST(CommResultView, ResultTextsByKindAndCode) {
@@ -249,14 +254,20 @@ TEST(CommResultView, ResultTextsByKindAndCode) {
     Texts descriptions;  // one per row
   };
   const Case cases[] = {
-      {CommKind::Link, {0x0200, 0x0144}, {LoadStr(6112), "", "", LoadStr(6191)}},
+      {CommKind::Link,
+       {0x0200, 0x0144},
+       {Utf8ToGbk("资料长度错误(值为0,或一次交易量大于64)"), "", "",
+        Utf8ToGbk("读取仆站连续多个单点之状态")}},
       {CommKind::Link, {0x0C00, 0x0199}, {"", "", "", ""}},
-      {CommKind::Link, {0x0100, 0x0140}, {"", "", "", LoadStr(6190)}},
-      {CommKind::HighSpeedLink, {0x0200, 0}, {LoadStr(6132)}},
+      {CommKind::Link, {0x0100, 0x0140}, {"", "", "", Utf8ToGbk("读取仆站系统状态")}},
+      {CommKind::HighSpeedLink, {0x0200, 0}, {Utf8ToGbk("资料长度错误(值为0,或一次交易量大于32)")}},
       {CommKind::HighSpeedLink, {0x0600, 0}, {""}},
-      {CommKind::Modbus, {0x0B00, 0x0110}, {LoadStr(6161), "", "", LoadStr(6194)}},
+      {CommKind::Modbus,
+       {0x0B00, 0x0110},
+       {Utf8ToGbk("通讯异常(接收到错误资料或仆站响应错误讯息)"), "", "",
+        Utf8ToGbk("写入仆站连续多个缓存器之状态")}},
       {CommKind::Modbus, {0x0900, 0x0144}, {"", "", "", ""}},
-      {CommKind::General, {0x0200, 0}, {LoadStr(6202)}},
+      {CommKind::General, {0x0200, 0}, {Utf8ToGbk("资料长度错误(值为0,或一次交易量大于511)")}},
       {CommKind::General, {0x0100, 0}, {""}},
       {CommKind::General, {0x0C00, 0}, {""}},
   };
@@ -270,7 +281,7 @@ TEST(CommResultView, ResultTextsByKindAndCode) {
   }
   const Words w = {0x02AB, 0x0C44, 0, 0, 0, 0, 0, 0};
   const auto rows = CommResultRows(CommKind::Link, w.data());
-  EXPECT_EQ(rows[0].caption, LoadStr(6100));
+  EXPECT_EQ(rows[0].caption, Utf8ToGbk("结果码"));
   EXPECT_EQ(rows[0].value, "02H");
   EXPECT_EQ(rows[1].value, "abH");
   EXPECT_EQ(rows[2].value, "0cH");

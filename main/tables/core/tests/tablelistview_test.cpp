@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "tables/core/TTableInfs.h"
 
@@ -18,7 +19,7 @@ class TableList : public testing::Test {
     return t;
   }
   static AnsiString Overlap(const char* later, const char* earlier) {
-    return Format(LoadStr(4028).c_str(), later, earlier);
+    return Format(Utf8ToGbk("[%s]表格与[%s]表格位置配置有重复").c_str(), later, earlier);
   }
   TTableInfs tables;
 };
@@ -30,7 +31,7 @@ TEST_F(TableList, RowsShowStartEndAndConfiguredLength) {
   const TableListRow a = TableListRowOf(*empty);
   EXPECT_EQ(a.start, "D5");
   EXPECT_EQ(a.end, "") << "no words";
-  EXPECT_EQ(a.length, LoadStr(4024));
+  EXPECT_EQ(a.length, Utf8ToGbk("动态配置"));
   empty->Data.SetSize(0);
   EXPECT_EQ(TableListRowOf(*empty).end, "");
   const TableListRow b = TableListRowOf(*tables.Items(1));
@@ -68,18 +69,19 @@ TEST_F(TableList, ReadOnlyTablesCrossingTheEndOfTheAllocatedArea) {
   for (const Case& c : kCases) {
     tables.Clear();
     Add("t", c.ref, c.words);
-    const Lines want = c.crosses ? Lines{LoadStr(4415)} : Lines{LoadStr(4026)};
+    const Lines want = c.crosses ? Lines{Utf8ToGbk("范围跨越ROR")} : Lines{Utf8ToGbk("范围检查正确!")};
     EXPECT_EQ(TableRangeCheckLines(tables, c.ror), want) << c.ref << " " << c.words << " ror " << c.ror;
   }
 }
 
 TEST_F(TableList, RorLinesComeBeforeOverlapsAndNoFindingsIsSaid) {
-  EXPECT_EQ(TableRangeCheckLines(tables, 100), Lines{LoadStr(4026)});
+  EXPECT_EQ(TableRangeCheckLines(tables, 100), Lines{Utf8ToGbk("范围检查正确!")});
   Add("a", "R5095", 10);
   Add("b", "R5099", 1);
   Add("c", "R5098", 10);
   EXPECT_EQ(TableRangeCheckLines(tables, 100),
-            (Lines{LoadStr(4415), LoadStr(4415), Overlap("b", "a"), Overlap("c", "a"), Overlap("c", "b")}));
+            (Lines{Utf8ToGbk("范围跨越ROR"), Utf8ToGbk("范围跨越ROR"), Overlap("b", "a"), Overlap("c", "a"),
+                   Overlap("c", "b")}));
 }
 
 }  // namespace
