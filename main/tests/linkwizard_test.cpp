@@ -94,9 +94,22 @@ TEST_F(LinkWizardTest, EveryShowingStartsFromTheDefaults) {
     QTest::keyClick(w.EditInternetNum, Qt::Key_Escape);
   }));
   EXPECT_FALSE(Add([&](Wizard& w) { look(w); }));
-  const QStringList defaults{"0",    "-",        Text(4001),     "RS232",    "1", "COM1",
-                             "9600", Text(4342), Text(4345),     Text(4347), "1", "UDP",
-                             "1",    "",         seen.value(14), "focus"};
+  const QStringList defaults{"0",
+                             "-",
+                             QString::fromUtf8(">> 下一步"),
+                             "RS232",
+                             "1",
+                             "COM1",
+                             "9600",
+                             QString::fromUtf8("偶同位"),
+                             QString::fromUtf8("7个位"),
+                             QString::fromUtf8("1个位"),
+                             "1",
+                             "UDP",
+                             "1",
+                             "",
+                             seen.value(14),
+                             "focus"};
   ASSERT_EQ(seen.size(), 2 * defaults.size());
   EXPECT_EQ(seen.mid(0, defaults.size()), defaults);
   EXPECT_EQ(seen.mid(defaults.size()), defaults) << "the second showing";
@@ -123,7 +136,8 @@ TEST_F(LinkWizardTest, NamesMustBeGivenAndNew) {
     EXPECT_EQ(w.PageTag(), Wizard::kMediumPage);
     QTest::keyClick(w.RadioButtonRS232, Qt::Key_Escape);
   }));
-  EXPECT_EQ(Boxes, (QStringList{Text(4005), Text(4006)}));
+  EXPECT_EQ(Boxes, (QStringList{QString::fromUtf8("请输入联机组态的名称"),
+                                QString::fromUtf8("联机组态的名称重复,请重新输入!")}));
   EXPECT_EQ(Manager().Profiles.size(), 1u) << "Esc makes no profile";
 }
 
@@ -147,7 +161,8 @@ TEST_F(LinkWizardTest, StationsOutsideOneTo254AreRefused) {
       }
     });
     EXPECT_EQ(added, c.passes);
-    EXPECT_EQ(Boxes, c.passes ? QStringList{} : QStringList{Text(4007)});
+    EXPECT_EQ(Boxes,
+              c.passes ? QStringList{} : QStringList{QString::fromUtf8("请输入正确的PLC工作站号码[0..255]")});
   }
 }
 
@@ -169,7 +184,7 @@ TEST_F(LinkWizardTest, ModemNumbersAsThePassiveAndDialBackBoxesAsk) {
   EXPECT_EQ(passive.Address, "Modem B");
   EXPECT_EQ(passive.ValueA, 1);
   EXPECT_EQ(passive.Station, 1);
-  EXPECT_EQ(Boxes, QStringList{Text(4008)});
+  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("请选择调制解调器的型号")});
   Boxes.clear();
 
   // No telephone number, then no dial-back number: each refused in turn.
@@ -189,7 +204,7 @@ TEST_F(LinkWizardTest, ModemNumbersAsThePassiveAndDialBackBoxesAsk) {
     Type(w.Modem.EditRecall, "5559876");
     Next(w);
   }));
-  EXPECT_EQ(Boxes, (QStringList{Text(1110), Text(1116)}));
+  EXPECT_EQ(Boxes, (QStringList{QString::fromUtf8("请输入电话号码!"), QString::fromUtf8("请输入回拨号码!")}));
   const LinkIniInf dialling = Manager().Profiles.back();
   EXPECT_EQ(dialling.Address, "Modem B");
   EXPECT_EQ(dialling.Aux0, "5551234");
@@ -212,10 +227,10 @@ TEST_F(LinkWizardTest, PriorAndNextGoToTheMediumNowChosen) {
   ASSERT_TRUE(Add([](Wizard& w) {
     ToMedium(w, "back", w.RadioButtonMODEM);
     ASSERT_EQ(w.PageTag(), Wizard::kModemPage);
-    EXPECT_EQ(w.BitBtnNext->text(), Text(4000));
+    EXPECT_EQ(w.BitBtnNext->text(), QString::fromUtf8("完成"));
     Prior(w);
     EXPECT_EQ(w.PageTag(), Wizard::kMediumPage);
-    EXPECT_EQ(w.BitBtnNext->text(), Text(4001));
+    EXPECT_EQ(w.BitBtnNext->text(), QString::fromUtf8(">> 下一步"));
     EXPECT_TRUE(w.BitBtnPrior->isEnabled());
     Click(w.RadioButtonRS232);
     Next(w);
@@ -230,11 +245,11 @@ TEST_F(LinkWizardTest, PriorAndNextGoToTheMediumNowChosen) {
     // The details fold out and back.
     QTest::mouseClick(w.BitBtnDetail, Qt::LeftButton);
     EXPECT_TRUE(w.PanelDetail->isVisible());
-    EXPECT_EQ(w.BitBtnDetail->text(), Text(4004));
+    EXPECT_EQ(w.BitBtnDetail->text(), QString::fromUtf8("隐藏通讯细节"));
     ScreenShot("linkwizard_serial");
     QTest::mouseClick(w.BitBtnDetail, Qt::LeftButton);
     EXPECT_FALSE(w.PanelDetail->isVisible());
-    EXPECT_EQ(w.BitBtnDetail->text(), Text(4003));
+    EXPECT_EQ(w.BitBtnDetail->text(), QString::fromUtf8("显示通讯细节"));
     Next(w);
   }));
   EXPECT_EQ(Manager().Profiles.back().Type, kLinkTypeSerial);

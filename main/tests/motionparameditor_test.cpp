@@ -71,7 +71,7 @@ TEST_F(MotionParamEditor, ANewTableOpensWithTheDefaultsOfItsLayout) {
   EXPECT_EQ(e.EditZCount->text(), "1");
   EXPECT_EQ(e.RegisterLabels[4]->text(), "DR1005");
   EXPECT_EQ(e.RegisterLabels[9]->text(), "R1012_LB");
-  EXPECT_EQ(e.Captions[6]->text(), Text(5671));
+  EXPECT_EQ(e.Captions[6]->text(), QString::fromUtf8("6.原点复归减速速度:"));
   EXPECT_TRUE(e.EditDecSpeed->isVisible());
   EXPECT_EQ(t->DataLen, 24);
   EXPECT_EQ(Saved(t), (Words{1,     2000, 2000, 0, 2,   0xD000, 7, 141,    0,      1000, 0, 5000,
@@ -101,8 +101,8 @@ TEST_F(MotionParamEditor, TheMaximumSpeedFollowsUnitAndLayout) {
   EXPECT_EQ(Colour(old.EditHiSpeed), kGreen);
   Retype(old.EditStartEndSpeed6, "0");
   EXPECT_EQ(Colour(old.EditStartEndSpeed6), kGreen);
-  EXPECT_EQ(old.Captions[6]->text(), Text(5670));
-  EXPECT_EQ(old.Captions[21]->text(), Text(5672));
+  EXPECT_EQ(old.Captions[6]->text(), QString::fromUtf8("6.起始/结束速度:"));
+  EXPECT_EQ(old.Captions[21]->text(), QString::fromUtf8("17.Z相计数值:"));
   EXPECT_FALSE(old.EditDecSpeed->isVisible());
   EXPECT_FALSE(old.ComboBoxDirOrg->isVisible());
   EXPECT_TRUE(old.EditPOff->isVisible());
@@ -173,8 +173,8 @@ TEST_F(MotionParamEditor, OkStopsAtTheFirstVisibleRedFieldWithItsCaption) {
   EXPECT_EQ(e.PointNames[spDOG]->text(), "(X?)");
   Click(e.TvBtnPanel->OkButton());
   EXPECT_TRUE(e.isVisible());
-  ASSERT_EQ(BoxTexts(), (std::vector<QString>{Text(7089)}));
-  EXPECT_EQ(boxes[0].caption, Text(7100));
+  ASSERT_EQ(BoxTexts(), (std::vector<QString>{QString::fromUtf8("输入数值错误或超出范围,请重新输入!")}));
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("脉波数/1转"));
   EXPECT_EQ(e.focusWidget(), e.EditPulse16B);
   EXPECT_EQ(StreamSize(t->Data), 0);
 
@@ -184,7 +184,7 @@ TEST_F(MotionParamEditor, OkStopsAtTheFirstVisibleRedFieldWithItsCaption) {
   EXPECT_EQ(e.focusWidget(), e.EditDOGPoint);
   Choose(e.ComboBoxDOGPoint, "不使用");  // hidden now, not checked
   Click(e.TvBtnPanel->OkButton());
-  EXPECT_EQ(boxes.back().caption, Text(7108));
+  EXPECT_EQ(boxes.back().caption, QString::fromUtf8("Z相计数值"));
   Retype(e.EditZCount, "255");
   const Words w = Saved(t);
   EXPECT_EQ(w[1], 100);

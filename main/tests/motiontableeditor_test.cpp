@@ -240,7 +240,7 @@ TEST_F(MotionTables, ServoDialogOkChecksInOrderAndEncodes) {
     boxes.clear();
     Click(d.TvBtnPanel->OkButton());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, Text(7089));
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8("输入数值错误或超出范围,请重新输入!"));
     EXPECT_EQ(boxes[0].caption, Text(s.caption));
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.focusWidget() == s.focus || s.focus->isAncestorOf(d.focusWidget()), true) << s.caption;
@@ -294,10 +294,10 @@ TEST_F(MotionTables, ServoDialogMendDrivesAndReturnModes) {
     Choose(d.ComboBoxDrv, "DRVZ");
     EXPECT_FALSE(d.EditV->isVisible());
     Click(d.TvBtnPanel->OkButton());
-    EXPECT_EQ(boxes.back().caption, Text(7151));
+    EXPECT_EQ(boxes.back().caption, QString::fromUtf8("动作位置信息"));
     Choose(d.ComboBoxAdr, "MD2");
     Click(d.TvBtnPanel->OkButton());
-    EXPECT_EQ(boxes.back().caption, Text(7152));
+    EXPECT_EQ(boxes.back().caption, QString::fromUtf8("等待条件信息"));
     Choose(d.ComboBoxTime, "WAIT");
     Retype(d.EditWait, "x3");
     Click(d.TvBtnPanel->OkButton());
@@ -372,7 +372,7 @@ TEST_F(MotionTables, MultiAxisDialogAxesAndLine) {
     Retype(d.EditV2, "R3839");
     EXPECT_EQ(Colour(d.EditV2), kRed);
     Click(d.TvBtnPanel->OkButton());
-    EXPECT_EQ(boxes.back().caption, Text(7151));
+    EXPECT_EQ(boxes.back().caption, QString::fromUtf8("动作位置信息"));
     EXPECT_EQ(d.focusWidget(), d.EditV2);
     Retype(d.EditV2, "D5");
     Choose(d.ComboBoxDrv, "LINE");

@@ -262,7 +262,8 @@ TEST_F(SimServer, APortThatCantOpenShows1117AndStoresNothing) {
   d.SerialProfile = SerialProfile("/nonexistent/ttyQ9");
   form->SimSettings.Changed = false;
   EXPECT_FALSE(form->ApplySimuScanMode());
-  EXPECT_EQ(Boxes, QStringList{command_test::Text(1117)});
+  EXPECT_EQ(Boxes,
+            QStringList{QString::fromUtf8("通讯端口开启发生错误,请检查设定或其它程序是否有使用通讯端口!")});
   EXPECT_FALSE(form->SimSettings.Changed);
   EXPECT_FALSE(PLC->SlaveMode);
   EXPECT_TRUE(PLC->Simulating()) << "the simulation runs on";

@@ -3,6 +3,7 @@
 // the modules' lowest OS and the data table of a function box.
 #include <gtest/gtest.h>
 
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "quillcore/NodeRow.h"
 #include "support/ModelFixture.h"
@@ -109,7 +110,9 @@ TEST_F(ChecksTest, StrayBytesInTheUnusedAreas) {
       EXPECT_TRUE(host.boxes.empty());
     } else {
       ASSERT_EQ(host.boxes.size(), 1u);
-      EXPECT_EQ(host.boxes[0].text, LoadStr(4378));
+      EXPECT_EQ(
+          host.boxes[0].text,
+          Utf8ToGbk("程序未使用区有乱码存在(不影响程序运转结果);\n尝试执行[另存项目]再[开启项目]来校正"));
       EXPECT_EQ(host.boxes[0].caption, 4143);
     }
   }
@@ -215,7 +218,7 @@ TEST_F(NodeTableTest, HighSpeedCLinkOnlyOnPort2) {
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_FALSE(plc->GetNodeTable(true, net, second, first, type, 5, 0));
   ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0].text, LoadStr(4236));
+  EXPECT_EQ(host.boxes[0].text, Utf8ToGbk("只有Port2才能执行高速联机"));
   EXPECT_EQ(host.boxes[0].caption, 4232);
 }
 

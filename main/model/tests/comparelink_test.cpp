@@ -121,7 +121,7 @@ TEST_F(OlderCompareTest, ABadSumOrAnotherRorSizeEndsTheComparison) {
   link.boxes.clear();
   image[0x67FB] ^= 0x01;
   plc.CompareLadderWithPLC(0x300, image.data(), 0x6800, 0);
-  EXPECT_EQ(link.boxes, List{"1060:" + LoadStr(1186)});
+  EXPECT_EQ(link.boxes, List{"1060:" + Utf8ToGbk("PLC之程序检查码错误")});
   EXPECT_EQ(link.summaries, 0);
 }
 

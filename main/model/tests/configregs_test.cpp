@@ -10,6 +10,7 @@
 #include "model/TTvPLC.h"
 #include "model/TextFormat.h"
 #include "peer/PeerScript.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/AnsweredTransferForms.h"
 #include "support/RegisterFixture.h"
@@ -224,11 +225,11 @@ TEST_F(ConfigRegsTest, LocalPasswordCheckAsksAgainOnAMismatch) {
   };
   const Case cases[] = {
       {1100, 0, {"GOOD"}, true, {}},
-      {1100, 0, {"BAD", "GOOD"}, true, {"4102:" + LoadStr(4103)}},
-      {1100, 3, {"ID2"}, false, {"4420:" + LoadStr(4421)}},
-      {1100, 2, {"X"}, false, {"4407:" + LoadStr(4103)}},
+      {1100, 0, {"BAD", "GOOD"}, true, {"4102:" + Utf8ToGbk("程序密码错误!")}},
+      {1100, 3, {"ID2"}, false, {"4420:" + Utf8ToGbk("程序ID错误!")}},
+      {1100, 2, {"X"}, false, {"4407:" + Utf8ToGbk("程序密码错误!")}},
       {0x3F0, 0, {"OLD"}, true, {}},
-      {0x3F0, 2, {"NEW"}, false, {"4407:" + LoadStr(4103)}},
+      {0x3F0, 2, {"NEW"}, false, {"4407:" + Utf8ToGbk("程序密码错误!")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Format("cpu %d kind %d", c.cpu, c.kind));

@@ -8,6 +8,7 @@
 #include "model/ImageBytes.h"
 #include "model/ImageLayout.h"
 #include "model/TTvPLC.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/ModelFixture.h"
 
@@ -82,7 +83,7 @@ TEST_F(ConversionTest, To8KIsRefusedWhenTheProgramWouldNotFit) {
     plc->ConvertCodeSize(false);
     if (free == 4991) {
       ASSERT_EQ(host.boxes.size(), 1u);
-      EXPECT_EQ(host.boxes[0].text, LoadStr(4504));
+      EXPECT_EQ(host.boxes[0].text, Utf8ToGbk("目前程序容量已超出8K,程序容量无法转换."));
       EXPECT_EQ(host.boxes[0].caption, 4503);
       EXPECT_TRUE(host.boxes[0].flagged);
       EXPECT_EQ(ImageCopy(), before) << "image unchanged";

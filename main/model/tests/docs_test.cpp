@@ -121,7 +121,7 @@ TEST_F(DocsTest, GrowthBelowTheFamilysLowerBoundIsRefused) {
     EXPECT_FALSE(plc->WriteDocToImage("X0", "Q"));
     ASSERT_EQ(host.boxes.size(), 2u);
     for (const auto& box : host.boxes) {
-      EXPECT_EQ(box.text, LoadStr(4239));
+      EXPECT_EQ(box.text, Utf8ToGbk("批注容量不足"));
       EXPECT_EQ(box.caption, 4050);
       EXPECT_TRUE(box.flagged) << "the link knows a warning is shown";
     }
@@ -300,7 +300,7 @@ TEST_F(DocsTest, CorruptAreaWordsAreNeitherReadNorWritten) {
   EXPECT_EQ(std::memcmp(before.data(), m.Image, before.size()), 0);
   EXPECT_TRUE(plc->LoadDocsFromImage());
   ASSERT_EQ(host.boxes.size(), 2u);
-  EXPECT_EQ(host.boxes[1].text, LoadStr(4237));
+  EXPECT_EQ(host.boxes[1].text, Utf8ToGbk("有批注内容错误,可以透过执行[批注]-[重整]来校正"));
 }
 
 TEST_F(DocsTest, RandomAreasAreReadAndWrittenWithinTheirBounds) {

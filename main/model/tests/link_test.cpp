@@ -11,6 +11,7 @@
 
 #include "model/TTvPLC.h"
 #include "peer/PeerScript.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/LinkTestHost.h"
 #include "tvutil/EventLog.h"
@@ -346,14 +347,15 @@ TEST_F(LinkTest, TcpClientCountsAsOpenWhileItConnects) {
 
 TEST_F(LinkTest, ModemLinesAreLookedUpAndDialled) {
   EXPECT_FALSE(plc.OpenModem("nowhere"));
-  EXPECT_EQ(host.boxes, std::vector<std::string>{"1023:" + LoadStr(1114)});
+  EXPECT_EQ(host.boxes, std::vector<std::string>{
+                            "1023:" + Utf8ToGbk("调制解调器名称错误,请重新在[联机精灵]选择调制解调器名称!")});
   EXPECT_EQ(plc.Medium, lmNone);
   EXPECT_FALSE(plc.ModalPause);
 
   host.modemLines = {"line0"};
   host.modemOpens = false;
   EXPECT_FALSE(plc.OpenModem("line0"));
-  EXPECT_EQ(host.boxes.back(), "1023:" + LoadStr(1115));
+  EXPECT_EQ(host.boxes.back(), "1023:" + Utf8ToGbk("调制解调器拨号时发生错误,请检查调制解调器接线!"));
 
   host.modemOpens = true;
   EXPECT_TRUE(plc.OpenModem("line0"));

@@ -7,6 +7,7 @@
 
 #include "model/TTvPLC.h"
 #include "model/TextFormat.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/ControllerFixture.h"
 
@@ -68,7 +69,7 @@ TEST_F(RunGuardTest, OlderRunningCPUAsksToStop) {
   Running(1000);
   link.boxAnswer = kNo;
   EXPECT_FALSE(plc.CheckRunEdit(true, true));
-  EXPECT_EQ(link.boxes, List{"4321:" + LoadStr(4450)});
+  EXPECT_EQ(link.boxes, List{"4321:" + Utf8ToGbk("PLC运转中,无法进行程序编辑!\n是否停止PLC并继续编辑?")});
   EXPECT_TRUE(Bodies().empty());
 
   link.boxAnswer = kYes;
@@ -120,7 +121,7 @@ TEST_F(RunGuardTest, WithTheOptionOnOnlyTheWarningIsShown) {
   EXPECT_FALSE(plc.CheckRunEditDone()) << "the editor kept its block";
   guard.abandon = -1;
   EXPECT_TRUE(plc.CheckRunEditDone());
-  EXPECT_EQ(link.boxes, List{"4245:" + LoadStr(4249)}) << "no active editor";
+  EXPECT_EQ(link.boxes, List{"4245:" + Utf8ToGbk("程序编辑")}) << "no active editor";
 }
 
 TEST_F(RunGuardTest, HangingPlainRequestRefusesWithABeep) {

@@ -8,6 +8,7 @@
 
 #include "model/TTvPLC.h"
 #include "model/TextFormat.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/ControllerFixture.h"
 
@@ -88,7 +89,7 @@ TEST_F(LinkServicesTest, ChecksumErrorReplyWritesTheHeaderSumBack) {
   EXPECT_FALSE(plc.WriteRegister("R100", 1, false));
   EXPECT_EQ(Bodies(), (List{"170101>00640001", "0300806944"}));
   ASSERT_EQ(link.boxes.size(), 1u);
-  EXPECT_EQ(link.boxes[0], "5000:" + LoadStr(5005));
+  EXPECT_EQ(link.boxes[0], "5000:" + Utf8ToGbk("Ladder Checksum 错误"));
   EXPECT_FALSE(plc.Busy || plc.AwaitingReply);
 }
 
@@ -380,7 +381,9 @@ TEST_F(LinkServicesTest, VerifyFindsADifferenceAndGoesOffline) {
   EXPECT_FALSE(plc.VerifyProgramWithPLC(256, 256));
   EXPECT_EQ(Bodies(), (List{"00", "115A3C10000100"}));
   EXPECT_EQ(link.panelWrites, (std::vector<std::string>{"11:V", "11:Vx", "11:"}));
-  EXPECT_EQ(link.boxes, std::vector<std::string>{"4492:" + LoadStr(4476)});
+  EXPECT_EQ(link.boxes,
+            std::vector<std::string>{
+                "4492:" + Utf8ToGbk("目前项目与联机PLC资料不一致或PLC程序密码封锁!\n 请重新联机")});
   EXPECT_EQ(plc.LinkResult, -1);
   EXPECT_FALSE(plc.StatusValid || plc.VerifyDue || plc.VerifyRunning || plc.Busy);
   EXPECT_EQ(link.events.back(), "offline");
@@ -420,7 +423,8 @@ TEST_F(LinkServicesTest, MemoryPackIsNotedOncePerLink) {
   Online(1100);
   plc.WriteProgramWord(0x80);
   plc.WriteProgramWord(0x80);
-  EXPECT_EQ(link.boxes, std::vector<std::string>{"4493:" + LoadStr(4484)});
+  EXPECT_EQ(link.boxes, std::vector<std::string>{
+                            "4493:" + Utf8ToGbk("PLC存在MEMORY_PACK!\n 离线前执行烧录至MEMORY_PACK")});
 }
 
 }  // namespace

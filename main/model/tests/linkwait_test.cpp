@@ -10,6 +10,7 @@
 
 #include "model/TTvPLC.h"
 #include "peer/PeerScript.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/LinkTestHost.h"
 
@@ -113,7 +114,7 @@ TEST_F(LinkWaitTest, UnansweredRequestIsResentThenTheUserIsAsked) {
     std::vector<uint32_t> times;
     for (uint32_t w : h.writeTimes) times.push_back(w - t0);
     EXPECT_EQ(times, c.writes);
-    ASSERT_EQ(h.boxes, std::vector<std::string>{"4302:" + LoadStr(4304)});
+    ASSERT_EQ(h.boxes, std::vector<std::string>{"4302:" + Utf8ToGbk("联机发生错误*,是否继续尝试联机?")});
     EXPECT_GT(h.boxTimes[0] - t0, 5000u);
     EXPECT_LE(h.boxTimes[0] - t0, 5050u);
     EXPECT_EQ(link.LinkResult, 3);
@@ -146,7 +147,7 @@ TEST_F(LinkWaitTest, StallMidFrameTimesOutAndTracesThePartialReply) {
   });
   host.boxAnswer = kNo;
   EXPECT_FALSE(Wait("02"));
-  EXPECT_EQ(host.boxes, std::vector<std::string>{"4302:" + LoadStr(4304)});
+  EXPECT_EQ(host.boxes, std::vector<std::string>{"4302:" + Utf8ToGbk("联机发生错误*,是否继续尝试联机?")});
   int sendT = 0, recvT = 0;
   for (const Record& r : Records()) {
     if (r.label.substr(5) != "-T") continue;
@@ -169,7 +170,7 @@ TEST_F(LinkWaitTest, RequestWithoutWaitIsAskedAboutAfterRetryTicks) {
   const uint32_t t0 = host.now;
   ASSERT_TRUE(plc.SendFrame(pjPlain, "02", 2));
   host.RunUntil(t0 + 6000);
-  ASSERT_EQ(host.boxes, std::vector<std::string>{"4302:" + LoadStr(4303)});
+  ASSERT_EQ(host.boxes, std::vector<std::string>{"4302:" + Utf8ToGbk("联机发生错误,是否继续尝试联机?")});
   EXPECT_EQ(host.boxTimes[0] - t0, 6000u);
   EXPECT_EQ(host.events, (std::vector<std::string>{"close 4", "pause 200 at 7000", "close 4", "open 4",
                                                    "pause 1000 at 7200"}));
@@ -208,7 +209,7 @@ TEST_F(LinkWaitTest, ErrorDigitSixWarnsAndTheStepDoesNotRun) {
   plc.JobSteps[pjPlain] = [&] { return ++steps; };
   Replies({peer::Frame(1, "026")});
   EXPECT_FALSE(Wait("02")) << "a refused request is no success";
-  EXPECT_EQ(host.boxes, std::vector<std::string>{"5000:" + LoadStr(5006)});
+  EXPECT_EQ(host.boxes, std::vector<std::string>{"5000:" + Utf8ToGbk("不合法 程序密码 或 PLC ID")});
   EXPECT_EQ(LoadStrUtf8(5006), "不合法 程序密码 或 PLC ID");
   EXPECT_EQ(steps, 0);
   EXPECT_FALSE(plc.ModalPause);

@@ -127,7 +127,7 @@ TEST_F(ModelTest, UndrawableNetworkIsKeptAndReportedOnce) {
   ASSERT_EQ(host.lines.size(), 1u);
   EXPECT_EQ(host.lines[0].message, 0x10000000u + bad.Start);
   EXPECT_EQ(host.lines[0].text, Gbk("无法组图"));
-  EXPECT_EQ(host.lines[0].text, LoadStr(4107));
+  EXPECT_EQ(host.lines[0].text, Utf8ToGbk("无法组图"));
   const std::vector<std::string> order(host.events.end() - 4, host.events.end());
   EXPECT_EQ(order, (std::vector<std::string>{"clear", "dock", "line", "idle"}));
   EXPECT_EQ(plc->ProjectMem->Image[518], 0xE4) << "the code stays in the image";

@@ -2,6 +2,7 @@
 // engine parameters that follow the project image.
 #include <gtest/gtest.h>
 
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/ModelFixture.h"
 
@@ -114,8 +115,13 @@ TEST_F(ModelTextTest, SeriesOfProgramAndController) {
   EXPECT_FALSE(plc->CheckProgramSeries(1));
   EXPECT_FALSE(plc->CheckProgramSeries(2));
   ASSERT_EQ(host.boxes.size(), 2u);
-  EXPECT_EQ(host.boxes[0].text, Format(LoadStr(1165).c_str(), "Jq", "Vks"));
-  EXPECT_EQ(host.boxes[1].text, Format(LoadStr(1166).c_str(), "Jq", "Vks", "Jq"));
+  EXPECT_EQ(host.boxes[0].text, Format(Utf8ToGbk("程序内容为%s系列,项目PLC为%s系列").c_str(), "Jq", "Vks"));
+  EXPECT_EQ(
+      host.boxes[1].text,
+      Format(
+          Utf8ToGbk("程序内容为%s系列,项目PLC为%s系列\n脱机下,改变项目PLC型号-->程序内容%s系列-->项目PLC型号")
+              .c_str(),
+          "Jq", "Vks", "Jq"));
   EXPECT_EQ(host.boxes[1].caption, 4492);
 }
 

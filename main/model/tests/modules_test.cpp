@@ -2,6 +2,7 @@
 // ranges they take, for the controller's list (reply to "3D") and the project's.
 #include <gtest/gtest.h>
 
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/ModelFixture.h"
 
@@ -109,7 +110,7 @@ TEST_F(ModulesTest, BadRepliesChangeNothing) {
     EXPECT_EQ(host.plcIOModules, std::vector<AnsiString>{"kept too"});
     ASSERT_EQ(host.boxes.size(), c.box ? 1u : 0u);
     if (c.box) {
-      EXPECT_EQ(host.boxes[0].text, LoadStr(4505));
+      EXPECT_EQ(host.boxes[0].text, Utf8ToGbk("Reading I/O Unit imformation is Not_OK"));
       EXPECT_EQ(host.boxes[0].caption, 4339);
     }
   }

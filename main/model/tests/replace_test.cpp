@@ -6,6 +6,7 @@
 
 #include "model/ImageBytes.h"
 #include "model/NetChangeRequest.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/ModelFixture.h"
 #include "support/ProgramImages.h"
@@ -26,7 +27,7 @@ TEST_F(ReplaceTest, ALockedBlockRefusesTheWholeProgram) {
   const std::vector<uint8_t> before = ImageCopy();
   EXPECT_FALSE(plc->ReplaceRefInProgram("X0", "X10", 1));
   ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0].text, LoadStr(4208));
+  EXPECT_EQ(host.boxes[0].text, Utf8ToGbk("区块(BLOCKS: ~ BLOCKE:)显示封锁中,请先解除封锁状态"));
   EXPECT_EQ(host.boxes[0].caption, 1042);
   EXPECT_EQ(std::memcmp(before.data(), plc->ProjectMem->Image, before.size()), 0);
   EXPECT_TRUE(host.replaceChecks.empty()) << "nothing was checked";
@@ -46,7 +47,7 @@ TEST_F(ReplaceTest, AUnitIsRefusedOnlyWhenTheLockedNetworkIsInScope) {
   EXPECT_EQ(plc->ReplaceRefInSectionNets("no such unit", "X0", false, 1, "X10"), 0);
   Main(0)->Nets[0]->EditFlags[0] = 1;
   EXPECT_TRUE(plc->ReplaceRefInSection(Main(0)->Name, "X0", true, 1, "X10")) << "only the selected network";
-  EXPECT_EQ(host.boxes.back().text, Format(LoadStr(1126).c_str(), 1));
+  EXPECT_EQ(host.boxes.back().text, Format(Utf8ToGbk("已完成 %d 个编号替换!").c_str(), 1));
 }
 
 TEST_F(ReplaceTest, NothingMatchedReportsZero) {
@@ -55,7 +56,7 @@ TEST_F(ReplaceTest, NothingMatchedReportsZero) {
   EXPECT_TRUE(plc->ReplaceRefInProgram("M100", "M200", 1));
   EXPECT_TRUE(host.replaceChecks.empty()) << "no conflicts: no confirmation";
   ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0].text, Format(LoadStr(1126).c_str(), 0));
+  EXPECT_EQ(host.boxes[0].text, Format(Utf8ToGbk("已完成 %d 个编号替换!").c_str(), 0));
   EXPECT_EQ(host.boxes[0].caption, 1042);
   EXPECT_EQ(std::memcmp(before.data(), plc->ProjectMem->Image, before.size()), 0);
 }
@@ -63,7 +64,7 @@ TEST_F(ReplaceTest, NothingMatchedReportsZero) {
 TEST_F(ReplaceTest, ReferencesAreReplacedThroughTheProgramAndCompiled) {
   BuildProject(0x400, {kX0, kX1, kX7}, {kX0});
   ASSERT_TRUE(plc->ReplaceRefInProgram("X0", "X10", 2));
-  EXPECT_EQ(host.boxes.back().text, Format(LoadStr(1126).c_str(), 3));
+  EXPECT_EQ(host.boxes.back().text, Format(Utf8ToGbk("已完成 %d 个编号替换!").c_str(), 3));
   const TPLCMem& m = *plc->ProjectMem;
   EXPECT_EQ(ReadWordBE(m.Image + starts[0]), 0x400A) << "X0 -> X10";
   EXPECT_EQ(ReadWordBE(m.Image + starts[1]), 0x400B) << "X1 -> X11";

@@ -11,6 +11,7 @@
 #include "model/ImageLayout.h"
 #include "model/TTvPLC.h"
 #include "model/TextFormat.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/TransferFixture.h"
 
@@ -105,7 +106,7 @@ TEST_F(TransferTest, RunningControllerIsStoppedOnlyWhenTheUserAgrees) {
   ASSERT_TRUE(plc.StartWriteToPLC(1));
   Run();
   ASSERT_EQ(link.boxes.size(), 1u);
-  EXPECT_EQ(link.boxes[0], "4182:" + LoadStr(4451));
+  EXPECT_EQ(link.boxes[0], "4182:" + Utf8ToGbk("PLC正在运转,是否停止PLC并继续写入程序动作?"));
   List heads = Heads();
   heads.resize(7);
   EXPECT_EQ(heads, (List{"02", "2A", "00", "1A0", "12", "135A3C10000000", "135A3C10000100"}));

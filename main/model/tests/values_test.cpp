@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/OperandHelpers.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/ModelFixture.h"
 #include "tvutil/HexText.h"
@@ -34,11 +35,11 @@ TEST_F(ValuesTest, StatusColumn) {
   Cell(otX, 3) = 0x10;
   Cell(otTC, 5) = 1;
   Cell(otCC, 210) = 1;
-  EXPECT_EQ(Status(otX, 3), LoadStr(4041));
-  EXPECT_EQ(Status(otM2, 1950), LoadStr(4042));
-  EXPECT_EQ(Status(otTV, 5), LoadStr(4198)) << "a timer value shows its contact";
-  EXPECT_EQ(Status(otTC, 6), LoadStr(4199));
-  EXPECT_EQ(Status(otC32, 210), LoadStr(4198));
+  EXPECT_EQ(Status(otX, 3), Utf8ToGbk("抑能"));
+  EXPECT_EQ(Status(otM2, 1950), Utf8ToGbk("致能"));
+  EXPECT_EQ(Status(otTV, 5), Utf8ToGbk("ON")) << "a timer value shows its contact";
+  EXPECT_EQ(Status(otTC, 6), Utf8ToGbk("OFF"));
+  EXPECT_EQ(Status(otC32, 210), Utf8ToGbk("ON"));
   const int names[] = {4037, 4038, 4039, 4040, 4060, 4065};
   for (int format = 0; format < 6; ++format) EXPECT_EQ(Status(otDR, 5000, format), LoadStr(names[format]));
   EXPECT_EQ(Status(otD, 5, 6), "false") << "no such format: nothing written";

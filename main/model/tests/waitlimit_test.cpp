@@ -6,6 +6,7 @@
 
 #include "model/TTvPLC.h"
 #include "peer/PeerScript.h"
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "support/LinkTestHost.h"
 
@@ -34,7 +35,7 @@ TEST(WaitLimitTest, AWaitingRequestAsksAfterTimeOutTimesTries) {
     ASSERT_TRUE(plc.OpenSerial());
     const uint32_t t0 = host.now;
     EXPECT_FALSE(plc.SendAndWait("02", 2, false, false));
-    ASSERT_EQ(host.boxes, std::vector<std::string>{"4302:" + LoadStr(4304)});
+    ASSERT_EQ(host.boxes, std::vector<std::string>{"4302:" + Utf8ToGbk("联机发生错误*,是否继续尝试联机?")});
     EXPECT_GT(host.boxTimes[0] - t0, c.askAfterMs);
     EXPECT_LE(host.boxTimes[0] - t0, c.askAfterMs + 50);
   }

@@ -2,6 +2,7 @@
 // command listings, byte for byte.
 #include <gtest/gtest.h>
 
+#include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "print/core/TableListingText.h"
 
@@ -10,7 +11,8 @@ namespace {
 using Lines = std::vector<AnsiString>;
 using Words = std::vector<uint16_t>;
 
-const AnsiString kRule = LoadStr(5756);
+const AnsiString kRule =
+    Utf8ToGbk("================================================================================");
 
 TableContent Body(const Words& words, uint16_t os = 0) {
   TableContent t;
@@ -41,17 +43,17 @@ const Words kParams = {1,      1000,   0xFFFF, 0xFFFF, 5, 0x86A0, 1,      50,   
 
 TEST(MotionListingText, ServoParametersInTheLongForm) {
   const Lines want = {
-      Line(5650, LoadStr(5781), "-2"),
+      Line(5650, Utf8ToGbk("1:脉波"), "-2"),
       Line(5651, "1000", "3"),
       Line(5652, "-1", "-1"),
       Line(5653, "", "7"),  // a minimum setting unit of 5 has no text
       Line(5654, "100000", "305419896"),
-      Line(5655, AnsiString("50"), LoadStr(5791), AnsiString("3")),
-      Line(5656, AnsiString("10"), LoadStr(5799), AnsiString()),
-      Line(5657, AnsiString("3"), LoadStr(5795), AnsiString("2")),
-      Line(5658, AnsiString("200"), LoadStr(5798), AnsiString("5")),
-      Line(5659, LoadStr(5785), AnsiString("-1000")),
-      Line(5660, LoadStr(5788), AnsiString("4")),
+      Line(5655, AnsiString("50"), Utf8ToGbk("常闭"), AnsiString("3")),
+      Line(5656, AnsiString("10"), Utf8ToGbk("不使用"), AnsiString()),
+      Line(5657, AnsiString("3"), Utf8ToGbk("前缘计数"), AnsiString("2")),
+      Line(5658, AnsiString("200"), Utf8ToGbk("使用"), AnsiString("5")),
+      Line(5659, Utf8ToGbk("0:Up"), AnsiString("-1000")),
+      Line(5660, Utf8ToGbk("1:Down(左)"), AnsiString("4")),
   };
   EXPECT_EQ(Listed(AddServoParamLines, Body(kParams, 0x400)), want);
 }
@@ -61,7 +63,7 @@ TEST(MotionListingText, ServoParametersInTheShortFormAndOfOtherSizes) {
   params[4] = 3;
   params[12] = 1;
   const Lines want = {
-      Line(5600, LoadStr(5781), "-2"),
+      Line(5600, Utf8ToGbk("1:脉波"), "-2"),
       Line(5601, "1000", "3"),
       Line(5602, "-1"),
       Line(5603, "3"),
@@ -70,7 +72,7 @@ TEST(MotionListingText, ServoParametersInTheShortFormAndOfOtherSizes) {
       Line(5606, "10"),
       Line(5607, "3"),
       Line(5608, "200"),
-      Line(5609, LoadStr(5786)),
+      Line(5609, Utf8ToGbk("1:Down")),
   };
   EXPECT_EQ(Listed(AddServoParamLines, Body(params, 0x3F0)), want);
   params[12] = 0x0100;  // the short form reads the whole word: no direction
@@ -86,9 +88,10 @@ AnsiString ServoRow(int step, const char* speed, const char* motion, const char*
 }
 
 TEST(MotionListingText, ServoCommandStepsInMotionNotation) {
-  const Lines head = {Format("%4s  %-16s %-26s %-18s %-18s", LoadStr(5610).c_str(), LoadStr(5611).c_str(),
-                             LoadStr(5612).c_str(), LoadStr(5613).c_str(), LoadStr(5614).c_str()),
-                      kRule};
+  const Lines head = {
+      Format("%4s  %-16s %-26s %-18s %-18s", Utf8ToGbk("步数").c_str(), Utf8ToGbk("速度").c_str(),
+             Utf8ToGbk("运转").c_str(), Utf8ToGbk("等待").c_str(), Utf8ToGbk("跳至").c_str()),
+      kRule};
   struct Case {
     const char* name;
     Words step;  // speed kind, speed (2), flags, position (2), wait code, wait operand, jump
@@ -155,9 +158,10 @@ TEST(MotionListingText, MultiAxisStepsListEveryAxis) {
        {0, 1, 0, 0x0010, 0, 0, 0, 0, 0, 0, 0, 0, 16, 4, 0},
        row("SPD 1", "?", "", "GOTO NEXT")},
   };
-  const Lines head = {Format("%4s  %-16s %-50s %-18s %-18s", LoadStr(5610).c_str(), LoadStr(5611).c_str(),
-                             LoadStr(5612).c_str(), LoadStr(5613).c_str(), LoadStr(5614).c_str()),
-                      kRule};
+  const Lines head = {
+      Format("%4s  %-16s %-50s %-18s %-18s", Utf8ToGbk("步数").c_str(), Utf8ToGbk("速度").c_str(),
+             Utf8ToGbk("运转").c_str(), Utf8ToGbk("等待").c_str(), Utf8ToGbk("跳至").c_str()),
+      kRule};
   for (const Case& c : cases) {
     Words body = {0xA55C, 1};
     body.insert(body.end(), c.step.begin(), c.step.end());
