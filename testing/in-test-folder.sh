@@ -8,8 +8,8 @@
 # folders its environment names;
 # the settings and program folders are left for the program to make, as on a
 # first start. The folder stays after the run for a look at a failure. Without
-# --name, a GoogleTest program's --gtest_filter names the test, else the
-# program's file name. A test that passes but leaves files in its temporary
+# --name, a GoogleTest program's file name and its --gtest_filter name the test
+# (two programs may hold tests of one name), else the program's file name. A test that passes but leaves files in its temporary
 # folder fails.
 #
 # The machine: only the fonts of the packages scripts/deps.sh installs, the C
@@ -26,7 +26,7 @@ if [ -z "$name" ]; then
   for arg in "$@"; do
     case $arg in
       --gtest_list_tests) name=".list-$(basename "$1")" ;;
-      --gtest_filter=*) [ -n "$name" ] || name=${arg#--gtest_filter=} ;;
+      --gtest_filter=*) [ -n "$name" ] || name=$(basename "$1").${arg#--gtest_filter=} ;;
     esac
   done
 fi

@@ -16,6 +16,7 @@
 #include "editor/dialogs/TFormInputName.h"
 #include "quillcore/Quillcore18.h"
 #include "support/MainFormDriver.h"
+#include "support/RoadSteps.h"
 #include "tvplcdb/FormFunSelect.h"
 #include "tvplcdb/FunDB.h"
 
@@ -36,35 +37,13 @@ std::vector<uint8_t> EngineCodeOf(const TTvNet& net) {
   return {code, code + 2 * words};
 }
 
-class EditorRoad : public MainFormDriver {
+class EditorRoad : public MainFormDriver, protected main_form_test::RoadSteps {
  protected:
   void SetUp() override {
     MainFormDriver::SetUp();
     // Wide enough for a network's output column beside the docked pages.
     Quillon->resize(1100, 720);
     CopyFixtureProject("road.qxl", project_);
-  }
-
-  // Runs one step of the road; false (after naming it) when it failed.
-  bool Step(const char* name, const std::function<void()>& work) {
-    SCOPED_TRACE(std::string("step: ") + name);
-    const int before = Failures();
-    work();
-    return Failures() == before;
-  }
-  // The next step of the road, run only while the steps before it passed.
-  void Then(const char* name, const std::function<void()>& work) {
-    if (ok_) ok_ = Step(name, work);
-  }
-  // A step the ones after it do not build on: its failure leaves them to run.
-  void Beside(const char* name, const std::function<void()>& work) {
-    if (ok_) Step(name, work);
-  }
-  static int Failures() {
-    const testing::TestResult& r = *testing::UnitTest::GetInstance()->current_test_info()->result();
-    int n = 0;
-    for (int i = 0; i < r.total_part_count(); ++i) n += r.GetTestPartResult(i).failed();
-    return n;
   }
 
   // The letter typed in the ladder, operand typed into the element dialog it opens.
@@ -145,7 +124,6 @@ class EditorRoad : public MainFormDriver {
   QString project_;
 
  private:
-  bool ok_ = true;
 };
 
 TEST_F(EditorRoad, DrawCheckSaveAndReopen) {

@@ -36,6 +36,7 @@
 #include "platform/StringTable.h"
 #include "support/CommandFixture.h"
 #include "support/MainFormDriver.h"
+#include "support/RoadSteps.h"
 #include "tvutil/MsgBoxHook.h"
 
 namespace {
@@ -49,7 +50,7 @@ using main_form_test::OnNextDialog;
 constexpr size_t kR100Cell = 4096 + 100;
 constexpr const char* kOpenFailed = "通讯端口开启发生错误,请检查设定或其它程序是否有使用通讯端口!";
 
-class LinkRoad : public MainFormDriver {
+class LinkRoad : public MainFormDriver, protected main_form_test::RoadSteps {
  protected:
   void SetUp() override {
     MainFormDriver::SetUp();
@@ -107,20 +108,6 @@ class LinkRoad : public MainFormDriver {
                                            << "STATION=1\nIP=127.0.0.1\nPORT=" << controller_->Port() << "\n";
   }
 
-  // Runs one step of the road, only while the steps before it passed.
-  void Then(const char* name, const std::function<void()>& work) {
-    if (!ok_) return;
-    SCOPED_TRACE(std::string("step: ") + name);
-    const int before = Failures();
-    work();
-    ok_ = Failures() == before;
-  }
-  static int Failures() {
-    const testing::TestResult& r = *testing::UnitTest::GetInstance()->current_test_info()->result();
-    int n = 0;
-    for (int i = 0; i < r.total_part_count(); ++i) n += r.GetTestPartResult(i).failed();
-    return n;
-  }
   bool WasShown(const char* pattern) const {
     return std::any_of(shown.begin(), shown.end(),
                        [pattern](const QString& s) { return MatchesText(s, pattern); });
@@ -230,7 +217,6 @@ class LinkRoad : public MainFormDriver {
   std::unique_ptr<peer::PeerProcess> controller_;
   TMsgBoxAnswer previousBox_;
   bool viewRegData_ = false;
-  bool ok_ = true;
   bool held_ = false;
 };
 

@@ -27,6 +27,7 @@
 #include "platform/StringTable.h"
 #include "simvane/Simvane.h"
 #include "support/MainFormDriver.h"
+#include "support/RoadSteps.h"
 #include "tvplcdb/FormFunSelect.h"
 #include "tvutil/OperandRef.h"
 
@@ -34,6 +35,7 @@ namespace {
 
 using main_form_test::MainFormDriver;
 using main_form_test::OnNextDialog;
+using main_form_test::PickFunction;
 
 class SimulationCommands : public MainFormDriver {
  public:
@@ -82,21 +84,6 @@ class SimulationCommands : public MainFormDriver {
     return false;
   }
 
-  // A function picked by name ("F" key) at the cursor, its first operand typed.
-  void PickFunction(const char* name, const char* operand) {
-    OnNextDialog([name, operand](QDialog& picker) {
-      auto* select = dynamic_cast<TFormFunSelect*>(&picker);
-      ASSERT_NE(select, nullptr);
-      OnNextDialog([operand](QDialog&) {
-        QTest::keyClicks(FormFun->Edits[0], operand);
-        QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
-      });
-      QTest::keyClick(select->EditName, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(select->EditName, name);
-      QTest::mouseClick(select->BitBtnOk, Qt::LeftButton);
-    });
-    Key(Qt::Key_F);
-  }
   // A click on the first cell of network index; as under a window manager,
   // the click makes the main window active again after a dialog.
   void ClickNet(int index) {

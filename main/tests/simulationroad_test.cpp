@@ -19,12 +19,14 @@
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "support/MainFormDriver.h"
+#include "support/RoadSteps.h"
 #include "tvplcdb/FormFunSelect.h"
 
 namespace {
 
 using main_form_test::MainFormDriver;
 using main_form_test::OnNextDialog;
+using main_form_test::PickFunction;
 
 // Whether a grid cell was painted after its text last changed: the view
 // showing the model's change on its own, not only the model holding it.
@@ -58,7 +60,7 @@ class CellPaintProbe : public QObject {
   QRegion painted_;
 };
 
-class SimulationRoad : public MainFormDriver {
+class SimulationRoad : public MainFormDriver, protected main_form_test::RoadSteps {
  protected:
   void SetUp() override {
     MainFormDriver::SetUp();
@@ -68,40 +70,6 @@ class SimulationRoad : public MainFormDriver {
   void TearDown() override {
     if (PLC->Simulating()) Form().ActionSimuLadStopExecute();
     MainFormDriver::TearDown();
-  }
-
-  // Runs one step of the road; false (after naming it) when it failed.
-  bool Step(const char* name, const std::function<void()>& work) {
-    SCOPED_TRACE(std::string("step: ") + name);
-    const int before = Failures();
-    work();
-    return Failures() == before;
-  }
-  // The next step of the road, run only while the steps before it passed.
-  void Then(const char* name, const std::function<void()>& work) {
-    if (ok_) ok_ = Step(name, work);
-  }
-  static int Failures() {
-    const testing::TestResult& r = *testing::UnitTest::GetInstance()->current_test_info()->result();
-    int n = 0;
-    for (int i = 0; i < r.total_part_count(); ++i) n += r.GetTestPartResult(i).failed();
-    return n;
-  }
-
-  // A function picked by name ("F" key) at the cursor, its first operand typed.
-  void PickFunction(const char* name, const char* operand) {
-    OnNextDialog([name, operand](QDialog& picker) {
-      auto* select = dynamic_cast<TFormFunSelect*>(&picker);
-      ASSERT_NE(select, nullptr);
-      OnNextDialog([operand](QDialog&) {
-        QTest::keyClicks(FormFun->Edits[0], operand);
-        QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
-      });
-      QTest::keyClick(select->EditName, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(select->EditName, name);
-      QTest::mouseClick(select->BitBtnOk, Qt::LeftButton);
-    });
-    Key(Qt::Key_F);
   }
 
   // INC D0 in network 0 (D0 counts the scans), X0 to Y0 in network 1.
@@ -172,7 +140,6 @@ class SimulationRoad : public MainFormDriver {
   }
 
  private:
-  bool ok_ = true;
 };
 
 // The values in a shown status page change from one scan to the next while

@@ -82,6 +82,7 @@ class MainFormDriver : public FrameTest {
   TQuillon& Form() const { return *Quillon; }
   TTvSectionList& List() const { return Quillon->SectionList(); }
 
+ public:
   // The widget with the keyboard focus, else the main form.
   static QWidget* FocusTarget() {
     QWidget* focus = QApplication::focusWidget();
@@ -92,6 +93,8 @@ class MainFormDriver : public FrameTest {
     QTest::keyClick(FocusTarget(), Qt::Key(key), mods);
     QCoreApplication::processEvents();
   }
+
+ protected:
   // The event loop runs until it is idle (what happens between two inputs).
   static void Idle() { QCoreApplication::processEvents(); }
 

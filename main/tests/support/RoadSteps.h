@@ -1,0 +1,62 @@
+// A road test as named steps on the real main form: a failing step names
+// itself, and the steps that build on it do not run.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QTest>
+#include <functional>
+#include <string>
+
+#include "editor/TFormFun.h"
+#include "support/MainFormDriver.h"
+#include "tvplcdb/FormFunSelect.h"
+
+namespace main_form_test {
+
+class RoadSteps {
+ protected:
+  // Runs one step of the road; false (after naming it) when it failed.
+  static bool Step(const char* name, const std::function<void()>& work) {
+    SCOPED_TRACE(std::string("step: ") + name);
+    const int before = Failures();
+    work();
+    return Failures() == before;
+  }
+  // The next step of the road, run only while the steps before it passed.
+  void Then(const char* name, const std::function<void()>& work) {
+    if (ok_) ok_ = Step(name, work);
+  }
+  // A step the ones after it do not build on: its failure leaves them to run.
+  void Beside(const char* name, const std::function<void()>& work) {
+    if (ok_) Step(name, work);
+  }
+  static int Failures() {
+    const testing::TestResult& r = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    int n = 0;
+    for (int i = 0; i < r.total_part_count(); ++i) n += r.GetTestPartResult(i).failed();
+    return n;
+  }
+
+  bool ok_ = true;
+};
+
+// A function picked by name ("F" key, then typed into the picker) at the
+// cursor of the active ladder, its first operand typed into the box's dialog.
+inline void PickFunction(const char* name, const char* operand) {
+  OnNextDialog([name, operand](QDialog& picker) {
+    auto* select = dynamic_cast<TFormFunSelect*>(&picker);
+    ASSERT_NE(select, nullptr);
+    OnNextDialog([operand](QDialog&) {
+      QTest::keyClicks(FormFun->Edits[0], operand);
+      QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
+    });
+    QTest::keyClick(select->EditName, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(select->EditName, name);
+    QTest::mouseClick(select->BitBtnOk, Qt::LeftButton);
+  });
+  MainFormDriver::Key(Qt::Key_F);
+}
+
+}  // namespace main_form_test
