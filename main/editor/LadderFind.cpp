@@ -10,7 +10,7 @@
 #include "editor/core/LadderLines.h"
 #include "editor/core/LadderRows.h"
 #include "editor/core/TTvSectionEdit.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "model/ImageBytes.h"
 #include "platform/QtGbk.h"
 #include "quillcore/Quillcore18.h"

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "editor/core/MessageLines.h"
-#include "frame/dock/TFormDock.h"
+#include "widgets/dock/TFormDock.h"
 #include "model/ModelHost.h"
 #include "model/TTvPLC.h"
 

@@ -10,7 +10,7 @@
 
 #include "editor/dialogs/TFormMessageBox.h"
 #include "editor/dialogs/UpperCaseEdit.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "platform/QtGbk.h"
 #include "platform/StringList.h"
 #include "platform/StringTable.h"

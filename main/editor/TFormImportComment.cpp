@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
 #include "tvwin/BtnPanel.h"

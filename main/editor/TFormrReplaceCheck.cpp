@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "editor/dialogs/CenterOnScreen.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "platform/QtGbk.h"
 
 TFormrReplaceCheck* FormrReplaceCheck = nullptr;

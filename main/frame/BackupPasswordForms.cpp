@@ -9,7 +9,7 @@
 #include "editor/dialogs/DialogPanels.h"
 #include "editor/dialogs/PasswordEdits.h"
 #include "editor/dialogs/UpperCaseEdit.h"
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "tvwin/BtnPanel.h"
 
 TFormPasswordA* FormPasswordA = nullptr;

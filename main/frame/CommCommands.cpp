@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "frame/CommandForms.h"
+#include "widgets/CommandForms.h"
 #include "frame/FormAction.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "link/TFormFlash.h"
 #include "link/TFormPLCSysBack.h"

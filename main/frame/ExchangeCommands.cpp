@@ -7,7 +7,7 @@
 
 #include "editor/TFormExportComment.h"
 #include "editor/TFormImportComment.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ExchangeFile.h"
 #include "frame/core/StatusPageImport.h"

@@ -13,7 +13,7 @@
 #include "editor/TTvSectionList.h"
 #include "frame/Hh.h"
 #include "frame/Hh_funcs.h"
-#include "frame/PlainMessage.h"
+#include "widgets/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "platform/Paths.h"
 #include "platform/StringTable.h"

@@ -15,7 +15,7 @@
 #include <cstdio>
 
 #include "frame/Hh.h"
-#include "frame/PlainMessage.h"
+#include "widgets/PlainMessage.h"
 #include "frame/core/HelpLog.h"
 
 THhDiagnostics HhDiag;

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "frame/MainFormHost.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/TFormLinkWizard.h"
 #include "frame/TQuillon.h"
 #include "link/LinkManagerHost.h"

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "frame/MainFormHost.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "link/LinkProfileComm.h"
 #include "link/LinkTransports.h"

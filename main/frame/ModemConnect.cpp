@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "frame/CommandForms.h"
+#include "widgets/CommandForms.h"
 #include "frame/MainFormHost.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "link/LinkTransports.h"
 #include "link/TFormDial.h"

@@ -7,8 +7,8 @@
 #include <QListWidget>
 #include <QMenu>
 
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/TQuillon.h"
 #include "frame/core/IOConfigWords.h"

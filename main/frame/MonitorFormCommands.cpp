@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 #include "monitor/TFormDockComQ.h"

@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QRadioButton>
 
-#include "frame/FrameIcons.h"
-#include "frame/PlainMessage.h"
+#include "widgets/FrameIcons.h"
+#include "widgets/PlainMessage.h"
 #include "frame/TFormAbout.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleDatabase.h"

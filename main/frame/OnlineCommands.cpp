@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "frame/PlainMessage.h"
+#include "widgets/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 #include "tvutil/MsgBox.h"

@@ -13,7 +13,7 @@
 
 #include "editor/core/EditConfig.h"
 #include "frame/HelpCommands.h"
-#include "frame/PlainMessage.h"
+#include "widgets/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "frame/core/HelpTopics.h"
 #include "model/TTvPLC.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "link/TFormPLCStatus.h"
 #include "model/LinkFrame.h"

@@ -7,7 +7,7 @@
 #include "editor/TTvSectionList.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "frame/FormAction.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "frame/core/PrintList.h"
 #include "frame/core/ProgramState.h"

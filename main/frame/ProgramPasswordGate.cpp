@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "editor/dialogs/TFormPassword.h"
-#include "frame/CommandForms.h"
+#include "widgets/CommandForms.h"
 #include "frame/TQuillon.h"
 #include "frame/TransferForms.h"
 #include "frame/core/ProgramState.h"

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "frame/PlainMessage.h"
+#include "widgets/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ProjectFile.h"
 #include "model/TTvPLC.h"

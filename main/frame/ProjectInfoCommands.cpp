@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "editor/dialogs/TFormCheck.h"
-#include "frame/CommandForms.h"
+#include "widgets/CommandForms.h"
 #include "frame/MessagePane.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/TFormProject.h"
 #include "frame/TQuillon.h"
 #include "frame/core/FamilyLimits.h"

@@ -8,7 +8,7 @@
 #include "editor/TFormDockMessage.h"
 #include "editor/TTvSectionList.h"
 #include "frame/MessagePane.h"
-#include "frame/PlainMessage.h"
+#include "widgets/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ProgramState.h"
 #include "model/TTvPLC.h"

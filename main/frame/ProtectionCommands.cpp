@@ -5,8 +5,8 @@
 #include <QLineEdit>
 
 #include "editor/dialogs/TFormPwd.h"
-#include "frame/CommandForms.h"
-#include "frame/PlainMessage.h"
+#include "widgets/CommandForms.h"
+#include "widgets/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "frame/core/PlcIdRequest.h"
 #include "frame/core/ProgramState.h"

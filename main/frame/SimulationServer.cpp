@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "frame/CommandForms.h"
+#include "widgets/CommandForms.h"
 #include "frame/MainFormHost.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "frame/core/SimSettingsLayout.h"
 #include "link/LinkTransports.h"

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "link/TFormLink.h"
 #include "link/TFormStationNum.h"

@@ -8,8 +8,8 @@
 #include <QTableView>
 
 #include "editor/dialogs/TFormInputName.h"
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 #include "frame/PageCommands.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/TQuillon.h"

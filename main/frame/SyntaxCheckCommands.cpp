@@ -10,7 +10,7 @@
 
 #include "editor/TFormDockMessage.h"
 #include "editor/dialogs/TFormCheck.h"
-#include "frame/CommandForms.h"
+#include "widgets/CommandForms.h"
 #include "frame/MessagePane.h"
 #include "frame/TQuillon.h"
 #include "frame/core/SyntaxTakeover.h"

@@ -14,8 +14,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 #include "frame/TFormFileDes.h"
 #include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"

@@ -18,8 +18,8 @@
 #include <QTimer>
 
 #include "frame/BackupPasswordForms.h"
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 #include "frame/TFormFileDes.h"
 #include "frame/TQuillon.h"
 #include "frame/core/BackupImage.h"

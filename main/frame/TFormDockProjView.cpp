@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "frame/ProjectPictures.h"
+#include "widgets/ProjectPictures.h"
 #include "frame/TQuillon.h"
 #include "model/ImageBytes.h"
 #include "model/TTvPLC.h"

@@ -11,7 +11,7 @@
 #include <QIcon>
 #include <vector>
 
-#include "frame/dock/TFormDock.h"
+#include "widgets/dock/TFormDock.h"
 #include "platform/AnsiString.h"
 
 class QAction;

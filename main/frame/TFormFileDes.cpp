@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "tvwin/BtnPanel.h"
 
 TFormFileDes* FormFileDes = nullptr;

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "frame/ModalHook.h"
-#include "frame/NamedControls.h"
+#include "widgets/ModalHook.h"
+#include "widgets/NamedControls.h"
 #include "link/TFormLink.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"

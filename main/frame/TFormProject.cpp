@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/core/ModuleDatabase.h"
 #include "hardware/TFormSelModelIO.h"
 #include "platform/QtGbk.h"

@@ -8,12 +8,12 @@
 #include <QTimer>
 
 #include "editor/LadderFonts.h"
-#include "frame/ActionUpdater.h"
+#include "widgets/ActionUpdater.h"
 #include "frame/Hh_funcs.h"
 #include "frame/InstanceLock.h"
 #include "frame/MainFormHost.h"
 #include "frame/ModalFocus.h"
-#include "frame/PlainMessage.h"
+#include "widgets/PlainMessage.h"
 #include "frame/WinMain.h"
 #include "frame/core/CommandLine.h"
 #include "frame/core/ModuleDatabase.h"

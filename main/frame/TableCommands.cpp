@@ -8,8 +8,8 @@
 #include <QRadioButton>
 
 #include "editor/dialogs/TFormListItem.h"
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "frame/TTabSelForm.h"
 #include "frame/core/ExchangeFile.h"

@@ -1,6 +1,6 @@
 #include "frame/TransferForms.h"
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ChangedAreas.h"
 #include "link/TFormOnline.h"

@@ -6,7 +6,7 @@
 
 #include "editor/TTvSectionList.h"
 #include "editor/dialogs/TFormInputName.h"
-#include "frame/CommandForms.h"
+#include "widgets/CommandForms.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"

@@ -10,7 +10,7 @@
 #include "editor/TFormDockInstCode.h"
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
-#include "frame/ActionUpdater.h"
+#include "widgets/ActionUpdater.h"
 #include "frame/CaptionRoom.h"
 #include "frame/CodeSizeCommands.h"
 #include "frame/FormAction.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QThread>
 
-#include "frame/PlainMessage.h"
+#include "widgets/PlainMessage.h"
 #include "frame/StartupForms.h"
 #include "frame/TFormSplash.h"
 #include "frame/TQuillon.h"

@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "frame/ActionUpdater.h"
-#include "frame/ModalHook.h"
-#include "frame/NamedControls.h"
+#include "widgets/ActionUpdater.h"
+#include "widgets/ModalHook.h"
+#include "widgets/NamedControls.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleDatabase.h"
 #include "hardware/DatabaseListing.h"

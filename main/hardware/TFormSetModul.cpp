@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleDatabase.h"
 #include "hardware/ChoiceForm.h"

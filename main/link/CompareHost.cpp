@@ -6,8 +6,8 @@
 #include <QProgressBar>
 
 #include "frame/MainFormHost.h"
-#include "frame/ModalHook.h"
-#include "frame/TFormDataView.h"
+#include "widgets/ModalHook.h"
+#include "widgets/TFormDataView.h"
 #include "frame/TQuillon.h"
 #include "link/TFormCmpPLCMsg.h"
 #include "link/TFormCmpPLCReport.h"

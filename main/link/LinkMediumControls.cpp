@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "frame/core/LinkProfiles.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"

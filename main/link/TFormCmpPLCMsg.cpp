@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "link/TFormCmpPLCReport.h"
 #include "platform/QtGbk.h"
 #include "tvwin/BtnPanel.h"

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/NamedControls.h"
-#include "frame/PlainMessage.h"
+#include "widgets/NamedControls.h"
+#include "widgets/PlainMessage.h"
 #include "platform/AtomicFile.h"
 #include "platform/QtGbk.h"
 #include "tvwin/BtnPanel.h"

@@ -15,7 +15,7 @@
 #include <cmath>
 
 #include "editor/EditorFileDialogs.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "model/LinkTraceListing.h"
 #include "model/TTvPLC.h"
 #include "platform/AtomicFile.h"

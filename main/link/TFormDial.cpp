@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "link/core/AtDialogue.h"
 
 TFormDial* FormDial = nullptr;

@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "frame/CommandForms.h"
+#include "widgets/CommandForms.h"
 #include "link/TFormFlashItem.h"
 #include "link/TFormFlashWait.h"
 #include "model/TTvPLC.h"

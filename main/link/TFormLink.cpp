@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "link/TFormLinkEdit.h"
 #include "link/TFormProgressBar.h"
 #include "platform/Paths.h"

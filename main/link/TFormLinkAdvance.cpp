@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "frame/TQuillon.h"
 #include "link/RangeEdit.h"
 #include "model/TTvPLC.h"

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "link/LinkMediumControls.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "link/core/SysBackSteps.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"

@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "frame/ModalHook.h"
-#include "frame/NamedControls.h"
+#include "widgets/ModalHook.h"
+#include "widgets/NamedControls.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ExchangeFile.h"
 #include "link/DialogButtons.h"

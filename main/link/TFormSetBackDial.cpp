@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "model/TTvPLC.h"
 
 TFormSetBackDial* FormSetBackDial = nullptr;

@@ -14,8 +14,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "frame/ModalHook.h"
-#include "frame/NamedControls.h"
+#include "widgets/ModalHook.h"
+#include "widgets/NamedControls.h"
 #include "frame/core/SettingsFiles.h"
 #include "link/TFormLinkEdit.h"
 #include "platform/QtGbk.h"

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "frame/TQuillon.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/Reg.h"

@@ -11,8 +11,8 @@
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/UpperCaseEdit.h"
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 #include "monitor/StatusGridModel.h"
 
 namespace {

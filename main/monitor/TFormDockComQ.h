@@ -6,7 +6,7 @@
 // comment commands.
 #include <QString>
 
-#include "frame/dock/TFormDock.h"
+#include "widgets/dock/TFormDock.h"
 #include "monitor/core/UsePositions.h"
 #include "platform/AnsiString.h"
 

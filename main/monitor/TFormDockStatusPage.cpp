@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "frame/dock/DockOps.h"
+#include "widgets/dock/DockOps.h"
 #include "monitor/PageTabs.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/core/ItemCommands.h"

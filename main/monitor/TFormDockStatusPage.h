@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "frame/dock/TFormDock.h"
+#include "widgets/dock/TFormDock.h"
 #include "model/TTvPLC.h"
 #include "monitor/PageGridInput.h"
 #include "monitor/core/MonitorPassListener.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "frame/dock/TFormDock.h"
+#include "widgets/dock/TFormDock.h"
 #include "monitor/PageGridInput.h"
 #include "monitor/core/DiagLink.h"
 #include "monitor/core/RefEntry.h"

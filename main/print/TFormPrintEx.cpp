@@ -17,7 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "platform/QtGbk.h"
 #include "print/TTvReportEx.h"
 #include "tvwin/BtnPanel.h"

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/ModalHook.h"
-#include "frame/NamedControls.h"
+#include "widgets/ModalHook.h"
+#include "widgets/NamedControls.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "print/core/PrintDialogRules.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tables/TableEditChecks.h"

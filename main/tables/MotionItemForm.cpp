@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 #include "platform/QtGbk.h"
 #include "tables/TableFormParts.h"
 #include "tvutil/MsgBox.h"

@@ -17,7 +17,7 @@
 
 #include "editor/EditorFileDialogs.h"
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "platform/AtomicFile.h"
 #include "platform/QtGbk.h"
 #include "platform/StringList.h"

@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include "frame/ProjectPictures.h"
+#include "widgets/ProjectPictures.h"
 #include "platform/QtGbk.h"
 #include "tables/TableListRows.h"
 

@@ -3,7 +3,7 @@
 #include <QGroupBox>
 #include <QTreeWidget>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tables/CommItemForm.h"

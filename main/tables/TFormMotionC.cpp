@@ -1,6 +1,6 @@
 #include "tables/TFormMotionC.h"
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "tables/TFormMotionItemC.h"
 #include "tables/TFormMotionItemM.h"
 #include "tables/core/TTableInf.h"

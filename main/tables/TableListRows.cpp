@@ -4,7 +4,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "frame/ProjectPictures.h"
+#include "widgets/ProjectPictures.h"
 #include "platform/QtGbk.h"
 #include "tables/core/TTableInfs.h"
 #include "tables/core/TableListView.h"

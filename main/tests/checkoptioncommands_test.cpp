@@ -11,7 +11,7 @@
 
 #include "editor/dialogs/TFormCheck.h"
 #include "editor/dialogs/TFormOption.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "editor/TFormImportComment.h"
 #include "editor/core/tests/support/EditorTestHost.h"
 #include "editor/dialogs/TFormMessageBox.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "platform/Gbk.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"

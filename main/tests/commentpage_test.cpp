@@ -17,7 +17,7 @@
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormMemoEdit.h"
-#include "frame/TFormSetDocInLad.h"
+#include "editor/TFormSetDocInLad.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/UseListGrid.h"
 #include "platform/QtGbk.h"

@@ -15,7 +15,7 @@
 #include "editor/TFormFindEx.h"
 #include "editor/core/EditConfig.h"
 #include "frame/MainEditorHost.h"
-#include "frame/dock/TDockPanel.h"
+#include "widgets/dock/TDockPanel.h"
 #include "support/EditCommandFixture.h"
 #include "tables/core/TTableInf.h"
 #include "tvwin/PaintPanel.h"

@@ -18,7 +18,7 @@
 #include "editor/CommentFileDialog.h"
 #include "editor/TFormExportComment.h"
 #include "editor/TFormImportComment.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/core/StatusPageFile.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"

@@ -19,7 +19,7 @@
 #include "editor/TFormrReplaceCheck.h"
 #include "editor/core/tests/support/EditorPrograms.h"
 #include "editor/dialogs/TFormMessageBox.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "platform/QtGbk.h"
 #include "support/TextFits.h"
 #include "tvutil/MsgBox.h"

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "frame/TFormDataView.h"
-#include "frame/TFormSetDocInLad.h"
+#include "widgets/TFormDataView.h"
+#include "editor/TFormSetDocInLad.h"
 #include "frame/TTabSelForm.h"
 #include "support/TextFits.h"
 

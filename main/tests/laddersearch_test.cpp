@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "editor/TFormFindDiag.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "support/EditorPaneFrame.h"
 #include "support/LadderFixture.h"
 

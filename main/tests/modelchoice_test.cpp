@@ -15,7 +15,7 @@
 #include <QTest>
 #include <memory>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/TFormProject.h"
 #include "frame/core/IniFile.h"
 #include "hardware/FontColour.h"

@@ -12,7 +12,7 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "frame/FrameIcons.h"
+#include "widgets/FrameIcons.h"
 #include "frame/TFormAbout.h"
 #include "frame/TFormSplash.h"
 #include "frame/TQuillon.h"

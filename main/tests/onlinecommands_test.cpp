@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "editor/core/EditConfig.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/TFormProgress.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ModuleEntry.h"

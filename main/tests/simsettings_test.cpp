@@ -16,7 +16,7 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/core/SimSettingsLayout.h"
 #include "link/TFormLinkEdit.h"
 #include "link/TFormSimuScanMode.h"

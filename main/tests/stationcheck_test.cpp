@@ -16,7 +16,7 @@
 #include <map>
 #include <mutex>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/core/StationSets.h"
 #include "link/TFormLink.h"
 #include "link/TFormProgressBar.h"

@@ -15,7 +15,7 @@
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormListBox.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "model/TTvPLC.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockStatusPage.h"

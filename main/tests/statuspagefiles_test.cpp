@@ -12,7 +12,7 @@
 #include <QtTest/QTest>
 #include <tuple>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/core/ProjectFile.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "platform/AtomicFile.h"

@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "frame/dock/DockOps.h"
+#include "widgets/dock/DockOps.h"
 #include "model/OperandHelpers.h"
 #include "model/TTvPLC.h"
 #include "monitor/StatusGridModel.h"

@@ -19,8 +19,8 @@
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormListBox.h"
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 #include "model/TTvPLC.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockSysCdMoniPage.h"

@@ -15,7 +15,7 @@
 #include <iterator>
 
 #include "editor/dialogs/TFormPassword.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/TFormFileDes.h"
 #include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"

@@ -25,7 +25,7 @@
 #include "editor/TTvSectionList.h"
 #include "frame/BackupPasswordForms.h"
 #include "frame/MessagePane.h"
-#include "frame/TFormDataView.h"
+#include "widgets/TFormDataView.h"
 #include "frame/TFormFileDes.h"
 #include "frame/TFormPLCSysBackSet.h"
 #include "frame/core/BackupImage.h"

@@ -14,7 +14,7 @@
 #include <functional>
 #include <tuple>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/core/TableFile.h"
 #include "platform/AtomicFile.h"
 #include "support/CommandFixture.h"

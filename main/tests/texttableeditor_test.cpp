@@ -17,7 +17,7 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "support/CommandFixture.h"
 #include "tables/TFormASCIIPOut.h"
 #include "tables/TFormASCIITab.h"

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/CenterOnScreen.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
 

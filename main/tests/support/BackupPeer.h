@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "link/TFormLink.h"
 #include "platform/StringTable.h"
 #include "support/RegisterPeer.h"

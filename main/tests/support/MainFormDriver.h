@@ -24,7 +24,7 @@
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
 #include "editor/core/TTvSectionEdit.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/StartupForms.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "support/EditCommandFixture.h"
 #include "tvwin/PaintPanel.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "model/TPLCMem.h"
 #include "platform/StringTable.h"
 #include "print/TTvReportEx.h"

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <memory>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TFormProject.h"
 #include "frame/TQuillon.h"

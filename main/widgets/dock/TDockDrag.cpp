@@ -1,15 +1,15 @@
-#include "frame/dock/TDockDrag.h"
+#include "widgets/dock/TDockDrag.h"
 
 #include <QApplication>
 #include <QRubberBand>
 #include <algorithm>
 #include <vector>
 
-#include "frame/dock/DockCaption.h"
-#include "frame/dock/DockSites.h"
-#include "frame/dock/TConjoinDockHost.h"
-#include "frame/dock/TDockPanel.h"
-#include "frame/dock/TTabDockHost.h"
+#include "widgets/dock/DockCaption.h"
+#include "widgets/dock/DockSites.h"
+#include "widgets/dock/TConjoinDockHost.h"
+#include "widgets/dock/TDockPanel.h"
+#include "widgets/dock/TTabDockHost.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 
 #include <QDialog>
 #include <QFileDialog>

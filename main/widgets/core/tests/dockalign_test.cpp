@@ -1,6 +1,6 @@
 // The drop zones of a page: which zone a client point falls in and the part
 // of the page a dropped page takes there.
-#include "frame/core/dock/DockAlign.h"
+#include "widgets/core/DockAlign.h"
 
 #include <gtest/gtest.h>
 

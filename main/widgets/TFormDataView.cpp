@@ -1,4 +1,4 @@
-#include "frame/TFormDataView.h"
+#include "widgets/TFormDataView.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/PlainMessage.h"
+#include "widgets/PlainMessage.h"
 #include "platform/QtGbk.h"
 #include "platform/Streams.h"
 #include "platform/StringList.h"

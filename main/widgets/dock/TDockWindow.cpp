@@ -1,12 +1,12 @@
-#include "frame/dock/TDockWindow.h"
+#include "widgets/dock/TDockWindow.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "frame/dock/DockCaption.h"
-#include "frame/dock/DockSites.h"
+#include "widgets/dock/DockCaption.h"
+#include "widgets/dock/DockSites.h"
 
 namespace {
 

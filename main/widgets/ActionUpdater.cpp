@@ -1,4 +1,4 @@
-#include "frame/ActionUpdater.h"
+#include "widgets/ActionUpdater.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // The comment page shows it and applies the choice.
 #include <QDialog>
 
-#include "frame/core/CommentRange.h"
+#include "editor/core/CommentRange.h"
 
 class QGroupBox;
 class QLabel;

@@ -1,11 +1,11 @@
-#include "frame/dock/TDockArea.h"
+#include "widgets/dock/TDockArea.h"
 
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "frame/dock/DockSites.h"
-#include "frame/dock/TFormDock.h"
+#include "widgets/dock/DockSites.h"
+#include "widgets/dock/TFormDock.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "frame/dock/DockSites.h"
+#include "widgets/dock/DockSites.h"
 
 #include <QApplication>
 #include <algorithm>
 
-#include "frame/dock/TConjoinDockHost.h"
-#include "frame/dock/TDockPanel.h"
-#include "frame/dock/TFormDock.h"
-#include "frame/dock/TTabDockHost.h"
+#include "widgets/dock/TConjoinDockHost.h"
+#include "widgets/dock/TDockPanel.h"
+#include "widgets/dock/TFormDock.h"
+#include "widgets/dock/TTabDockHost.h"
 
 TDockArea* AreaOf(const TFormDock* page) {
   return page ? qobject_cast<TDockArea*>(page->HostDockSite()) : nullptr;

@@ -1,4 +1,4 @@
-#include "frame/ProjectPictures.h"
+#include "widgets/ProjectPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "frame/FrameIcons.h"
+#include "widgets/FrameIcons.h"
 
 namespace {
 

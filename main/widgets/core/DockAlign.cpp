@@ -1,4 +1,4 @@
-#include "frame/core/dock/DockAlign.h"
+#include "widgets/core/DockAlign.h"
 
 namespace {
 

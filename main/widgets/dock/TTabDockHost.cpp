@@ -1,4 +1,4 @@
-#include "frame/dock/TTabDockHost.h"
+#include "widgets/dock/TTabDockHost.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -7,10 +7,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "frame/dock/DockCaption.h"
-#include "frame/dock/DockSites.h"
-#include "frame/dock/TDockDrag.h"
-#include "frame/dock/TFormDock.h"
+#include "widgets/dock/DockCaption.h"
+#include "widgets/dock/DockSites.h"
+#include "widgets/dock/TDockDrag.h"
+#include "widgets/dock/TFormDock.h"
 
 TTabDockHost::TTabDockHost() : TDockWindow(nullptr), pageControl_(new QTabWidget(Body())) {
   setObjectName("TabDockHost");

@@ -6,7 +6,7 @@
 // shown page docks into it and collapses when its last shown page leaves or
 // closes. A page dragged to the window's edge where a closed panel lies
 // docks into it.
-#include "frame/dock/TDockArea.h"
+#include "widgets/dock/TDockArea.h"
 
 class QMainWindow;
 class QSplitter;

@@ -1,4 +1,4 @@
-#include "frame/core/CommentRange.h"
+#include "editor/core/CommentRange.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "frame/TFormSetDocInLad.h"
+#include "editor/TFormSetDocInLad.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

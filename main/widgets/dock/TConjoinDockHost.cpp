@@ -1,12 +1,12 @@
-#include "frame/dock/TConjoinDockHost.h"
+#include "widgets/dock/TConjoinDockHost.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
-#include "frame/dock/DockCaption.h"
-#include "frame/dock/DockSites.h"
-#include "frame/dock/TDockArea.h"
-#include "frame/dock/TFormDock.h"
+#include "widgets/dock/DockCaption.h"
+#include "widgets/dock/DockSites.h"
+#include "widgets/dock/TDockArea.h"
+#include "widgets/dock/TFormDock.h"
 
 TConjoinDockHost::TConjoinDockHost() : TDockWindow(nullptr), area_(new TDockArea(Qt::Horizontal, Body())) {
   setObjectName("ConjoinDockHost");

@@ -1,4 +1,4 @@
-#include "frame/dock/DockCaption.h"
+#include "widgets/dock/DockCaption.h"
 
 #include <QApplication>
 #include <QMouseEvent>

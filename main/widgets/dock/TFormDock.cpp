@@ -1,15 +1,15 @@
-#include "frame/dock/TFormDock.h"
+#include "widgets/dock/TFormDock.h"
 
 #include <QCloseEvent>
 #include <QScreen>
 
-#include "frame/core/dock/DockAlign.h"
-#include "frame/dock/DockCaption.h"
-#include "frame/dock/DockSites.h"
-#include "frame/dock/TConjoinDockHost.h"
-#include "frame/dock/TDockDrag.h"
-#include "frame/dock/TDockPanel.h"
-#include "frame/dock/TTabDockHost.h"
+#include "widgets/core/DockAlign.h"
+#include "widgets/dock/DockCaption.h"
+#include "widgets/dock/DockSites.h"
+#include "widgets/dock/TConjoinDockHost.h"
+#include "widgets/dock/TDockDrag.h"
+#include "widgets/dock/TDockPanel.h"
+#include "widgets/dock/TTabDockHost.h"
 #include "tvutil/Reg.h"
 
 static_assert(alNone == kDockNone && alTop == kDockTop && alBottom == kDockBottom && alLeft == kDockLeft &&

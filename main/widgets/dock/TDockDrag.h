@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "frame/dock/TFormDock.h"
+#include "widgets/dock/TFormDock.h"
 
 class QRubberBand;
 

@@ -1,4 +1,4 @@
-#include "frame/FrameIcons.h"
+#include "widgets/FrameIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/dock/TDockWindow.h"
+#include "widgets/dock/TDockWindow.h"
 
 class QTabWidget;
 class TDockDrag;

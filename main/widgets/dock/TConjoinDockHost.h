@@ -2,7 +2,7 @@
 // TConjoinDockHost: a floating window holding pages side by side, made when
 // a page is dropped on an edge of a floating page. When it comes down to one
 // page it floats that page and frees itself.
-#include "frame/dock/TDockWindow.h"
+#include "widgets/dock/TDockWindow.h"
 
 class TDockArea;
 class TFormDock;

@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "frame/dock/TDockWindow.h"
+#include "widgets/dock/TDockWindow.h"
 #include "tvutil/FormHelpers.h"
 
 class TDockDrag;

@@ -1,4 +1,4 @@
-#include "frame/PlainMessage.h"
+#include "widgets/PlainMessage.h"
 
 #include <QApplication>
 #include <QMessageBox>

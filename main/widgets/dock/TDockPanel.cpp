@@ -1,10 +1,10 @@
-#include "frame/dock/TDockPanel.h"
+#include "widgets/dock/TDockPanel.h"
 
 #include <QMainWindow>
 #include <QSplitter>
 #include <numeric>
 
-#include "frame/dock/TFormDock.h"
+#include "widgets/dock/TFormDock.h"
 
 TDockPanel::TDockPanel(TAlign side, QWidget* window, QSplitter* splitter)
     : TDockArea(side == alLeft ? Qt::Vertical : Qt::Horizontal, nullptr),

@@ -1,6 +1,6 @@
 // The element range of the comment range dialog and what choosing it does to
 // the comment flags.
-#include "frame/core/CommentRange.h"
+#include "editor/core/CommentRange.h"
 
 #include <gtest/gtest.h>
 
