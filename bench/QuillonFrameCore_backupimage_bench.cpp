@@ -10,7 +10,7 @@
 
 #include "frame/core/BackupImage.h"
 #include "frame/core/BackupRestore.h"
-#include "frame/core/CryptLib.h"
+#include "model/CryptLib.h"
 #include "frame/core/ImageRecords.h"
 
 namespace {

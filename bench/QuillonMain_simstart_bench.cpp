@@ -17,7 +17,7 @@
 #include "model/TTvPLC.h"
 #include "model/tests/support/ProgramImages.h"
 #include "simvane/Simvane.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tvutil/MsgBoxHook.h"
 
 namespace {

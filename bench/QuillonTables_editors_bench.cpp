@@ -14,7 +14,7 @@
 #include "tables/TFormUReg.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TTableInfs.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/core/CommentRange.h"
+#include "editor/core/CommentRange.h"
 #include "frame/core/CommentStore.h"
 #include "frame/core/ProgramState.h"
-#include "frame/core/RorWords.h"
+#include "tables/core/RorWords.h"
 #include "model/DocArea.h"
 #include "model/TTvPLC.h"
 #include "support/Contract.h"

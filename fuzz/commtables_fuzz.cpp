@@ -22,7 +22,7 @@
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInfs.h"
 #include "tables/core/TableSource.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tables/core/ULinkTable.h"
 
 namespace {

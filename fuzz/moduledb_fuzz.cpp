@@ -21,8 +21,8 @@
 #include <string>
 #include <system_error>
 
-#include "frame/core/IniFile.h"
-#include "frame/core/ModuleDatabase.h"
+#include "platform/IniFile.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "model/ModuleCatalog.h"
 #include "platform/AtomicFile.h"
 #include "support/Contract.h"

@@ -17,7 +17,7 @@
 #include "support/FuzzInput.h"
 #include "tables/core/MotionTables.h"
 #include "tables/core/TTableInfs.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 
 namespace {
 

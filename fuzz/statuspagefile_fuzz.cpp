@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "frame/core/StatusPageFile.h"
+#include "tables/core/StatusPageFile.h"
 #include "support/Contract.h"
 #include "support/Exact.h"
 

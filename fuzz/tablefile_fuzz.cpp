@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "frame/core/TableFile.h"
+#include "tables/core/TableFile.h"
 #include "support/Contract.h"
 #include "support/Exact.h"
 #include "tables/core/RecordFields.h"

@@ -12,7 +12,7 @@
 #include "editor/TTvSectionList.h"
 #include "frame/MessagePane.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ChangedAreas.h"
+#include "model/ChangedAreas.h"
 #include "frame/core/SyntaxTakeover.h"
 #include "model/TTvPLC.h"
 #include "quillcore/Quillcore18.h"

@@ -9,7 +9,7 @@
 #include "editor/TFormImportComment.h"
 #include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ExchangeFile.h"
+#include "tables/core/ExchangeFile.h"
 #include "frame/core/StatusPageImport.h"
 #include "model/TTvPLC.h"
 #include "monitor/TFormDockStatusPage.h"

@@ -17,7 +17,7 @@
 #include "frame/core/IOConfigWords.h"
 #include "frame/core/ModuleCodeBlock.h"
 #include "frame/core/RorTableMarks.h"
-#include "frame/core/RorWords.h"
+#include "tables/core/RorWords.h"
 #include "hardware/TFormIOSel.h"
 #include "hardware/TFormMemAllocation.h"
 #include "model/ImageBytes.h"

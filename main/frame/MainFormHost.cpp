@@ -19,7 +19,7 @@
 #include "frame/TFormProgress.h"
 #include "frame/TQuillon.h"
 #include "frame/TransferForms.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "link/BusyKeyFilter.h"
 #include "link/LinkTransports.h"
 #include "link/TFormDebugLink.h"

@@ -17,7 +17,7 @@
 #include "widgets/PlainMessage.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ExchangeFile.h"
+#include "tables/core/ExchangeFile.h"
 #include "frame/core/NetworkFiles.h"
 #include "frame/core/ProgramBlocks.h"
 #include "model/ImageBytes.h"

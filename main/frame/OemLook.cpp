@@ -11,7 +11,7 @@
 #include "widgets/PlainMessage.h"
 #include "frame/TFormAbout.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "frame/core/OemFiles.h"
 #include "hardware/TFormSelModelIO.h"
 #include "link/TFormSchPLCSer.h"

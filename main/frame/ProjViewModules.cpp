@@ -5,7 +5,7 @@
 
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "frame/core/ModuleLines.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"

@@ -15,7 +15,7 @@
 #include "widgets/PlainMessage.h"
 #include "frame/TFormProject.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "frame/core/ProjectFile.h"
 #include "model/TTvPLC.h"
 #include "monitor/TFormDockStatusPage.h"

@@ -26,7 +26,7 @@
 #include "frame/TFormProject.h"
 #include "frame/TQuillon.h"
 #include "frame/core/FamilyLimits.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "frame/core/SyntaxTakeover.h"
 #include "model/ImageLayout.h"
 #include "model/TTvPLC.h"

@@ -8,7 +8,7 @@
 
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "widgets/dock/DockOps.h"
 #include "widgets/dock/TDockPanel.h"
 #include "model/TTvPLC.h"

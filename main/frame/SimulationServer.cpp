@@ -12,7 +12,7 @@
 #include "frame/MainFormHost.h"
 #include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
-#include "frame/core/SimSettingsLayout.h"
+#include "link/core/SimSettingsLayout.h"
 #include "link/LinkTransports.h"
 #include "link/TFormSimuScanMode.h"
 #include "model/TTvPLC.h"

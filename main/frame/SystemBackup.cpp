@@ -22,7 +22,7 @@
 #include "frame/TQuillon.h"
 #include "frame/TransferForms.h"
 #include "frame/core/BackupImage.h"
-#include "frame/core/ExchangeFile.h"
+#include "tables/core/ExchangeFile.h"
 #include "frame/core/ImageRecords.h"
 #include "frame/core/ProgramState.h"
 #include "link/TFormLink.h"

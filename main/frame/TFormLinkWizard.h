@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "frame/core/LinkProfiles.h"
+#include "link/core/LinkProfiles.h"
 #include "link/LinkMediumControls.h"
 #include "platform/AnsiString.h"
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/ModalHook.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "hardware/TFormSelModelIO.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"

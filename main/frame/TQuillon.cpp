@@ -16,7 +16,7 @@
 #include "widgets/PlainMessage.h"
 #include "frame/WinMain.h"
 #include "frame/core/CommandLine.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "model/TTvPLC.h"
 #include "platform/Paths.h"
 #include "tvutil/MsgBox.h"

@@ -2,7 +2,7 @@
 
 #include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ChangedAreas.h"
+#include "model/ChangedAreas.h"
 #include "link/TFormOnline.h"
 
 bool MainTransferForms::AskProgramPassword(int captionId, int maxLength, AnsiString& text) {

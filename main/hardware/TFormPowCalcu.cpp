@@ -19,7 +19,7 @@
 #include "widgets/ModalHook.h"
 #include "widgets/NamedControls.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "hardware/DatabaseListing.h"
 #include "hardware/TFormSetModul.h"
 #include "model/TTvPLC.h"

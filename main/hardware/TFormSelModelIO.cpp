@@ -8,7 +8,7 @@
 
 #include "widgets/NamedControls.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "hardware/ChoiceForm.h"
 #include "hardware/FontColour.h"
 #include "platform/QtGbk.h"

@@ -8,7 +8,7 @@
 
 #include "widgets/NamedControls.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "hardware/ChoiceForm.h"
 #include "hardware/DatabaseListing.h"
 #include "hardware/core/ModuleListing.h"

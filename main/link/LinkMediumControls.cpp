@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/NamedControls.h"
-#include "frame/core/LinkProfiles.h"
+#include "link/core/LinkProfiles.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
 

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "frame/core/LinkProfiles.h"
+#include "link/core/LinkProfiles.h"
 #include "link/LinkManagerHost.h"
 
 class QComboBox;

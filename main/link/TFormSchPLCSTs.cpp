@@ -17,7 +17,7 @@
 #include "widgets/ModalHook.h"
 #include "widgets/NamedControls.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ExchangeFile.h"
+#include "tables/core/ExchangeFile.h"
 #include "link/DialogButtons.h"
 #include "link/TFormLink.h"
 #include "link/TFormSchPLCSer.h"

@@ -16,7 +16,7 @@
 
 #include "widgets/ModalHook.h"
 #include "widgets/NamedControls.h"
-#include "frame/core/SettingsFiles.h"
+#include "link/core/SettingsFiles.h"
 #include "link/TFormLinkEdit.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"

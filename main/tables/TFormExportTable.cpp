@@ -1,6 +1,6 @@
 #include "tables/TFormExportTable.h"
 
-#include "frame/core/TableFile.h"
+#include "tables/core/TableFile.h"
 #include "tables/TableListRows.h"
 #include "tables/core/TTableInfs.h"
 

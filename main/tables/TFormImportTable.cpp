@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "frame/core/TableFile.h"
+#include "tables/core/TableFile.h"
 #include "tables/TableListRows.h"
 #include "tvutil/MsgBox.h"
 

@@ -8,7 +8,7 @@
 #include "platform/StringTable.h"
 #include "tables/CommItemForm.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "tables/TFormMotionItemC.h"
 #include "tables/TFormMotionItemM.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 
 namespace {
 

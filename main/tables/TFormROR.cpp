@@ -19,7 +19,7 @@
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormMemoEdit.h"
 #include "frame/TQuillon.h"
-#include "frame/core/RorWords.h"
+#include "tables/core/RorWords.h"
 #include "model/OperandHelpers.h"
 #include "model/TPLCMem.h"
 #include "model/TTvPLC.h"

@@ -11,7 +11,7 @@
 
 #include "editor/dialogs/DialogPanels.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ChangedAreas.h"
+#include "model/ChangedAreas.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"

@@ -22,7 +22,7 @@
 #include "tables/TableCaptionPanels.h"
 #include "tables/TableFormParts.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"

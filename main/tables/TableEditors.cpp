@@ -6,7 +6,7 @@
 #include "tables/TFormMotionP.h"
 #include "tables/TFormULink.h"
 #include "tables/TFormUReg.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 
 namespace {
 

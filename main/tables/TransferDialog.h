@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "frame/core/ExchangeFile.h"
+#include "tables/core/ExchangeFile.h"
 #include "platform/AnsiString.h"
 
 class QFileDialog;

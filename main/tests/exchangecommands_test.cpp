@@ -19,7 +19,7 @@
 #include "editor/TFormExportComment.h"
 #include "editor/TFormImportComment.h"
 #include "widgets/ModalHook.h"
-#include "frame/core/StatusPageFile.h"
+#include "tables/core/StatusPageFile.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "platform/AtomicFile.h"

@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/core/CryptLib.h"
+#include "model/CryptLib.h"
 #include "link/TFormFlash.h"
 #include "link/TFormLink.h"
 #include "link/TFormOnline.h"

@@ -17,7 +17,7 @@
 
 #include "widgets/ModalHook.h"
 #include "frame/TFormProject.h"
-#include "frame/core/IniFile.h"
+#include "platform/IniFile.h"
 #include "hardware/FontColour.h"
 #include "hardware/TFormIOSel.h"
 #include "hardware/TFormSelModelIO.h"

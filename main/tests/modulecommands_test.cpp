@@ -19,7 +19,7 @@
 #include "frame/TFormDockProjView.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/core/IOConfigWords.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "hardware/TFormIOSel.h"
 #include "hardware/TFormPowCalcu.h"
 #include "hardware/TFormSetModul.h"

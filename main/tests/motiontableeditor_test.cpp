@@ -21,7 +21,7 @@
 #include "tables/TFormTableConfig.h"
 #include "tables/TableEditors.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {

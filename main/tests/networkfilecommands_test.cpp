@@ -4,7 +4,7 @@
 // file read back byte for byte.
 #include <gtest/gtest.h>
 
-#include "frame/core/ExchangeFile.h"
+#include "tables/core/ExchangeFile.h"
 #include "frame/core/NetworkFiles.h"
 #include "platform/AtomicFile.h"
 #include "support/NetworkFileFixture.h"

@@ -17,7 +17,7 @@
 #include "frame/TFormSplash.h"
 #include "frame/TQuillon.h"
 #include "frame/WinMain.h"
-#include "frame/core/CryptLib.h"
+#include "model/CryptLib.h"
 #include "hardware/TFormSelModelIO.h"
 #include "support/FrameFixture.h"
 #include "support/MainFormShown.h"

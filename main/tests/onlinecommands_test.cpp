@@ -30,7 +30,7 @@
 #include "widgets/ModalHook.h"
 #include "frame/TFormProgress.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ModuleEntry.h"
+#include "model/ModuleEntry.h"
 #include "frame/core/RegBackupFile.h"
 #include "link/TFormCRC16.h"
 #include "link/TFormCalendar.h"

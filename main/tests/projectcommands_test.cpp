@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 
 #include "frame/core/ImageRecords.h"
-#include "frame/core/TagFile.h"
+#include "model/TagFile.h"
 #include "model/TTvPLC.h"
 #include "support/ProjectFileBytes.h"
 #include "support/ProjectFormFixture.h"

@@ -23,7 +23,7 @@
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormMemoEdit.h"
-#include "frame/core/RorWords.h"
+#include "tables/core/RorWords.h"
 #include "model/TPLCMem.h"
 #include "support/CommandFixture.h"
 #include "support/MenuPick.h"
@@ -33,7 +33,7 @@
 #include "tables/RorMemoPlace.h"
 #include "tables/TFormROR.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tvutil/MsgBoxHook.h"
 #include "tvwin/BtnPanel.h"
 

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "widgets/ModalHook.h"
-#include "frame/core/SimSettingsLayout.h"
+#include "link/core/SimSettingsLayout.h"
 #include "link/TFormLinkEdit.h"
 #include "link/TFormSimuScanMode.h"
 #include "support/CommandFixture.h"

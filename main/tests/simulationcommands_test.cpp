@@ -17,7 +17,7 @@
 
 #include "editor/TFormDiscrete.h"
 #include "editor/TFormFun.h"
-#include "frame/core/SimSettingsLayout.h"
+#include "link/core/SimSettingsLayout.h"
 #include "link/TFormSimuScanMode.h"
 #include "model/OperandHelpers.h"
 #include "monitor/TFormDockBrkMsg.h"

@@ -17,7 +17,7 @@
 #include <mutex>
 
 #include "widgets/ModalHook.h"
-#include "frame/core/StationSets.h"
+#include "link/core/StationSets.h"
 #include "link/TFormLink.h"
 #include "link/TFormProgressBar.h"
 #include "link/TFormSchPLCSTs.h"

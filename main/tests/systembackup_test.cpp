@@ -20,7 +20,7 @@
 #include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"
 #include "frame/core/BackupImage.h"
-#include "frame/core/CryptLib.h"
+#include "model/CryptLib.h"
 #include "frame/core/ProgramState.h"
 #include "link/TFormLink.h"
 #include "link/TFormPLCSysBack.h"

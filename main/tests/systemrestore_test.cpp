@@ -30,7 +30,7 @@
 #include "frame/TFormPLCSysBackSet.h"
 #include "frame/core/BackupImage.h"
 #include "frame/core/BackupRestore.h"
-#include "frame/core/ExchangeFile.h"
+#include "tables/core/ExchangeFile.h"
 #include "frame/core/ImageRecords.h"
 #include "frame/core/RegBackupFile.h"
 #include "link/TFormPLCSysBack.h"
@@ -41,7 +41,7 @@
 #include "support/BackupPeer.h"
 #include "support/MenuPick.h"
 #include "support/ProgramNets.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tvutil/Crc16.h"
 #include "tvwin/Comm.h"
 

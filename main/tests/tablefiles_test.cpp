@@ -15,7 +15,7 @@
 #include <tuple>
 
 #include "widgets/ModalHook.h"
-#include "frame/core/TableFile.h"
+#include "tables/core/TableFile.h"
 #include "platform/AtomicFile.h"
 #include "support/CommandFixture.h"
 #include "tables/TFormExportTable.h"

@@ -5,7 +5,7 @@
 #include "frame/core/TableUseMarks.h"
 #include "support/CommandFixture.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tvmnode/MemoryNode.h"
 #include "tvutil/RefCodes.h"
 

@@ -24,7 +24,7 @@
 #include "tables/TFormTableConfig.h"
 #include "tables/TFormTableEdit.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tables/core/TextTable.h"
 #include "tvmnode/MemoryNode.h"
 #include "tvutil/Reg.h"

@@ -17,7 +17,7 @@
 #include "tables/TableEditors.h"
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "model/tests/support/ProgramImages.h"
 #include "platform/QtGbk.h"
 #include "support/LadderFixture.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tvplcdb/FunDB.h"
 #include "tvutil/MsgBox.h"
 #include "tvwin/PaintPanel.h"

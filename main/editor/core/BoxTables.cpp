@@ -2,7 +2,7 @@
 
 #include "editor/core/LadderRows.h"
 #include "quillcore/NodeRow.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tvutil/RefCodes.h"
 
 namespace {

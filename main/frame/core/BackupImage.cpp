@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "frame/core/ByteCursor.h"
-#include "frame/core/CryptLib.h"
+#include "model/ByteCursor.h"
+#include "model/CryptLib.h"
 #include "frame/core/ImageRecords.h"
 #include "model/SysBackupAreas.h"
 #include "platform/AtomicFile.h"

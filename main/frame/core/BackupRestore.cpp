@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/core/CryptLib.h"
+#include "model/CryptLib.h"
 #include "frame/core/ImageRecords.h"
 #include "model/TTvPLC.h"
 

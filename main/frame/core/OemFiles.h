@@ -5,7 +5,7 @@
 // deciphered in memory; no plain copy is written.
 #include <optional>
 
-#include "frame/core/IniFile.h"
+#include "platform/IniFile.h"
 #include "platform/AnsiString.h"
 
 class TCryptLib;

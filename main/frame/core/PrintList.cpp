@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "platform/StringTable.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 
 namespace {
 

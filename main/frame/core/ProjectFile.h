@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "frame/core/ModuleEntry.h"
+#include "model/ModuleEntry.h"
 #include "frame/core/ProjectRecords.h"
-#include "frame/core/TagFile.h"
+#include "model/TagFile.h"
 #include "model/TTvFileSectionNet.h"
 #include "monitor/core/TTvPageList.h"
 #include "monitor/core/TTvStatusPage.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/core/NamingTable.h"
+#include "model/NamingTable.h"
 #include "frame/core/ProjectConfig.h"
 #include "frame/core/ProjectFile.h"
 #include "model/TTvPLC.h"

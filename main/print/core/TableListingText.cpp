@@ -8,7 +8,7 @@
 #include "platform/StringTable.h"
 #include "print/core/ListingText.h"
 #include "print/core/TableSourceReader.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tvutil/HexText.h"
 #include "tvutil/OperandRef.h"
 #include "tvutil/RefCodes.h"

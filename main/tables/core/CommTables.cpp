@@ -6,7 +6,7 @@
 #include "platform/StringTable.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TableInputChecks.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tvutil/OperandRef.h"
 #include "tvutil/RefCodes.h"
 

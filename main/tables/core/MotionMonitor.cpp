@@ -2,7 +2,7 @@
 
 #include "platform/StringTable.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 
 namespace {
 

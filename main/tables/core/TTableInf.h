@@ -7,7 +7,7 @@
 
 #include "platform/AnsiString.h"
 #include "platform/Streams.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 
 class TTableInfs;
 class TTableCaptionView;

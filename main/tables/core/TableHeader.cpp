@@ -5,7 +5,7 @@
 
 #include "tables/core/TTableInf.h"
 #include "tables/core/TTableInfs.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tvutil/OperandRef.h"
 #include "tvutil/RefCodes.h"
 

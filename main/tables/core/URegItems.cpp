@@ -2,7 +2,7 @@
 
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tvmnode/MemoryNode.h"
 #include "tvutil/HexText.h"
 #include "tvutil/OperandRef.h"

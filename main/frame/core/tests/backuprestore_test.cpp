@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "frame/core/CryptLib.h"
+#include "model/CryptLib.h"
 #include "frame/core/ImageRecords.h"
 #include "model/TTvPLC.h"
 

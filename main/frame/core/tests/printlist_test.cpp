@@ -8,7 +8,7 @@
 
 #include "platform/Gbk.h"
 #include "platform/StringTable.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/core/ChangedAreas.h"
+#include "model/ChangedAreas.h"
 #include "frame/core/ModuleLines.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/Gbk.h"
 #include "platform/StringTable.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tvmnode/MemoryNode.h"
 #include "tvutil/OperandRef.h"
 

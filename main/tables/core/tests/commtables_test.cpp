@@ -9,7 +9,7 @@
 #include "tables/core/CommResults.h"
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInfs.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tables/core/ULinkTable.h"
 #include "tvmnode/MemoryNode.h"
 

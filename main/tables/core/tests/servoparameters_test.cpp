@@ -7,7 +7,7 @@
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TTableInfs.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 
 namespace {
 

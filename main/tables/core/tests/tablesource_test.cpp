@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tables/core/TTableInfs.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tables/core/ULinkTable.h"
 #include "tvmnode/MemoryNode.h"
 

@@ -8,7 +8,7 @@
 #include "tables/core/TTableInf.h"
 #include "tables/core/TTableInfs.h"
 #include "tables/core/TableSource.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 
 namespace {
 

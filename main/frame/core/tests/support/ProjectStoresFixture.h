@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/core/NamingTable.h"
+#include "model/NamingTable.h"
 #include "frame/core/ProjectFile.h"
 #include "model/TTvPLC.h"
 #include "model/tests/support/ProgramImages.h"
