@@ -230,6 +230,6 @@ void TQuillon::ActionRORExecute() {
     MarkRORWords(RORMarks, table.Ref, (bytes - 4) / 2);
   }
   TFormROR& editor = FormOf(FormROR);
-  editor.Prepare(*this, m, RORMarks);
+  editor.Prepare(*formsHosts_, m, RORMarks);
   ExecModal(editor);
 }

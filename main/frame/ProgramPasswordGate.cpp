@@ -26,17 +26,6 @@ constexpr uint8_t kSubOnlyMark = 0xA5;
 
 }  // namespace
 
-bool AskPassword(int captionId, int length, AnsiString& entry) {
-  TFormPassword& f = FormOf(FormPassword);
-  f.setWindowTitle(QString::fromStdString(LoadStrUtf8(captionId)));
-  f.Label2->hide();
-  f.Edit2->hide();
-  f.PasswordLength = length;
-  if (f.exec() != QDialog::Accepted) return false;
-  entry = ToGbk(f.Edit1->text());
-  return true;
-}
-
 bool TQuillon::CheckProgramState() {
   const ProgramStateVerdict v = CheckProgramStateOf(
       *PLC->ProjectMem,

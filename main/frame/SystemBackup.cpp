@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "editor/dialogs/TFormPassword.h"
 #include "widgets/CommandForms.h"
 #include "widgets/ModalHook.h"
 #include "frame/TFormFileDes.h"

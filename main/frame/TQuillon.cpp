@@ -60,6 +60,8 @@ TQuillon::TQuillon(QWidget* parent)
       CryptLibFLB1(MakeCipher(kCryptLibFLB1)) {
   setObjectName("Quillon");
   host_ = std::make_unique<MainFormHost>(*this);
+  formsHosts_ = std::make_unique<MainFormsHosts>(*this);
+  MainFormsHosts::Install();
   if (QScreen* screen = QGuiApplication::primaryScreen()) DesktopRect = screen->virtualGeometry();
   CreateFormData();
   FormCreate();

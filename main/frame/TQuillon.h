@@ -14,6 +14,7 @@
 #include "frame/CommandViews.h"
 #include "frame/FormTableUI.h"
 #include "frame/MainEditorHost.h"
+#include "frame/MainFormsHosts.h"
 #include "frame/MainWindowViews.h"
 #include "frame/TFormDockProjView.h"
 #include "model/ChangedAreas.h"
@@ -440,7 +441,8 @@ class TQuillon : public QMainWindow {
   // true when converted.
   bool ConvertToCodeSize20();
 
-  // --- Steps of other parts of the main window (ProjectSteps.cpp until they land) ---
+  // --- The controller status list, station number and Flash commands (PlcStatusList.cpp,
+  // StationCommand.cpp, ControllerCommands.cpp) ---
   void ActionPLSStatusExecute();
   void ActionSetupStationNumExecute();
   void ActionFlashExecute();
@@ -534,6 +536,8 @@ class TQuillon : public QMainWindow {
   // --- Editing, program units, syntax check and program search ---
   // The open ladder editors; made with the form's MDI area on first use.
   TTvSectionList& SectionList();
+  // What the forms of the other areas ask of the main window.
+  MainFormsHosts& FormsHosts() { return *formsHosts_; }
   bool BlockDeleteMarks = false;                  // a block deletion or its undo runs
   bool BlockDeleteUndo = false;                   // the last deletion removed a protected block
   bool BlockDeleting = false;                     // a protected block is being deleted
@@ -870,6 +874,7 @@ class TQuillon : public QMainWindow {
   MainWindowViews views_{*this};
   FormTableUI tableUI_{*this};
   std::unique_ptr<MainEditorHost> editorHost_;
+  std::unique_ptr<MainFormsHosts> formsHosts_;
   std::unique_ptr<class ActionUpdater> updater_;
   std::unique_ptr<class ModalFocusReturn> modalFocus_;
   void RebuildWindowMenu();

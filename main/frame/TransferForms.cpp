@@ -3,6 +3,7 @@
 #include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "model/ChangedAreas.h"
+#include "editor/dialogs/TFormPassword.h"
 #include "link/TFormOnline.h"
 
 bool MainTransferForms::AskProgramPassword(int captionId, int maxLength, AnsiString& text) {

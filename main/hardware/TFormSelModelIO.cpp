@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "widgets/NamedControls.h"
-#include "frame/TQuillon.h"
+#include "hardware/HardwareHost.h"
 #include "hardware/core/ModuleDatabase.h"
 #include "hardware/ChoiceForm.h"
 #include "hardware/FontColour.h"
@@ -135,7 +135,7 @@ void TFormSelModelIO::FormActivate() { FillFromCatalogue(); }
 
 void TFormSelModelIO::FillFromCatalogue() {
   AnsiString name = SelectedName();
-  if (name.empty() && Quillon) name = Quillon->ModelName;
+  if (name.empty() && HardwareForms()) name = HardwareForms()->ModelName();
   if (name.empty()) return;
   const int series = FindSeries(series_, name);
   if (series < 0) {

@@ -11,7 +11,7 @@
 #include <exception>
 
 #include "widgets/ModalHook.h"
-#include "frame/TQuillon.h"
+#include "widgets/FileFilters.h"
 #include "platform/QtGbk.h"
 #include "platform/StringList.h"
 #include "tvutil/Crc16.h"
@@ -76,8 +76,8 @@ TFormCRC16::TFormCRC16(QWidget* owner) : QDialog(owner) {
   SaveDialog1 = new QFileDialog(this);
   SaveDialog1->setObjectName("SaveDialog1");
   SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-  TQuillon::SetFileDialog(OpenDialog1, "txt", kTextFilter);
-  TQuillon::SetFileDialog(SaveDialog1, "txt", kTextFilter);
+  SetFileDialogFilter(OpenDialog1, "txt", kTextFilter);
+  SetFileDialogFilter(SaveDialog1, "txt", kTextFilter);
 
   auto* all = new QVBoxLayout(this);
   all->setContentsMargins(0, 0, 0, 0);

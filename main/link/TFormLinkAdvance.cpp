@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "widgets/NamedControls.h"
-#include "frame/TQuillon.h"
+#include "link/LinkFormsHost.h"
 #include "link/RangeEdit.h"
 #include "model/TTvPLC.h"
 
@@ -88,6 +88,6 @@ void TFormLinkAdvance::BitBtnOKClick() {
   if (!ok) return;
   PLC->TimeOut = timeOut;
   PLC->Retry = retry;
-  if (Quillon && Quillon->TimerClock) Quillon->TimerClock->setInterval(timeOut * 1000);
+  if (LinkFormsHost* host = LinkForms()) host->SetClockInterval(timeOut * 1000);
   accept();
 }

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/TQuillon.h"
+#include "link/LinkFormsHost.h"
 #include "link/DialogButtons.h"
 #include "link/OemPortDefaults.h"
 #include "link/core/PortParams.h"
@@ -96,7 +96,7 @@ void TFormProtocol::BitBtnOKClick() {
 TFormProtocol* ProtocolForm() {
   static TFormProtocol* form = nullptr;
   if (!form) {
-    form = new TFormProtocol(Quillon);
+    form = new TFormProtocol(LinkFormsOwner());
     QObject::connect(form, &QObject::destroyed, [] { form = nullptr; });
   }
   return form;

@@ -16,7 +16,7 @@
 #include "widgets/CommandForms.h"
 #include "widgets/ModalHook.h"
 #include "editor/TFormSetDocInLad.h"
-#include "frame/TQuillon.h"
+#include "monitor/MonitorHost.h"
 #include "editor/core/CommentRange.h"
 #include "model/TTvPLC.h"
 #include "monitor/TFormDockComQ.h"
@@ -37,7 +37,7 @@ constexpr TModifyKind kCommentArea = '4';
 constexpr int kMainUsagePanel = 6;
 
 void Modified(TModifyKind area) {
-  if (Quillon) Quillon->SetModified(true, area);
+  if (MonitorHost* host = MonitorForms()) host->SetModified(area);
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ void TFormDockComQ::ActionSetDocInLadExecute() {
   if (ExecModal(form) == QDialog::Accepted)
     ApplyDocRange(*PLC, form.Mode(), form.Range, form.RBPartToLad->isChecked());
   // Either way the comment area is written again from the records.
-  if (Quillon) Quillon->StoreCommentsInImage();
+  if (MonitorHost* host = MonitorForms()) host->StoreCommentsInImage();
   BuildList();
   ShowUsage(true);
 }
@@ -149,7 +149,7 @@ void TFormDockComQ::ActionClearUnusedExecute() {
     return;
   const bool descriptions =
       MsgBox(kAskDescriptions, kCaptionClearUnused, MB_YESNO | MB_ICONQUESTION) == IDYES;
-  if (Quillon) Quillon->ClearUnusedComments(descriptions);
+  if (MonitorHost* host = MonitorForms()) host->ClearUnusedComments(descriptions);
   BuildList();
   Modified(kCommentArea);
 }

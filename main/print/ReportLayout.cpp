@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <algorithm>
 
-#include "frame/TQuillon.h"
+#include "print/PrintHost.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "print/TTvReportEx.h"
@@ -73,7 +73,7 @@ bool TTvReportEx::StartPage() {
 
 AnsiString TTvReportEx::TitleFileName() const {
   if (FileName) return *FileName;
-  return Quillon ? Quillon->ProjectFile : AnsiString();
+  return PrintForms() ? PrintForms()->ProjectFile() : AnsiString();
 }
 
 void TTvReportEx::PrintTitle(const AnsiString& title) {
