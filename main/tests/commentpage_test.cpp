@@ -279,11 +279,11 @@ class CommentTyping : public main_form_test::MainFormDriver {
   void ClickCell(int row, int column) {
     QTableView* grid = page->StringGrid;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(grid->model()->index(row, column)).center());
+                      grid->visualRect(page->GridModel->GridIndex(row, column)).center());
     Idle();
   }
   QString Cell(int row, int column) const {
-    return page->StringGrid->model()->index(row, column).data().toString();
+    return page->GridModel->GridIndex(row, column).data().toString();
   }
 
   TFormDockComQ* page = nullptr;

@@ -64,8 +64,8 @@ class LinkDialogRoads : public MainFormDriver {
         ScreenShot(box.icon() == QMessageBox::Information ? "flash_result_done" : "flash_result_error");
         box.hide();
       }
-      for (const auto& [id, button] : answers)
-        if (MatchesText(box.text(), id)) return button;
+      for (const auto& [pattern, button] : answers)
+        if (MatchesText(box.text(), pattern.c_str())) return button;
       return box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
     });
     net = peer::ControllerPeer::ListenTcp();
@@ -73,7 +73,8 @@ class LinkDialogRoads : public MainFormDriver {
     OnModal = [this](QDialog& d) { return Answer(d); };
   }
   void TearDown() override {
-    answers[4304] = QMessageBox::No;  // a link that no longer answers goes offline
+    answers["联机发生错误*,是否继续尝试联机?"] =
+        QMessageBox::No;  // a link that no longer answers goes offline
     PLC->CloseLink();
     PLC->SetConnected(false);
     SetMsgBoxAnswer(previousBox_);
@@ -175,8 +176,9 @@ class LinkDialogRoads : public MainFormDriver {
     return int(QDialog::Rejected);
   }
 
-  bool WasShown(int id) const {
-    return std::any_of(seen.begin(), seen.end(), [id](const SeenBox& b) { return MatchesText(b.text, id); });
+  bool WasShown(const char* pattern) const {
+    return std::any_of(seen.begin(), seen.end(),
+                       [pattern](const SeenBox& b) { return MatchesText(b.text, pattern); });
   }
   QStringList Texts() const {
     QStringList t;
@@ -202,7 +204,7 @@ class LinkDialogRoads : public MainFormDriver {
   std::unique_ptr<peer::ControllerPeer> line;
   std::map<QString, std::function<int(QDialog&)>> steps;  // by the dialog's object name
   std::vector<SeenBox> seen;
-  std::map<int, QMessageBox::StandardButton> answers;
+  std::map<std::string, QMessageBox::StandardButton> answers;
   QString shotOfBox;  // the box kept in a screenshot (with QUILLON_SHOT_DIR)
 
  private:
@@ -220,7 +222,7 @@ TEST_F(LinkDialogRoads, TheConnectionManagersStationButtonFindsAndPicksAStation)
     return request.substr(1, 2) == "05" ? station5->Respond(request) : peer::Answer{};
   });
   WriteProfiles(line->DevicePath());
-  answers[4105] = QMessageBox::No;  // no project file: the controller is to be read
+  answers["是否开启对应专案档案?"] = QMessageBox::No;  // no project file: the controller is to be read
 
   QString stationLabel;
   QStringList found;
@@ -276,7 +278,7 @@ TEST_F(LinkDialogRoads, TheConnectionManagersStationButtonFindsAndPicksAStation)
   };
   ASSERT_NO_FATAL_FAILURE(Shortcut(Qt::Key_F12));  // "联机" without a project
 
-  ASSERT_TRUE(WasShown(4105)) << Texts().join("|").toStdString();
+  ASSERT_TRUE(WasShown("是否开启对应专案档案?")) << Texts().join("|").toStdString();
   ASSERT_GE(seen.size(), 2u);
   EXPECT_EQ(seen[1].text, "联机的硬件媒介必需为RS-232!");
   EXPECT_EQ(seen[1].caption, "PLC联机检知");
@@ -365,10 +367,12 @@ TEST_F(LinkDialogRoads, ABurnSettlesTheMemoryPackButNotTheFlashSave) {
   controller->cpu = 1300;
   controller->statusByte0 = 0x08;
   WriteProfiles();
-  answers[1107] = QMessageBox::Yes;  // the empty program's header question, if asked
+  answers["Ladder is Error!!,\n是否存贮至PLC?"] =
+      QMessageBox::Yes;  // the empty program's header question, if asked
   ASSERT_NO_FATAL_FAILURE(ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs));
   ASSERT_EQ(Form().LinkState, 5) << Texts().join("|").toStdString();
-  EXPECT_TRUE(WasShown(4484)) << "the download notes the MEMORY_PACK";
+  EXPECT_TRUE(WasShown("PLC存在MEMORY_PACK!\n 离线前执行烧录至MEMORY_PACK"))
+      << "the download notes the MEMORY_PACK";
   WatchBurns(PeerKey("R4052"));
   // An edit after the download: the controller's Flash copy is behind.
   Form().SetModified(true, '2');
@@ -393,7 +397,8 @@ TEST_F(LinkDialogRoads, ABurnSettlesTheMemoryPackButNotTheFlashSave) {
   seen.clear();
   MarkBodies();
   ASSERT_NO_FATAL_FAILURE(Shortcut(Qt::Key_F12, Qt::ControlModifier));
-  EXPECT_FALSE(WasShown(4487)) << Texts().join("|").toStdString();
+  EXPECT_FALSE(WasShown("PLC存在MEMORY_PACK且编辑后尚未执行烧录!\n 是否进入MEMORY_PACK烧录?"))
+      << Texts().join("|").toStdString();
   EXPECT_TRUE(AnyStartsWith(Bodies(), "33")) << "the Flash save went out";
   EXPECT_EQ(Form().LinkState, 1);
 }
@@ -403,7 +408,7 @@ TEST_F(LinkDialogRoads, AFailedCompareKeepsTheBurnAskedForUntilTheLinkCloses) {
   controller->cpu = 1300;
   controller->statusByte0 = 0x08;
   WriteProfiles();
-  answers[1107] = QMessageBox::Yes;
+  answers["Ladder is Error!!,\n是否存贮至PLC?"] = QMessageBox::Yes;
   ASSERT_NO_FATAL_FAILURE(ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs));
   ASSERT_EQ(Form().LinkState, 5) << Texts().join("|").toStdString();
   // The controller burns but its comparison of the registers fails.
@@ -424,9 +429,10 @@ TEST_F(LinkDialogRoads, AFailedCompareKeepsTheBurnAskedForUntilTheLinkCloses) {
 
   // "离线" asks about the burn still; No leaves the link.
   seen.clear();
-  answers[4487] = QMessageBox::No;
+  answers["PLC存在MEMORY_PACK且编辑后尚未执行烧录!\n 是否进入MEMORY_PACK烧录?"] = QMessageBox::No;
   ASSERT_NO_FATAL_FAILURE(Shortcut(Qt::Key_F12, Qt::ControlModifier));
-  EXPECT_TRUE(WasShown(4487)) << Texts().join("|").toStdString();
+  EXPECT_TRUE(WasShown("PLC存在MEMORY_PACK且编辑后尚未执行烧录!\n 是否进入MEMORY_PACK烧录?"))
+      << Texts().join("|").toStdString();
   ASSERT_EQ(Form().LinkState, 1);
 
   // Online again with the project, then offline: no download since, no question.
@@ -435,7 +441,8 @@ TEST_F(LinkDialogRoads, AFailedCompareKeepsTheBurnAskedForUntilTheLinkCloses) {
   ASSERT_EQ(Form().LinkState, 5) << Texts().join("|").toStdString();
   seen.clear();
   ASSERT_NO_FATAL_FAILURE(Shortcut(Qt::Key_F12, Qt::ControlModifier));
-  EXPECT_FALSE(WasShown(4487)) << Texts().join("|").toStdString();
+  EXPECT_FALSE(WasShown("PLC存在MEMORY_PACK且编辑后尚未执行烧录!\n 是否进入MEMORY_PACK烧录?"))
+      << Texts().join("|").toStdString();
   EXPECT_EQ(Form().LinkState, 1);
 }
 

@@ -216,7 +216,7 @@ TEST_F(LinkManager, EditStoresAUdpProfileAsTcpAndTheStation) {
 
 // --- the profile editor on its own ---
 
-class LinkEditor : public LinkManagerTest {
+class LinkProfileEditor : public LinkManagerTest {
  protected:
   void Open(const LinkIniInf& p) {
     editor = std::make_unique<TFormLinkEdit>(std::vector<AnsiString>{"Modem A", "Modem B"}, &dialBack);
@@ -242,7 +242,7 @@ class LinkEditor : public LinkManagerTest {
   std::unique_ptr<TFormLinkEdit> editor;
 };
 
-TEST_F(LinkEditor, StationOutsideItsRangeIsRefused) {
+TEST_F(LinkProfileEditor, StationOutsideItsRangeIsRefused) {
   for (const char* bad : {"300", "abc", "-1", ""}) {
     SCOPED_TRACE(bad);
     boxes.clear();
@@ -266,7 +266,7 @@ TEST_F(LinkEditor, StationOutsideItsRangeIsRefused) {
   EXPECT_EQ(p, (LinkIniInf{"S", "RS232", "COM2", "", "", "", 19200, 2, 2, 0, 255}));
 }
 
-TEST_F(LinkEditor, SerialFieldsComeBackAndPathsAndOddRatesStay) {
+TEST_F(LinkProfileEditor, SerialFieldsComeBackAndPathsAndOddRatesStay) {
   LinkIniInf p = Serial();
   p.Address = "/dev/pts/9";
   p.ValueA = 14400;
@@ -281,7 +281,7 @@ TEST_F(LinkEditor, SerialFieldsComeBackAndPathsAndOddRatesStay) {
   EXPECT_EQ(back, p);
 }
 
-TEST_F(LinkEditor, ModemChecks) {
+TEST_F(LinkProfileEditor, ModemChecks) {
   struct Case {
     const char* name;
     LinkIniInf profile;
@@ -326,7 +326,7 @@ TEST_F(LinkEditor, ModemChecks) {
   }
 }
 
-TEST_F(LinkEditor, DialBackTextIsOfferedWhenTurnedOn) {
+TEST_F(LinkProfileEditor, DialBackTextIsOfferedWhenTurnedOn) {
   dialBack = "4321";
   Open(Modem());
   Tick(editor->CheckBoxRecall);

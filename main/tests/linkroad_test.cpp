@@ -193,11 +193,12 @@ class LinkRoad : public MainFormDriver {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (!w.isVisible()) return;
     HoldController(true);
-    // The window's timer shows the step counter of the request that waits.
+    // The window's timer shows the step counter of the request that waits (5
+    // from the status stage on).
     t.held = QTest::qWaitFor(
                  [&] {
                    note();
-                   return !w.isVisible() || (bar.value() == PLC->StepCount && bar.value() > 5);
+                   return !w.isVisible() || (bar.value() == PLC->StepCount && bar.value() >= 5);
                  },
                  3000) &&
              w.isVisible();

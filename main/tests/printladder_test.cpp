@@ -107,7 +107,7 @@ TEST_F(PrintLadder, MnemonicsFollowTheDiagramOnANewPageAndStayOutOfTheReportFile
 }
 
 TEST_F(PrintLadder, MnemonicsOfAUnitWithoutCodePrintOnlyTheTitle) {
-  Main()->Nets[0]->Length = 0;
+  for (auto& net : Main()->Nets) net->Length = 0;
   TPrintListItem item;
   item.Caption = Main()->Name;
   RecordingCanvas& page = r.OpenPrinted();

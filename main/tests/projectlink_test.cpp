@@ -639,7 +639,7 @@ TEST_F(ProjectLink, ClearingTheControllerReadsItsEmptyProgramBackAndTheLinkGoesO
     form->SetLinkState(0);
     ControllerHolds({frame_test::Plain(), frame_test::Plain()});
     PLC->ClearProgram();  // no project open
-    answers = {{4105, QMessageBox::No}};
+    answers = {{"是否开启对应专案档案?", QMessageBox::No}};
     AcceptProfile();
     LetTransferRun();
     form->ActionOpenFromPLC->trigger();
@@ -647,7 +647,7 @@ TEST_F(ProjectLink, ClearingTheControllerReadsItsEmptyProgramBackAndTheLinkGoesO
     ASSERT_NE(0, std::memcmp(PLC->ProjectMem->Image, controller->cleared.data(), 0x10000));
 
     shown.clear();
-    answers = {{4396, QMessageBox::Yes}, {4397, QMessageBox::Yes}};
+    answers = {{"请确定要清除程序+资料?", QMessageBox::Yes}, {"请确定要清除程序?", QMessageBox::Yes}};
     modal.Add([&c](QDialog& d) {
       d.findChild<QRadioButton*>(c.choice)->click();
       d.accept();
@@ -725,7 +725,9 @@ TEST_F(ProjectLink, AYesToChangingTheProjectOpensItsInformation) {
     form->ModelName = form->DefaultMainUnit(c.projectClass, 0x400);
     shown.clear();
     modal.shown.clear();
-    answers = {{1170, c.answer}, {1171, c.answer}};
+    answers = {{"目前连线PLC型号 [%s] 与专案 [%s] 不同!\n是否要改变专案PLC型号?", c.answer},
+               {"目前项目使用到 [%s] 功能超过联机PLC版本 [%s],\n请更新联机PLC版本\n是否要改变项目PLC型号?",
+                c.answer}};
     AcceptProfile();
     LetTransferRun();
     form->UpdateActions();

@@ -299,7 +299,7 @@ TEST_F(SimulationCommands, RunStopAndPauseInEveryScanMode) {
       Form().UpdateActions();
       return Form().ActionSimuRunPause->text();
     };
-    const QString paused = Text(1027), scanning = Text(1028);
+    const QString paused = QString::fromUtf8("继续扫描"), scanning = QString::fromUtf8("暂停扫描");
 
     Form().UpdateActions();
     Key(Qt::Key_F9);

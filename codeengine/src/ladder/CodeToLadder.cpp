@@ -127,6 +127,7 @@ int FirstForeignWords(const CodeImage& image, const DecodedNetwork& net) {
   for (int i = 0; i < net.count; ++i) {
     const DecodedInstr& d = net.records[i];
     if (d.cls == icUnreadable) continue;  // refused by the validation
+    if (d.flags & dfForeignIndex) return i;
     const int n = EmitInstruction(d, TextWords{net.text.bytes, net.text.words}, words);
     const int32_t at = net.positions[i] / 2;
     const bool box = d.cls == icFunction && d.kind != fnLbl;

@@ -10,7 +10,7 @@ namespace {
 
 using Lines = std::vector<AnsiString>;
 
-class TableList : public testing::Test {
+class TableListView : public testing::Test {
  protected:
   TTableInf* Add(const char* name, const char* ref, int words, uint16_t fixed = 0) {
     TTableInf* t = tables.NewTable(tfNoDialog, ttUReg, name, ref);
@@ -24,7 +24,7 @@ class TableList : public testing::Test {
   TTableInfs tables;
 };
 
-TEST_F(TableList, RowsShowStartEndAndConfiguredLength) {
+TEST_F(TableListView, RowsShowStartEndAndConfiguredLength) {
   Add("b", "R100", 10, 20);
   TTableInf* empty = Add("A", "D5", 0);
   EXPECT_EQ(TableListRowOf(*tables.Items(0)).name, "A");
@@ -41,14 +41,14 @@ TEST_F(TableList, RowsShowStartEndAndConfiguredLength) {
   EXPECT_EQ(TableListRowOf(*tables.Items(2)).end, "R5000");
 }
 
-TEST_F(TableList, EveryOverlappingPairNamesTheLaterTableFirst) {
+TEST_F(TableListView, EveryOverlappingPairNamesTheLaterTableFirst) {
   Add("a", "R100", 10);
   Add("b", "R105", 2);
   Add("c", "R109", 5);
   EXPECT_EQ(TableRangeCheckLines(tables, 0), (Lines{Overlap("b", "a"), Overlap("c", "a")}));
 }
 
-TEST_F(TableList, ReadOnlyTablesCrossingTheEndOfTheAllocatedArea) {
+TEST_F(TableListView, ReadOnlyTablesCrossingTheEndOfTheAllocatedArea) {
   struct Case {
     const char* ref;
     int words;
@@ -74,7 +74,7 @@ TEST_F(TableList, ReadOnlyTablesCrossingTheEndOfTheAllocatedArea) {
   }
 }
 
-TEST_F(TableList, RorLinesComeBeforeOverlapsAndNoFindingsIsSaid) {
+TEST_F(TableListView, RorLinesComeBeforeOverlapsAndNoFindingsIsSaid) {
   EXPECT_EQ(TableRangeCheckLines(tables, 100), Lines{Utf8ToGbk("范围检查正确!")});
   Add("a", "R5095", 10);
   Add("b", "R5099", 1);
