@@ -676,7 +676,7 @@ TEST_F(CommTables, TheTableListOpensEachCommunicationEditor) {
     EXPECT_EQ(e->objectName(), name);
   }
   TTableInf* t = NewTable(ttMBus);
-  TFormTableConfig tables(*form);
+  TFormTableConfig tables(form->FormsHosts());
   tables.show();
   const int row = tables.ListView->topLevelItemCount() - 1;
   ClickRow(tables.ListView, row);

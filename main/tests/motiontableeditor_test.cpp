@@ -84,7 +84,7 @@ TEST_F(MotionTables, AnEmptyServoTableStoresItsMarkerInBothStreams) {
 
 TEST_F(MotionTables, TheTableListOpensTheEditorsAndWritesOnOk) {
   TTableInf* t = NewTable(ttMotionM);
-  TFormTableConfig tables(*form);
+  TFormTableConfig tables(form->FormsHosts());
   tables.show();
   QTreeWidgetItem* row = tables.ListView->topLevelItem(0);
   ASSERT_NE(row, nullptr);

@@ -40,7 +40,7 @@ class TableConfig : public CommandTest {
     return t;
   }
   TFormTableConfig& Open(bool check = false) {
-    dialog = std::make_unique<TFormTableConfig>(*form);
+    dialog = std::make_unique<TFormTableConfig>(form->FormsHosts());
     dialog->CheckOnShow = check;
     dialog->show();
     return *dialog;

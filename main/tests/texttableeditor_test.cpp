@@ -409,7 +409,7 @@ TEST_F(TextTableEditor, TheCalculatorStartsTheSettingsCommandElseADesktopCalcula
 }
 
 TEST_F(TextTableEditor, TheTableListOpensTheEditorAndWritesOnOk) {
-  TFormTableConfig list(*form);
+  TFormTableConfig list(form->FormsHosts());
   list.show();
   QTreeWidgetItem* row = list.ListView->topLevelItem(0);
   ASSERT_NE(row, nullptr);
