@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
+#include "link/core/SettingsFiles.h"
 #include "model/CryptLib.h"
 #include "model/Lzss.h"
-#include "link/core/SettingsFiles.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include "editor/core/CommentRange.h"
 #include "frame/core/CommentStore.h"
 #include "frame/core/ProgramState.h"
-#include "tables/core/RorWords.h"
 #include "model/DocArea.h"
 #include "model/TTvPLC.h"
 #include "support/Contract.h"
 #include "support/FuzzInput.h"
+#include "tables/core/RorWords.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include <system_error>
 #include <vector>
 
-#include "model/CryptLib.h"
-#include "platform/IniFile.h"
 #include "frame/core/OemFiles.h"
 #include "link/core/SettingsFiles.h"
+#include "model/CryptLib.h"
 #include "platform/AtomicFile.h"
+#include "platform/IniFile.h"
 #include "support/Contract.h"
 #include "support/FuzzInput.h"
 #include "support/WorkFolder.h"

@@ -6,8 +6,6 @@
 #include <QProgressBar>
 
 #include "frame/MainFormHost.h"
-#include "widgets/ModalHook.h"
-#include "widgets/TFormDataView.h"
 #include "frame/TQuillon.h"
 #include "link/TFormCmpPLCMsg.h"
 #include "link/TFormCmpPLCReport.h"
@@ -15,6 +13,8 @@
 #include "link/TFormProgressBar.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "widgets/ModalHook.h"
+#include "widgets/TFormDataView.h"
 
 bool MainFormHost::SysBackAreaEnabled(SysBackArea area) const {
   return FormPLCSysBack == nullptr || FormPLCSysBack->AreaLabel(area)->isEnabled();

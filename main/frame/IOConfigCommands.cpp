@@ -11,13 +11,10 @@
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/UpperCaseEdit.h"
-#include "widgets/CommandForms.h"
-#include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "frame/core/IOConfigWords.h"
 #include "frame/core/ModuleCodeBlock.h"
 #include "frame/core/RorTableMarks.h"
-#include "tables/core/RorWords.h"
 #include "hardware/TFormIOSel.h"
 #include "hardware/TFormMemAllocation.h"
 #include "model/ImageBytes.h"
@@ -26,8 +23,11 @@
 #include "platform/StringTable.h"
 #include "quillcore/Quillcore18.h"
 #include "tables/TFormROR.h"
+#include "tables/core/RorWords.h"
 #include "tviocfg/IOConfig.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -75,7 +75,9 @@ TTableInfs& MainFormsHosts::Tables() { return form_.Tables; }
 
 FrameLink& MainFormsHosts::CommandLink() { return *form_.CommandLink; }
 
-bool MainFormsHosts::WriteTableToPLC(TTableInf* table) { return form_.WriteTableToPLC(true, table, false, true); }
+bool MainFormsHosts::WriteTableToPLC(TTableInf* table) {
+  return form_.WriteTableToPLC(true, table, false, true);
+}
 
 void MainFormsHosts::UpdateStatusImages() { form_.UpdateStatusImages(); }
 

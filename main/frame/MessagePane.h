@@ -6,8 +6,8 @@
 
 #include "editor/TFormDockMessage.h"
 #include "editor/TTvSectionList.h"
-#include "widgets/CommandForms.h"
 #include "frame/TQuillon.h"
+#include "widgets/CommandForms.h"
 #include "widgets/dock/TDockPanel.h"
 
 inline TFormDockMessage& MessagePane(TQuillon& form) {

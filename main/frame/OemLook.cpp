@@ -7,17 +7,17 @@
 #include <QMenu>
 #include <QRadioButton>
 
-#include "widgets/FileFilters.h"
-#include "widgets/FrameIcons.h"
-#include "widgets/PlainMessage.h"
 #include "frame/TFormAbout.h"
 #include "frame/TQuillon.h"
-#include "hardware/core/ModuleDatabase.h"
 #include "frame/core/OemFiles.h"
 #include "hardware/TFormSelModelIO.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "link/TFormSchPLCSer.h"
 #include "platform/Paths.h"
 #include "platform/QtGbk.h"
+#include "widgets/FileFilters.h"
+#include "widgets/FrameIcons.h"
+#include "widgets/PlainMessage.h"
 
 namespace {
 

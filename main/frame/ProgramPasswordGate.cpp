@@ -5,7 +5,6 @@
 #include <QLineEdit>
 
 #include "editor/dialogs/TFormPassword.h"
-#include "widgets/CommandForms.h"
 #include "frame/TQuillon.h"
 #include "frame/TransferForms.h"
 #include "frame/core/ProgramState.h"
@@ -14,6 +13,7 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
 
 namespace {
 

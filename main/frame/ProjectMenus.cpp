@@ -9,13 +9,13 @@
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
 #include "hardware/core/ModuleDatabase.h"
-#include "widgets/dock/DockOps.h"
-#include "widgets/dock/TDockPanel.h"
 #include "model/TTvPLC.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "monitor/TFormDockSysCdMoniPage.h"
 #include "platform/QtGbk.h"
 #include "tvutil/RecentList.h"
+#include "widgets/dock/DockOps.h"
+#include "widgets/dock/TDockPanel.h"
 
 namespace {
 

@@ -15,22 +15,22 @@
 #include <QTimer>
 
 #include "editor/dialogs/TFormPassword.h"
-#include "widgets/CommandForms.h"
-#include "widgets/ModalHook.h"
 #include "frame/TFormFileDes.h"
 #include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"
 #include "frame/TQuillon.h"
 #include "frame/TransferForms.h"
 #include "frame/core/BackupImage.h"
-#include "tables/core/ExchangeFile.h"
 #include "frame/core/ImageRecords.h"
 #include "frame/core/ProgramState.h"
 #include "link/TFormLink.h"
 #include "link/TFormPLCSysBack.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
+#include "tables/core/ExchangeFile.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

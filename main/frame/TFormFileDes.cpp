@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "widgets/NamedControls.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/NamedControls.h"
 
 TFormFileDes* FormFileDes = nullptr;
 

@@ -8,12 +8,10 @@
 #include <QTimer>
 
 #include "editor/LadderFonts.h"
-#include "widgets/ActionUpdater.h"
 #include "frame/Hh_funcs.h"
 #include "frame/InstanceLock.h"
 #include "frame/MainFormHost.h"
 #include "frame/ModalFocus.h"
-#include "widgets/PlainMessage.h"
 #include "frame/WinMain.h"
 #include "frame/core/CommandLine.h"
 #include "hardware/core/ModuleDatabase.h"
@@ -21,6 +19,8 @@
 #include "platform/Paths.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/RegFont.h"
+#include "widgets/ActionUpdater.h"
+#include "widgets/PlainMessage.h"
 
 TQuillon* Quillon = nullptr;
 

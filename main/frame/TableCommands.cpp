@@ -8,12 +8,8 @@
 #include <QRadioButton>
 
 #include "editor/dialogs/TFormListItem.h"
-#include "widgets/CommandForms.h"
-#include "widgets/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "frame/TTabSelForm.h"
-#include "tables/core/ExchangeFile.h"
-#include "tables/core/RorWords.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
@@ -21,9 +17,13 @@
 #include "tables/TFormImportTable.h"
 #include "tables/TFormTableEdit.h"
 #include "tables/TableEditors.h"
+#include "tables/core/ExchangeFile.h"
+#include "tables/core/RorWords.h"
 #include "tables/core/TableRead.h"
 #include "tables/core/TableSource.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "frame/TransferForms.h"
 
-#include "widgets/ModalHook.h"
-#include "frame/TQuillon.h"
-#include "model/ChangedAreas.h"
 #include "editor/dialogs/TFormPassword.h"
+#include "frame/TQuillon.h"
 #include "link/TFormOnline.h"
+#include "model/ChangedAreas.h"
+#include "widgets/ModalHook.h"
 
 bool MainTransferForms::AskProgramPassword(int captionId, int maxLength, AnsiString& text) {
   return AskPassword(captionId, maxLength, text);

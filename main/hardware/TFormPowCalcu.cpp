@@ -15,17 +15,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "widgets/ActionUpdater.h"
-#include "widgets/ModalHook.h"
-#include "widgets/NamedControls.h"
-#include "hardware/HardwareHost.h"
-#include "model/NamingTable.h"
-#include "hardware/core/ModuleDatabase.h"
 #include "hardware/DatabaseListing.h"
+#include "hardware/HardwareHost.h"
 #include "hardware/TFormSetModul.h"
+#include "hardware/core/ModuleDatabase.h"
+#include "model/NamingTable.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "widgets/ActionUpdater.h"
+#include "widgets/ModalHook.h"
+#include "widgets/NamedControls.h"
 
 TFormPowCalcu* FormPowCalcu = nullptr;
 

@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <functional>
 
-#include "widgets/NamedControls.h"
-#include "hardware/HardwareHost.h"
-#include "hardware/core/ModuleDatabase.h"
 #include "hardware/ChoiceForm.h"
 #include "hardware/FontColour.h"
+#include "hardware/HardwareHost.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "platform/QtGbk.h"
 #include "tvutil/Reg.h"
+#include "widgets/NamedControls.h"
 
 TFormSelModelIO* FormSelModelIO = nullptr;
 

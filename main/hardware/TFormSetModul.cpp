@@ -6,17 +6,17 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
-#include "widgets/NamedControls.h"
-#include "hardware/HardwareHost.h"
-#include "model/NamingTable.h"
-#include "hardware/core/ModuleDatabase.h"
 #include "hardware/ChoiceForm.h"
 #include "hardware/DatabaseListing.h"
+#include "hardware/HardwareHost.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "hardware/core/ModuleListing.h"
+#include "model/NamingTable.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/NamedControls.h"
 
 TFormSetModul* FormSetModul = nullptr;
 

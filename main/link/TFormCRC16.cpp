@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "widgets/ModalHook.h"
-#include "widgets/FileFilters.h"
 #include "platform/QtGbk.h"
 #include "platform/StringList.h"
 #include "tvutil/Crc16.h"
 #include "tvutil/HexText.h"
 #include "tvutil/Reg.h"
+#include "widgets/FileFilters.h"
+#include "widgets/ModalHook.h"
 
 TFormCRC16* FormCRC16 = nullptr;
 

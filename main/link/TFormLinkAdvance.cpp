@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "widgets/NamedControls.h"
 #include "link/LinkFormsHost.h"
 #include "link/RangeEdit.h"
 #include "model/TTvPLC.h"
+#include "widgets/NamedControls.h"
 
 TFormLinkAdvance* FormLinkAdvance = nullptr;
 

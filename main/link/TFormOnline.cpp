@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "widgets/NamedControls.h"
 #include "link/LinkFormsHost.h"
 #include "model/TTvPLC.h"
+#include "widgets/NamedControls.h"
 
 TFormOnline* FormOnline = nullptr;
 

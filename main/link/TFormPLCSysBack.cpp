@@ -9,11 +9,11 @@
 #include <chrono>
 #include <thread>
 
-#include "widgets/NamedControls.h"
 #include "link/core/SysBackSteps.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "widgets/NamedControls.h"
 
 TFormPLCSysBack* FormPLCSysBack = nullptr;
 

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "link/LinkFormsHost.h"
 #include "link/DialogButtons.h"
+#include "link/LinkFormsHost.h"
 #include "link/OemPortDefaults.h"
 #include "link/TFormLink.h"
 #include "model/TTvPLC.h"

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "link/LinkFormsHost.h"
 #include "link/DialogButtons.h"
+#include "link/LinkFormsHost.h"
 #include "link/OemPortDefaults.h"
 #include "link/core/PortParams.h"
 #include "model/TTvPLC.h"

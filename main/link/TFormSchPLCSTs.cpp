@@ -14,18 +14,18 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "widgets/ModalHook.h"
-#include "widgets/NamedControls.h"
-#include "link/LinkFormsHost.h"
-#include "tables/core/ExchangeFile.h"
 #include "link/DialogButtons.h"
+#include "link/LinkFormsHost.h"
 #include "link/TFormLink.h"
 #include "link/TFormSchPLCSer.h"
 #include "model/NamingTable.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
+#include "tables/core/ExchangeFile.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/Reg.h"
+#include "widgets/ModalHook.h"
+#include "widgets/NamedControls.h"
 
 TFormSchPLCSTs* FormSchPLCSTs = nullptr;
 

@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "widgets/NamedControls.h"
 #include "link/LinkFormsHost.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/NamedControls.h"
 
 TFormStationNum* FormStationNum = nullptr;
 

@@ -10,21 +10,21 @@
 #include <QTableView>
 #include <set>
 
+#include "editor/TFormSetDocInLad.h"
+#include "editor/core/CommentRange.h"
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormMemoEdit.h"
 #include "editor/dialogs/TypedKey.h"
-#include "widgets/CommandForms.h"
-#include "widgets/ModalHook.h"
-#include "editor/TFormSetDocInLad.h"
-#include "monitor/MonitorHost.h"
-#include "editor/core/CommentRange.h"
 #include "model/TTvPLC.h"
+#include "monitor/MonitorHost.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/UseListGrid.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/OperandRef.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "monitor/MonitorHost.h"
 #include "model/TTvPLC.h"
+#include "monitor/MonitorHost.h"
 #include "monitor/UseListGrid.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"

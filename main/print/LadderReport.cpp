@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "editor/core/TTvSectionEdit.h"
-#include "print/PrintHost.h"
 #include "model/TTvPLC.h"
 #include "platform/StringTable.h"
+#include "print/PrintHost.h"
 #include "print/TTvReportEx.h"
 #include "print/core/LadderPages.h"
 #include "print/core/MnemonicLines.h"

@@ -4,9 +4,9 @@
 #include <QLocale>
 #include <algorithm>
 
-#include "print/PrintHost.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "print/PrintHost.h"
 #include "print/TTvReportEx.h"
 #include "print/core/PageFormulas.h"
 

@@ -1,9 +1,9 @@
 // The data-table listings: the frame they share (title block with the
 // table's addresses, the body lines of its kind, the optional word dump and
 // the closing rule) around the body lines of main/print/core.
-#include "print/PrintHost.h"
 #include "model/TPLCMem.h"
 #include "platform/StringTable.h"
+#include "print/PrintHost.h"
 #include "print/TTvReportEx.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TTableInfs.h"

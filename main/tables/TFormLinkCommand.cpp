@@ -3,12 +3,12 @@
 #include <QGroupBox>
 #include <QTreeWidget>
 
-#include "widgets/ModalHook.h"
+#include "model/TableType.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tables/CommItemForm.h"
 #include "tables/core/TTableInf.h"
-#include "model/TableType.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
+#include "model/TableType.h"
 #include "support/CommandFixture.h"
 #include "support/TableEditorInput.h"
 #include "tables/CommItemForm.h"
@@ -25,7 +26,6 @@
 #include "tables/TFormULink.h"
 #include "tables/TableEditors.h"
 #include "tables/core/TTableInf.h"
-#include "model/TableType.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
+#include "model/TableType.h"
 #include "support/CommandFixture.h"
 #include "support/TableEditorInput.h"
 #include "tables/TFormMotionC.h"
@@ -21,7 +22,6 @@
 #include "tables/TFormTableConfig.h"
 #include "tables/TableEditors.h"
 #include "tables/core/TTableInf.h"
-#include "model/TableType.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {

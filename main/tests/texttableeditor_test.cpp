@@ -17,19 +17,19 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
-#include "widgets/ModalHook.h"
+#include "model/TableType.h"
 #include "support/CommandFixture.h"
 #include "tables/TFormASCIIPOut.h"
 #include "tables/TFormASCIITab.h"
 #include "tables/TFormTableConfig.h"
 #include "tables/TFormTableEdit.h"
 #include "tables/core/TTableInf.h"
-#include "model/TableType.h"
 #include "tables/core/TextTable.h"
 #include "tvmnode/MemoryNode.h"
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
 #include "tvwin/SysColors.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

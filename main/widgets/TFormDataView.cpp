@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "widgets/PlainMessage.h"
 #include "platform/QtGbk.h"
 #include "platform/Streams.h"
 #include "platform/StringList.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/PlainMessage.h"
 
 TFormDataView* FormDataView = nullptr;
 

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "platform/StringTable.h"
 #include "model/TableType.h"
+#include "platform/StringTable.h"
 
 namespace {
 

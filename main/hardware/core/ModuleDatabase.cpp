@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/IniFile.h"
 #include "model/ModuleCatalog.h"
+#include "platform/IniFile.h"
 
 TTvModules Modules;
 

@@ -3,9 +3,9 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "platform/IniWriter.h"
-#include "platform/AtomicFile.h"
 #include "platform/StringTable.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <random>
 
 #include "model/Lzss.h"
-#include "platform/Streams.h"
 #include "model/tests/support/TempDir.h"
+#include "platform/Streams.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "tables/core/TTableInf.h"
 #include "model/TableType.h"
+#include "tables/core/TTableInf.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "tables/core/ExchangeFile.h"
 #include "monitor/core/TTvPageList.h"
 #include "monitor/core/TTvStatusPage.h"
+#include "tables/core/ExchangeFile.h"
 
 // One page to write: the name it is written under and its items.
 struct TPageToWrite {

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QScreen>
 
+#include "tvutil/Reg.h"
 #include "widgets/core/DockAlign.h"
 #include "widgets/dock/DockCaption.h"
 #include "widgets/dock/DockSites.h"
@@ -10,7 +11,6 @@
 #include "widgets/dock/TDockDrag.h"
 #include "widgets/dock/TDockPanel.h"
 #include "widgets/dock/TTabDockHost.h"
-#include "tvutil/Reg.h"
 
 static_assert(alNone == kDockNone && alTop == kDockTop && alBottom == kDockBottom && alLeft == kDockLeft &&
               alRight == kDockRight && alClient == kDockClient);

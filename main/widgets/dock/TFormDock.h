@@ -12,8 +12,8 @@
 #include <QPointer>
 #include <memory>
 
-#include "widgets/dock/TDockWindow.h"
 #include "tvutil/FormHelpers.h"
+#include "widgets/dock/TDockWindow.h"
 
 class TDockDrag;
 class TFormDock;

@@ -7,8 +7,8 @@
 #include <functional>
 #include <iterator>
 
-#include "model/CryptLib.h"
 #include "frame/core/ImageRecords.h"
+#include "model/CryptLib.h"
 #include "model/tests/support/ResourceHeader.h"
 #include "tvutil/Crc16.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "model/CryptLib.h"
-#include "platform/IniFile.h"
-#include "hardware/core/ModuleDatabase.h"
-#include "model/NamingTable.h"
 #include "frame/core/OemFiles.h"
+#include "hardware/core/ModuleDatabase.h"
+#include "model/CryptLib.h"
+#include "model/NamingTable.h"
 #include "model/tests/support/TempDir.h"
+#include "platform/IniFile.h"
 
 namespace {
 

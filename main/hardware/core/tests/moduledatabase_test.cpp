@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "platform/IniFile.h"
 #include "model/ModuleCatalog.h"
 #include "model/tests/support/TempDir.h"
+#include "platform/IniFile.h"
 
 namespace {
 

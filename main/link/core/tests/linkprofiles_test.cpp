@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "model/tests/support/TempDir.h"
+#include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "platform/IniWriter.h"
-#include "platform/Gbk.h"
-#include "model/tests/support/TempDir.h"
 
 namespace {
 
