@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "frame/CommandViews.h"
-#include "frame/FormTableUI.h"
 #include "frame/MainEditorHost.h"
 #include "frame/MainFormsHosts.h"
 #include "frame/MainWindowViews.h"
@@ -29,6 +28,7 @@
 #include "model/TTvPLC.h"
 #include "model/TagFile.h"
 #include "platform/AnsiString.h"
+#include "tables/FormTableUI.h"
 #include "tables/core/TTableInfs.h"
 #include "tviocfg/ModuleSlots.h"
 
@@ -872,7 +872,7 @@ class TQuillon : public QMainWindow {
  private:
   ControllerFrameLink controllerLink_{*PLC};
   MainWindowViews views_{*this};
-  FormTableUI tableUI_{*this};
+  FormTableUI tableUI_;
   std::unique_ptr<MainEditorHost> editorHost_;
   std::unique_ptr<MainFormsHosts> formsHosts_;
   std::unique_ptr<class ActionUpdater> updater_;

@@ -3,7 +3,6 @@
 // by kind and checked for overlap; and the confirmations for deleting status
 // and diagnosis pages.
 #include <QAction>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 
@@ -15,10 +14,7 @@
 #include "platform/StringTable.h"
 #include "tables/TFormExportTable.h"
 #include "tables/TFormImportTable.h"
-#include "tables/TFormTableEdit.h"
-#include "tables/TableEditors.h"
 #include "tables/core/ExchangeFile.h"
-#include "tables/core/RorWords.h"
 #include "tables/core/TableRead.h"
 #include "tables/core/TableSource.h"
 #include "tvutil/MsgBox.h"
@@ -40,22 +36,6 @@ constexpr uint16_t kWriteWhileRunningOS = 0x400;  // from this OS tables are wri
 constexpr int kRecordMinimum = 5;                 // a record with at least one byte after its count
 constexpr uint16_t kTemporaryFromPLC = tfOnline | tfFromPLC | tfTemporary;
 
-// The connected controller's registers.
-class PlcWords final : public TTableWordReader {
- public:
-  bool ReadWords(const AnsiString& ref, int count, uint16_t* words) override {
-    return PLC->Host().link->ReadRegisters(ref, words, count);
-  }
-};
-
-// The read-only register values of the project image.
-class ImageWords final : public TTableWordReader {
- public:
-  bool ReadWords(const AnsiString& ref, int count, uint16_t* words) override {
-    return ReadRORWords(*PLC->ProjectMem, ref, words, count);
-  }
-};
-
 bool Connected() { return PLC->Host().link->Connected(); }
 
 // A string-table text with the name filled in.
@@ -75,30 +55,7 @@ bool DeletePageAsked(TQuillon& form, bool diagnosis, const AnsiString& name) {
 
 }  // namespace
 
-bool FormTableUI::ShowHeaderDialog(TTableInf& table, const AnsiString& presetRef) {
-  TFormTableEdit dialog;
-  dialog.SetTable(&table);
-  if (!presetRef.empty()) dialog.EditRef->setText(FromGbk(presetRef));
-  return dialog.exec() == QDialog::Accepted;
-}
-
-bool FormTableUI::ShowEditor(TTableInf& table) {
-  const TableEditorMaker make = FindTableEditor(table.Type);
-  if (!make) return false;
-  const std::unique_ptr<QDialog> editor = make(table);
-  return editor && editor->exec() == QDialog::Accepted;
-}
-
-void FormTableUI::ReadTableData(TTableInf& table, bool fromPLC) { form_.ReadTableData(&table, fromPLC); }
-
-bool TQuillon::ReadTableData(TTableInf* table, bool fromPLC) {
-  if (!table || (fromPLC && !Connected())) return false;
-  PlcWords plc;
-  ImageWords image;
-  // A header that doesn't match, or no room for it, keeps the table's words.
-  ReadTableWords(*table, fromPLC ? static_cast<TTableWordReader&>(plc) : image);
-  return true;
-}
+bool TQuillon::ReadTableData(TTableInf* table, bool fromPLC) { return RefillTableWords(table, fromPLC); }
 
 bool TQuillon::AddTable(uint32_t type, const AnsiString& ref, const AnsiString& name, bool noDialog,
                         int16_t number, const AnsiString& linkText, bool readFromPLC) {

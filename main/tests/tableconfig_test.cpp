@@ -203,7 +203,7 @@ TEST_F(TableConfig, EditOpensTheKindsEditorAndWritesOnOk) {
   EXPECT_EQ(t->MonitorRef, "");
   EXPECT_EQ(t->OSVersion, 0x500);
 
-  StandInTableUI ui(*form);
+  StandInTableUI ui;
   form->Tables.UI = &ui;
   Select(0);
   Click(d.BitBtnEdit);
