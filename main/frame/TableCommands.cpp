@@ -15,6 +15,7 @@
 #include "tables/TFormExportTable.h"
 #include "tables/TFormImportTable.h"
 #include "tables/core/ExchangeFile.h"
+#include "tables/core/RorWords.h"
 #include "tables/core/TableRead.h"
 #include "tables/core/TableSource.h"
 #include "tvutil/MsgBox.h"
