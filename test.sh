@@ -20,6 +20,10 @@ if [ -n "$qt_includes" ]; then
   exit 1
 fi
 
+# Inside main/ dependence runs one way: no area includes the main window's
+# headers, and the shared widgets include neither an area nor the main window.
+scripts/check-layers.sh
+
 # Every C++ file follows .clang-format.
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror

@@ -10,8 +10,8 @@
 
 #include "frame/core/BackupImage.h"
 #include "frame/core/BackupRestore.h"
-#include "frame/core/CryptLib.h"
 #include "frame/core/ImageRecords.h"
+#include "model/CryptLib.h"
 
 namespace {
 

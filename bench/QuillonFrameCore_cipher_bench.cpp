@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "frame/core/CryptLib.h"
-#include "frame/core/Lzss.h"
-#include "frame/core/SettingsFiles.h"
+#include "link/core/SettingsFiles.h"
+#include "model/CryptLib.h"
+#include "model/Lzss.h"
 
 namespace {
 

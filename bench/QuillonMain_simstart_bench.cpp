@@ -15,9 +15,9 @@
 #include "frame/InstanceLock.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
+#include "model/TableType.h"
 #include "model/tests/support/ProgramImages.h"
 #include "simvane/Simvane.h"
-#include "tables/core/TableType.h"
 #include "tvutil/MsgBoxHook.h"
 
 namespace {

@@ -10,11 +10,11 @@
 
 #include "model/TPLCMem.h"
 #include "model/TTvPLC.h"
+#include "model/TableType.h"
 #include "tables/TFormROR.h"
 #include "tables/TFormUReg.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TTableInfs.h"
-#include "tables/core/TableType.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/core/CryptLib.h"
-#include "frame/core/Lzss.h"
+#include "model/CryptLib.h"
+#include "model/Lzss.h"
 #include "platform/Streams.h"
 #include "support/Contract.h"
 #include "support/Exact.h"

@@ -18,14 +18,14 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/core/CommentRange.h"
+#include "editor/core/CommentRange.h"
 #include "frame/core/CommentStore.h"
 #include "frame/core/ProgramState.h"
-#include "frame/core/RorWords.h"
 #include "model/DocArea.h"
 #include "model/TTvPLC.h"
 #include "support/Contract.h"
 #include "support/FuzzInput.h"
+#include "tables/core/RorWords.h"
 
 namespace {
 

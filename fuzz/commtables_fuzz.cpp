@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "model/TableType.h"
 #include "support/Contract.h"
 #include "support/FuzzInput.h"
 #include "tables/core/CommTables.h"
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInfs.h"
 #include "tables/core/TableSource.h"
-#include "tables/core/TableType.h"
 #include "tables/core/ULinkTable.h"
 
 namespace {

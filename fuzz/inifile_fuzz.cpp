@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/core/IniFile.h"
+#include "platform/IniFile.h"
 #include "support/Contract.h"
 #include "support/Exact.h"
 #include "support/FuzzInput.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "frame/core/IniFile.h"
-#include "frame/core/IniWriter.h"
-#include "frame/core/LinkProfiles.h"
+#include "link/core/LinkProfiles.h"
+#include "platform/IniFile.h"
+#include "platform/IniWriter.h"
 #include "support/Contract.h"
 #include "support/Exact.h"
 #include "support/FuzzInput.h"

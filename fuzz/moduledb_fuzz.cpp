@@ -21,10 +21,10 @@
 #include <string>
 #include <system_error>
 
-#include "frame/core/IniFile.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "model/ModuleCatalog.h"
 #include "platform/AtomicFile.h"
+#include "platform/IniFile.h"
 #include "support/Contract.h"
 #include "support/FuzzInput.h"
 #include "support/WorkFolder.h"

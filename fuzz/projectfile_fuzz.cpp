@@ -24,7 +24,7 @@
 #include "frame/core/ImageRecords.h"
 #include "frame/core/ProjectFile.h"
 #include "frame/core/ProjectRecords.h"
-#include "frame/core/TagFile.h"
+#include "model/TagFile.h"
 #include "support/Contract.h"
 #include "support/Exact.h"
 #include "tvutil/LadderMask.h"

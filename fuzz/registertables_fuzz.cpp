@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "model/TableType.h"
 #include "support/Contract.h"
 #include "support/FuzzInput.h"
 #include "tables/core/ServoParameters.h"
 #include "tables/core/TTableInfs.h"
-#include "tables/core/TableType.h"
 #include "tables/core/URegItems.h"
 
 namespace {

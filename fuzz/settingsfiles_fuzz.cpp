@@ -21,11 +21,11 @@
 #include <system_error>
 #include <vector>
 
-#include "frame/core/CryptLib.h"
-#include "frame/core/IniFile.h"
 #include "frame/core/OemFiles.h"
-#include "frame/core/SettingsFiles.h"
+#include "link/core/SettingsFiles.h"
+#include "model/CryptLib.h"
 #include "platform/AtomicFile.h"
+#include "platform/IniFile.h"
 #include "support/Contract.h"
 #include "support/FuzzInput.h"
 #include "support/WorkFolder.h"

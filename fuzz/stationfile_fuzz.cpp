@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/core/StationSets.h"
+#include "link/core/StationSets.h"
 #include "support/Contract.h"
 #include "support/Exact.h"
 

@@ -14,9 +14,9 @@
 #include <tuple>
 #include <vector>
 
-#include "frame/core/StatusPageFile.h"
 #include "support/Contract.h"
 #include "support/Exact.h"
+#include "tables/core/StatusPageFile.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <tuple>
 #include <vector>
 
-#include "frame/core/TableFile.h"
 #include "support/Contract.h"
 #include "support/Exact.h"
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInfs.h"
+#include "tables/core/TableFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "editor/dialogs/TFormCheck.h"
 #include "editor/dialogs/TFormOption.h"
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 
 bool EditCheckOptions(QWidget* owner, int& options, int& errorLimit, int& warningLimit) {
   if (FormOption == nullptr) FormOption = new TFormOption(owner);

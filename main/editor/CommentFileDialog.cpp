@@ -13,10 +13,10 @@
 #include "editor/EditorFileDialogs.h"
 #include "editor/dialogs/CenterOnScreen.h"
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/ModalHook.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

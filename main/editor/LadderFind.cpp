@@ -10,12 +10,12 @@
 #include "editor/core/LadderLines.h"
 #include "editor/core/LadderRows.h"
 #include "editor/core/TTvSectionEdit.h"
-#include "frame/ModalHook.h"
 #include "model/ImageBytes.h"
 #include "platform/QtGbk.h"
 #include "quillcore/Quillcore18.h"
 #include "tvutil/MsgBox.h"
 #include "tvwin/PaintPanel.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "editor/core/TTvSectionEdit.h"
 #include "editor/core/UndoSupport.h"
 #include "model/OperandHelpers.h"
-#include "tables/core/TableType.h"
+#include "model/TableType.h"
 #include "tvplcdb/FunDB.h"
 #include "tvutil/MsgBox.h"
 #include "tvwin/PaintPanel.h"

@@ -6,7 +6,7 @@
 // the current network at once.
 #include <cstdint>
 
-#include "frame/dock/TFormDock.h"
+#include "widgets/dock/TFormDock.h"
 
 class QListWidget;
 class TTvNet;

@@ -9,11 +9,11 @@
 
 #include "editor/EditorFileDialogs.h"
 #include "editor/core/CommentFile.h"
-#include "frame/ModalHook.h"
-#include "frame/dock/DockOps.h"
 #include "platform/QtGbk.h"
 #include "platform/StringList.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/ModalHook.h"
+#include "widgets/dock/DockOps.h"
 
 TFormDockMessage* FormDockMessage = nullptr;
 

@@ -14,9 +14,9 @@
 #include <functional>
 
 #include "editor/core/MessageLines.h"
-#include "frame/dock/TFormDock.h"
 #include "model/ModelHost.h"
 #include "model/TTvPLC.h"
+#include "widgets/dock/TFormDock.h"
 
 class QAction;
 class QFileDialog;

@@ -10,12 +10,12 @@
 
 #include "editor/dialogs/TFormMessageBox.h"
 #include "editor/dialogs/UpperCaseEdit.h"
-#include "frame/ModalHook.h"
 #include "platform/QtGbk.h"
 #include "platform/StringList.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
 
 TFormExportComment* FormExportComment = nullptr;
 

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QFileInfo>
 
-#include "frame/ModalHook.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
 
 TFormImportComment* FormImportComment = nullptr;
 

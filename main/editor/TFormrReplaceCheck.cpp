@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "editor/dialogs/CenterOnScreen.h"
-#include "frame/ModalHook.h"
 #include "platform/QtGbk.h"
+#include "widgets/ModalHook.h"
 
 TFormrReplaceCheck* FormrReplaceCheck = nullptr;
 

@@ -9,8 +9,8 @@
 #include "editor/dialogs/DialogPanels.h"
 #include "editor/dialogs/PasswordEdits.h"
 #include "editor/dialogs/UpperCaseEdit.h"
-#include "frame/NamedControls.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/NamedControls.h"
 
 TFormPasswordA* FormPasswordA = nullptr;
 TFormPasswordB* FormPasswordB = nullptr;

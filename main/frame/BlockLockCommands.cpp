@@ -11,14 +11,14 @@
 #include "editor/core/TTvSectionEdit.h"
 #include "editor/core/UndoCodes.h"
 #include "editor/dialogs/TFormPasswordE.h"
-#include "frame/CommandForms.h"
 #include "frame/EditorFocus.h"
-#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "model/NetText.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "frame/CommandForms.h"
 #include "frame/FormAction.h"
-#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "link/TFormFlash.h"
 #include "link/TFormPLCSysBack.h"
 #include "model/TTvPLC.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

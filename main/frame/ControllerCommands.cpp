@@ -15,9 +15,7 @@
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
 #include "editor/core/EditConfig.h"
-#include "frame/CommandForms.h"
 #include "frame/FormAction.h"
-#include "frame/ModalHook.h"
 #include "frame/TFormProgress.h"
 #include "frame/TQuillon.h"
 #include "frame/core/RegBackupFile.h"
@@ -36,6 +34,8 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 
 #include "editor/TFormExportComment.h"
 #include "editor/TFormImportComment.h"
-#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ExchangeFile.h"
 #include "frame/core/StatusPageImport.h"
 #include "model/TTvPLC.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "platform/StringTable.h"
 #include "tables/TFormExportStatus.h"
 #include "tables/TFormImportStatus.h"
+#include "tables/core/ExchangeFile.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

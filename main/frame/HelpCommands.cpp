@@ -13,10 +13,10 @@
 #include "editor/TTvSectionList.h"
 #include "frame/Hh.h"
 #include "frame/Hh_funcs.h"
-#include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "platform/Paths.h"
 #include "platform/StringTable.h"
+#include "widgets/PlainMessage.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <cstdio>
 
 #include "frame/Hh.h"
-#include "frame/PlainMessage.h"
 #include "frame/core/HelpLog.h"
+#include "widgets/PlainMessage.h"
 
 THhDiagnostics HhDiag;
 

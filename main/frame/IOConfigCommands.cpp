@@ -11,13 +11,10 @@
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/UpperCaseEdit.h"
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "frame/core/IOConfigWords.h"
 #include "frame/core/ModuleCodeBlock.h"
 #include "frame/core/RorTableMarks.h"
-#include "frame/core/RorWords.h"
 #include "hardware/TFormIOSel.h"
 #include "hardware/TFormMemAllocation.h"
 #include "model/ImageBytes.h"
@@ -26,8 +23,11 @@
 #include "platform/StringTable.h"
 #include "quillcore/Quillcore18.h"
 #include "tables/TFormROR.h"
+#include "tables/core/RorWords.h"
 #include "tviocfg/IOConfig.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 
@@ -230,6 +230,6 @@ void TQuillon::ActionRORExecute() {
     MarkRORWords(RORMarks, table.Ref, (bytes - 4) / 2);
   }
   TFormROR& editor = FormOf(FormROR);
-  editor.Prepare(*this, m, RORMarks);
+  editor.Prepare(*formsHosts_, m, RORMarks);
   ExecModal(editor);
 }

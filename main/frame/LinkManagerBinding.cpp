@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "frame/MainFormHost.h"
-#include "frame/ModalHook.h"
 #include "frame/TFormLinkWizard.h"
 #include "frame/TQuillon.h"
 #include "link/LinkManagerHost.h"
@@ -16,6 +15,7 @@
 #include "link/TFormSchPLCSTs.h"
 #include "link/TFormSchPLCSer.h"
 #include "model/TTvPLC.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <QTimer>
 
 #include "frame/MainFormHost.h"
-#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "link/LinkProfileComm.h"
 #include "link/LinkTransports.h"
@@ -14,6 +13,7 @@
 #include "model/TTvPLC.h"
 #include "tvutil/MsgBox.h"
 #include "tvwin/Comm.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

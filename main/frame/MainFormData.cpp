@@ -18,17 +18,17 @@
 
 #include "frame/CodeSizeCommands.h"
 #include "frame/FrameCommands.h"
-#include "frame/FrameIcons.h"
 #include "frame/HelpCommands.h"
 #include "frame/PrintCommand.h"
 #include "frame/ProjectInfoCommands.h"
-#include "frame/ProjectPictures.h"
 #include "frame/TFormAbout.h"
 #include "frame/TQuillon.h"
-#include "frame/dock/TDockPanel.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvwin/Comm.h"
+#include "widgets/FrameIcons.h"
+#include "widgets/ProjectPictures.h"
+#include "widgets/dock/TDockPanel.h"
 
 namespace {
 

@@ -12,14 +12,11 @@
 #include "editor/TFormrReplaceCheck.h"
 #include "editor/TTvSectionList.h"
 #include "editor/core/EditConfig.h"
-#include "frame/CommandForms.h"
 #include "frame/MessagePane.h"
-#include "frame/ModalHook.h"
-#include "frame/PlainMessage.h"
 #include "frame/TFormProgress.h"
 #include "frame/TQuillon.h"
 #include "frame/TransferForms.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "link/BusyKeyFilter.h"
 #include "link/LinkTransports.h"
 #include "link/TFormDebugLink.h"
@@ -29,6 +26,9 @@
 #include "monitor/TFormDockStatusPage.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
+#include "widgets/PlainMessage.h"
 
 MainFormHost::MainFormHost(TQuillon& form) : form_(form) {
   // Keys and shortcuts wait while a command waits for the controller.

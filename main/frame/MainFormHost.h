@@ -84,7 +84,7 @@ class MainFormHost : public ModelNotices,
   // The area label of the block job's progress window.
   void ShowProgressLabel(const AnsiString& text) override;
   // The system-backup window's area and hint labels; the comparisons'
-  // progress window, summary, report and register list (main/link/CompareHost.cpp).
+  // progress window, summary, report and register list (CompareHost.cpp).
   bool SysBackAreaEnabled(SysBackArea area) const override;
   void ShowSysBackHint(SysBackArea area, const AnsiString& text) override;
   void ShowCompareProgress(int captionId) override;

@@ -18,7 +18,7 @@ void MainWindowViews::RefreshTableNodes() {
 
 // Made on first use and kept with the main window.
 void MainWindowViews::ShowTableConfig(bool checkRanges) {
-  if (!FormTableConfig) FormTableConfig = new TFormTableConfig(form_, &form_);
+  if (!FormTableConfig) FormTableConfig = new TFormTableConfig(form_.FormsHosts(), &form_);
   FormTableConfig->CheckOnShow = checkRanges;
   FormTableConfig->exec();
 }

@@ -6,9 +6,9 @@
 
 #include "editor/TFormDockMessage.h"
 #include "editor/TTvSectionList.h"
-#include "frame/CommandForms.h"
 #include "frame/TQuillon.h"
-#include "frame/dock/TDockPanel.h"
+#include "widgets/CommandForms.h"
+#include "widgets/dock/TDockPanel.h"
 
 inline TFormDockMessage& MessagePane(TQuillon& form) {
   TFormDockMessage& pane = FormOf(FormDockMessage);

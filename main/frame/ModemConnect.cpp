@@ -11,9 +11,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "frame/CommandForms.h"
 #include "frame/MainFormHost.h"
-#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "link/LinkTransports.h"
 #include "link/TFormDial.h"
@@ -25,6 +23,8 @@
 #include "tvutil/HexText.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/Reg.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

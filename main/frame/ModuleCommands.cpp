@@ -7,8 +7,6 @@
 #include <QListWidget>
 #include <QMenu>
 
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/TQuillon.h"
 #include "frame/core/IOConfigWords.h"
@@ -19,6 +17,8 @@
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <QAction>
 #include <QMenu>
 
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockUseCheck.h"
 #include "monitor/TFormPLCRegInf.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 void TQuillon::CreateMonitorFormActions() {
   ActionRegInf = new QAction(QString::fromUtf8("接点及缓存器信息"), this);

@@ -13,11 +13,8 @@
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
 #include "editor/core/TTvSectionEdit.h"
-#include "frame/ModalHook.h"
-#include "frame/PlainMessage.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ExchangeFile.h"
 #include "frame/core/NetworkFiles.h"
 #include "frame/core/ProgramBlocks.h"
 #include "model/ImageBytes.h"
@@ -30,7 +27,10 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "quillcore/Quillcore18.h"
+#include "tables/core/ExchangeFile.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/ModalHook.h"
+#include "widgets/PlainMessage.h"
 
 namespace {
 

@@ -7,16 +7,17 @@
 #include <QMenu>
 #include <QRadioButton>
 
-#include "frame/FrameIcons.h"
-#include "frame/PlainMessage.h"
 #include "frame/TFormAbout.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ModuleDatabase.h"
 #include "frame/core/OemFiles.h"
 #include "hardware/TFormSelModelIO.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "link/TFormSchPLCSer.h"
 #include "platform/Paths.h"
 #include "platform/QtGbk.h"
+#include "widgets/FileFilters.h"
+#include "widgets/FrameIcons.h"
+#include "widgets/PlainMessage.h"
 
 namespace {
 
@@ -40,12 +41,7 @@ void GreyEmptyMenu(QMenu* menu) {
 }  // namespace
 
 void TQuillon::SetFileDialog(QFileDialog* dialog, const AnsiString& defaultExt, const AnsiString& filter) {
-  dialog->setDefaultSuffix(FromGbk(defaultExt));
-  QStringList parts = FromGbk(filter).split('|');
-  QStringList filters;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-    filters << parts[i] + " (" + parts[i + 1].replace(';', ' ') + ")";
-  dialog->setNameFilters(filters);
+  SetFileDialogFilter(dialog, defaultExt, filter);
 }
 
 void TQuillon::SetDefaultNames() {

@@ -4,10 +4,10 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/PlainMessage.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 
 #include "editor/core/EditConfig.h"
 #include "frame/HelpCommands.h"
-#include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "frame/core/HelpTopics.h"
 #include "model/TTvPLC.h"
@@ -22,6 +21,7 @@
 #include "tvutil/RecentList.h"
 #include "tvutil/Reg.h"
 #include "tvutil/RegFont.h"
+#include "widgets/PlainMessage.h"
 
 namespace {
 

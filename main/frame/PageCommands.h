@@ -8,13 +8,13 @@
 #include <QTableView>
 
 #include "editor/dialogs/TFormInputName.h"
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/TQuillon.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 struct PageCommandTexts {
   int Proposal;    // the name proposed, with the counter ("StatusPage%d")

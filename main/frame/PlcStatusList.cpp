@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <iterator>
 
-#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "link/TFormPLCStatus.h"
 #include "model/LinkFrame.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "editor/TTvSectionList.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "frame/FormAction.h"
-#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "frame/core/PrintList.h"
 #include "frame/core/ProgramState.h"
@@ -16,6 +15,7 @@
 #include "print/GlobalPrinter.h"
 #include "print/TFormPrintEx.h"
 #include "print/TTvReportEx.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

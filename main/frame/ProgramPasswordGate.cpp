@@ -5,7 +5,6 @@
 #include <QLineEdit>
 
 #include "editor/dialogs/TFormPassword.h"
-#include "frame/CommandForms.h"
 #include "frame/TQuillon.h"
 #include "frame/TransferForms.h"
 #include "frame/core/ProgramState.h"
@@ -14,6 +13,7 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
 
 namespace {
 
@@ -25,17 +25,6 @@ constexpr int kIDBlockChanged = 1121;  // "无法设定密码/ID*"
 constexpr uint8_t kSubOnlyMark = 0xA5;
 
 }  // namespace
-
-bool AskPassword(int captionId, int length, AnsiString& entry) {
-  TFormPassword& f = FormOf(FormPassword);
-  f.setWindowTitle(QString::fromStdString(LoadStrUtf8(captionId)));
-  f.Label2->hide();
-  f.Edit2->hide();
-  f.PasswordLength = length;
-  if (f.exec() != QDialog::Accepted) return false;
-  entry = ToGbk(f.Edit1->text());
-  return true;
-}
 
 bool TQuillon::CheckProgramState() {
   const ProgramStateVerdict v = CheckProgramStateOf(

@@ -5,8 +5,8 @@
 
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ModuleDatabase.h"
 #include "frame/core/ModuleLines.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 

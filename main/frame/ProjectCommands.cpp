@@ -11,12 +11,10 @@
 #include "editor/TFormDockInstCode.h"
 #include "editor/TFormDockMessage.h"
 #include "editor/TTvSectionList.h"
-#include "frame/ModalHook.h"
-#include "frame/PlainMessage.h"
 #include "frame/TFormProject.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ModuleDatabase.h"
 #include "frame/core/ProjectFile.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "model/TTvPLC.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "platform/Paths.h"
@@ -25,6 +23,8 @@
 #include "tvutil/MsgBox.h"
 #include "tvutil/RecentList.h"
 #include "tvutil/Reg.h"
+#include "widgets/ModalHook.h"
+#include "widgets/PlainMessage.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ProjectFile.h"
 #include "model/TTvPLC.h"
@@ -15,6 +14,7 @@
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/RecentList.h"
+#include "widgets/PlainMessage.h"
 #include "wrenutil/Wrenutil.h"
 
 namespace {

@@ -20,20 +20,20 @@
 #include <vector>
 
 #include "editor/dialogs/TFormCheck.h"
-#include "frame/CommandForms.h"
 #include "frame/MessagePane.h"
-#include "frame/ModalHook.h"
 #include "frame/TFormProject.h"
 #include "frame/TQuillon.h"
 #include "frame/core/FamilyLimits.h"
-#include "frame/core/ModuleDatabase.h"
 #include "frame/core/SyntaxTakeover.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "model/ImageLayout.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "quillcore/Quillcore18.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "editor/TFormDockMessage.h"
 #include "editor/TTvSectionList.h"
 #include "frame/MessagePane.h"
-#include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ProgramState.h"
 #include "model/TTvPLC.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/PlainMessage.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ModuleDatabase.h"
-#include "frame/dock/DockOps.h"
-#include "frame/dock/TDockPanel.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "model/TTvPLC.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "monitor/TFormDockSysCdMoniPage.h"
 #include "platform/QtGbk.h"
 #include "tvutil/RecentList.h"
+#include "widgets/dock/DockOps.h"
+#include "widgets/dock/TDockPanel.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 #include <QLineEdit>
 
 #include "editor/dialogs/TFormPwd.h"
-#include "frame/CommandForms.h"
-#include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "frame/core/PlcIdRequest.h"
 #include "frame/core/ProgramState.h"
@@ -15,6 +13,8 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/PlainMessage.h"
 
 using namespace image_layout;
 

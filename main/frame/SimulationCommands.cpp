@@ -14,8 +14,6 @@
 #include "editor/TTvSectionList.h"
 #include "editor/core/EditConfig.h"
 #include "editor/core/TTvSectionEdit.h"
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "link/TFormSimuScanMode.h"
 #include "model/TTvPLC.h"
@@ -24,6 +22,8 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

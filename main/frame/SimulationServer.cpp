@@ -8,17 +8,17 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "frame/CommandForms.h"
 #include "frame/MainFormHost.h"
-#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
-#include "frame/core/SimSettingsLayout.h"
 #include "link/LinkTransports.h"
 #include "link/TFormSimuScanMode.h"
+#include "link/core/SimSettingsLayout.h"
 #include "model/TTvPLC.h"
 #include "monitor/TFormSetBrkValue.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

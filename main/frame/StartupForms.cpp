@@ -4,6 +4,7 @@
 #include "editor/TFormDockMessage.h"
 #include "editor/TFormFindDiag.h"
 #include "editor/TFormReplace.h"
+#include "editor/TFormSetDocInLad.h"
 #include "editor/TFormrReplaceCheck.h"
 #include "editor/dialogs/TFormCheck.h"
 #include "editor/dialogs/TFormListItem.h"
@@ -14,14 +15,12 @@
 #include "frame/BackupPasswordForms.h"
 #include "frame/HelpForms.h"
 #include "frame/TFormAbout.h"
-#include "frame/TFormDataView.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TFormFileDes.h"
 #include "frame/TFormLinkWizard.h"
 #include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"
 #include "frame/TFormSectionSeq.h"
-#include "frame/TFormSetDocInLad.h"
 #include "frame/TTabSelForm.h"
 #include "hardware/TFormIOSel.h"
 #include "hardware/TFormPowCalcu.h"
@@ -45,6 +44,7 @@
 #include "monitor/TFormDockSysCdMoniPage.h"
 #include "monitor/TFormSetBrkValue.h"
 #include "tables/TFormASCIIPOut.h"
+#include "widgets/TFormDataView.h"
 
 // clang-format off
 const TStartupForm kStartupForms[kStartupFormCount] = {

@@ -4,13 +4,13 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "link/TFormLink.h"
 #include "link/TFormStationNum.h"
 #include "model/TTvPLC.h"
 #include "model/TextFormat.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include <QTableView>
 
 #include "editor/dialogs/TFormInputName.h"
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
 #include "frame/PageCommands.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/TQuillon.h"
@@ -17,6 +15,8 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 
 #include "editor/TFormDockMessage.h"
 #include "editor/dialogs/TFormCheck.h"
-#include "frame/CommandForms.h"
 #include "frame/MessagePane.h"
 #include "frame/TQuillon.h"
 #include "frame/core/SyntaxTakeover.h"
@@ -18,6 +17,7 @@
 #include "platform/StringTable.h"
 #include "quillcore/Quillcore18.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
 
 namespace {
 

@@ -14,22 +14,23 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
+#include "editor/dialogs/TFormPassword.h"
 #include "frame/TFormFileDes.h"
 #include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"
 #include "frame/TQuillon.h"
 #include "frame/TransferForms.h"
 #include "frame/core/BackupImage.h"
-#include "frame/core/ExchangeFile.h"
 #include "frame/core/ImageRecords.h"
 #include "frame/core/ProgramState.h"
 #include "link/TFormLink.h"
 #include "link/TFormPLCSysBack.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
+#include "tables/core/ExchangeFile.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -18,8 +18,6 @@
 #include <QTimer>
 
 #include "frame/BackupPasswordForms.h"
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
 #include "frame/TFormFileDes.h"
 #include "frame/TQuillon.h"
 #include "frame/core/BackupImage.h"
@@ -37,6 +35,8 @@
 #include "quillcore/Quillcore18.h"
 #include "tvutil/MsgBox.h"
 #include "tvwin/Comm.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "frame/JpegPixmap.h"
 #include "frame/TQuillon.h"
 #include "frame/core/AboutLines.h"
-#include "frame/core/NamingTable.h"
+#include "model/NamingTable.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 

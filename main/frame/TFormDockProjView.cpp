@@ -6,7 +6,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "frame/ProjectPictures.h"
 #include "frame/TQuillon.h"
 #include "model/ImageBytes.h"
 #include "model/TTvPLC.h"
@@ -17,6 +16,7 @@
 #include "quillcore/Quillcore18.h"
 #include "tvplcdb/SystemVectorDB.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/ProjectPictures.h"
 
 TFormDockProjView* FormDockProjView = nullptr;
 

@@ -11,8 +11,8 @@
 #include <QIcon>
 #include <vector>
 
-#include "frame/dock/TFormDock.h"
 #include "platform/AnsiString.h"
+#include "widgets/dock/TFormDock.h"
 
 class QAction;
 class QMenu;

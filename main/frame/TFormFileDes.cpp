@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/NamedControls.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/NamedControls.h"
 
 TFormFileDes* FormFileDes = nullptr;
 

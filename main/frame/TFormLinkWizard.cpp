@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "frame/ModalHook.h"
-#include "frame/NamedControls.h"
 #include "link/TFormLink.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/ModalHook.h"
+#include "widgets/NamedControls.h"
 
 using named_controls::NewButton;
 using named_controls::NewLabel;

@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/ModalHook.h"
-#include "frame/core/ModuleDatabase.h"
 #include "hardware/TFormSelModelIO.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
 
 TFormProject* FormProject = nullptr;
 

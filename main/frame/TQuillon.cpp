@@ -8,19 +8,19 @@
 #include <QTimer>
 
 #include "editor/LadderFonts.h"
-#include "frame/ActionUpdater.h"
 #include "frame/Hh_funcs.h"
 #include "frame/InstanceLock.h"
 #include "frame/MainFormHost.h"
 #include "frame/ModalFocus.h"
-#include "frame/PlainMessage.h"
 #include "frame/WinMain.h"
 #include "frame/core/CommandLine.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "model/TTvPLC.h"
 #include "platform/Paths.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/RegFont.h"
+#include "widgets/ActionUpdater.h"
+#include "widgets/PlainMessage.h"
 
 TQuillon* Quillon = nullptr;
 
@@ -60,6 +60,8 @@ TQuillon::TQuillon(QWidget* parent)
       CryptLibFLB1(MakeCipher(kCryptLibFLB1)) {
   setObjectName("Quillon");
   host_ = std::make_unique<MainFormHost>(*this);
+  formsHosts_ = std::make_unique<MainFormsHosts>(*this);
+  MainFormsHosts::Install();
   if (QScreen* screen = QGuiApplication::primaryScreen()) DesktopRect = screen->virtualGeometry();
   CreateFormData();
   FormCreate();

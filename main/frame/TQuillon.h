@@ -12,22 +12,23 @@
 #include <vector>
 
 #include "frame/CommandViews.h"
-#include "frame/FormTableUI.h"
 #include "frame/MainEditorHost.h"
+#include "frame/MainFormsHosts.h"
 #include "frame/MainWindowViews.h"
 #include "frame/TFormDockProjView.h"
-#include "frame/core/ChangedAreas.h"
-#include "frame/core/CryptLib.h"
-#include "frame/core/FrameLink.h"
-#include "frame/core/LinkProfiles.h"
-#include "frame/core/ModuleEntry.h"
-#include "frame/core/NamingTable.h"
 #include "frame/core/ProjectFile.h"
-#include "frame/core/SettingsFiles.h"
-#include "frame/core/TagFile.h"
 #include "link/ControllerFrameLink.h"
+#include "link/core/LinkProfiles.h"
+#include "link/core/SettingsFiles.h"
+#include "model/ChangedAreas.h"
+#include "model/CryptLib.h"
+#include "model/FrameLink.h"
+#include "model/ModuleEntry.h"
+#include "model/NamingTable.h"
 #include "model/TTvPLC.h"
+#include "model/TagFile.h"
 #include "platform/AnsiString.h"
+#include "tables/FormTableUI.h"
 #include "tables/core/TTableInfs.h"
 #include "tviocfg/ModuleSlots.h"
 
@@ -440,7 +441,8 @@ class TQuillon : public QMainWindow {
   // true when converted.
   bool ConvertToCodeSize20();
 
-  // --- Steps of other parts of the main window (ProjectSteps.cpp until they land) ---
+  // --- The controller status list, station number and Flash commands (PlcStatusList.cpp,
+  // StationCommand.cpp, ControllerCommands.cpp) ---
   void ActionPLSStatusExecute();
   void ActionSetupStationNumExecute();
   void ActionFlashExecute();
@@ -534,6 +536,8 @@ class TQuillon : public QMainWindow {
   // --- Editing, program units, syntax check and program search ---
   // The open ladder editors; made with the form's MDI area on first use.
   TTvSectionList& SectionList();
+  // What the forms of the other areas ask of the main window.
+  MainFormsHosts& FormsHosts() { return *formsHosts_; }
   bool BlockDeleteMarks = false;                  // a block deletion or its undo runs
   bool BlockDeleteUndo = false;                   // the last deletion removed a protected block
   bool BlockDeleting = false;                     // a protected block is being deleted
@@ -868,8 +872,9 @@ class TQuillon : public QMainWindow {
  private:
   ControllerFrameLink controllerLink_{*PLC};
   MainWindowViews views_{*this};
-  FormTableUI tableUI_{*this};
+  FormTableUI tableUI_;
   std::unique_ptr<MainEditorHost> editorHost_;
+  std::unique_ptr<MainFormsHosts> formsHosts_;
   std::unique_ptr<class ActionUpdater> updater_;
   std::unique_ptr<class ModalFocusReturn> modalFocus_;
   void RebuildWindowMenu();

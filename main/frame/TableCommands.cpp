@@ -3,27 +3,24 @@
 // by kind and checked for overlap; and the confirmations for deleting status
 // and diagnosis pages.
 #include <QAction>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 
 #include "editor/dialogs/TFormListItem.h"
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
 #include "frame/TQuillon.h"
 #include "frame/TTabSelForm.h"
-#include "frame/core/ExchangeFile.h"
-#include "frame/core/RorWords.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tables/TFormExportTable.h"
 #include "tables/TFormImportTable.h"
-#include "tables/TFormTableEdit.h"
-#include "tables/TableEditors.h"
+#include "tables/core/ExchangeFile.h"
+#include "tables/core/RorWords.h"
 #include "tables/core/TableRead.h"
 #include "tables/core/TableSource.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 
@@ -39,22 +36,6 @@ constexpr int kAskDeletePage = 4097, kDeletePageCaption = 4098;
 constexpr uint16_t kWriteWhileRunningOS = 0x400;  // from this OS tables are written into a running controller
 constexpr int kRecordMinimum = 5;                 // a record with at least one byte after its count
 constexpr uint16_t kTemporaryFromPLC = tfOnline | tfFromPLC | tfTemporary;
-
-// The connected controller's registers.
-class PlcWords final : public TTableWordReader {
- public:
-  bool ReadWords(const AnsiString& ref, int count, uint16_t* words) override {
-    return PLC->Host().link->ReadRegisters(ref, words, count);
-  }
-};
-
-// The read-only register values of the project image.
-class ImageWords final : public TTableWordReader {
- public:
-  bool ReadWords(const AnsiString& ref, int count, uint16_t* words) override {
-    return ReadRORWords(*PLC->ProjectMem, ref, words, count);
-  }
-};
 
 bool Connected() { return PLC->Host().link->Connected(); }
 
@@ -75,30 +56,7 @@ bool DeletePageAsked(TQuillon& form, bool diagnosis, const AnsiString& name) {
 
 }  // namespace
 
-bool FormTableUI::ShowHeaderDialog(TTableInf& table, const AnsiString& presetRef) {
-  TFormTableEdit dialog;
-  dialog.SetTable(&table);
-  if (!presetRef.empty()) dialog.EditRef->setText(FromGbk(presetRef));
-  return dialog.exec() == QDialog::Accepted;
-}
-
-bool FormTableUI::ShowEditor(TTableInf& table) {
-  const TableEditorMaker make = FindTableEditor(table.Type);
-  if (!make) return false;
-  const std::unique_ptr<QDialog> editor = make(table);
-  return editor && editor->exec() == QDialog::Accepted;
-}
-
-void FormTableUI::ReadTableData(TTableInf& table, bool fromPLC) { form_.ReadTableData(&table, fromPLC); }
-
-bool TQuillon::ReadTableData(TTableInf* table, bool fromPLC) {
-  if (!table || (fromPLC && !Connected())) return false;
-  PlcWords plc;
-  ImageWords image;
-  // A header that doesn't match, or no room for it, keeps the table's words.
-  ReadTableWords(*table, fromPLC ? static_cast<TTableWordReader&>(plc) : image);
-  return true;
-}
+bool TQuillon::ReadTableData(TTableInf* table, bool fromPLC) { return RefillTableWords(table, fromPLC); }
 
 bool TQuillon::AddTable(uint32_t type, const AnsiString& ref, const AnsiString& name, bool noDialog,
                         int16_t number, const AnsiString& linkText, bool readFromPLC) {

@@ -1,9 +1,9 @@
 // After the program's use check: the registers of data tables and of the
 // I/O configuration are marked used too.
-#include "frame/PlainMessage.h"
 #include "frame/TQuillon.h"
 #include "frame/core/TableUseMarks.h"
 #include "model/TTvPLC.h"
+#include "widgets/PlainMessage.h"
 
 namespace {
 

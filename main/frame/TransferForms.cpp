@@ -1,9 +1,10 @@
 #include "frame/TransferForms.h"
 
-#include "frame/ModalHook.h"
+#include "editor/dialogs/TFormPassword.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ChangedAreas.h"
 #include "link/TFormOnline.h"
+#include "model/ChangedAreas.h"
+#include "widgets/ModalHook.h"
 
 bool MainTransferForms::AskProgramPassword(int captionId, int maxLength, AnsiString& text) {
   return AskPassword(captionId, maxLength, text);

@@ -13,7 +13,3 @@ class MainTransferForms final : public ModelTransferForms {
   int RunTransferWindow() override;
   void SetProjectModified() override;
 };
-
-// Asks for one password in an empty entry without the confirmation row; the
-// entry on OK, false on Cancel.
-bool AskPassword(int captionId, int length, AnsiString& entry);

@@ -6,13 +6,13 @@
 
 #include "editor/TTvSectionList.h"
 #include "editor/dialogs/TFormInputName.h"
-#include "frame/CommandForms.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
 
 namespace {
 

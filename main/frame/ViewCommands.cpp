@@ -10,7 +10,6 @@
 #include "editor/TFormDockInstCode.h"
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
-#include "frame/ActionUpdater.h"
 #include "frame/CaptionRoom.h"
 #include "frame/CodeSizeCommands.h"
 #include "frame/FormAction.h"
@@ -22,6 +21,7 @@
 #include "frame/core/ProgramState.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
+#include "widgets/ActionUpdater.h"
 
 void TQuillon::CreateViewActions() {
   ActionViewLadder = MakeAction(this, "阶梯图", "ActionViewLadder");

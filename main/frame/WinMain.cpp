@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QThread>
 
-#include "frame/PlainMessage.h"
 #include "frame/StartupForms.h"
 #include "frame/TFormSplash.h"
 #include "frame/TQuillon.h"
@@ -12,6 +11,7 @@
 #include "platform/QtGbk.h"
 #include "platform/Tick.h"
 #include "tvutil/Reg.h"
+#include "widgets/PlainMessage.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/NamedControls.h"
+#include "widgets/NamedControls.h"
 
 void LayOutChoiceForm(QDialog* form, std::initializer_list<ChoiceRow> rows, QPushButton*& ok,
                       QPushButton*& cancel) {

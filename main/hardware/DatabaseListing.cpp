@@ -1,6 +1,6 @@
 #include "hardware/DatabaseListing.h"
 
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 
 std::vector<ListingType> ListingTypesOf(const TTvModules& modules) {
   std::vector<ListingType> types;

@@ -15,16 +15,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "frame/ActionUpdater.h"
-#include "frame/ModalHook.h"
-#include "frame/NamedControls.h"
-#include "frame/TQuillon.h"
-#include "frame/core/ModuleDatabase.h"
 #include "hardware/DatabaseListing.h"
+#include "hardware/HardwareHost.h"
 #include "hardware/TFormSetModul.h"
+#include "hardware/core/ModuleDatabase.h"
+#include "model/NamingTable.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "widgets/ActionUpdater.h"
+#include "widgets/ModalHook.h"
+#include "widgets/NamedControls.h"
 
 TFormPowCalcu* FormPowCalcu = nullptr;
 
@@ -48,8 +49,9 @@ ModulePower LookUpPower(const AnsiString& name) {
 
 MainUnitFamilies Families() {
   MainUnitFamilies families;
-  if (!Quillon) return families;
-  const TNamingTable& naming = Quillon->Naming;
+  const HardwareHost* host = HardwareForms();
+  if (!host) return families;
+  const TNamingTable& naming = host->Naming();
   for (const auto& [series, into] :
        {std::pair{&naming.SeriesJqz, &families.Jqz}, std::pair{&naming.Oem.SeriesJqz, &families.Jqz},
         std::pair{&naming.SeriesJq, &families.Jq}, std::pair{&naming.Oem.SeriesJq, &families.Jq}})
@@ -235,7 +237,7 @@ void TFormPowCalcu::showEvent(QShowEvent* event) {
 }
 
 void TFormPowCalcu::ActionList1Update() {
-  ActionLoadFromProj->setEnabled(Quillon && Quillon->LinkState != 0);
+  ActionLoadFromProj->setEnabled(HardwareForms() && HardwareForms()->LinkOpen());
   const ModelLink* link = PLC->Host().link;
   ActionLoadFromPLC->setEnabled(link && link->Connected() && link->CPUType() >= kFirstNewCPU);
 }
@@ -315,11 +317,12 @@ void TFormPowCalcu::LoadModules(const AnsiString& mainUnit, const std::vector<An
 }
 
 void TFormPowCalcu::ActionLoadFromProjExecute() {
-  if (!Quillon) return;
+  const HardwareHost* host = HardwareForms();
+  if (!host) return;
   std::vector<AnsiString> names;
-  if (Quillon->IOModules)
-    for (const TModuleEntry& entry : *Quillon->IOModules) names.push_back(ModuleEntryText(entry));
-  LoadModules(Quillon->ModelName, names);
+  if (const std::vector<TModuleEntry>* modules = host->IOModules())
+    for (const TModuleEntry& entry : *modules) names.push_back(ModuleEntryText(entry));
+  LoadModules(host->ModelName(), names);
 }
 
 void TFormPowCalcu::ActionLoadFromPLCExecute() {

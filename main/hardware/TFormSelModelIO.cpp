@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <functional>
 
-#include "frame/NamedControls.h"
-#include "frame/TQuillon.h"
-#include "frame/core/ModuleDatabase.h"
 #include "hardware/ChoiceForm.h"
 #include "hardware/FontColour.h"
+#include "hardware/HardwareHost.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "platform/QtGbk.h"
 #include "tvutil/Reg.h"
+#include "widgets/NamedControls.h"
 
 TFormSelModelIO* FormSelModelIO = nullptr;
 
@@ -135,7 +135,7 @@ void TFormSelModelIO::FormActivate() { FillFromCatalogue(); }
 
 void TFormSelModelIO::FillFromCatalogue() {
   AnsiString name = SelectedName();
-  if (name.empty() && Quillon) name = Quillon->ModelName;
+  if (name.empty() && HardwareForms()) name = HardwareForms()->ModelName();
   if (name.empty()) return;
   const int series = FindSeries(series_, name);
   if (series < 0) {

@@ -6,16 +6,17 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
-#include "frame/NamedControls.h"
-#include "frame/TQuillon.h"
-#include "frame/core/ModuleDatabase.h"
 #include "hardware/ChoiceForm.h"
 #include "hardware/DatabaseListing.h"
+#include "hardware/HardwareHost.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "hardware/core/ModuleListing.h"
+#include "model/NamingTable.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/NamedControls.h"
 
 TFormSetModul* FormSetModul = nullptr;
 
@@ -48,8 +49,9 @@ class NameItemDelegate : public QStyledItemDelegate {
 
 std::vector<AnsiString> ProjectModules() {
   std::vector<AnsiString> names;
-  if (Quillon && Quillon->IOModules)
-    for (const TModuleEntry& entry : *Quillon->IOModules) names.push_back(ModuleEntryText(entry));
+  const HardwareHost* host = HardwareForms();
+  if (const std::vector<TModuleEntry>* modules = host ? host->IOModules() : nullptr)
+    for (const TModuleEntry& entry : *modules) names.push_back(ModuleEntryText(entry));
   return names;
 }
 
@@ -113,16 +115,17 @@ void TFormSetModul::BitBtnOKClick() {
   const AnsiString chosen = ChosenName();
   bool stayOpen = chosen.empty();
   const std::vector<AnsiString> project = ProjectModules();
-  const AnsiString mainUnit = Quillon ? Quillon->ModelName : AnsiString();
+  const HardwareHost* host = HardwareForms();
+  const AnsiString mainUnit = host ? host->ModelName() : AnsiString();
 
   std::vector<AnsiString> boards, temperature;
   AnsiString firstSeries, secondSeries;
-  if (Quillon) {
-    boards = Quillon->Naming.BoardNames();
-    temperature = {Quillon->Naming.SpecialModules[smJq6TC].Get(),
-                   Quillon->Naming.SpecialModules[smJq6RTD].Get()};
-    firstSeries = Quillon->Naming.SeriesVks.Get();
-    secondSeries = Quillon->Naming.SeriesJq.Get();
+  if (host) {
+    const TNamingTable& naming = host->Naming();
+    boards = naming.BoardNames();
+    temperature = {naming.SpecialModules[smJq6TC].Get(), naming.SpecialModules[smJq6RTD].Get()};
+    firstSeries = naming.SeriesVks.Get();
+    secondSeries = naming.SeriesJq.Get();
   }
   for (const AnsiString& board : BoardConflicts(chosen, project, boards)) {
     MsgBoxStr(Format(LoadStr(kMsgSecondBoard).c_str(), board.c_str()), kCaptionAddModule, MB_OK);

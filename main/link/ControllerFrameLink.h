@@ -2,7 +2,7 @@
 // The main window's commands reach the controller through the central PLC
 // object: its RUN guards, program verification, protection and station
 // requests, register writes and closing the link.
-#include "frame/core/FrameLink.h"
+#include "model/FrameLink.h"
 
 class TTvPLC;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The line settings of a profile that a detection or a station check tries
 // out, kept to be put back when it ends.
-#include "frame/core/LinkProfiles.h"
+#include "link/core/LinkProfiles.h"
 
 struct KeptLineSettings {
   AnsiString port;

@@ -6,7 +6,7 @@
 // form's clock timer for the detection's probes.
 #include <vector>
 
-#include "frame/core/LinkProfiles.h"
+#include "link/core/LinkProfiles.h"
 #include "link/core/ProbePlan.h"
 #include "platform/AnsiString.h"
 

@@ -8,10 +8,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "frame/NamedControls.h"
-#include "frame/core/LinkProfiles.h"
+#include "link/core/LinkProfiles.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/NamedControls.h"
 
 using named_controls::NewButton;
 using named_controls::NewLabel;

@@ -1,7 +1,7 @@
 #pragma once
 // A serial profile's port and line settings on the serial component, as the
 // main window sets them before it opens a serial link.
-#include "frame/core/LinkProfiles.h"
+#include "link/core/LinkProfiles.h"
 
 class TComm;
 

@@ -1,6 +1,6 @@
 #include "link/OemPortDefaults.h"
 
-#include "frame/core/IniFile.h"
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
 
 OemPortFile OemPortFile::Load(int oemNumber) {

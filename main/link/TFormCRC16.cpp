@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "frame/ModalHook.h"
-#include "frame/TQuillon.h"
 #include "platform/QtGbk.h"
 #include "platform/StringList.h"
 #include "tvutil/Crc16.h"
 #include "tvutil/HexText.h"
 #include "tvutil/Reg.h"
+#include "widgets/FileFilters.h"
+#include "widgets/ModalHook.h"
 
 TFormCRC16* FormCRC16 = nullptr;
 
@@ -76,8 +76,8 @@ TFormCRC16::TFormCRC16(QWidget* owner) : QDialog(owner) {
   SaveDialog1 = new QFileDialog(this);
   SaveDialog1->setObjectName("SaveDialog1");
   SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-  TQuillon::SetFileDialog(OpenDialog1, "txt", kTextFilter);
-  TQuillon::SetFileDialog(SaveDialog1, "txt", kTextFilter);
+  SetFileDialogFilter(OpenDialog1, "txt", kTextFilter);
+  SetFileDialogFilter(SaveDialog1, "txt", kTextFilter);
 
   auto* all = new QVBoxLayout(this);
   all->setContentsMargins(0, 0, 0, 0);

@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/NamedControls.h"
 #include "link/TFormCmpPLCReport.h"
 #include "platform/QtGbk.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/NamedControls.h"
 
 TFormCmpPLCMsg* FormCmpPLCMsg = nullptr;
 

@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/NamedControls.h"
-#include "frame/PlainMessage.h"
 #include "platform/AtomicFile.h"
 #include "platform/QtGbk.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/NamedControls.h"
+#include "widgets/PlainMessage.h"
 
 TFormCmpPLCReport* FormCmpPLCReport = nullptr;
 

@@ -15,10 +15,10 @@
 #include <cmath>
 
 #include "editor/EditorFileDialogs.h"
-#include "frame/ModalHook.h"
 #include "model/LinkTraceListing.h"
 #include "model/TTvPLC.h"
 #include "platform/AtomicFile.h"
+#include "widgets/ModalHook.h"
 
 TFormDebugLink* FormDebugLink = nullptr;
 

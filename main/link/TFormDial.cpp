@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "frame/NamedControls.h"
 #include "link/core/AtDialogue.h"
+#include "widgets/NamedControls.h"
 
 TFormDial* FormDial = nullptr;
 

@@ -11,13 +11,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "frame/CommandForms.h"
 #include "link/TFormFlashItem.h"
 #include "link/TFormFlashWait.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/CommandForms.h"
 
 using namespace flash_header;
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "frame/TransferForms.h"
+#include "editor/dialogs/TFormPassword.h"
 #include "link/TFormFlash.h"
 #include "model/LinkFrame.h"
 #include "model/TTvPLC.h"

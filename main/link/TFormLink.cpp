@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "frame/NamedControls.h"
 #include "link/TFormLinkEdit.h"
 #include "link/TFormProgressBar.h"
 #include "platform/Paths.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/NamedControls.h"
 
 TFormLink* FormLink = nullptr;
 

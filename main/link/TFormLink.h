@@ -8,8 +8,8 @@
 #include <QDialog>
 #include <vector>
 
-#include "frame/core/LinkProfiles.h"
 #include "link/LinkManagerHost.h"
+#include "link/core/LinkProfiles.h"
 
 class QComboBox;
 class QPushButton;

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "frame/NamedControls.h"
-#include "frame/TQuillon.h"
+#include "link/LinkFormsHost.h"
 #include "link/RangeEdit.h"
 #include "model/TTvPLC.h"
+#include "widgets/NamedControls.h"
 
 TFormLinkAdvance* FormLinkAdvance = nullptr;
 
@@ -88,6 +88,6 @@ void TFormLinkAdvance::BitBtnOKClick() {
   if (!ok) return;
   PLC->TimeOut = timeOut;
   PLC->Retry = retry;
-  if (Quillon && Quillon->TimerClock) Quillon->TimerClock->setInterval(timeOut * 1000);
+  if (LinkFormsHost* host = LinkForms()) host->SetClockInterval(timeOut * 1000);
   accept();
 }

@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "frame/NamedControls.h"
 #include "link/LinkMediumControls.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/NamedControls.h"
 
 using named_controls::NewButton;
 using named_controls::NewLabel;

@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <vector>
 
-#include "frame/core/LinkProfiles.h"
 #include "link/LinkMediumControls.h"
+#include "link/core/LinkProfiles.h"
 #include "platform/AnsiString.h"
 
 class QCheckBox;

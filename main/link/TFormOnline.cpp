@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "frame/NamedControls.h"
-#include "frame/TQuillon.h"
+#include "link/LinkFormsHost.h"
 #include "model/TTvPLC.h"
+#include "widgets/NamedControls.h"
 
 TFormOnline* FormOnline = nullptr;
 
@@ -60,7 +60,7 @@ QPixmap CurrentMark() {
   return pm;
 }
 
-QProgressBar* MainGauge() { return Quillon ? Quillon->Gauge : nullptr; }
+QProgressBar* MainGauge() { return LinkForms() ? LinkForms()->Gauge() : nullptr; }
 
 void ShowGauge(int value) {
   if (QProgressBar* g = MainGauge()) {
@@ -185,7 +185,7 @@ void TFormOnline::BitBtnCancelClick() { PLC->LinkResult = kLinkAbandoned; }
 
 TFormOnline* OnlineForm() {
   if (!FormOnline) {
-    FormOnline = new TFormOnline(Quillon);
+    FormOnline = new TFormOnline(LinkFormsOwner());
     QObject::connect(FormOnline, &QObject::destroyed, [] { FormOnline = nullptr; });
   }
   return FormOnline;

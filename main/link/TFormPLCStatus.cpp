@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/TQuillon.h"
+#include "link/LinkFormsHost.h"
+#include "model/NamingTable.h"
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
 
@@ -56,7 +57,8 @@ void TFormPLCStatus::FormDestroy() {
 }
 
 AnsiString TFormPLCStatus::OemName() {
-  if (Quillon && !Quillon->Naming.PlcName.Empty()) return Quillon->Naming.PlcName.Get();
+  const LinkFormsHost* host = LinkForms();
+  if (host && !host->Naming().PlcName.Empty()) return host->Naming().PlcName.Get();
   return kDefaultOemName;
 }
 
@@ -74,7 +76,7 @@ void TFormPLCStatus::AppendItemSuffix(bool enable, int modelKind, char* text, si
 
 TFormPLCStatus* PLCStatusForm() {
   if (!FormPLCStatus) {
-    FormPLCStatus = new TFormPLCStatus(Quillon);
+    FormPLCStatus = new TFormPLCStatus(LinkFormsOwner());
     QObject::connect(FormPLCStatus, &QObject::destroyed, [] { FormPLCStatus = nullptr; });
   }
   return FormPLCStatus;

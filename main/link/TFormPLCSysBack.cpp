@@ -9,11 +9,11 @@
 #include <chrono>
 #include <thread>
 
-#include "frame/NamedControls.h"
 #include "link/core/SysBackSteps.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "widgets/NamedControls.h"
 
 TFormPLCSysBack* FormPLCSysBack = nullptr;
 

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "frame/TQuillon.h"
 #include "link/DialogButtons.h"
+#include "link/LinkFormsHost.h"
 #include "link/OemPortDefaults.h"
 #include "link/TFormLink.h"
 #include "model/TTvPLC.h"
@@ -272,7 +272,7 @@ bool TFormPortSetup::SaveParams() {
 }
 
 bool TFormPortSetup::ReopenPcPort() {
-  TComm* comm = Quillon ? Quillon->Comm : nullptr;
+  TComm* comm = LinkForms() ? LinkForms()->Comm() : nullptr;
   if (!comm) return true;
   bool ok = false;
   const int baud = ComboBoxBaudRate->currentText().toInt(&ok);
@@ -318,7 +318,7 @@ void TFormPortSetup::SaveFlags() {
 TFormPortSetup* PortSetupForm() {
   static TFormPortSetup* form = nullptr;
   if (!form) {
-    form = new TFormPortSetup(Quillon);
+    form = new TFormPortSetup(LinkFormsOwner());
     QObject::connect(form, &QObject::destroyed, [] { form = nullptr; });
   }
   return form;

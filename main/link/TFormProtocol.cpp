@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/TQuillon.h"
 #include "link/DialogButtons.h"
+#include "link/LinkFormsHost.h"
 #include "link/OemPortDefaults.h"
 #include "link/core/PortParams.h"
 #include "model/TTvPLC.h"
@@ -96,7 +96,7 @@ void TFormProtocol::BitBtnOKClick() {
 TFormProtocol* ProtocolForm() {
   static TFormProtocol* form = nullptr;
   if (!form) {
-    form = new TFormProtocol(Quillon);
+    form = new TFormProtocol(LinkFormsOwner());
     QObject::connect(form, &QObject::destroyed, [] { form = nullptr; });
   }
   return form;

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/NamedControls.h"
 #include "link/DialogButtons.h"
+#include "widgets/NamedControls.h"
 
 namespace {
 

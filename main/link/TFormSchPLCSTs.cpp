@@ -14,17 +14,18 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "frame/ModalHook.h"
-#include "frame/NamedControls.h"
-#include "frame/TQuillon.h"
-#include "frame/core/ExchangeFile.h"
 #include "link/DialogButtons.h"
+#include "link/LinkFormsHost.h"
 #include "link/TFormLink.h"
 #include "link/TFormSchPLCSer.h"
+#include "model/NamingTable.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
+#include "tables/core/ExchangeFile.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/Reg.h"
+#include "widgets/ModalHook.h"
+#include "widgets/NamedControls.h"
 
 TFormSchPLCSTs* FormSchPLCSTs = nullptr;
 
@@ -57,7 +58,8 @@ QString ChosenFile(QFileDialog& dialog) {
 
 // The header of a station file, from the open project when there is one.
 TTagFileHeader StationFileHeader() {
-  if (Quillon) return MakeFileHeader(Quillon->Naming, Quillon->ModelName, *PLC->ProjectMem);
+  if (const LinkFormsHost* host = LinkForms())
+    return MakeFileHeader(host->Naming(), host->ModelName(), *PLC->ProjectMem);
   TNamingTable naming;
   naming.SetDefaults();
   return MakeFileHeader(naming, "", *PLC->ProjectMem);

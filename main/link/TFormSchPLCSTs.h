@@ -6,7 +6,7 @@
 // the chosen station in the settings store.
 #include <QDialog>
 
-#include "frame/core/StationSets.h"
+#include "link/core/StationSets.h"
 
 class LinkManagerHost;
 class QFileDialog;

@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "frame/NamedControls.h"
 #include "model/TTvPLC.h"
+#include "widgets/NamedControls.h"
 
 TFormSetBackDial* FormSetBackDial = nullptr;
 

@@ -14,12 +14,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "frame/ModalHook.h"
-#include "frame/NamedControls.h"
-#include "frame/core/SettingsFiles.h"
 #include "link/TFormLinkEdit.h"
+#include "link/core/SettingsFiles.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "widgets/ModalHook.h"
+#include "widgets/NamedControls.h"
 
 TFormSimuScanMode* FormSimuScanMode = nullptr;
 

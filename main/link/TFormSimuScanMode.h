@@ -6,7 +6,7 @@
 // main window applies them and opens the server link.
 #include <QDialog>
 
-#include "frame/core/LinkProfiles.h"
+#include "link/core/LinkProfiles.h"
 
 class QCheckBox;
 class QComboBox;

@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/NamedControls.h"
-#include "frame/TQuillon.h"
+#include "link/LinkFormsHost.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/NamedControls.h"
 
 TFormStationNum* FormStationNum = nullptr;
 
@@ -97,7 +97,7 @@ void TFormStationNum::TvBtnPanelOkClick() {
 
 TFormStationNum* StationNumForm() {
   if (!FormStationNum) {
-    FormStationNum = new TFormStationNum(Quillon);
+    FormStationNum = new TFormStationNum(LinkFormsOwner());
     QObject::connect(FormStationNum, &QObject::destroyed, [] { FormStationNum = nullptr; });
   }
   return FormStationNum;

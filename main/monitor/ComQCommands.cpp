@@ -10,21 +10,21 @@
 #include <QTableView>
 #include <set>
 
+#include "editor/TFormSetDocInLad.h"
+#include "editor/core/CommentRange.h"
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormMemoEdit.h"
 #include "editor/dialogs/TypedKey.h"
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
-#include "frame/TFormSetDocInLad.h"
-#include "frame/TQuillon.h"
-#include "frame/core/CommentRange.h"
 #include "model/TTvPLC.h"
+#include "monitor/MonitorHost.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/UseListGrid.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/OperandRef.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ constexpr TModifyKind kCommentArea = '4';
 constexpr int kMainUsagePanel = 6;
 
 void Modified(TModifyKind area) {
-  if (Quillon) Quillon->SetModified(true, area);
+  if (MonitorHost* host = MonitorForms()) host->SetModified(area);
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ void TFormDockComQ::ActionSetDocInLadExecute() {
   if (ExecModal(form) == QDialog::Accepted)
     ApplyDocRange(*PLC, form.Mode(), form.Range, form.RBPartToLad->isChecked());
   // Either way the comment area is written again from the records.
-  if (Quillon) Quillon->StoreCommentsInImage();
+  if (MonitorHost* host = MonitorForms()) host->StoreCommentsInImage();
   BuildList();
   ShowUsage(true);
 }
@@ -149,7 +149,7 @@ void TFormDockComQ::ActionClearUnusedExecute() {
     return;
   const bool descriptions =
       MsgBox(kAskDescriptions, kCaptionClearUnused, MB_YESNO | MB_ICONQUESTION) == IDYES;
-  if (Quillon) Quillon->ClearUnusedComments(descriptions);
+  if (MonitorHost* host = MonitorForms()) host->ClearUnusedComments(descriptions);
   BuildList();
   Modified(kCommentArea);
 }

@@ -11,9 +11,9 @@
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/UpperCaseEdit.h"
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
 #include "monitor/StatusGridModel.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -15,8 +15,6 @@
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormListBox.h"
 #include "editor/dialogs/UpperCaseEdit.h"
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
 #include "monitor/PageGridInput.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockStatusPage.h"
@@ -26,6 +24,8 @@
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/OperandRef.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // TFormDockBrkMsg "中断位置显示": the dock page that lists the simulation's
 // position breakpoints once a second (number, program unit, network,
 // enabled mark) and enables, disables, removes or opens them.
-#include "frame/dock/TFormDock.h"
+#include "widgets/dock/TFormDock.h"
 
 class QAction;
 class QMenu;

@@ -13,8 +13,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
+#include "monitor/MonitorHost.h"
 #include "monitor/UseListGrid.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
@@ -59,8 +59,9 @@ QStringList Titles() {
 }
 
 // A command of the main window, when it has it.
-void RunMain(QAction* TQuillon::*action) {
-  if (Quillon && Quillon->*action && (Quillon->*action)->isEnabled()) (Quillon->*action)->trigger();
+void RunMain(MainCommentCommand command) {
+  QAction* action = MonitorForms() ? MonitorForms()->CommentCommand(command) : nullptr;
+  if (action && action->isEnabled()) action->trigger();
 }
 
 }  // namespace
@@ -109,7 +110,7 @@ TFormDockComQ::TFormDockComQ(QWidget* parent) : TFormDock(parent) {
   resize(460, 420);
   LoadPlacement(kPlacement);
   Reg.LoadControl(this, StringGrid, kColumnWidths);
-  if (Quillon && Quillon->DesktopRect.isValid()) KeepOnDesktop(Quillon->DesktopRect);
+  if (MonitorForms() && MonitorForms()->DesktopRect().isValid()) KeepOnDesktop(MonitorForms()->DesktopRect());
 }
 
 TFormDockComQ::~TFormDockComQ() {
@@ -146,10 +147,10 @@ void TFormDockComQ::CreateActions() {
     connect(view, &QAction::triggered, this, [this] { BuildList(); });
   }
   ActionShowAll->setChecked(true);
-  connect(ActionImport, &QAction::triggered, this, [] { RunMain(&TQuillon::ActionImportComment); });
-  connect(ActionExport, &QAction::triggered, this, [] { RunMain(&TQuillon::ActionExportComment); });
-  connect(ActionClearAll, &QAction::triggered, this, [] { RunMain(&TQuillon::ActionClaerAll); });
-  connect(ActionRelocation, &QAction::triggered, this, [] { RunMain(&TQuillon::ActionCommentRelocation); });
+  connect(ActionImport, &QAction::triggered, this, [] { RunMain(MainCommentCommand::Import); });
+  connect(ActionExport, &QAction::triggered, this, [] { RunMain(MainCommentCommand::Export); });
+  connect(ActionClearAll, &QAction::triggered, this, [] { RunMain(MainCommentCommand::ClearAll); });
+  connect(ActionRelocation, &QAction::triggered, this, [] { RunMain(MainCommentCommand::Relocation); });
   connect(ActionRefresh, &QAction::triggered, this, [this] { Refresh(); });
   connect(ActionClearUnused, &QAction::triggered, this, [this] { ActionClearUnusedExecute(); });
   connect(ActionSetDocInLad, &QAction::triggered, this, [this] { ActionSetDocInLadExecute(); });

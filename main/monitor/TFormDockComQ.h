@@ -6,9 +6,9 @@
 // comment commands.
 #include <QString>
 
-#include "frame/dock/TFormDock.h"
 #include "monitor/core/UsePositions.h"
 #include "platform/AnsiString.h"
+#include "widgets/dock/TFormDock.h"
 
 class QAction;
 class QLabel;

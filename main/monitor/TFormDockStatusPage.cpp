@@ -10,12 +10,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "frame/dock/DockOps.h"
 #include "monitor/PageTabs.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/core/ItemCommands.h"
 #include "platform/QtGbk.h"
 #include "tvutil/Reg.h"
+#include "widgets/dock/DockOps.h"
 
 TFormDockStatusPage* FormDockStatusPage = nullptr;
 

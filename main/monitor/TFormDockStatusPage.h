@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-#include "frame/dock/TFormDock.h"
 #include "model/TTvPLC.h"
 #include "monitor/PageGridInput.h"
 #include "monitor/core/MonitorPassListener.h"
@@ -18,6 +17,7 @@
 #include "monitor/core/TTvPageList.h"
 #include "monitor/core/TTvStatusPage.h"
 #include "platform/StringList.h"
+#include "widgets/dock/TFormDock.h"
 
 class QAction;
 class QKeyEvent;

@@ -10,12 +10,12 @@
 #include <functional>
 #include <memory>
 
-#include "frame/dock/TFormDock.h"
 #include "monitor/PageGridInput.h"
 #include "monitor/core/DiagLink.h"
 #include "monitor/core/RefEntry.h"
 #include "monitor/core/TTvPageList.h"
 #include "monitor/core/TTvSysCdMoniPage.h"
+#include "widgets/dock/TFormDock.h"
 
 class QAction;
 class QMenu;

@@ -4,8 +4,8 @@
 // written or read by a function, inside a function's range, table and I/O
 // configuration marks), in four views: all, used, unused, suspicious. The
 // use analysis runs on activation and on refresh.
-#include "frame/dock/TFormDock.h"
 #include "monitor/core/UsePositions.h"
+#include "widgets/dock/TFormDock.h"
 
 class QAction;
 class QTabBar;

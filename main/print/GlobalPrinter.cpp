@@ -3,7 +3,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "frame/ModalHook.h"
+#include "widgets/ModalHook.h"
 
 QPrinter& GlobalPrinter() {
   static QPrinter printer(QPrinter::HighResolution);

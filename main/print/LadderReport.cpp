@@ -2,12 +2,10 @@
 // networks selected in the active ladder editor.
 #include <memory>
 
-#include "editor/TFormLadderEdit.h"
-#include "editor/TTvSectionList.h"
 #include "editor/core/TTvSectionEdit.h"
-#include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 #include "platform/StringTable.h"
+#include "print/PrintHost.h"
 #include "print/TTvReportEx.h"
 #include "print/core/LadderPages.h"
 #include "print/core/MnemonicLines.h"
@@ -27,9 +25,8 @@ TTvSection* TTvReportEx::UnitOf(TPrintListItem* item, int nameId, AnsiString& ti
     TTvSectionEdit* edit = nullptr;
     if (ActiveEdit) {
       edit = ActiveEdit();
-    } else if (Quillon) {
-      TFormLadderEdit* form = Quillon->SectionList().GetActiveEdit();
-      edit = form ? form->CurEdit : nullptr;
+    } else if (PrintHost* host = PrintForms()) {
+      edit = host->ActiveEdit();
     }
     if (!edit || !edit->NetSelectMode || !edit->Section) return nullptr;
     title = LoadStr(nameId) + " - " + item->Caption + "[" + edit->Section->Name + "]";

@@ -6,7 +6,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "frame/ModalHook.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "print/GlobalPrinter.h"
@@ -18,6 +17,7 @@
 #include "tvutil/MsgBox.h"
 #include "tvutil/QtFont.h"
 #include "tvutil/Reg.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

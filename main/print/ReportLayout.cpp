@@ -4,9 +4,9 @@
 #include <QLocale>
 #include <algorithm>
 
-#include "frame/TQuillon.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
+#include "print/PrintHost.h"
 #include "print/TTvReportEx.h"
 #include "print/core/PageFormulas.h"
 
@@ -73,7 +73,7 @@ bool TTvReportEx::StartPage() {
 
 AnsiString TTvReportEx::TitleFileName() const {
   if (FileName) return *FileName;
-  return Quillon ? Quillon->ProjectFile : AnsiString();
+  return PrintForms() ? PrintForms()->ProjectFile() : AnsiString();
 }
 
 void TTvReportEx::PrintTitle(const AnsiString& title) {

@@ -17,10 +17,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "frame/NamedControls.h"
 #include "platform/QtGbk.h"
 #include "print/TTvReportEx.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/NamedControls.h"
 
 TFormPrintEx* FormPrintEx = nullptr;
 

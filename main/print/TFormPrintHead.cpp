@@ -10,14 +10,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/ModalHook.h"
-#include "frame/NamedControls.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "print/core/PrintDialogRules.h"
 #include "tvutil/QtFont.h"
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
+#include "widgets/NamedControls.h"
 
 TFormPrintHead* FormPrintHead = nullptr;
 

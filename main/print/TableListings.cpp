@@ -1,9 +1,9 @@
 // The data-table listings: the frame they share (title block with the
 // table's addresses, the body lines of its kind, the optional word dump and
 // the closing rule) around the body lines of main/print/core.
-#include "frame/TQuillon.h"
 #include "model/TPLCMem.h"
 #include "platform/StringTable.h"
+#include "print/PrintHost.h"
 #include "print/TTvReportEx.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TTableInfs.h"
@@ -16,7 +16,7 @@ constexpr uint16_t kTableValues = 0x0001;
 }  // namespace
 
 TTableInf* TTvReportEx::TableOf(const AnsiString& name) const {
-  const TTableInfs* tables = Tables ? Tables : (Quillon ? &Quillon->Tables : nullptr);
+  const TTableInfs* tables = Tables ? Tables : (PrintForms() ? &PrintForms()->Tables() : nullptr);
   return tables ? tables->FindTable(name) : nullptr;
 }
 

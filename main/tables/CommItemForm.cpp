@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/NamedControls.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tables/TableEditChecks.h"
@@ -16,6 +15,7 @@
 #include "tvutil/MsgBox.h"
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/NamedControls.h"
 
 namespace {
 

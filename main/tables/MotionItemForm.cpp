@@ -7,12 +7,12 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/NamedControls.h"
 #include "platform/QtGbk.h"
 #include "tables/TableFormParts.h"
 #include "tvutil/MsgBox.h"
 #include "tvwin/BtnPanel.h"
 #include "tvwin/SysColors.h"
+#include "widgets/NamedControls.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 
 #include "editor/EditorFileDialogs.h"
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/ModalHook.h"
 #include "platform/AtomicFile.h"
 #include "platform/QtGbk.h"
 #include "platform/StringList.h"
@@ -32,6 +31,7 @@
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
 #include "tvwin/SysColors.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

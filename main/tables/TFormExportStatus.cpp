@@ -3,9 +3,9 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include "frame/ProjectPictures.h"
 #include "platform/QtGbk.h"
 #include "tables/TableListRows.h"
+#include "widgets/ProjectPictures.h"
 
 TFormExportStatus* FormExportStatus = nullptr;
 

@@ -1,8 +1,8 @@
 #pragma once
 // TFormExportStatus "监视页汇出": writes the status pages selected from the
 // status page window's list into a status-page file.
-#include "frame/core/StatusPageFile.h"
 #include "tables/TransferDialog.h"
+#include "tables/core/StatusPageFile.h"
 
 class TFormExportStatus : public TTransferDialog {
  public:

@@ -1,8 +1,8 @@
 #include "tables/TFormExportTable.h"
 
-#include "frame/core/TableFile.h"
 #include "tables/TableListRows.h"
 #include "tables/core/TTableInfs.h"
+#include "tables/core/TableFile.h"
 
 TFormExportTable* FormExportTable = nullptr;
 

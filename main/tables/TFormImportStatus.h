@@ -2,8 +2,8 @@
 // TFormImportStatus "监视页汇入": reads the status pages of a status-page or
 // project file into pages of its own and lets the user choose the ones to
 // import. The pages stay the dialog's: whoever imports copies their items.
-#include "frame/core/StatusPageFile.h"
 #include "tables/TransferDialog.h"
+#include "tables/core/StatusPageFile.h"
 
 class TFormImportStatus : public TTransferDialog {
  public:

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "frame/core/TableFile.h"
 #include "tables/TableListRows.h"
+#include "tables/core/TableFile.h"
 #include "tvutil/MsgBox.h"
 
 TFormImportTable* FormImportTable = nullptr;

@@ -3,12 +3,12 @@
 #include <QGroupBox>
 #include <QTreeWidget>
 
-#include "frame/ModalHook.h"
+#include "model/TableType.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tables/CommItemForm.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "tables/TFormMotionC.h"
 
-#include "frame/ModalHook.h"
+#include "model/TableType.h"
 #include "tables/TFormMotionItemC.h"
 #include "tables/TFormMotionItemM.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -18,8 +18,7 @@
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormMemoEdit.h"
-#include "frame/TQuillon.h"
-#include "frame/core/RorWords.h"
+#include "model/FrameLink.h"
 #include "model/OperandHelpers.h"
 #include "model/TPLCMem.h"
 #include "model/TTvPLC.h"
@@ -27,6 +26,8 @@
 #include "platform/StringTable.h"
 #include "tables/RorMemoPlace.h"
 #include "tables/TableFormParts.h"
+#include "tables/TablesHost.h"
+#include "tables/core/RorWords.h"
 #include "tvutil/HexText.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/OperandRef.h"
@@ -154,11 +155,11 @@ TFormROR::TFormROR(QWidget* owner) : QDialog(owner), model_(new Model(*this)) {
   auto* open = new QAction(QString::fromUtf8("汇入"), this);
   auto* save = new QAction(QString::fromUtf8("    汇出    "), this);
   connect(open, &QAction::triggered, this, [this] {
-    if (main_) main_->ActionImportCommentExecute();
+    if (main_) main_->ImportComments();
     Redraw();
   });
   connect(save, &QAction::triggered, this, [this] {
-    if (main_) main_->ActionExportCommentExecute();
+    if (main_) main_->ExportComments();
   });
   QToolButton** buttons[] = {&ToolButtonOpen,    &ToolButtonSave,     &ToolButtonBack,
                              &ToolButtonReadPLC, &ToolButtonRegToROR, &ToolButtonWritePLCReg};
@@ -226,7 +227,7 @@ void TFormROR::FormDestroy() {
   Reg.SaveControl(this, TvStringGrid, kColumnWidths);
 }
 
-void TFormROR::Prepare(TQuillon& mainForm, TPLCMem& image, const std::vector<bool>& tableUse) {
+void TFormROR::Prepare(TablesHost& mainForm, TPLCMem& image, const std::vector<bool>& tableUse) {
   main_ = &mainForm;
   TableUse = tableUse;
   TableUse.resize(kRORMaxWords, false);
@@ -323,7 +324,7 @@ void TFormROR::StoreValues(const uint16_t* values) {
   std::copy_n(values, n, RORValues.begin());
   if (RORImage) StoreRORWords(*RORImage, kFirstRef, RORValues.data(), n);
   PLC->WriteRORValues(kFirstRef, RORValues.data(), n);
-  if (main_) main_->SetModified(true, kValueArea);
+  if (main_) main_->SetModified(kValueArea);
 }
 
 void TFormROR::ActionReadPLCRORExecute() {
@@ -345,7 +346,7 @@ void TFormROR::ActionWritePLCRegExecute() {
   const std::array<uint16_t, kRORMaxWords> before = RegValues;
   std::copy_n(RORValues.begin(), RORCount, RegValues.begin());
   // Registers the controller did not take still show where they differ.
-  if (!main_->CommandLink->WriteRegisters(kFirstRef, RegValues.data(), RORCount)) RegValues = before;
+  if (!main_->CommandLink().WriteRegisters(kFirstRef, RegValues.data(), RORCount)) RegValues = before;
   Redraw();
 }
 
@@ -387,7 +388,7 @@ void TFormROR::EditValue() {
       link->IsRun()) {
     if (MsgBox(kAskStop, kCaptionIOConfig, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
     if (main_) {
-      main_->CommandLink->SetPLCRun(false);
+      main_->CommandLink().SetPLCRun(false);
       main_->UpdateStatusImages();
     }
   }
@@ -396,7 +397,7 @@ void TFormROR::EditValue() {
   if (RORImage) StoreRORWords(*RORImage, RefOf(i), &value, 1);
   PLC->WriteRORValue(i, value);
   TvStringGrid->setFocus();
-  if (main_) main_->SetModified(true, kValueArea);
+  if (main_) main_->SetModified(kValueArea);
   Redraw();
 }
 
@@ -413,7 +414,7 @@ void TFormROR::EditComment() {
   if (!ok) return;
   PLC->SetDocText(RefOf(i), ToGbk(dialog.EditName->text()), true);
   TvStringGrid->setFocus();
-  if (main_) main_->SetModified(true, kCommentArea);
+  if (main_) main_->SetModified(kCommentArea);
   Redraw();
 }
 
@@ -432,7 +433,7 @@ void TFormROR::EditDescription() {
   if (!ok) return;
   PLC->SetDocDescription(RefOf(i), ToGbk(dialog.Memo->toPlainText()));
   TvStringGrid->setFocus();
-  if (main_) main_->SetModified(true, kDescriptionArea);
+  if (main_) main_->SetModified(kDescriptionArea);
   Redraw();
 }
 

@@ -20,7 +20,7 @@ class QTableView;
 class QToolBar;
 class QToolButton;
 class TPLCMem;
-class TQuillon;
+class TablesHost;
 
 class TFormROR : public QDialog {
  public:
@@ -47,7 +47,7 @@ class TFormROR : public QDialog {
 
   // The opener's last step: the main window whose commands and link the
   // editor uses, the image and the table marks; then shown modally.
-  void Prepare(TQuillon& mainForm, TPLCMem& image, const std::vector<bool>& tableUse);
+  void Prepare(TablesHost& mainForm, TPLCMem& image, const std::vector<bool>& tableUse);
   void FormActivate();
   void UpdateActions();
   bool SetRowFormat(int row, char letter);
@@ -76,7 +76,7 @@ class TFormROR : public QDialog {
   bool Connected() const;
   void EditCell(int column);
   AnsiString RefOf(int index) const;
-  TQuillon* main_ = nullptr;
+  TablesHost* main_ = nullptr;
   class Model;
   Model* model_;
 };

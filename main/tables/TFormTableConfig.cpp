@@ -10,13 +10,14 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/TQuillon.h"
-#include "frame/core/ChangedAreas.h"
+#include "model/ChangedAreas.h"
+#include "model/FrameLink.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tables/TableFormParts.h"
 #include "tables/TableListRows.h"
+#include "tables/TablesHost.h"
 #include "tables/core/TTableInfs.h"
 #include "tables/core/TableListView.h"
 #include "tvutil/MsgBox.h"
@@ -48,7 +49,7 @@ QPushButton* ActionButton(QWidget* parent, QAction* action, const char* name) {
 
 }  // namespace
 
-TFormTableConfig::TFormTableConfig(TQuillon& main, QWidget* owner) : QDialog(owner), main_(main) {
+TFormTableConfig::TFormTableConfig(TablesHost& main, QWidget* owner) : QDialog(owner), main_(main) {
   setObjectName("FormTableConfig");
   setWindowTitle(Utf8("表格设定"));
 
@@ -160,7 +161,7 @@ TTableInf* TFormTableConfig::SelectedTable() const {
 }
 
 void TFormTableConfig::RefreshList() {
-  RefillKeepingPlace(ListView, [this] { FillTableRows(ListView, main_.Tables); });
+  RefillKeepingPlace(ListView, [this] { FillTableRows(ListView, main_.Tables()); });
   UpdateActions();
 }
 
@@ -173,7 +174,7 @@ void TFormTableConfig::ActionSetupExecute() {
   TTableInf* table = SelectedTable();
   if (!table) return;
   // The header dialog's OK is a change to the project.
-  if (main_.Tables.EditTable(table)) main_.SetModified(true, kNoArea);
+  if (main_.Tables().EditTable(table)) main_.SetModified(kNoArea);
   ListBox->clear();
   FormActivate();
 }
@@ -183,7 +184,7 @@ void TFormTableConfig::ActionEditExecute() {
   if (!table) return;
   table->OSVersion = PLC->ProjectMem->OSVersion;
   table->MonitorRef.clear();
-  if (main_.Tables.OpenEditor(table)) main_.WriteTableToPLC(true, table, false, true);
+  if (main_.Tables().OpenEditor(table)) main_.WriteTableToPLC(table);
   ListBox->clear();
   FormActivate();
 }
@@ -193,8 +194,8 @@ void TFormTableConfig::ActionDeleteExecute() {
   if (!table) return;
   const AnsiString text = Format(LoadStr(kAskDelete).c_str(), table->Name.c_str());
   if (MsgBoxStr(text, kDeleteCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
-    main_.Tables.DeleteTable(table);
-    main_.SetModified(true, kNoArea);
+    main_.Tables().DeleteTable(table);
+    main_.SetModified(kNoArea);
   }
   ListBox->clear();
   FormActivate();
@@ -204,15 +205,15 @@ void TFormTableConfig::ActionCheckRangeExecute() {
   GroupBoxCheck->show();
   ListBox->setUpdatesEnabled(false);
   ListBox->clear();
-  for (const AnsiString& line : TableRangeCheckLines(main_.Tables, PLC->ProjectMem->GetRORSize()))
+  for (const AnsiString& line : TableRangeCheckLines(main_.Tables(), PLC->ProjectMem->GetRORSize()))
     ListBox->addItem(FromGbk(line));
   ListBox->setUpdatesEnabled(true);
   CheckOnShow = false;
 }
 
 void TFormTableConfig::actUpdatePLCExecute() {
-  if (PLC->ProjectMem->OSVersion < kWriteWhileRunningOS && !main_.CommandLink->CheckRunEdit()) return;
+  if (PLC->ProjectMem->OSVersion < kWriteWhileRunningOS && !main_.CommandLink().CheckRunEdit()) return;
   // Written in list order; a table that fails is reported by the writer and the rest still go.
-  TTableInfs& tables = main_.Tables;
-  for (int i = 0; i < tables.Count(); ++i) main_.WriteTableToPLC(true, tables.Items(i), false, true);
+  TTableInfs& tables = main_.Tables();
+  for (int i = 0; i < tables.Count(); ++i) main_.WriteTableToPLC(tables.Items(i));
 }

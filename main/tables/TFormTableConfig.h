@@ -11,14 +11,14 @@ class QListWidget;
 class QPushButton;
 class QSplitter;
 class QTreeWidget;
-class TQuillon;
+class TablesHost;
 class TTableInf;
 class TTvBtnPanel;
 
 class TFormTableConfig : public QDialog {
  public:
   // The dialog of the main window's tables; main outlives it.
-  explicit TFormTableConfig(TQuillon& main, QWidget* owner = nullptr);
+  explicit TFormTableConfig(TablesHost& main, QWidget* owner = nullptr);
   ~TFormTableConfig() override;
 
   bool CheckOnShow = false;  // run the range check as the dialog shows
@@ -64,7 +64,7 @@ class TFormTableConfig : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  TQuillon& main_;
+  TablesHost& main_;
 };
 
 extern TFormTableConfig* FormTableConfig;

@@ -16,13 +16,13 @@
 #include <iterator>
 
 #include "editor/dialogs/DialogPanels.h"
+#include "model/TableType.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tables/TFormURegItem.h"
 #include "tables/TableCaptionPanels.h"
 #include "tables/TableFormParts.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"

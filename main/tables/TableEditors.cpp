@@ -1,12 +1,12 @@
 #include "tables/TableEditors.h"
 
+#include "model/TableType.h"
 #include "tables/TFormASCIITab.h"
 #include "tables/TFormLinkCommand.h"
 #include "tables/TFormMotionC.h"
 #include "tables/TFormMotionP.h"
 #include "tables/TFormULink.h"
 #include "tables/TFormUReg.h"
-#include "tables/core/TableType.h"
 
 namespace {
 

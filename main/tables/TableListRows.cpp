@@ -4,10 +4,10 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "frame/ProjectPictures.h"
 #include "platform/QtGbk.h"
 #include "tables/core/TTableInfs.h"
 #include "tables/core/TableListView.h"
+#include "widgets/ProjectPictures.h"
 
 void SetTableColumns(QTreeWidget* list) {
   list->setHeaderLabels({QString::fromUtf8("名称"), QString::fromUtf8("起始位置"),

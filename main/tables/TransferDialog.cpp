@@ -14,7 +14,6 @@
 
 #include "editor/EditorFileDialogs.h"
 #include "editor/dialogs/DialogPanels.h"
-#include "frame/ModalHook.h"
 #include "platform/AtomicFile.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
@@ -22,6 +21,7 @@
 #include "tvutil/MsgBox.h"
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "frame/core/ExchangeFile.h"
 #include "platform/AnsiString.h"
+#include "tables/core/ExchangeFile.h"
 
 class QFileDialog;
 class QGroupBox;

@@ -11,8 +11,8 @@
 
 #include "editor/dialogs/TFormCheck.h"
 #include "editor/dialogs/TFormOption.h"
-#include "frame/ModalHook.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

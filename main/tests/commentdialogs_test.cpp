@@ -16,7 +16,6 @@
 #include "editor/TFormImportComment.h"
 #include "editor/core/tests/support/EditorTestHost.h"
 #include "editor/dialogs/TFormMessageBox.h"
-#include "frame/ModalHook.h"
 #include "platform/Gbk.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
@@ -24,6 +23,7 @@
 #include "tvutil/MsgBox.h"
 #include "tvutil/MsgBoxHook.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

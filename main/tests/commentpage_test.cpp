@@ -15,9 +15,9 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "editor/TFormSetDocInLad.h"
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormMemoEdit.h"
-#include "frame/TFormSetDocInLad.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/UseListGrid.h"
 #include "platform/QtGbk.h"

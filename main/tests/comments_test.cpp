@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "frame/TFormSetDocInLad.h"
+#include "editor/TFormSetDocInLad.h"
 #include "model/DocArea.h"
 #include "model/ImageBytes.h"
 #include "support/CommandFixture.h"

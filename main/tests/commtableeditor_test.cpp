@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
+#include "model/TableType.h"
 #include "support/CommandFixture.h"
 #include "support/TableEditorInput.h"
 #include "tables/CommItemForm.h"
@@ -25,7 +26,6 @@
 #include "tables/TFormULink.h"
 #include "tables/TableEditors.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -676,7 +676,7 @@ TEST_F(CommTables, TheTableListOpensEachCommunicationEditor) {
     EXPECT_EQ(e->objectName(), name);
   }
   TTableInf* t = NewTable(ttMBus);
-  TFormTableConfig tables(*form);
+  TFormTableConfig tables(form->FormsHosts());
   tables.show();
   const int row = tables.ListView->topLevelItemCount() - 1;
   ClickRow(tables.ListView, row);

@@ -15,10 +15,10 @@
 #include "editor/TFormFindEx.h"
 #include "editor/core/EditConfig.h"
 #include "frame/MainEditorHost.h"
-#include "frame/dock/TDockPanel.h"
 #include "support/EditCommandFixture.h"
 #include "tables/core/TTableInf.h"
 #include "tvwin/PaintPanel.h"
+#include "widgets/dock/TDockPanel.h"
 
 using namespace edit_test;
 using namespace frame_test;

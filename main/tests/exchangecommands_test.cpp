@@ -18,15 +18,15 @@
 #include "editor/CommentFileDialog.h"
 #include "editor/TFormExportComment.h"
 #include "editor/TFormImportComment.h"
-#include "frame/ModalHook.h"
-#include "frame/core/StatusPageFile.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "platform/AtomicFile.h"
 #include "support/CommandFixture.h"
 #include "support/MainFormDriver.h"
 #include "tables/TFormImportStatus.h"
+#include "tables/core/StatusPageFile.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include "editor/TFormrReplaceCheck.h"
 #include "editor/core/tests/support/EditorPrograms.h"
 #include "editor/dialogs/TFormMessageBox.h"
-#include "frame/ModalHook.h"
 #include "platform/QtGbk.h"
 #include "support/TextFits.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/MsgBoxHook.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "editor/TFormDockMessage.h"
 #include "editor/dialogs/TFormInputName.h"
 #include "frame/MessagePane.h"
-#include "frame/dock/DockCaption.h"
-#include "frame/dock/DockOps.h"
-#include "frame/dock/DockSites.h"
 #include "link/TFormOnline.h"
 #include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "support/MainFormDriver.h"
+#include "widgets/dock/DockCaption.h"
+#include "widgets/dock/DockOps.h"
+#include "widgets/dock/DockSites.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "frame/TFormDataView.h"
-#include "frame/TFormSetDocInLad.h"
+#include "editor/TFormSetDocInLad.h"
 #include "frame/TTabSelForm.h"
 #include "support/TextFits.h"
+#include "widgets/TFormDataView.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QScreen>
 
 #include "editor/TFormFindDiag.h"
-#include "frame/ModalHook.h"
 #include "support/EditorPaneFrame.h"
 #include "support/LadderFixture.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -27,7 +27,6 @@
 #include <utility>
 #include <vector>
 
-#include "frame/core/CryptLib.h"
 #include "link/TFormFlash.h"
 #include "link/TFormLink.h"
 #include "link/TFormOnline.h"
@@ -35,6 +34,7 @@
 #include "link/TFormProtocol.h"
 #include "link/TFormSchPLCSTs.h"
 #include "link/TFormSchPLCSer.h"
+#include "model/CryptLib.h"
 #include "peer/ControllerPeer.h"
 #include "peer/RegisterController.h"
 #include "peer/TransferController.h"

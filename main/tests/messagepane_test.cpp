@@ -11,13 +11,13 @@
 #include <QTemporaryDir>
 
 #include "editor/TFormDockMessage.h"
-#include "frame/ModalHook.h"
-#include "frame/dock/DockOps.h"
-#include "frame/dock/TDockPanel.h"
 #include "platform/Gbk.h"
 #include "platform/QtGbk.h"
 #include "support/LadderFixture.h"
 #include "tvutil/MsgBoxHook.h"
+#include "widgets/ModalHook.h"
+#include "widgets/dock/DockOps.h"
+#include "widgets/dock/TDockPanel.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include <QTest>
 #include <memory>
 
-#include "frame/ModalHook.h"
 #include "frame/TFormProject.h"
-#include "frame/core/IniFile.h"
 #include "hardware/FontColour.h"
 #include "hardware/TFormIOSel.h"
 #include "hardware/TFormSelModelIO.h"
+#include "platform/IniFile.h"
 #include "support/FrameFixture.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

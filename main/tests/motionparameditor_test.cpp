@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "model/TableType.h"
 #include "support/CommandFixture.h"
 #include "support/TableEditorInput.h"
 #include "tables/TFormMotionP.h"
 #include "tables/TableEditors.h"
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
+#include "model/TableType.h"
 #include "support/CommandFixture.h"
 #include "support/TableEditorInput.h"
 #include "tables/TFormMotionC.h"
@@ -21,7 +22,6 @@
 #include "tables/TFormTableConfig.h"
 #include "tables/TableEditors.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -84,7 +84,7 @@ TEST_F(MotionTables, AnEmptyServoTableStoresItsMarkerInBothStreams) {
 
 TEST_F(MotionTables, TheTableListOpensTheEditorsAndWritesOnOk) {
   TTableInf* t = NewTable(ttMotionM);
-  TFormTableConfig tables(*form);
+  TFormTableConfig tables(form->FormsHosts());
   tables.show();
   QTreeWidgetItem* row = tables.ListView->topLevelItem(0);
   ASSERT_NE(row, nullptr);

@@ -4,10 +4,10 @@
 // file read back byte for byte.
 #include <gtest/gtest.h>
 
-#include "frame/core/ExchangeFile.h"
 #include "frame/core/NetworkFiles.h"
 #include "platform/AtomicFile.h"
 #include "support/NetworkFileFixture.h"
+#include "tables/core/ExchangeFile.h"
 
 using namespace edit_test;
 using namespace frame_test;

@@ -12,16 +12,16 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "frame/FrameIcons.h"
 #include "frame/TFormAbout.h"
 #include "frame/TFormSplash.h"
 #include "frame/TQuillon.h"
 #include "frame/WinMain.h"
-#include "frame/core/CryptLib.h"
 #include "hardware/TFormSelModelIO.h"
+#include "model/CryptLib.h"
 #include "support/FrameFixture.h"
 #include "support/MainFormShown.h"
 #include "testing/TestScope.h"
+#include "widgets/FrameIcons.h"
 
 namespace {
 

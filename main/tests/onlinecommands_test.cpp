@@ -27,10 +27,8 @@
 #include <vector>
 
 #include "editor/core/EditConfig.h"
-#include "frame/ModalHook.h"
 #include "frame/TFormProgress.h"
 #include "frame/TQuillon.h"
-#include "frame/core/ModuleEntry.h"
 #include "frame/core/RegBackupFile.h"
 #include "link/TFormCRC16.h"
 #include "link/TFormCalendar.h"
@@ -38,6 +36,7 @@
 #include "link/TFormFlash.h"
 #include "link/TFormLink.h"
 #include "link/TFormStationNum.h"
+#include "model/ModuleEntry.h"
 #include "model/OperandHelpers.h"
 #include "peer/ControllerPeer.h"
 #include "peer/FakeController.h"
@@ -52,6 +51,7 @@
 #include "tvutil/MsgBoxHook.h"
 #include "tvutil/OperandRef.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
 
 // The texts of the boxes readable in a failure.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 
 #include "frame/core/ImageRecords.h"
-#include "frame/core/TagFile.h"
 #include "model/TTvPLC.h"
+#include "model/TagFile.h"
 #include "support/ProjectFileBytes.h"
 #include "support/ProjectFormFixture.h"
 #include "support/QtPrint.h"

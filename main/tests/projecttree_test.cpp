@@ -16,10 +16,6 @@
 #include <cstring>
 
 #include "frame/core/ProgramState.h"
-#include "frame/dock/DockOps.h"
-#include "frame/dock/DockSites.h"
-#include "frame/dock/TDockPanel.h"
-#include "frame/dock/TTabDockHost.h"
 #include "model/ImageBytes.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
@@ -34,6 +30,10 @@
 #include "tables/TFormMotionP.h"
 #include "tables/TFormULink.h"
 #include "tables/TFormUReg.h"
+#include "widgets/dock/DockOps.h"
+#include "widgets/dock/DockSites.h"
+#include "widgets/dock/TDockPanel.h"
+#include "widgets/dock/TTabDockHost.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormMemoEdit.h"
-#include "frame/core/RorWords.h"
 #include "model/TPLCMem.h"
+#include "model/TableType.h"
 #include "support/CommandFixture.h"
 #include "support/MenuPick.h"
 #include "support/PeerFormFixture.h"
@@ -32,8 +32,8 @@
 #include "support/ProgramWritePeer.h"
 #include "tables/RorMemoPlace.h"
 #include "tables/TFormROR.h"
+#include "tables/core/RorWords.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
 #include "tvutil/MsgBoxHook.h"
 #include "tvwin/BtnPanel.h"
 

@@ -16,11 +16,11 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "frame/ModalHook.h"
-#include "frame/core/SimSettingsLayout.h"
 #include "link/TFormLinkEdit.h"
 #include "link/TFormSimuScanMode.h"
+#include "link/core/SimSettingsLayout.h"
 #include "support/CommandFixture.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

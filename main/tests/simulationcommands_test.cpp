@@ -17,8 +17,8 @@
 
 #include "editor/TFormDiscrete.h"
 #include "editor/TFormFun.h"
-#include "frame/core/SimSettingsLayout.h"
 #include "link/TFormSimuScanMode.h"
+#include "link/core/SimSettingsLayout.h"
 #include "model/OperandHelpers.h"
 #include "monitor/TFormDockBrkMsg.h"
 #include "monitor/TFormSetBrkValue.h"

@@ -16,15 +16,15 @@
 #include <map>
 #include <mutex>
 
-#include "frame/ModalHook.h"
-#include "frame/core/StationSets.h"
 #include "link/TFormLink.h"
 #include "link/TFormProgressBar.h"
 #include "link/TFormSchPLCSTs.h"
 #include "link/TFormSchPLCSer.h"
+#include "link/core/StationSets.h"
 #include "platform/StringTable.h"
 #include "support/SerialLinkFixture.h"
 #include "tvutil/Reg.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

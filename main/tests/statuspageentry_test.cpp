@@ -15,12 +15,12 @@
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormListBox.h"
-#include "frame/ModalHook.h"
 #include "model/TTvPLC.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "platform/StringTable.h"
 #include "support/FrameFixture.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

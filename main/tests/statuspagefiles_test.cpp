@@ -12,7 +12,6 @@
 #include <QtTest/QTest>
 #include <tuple>
 
-#include "frame/ModalHook.h"
 #include "frame/core/ProjectFile.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "platform/AtomicFile.h"
@@ -20,6 +19,7 @@
 #include "tables/TFormExportStatus.h"
 #include "tables/TFormImportStatus.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

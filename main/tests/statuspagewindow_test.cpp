@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "frame/dock/DockOps.h"
 #include "model/OperandHelpers.h"
 #include "model/TTvPLC.h"
 #include "monitor/StatusGridModel.h"
@@ -24,6 +23,7 @@
 #include "platform/StringTable.h"
 #include "support/FrameFixture.h"
 #include "tvutil/OperandRef.h"
+#include "widgets/dock/DockOps.h"
 
 namespace {
 

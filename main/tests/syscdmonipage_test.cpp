@@ -19,8 +19,6 @@
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormListBox.h"
-#include "frame/CommandForms.h"
-#include "frame/ModalHook.h"
 #include "model/TTvPLC.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockSysCdMoniPage.h"
@@ -28,6 +26,8 @@
 #include "platform/StringTable.h"
 #include "support/FrameFixture.h"
 #include "tvutil/HexText.h"
+#include "widgets/CommandForms.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -15,20 +15,20 @@
 #include <iterator>
 
 #include "editor/dialogs/TFormPassword.h"
-#include "frame/ModalHook.h"
 #include "frame/TFormFileDes.h"
 #include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"
 #include "frame/core/BackupImage.h"
-#include "frame/core/CryptLib.h"
 #include "frame/core/ProgramState.h"
 #include "link/TFormLink.h"
 #include "link/TFormPLCSysBack.h"
+#include "model/CryptLib.h"
 #include "platform/StringTable.h"
 #include "support/BackupPeer.h"
 #include "support/CommandFixture.h"
 #include "support/RegisterPeer.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

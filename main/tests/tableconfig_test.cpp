@@ -40,7 +40,7 @@ class TableConfig : public CommandTest {
     return t;
   }
   TFormTableConfig& Open(bool check = false) {
-    dialog = std::make_unique<TFormTableConfig>(*form);
+    dialog = std::make_unique<TFormTableConfig>(form->FormsHosts());
     dialog->CheckOnShow = check;
     dialog->show();
     return *dialog;
@@ -203,7 +203,7 @@ TEST_F(TableConfig, EditOpensTheKindsEditorAndWritesOnOk) {
   EXPECT_EQ(t->MonitorRef, "");
   EXPECT_EQ(t->OSVersion, 0x500);
 
-  StandInTableUI ui(*form);
+  StandInTableUI ui;
   form->Tables.UI = &ui;
   Select(0);
   Click(d.BitBtnEdit);

@@ -14,13 +14,13 @@
 #include <functional>
 #include <tuple>
 
-#include "frame/ModalHook.h"
-#include "frame/core/TableFile.h"
 #include "platform/AtomicFile.h"
 #include "support/CommandFixture.h"
 #include "tables/TFormExportTable.h"
 #include "tables/TFormImportTable.h"
+#include "tables/core/TableFile.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 

@@ -195,7 +195,7 @@ TEST_F(Tables, OpeningATableOnlineOffersTheChoiceOnlyWhenTheContentsDiffer) {
   link.connected = true;
   // The choice is what is tested here: the editor only records its opening
   // and is left with Cancel, so nothing is written back.
-  StandInTableUI ui(*form);
+  StandInTableUI ui;
   ui.ok = false;
   form->Tables.UI = &ui;
   TTableInf* t = Add(ttMotionP, "R10", "Axis");

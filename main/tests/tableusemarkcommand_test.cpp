@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "frame/core/TableUseMarks.h"
+#include "model/TableType.h"
 #include "support/CommandFixture.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
 #include "tvmnode/MemoryNode.h"
 #include "tvutil/RefCodes.h"
 

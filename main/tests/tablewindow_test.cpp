@@ -92,7 +92,7 @@ TEST_F(TableWindow, ATableFromAnInstructionGoesThroughTheHeaderDialog) {
   EXPECT_EQ(form->Tables.Count(), 0);
 
   // With an editor that takes it, the table stays with the dialog's header.
-  StandInTableUI ui(*form);
+  StandInTableUI ui;
   ui.words.assign(24, 3);
   form->Tables.UI = &ui;
   modal.Add(fill("Axis"));

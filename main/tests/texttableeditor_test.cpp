@@ -17,19 +17,19 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
-#include "frame/ModalHook.h"
+#include "model/TableType.h"
 #include "support/CommandFixture.h"
 #include "tables/TFormASCIIPOut.h"
 #include "tables/TFormASCIITab.h"
 #include "tables/TFormTableConfig.h"
 #include "tables/TFormTableEdit.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
 #include "tables/core/TextTable.h"
 #include "tvmnode/MemoryNode.h"
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
 #include "tvwin/SysColors.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 
@@ -409,7 +409,7 @@ TEST_F(TextTableEditor, TheCalculatorStartsTheSettingsCommandElseADesktopCalcula
 }
 
 TEST_F(TextTableEditor, TheTableListOpensTheEditorAndWritesOnOk) {
-  TFormTableConfig list(*form);
+  TFormTableConfig list(form->FormsHosts());
   list.show();
   QTreeWidgetItem* row = list.ListView->topLevelItem(0);
   ASSERT_NE(row, nullptr);

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QtTest/QTest>
 
+#include "model/TableType.h"
 #include "support/CommandFixture.h"
 #include "support/TableEditorInput.h"
 #include "tables/TFormUReg.h"
@@ -17,7 +18,6 @@
 #include "tables/TableEditors.h"
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {

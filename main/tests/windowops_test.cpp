@@ -12,10 +12,10 @@
 
 #include "editor/core/EditorCodes.h"
 #include "editor/core/TTvSectionEdit.h"
+#include "model/TableType.h"
 #include "model/tests/support/ProgramImages.h"
 #include "platform/QtGbk.h"
 #include "support/LadderFixture.h"
-#include "tables/core/TableType.h"
 #include "tvplcdb/FunDB.h"
 #include "tvutil/MsgBox.h"
 #include "tvwin/PaintPanel.h"

@@ -1,8 +1,8 @@
 #include "editor/core/BoxTables.h"
 
 #include "editor/core/LadderRows.h"
+#include "model/TableType.h"
 #include "quillcore/NodeRow.h"
-#include "tables/core/TableType.h"
 #include "tvutil/RefCodes.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/CenterOnScreen.h"
-#include "frame/ModalHook.h"
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
+#include "widgets/ModalHook.h"
 
 TFormMessageBox* FormMessageBox = nullptr;
 

@@ -13,6 +13,7 @@
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/CommandForms.h"
 
 TFormPassword* FormPassword = nullptr;
 
@@ -77,4 +78,15 @@ void TFormPassword::TvBtnPanelOkClick() {
     Edit1->setFocus();
     setResult(0);  // stays open
   }
+}
+
+bool AskPassword(int captionId, int length, AnsiString& entry) {
+  TFormPassword& f = FormOf(FormPassword);
+  f.setWindowTitle(QString::fromStdString(LoadStrUtf8(captionId)));
+  f.Label2->hide();
+  f.Edit2->hide();
+  f.PasswordLength = length;
+  if (f.exec() != QDialog::Accepted) return false;
+  entry = ToGbk(f.Edit1->text());
+  return true;
 }

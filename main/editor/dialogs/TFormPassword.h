@@ -6,6 +6,8 @@
 // differ (4410).
 #include <QDialog>
 
+#include "platform/AnsiString.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -34,3 +36,8 @@ class TFormPassword : public QDialog {
 };
 
 extern TFormPassword* FormPassword;
+
+// Asks for one password in an empty entry without the confirmation row
+// (FormPassword, captioned by the string captionId); the entry on OK, false
+// on Cancel.
+bool AskPassword(int captionId, int length, AnsiString& entry);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "frame/core/ByteCursor.h"
-#include "frame/core/CryptLib.h"
 #include "frame/core/ImageRecords.h"
+#include "model/ByteCursor.h"
+#include "model/CryptLib.h"
 #include "model/SysBackupAreas.h"
 #include "platform/AtomicFile.h"
 #include "tvutil/Crc16.h"

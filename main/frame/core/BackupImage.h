@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/core/TagFile.h"
+#include "model/TagFile.h"
 #include "platform/AnsiString.h"
 
 class TCryptLib;

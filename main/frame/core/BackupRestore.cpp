@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/core/CryptLib.h"
 #include "frame/core/ImageRecords.h"
+#include "model/CryptLib.h"
 #include "model/TTvPLC.h"
 
 namespace {

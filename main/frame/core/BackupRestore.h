@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/core/BackupImage.h"
-#include "frame/core/TagFile.h"
+#include "model/TagFile.h"
 #include "platform/AnsiString.h"
 
 class TCryptLib;

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/core/TagFile.h"
+#include "model/TagFile.h"
 
 inline constexpr size_t kProjectImageSize = 65536;
 inline constexpr size_t kSplitPadSize = 256;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "frame/core/NamingTable.h"
+#include "model/NamingTable.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/core/CryptLib.h"
-#include "frame/core/TagFile.h"
+#include "model/CryptLib.h"
+#include "model/TagFile.h"
 #include "platform/AnsiString.h"
 
 inline constexpr uint16_t kMaxNetCode = 256;  // bytes of one network's code

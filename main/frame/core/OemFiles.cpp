@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "frame/core/CryptLib.h"
+#include "model/CryptLib.h"
 #include "platform/Streams.h"
 
 namespace {

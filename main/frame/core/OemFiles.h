@@ -5,8 +5,8 @@
 // deciphered in memory; no plain copy is written.
 #include <optional>
 
-#include "frame/core/IniFile.h"
 #include "platform/AnsiString.h"
+#include "platform/IniFile.h"
 
 class TCryptLib;
 

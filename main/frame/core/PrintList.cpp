@@ -2,8 +2,8 @@
 
 #include <iterator>
 
+#include "model/TableType.h"
 #include "platform/StringTable.h"
-#include "tables/core/TableType.h"
 
 namespace {
 

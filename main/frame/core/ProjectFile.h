@@ -10,10 +10,10 @@
 #include <optional>
 #include <vector>
 
-#include "frame/core/ModuleEntry.h"
 #include "frame/core/ProjectRecords.h"
-#include "frame/core/TagFile.h"
+#include "model/ModuleEntry.h"
 #include "model/TTvFileSectionNet.h"
+#include "model/TagFile.h"
 #include "monitor/core/TTvPageList.h"
 #include "monitor/core/TTvStatusPage.h"
 #include "platform/AnsiString.h"

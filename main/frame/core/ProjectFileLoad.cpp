@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/core/NamingTable.h"
 #include "frame/core/ProjectConfig.h"
 #include "frame/core/ProjectFile.h"
+#include "model/NamingTable.h"
 #include "model/TTvPLC.h"
 #include "tvutil/LadderMask.h"
 

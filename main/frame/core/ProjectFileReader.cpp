@@ -2,10 +2,10 @@
 // its own length before anything is stored.
 #include <cstring>
 
-#include "frame/core/ByteCursor.h"
 #include "frame/core/ImageRecords.h"
-#include "frame/core/NamingTable.h"
 #include "frame/core/ProjectFile.h"
+#include "model/ByteCursor.h"
+#include "model/NamingTable.h"
 #include "tables/core/TableRecords.h"
 #include "tvutil/LadderMask.h"
 

@@ -2,9 +2,9 @@
 // order, each built in memory, so that a record too long for its length
 // field fails the whole file before anything is written.
 #include "frame/core/ImageRecords.h"
-#include "frame/core/NamingTable.h"
 #include "frame/core/ProjectConfig.h"
 #include "frame/core/ProjectFile.h"
+#include "model/NamingTable.h"
 #include "model/TTvPLC.h"
 #include "platform/AtomicFile.h"
 #include "tables/core/TableRecords.h"

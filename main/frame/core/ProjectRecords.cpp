@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/core/ByteCursor.h"
+#include "model/ByteCursor.h"
 #include "tvutil/RefCodes.h"
 
 namespace {

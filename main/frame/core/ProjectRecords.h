@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "frame/core/ModuleEntry.h"
-#include "frame/core/TagFile.h"
+#include "model/ModuleEntry.h"
+#include "model/TagFile.h"
 #include "platform/AnsiString.h"
 
 // 0x1006: written first after the header.

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include "model/TableType.h"
 #include "platform/StringTable.h"
 #include "print/core/ListingText.h"
 #include "print/core/TableSourceReader.h"
-#include "tables/core/TableType.h"
 #include "tvutil/HexText.h"
 #include "tvutil/OperandRef.h"
 #include "tvutil/RefCodes.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "model/TableType.h"
 #include "platform/StringTable.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TableInputChecks.h"
-#include "tables/core/TableType.h"
 #include "tvutil/OperandRef.h"
 #include "tvutil/RefCodes.h"
 

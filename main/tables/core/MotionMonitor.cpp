@@ -1,8 +1,8 @@
 #include "tables/core/MotionMonitor.h"
 
+#include "model/TableType.h"
 #include "platform/StringTable.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
 
 namespace {
 

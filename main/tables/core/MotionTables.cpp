@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "model/TableType.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
 
 namespace {
 

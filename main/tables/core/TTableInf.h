@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/TableType.h"
 #include "platform/AnsiString.h"
 #include "platform/Streams.h"
-#include "tables/core/TableType.h"
 
 class TTableInfs;
 class TTableCaptionView;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/TableType.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TTableInfs.h"
-#include "tables/core/TableType.h"
 #include "tvutil/OperandRef.h"
 #include "tvutil/RefCodes.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/TTvPLC.h"
+#include "tables/core/RorWords.h"
 #include "tables/core/TTableInfs.h"
 #include "tvutil/RefCodes.h"
 
@@ -126,4 +128,33 @@ bool ReadTableWords(TTableInf& table, TTableWordReader& reader) {
     default:
       return false;
   }
+}
+
+namespace {
+
+// The registers of the controller the program model is linked to.
+class ControllerWords final : public TTableWordReader {
+ public:
+  bool ReadWords(const AnsiString& ref, int count, uint16_t* words) override {
+    return PLC->Host().link->ReadRegisters(ref, words, count);
+  }
+};
+
+// The read-only register values of the project image.
+class ImageWords final : public TTableWordReader {
+ public:
+  bool ReadWords(const AnsiString& ref, int count, uint16_t* words) override {
+    return ReadRORWords(*PLC->ProjectMem, ref, words, count);
+  }
+};
+
+}  // namespace
+
+bool RefillTableWords(TTableInf* table, bool fromPLC) {
+  if (!table || (fromPLC && !PLC->Host().link->Connected())) return false;
+  ControllerWords plc;
+  ImageWords image;
+  // A header that doesn't match, or no room for it, keeps the table's words.
+  ReadTableWords(*table, fromPLC ? static_cast<TTableWordReader&>(plc) : image);
+  return true;
 }

@@ -22,3 +22,9 @@ class TTableWordReader {
 // parameter table reads 24 words; a fixed size larger than the room from the
 // start is cut to it first.
 bool ReadTableWords(TTableInf& table, TTableWordReader& reader);
+
+// Fills the table's content again through ReadTableWords from the registers
+// of the controller the program model is linked to (fromPLC) or from the
+// project image's read-only registers; false without a table, or for the
+// controller when none is linked.
+bool RefillTableWords(TTableInf* table, bool fromPLC);

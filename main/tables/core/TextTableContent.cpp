@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/TableType.h"
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
 #include "tvmnode/MemoryNode.h"
 
 namespace {

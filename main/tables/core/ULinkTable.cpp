@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "model/TableType.h"
 #include "platform/StringList.h"
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
 #include "tvmnode/MemoryNode.h"
 #include "tvutil/Crc16.h"
 #include "tvutil/HexText.h"

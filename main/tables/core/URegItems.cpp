@@ -1,8 +1,8 @@
 #include "tables/core/URegItems.h"
 
+#include "model/TableType.h"
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInf.h"
-#include "tables/core/TableType.h"
 #include "tvmnode/MemoryNode.h"
 #include "tvutil/HexText.h"
 #include "tvutil/OperandRef.h"

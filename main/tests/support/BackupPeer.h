@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/ModalHook.h"
 #include "link/TFormLink.h"
 #include "platform/StringTable.h"
 #include "support/RegisterPeer.h"
+#include "widgets/ModalHook.h"
 
 class BackupPeerTest : public RegisterPeerTest {
  protected:

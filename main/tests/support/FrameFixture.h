@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "frame/InstanceLock.h"
-#include "frame/core/ModuleDatabase.h"
+#include "hardware/core/ModuleDatabase.h"
 #include "platform/AnsiString.h"
 #include "tvutil/MsgBoxHook.h"
 #include "tvutil/Reg.h"

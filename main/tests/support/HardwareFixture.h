@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <optional>
 
-#include "frame/core/IniFile.h"
+#include "platform/IniFile.h"
 #include "support/MainFormDriver.h"
 
 namespace hardware_test {

@@ -24,13 +24,13 @@
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
 #include "editor/core/TTvSectionEdit.h"
-#include "frame/ModalHook.h"
 #include "frame/StartupForms.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 #include "support/EditWindow.h"
 #include "support/FrameFixture.h"
 #include "tvplcdb/FormFunSelect.h"
+#include "widgets/ModalHook.h"
 
 namespace main_form_test {
 

@@ -8,9 +8,9 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
-#include "frame/ModalHook.h"
 #include "support/EditCommandFixture.h"
 #include "tvwin/PaintPanel.h"
+#include "widgets/ModalHook.h"
 
 namespace edit_test {
 

@@ -10,11 +10,11 @@
 #include <functional>
 #include <memory>
 
-#include "frame/ModalHook.h"
 #include "model/TPLCMem.h"
 #include "platform/StringTable.h"
 #include "print/TTvReportEx.h"
 #include "support/FrameFixture.h"
+#include "widgets/ModalHook.h"
 
 namespace print_forms_test {
 

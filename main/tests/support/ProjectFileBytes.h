@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "frame/core/TagFile.h"
+#include "model/TagFile.h"
 
 namespace frame_test {
 

@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <memory>
 
-#include "frame/ModalHook.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TFormProject.h"
 #include "frame/TQuillon.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "support/FrameFixture.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ModalHook.h"
 
 class ProjectFormTest : public FrameTest {
  protected:

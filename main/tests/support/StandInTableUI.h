@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/FormTableUI.h"
+#include "tables/FormTableUI.h"
 #include "tables/core/TTableInf.h"
 
 class StandInTableUI final : public TTableUI {
  public:
-  explicit StandInTableUI(TQuillon& form) : real(form) {}
   bool ShowHeaderDialog(TTableInf& table, const AnsiString& ref) override {
     return real.ShowHeaderDialog(table, ref);
   }

@@ -7,9 +7,9 @@
 #include <functional>
 #include <iterator>
 
-#include "frame/core/CryptLib.h"
 #include "frame/core/ImageRecords.h"
-#include "support/ResourceHeader.h"
+#include "model/CryptLib.h"
+#include "model/tests/support/ResourceHeader.h"
 #include "tvutil/Crc16.h"
 
 namespace {

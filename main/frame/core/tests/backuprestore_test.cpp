@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "frame/core/CryptLib.h"
 #include "frame/core/ImageRecords.h"
+#include "model/CryptLib.h"
 #include "model/TTvPLC.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "frame/core/NamingTable.h"
+#include "model/NamingTable.h"
 
 namespace {
 

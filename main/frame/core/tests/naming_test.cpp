@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "frame/core/CryptLib.h"
-#include "frame/core/IniFile.h"
-#include "frame/core/ModuleDatabase.h"
-#include "frame/core/NamingTable.h"
 #include "frame/core/OemFiles.h"
-#include "support/TempDir.h"
+#include "hardware/core/ModuleDatabase.h"
+#include "model/CryptLib.h"
+#include "model/NamingTable.h"
+#include "model/tests/support/TempDir.h"
+#include "platform/IniFile.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "model/TableType.h"
 #include "platform/Gbk.h"
 #include "platform/StringTable.h"
-#include "tables/core/TableType.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <random>
 
-#include "frame/core/ByteCursor.h"
 #include "frame/core/ImageRecords.h"
+#include "model/ByteCursor.h"
+#include "model/tests/support/TempDir.h"
 #include "support/ProjectStoresFixture.h"
-#include "support/TempDir.h"
 #include "tables/core/TableRecords.h"
 #include "tvutil/LadderMask.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/core/ByteCursor.h"
+#include "model/ByteCursor.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Status-page files: export and read back, which records give pages, and
 // what the reader keeps of damaged files.
-#include "frame/core/StatusPageFile.h"
+#include "tables/core/StatusPageFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "frame/core/NamingTable.h"
+#include "model/NamingTable.h"
 #include "model/TTvPLC.h"
 #include "support/ProjectStoresFixture.h"
 #include "tables/core/StatusPageRecords.h"

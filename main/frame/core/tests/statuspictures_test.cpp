@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/core/ChangedAreas.h"
 #include "frame/core/ModuleLines.h"
+#include "model/ChangedAreas.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Table files: what the export writes byte for byte, what the reader takes
 // out of table and project files, and what it keeps of damaged ones.
-#include "frame/core/TableFile.h"
+#include "tables/core/TableFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "frame/core/NamingTable.h"
+#include "model/NamingTable.h"
 #include "model/TTvPLC.h"
 #include "support/ProjectStoresFixture.h"
 #include "tables/core/TTableInfs.h"

@@ -1,4 +1,4 @@
-#include "frame/core/TagFile.h"
+#include "model/TagFile.h"
 
 #include <gtest/gtest.h>
 

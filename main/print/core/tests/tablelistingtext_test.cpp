@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/TableType.h"
 #include "platform/Gbk.h"
 #include "platform/StringTable.h"
-#include "tables/core/TableType.h"
 #include "tvmnode/MemoryNode.h"
 #include "tvutil/OperandRef.h"
 

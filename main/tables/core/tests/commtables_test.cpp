@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "model/TableType.h"
 #include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "tables/core/CommResults.h"
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInfs.h"
-#include "tables/core/TableType.h"
 #include "tables/core/ULinkTable.h"
 #include "tvmnode/MemoryNode.h"
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "model/TableType.h"
 #include "tables/core/TTableInfs.h"
-#include "tables/core/TableType.h"
 #include "tables/core/ULinkTable.h"
 #include "tvmnode/MemoryNode.h"
 

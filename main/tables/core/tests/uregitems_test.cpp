@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "model/TableType.h"
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInf.h"
 #include "tables/core/TTableInfs.h"
 #include "tables/core/TableSource.h"
-#include "tables/core/TableType.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/core/NamingTable.h"
 #include "frame/core/ProjectFile.h"
+#include "model/NamingTable.h"
 #include "model/TTvPLC.h"
 #include "model/tests/support/ProgramImages.h"
 #include "tables/core/TTableInf.h"
