@@ -93,7 +93,7 @@ void TQuillon::UpdateConfigActions() {
   const bool open = LinkState != 0;
   const bool unlocked = open && !PLC->PasswordFlags[kProgramPassword];
   const bool modules = open && PLC->ProjectMem->IsNewLayout();
-  const size_t count = IOModules->size();
+  const size_t count = IOModules != nullptr ? IOModules->size() : 0;  // none before the first project
   const bool plcIO = LinkState >= 2 && LinkState <= 6 && link.Connected() && link.CPUType() >= kAnalogCodeCPU;
   for (QAction* a : {ActionIOConfig, ActionMemAllocation, ActionROR}) a->setEnabled(unlocked);
   ActionAddModul->setEnabled(modules);
