@@ -40,11 +40,14 @@ if ! { cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev
   failed+=("the build and tests")
 fi
 
+# A static library linked into two shared ones (the string table) puts one global
+# in each, alike to the byte: only globals whose definitions differ are reported.
+# The test programs run already while they are built, to list their tests.
+export ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=1 UBSAN_OPTIONS=print_stacktrace=1
 if ! { cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DQUILLON_PURE_ONLY=ON -DQUILLON_SANITIZE=ON >/dev/null &&
   cmake --build build/asan -j "$jobs" &&
-  (cd build/asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j "$jobs"); }; then
+  (cd build/asan && ctest --output-on-failure -j "$jobs"); }; then
   failed+=("the sanitizer build and tests")
 fi
 
