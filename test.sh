@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
 jobs=$(nproc)
+# clang compiles the test programs about three times faster than g++.
+compilers=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
 
 # The engine, the simulator, the legacy reader and the platform stand-ins stay Qt-free;
 # platform's QtGbk.h is the one header-only adapter for Qt code and is left out.
@@ -34,7 +36,7 @@ fi
 # Both passes run whatever the other's result, so that a failing GUI test
 # doesn't hide what the sanitizers find; the script fails when either failed.
 failed=()
-if ! { cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+if ! { cmake -S . -B build/test -G Ninja "${compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
   cmake --build build/test -j "$jobs" &&
   (cd build/test && ctest --output-on-failure -j "$jobs"); }; then
   failed+=("the build and tests")
@@ -44,8 +46,10 @@ fi
 # in each, alike to the byte: only globals whose definitions differ are reported.
 # The test programs run already while they are built, to list their tests.
 export ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=1 UBSAN_OPTIONS=print_stacktrace=1
-if ! { cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DQUILLON_PURE_ONLY=ON -DQUILLON_SANITIZE=ON >/dev/null &&
+# A sanitized program takes about a second to start, so here each test suite runs
+# in one process.
+if ! { cmake -S . -B build/asan -G Ninja "${compilers[@]}" -DCMAKE_BUILD_TYPE=Debug \
+  -DQUILLON_PURE_ONLY=ON -DQUILLON_SANITIZE=ON -DQUILLON_SUITE_TESTS=ON >/dev/null &&
   cmake --build build/asan -j "$jobs" &&
   (cd build/asan && ctest --output-on-failure -j "$jobs"); }; then
   failed+=("the sanitizer build and tests")

@@ -23,6 +23,7 @@ function(quillon_library)
   endif()
   target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                          PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  quillon_precompile(${ARG_NAME})
   if(ARG_LINK)
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINK})
   endif()
@@ -36,7 +37,8 @@ endfunction()
 # quillon_tests(<prefix> [QT] [DIR <folder>] LINK <libs...>): tests/*_test.cpp of
 # the calling folder (or of DIR) as one test program <prefix>_tests, linked with
 # tests/support/*.cpp. Each of its tests is a CTest test of its own, named
-# <prefix>.<suite>.<test>, and runs in a process and folder of its own.
+# <prefix>.<suite>.<test>, and runs in a process and folder of its own; with
+# QUILLON_SUITE_TESTS each suite is one CTest test <prefix>.<suite> instead.
 # QT: the tests run inside one QApplication (testing/qt_gtest_main.cpp).
 # ONLY <stems...>: just these test files.
 function(quillon_tests prefix)
@@ -77,14 +79,28 @@ function(quillon_tests prefix)
     quillon_precompile(${exe} TEST)
   endif()
   # The listing of the tests and every test run through the test machine.
-  set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR
-    "sh;${PROJECT_SOURCE_DIR}/testing/in-test-folder.sh;${CMAKE_BINARY_DIR}")
+  set(runner sh ${PROJECT_SOURCE_DIR}/testing/in-test-folder.sh ${CMAKE_BINARY_DIR})
+  if(QUILLON_SUITE_TESTS)
+    set(suites ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
+    add_custom_command(TARGET ${exe} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} "-DRUNNER=${runner}" -DPROGRAM=$<TARGET_FILE:${exe}>
+              -DPREFIX=${prefix} -DOUT=${suites} -P ${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake
+      BYPRODUCTS ${suites} VERBATIM)
+    # A program not built yet shows as a test that fails, as with gtest_discover_tests.
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake
+         "if(EXISTS [==[${suites}]==])\n  include([==[${suites}]==])\nelse()\n"
+         "  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake)
+    return()
+  endif()
+  set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR "${runner}")
   gtest_discover_tests(${exe} TEST_PREFIX "${prefix}." NO_PRETTY_TYPES NO_PRETTY_VALUES
                        DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 endfunction()
 
-# Headers that nearly every file of a Qt library or test program includes,
-# compiled once per target: parsing them is most of a file's compile time.
+# Headers that nearly every file of a library or test program includes, compiled
+# once per target: parsing them is most of a file's compile time. Programs of one
+# source file (benchmarks, fuzz harnesses) would gain nothing.
 set(QUILLON_STD_PCH <algorithm> <cstdint> <cstring> <functional> <map> <memory> <string> <vector>)
 set(QUILLON_QT_PCH <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFileDialog>
     <QGroupBox> <QHBoxLayout> <QLabel> <QLineEdit> <QListWidget> <QMenu> <QPainter>

@@ -3,7 +3,7 @@
 # Further package names given as arguments are installed the same way.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config clang-format
+  cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config clang-format
   qt6-base-dev libgl-dev
   libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev mold

@@ -22,22 +22,23 @@ if [ "$1" = "--name" ]; then
   name=$2
   shift 2
 fi
+# Thousands of tests start here, so the script forks only what it must.
 if [ -z "$name" ]; then
   for arg in "$@"; do
     case $arg in
-      --gtest_list_tests) name=".list-$(basename "$1")" ;;
-      --gtest_filter=*) [ -n "$name" ] || name=$(basename "$1").${arg#--gtest_filter=} ;;
+      --gtest_list_tests) name=".list-${1##*/}" ;;
+      --gtest_filter=*) [ -n "$name" ] || name=${1##*/}.${arg#--gtest_filter=} ;;
     esac
   done
 fi
-[ -n "$name" ] || name=$(basename "$1")
+[ -n "$name" ] || name=${1##*/}
 # Parameterised tests carry slashes in their names.
-folder=$build/test-env/$(printf '%s' "$name" | tr '/' '_')
+case $name in */*) name=$(printf '%s' "$name" | tr '/' '_') ;; esac
+folder=$build/test-env/$name
 
-rm -rf "$folder" || exit 1
-mkdir -p "$folder/home/.config" "$folder/home/.local/share" "$folder/home/.local/state" \
-  "$folder/home/.cache" "$folder/tmp" || exit 1
-mkdir -m 700 "$folder/runtime" || exit 1
+if [ -e "$folder" ]; then rm -rf "$folder" || exit 1; fi
+mkdir -p -m 700 "$folder/home/.config" "$folder/home/.local/share" "$folder/home/.local/state" \
+  "$folder/home/.cache" "$folder/tmp" "$folder/runtime" || exit 1
 
 unset FONTCONFIG_PATH FONTCONFIG_SYSROOT LANGUAGE LOCPATH QT_SCREEN_SCALE_FACTORS \
   QT_AUTO_SCREEN_SCALE_FACTOR QT_SCALE_FACTOR_ROUNDING_POLICY QT_USE_PHYSICAL_DPI \
@@ -53,11 +54,14 @@ export QT_QPA_PLATFORM=offscreen FONTCONFIG_FILE="$build/testing/fonts.conf" \
 cd "$folder" || exit 1
 "$@"
 status=$?
-left=$(ls -A "$folder/tmp")
-if [ "$status" -eq 0 ] && [ -n "$left" ]; then
-  echo "in-test-folder: the test left in its temporary folder $folder/tmp:" >&2
-  echo "$left" >&2
-  exit 1
+if [ "$status" -eq 0 ]; then
+  for left in "$folder"/tmp/* "$folder"/tmp/.[!.]* "$folder"/tmp/..?*; do
+    if [ -e "$left" ] || [ -L "$left" ]; then
+      echo "in-test-folder: the test left in its temporary folder $folder/tmp:" >&2
+      ls -A "$folder/tmp" >&2
+      exit 1
+    fi
+  done
 fi
 # A listing of a program's tests leaves nothing behind.
 case $name in .list-*) rm -rf "$folder" ;; esac

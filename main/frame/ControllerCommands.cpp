@@ -58,7 +58,7 @@ constexpr int kPlcStatus = 4339, kProjectStatus = 4338;
 constexpr int kFlashCommand = 4318;      // "Flash操作 ..." of the older family
 constexpr uint16_t kFlashCPU = 848;      // the older family's Flash from here
 constexpr uint8_t kGeneration10 = 0x10;  // a model generation with a station number
-constexpr uint8_t kRunBit = 0x01, kMemoryPackBit = 0x08, kCalendarBit = 0x40;
+constexpr uint8_t kMemoryPackBit = 0x08, kCalendarBit = 0x40;
 constexpr char kRegFilter[] = "Register File [*.xrd]|*.xrd|All Files [*.*]|*.*";
 // Every profile is at station 1 after the controller's initialisation.
 constexpr int kDefaultStation = 1;

@@ -165,7 +165,7 @@ TFormPowCalcu::TFormPowCalcu(QWidget* owner) : QDialog(owner), grid_(LookUpPower
   for (const auto& [button, action] :
        {std::pair{Button1, ActionLoadFromProj}, std::pair{Button2, ActionLoadFromPLC}}) {
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    connect(action, &QAction::changed, button, [b = button, a = action] { b->setEnabled(a->isEnabled()); });
   }
 
   auto* top = new QHBoxLayout;

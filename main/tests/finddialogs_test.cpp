@@ -252,9 +252,9 @@ TEST(ThreeButtonQuestion, EachButtonGivesItsResult) {
             IDNO);
   EXPECT_EQ(f.windowTitle(), "T");
   for (auto [button, want] : {std::pair{0, IDYES}, std::pair{2, IDCANCEL}}) {
-    SetModalAnswer([button](QDialog& d) {
+    SetModalAnswer([yes = button == 0](QDialog& d) {
       auto& box = static_cast<TFormMessageBox&>(d);
-      (button == 0 ? box.ButtonYes : box.ButtonCancel)->click();
+      (yes ? box.ButtonYes : box.ButtonCancel)->click();
       return box.result();
     });
     EXPECT_EQ(f.Ask("T", "t", "a", "b", "c"), want);

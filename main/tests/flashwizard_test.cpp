@@ -83,7 +83,7 @@ class FlashWizard : public RegisterPeerTest {
   }
   // A range added through the item dialog, typed as a user does.
   void AddRange(const char* start, const char* length) {
-    modal.Add([=, this](QDialog& d) {
+    modal.Add([=](QDialog& d) {
       auto& item = static_cast<TFormFlashItem&>(d);
       QTest::keyClicks(item.EditAddress, start);
       QTest::keyClicks(item.EditLen, length);

@@ -39,8 +39,7 @@ bool Until(Condition condition) {
 // The form timers' pauses, recorded with the link clock's time when they began.
 class RecordedTimers final : public ModelTimers {
  public:
-  explicit RecordedTimers(const ModelClock& clock)
-      : clock_(clock), timers_(nullptr, nullptr, nullptr, clock) {}
+  explicit RecordedTimers(const ModelClock& clock) : timers_(nullptr, nullptr, nullptr, clock) {}
   void SetEnabled(LinkTimer t, bool on) override { timers_.SetEnabled(t, on); }
   bool Enabled(LinkTimer t) const override { return timers_.Enabled(t); }
   void SetInterval(LinkTimer t, uint32_t ms) override { timers_.SetInterval(t, ms); }
@@ -52,7 +51,6 @@ class RecordedTimers final : public ModelTimers {
   std::vector<uint32_t> pauses;
 
  private:
-  const ModelClock& clock_;
   FormLinkTimers timers_;
 };
 

@@ -22,8 +22,6 @@ namespace {
 using main_form_test::MainFormDriver;
 using Wizard = TFormLinkWizard;
 
-QString Text(int id) { return FromGbk(LoadStr(id)); }
-
 class LinkWizardTest : public MainFormDriver {
  protected:
   void SetUp() override {

@@ -125,7 +125,9 @@ TEST_F(ModemPortTest, DialsAndCarriesTheCallsData) {
   const std::string big(1500, 'x');
   Say(big);
   int waiting = 0;
-  for (QElapsedTimer t; waiting < 1500;) ::ioctl(slave, FIONREAD, &waiting);
+  QElapsedTimer t;
+  t.start();
+  while (waiting < 1500 && t.elapsed() < 5000) ::ioctl(slave, FIONREAD, &waiting);
   Settle(1500);
   EXPECT_EQ(received, big);
   EXPECT_EQ(pieces, (std::vector<int>{1024, 476}));

@@ -106,7 +106,7 @@ class ROREditor : public CommandTest {
 
 TEST_F(ROREditor, OneRowPerAllocatedWordAndNoEditorWithoutAny) {
   StoreImage({0, 0xFFFF, 0x4142});
-  OpenEditor([this](TFormROR& e) {
+  OpenEditor([](TFormROR& e) {
     ASSERT_EQ(e.TvStringGrid->model()->rowCount(), 10);
     EXPECT_EQ(Cell(e, 0, 0), "R5000");
     EXPECT_EQ(Cell(e, 9, 0), "R5009");

@@ -539,7 +539,7 @@ TEST_F(SystemRestoreTest, TheLinksPortKeepsItsProtocolAndSettings) {
     answer = QMessageBox::No;
     boxes.clear();
     enabled.clear();
-    more = [&](QDialog& d) {
+    more = [&, yes = yes](QDialog& d) {
       if (dynamic_cast<TFormFileDes*>(&d) != nullptr) {
         answer = yes ? QMessageBox::Yes : QMessageBox::No;
         return int(QDialog::Accepted);

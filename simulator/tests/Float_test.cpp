@@ -16,7 +16,6 @@ using namespace simvane;
 
 namespace {
 
-constexpr uint16_t kFloat = 0x7F;
 constexpr uint32_t kUnchanged = 0xDEADBEEF;  // what D holds before the scan
 constexpr unsigned kD = 10;                  // the destination D10-D11
 

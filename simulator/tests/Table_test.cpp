@@ -12,7 +12,6 @@ using namespace simvane;
 
 namespace {
 
-constexpr uint8_t kConsts = kLevel | kConst1 | kConst2;
 // Box inputs from X0 (the highest, EN), X1 and X2 (bit 0), so they can change between scans.
 constexpr uint16_t kIn3[] = {LD(X(0)), LDP(X(1)), LDP(X(2))};
 

@@ -24,7 +24,6 @@ enum EditKind : int {
 constexpr int kBoxMoveColumns = 11;  // a widened screen moves the boxes from column 7 to 18
 constexpr int kWideBoxColumn = 18;
 constexpr int kNarrowBoxColumn = 7;
-constexpr uint16_t kUnmapped = 0xFFFF;
 
 // The drawings of all networks of one code, row after row.
 struct Drawing {

@@ -9,7 +9,7 @@
 
 #include "platform/AnsiString.h"
 
-class TNamingTable;
+struct TNamingTable;
 
 inline constexpr int kModuleCodeWords = 16;
 inline constexpr int kModuleCodeCount = 1;  // word of the entry count
