@@ -15,6 +15,11 @@ endif()
 
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
+get_filename_component(exe_name ${PROGRAM} NAME)
+set(command)
+foreach(part IN LISTS RUNNER)
+  string(APPEND command " [==[${part}]==]")
+endforeach()
 set(script "")
 set(count 0)
 foreach(line IN LISTS lines)
@@ -23,11 +28,6 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     set(suite ${CMAKE_MATCH_1})
     string(REPLACE "/" "_" folder "${suite}")
-    get_filename_component(exe_name ${PROGRAM} NAME)
-    set(command)
-    foreach(part IN LISTS RUNNER)
-      string(APPEND command " [==[${part}]==]")
-    endforeach()
     string(APPEND script
            "add_test([==[${PREFIX}.${suite}]==]${command} --name [==[${exe_name}.${folder}]==] "
            "[==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"

@@ -286,7 +286,7 @@ TEST(CommResultView, ResultTextsByKindAndCode) {
   EXPECT_EQ(rows[1].value, "abH");
   EXPECT_EQ(rows[2].value, "0cH");
   EXPECT_EQ(rows[3].value, "44H");
-  EXPECT_NE(Utf8ToGbk("资料长度错误(值为0,或一次交易量大于64)"), "");
+  EXPECT_EQ(rows[0].description, Utf8ToGbk("资料长度错误(值为0,或一次交易量大于64)"));
   EXPECT_EQ(CommResultWords(CommKind::Link), 8);
   EXPECT_EQ(CommResultWords(CommKind::HighSpeedLink), 8);
   EXPECT_EQ(CommResultWords(CommKind::Modbus), 7);
