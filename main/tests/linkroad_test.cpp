@@ -8,217 +8,22 @@
 // controller made one again. The same run, watch and stop through the
 // simulator. Only menu clicks and keys reach the program; message boxes are
 // answered by their text; every step names itself when it fails.
-#include <signal.h>
+#include "support/LinkRoad.h"
 
-#include <QElapsedTimer>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTimer>
-#include <algorithm>
+#include <QTest>
 #include <cstring>
 #include <fstream>
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "editor/core/EditConfig.h"
 #include "editor/dialogs/TFormInputName.h"
 #include "frame/TFormSectionSeq.h"
-#include "link/TFormClearPLC.h"
-#include "link/TFormLink.h"
-#include "link/TFormOnline.h"
-#include "peer/PeerProcess.h"
-#include "platform/StringTable.h"
-#include "support/CommandFixture.h"
-#include "support/MainFormDriver.h"
-#include "support/RoadSteps.h"
-#include "tvutil/MsgBoxHook.h"
 
 namespace {
 
-using command_test::MatchesText;
-using command_test::Text;
-using main_form_test::MainFormDriver;
+using link_road::LinkRoad;
 using main_form_test::OnNextDialog;
 
-// R100 in the monitor's table of register values.
-constexpr size_t kR100Cell = 4096 + 100;
 constexpr const char* kOpenFailed = "通讯端口开启发生错误,请检查设定或其它程序是否有使用通讯端口!";
-
-class LinkRoad : public MainFormDriver, protected main_form_test::RoadSteps {
- protected:
-  void SetUp() override {
-    MainFormDriver::SetUp();
-    Quillon->resize(1100, 720);
-    previousBox_ = SetMsgBoxAnswer([this](QMessageBox& box) {
-      shown << box.text();
-      for (const auto& [pattern, button] : answers)
-        if (MatchesText(box.text(), pattern.c_str())) return button;
-      return box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
-    });
-    // The connection manager closes with OK on its profile; the progress
-    // window runs until its transfer ends (watched when a step asks); the
-    // clear dialog clears everything; the status list is read and closed.
-    OnModal = [this](QDialog& d) {
-      if (auto* link = dynamic_cast<TFormLink*>(&d)) {
-        link->BitBtnOK->click();
-        return d.result();
-      }
-      if (auto* online = dynamic_cast<TFormOnline*>(&d)) {
-        ++transfers;
-        if (watch_.holdAtJob != 0) QTimer::singleShot(0, online, [this, online] { WatchTransfer(*online); });
-        // Shown again by its own modal loop, as the program shows it.
-        d.hide();
-        return d.exec();
-      }
-      if (auto* clear = dynamic_cast<TFormClearPLC*>(&d)) clear->RadioButtonClearAll->click();
-      return int(QDialog::Accepted);
-    };
-    viewRegData_ = EditConfig.ViewRegData;
-  }
-  void TearDown() override {
-    if (held_) HoldController(false);
-    EditConfig.SetViewRegData(viewRegData_);
-    if (PLC->Simulating()) Form().ActionSimuLadStopExecute();
-    PLC->CloseLink();
-    PLC->SetConnected(false);
-    MainFormDriver::TearDown();
-    SetMsgBoxAnswer(previousBox_);
-    controller_.reset();
-  }
-
-  // The simulated controller as a process of its own, and the connection
-  // manager's only profile aimed at it. A clear leaves in it the empty program
-  // of a fresh project of its model (MA, OS 0x4F0).
-  void StartController() {
-    auto blank = std::make_unique<TPLCMem>();
-    blank->Init(16, 0x4F0);
-    cleared.assign(blank->Image, blank->Image + 0x10000);
-    const AnsiString clearedFile = ProgramFile("cleared.img");
-    std::ofstream(clearedFile, std::ios::binary)
-        .write(reinterpret_cast<const char*>(cleared.data()), std::streamsize(cleared.size()));
-    controller_ = peer::PeerProcess::Start(std::string(QUILLON_BIN_DIR) + "/quillon_simcontroller",
-                                           {QUILLON_BIN_DIR, clearedFile}, ProgramDir().toStdString());
-    std::ofstream(ProgramFile("Link.ini")) << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
-                                           << "STATION=1\nIP=127.0.0.1\nPORT=" << controller_->Port() << "\n";
-  }
-
-  bool WasShown(const char* pattern) const {
-    return std::any_of(shown.begin(), shown.end(),
-                       [pattern](const QString& s) { return MatchesText(s, pattern); });
-  }
-  // A PLC-menu item clicked, its state brought up to date as opening the menu does.
-  void ClickPlc(QAction* item) {
-    Form().UpdateActions();
-    ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
-    ClickMenu(Form().MMPLC, item);
-  }
-  // The Project menu's submenu of the main program's units.
-  QMenu* UnitsMenu() const {
-    for (QMenu* m : Form().MMProject->findChildren<QMenu*>())
-      if (m->actions().contains(Form().ActionAddMainSection)) return m;
-    ADD_FAILURE() << "no units menu";
-    return nullptr;
-  }
-  // A click on the unit in row `row` of the unit list.
-  static void ClickUnit(int row) {
-    QListWidget& list = *FormSectionSeq->ListBoxItem;
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
-  }
-  // The main unit's editor shows register values ("显示缓存器资料") and R100 rises in it.
-  void WatchR100Rise() {
-    if (!EditConfig.ViewRegData) ClickMenu(Form().MMView, Form().ActionViewRegData);
-    ASSERT_TRUE(EditConfig.ViewRegData);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Editor()->MonitorRefs.IndexOf("R100") >= 0; }, 3000))
-        << "the editor draws R100 and watches it";
-    ASSERT_TRUE(QTest::qWaitFor([] { return PLC->ElementStatusTable[kR100Cell] > 0; }, 5000));
-    const uint16_t first = PLC->ElementStatusTable[kR100Cell];
-    EXPECT_TRUE(QTest::qWaitFor([first] { return PLC->ElementStatusTable[kR100Cell] > first; }, 5000))
-        << "still " << first;
-  }
-  // R100 keeps its value across a few rounds once the program stopped.
-  void ExpectR100Holds() {
-    QTest::qWait(300);
-    const uint16_t stopped = PLC->ElementStatusTable[kR100Cell];
-    QTest::qWait(400);
-    EXPECT_EQ(PLC->ElementStatusTable[kR100Cell], stopped);
-  }
-
-  // The controller process stops answering (SIGSTOP) or goes on (SIGCONT).
-  void HoldController(bool hold) {
-    ASSERT_EQ(0, kill(controller_->Pid(), hold ? SIGSTOP : SIGCONT));
-    held_ = hold;
-  }
-  // The next progress window is watched: once its transfer has sent a
-  // request of job `job` or later (a block), the controller stops answering
-  // until the gauge shows where the transfer stands; then the user cancels,
-  // or the controller goes on. The gauge's values are kept.
-  void WatchNextTransfer(int job, bool cancel) {
-    watch_ = {};
-    watch_.holdAtJob = job;
-    watch_.cancel = cancel;
-  }
-  void WatchTransfer(TFormOnline& w) {
-    Watch& t = watch_;
-    t.modal = QApplication::activeModalWidget() == &w;
-    const int job = t.holdAtJob;
-    t.holdAtJob = 0;
-    QProgressBar& bar = *Form().Gauge;
-    const auto note = [&] {
-      if (bar.isVisible() && (t.gauge.empty() || t.gauge.back() != bar.value()))
-        t.gauge.push_back(bar.value());
-      return !w.isVisible();
-    };
-    QElapsedTimer clock;
-    clock.start();
-    while (!note() && !(PLC->Job >= job && PLC->Job <= 9 && PLC->AwaitingReply) && clock.elapsed() < 5000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (!w.isVisible()) return;
-    HoldController(true);
-    // The window's timer shows the step counter of the request that waits (5
-    // from the status stage on).
-    t.held = QTest::qWaitFor(
-                 [&] {
-                   note();
-                   return !w.isVisible() || (bar.value() == PLC->StepCount && bar.value() >= 5);
-                 },
-                 3000) &&
-             w.isVisible();
-    t.heldAt = bar.value();
-    ScreenShot("online_download");
-    if (t.cancel) {
-      static_cast<TFormOnline&>(w).BitBtnCancel->click();
-      EXPECT_TRUE(QTest::qWaitFor(note, 3000)) << "Cancel closes the window";
-    }
-    HoldController(false);
-    EXPECT_TRUE(QTest::qWaitFor(note, 5000)) << "the window closes at the transfer's end";
-  }
-
-  QStringList shown;
-  std::map<std::string, QMessageBox::StandardButton> answers;
-  std::vector<uint8_t> cleared;  // what a clear leaves in the controller
-  int transfers = 0;             // progress windows shown
-
- protected:
-  struct Watch {
-    int holdAtJob = 0;
-    bool cancel = false, modal = false, held = false;
-    int heldAt = -1;
-    std::vector<int> gauge;
-  };
-  Watch watch_;
-
- private:
-  std::unique_ptr<peer::PeerProcess> controller_;
-  TMsgBoxAnswer previousBox_;
-  bool viewRegData_ = false;
-  bool held_ = false;
-};
 
 TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
   ASSERT_NO_FATAL_FAILURE(StartController());

@@ -33,11 +33,17 @@
 #include "support/FrameFixture.h"
 #include "support/MainFormDriver.h"
 #include "support/ProgramNets.h"
+#include "support/ProjectDialogs.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
 
 using command_test::Text;
+using project_dialogs::kJq;
+using project_dialogs::kJqz;
+using project_dialogs::kVksMA;
+using project_dialogs::kVksMC;
+using project_dialogs::ModelChoice;
 
 // What an image uses, set through its own area words.
 enum class Quantity { Program, Vectors, Comments, Ror };
@@ -570,55 +576,16 @@ TEST_F(ProjectInfo, TheDialogNeedsANameAndOffersTheCalendarForMCUnitsOfThe0x400F
   EXPECT_EQ(form->ProjectName, "Named");
 }
 
-// A model as the model choice offers it: series, points and model type.
-struct ModelChoice {
-  const char* series;
-  const char* points;
-  const char* type;
-};
-
 // The project-information command on the main form as the program starts it,
 // chosen from the Project menu, its dialog answered with the mouse and keys.
 class ProjectInfoRoad : public main_form_test::MainFormDriver {
  protected:
-  // The project dialog (of Ctrl+N or of the command): the name typed and,
-  // when given, the model chosen through "编辑"; then "确定".
+  // The project dialog (of Ctrl+N or of the command) answered with that name and model.
   void AnswerProjectDialog(const char* name, const ModelChoice* model) {
     OnModal = [name, model](QDialog& d) {
-      if (auto* choice = dynamic_cast<TFormSelModelIO*>(&d)) {
-        // The series list walked with the arrow keys.
-        QComboBox* series = choice->ComboBoxSeriesStr;
-        series->setFocus();
-        QTest::keyClick(series, Qt::Key_Home);
-        for (int i = 0; i < series->count() && series->currentText() != model->series; ++i)
-          QTest::keyClick(series, Qt::Key_Down);
-        for (auto [box, text] : {std::pair{choice->ComboBoxPointsStr, model->points},
-                                 std::pair{choice->ComboBoxModelStr, model->type}}) {
-          box->setFocus();
-          box->lineEdit()->selectAll();
-          QTest::keyClick(box, Qt::Key_Delete);
-          QTest::keyClicks(box, text);
-        }
-        QTest::mouseClick(choice->BitBtnOK, Qt::LeftButton);
-        EXPECT_FALSE(choice->isVisible())
-            << "the model choice took " << model->series << model->points << model->type;
-        return choice->result();
-      }
-      if (auto* project = dynamic_cast<TFormProject*>(&d)) {
-        project->EditName->setFocus();
-        project->EditName->selectAll();
-        QTest::keyClicks(project->EditName, QString::fromUtf8(name));
-        if (model) QTest::mouseClick(project->EditModelType, Qt::LeftButton);
-        QTest::mouseClick(project->TvBtnPanel->OkButton(), Qt::LeftButton);
-        return project->result();
-      }
-      return int(QDialog::Rejected);
+      const int result = project_dialogs::AnswerProjectDialog(d, name, model);
+      return result >= 0 ? result : int(QDialog::Rejected);
     };
-  }
-  // The main window active again, as after a dialog closed.
-  void BackToTheMainWindow() {
-    Form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &Form(); }, 2000));
   }
   // A new, unchanged project by Ctrl+N on that model (an open one discarded).
   void NewProject(const ModelChoice& model) {
@@ -637,9 +604,6 @@ class ProjectInfoRoad : public main_form_test::MainFormDriver {
     ClickMenu(Form().MMProject, Form().ActionProjectInf);
   }
 };
-
-const ModelChoice kVksMA{"Vks-", "20", "MA"}, kVksMC{"Vks-", "20", "MC"}, kJqz{"Jqz-", "20", "M"},
-    kJq{"Jq-", "20", "M"};
 
 // The read-only register area does not hold the image back: a 0x400
 // project with 3072 of them moved to a Jq model takes the 0x550 layout.

@@ -98,6 +98,11 @@ class MainFormDriver : public FrameTest {
   // The event loop runs until it is idle (what happens between two inputs).
   static void Idle() { QCoreApplication::processEvents(); }
 
+  // The main window active again, as after a dialog closed.
+  static void BackToTheMainWindow() {
+    Quillon->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Quillon; }, 2000));
+  }
   // Clicks the menu bar's title of menu, then item in it (or in a submenu
   // shown on the way, given as via).
   static void ClickMenu(QMenu* menu, QAction* item, QMenu* via = nullptr) {

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "ProgramChange.h"
+
 namespace peer {
 
 namespace {
@@ -10,32 +12,41 @@ namespace {
 // Requests that change program memory.
 bool WritesMemory(const std::string& cmd) {
   return cmd == "12" || cmd == "13" || cmd == "08" || cmd == "09" || cmd == "03" || cmd == "1E" ||
-         cmd == "16" || cmd == "1F";
+         cmd == "16" || cmd == "1F" || cmd == "1D";
 }
 
-// A word-register area of the newer CPUs' link texts: its code, the image
-// offset of its first word and the number of its words.
+bool ClearsData(const std::string& cmd) { return cmd == "16" || cmd == "1F"; }
+
+// Status byte 0: set for a controller of the MA kind.
+constexpr uint8_t kMAKindBit = 0x20;
+
+// A register area of the newer CPUs' link texts: its code, the number its
+// first item has in the text, the image offset of that item, the number of
+// items and the words of one item (a 32-bit counter's two travel high word first).
 struct WordArea {
   char code;
   unsigned first;
   uint32_t offset;
-  unsigned words;
+  unsigned items;
+  unsigned width;
 };
 
 // clang-format off
 constexpr WordArea kWordAreas[] = {
-  {';', 0,    simvane::kRegT0,    256},
-  {'<', 0,    simvane::kRegC0,    200},
-  {'=', 0,    simvane::kRegD0,    4096},
-  {'>', 0,    simvane::kRegR0,    3840},
-  {'>', 3840, simvane::kRegR3840, 328},
-  {'>', 5000, simvane::kRegR5000, 3072},
-  {'?', 0,    simvane::kRegF0,    8192},
+  {';', 0,    simvane::kRegT0,    256,  1},
+  {'<', 0,    simvane::kRegC0,    200,  1},
+  {'|', 0,    simvane::kRegC200,  56,   2},   // C200-C255, numbered from C200
+  {'=', 0,    simvane::kRegD0,    4096, 1},
+  {'>', 0,    simvane::kRegR0,    3840, 1},
+  {'>', 3840, simvane::kRegR3840, 328,  1},
+  {'>', 5000, simvane::kRegR5000, 3072, 1},
+  {'?', 0,    simvane::kRegF0,    8192, 1},
 };
 
 // A bit area of the same link texts, addressed by byte: its code, its first
-// bit in the library's bit image, and whether its reply carries the enable
-// word (the complement of the disable flags) after the status word.
+// bit in the library's bit image, and whether it has an enable word (the
+// complement of the disable flags) besides its values. Writes name the values
+// of an area with an enable word by the code less 4 ('0' for X ...).
 struct BitArea {
   char code;
   unsigned firstBit;
@@ -43,16 +54,32 @@ struct BitArea {
 };
 
 constexpr BitArea kBitAreas[] = {
-  {'4', 0,    true},   // X
-  {'5', 256,  true},   // Y
-  {'6', 1064, true},   // S
-  {'7', 2064, true},   // M
-  {'8', 512,  false},  // T coils
-  {'9', 768,  false},  // C coils
+  {'4', simvane::kBitX0, true},
+  {'5', simvane::kBitY0, true},
+  {'6', simvane::kBitS0, true},
+  {'7', simvane::kBitM0, true},
+  {'8', simvane::kBitT0, false},  // T coils
+  {'9', simvane::kBitC0, false},  // C coils
+};
+
+// The older family's bit names ("M1999"), which the bit control request carries.
+struct NamedBits {
+  char letter;
+  unsigned firstBit;
+  unsigned count;
+};
+
+constexpr NamedBits kNamedBits[] = {
+  {'X', simvane::kBitX0, 256},
+  {'Y', simvane::kBitY0, 256},
+  {'S', simvane::kBitS0, 1000},
+  {'M', simvane::kBitM0, 2002},
 };
 // clang-format on
 
 constexpr uint32_t kBitImageBytes = 4096 / 8;
+// X0 to M2001: the bits a request may change; the library's own flags follow.
+constexpr unsigned kElementBits = simvane::kBitM0 + 2002;
 
 const BitArea* BitAreaOf(char code) {
   for (const BitArea& a : kBitAreas)
@@ -60,7 +87,59 @@ const BitArea* BitAreaOf(char code) {
   return nullptr;
 }
 
+// An item of a word area: its image offset and width; false for any other
+// area or a number past the area's end.
+bool WordAt(char code, unsigned n, uint32_t& offset, unsigned& width) {
+  for (const WordArea& a : kWordAreas) {
+    if (a.code == code && n >= a.first && n < a.first + a.items) {
+      offset = a.offset + 2 * a.width * (n - a.first);
+      width = a.width;
+      return true;
+    }
+  }
+  return false;
+}
+
 unsigned WordOf(const uint8_t* img, uint32_t offset) { return unsigned(img[offset] | img[offset + 1] << 8); }
+
+void PutWord(uint8_t* img, uint32_t offset, unsigned w) {
+  img[offset] = uint8_t(w);
+  img[offset + 1] = uint8_t(w >> 8);
+}
+
+void SetBit(uint8_t* img, uint32_t base, unsigned bit, bool on) {
+  uint8_t& b = img[base + bit / 8];
+  b = uint8_t(on ? b | 1u << (bit % 8) : b & ~(1u << (bit % 8)));
+}
+
+// Sixteen element bits from `firstBit`: their values, or (disable) their
+// disable flags, which are the complement of the enable word given.
+void PutBits(uint8_t* img, unsigned firstBit, unsigned word, bool disable) {
+  for (unsigned k = 0; k < 16 && firstBit + k < kElementBits; ++k) {
+    const bool on = (word >> k & 1) != 0;
+    if (disable)
+      SetBit(img, simvane::kDisableFlags, firstBit + k, !on);
+    else
+      SetBit(img, simvane::kBitArea, firstBit + k, on);
+  }
+}
+
+// The bit an older name ("X0012") stands for.
+bool NamedBit(const std::string& name, unsigned& bit) {
+  unsigned n = 0;
+  if (name.size() != 5) return false;
+  for (size_t i = 1; i < 5; ++i) {
+    if (name[i] < '0' || name[i] > '9') return false;
+    n = n * 10 + unsigned(name[i] - '0');
+  }
+  for (const NamedBits& a : kNamedBits) {
+    if (a.letter == name[0] && n < a.count) {
+      bit = a.firstBit + n;
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -68,8 +147,9 @@ SimulatedController::SimulatedController(TSimInterface* sim, SolveLadderFn solve
     : sim_(sim), solve_(solve), scanMs_(scanMs) {
   // The library carries the newest instruction set: it answers as the newest CPU.
   cpu = 0x4FF;
-  // An empty controller: its memory, all 0xFF, is the library's program.
-  std::memcpy(sim_->SimProgramArea, memory.data(), simvane::kProgramAreaSize);
+  SetKind(Kind::MA);
+  std::lock_guard<std::mutex> lock(mutex);
+  LoadProgram();
   mirror = sim_->SimProgramArea;
   thread_ = std::thread([this] { ScanLoop(); });
 }
@@ -83,30 +163,54 @@ SimulatedController::~SimulatedController() {
   thread_.join();
 }
 
-bool SimulatedController::WordAt(char code, unsigned n, uint32_t& offset) {
-  for (const WordArea& a : kWordAreas) {
-    if (a.code == code && n >= a.first && n < a.first + a.words) {
-      offset = a.offset + 2 * (n - a.first);
-      return true;
-    }
+void SimulatedController::SetKind(Kind kind) {
+  std::lock_guard<std::mutex> lock(mutex);
+  kind_ = kind;
+  statusByte0 = uint8_t(kind == Kind::MA ? statusByte0 | kMAKindBit : statusByte0 & ~kMAKindBit);
+}
+
+void SimulatedController::SetClearedProgram(std::vector<uint8_t> program) {
+  std::lock_guard<std::mutex> lock(mutex);
+  cleared = std::move(program);
+  if (cleared.size() != memory.size()) cleared.assign(memory.size(), 0xFF);
+  memory = cleared;
+  LoadProgram();
+}
+
+void SimulatedController::RefuseRequests(std::string prefix) {
+  std::lock_guard<std::mutex> lock(mutex);
+  refused_ = std::move(prefix);
+}
+
+void SimulatedController::LoadProgram() {
+  std::memcpy(sim_->SimProgramArea, memory.data(), simvane::kProgramAreaSize);
+}
+
+void SimulatedController::ClearData() {
+  uint8_t* img = sim_->SimRegImage;
+  for (unsigned bit = 0; bit < kElementBits; ++bit) {
+    SetBit(img, simvane::kBitArea, bit, false);
+    SetBit(img, simvane::kDisableFlags, bit, false);
   }
-  return false;
+  std::memset(img + simvane::kRegR0, 0, simvane::kDisableFlags - simvane::kRegR0);
 }
 
 Answer SimulatedController::ReadWords(const std::string& request, const std::string& body) {
   std::lock_guard<std::mutex> lock(mutex);
   const uint8_t* img = sim_->SimRegImage;
+  const auto refuse = [&] { return Answer{{ReplyTo(request, 1)}, false}; };
   std::string data;
-  const unsigned groups = HexAt(body, 2, 2);
+  unsigned groups = 0;
+  if (!HexField(body, 2, 2, groups)) return refuse();
   for (unsigned g = 0; g < groups; ++g) {
     const size_t at = 4 + 7 * g;
-    if (at + 7 > body.size()) return {{ReplyTo(request, 1)}, false};
-    const unsigned count = HexAt(body, at, 2), first = HexAt(body, at + 3, 4);
+    unsigned count = 0, first = 0;
+    if (!HexField(body, at, 2, count) || !HexField(body, at + 3, 4, first)) return refuse();
     if (const BitArea* bits = BitAreaOf(body[at + 2])) {
       // Sixteen bits from byte first of the area, then sixteen more for each further item.
       for (unsigned i = 0; i < count; ++i) {
         const uint32_t byte = bits->firstBit / 8 + first + 2 * i;
-        if (byte + 2 > kBitImageBytes) return {{ReplyTo(request, 1)}, false};
+        if (byte + 2 > kBitImageBytes) return refuse();
         data += Hex4(WordOf(img, simvane::kBitArea + byte));
         if (bits->withEnable) data += Hex4(~WordOf(img, simvane::kDisableFlags + byte) & 0xFFFF);
       }
@@ -114,42 +218,87 @@ Answer SimulatedController::ReadWords(const std::string& request, const std::str
     }
     for (unsigned i = 0; i < count; ++i) {
       uint32_t offset = 0;
-      if (!WordAt(body[at + 2], first + i, offset)) return {{ReplyTo(request, 1)}, false};
-      data += Hex4(WordOf(img, offset));
+      unsigned width = 0;
+      if (!WordAt(body[at + 2], first + i, offset, width)) return refuse();
+      for (unsigned k = width; k-- > 0;) data += Hex4(WordOf(img, offset + 2 * k));
     }
   }
   return {{ReplyTo(request, 0, data)}, false};
 }
 
+// Groups of a count, a reference and count items; every group is checked
+// before any is written.
 Answer SimulatedController::WriteWords(const std::string& request, const std::string& body) {
   std::lock_guard<std::mutex> lock(mutex);
-  uint8_t* img = sim_->SimRegImage;
-  const unsigned groups = HexAt(body, 2, 2);
+  unsigned groups = 0;
+  if (!HexField(body, 2, 2, groups)) return {{ReplyTo(request, 1)}, false};
+  std::vector<uint8_t> img(sim_->SimRegImage, sim_->SimRegImage + simvane::kRegImageSize);
   size_t at = 4;
   for (unsigned g = 0; g < groups; ++g) {
-    if (at + 7 > body.size()) return {{ReplyTo(request, 1)}, false};
-    const unsigned count = HexAt(body, at, 2), first = HexAt(body, at + 3, 4);
+    unsigned count = 0, first = 0;
+    if (!HexField(body, at, 2, count) || !HexField(body, at + 3, 4, first))
+      return {{ReplyTo(request, 1)}, false};
     const char code = body[at + 2];
     at += 7;
-    for (unsigned i = 0; i < count; ++i, at += 4) {
+    // The values of a bit area are named by its code less 4.
+    const BitArea* values = code >= '0' && code <= '3' ? BitAreaOf(char(code + 4)) : nullptr;
+    const BitArea* enables = code >= '4' && code <= '7' ? BitAreaOf(code) : nullptr;
+    for (unsigned i = 0; i < count; ++i) {
+      unsigned w = 0;
+      if (const BitArea* bits = values ? values : enables) {
+        const unsigned firstBit = bits->firstBit + 8 * (first + 2 * i);
+        if (firstBit + 16 > 8 * kBitImageBytes || !HexField(body, at, 4, w))
+          return {{ReplyTo(request, 1)}, false};
+        PutBits(img.data(), firstBit, w, enables != nullptr);
+        at += 4;
+        continue;
+      }
       uint32_t offset = 0;
-      if (at + 4 > body.size() || !WordAt(code, first + i, offset)) return {{ReplyTo(request, 1)}, false};
-      const unsigned w = HexAt(body, at, 4);
-      img[offset] = uint8_t(w);
-      img[offset + 1] = uint8_t(w >> 8);
+      unsigned width = 0;
+      if (!WordAt(code, first + i, offset, width)) return {{ReplyTo(request, 1)}, false};
+      for (unsigned k = width; k-- > 0; at += 4) {
+        if (!HexField(body, at, 4, w)) return {{ReplyTo(request, 1)}, false};
+        PutWord(img.data(), offset + 2 * k, w);
+      }
     }
   }
+  std::memcpy(sim_->SimRegImage, img.data(), img.size());
+  return {{ReplyTo(request, 0)}, false};
+}
+
+// "10", the operation, an older bit name: '1' disables the bit, '2' enables
+// it, '3' sets it ON, '4' OFF.
+Answer SimulatedController::ControlBit(const std::string& request, const std::string& body) {
+  std::lock_guard<std::mutex> lock(mutex);
+  unsigned bit = 0;
+  const char operation = body.size() > 2 ? body[2] : 0;
+  if (body.size() != 8 || operation < '1' || operation > '4' || !NamedBit(body.substr(3), bit))
+    return {{ReplyTo(request, 1)}, false};
+  uint8_t* img = sim_->SimRegImage;
+  if (operation <= '2')
+    SetBit(img, simvane::kDisableFlags, bit, operation == '1');
+  else
+    SetBit(img, simvane::kBitArea, bit, operation == '3');
   return {{ReplyTo(request, 0)}, false};
 }
 
 Answer SimulatedController::Respond(const std::string& request) {
   const std::string body = BodyOf(request);
   const std::string cmd = body.substr(0, 2);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!refused_.empty() && body.rfind(refused_, 0) == 0) return {{ReplyTo(request, 1)}, false};
+    // The kind digit (non-zero for MC) and the OS version byte.
+    if (cmd == "2A") return {{ReplyTo(request, 0, (kind_ == Kind::MC ? "1" : "0") + Hex2(cpu / 16))}, false};
+    if (cmd == "1D" && !ApplyProgramChange(body, memory)) return {{ReplyTo(request, 1)}, false};
+  }
   if (cmd == "15") return ReadWords(request, body);
   if (cmd == "17") return WriteWords(request, body);
+  if (cmd == "10") return ControlBit(request, body);
   Answer answer = TransferController::Respond(request);
   std::lock_guard<std::mutex> lock(mutex);
-  if (WritesMemory(cmd)) std::memcpy(sim_->SimProgramArea, memory.data(), simvane::kProgramAreaSize);
+  if (WritesMemory(cmd)) LoadProgram();
+  if (ClearsData(cmd)) ClearData();
   if (running && !started_) {
     solve_(simvane::kModeRunStart);
     ++scans_;

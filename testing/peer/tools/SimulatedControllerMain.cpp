@@ -2,27 +2,71 @@
 // (libSimvane.so from the folder given, else from this program's folder)
 // behind a TCP server on 127.0.0.1 with a port the system picks. Prints
 // "port <n>" once it listens and serves until its standard input ends. The
-// library keeps its register file in the working folder. A second argument
-// names a file of 65,536 bytes: the empty program a clear leaves.
+// library keeps its register file in the working folder.
+//
+//   quillon_simcontroller [folder] [--model MA|MC] [--refuse <text>]
+//
+// --model: the kind it answers as (MA when not given); it starts holding the
+// empty program of that model, which a clear leaves too. --refuse: every
+// request whose body begins with the text (a command, "17", or more of a
+// request, "154001?") gets error digit 1.
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "model/TPLCMem.h"
 #include "peer/ControllerPeer.h"
 #include "peer/SimulatedController.h"
 #include "simvane/Simvane.h"
 
+namespace {
+
+struct Options {
+  std::string folder;
+  peer::SimulatedController::Kind kind = peer::SimulatedController::Kind::MA;
+  std::string refuse;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  int i = 1;
+  if (i < argc && std::strncmp(argv[i], "--", 2) != 0) o.folder = argv[i++];
+  for (; i + 1 < argc; i += 2) {
+    const std::string name = argv[i], value = argv[i + 1];
+    if (name == "--model" && (value == "MA" || value == "MC"))
+      o.kind = value == "MA" ? peer::SimulatedController::Kind::MA : peer::SimulatedController::Kind::MC;
+    else if (name == "--refuse" && !value.empty())
+      o.refuse = value;
+    else
+      return false;
+  }
+  if (i != argc) return false;
+  if (o.folder.empty()) o.folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  return true;
+}
+
+// What a cleared controller of this model holds: the empty program of its
+// model class and OS version.
+std::vector<uint8_t> EmptyProgram(peer::SimulatedController::Kind kind, uint16_t cpu) {
+  auto image = std::make_unique<TPLCMem>();
+  image->Init(kind == peer::SimulatedController::Kind::MA ? 16 : 64, uint16_t(cpu & 0xFFF0));
+  return std::vector<uint8_t>(image->Image, image->Image + TPLCMem::kImageSize);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const std::string folder =
-      argc > 1 ? argv[1] : std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-  const std::string path = folder + "/" + simvane::kLibraryFileName;
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::fprintf(stderr, "usage: %s [folder] [--model MA|MC] [--refuse <text>]\n", argv[0]);
+    return 2;
+  }
+  const std::string path = options.folder + "/" + simvane::kLibraryFileName;
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     std::fprintf(stderr, "Dll not found: %s\n", dlerror());
@@ -36,15 +80,9 @@ int main(int argc, char** argv) {
   }
   try {
     const auto controller = std::make_shared<peer::SimulatedController>(getInterface(), solve);
-    if (argc > 2) {
-      std::ifstream file(argv[2], std::ios::binary);
-      std::vector<uint8_t> cleared((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-      if (cleared.size() != controller->memory.size()) {
-        std::fprintf(stderr, "%s: not a 64 KB program image\n", argv[2]);
-        return 1;
-      }
-      controller->cleared = std::move(cleared);
-    }
+    controller->SetKind(options.kind);
+    controller->SetClearedProgram(EmptyProgram(options.kind, controller->cpu));
+    controller->RefuseRequests(options.refuse);
     const auto server = peer::ControllerPeer::ListenTcp();
     server->SetScript([controller](const std::string& request) { return controller->Respond(request); });
     std::printf("port %u\n", unsigned(server->Port()));
