@@ -3,6 +3,7 @@
 // requests, asks the user when they stay unanswered, and polls an idle link.
 #include <cstring>
 
+#include "model/SysBackupAreas.h"
 #include "model/TTvPLC.h"
 #include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
@@ -175,7 +176,9 @@ void TTvPLC::OnClockTick() {
     TickAwaited();
   } else if (Waiting) {
     IdleSeen = true;
-  } else if (XferMode == xmIdle) {
+  } else if (XferMode == xmIdle && !(Job >= sys_backup::kStateBits && Job < sys_backup::kStateEnd)) {
+    // A backup's chain whose reply was refused waits for the main form to
+    // end it: a poll in its place would pass it off as finished.
     SendFrame(pjMonitor, "02", 2);
   }
   TickGuard = false;

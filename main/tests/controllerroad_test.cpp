@@ -237,6 +237,30 @@ TEST_F(ControllerRoad, ARefusedWriteHoldsTheRestoreUntilCancel) {
   });
 }
 
+// A controller that refuses the reads of the file registers: the backup
+// stands at them, with no message, until 取消, which ends it as cancelled
+// ("取消备份!") and writes no file. The link's idle status poll does not
+// take the waiting chain's place and pass it off as finished.
+TEST_F(ControllerRoad, ARefusedReadHoldsTheBackupUntilCancel) {
+  ASSERT_NO_FATAL_FAILURE(StartController({.refuse = "154001?"}));
+  const QString file = files.path() + "/file-registers.jsb";
+  Then("联机至PLC", [&] { ReadController(); });
+  Then("系统备份 of the file registers: the first read is refused; 取消 ends the backup", [&] {
+    ASSERT_TRUE(Form().TimerClock->isActive()) << "the link's clock runs";
+    CancelWhenRefused();
+    backupProgram_ = false;
+    backupAreas_ = {FormPLCSysBackSet->LabelBackFReg};
+    shown.clear();
+    WithFile(file, [this] { ClickPlc(Form().ActionReadSysToFile); });
+    EXPECT_TRUE(refused_);
+    EXPECT_TRUE(stood_) << shown.join("|").toStdString();
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("取消备份!")});
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(PLC->Job, pjMonitor) << "the chain ended";
+    EXPECT_EQ(Form().LinkState, 5);
+  });
+}
+
 // A fresh controller of a model reads as the empty program of its model; a
 // new project of the other model, changed to the controller's in 专案信息
 // and given a network, is written to it without a question.
