@@ -9,9 +9,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace peer {
 
@@ -65,7 +67,7 @@ ControllerPeer::ControllerPeer(Kind kind, int fd) : kind_(kind), fd_(fd) {
   if (pipe2(wake_, O_CLOEXEC) != 0) Fail("pipe2");
 }
 
-std::unique_ptr<ControllerPeer> ControllerPeer::OpenPty() {
+std::unique_ptr<ControllerPeer> ControllerPeer::OpenPty(uint32_t baud) {
   int master = -1, slave = -1;
   char name[256] = {};
   if (openpty(&master, &slave, name, nullptr, nullptr) != 0) Fail("openpty");
@@ -78,6 +80,8 @@ std::unique_ptr<ControllerPeer> ControllerPeer::OpenPty() {
   fcntl(master, F_SETFD, FD_CLOEXEC);
   std::unique_ptr<ControllerPeer> p(new ControllerPeer(Kind::Pty, master));
   p->devicePath_ = name;
+  // A start bit, eight data bits and a stop bit.
+  if (baud > 0) p->byteTime_ = std::chrono::nanoseconds(10'000'000'000LL / baud);
   p->Start();
   return p;
 }
@@ -137,6 +141,8 @@ void ControllerPeer::Answer(int fd, const std::vector<peer::Answer>& answers) {
       if (kind_ == Kind::Udp) {
         sendto(fd, chunk.data(), chunk.size(), 0, reinterpret_cast<const sockaddr*>(replyTo_.data()),
                socklen_t(replyTo_.size()));
+      } else if (byteTime_.count() > 0) {
+        WritePaced(fd, chunk);
       } else {
         WriteAll(fd, chunk);
       }
@@ -147,6 +153,23 @@ void ControllerPeer::Answer(int fd, const std::vector<peer::Answer>& answers) {
       return;
     }
   }
+}
+
+void ControllerPeer::WritePaced(int fd, const std::string& bytes) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = std::max(Clock::now(), outputDone_);
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    // Every byte whose time has come goes in one write; then to the next one's time.
+    const auto due = size_t((Clock::now() - start) / byteTime_);
+    const size_t upTo = std::min(bytes.size(), due);
+    if (upTo > sent) {
+      WriteAll(fd, bytes.substr(sent, upTo - sent));
+      sent = upTo;
+    }
+    if (sent < bytes.size()) std::this_thread::sleep_until(start + byteTime_ * (sent + 1));
+  }
+  outputDone_ = start + byteTime_ * bytes.size();
 }
 
 void ControllerPeer::Serve(int fd) {
@@ -165,6 +188,11 @@ void ControllerPeer::Serve(int fd) {
   if (n <= 0) {
     if (kind_ != Kind::Pty) Drop(conn_);
     return;
+  }
+  if (byteTime_.count() > 0) {
+    // The bytes come in one after another, from when the line is free.
+    inputDone_ = std::max(std::chrono::steady_clock::now(), inputDone_) + byteTime_ * n;
+    std::this_thread::sleep_until(inputDone_);
   }
   Answer(fd, core_.Take(buf, size_t(n)));
 }

@@ -5,6 +5,7 @@
 // address is 127.0.0.1 with a port the system picks. Each request frame is
 // answered through the script (PeerScript.h); every byte is logged.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +19,11 @@ namespace peer {
 class ControllerPeer {
  public:
   // Throws std::runtime_error when the endpoint can't be made.
-  static std::unique_ptr<ControllerPeer> OpenPty();
+  // With a baud rate the pseudo-terminal keeps a serial line's pace: every
+  // byte takes 10 bit times each way, so a request is answered once its last
+  // byte would have arrived, and an answer's bytes leave one by one at that
+  // pace. Without one (0) bytes pass at once.
+  static std::unique_ptr<ControllerPeer> OpenPty(uint32_t baud = 0);
   static std::unique_ptr<ControllerPeer> OpenUdp();
   static std::unique_ptr<ControllerPeer> ListenTcp();
   static std::unique_ptr<ControllerPeer> ConnectTcp(uint16_t port);
@@ -52,6 +57,9 @@ class ControllerPeer {
   void Run();
   void Serve(int fd);
   void Answer(int fd, const std::vector<peer::Answer>& answers);
+  // Writes bytes as the line would deliver them: each at the end of its own
+  // 10 bit times, after what was written before.
+  void WritePaced(int fd, const std::string& bytes);
   void Drop(int& fd);
 
   Kind kind_;
@@ -63,6 +71,10 @@ class ControllerPeer {
   std::atomic<int> connections_{0};
   // The UDP sender to answer.
   std::vector<uint8_t> replyTo_;
+  // The paced line: one byte's time (zero: unpaced), and when each direction
+  // has carried everything given to it so far.
+  std::chrono::nanoseconds byteTime_{0};
+  std::chrono::steady_clock::time_point inputDone_, outputDone_;
   PeerCore core_;
   std::thread thread_;
 };
