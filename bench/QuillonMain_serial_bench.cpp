@@ -2,8 +2,9 @@
 // scripted controller on a pseudo-terminal that keeps a serial line's pace
 // (10 bit times a byte each way), at 9600 and 115200 baud. Counters: the
 // requests of one download, the line's own time for its bytes both ways,
-// the budget (that time + 15 ms a request) and the download's time as a
-// multiple of each. Goal: within the budget (over_budget at most 1).
+// the budget (that time + 15 ms a request), the download's time as a
+// multiple of each, and what it takes beyond the line's time per request.
+// Goal: within the budget (over_budget at most 1).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -82,15 +83,13 @@ void BM_SerialDownload(benchmark::State& state) {
   state.counters["budget_ms"] = budgetMs;
   state.counters["over_line"] = perDownloadMs / lineMs;
   state.counters["over_budget"] = perDownloadMs / budgetMs;
+  state.counters["extra_ms_per_request"] = (perDownloadMs - lineMs) / double(std::max<size_t>(requests, 1));
   PLC->CloseLink();
   PLC->SetConnected(false);
 }
-BENCHMARK(BM_SerialDownload)
-    ->Arg(9600)
-    ->Arg(115200)
-    ->Iterations(3)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// Six seconds a download at 9600 baud: a few rounds; more at 115200.
+BENCHMARK(BM_SerialDownload)->Arg(9600)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SerialDownload)->Arg(115200)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -285,6 +285,17 @@ void TQuillon::CreateFormData() {
 
   Comm = new TComm(this);
   Comm->setObjectName("Comm");
+  // The controller's line: DTR off and no flow control (XON/XOFF would also
+  // hold the line at a stray control byte); a reply is handed over 10 ms
+  // after its last byte, and a read never ends on its own (one day).
+  Comm->SetDtrControl(TDtrControl::DtrDisable);
+  Comm->SetOutx_CtsFlow(false);
+  Comm->SetOutx_DsrFlow(false);
+  Comm->SetTxContinueOnXoff(false);
+  Comm->SetOutx_XonXoffFlow(false);
+  Comm->SetInx_XonXoffFlow(false);
+  Comm->SetReadIntervalTimeout(10);
+  Comm->SetReadTotalTimeoutConstant(86'400'000);
   ServerSocket1 = new QTcpServer(this);
   ServerSocket1->setObjectName("ServerSocket1");
 

@@ -344,4 +344,40 @@ TEST_F(ControllerRoad, ARunModeEditLeavesProjectAndControllerTheSame) {
   });
 }
 
+// The serial port as the main form sets it: 储存至PLC over an RS232 profile
+// to a controller on a pseudo-terminal. The line carries no flow control
+// (neither XON/XOFF nor RTS/CTS), DTR stays off, and the port hands a reply
+// over 10 ms after its last byte, never ending a read on its own.
+TEST_F(ControllerRoad, TheSerialLinkRunsWithoutFlowControlAndAShortReadInterval) {
+  auto controller = std::make_shared<peer::TransferController>();
+  controller->cpu = 0x4FF;
+  controller->statusByte0 = 0x20;  // of the MA kind, as the project
+  const auto line = peer::ControllerPeer::OpenPty();
+  line->SetScript([controller](const std::string& request) { return controller->Respond(request); });
+  // The controller's end, from which the line's settings are read.
+  const int end = ::open(line->DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(end, 0);
+  std::ofstream(ProgramFile("Link.ini"))
+      << "[LINK]\nL00=Line\nDefault=Line\n[Line]\nNAME=Line\nTYPE=RS232\n"
+      << "STATION=1\nPORT=" << line->DevicePath() << "\nBAUD=115200\nPARITY=0\nDATA=3\nSTOP=0\n";
+  ASSERT_NO_FATAL_FAILURE(OpenFixtureProject("counter.qxl"));
+  Then("储存至PLC over the serial profile", [&] { Download(2); });
+  Beside("the line has no flow control", [&] {
+    termios t{};
+    ASSERT_EQ(tcgetattr(end, &t), 0);
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF), 0u);
+    EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
+  });
+  Beside("the port's settings", [&] {
+    const TComm& comm = *Form().Comm;
+    EXPECT_EQ(comm.DtrControl(), TDtrControl::DtrDisable);
+    EXPECT_FALSE(comm.Outx_CtsFlow() || comm.Outx_DsrFlow() || comm.TxContinueOnXoff() ||
+                 comm.Outx_XonXoffFlow() || comm.Inx_XonXoffFlow());
+    EXPECT_EQ(comm.ReadIntervalTimeout(), 10u);
+    EXPECT_EQ(comm.ReadTotalTimeoutConstant(), 86'400'000u);
+  });
+  Then("离线", [&] { ClickPlc(Form().ActionOffLine); });
+  ::close(end);
+}
+
 }  // namespace
