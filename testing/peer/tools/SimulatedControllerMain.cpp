@@ -3,7 +3,9 @@
 // behind a TCP server on 127.0.0.1 with a port the system picks. Prints
 // "port <n>" once it listens and serves until its standard input ends. The
 // library keeps its register file in the working folder. A second argument
-// names a file of 65,536 bytes: the empty program a clear leaves.
+// names a file of 65,536 bytes: the empty program a clear leaves; a clear of
+// everything then goes unanswered, as the CPU the controller answers as
+// takes it.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       controller->cleared = std::move(cleared);
+      controller->clearAllUnanswered = true;
     }
     const auto server = peer::ControllerPeer::ListenTcp();
     server->SetScript([controller](const std::string& request) { return controller->Respond(request); });
