@@ -30,6 +30,7 @@
 #include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
 #include "support/ProgramWritePeer.h"
+#include "support/QtPrint.h"
 #include "tables/RorMemoPlace.h"
 #include "tables/TFormROR.h"
 #include "tables/core/RorWords.h"
