@@ -4,6 +4,8 @@
 // comments, the memo's place and the page's place on the desktop.
 #include <gtest/gtest.h>
 
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -285,6 +287,13 @@ class CommentTyping : public main_form_test::MainFormDriver {
   QString Cell(int row, int column) const {
     return page->GridModel->GridIndex(row, column).data().toString();
   }
+  // The text an input method chose, sent to the object it types into.
+  static void Commit(QObject* target, const QString& text) {
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(target, &commit);
+    Idle();
+  }
 
   TFormDockComQ* page = nullptr;
 };
@@ -331,6 +340,79 @@ TEST_F(CommentTyping, TheFirstKeyOpensTheDialogAndIsKept) {
     EXPECT_EQ(FromGbk(comment ? doc->Comment : doc->Description), U(c.stored));
     EXPECT_EQ(Cell(c.row, c.column), U(c.stored));
   }
+  EXPECT_TRUE(Boxes.isEmpty());
+}
+
+// Chinese typed through an input method reaches the grid as text being
+// composed (a pre-edit) and then as the text chosen (a commit), never as
+// keys: the commit opens the cell's dialog with that text first and the user
+// goes on typing there; composing alone opens nothing.
+TEST_F(CommentTyping, TextAnInputMethodCommitsOpensTheDialogWithIt) {
+  const struct {
+    const char* name;
+    int row, column;
+    const char* composed;  // the pre-edit
+    const char* committed;
+    const char* more;  // committed into the dialog's field after it
+    const char* stored;
+  } cases[] = {
+      {"comment", 1, 1, "qi'dong", "启动", "按钮", "启动按钮"},
+      {"description", 3, 2, "ma'da", "马达", "过载", "马达过载"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AnsiString ref = ("X" + std::to_string(c.row - 1)).c_str();
+    const bool comment = c.column == 1;
+    const auto text = [&] {
+      const TvDocInf* doc = PLC->FindDoc(ref);
+      return doc ? FromGbk(comment ? doc->Comment : doc->Description) : QString();
+    };
+    const QString before = text();
+    ClickCell(c.row, c.column);
+    // An input method talks to the focus object when it takes input methods.
+    QObject* grid = QGuiApplication::focusObject();
+    ASSERT_EQ(grid, page->StringGrid);
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(grid, &query);
+    EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
+
+    QStringList shown;
+    QString first;
+    OnModal = [&](QDialog& d) {
+      shown << d.objectName();
+      QCoreApplication::sendPostedEvents();
+      QWidget* field = d.focusWidget();
+      EXPECT_NE(field, nullptr);
+      if (field == nullptr) return int(QDialog::Rejected);
+      first = comment ? FormInputName->EditName->text() : FormMemoEdit->Memo->toPlainText();
+      Commit(field, U(c.more));
+      if (comment)
+        QTest::keyClick(field, Qt::Key_Return);
+      else
+        QTest::mouseClick(FormMemoEdit->BitBtnOk, Qt::LeftButton);
+      return d.result();
+    };
+    QInputMethodEvent composing(U(c.composed), {});
+    QApplication::sendEvent(grid, &composing);
+    Idle();
+    EXPECT_TRUE(shown.isEmpty()) << "composing opened " << shown.join(",").toStdString();
+    EXPECT_EQ(text(), before);
+
+    Commit(grid, U(c.committed));
+    OnModal = nullptr;
+    EXPECT_EQ(shown, QStringList(comment ? "FormInputName" : "FormMemoEdit"));
+    EXPECT_EQ(first, U(c.committed));
+    EXPECT_EQ(text(), U(c.stored));
+    EXPECT_EQ(Cell(c.row, c.column), U(c.stored));
+  }
+  // Over an element's number the commit goes to the grid's search, as keys do.
+  ClickCell(1, 0);
+  OnModal = [](QDialog& d) {
+    ADD_FAILURE() << "a dialog over the number column: " << d.objectName().toStdString();
+    return int(QDialog::Rejected);
+  };
+  Commit(QGuiApplication::focusObject(), U("启动"));
+  OnModal = nullptr;
   EXPECT_TRUE(Boxes.isEmpty());
 }
 
