@@ -26,6 +26,7 @@
 #include "support/CommandFixture.h"
 #include "support/MainFormDriver.h"
 #include "support/MenuPick.h"
+#include "support/QtPrint.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {

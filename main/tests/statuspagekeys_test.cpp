@@ -15,6 +15,7 @@
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "support/MainFormDriver.h"
+#include "support/QtPrint.h"
 #include "tvwin/PaintPanel.h"
 
 namespace {
@@ -37,6 +38,11 @@ class StatusPageKeys : public MainFormDriver {
   TFormDockStatusPage& Page() const { return *FormDockStatusPage; }
   QMenu* PageMenu() const { return Form().findChild<QMenu*>("MMStatusPage"); }
   QString Cell(int col, int row) const { return Page().GridModel->Cell(col, row); }
+  // The floating page's own window is the active one (isActiveWindow would
+  // also hold for it while the main form is active).
+  bool PageActive() const {
+    return QTest::qWaitFor([this] { return QApplication::activeWindow() == &Page(); }, 2000);
+  }
   QPoint Cursor() const {
     const QModelIndex c = Page().StringGrid->currentIndex();
     return {c.column(), TStatusGridModel::PageRow(c)};
@@ -127,11 +133,11 @@ TEST_F(StatusPageKeys, EntriesTypedOneAfterAnotherTakeARowEach) {
     SCOPED_TRACE(c.name);
     if (c.simulating) SimulateAndRun();
     AddPage(c.name);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Page()));
+    ASSERT_TRUE(PageActive());
     ClickCell(0, 8);
     for (const char* ref : {"Y1", "Y2", "Y3"}) {
       TypeEntry(ref);
-      ASSERT_TRUE(QTest::qWaitForWindowActive(&Page())) << "the page is active again";
+      ASSERT_TRUE(PageActive()) << "the page is active again";
     }
     EXPECT_EQ((QStringList{Cell(0, 8), Cell(0, 9), Cell(0, 10)}), (QStringList{"Y1", "Y2", "Y3"}));
     EXPECT_TRUE(Cell(0, 1).isEmpty()) << Cell(0, 1).toStdString();
@@ -166,8 +172,11 @@ TEST_F(StatusPageKeys, APageThatOpensTakesTheKeyboard) {
     if (c.closed) Page().close();
     BackToTheLadder();
     (this->*c.open)(c.name);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Page()));
-    ASSERT_EQ(QApplication::focusWidget(), Page().StringGrid);
+    const bool active = PageActive();
+    EXPECT_TRUE(active);
+    EXPECT_EQ(QApplication::focusWidget(), Page().StringGrid);
+    // Else the keys would go to the ladder: the next case.
+    if (!active || QApplication::focusWidget() != Page().StringGrid) continue;
     EXPECT_EQ(Page().TabSet->tabText(Page().TabSet->currentIndex()), c.name);
     TypeEntry(c.entry);
     const TTvStatusItem* item = Page().CurrentPage->FindItem(0, 1);
