@@ -288,6 +288,28 @@ class CommentTyping : public main_form_test::MainFormDriver {
   QString Cell(int row, int column) const {
     return page->GridModel->GridIndex(row, column).data().toString();
   }
+  // The next dialog of a cell answered as the user goes on: the text that
+  // arrived in its field from the grid kept in arrived, more typed after it
+  // by typeMore, then OK. shown collects the dialogs' names.
+  void AnswerCellDialog(QStringList& shown, QString& arrived, std::function<void(QWidget&)> typeMore) {
+    OnModal = [&shown, &arrived, typeMore](QDialog& d) {
+      shown << d.objectName();
+      // Posted to the dialog's field, what was typed arrives once the dialog runs.
+      QCoreApplication::sendPostedEvents();
+      QWidget* field = d.focusWidget();
+      EXPECT_NE(field, nullptr);
+      if (field == nullptr) return int(QDialog::Rejected);
+      auto* line = qobject_cast<QLineEdit*>(field);
+      auto* memo = qobject_cast<QPlainTextEdit*>(field);
+      arrived = line ? line->text() : memo ? memo->toPlainText() : QString();
+      typeMore(*field);
+      if (line)
+        QTest::keyClick(field, Qt::Key_Return);
+      else
+        QTest::mouseClick(FormMemoEdit->BitBtnOk, Qt::LeftButton);
+      return d.result();
+    };
+  }
   // The text an input method chose, sent to the object it types into.
   static void Commit(QObject* target, const QString& text) {
     QInputMethodEvent commit;
@@ -319,23 +341,12 @@ TEST_F(CommentTyping, TheFirstKeyOpensTheDialogAndIsKept) {
       ASSERT_TRUE(comment ? PLC->SetDocText(ref, c.before, false) : PLC->SetDocDescription(ref, c.before));
     ClickCell(c.row, c.column);
     QStringList shown;
-    OnModal = [&](QDialog& d) {
-      shown << d.objectName();
-      // The first key, posted to the dialog's field, arrives once the dialog runs.
-      QCoreApplication::sendPostedEvents();
-      QWidget* field = d.focusWidget();
-      EXPECT_NE(field, nullptr);
-      if (field == nullptr) return int(QDialog::Rejected);
-      QTest::keyClicks(field, c.typed + 1);
-      if (comment)
-        QTest::keyClick(field, Qt::Key_Return);
-      else
-        QTest::mouseClick(FormMemoEdit->BitBtnOk, Qt::LeftButton);
-      return d.result();
-    };
+    QString arrived;
+    AnswerCellDialog(shown, arrived, [&](QWidget& field) { QTest::keyClicks(&field, c.typed + 1); });
     QTest::keyClicks(page->StringGrid, QString(c.typed[0]));
     OnModal = nullptr;
     EXPECT_EQ(shown, QStringList(comment ? "FormInputName" : "FormMemoEdit"));
+    EXPECT_EQ(arrived, QString(c.typed[0]));
     const TvDocInf* doc = PLC->FindDoc(ref);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(FromGbk(comment ? doc->Comment : doc->Description), U(c.stored));
@@ -378,21 +389,8 @@ TEST_F(CommentTyping, TextAnInputMethodCommitsOpensTheDialogWithIt) {
     EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
 
     QStringList shown;
-    QString first;
-    OnModal = [&](QDialog& d) {
-      shown << d.objectName();
-      QCoreApplication::sendPostedEvents();
-      QWidget* field = d.focusWidget();
-      EXPECT_NE(field, nullptr);
-      if (field == nullptr) return int(QDialog::Rejected);
-      first = comment ? FormInputName->EditName->text() : FormMemoEdit->Memo->toPlainText();
-      Commit(field, U(c.more));
-      if (comment)
-        QTest::keyClick(field, Qt::Key_Return);
-      else
-        QTest::mouseClick(FormMemoEdit->BitBtnOk, Qt::LeftButton);
-      return d.result();
-    };
+    QString arrived;
+    AnswerCellDialog(shown, arrived, [&](QWidget& field) { Commit(&field, U(c.more)); });
     QInputMethodEvent composing(U(c.composed), {});
     QApplication::sendEvent(grid, &composing);
     Idle();
@@ -402,7 +400,7 @@ TEST_F(CommentTyping, TextAnInputMethodCommitsOpensTheDialogWithIt) {
     Commit(grid, U(c.committed));
     OnModal = nullptr;
     EXPECT_EQ(shown, QStringList(comment ? "FormInputName" : "FormMemoEdit"));
-    EXPECT_EQ(first, U(c.committed));
+    EXPECT_EQ(arrived, U(c.committed));
     EXPECT_EQ(text(), U(c.stored));
     EXPECT_EQ(Cell(c.row, c.column), U(c.stored));
   }
