@@ -30,8 +30,9 @@ TModalAnswer SetModalAnswer(TModalAnswer answer) {
 
 int ExecModal(QDialog& dialog) {
   if (Answer()) {
-    // Shown as it would be, so that its activation runs before the answer,
-    // and taken for modal while it is shown and hidden.
+    // Shown as it would be, so that its activation runs before the answer;
+    // taken for modal (RunsModal) while it shows and hides, so that what
+    // follows a modal run, the focus given back, follows it too.
     Answering().push_back(&dialog);
     dialog.show();
     const int result = Answer()(dialog);
