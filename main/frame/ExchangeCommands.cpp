@@ -127,8 +127,7 @@ void TQuillon::ActionImportStatusExecute() {
   });
   InformationBox(kImported, kImportCaption);
   window.PagesLoaded();
-  ShowDockForm(&window);
-  window.StringGrid->setFocus();
+  ShowDockForm(&window, window.StringGrid);
   RefreshStatusPages();
   SetModified(true, kNoArea);
 }
