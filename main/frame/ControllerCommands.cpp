@@ -336,14 +336,22 @@ void TQuillon::ActionClearPLCExecute() {
   TFormClearPLC& f = FormOf(FormClearPLC);
   if (ExecModal(f) != QDialog::Accepted) return;
   LinkIniInf* profile = ChosenProfile();
+  // The project goes with the controller's program: a modified one is offered
+  // for saving first, and its editors close. The project itself and the link
+  // state stay until the clear was answered or the link ended, so the clock
+  // goes on: a controller from CPU 1024 does not answer a clear of
+  // everything, and the clock's second tick ends its link quietly.
+  const auto closeEditors = [this] {
+    if (!SaveModifiedFirst()) return false;
+    SectionList().CloseAll();
+    return true;
+  };
   if (f.RadioButtonClearAll->isChecked()) {
     if (profile != nullptr && profile->Type == kLinkTypeModem) {
       InformationBox(kModemClears, kInitCaption);
       return;
     }
-    if (Ask(kAskClearAll, kInitCaption, MB_ICONEXCLAMATION) != IDYES) return;
-    // The project goes with the controller's program: a modified one is offered for saving first.
-    if (!CloseProject()) return;
+    if (Ask(kAskClearAll, kInitCaption, MB_ICONEXCLAMATION) != IDYES || !closeEditors()) return;
     PLC->ClearPLCAll();
     if (profile != nullptr) {
       if (profile->Type == kLinkTypeSerial) SetInitialisedLine(*profile);
@@ -355,7 +363,7 @@ void TQuillon::ActionClearPLCExecute() {
       }
     }
   } else if (f.RadioButtonClearLadder->isChecked()) {
-    if (Ask(kAskClearLadder, kClearCaption) != IDYES || !CloseProject()) return;
+    if (Ask(kAskClearLadder, kClearCaption) != IDYES || !closeEditors()) return;
     PLC->ClearPLCLadder();
   } else {
     const bool registers = f.RadioButtonClearReg->isChecked();

@@ -67,6 +67,5 @@ void TQuillon::ActionDelSysCdMoniPageExecute() {
 void TQuillon::SysCdMoniPageExecute(const AnsiString& name) {
   TFormDockSysCdMoniPage& pages = SysCdMoniPageForm();
   if (!pages.ShowPage(name)) return;
-  ShowDockForm(&pages);
-  pages.StringGrid->setFocus();
+  ShowDockForm(&pages, pages.StringGrid);
 }

@@ -116,16 +116,18 @@ void TQuillon::ActionImportStatusExecute() {
 
   LinkValueWriter writer(*CommandLink);
   TFormDockStatusPage& window = StatusPageForm();
-  for (const TPageToWrite& chosen : FormImportStatus->SelectedPages()) {
-    if (!chosen.Page) continue;
-    TTvStatusPage* page = window.AddPage(window.GetUniquePageName(chosen.Name));
-    if (!page) continue;
-    CopyStatusPage(*chosen.Page, *page, writeValues ? &writer : nullptr);
-  }
+  PLC->TellRefusedWrite([&] {
+    for (const TPageToWrite& chosen : FormImportStatus->SelectedPages()) {
+      if (!chosen.Page) continue;
+      TTvStatusPage* page = window.AddPage(window.GetUniquePageName(chosen.Name));
+      if (!page) continue;
+      CopyStatusPage(*chosen.Page, *page, writeValues ? &writer : nullptr);
+    }
+    return true;
+  });
   InformationBox(kImported, kImportCaption);
   window.PagesLoaded();
-  ShowDockForm(&window);
-  window.StringGrid->setFocus();
+  ShowDockForm(&window, window.StringGrid);
   RefreshStatusPages();
   SetModified(true, kNoArea);
 }

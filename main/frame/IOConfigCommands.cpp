@@ -135,14 +135,15 @@ void TQuillon::ActionIOConfigExecute() {
 
   WriteIOConfig(set, m);
   if (link.Connected()) {
-    if (m.IsNewLayout()) {
+    PLC->TellRefusedWrite([&] {
+      if (!m.IsNewLayout()) return link.WriteSystemBlock(2);
+      bool written = true;
       for (const TIOSegment& s : IOConfigSegments(LinkState == kTCPLink))
-        CommandLink->WriteIOModuleConfig(s.Offset, s.Count);
+        written = CommandLink->WriteIOModuleConfig(s.Offset, s.Count) && written;
       for (const TIORegisterWrite& w : IOConfigRegisterWrites(set))
-        CommandLink->WriteRegisters(w.Ref, set.Regs.data() + w.First, w.Count);
-    } else {
-      link.WriteSystemBlock(2);
-    }
+        written = CommandLink->WriteRegisters(w.Ref, set.Regs.data() + w.First, w.Count) && written;
+      return written;
+    });
   } else if (m.IsNewLayout()) {
     for (const TIORegisterWrite& w : IOConfigBlockWrites(set))
       StoreRORWords(m, w.Ref, set.Regs.data() + w.First, w.Count);

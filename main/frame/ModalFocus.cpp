@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QEvent>
 
+#include "widgets/ModalHook.h"
+
 ModalFocusReturn::ModalFocusReturn(QObject* owner) : QObject(owner) { qApp->installEventFilter(this); }
 
 ModalFocusReturn::~ModalFocusReturn() { qApp->removeEventFilter(this); }
@@ -15,7 +17,7 @@ bool ModalFocusReturn::eventFilter(QObject* watched, QEvent* event) {
   if (dialog == nullptr || !dialog->isWindow()) return false;
   if (type == QEvent::Show) {
     QWidget* focus = QApplication::focusWidget();
-    if (dialog->isModal() && focus != nullptr && !dialog->isAncestorOf(focus))
+    if (RunsModal(*dialog) && focus != nullptr && !dialog->isAncestorOf(focus))
       focusBefore_.insert(dialog, focus);
     return false;
   }

@@ -129,5 +129,6 @@ void TQuillon::ActionRecallNumExecute() {
   // A number that doesn't pack leaves the controller's as it is.
   const QByteArray text = form->EditNewTel->text().toLatin1();
   if (TelphoneToReg(text.constData(), words))
-    PLC->WriteRegisters(TTvPLC::kDialBackRef, words, false, TTvPLC::kDialBackWords);
+    PLC->TellRefusedWrite(
+        [&words] { return PLC->WriteRegisters(TTvPLC::kDialBackRef, words, false, TTvPLC::kDialBackWords); });
 }

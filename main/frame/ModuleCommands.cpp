@@ -62,6 +62,12 @@ std::vector<int> ModuleKinds(const TQuillon& form) {
   return kinds;
 }
 
+// The analog module code the controller keeps in D4071 (0: none); a refusal
+// is told.
+void WriteModuleCode(FrameLink& link, uint16_t code) {
+  PLC->TellRefusedWrite([&] { return link.WriteRegisters("D4071", &code, 1); });
+}
+
 QString Caption(int id, const QAction* fallback) {
   const QString text = QString::fromStdString(LoadStrUtf8(id));
   return text.isEmpty() && fallback ? fallback->text() : text;
@@ -130,7 +136,7 @@ void TQuillon::AddModulCommand(bool plcPopup) {
   const ModelLink& link = *PLC->Host().link;
   const uint16_t code = TTvPLC::GetAnalogModuleCode(name);
   if (code != 0 && link.Connected() && link.CPUType() >= kAnalogCodeCPU) {
-    CommandLink->WriteRegisters("D4071", &code, 1);
+    WriteModuleCode(*CommandLink, code);
     RefreshProjectRoot();
   }
   ProcAddModulExecute(name);
@@ -153,8 +159,7 @@ void TQuillon::ActionDelModulExecute() {
   const AnsiString name = ModuleEntryText((*IOModules)[size_t(chosen)]);
   const ModelLink& link = *PLC->Host().link;
   if (link.Connected() && link.CPUType() >= kAnalogCodeCPU && TTvPLC::GetAnalogModuleCode(name) != 0) {
-    const uint16_t zero = 0;
-    CommandLink->WriteRegisters("D4071", &zero, 1);
+    WriteModuleCode(*CommandLink, 0);
     RefreshProjectRoot();
   }
   IOModules->erase(IOModules->begin() + chosen);
@@ -172,8 +177,7 @@ void TQuillon::ActionDelModulPLCIOExecute() {
   }
   if (ExecModal(form) != QDialog::Accepted || form.ItemIndex() < 0) return;
   const AnsiString chosen = ToGbk(form.ListBoxItem->item(form.ItemIndex())->text());
-  const uint16_t zero = 0;
-  CommandLink->WriteRegisters("D4071", &zero, 1);
+  WriteModuleCode(*CommandLink, 0);
   for (auto it = IOModules->begin(); it != IOModules->end(); ++it)
     if (ModuleEntryText(*it).compare(0, chosen.size(), chosen) == 0) {
       IOModules->erase(it);

@@ -38,8 +38,7 @@ bool AddPageAsked(TQuillon& main, Window& pages, const PageCommandTexts& t, int&
     if (ExecModal(form) != QDialog::Accepted) return false;
     if (pages.AddPage(ToGbk(form.EditName->text()))) {
       main.SetModified(true, kNoArea);
-      main.ShowDockForm(&pages);
-      pages.StringGrid->setFocus();
+      main.ShowDockForm(&pages, pages.StringGrid);
       ++counter;
       return true;
     }

@@ -277,8 +277,14 @@ bool TQuillon::WriteProjectToPLC(bool askProfile) {
   if (!ConnectAndWrite(profile)) return false;
   plc.RefreshStatus(false);
 
+  // A refusal is told once for all the tables.
   if (Tables.Count() > 0 && MsgBox(4099, 4100, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
-    for (int i = 0; i < Tables.Count(); ++i) WriteTableToPLC(false, Tables.Items(i), false, false);
+    plc.TellRefusedWrite([this] {
+      bool written = true;
+      for (int i = 0; i < Tables.Count(); ++i)
+        written = WriteTableToPLC(false, Tables.Items(i), false, false) && written;
+      return written;
+    });
   ActionPLSStatusExecute();
   CheckTableOverlap();
   RefreshProjectRoot();

@@ -244,7 +244,7 @@ void TQuillon::ShowDockPanel(TDockPanel* panel, bool open, QWidget* control) {
   ::ShowDockPanel(panel, open, control);
 }
 
-void TQuillon::ShowDockForm(TFormDock* page) { ::ShowDockForm(page); }
+void TQuillon::ShowDockForm(TFormDock* page, QWidget* focus) { ::ShowDockForm(page, focus); }
 
 void TQuillon::PressLadderToolButton(int code) {
   for (QAction* a : ToolBarLadder->actions())

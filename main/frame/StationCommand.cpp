@@ -62,6 +62,12 @@ bool StationFree(TQuillon& form, uint8_t station, uint8_t current) {
   return goOn;
 }
 
+// The number stored in the program is the project's: a change is one that
+// closing offers to save, online as offline.
+void NoteStoredStation(TQuillon& form, TPLCMem& m, uint8_t before) {
+  if (ProgramStation(m) != before) form.SetModified(true, kConfigArea);
+}
+
 }  // namespace
 
 void TQuillon::ActionSetupStationNumExecute() {
@@ -80,8 +86,7 @@ void TQuillon::ActionSetupStationNumExecute() {
       m.UpdateHeaderSum();
     else
       m.UpdateChecksums(true, m.Image[kSyntaxByteOld]);
-    // The number is the project's: closing offers to save it.
-    if (ProgramStation(m) != stored) SetModified(true, kConfigArea);
+    NoteStoredStation(*this, m, stored);
     return;
   }
   f.CheckBoxNeedChk->setVisible(profile != nullptr && profile->Type == kLinkTypeSerial);
@@ -96,6 +101,7 @@ void TQuillon::ActionSetupStationNumExecute() {
     if (!probe || StationFree(*this, station, current)) {
       PLC->WriteStationNumber(station, false, true);
       PLC->WriteStationNumber(station, true, f.GetStoreInLad());
+      NoteStoredStation(*this, m, stored);
     }
   }
   if (profile != nullptr) profile->Station = PLC->StationNo;

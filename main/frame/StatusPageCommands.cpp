@@ -82,6 +82,5 @@ void TQuillon::ActionDelStatusPageExecute() {
 void TQuillon::StatusPageExecute(const AnsiString& name) {
   TFormDockStatusPage& pages = StatusPageForm();
   if (!pages.ShowPage(name)) return;
-  ShowDockForm(&pages);
-  pages.StringGrid->setFocus();
+  ShowDockForm(&pages, pages.StringGrid);
 }

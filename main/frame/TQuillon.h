@@ -220,8 +220,9 @@ class TQuillon : public QMainWindow {
   // Opens the panel to a quarter of the client area (showing control when
   // given) or collapses it while at most one of its pages is shown.
   void ShowDockPanel(TDockPanel* panel, bool open, QWidget* control);
-  // Brings a page into view wherever it is docked.
-  void ShowDockForm(TFormDock* page);
+  // Brings a page into view wherever it is docked; with focus, the page's
+  // window active and focus holding the keyboard.
+  void ShowDockForm(TFormDock* page, QWidget* focus = nullptr);
 
   // --- Status pictures, caption and project menus ---
   // A text panel of the status bar (3 and up); an empty text hides it.

@@ -144,7 +144,8 @@ bool TQuillon::WriteTableToPLC(bool markModified, TTableInf* table, bool useSour
     // A table among the read-only registers is the controller's read-only
     // program area, which its live registers are loaded from.
     if (link.Connected())
-      written = CommandLink->WriteRegistersWithROR(table->Ref, words.data(), int(words.size()));
+      written = PLC->TellRefusedWrite(
+          [&] { return CommandLink->WriteRegistersWithROR(table->Ref, words.data(), int(words.size())); });
   }
   // Writing unmarked leaves the project's modified state as it is.
   if (markModified) SetModified(true, kNoChangedArea);
@@ -228,16 +229,20 @@ bool TQuillon::CheckTableOverlap() {
 }
 
 void TQuillon::ImportTables(TTableInfs& imported, const std::vector<TTableInf*>& chosen) {
-  for (TTableInf* t : chosen) {
-    std::unique_ptr<TTableInf> table = imported.TakeTable(t);
-    if (!table) continue;
-    table->Name = Tables.GetUniqueName(table->Name);
-    TTableInf* added = Tables.AddTable(std::move(table));
-    if (!added) continue;
-    WriteTableToPLC(true, added, false, true);
-    Views->RebuildTableMenus(added->Type);
-    Views->RefreshTables();
-  }
+  // A refusal is told once for all the tables.
+  PLC->TellRefusedWrite([&] {
+    for (TTableInf* t : chosen) {
+      std::unique_ptr<TTableInf> table = imported.TakeTable(t);
+      if (!table) continue;
+      table->Name = Tables.GetUniqueName(table->Name);
+      TTableInf* added = Tables.AddTable(std::move(table));
+      if (!added) continue;
+      WriteTableToPLC(true, added, false, true);
+      Views->RebuildTableMenus(added->Type);
+      Views->RefreshTables();
+    }
+    return true;
+  });
   SetModified(true, kNoChangedArea);
   InformationBox(kImported, kImportCaption);
   CheckTableOverlap();

@@ -161,14 +161,18 @@ void TFormCalendar::BitBtnSetupClick() {
     InformationBox(kStoppedRefused, kCalendarCaption);
     return;
   }
-  PLC->SendBitControl(kWriteBit, kDisable);
-  PLC->SendBitControl(kWriteBit, kSetOn);
   const QDate d = DateTimePickerSetupDate->date();
   const QTime t = DateTimePickerSetupTime->time();
   const ClockTime chosen{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
   const auto words = ToRegisters(chosen, d.dayOfWeek() % 7);  // Qt counts Monday 1 .. Sunday 7
-  PLC->WriteRegisters(kFirstRegister, words.data(), false, kClockWords);
-  PLC->SendBitControl(kWriteBit, kSetOff);
-  PLC->Host().timers->Pause(kBitSettleMs);
-  PLC->SendBitControl(kWriteBit, kEnable);
+  // The whole sequence runs before a refusal is told.
+  PLC->TellRefusedWrite([&words] {
+    PLC->SendBitControl(kWriteBit, kDisable);
+    PLC->SendBitControl(kWriteBit, kSetOn);
+    const bool written = PLC->WriteRegisters(kFirstRegister, words.data(), false, kClockWords);
+    PLC->SendBitControl(kWriteBit, kSetOff);
+    PLC->Host().timers->Pause(kBitSettleMs);
+    PLC->SendBitControl(kWriteBit, kEnable);
+    return written;
+  });
 }

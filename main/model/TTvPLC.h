@@ -268,6 +268,14 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool WriteRegister32(const AnsiString& ref, uint32_t value);
   bool SendBitControl(const AnsiString& ref, char operation);
   bool WriteRegisters(const AnsiString& ref, const uint16_t* values, bool storeROR, int count);
+  // Runs write and returns its result. When the controller refused one of its
+  // waited requests with error digit 1, which the link drops without a word,
+  // the user is told that the controller did not take the values (once, by
+  // the outermost of nested calls); time-outs and warning digits were told by
+  // the link already.
+  bool TellRefusedWrite(const std::function<bool()>& write);
+  // Waited requests the controller refused with error digit 1 so far.
+  uint32_t SilentRefusals = 0;
   // The read request of count five-character references; the body's length.
   int BuildReadRequest(char* body, int count, const char* refs) const;
 
@@ -748,6 +756,8 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // The reply awaited by a send-and-wait was accepted / refused by its error digit.
   bool replyAccepted_ = false;
   bool replyRefused_ = false;
+  // TellRefusedWrite calls in progress.
+  int refusalWatches_ = 0;
 
  public:
   // --- link side: registers, register files, dial-back and monitoring ---

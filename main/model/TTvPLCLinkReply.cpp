@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr int kErrorTextBase = 5000;  // 5000 + digit; 5000 is also the caption "通讯指令"
+constexpr int kErrorTextBase = 5000;   // 5000 + digit; 5000 is also the caption "通讯指令"
+constexpr int kValuesNotTaken = 4270;  // "PLC未接受写入的数值!"
 constexpr int kBlockPendingOffline = 1225;
 constexpr int kEditCaption = 4249;
 constexpr int kLinkCaption = 1023;
@@ -55,6 +56,8 @@ int TTvPLC::HandleReply() {
     const DigitAction action = kDigitActions[ErrorDigit & 0x0F];
     if (action == DigitAction::Drop) {
       replyRefused_ = true;
+      // The reply a send-and-wait waits for: its caller may tell the user.
+      if (Busy && Job == pjPlain) ++SilentRefusals;
       return 0;
     }
     if (action == DigitAction::Warn) return WarnErrorDigit();
@@ -93,6 +96,16 @@ int TTvPLC::HandleReply() {
       break;
   }
   return DispatchReply();
+}
+
+bool TTvPLC::TellRefusedWrite(const std::function<bool()>& write) {
+  const uint32_t before = SilentRefusals;
+  ++refusalWatches_;
+  const bool written = write();
+  --refusalWatches_;
+  if (refusalWatches_ == 0 && SilentRefusals != before)
+    LinkBox(LoadStr(kValuesNotTaken), kErrorTextBase, MB_OK | MB_ICONEXCLAMATION);
+  return written;
 }
 
 int TTvPLC::WarnErrorDigit() {

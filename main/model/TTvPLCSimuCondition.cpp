@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int kConditionPanel = 16;
+// " NOT SET " goes here too; the callers show every text in panel 16.
+constexpr int kConditionPanel = 15;
 // The engine's list of instruction positions: one byte offset per instruction.
 constexpr int kPositionSlots = 194;
 

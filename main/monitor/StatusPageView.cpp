@@ -85,8 +85,13 @@ void TFormDockStatusPage::TimerRefreshTimer() {
 
 void TFormDockStatusPage::FormActivate() {
   StringGrid->setFocus();
+  // A floating page is activated again when a dialog it opened closes (the
+  // entry, a value): the cursor stays where that left it, or the next entry
+  // would replace the item on the first row.
+  const QModelIndex cursor = StringGrid->currentIndex();
   ClearGrid();
   LoadPage(Pages.Selected());
+  if (cursor.isValid()) StringGrid->setCurrentIndex(cursor);
 }
 
 void TFormDockStatusPage::StopPolling() {

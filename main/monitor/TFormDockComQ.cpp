@@ -4,7 +4,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -58,6 +62,17 @@ QStringList Titles() {
   return titles;
 }
 
+// Answers a query of the input method as the widget does, except that it
+// takes input methods.
+void TakeInputMethods(const QWidget& widget, QInputMethodQueryEvent& query) {
+  for (unsigned bit = 1; bit != 0; bit <<= 1) {
+    const auto asked = Qt::InputMethodQuery(bit);
+    if (query.queries() & asked)
+      query.setValue(asked, asked == Qt::ImEnabled ? QVariant(true) : widget.inputMethodQuery(asked));
+  }
+  query.accept();
+}
+
 // A command of the main window, when it has it.
 void RunMain(MainCommentCommand command) {
   QAction* action = MonitorForms() ? MonitorForms()->CommentCommand(command) : nullptr;
@@ -105,6 +120,8 @@ TFormDockComQ::TFormDockComQ(QWidget* parent) : TFormDock(parent) {
             if (cell.isValid())
               Positions.Remember(ViewSlot(), TabControl->currentIndex(), cell.column(),
                                  UseListModel::GridRow(cell));
+            // Whether the grid takes input methods follows the column.
+            if (StringGrid->hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
           });
   StringGrid->installEventFilter(this);
   resize(460, 420);
@@ -219,27 +236,45 @@ bool TFormDockComQ::event(QEvent* e) {
 }
 
 bool TFormDockComQ::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == StringGrid && e->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(e);
-    const Qt::KeyboardModifiers mods =
-        key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
-    const int column = StringGrid->currentIndex().column();
-    const bool textColumn = column == 1 || column == 2;
-    if (key->key() == Qt::Key_Space && mods != Qt::AltModifier && mods != Qt::ControlModifier && textColumn) {
-      if (mods == Qt::ShiftModifier)
-        ToggleDocPlace();
-      else
-        EditCell();
-      return true;
-    }
-    // A character typed over a text opens its dialog with that character, so
-    // that nothing typed is lost to the grid's search.
-    const QString text = key->text();
-    if (textColumn && !(mods & (Qt::AltModifier | Qt::ControlModifier)) && text.size() == 1 &&
-        text[0].isPrint() && !text[0].isSpace()) {
-      EditCell(text);
-      return true;
-    }
+  const QEvent::Type type = e->type();
+  const bool input =
+      type == QEvent::KeyPress || type == QEvent::InputMethod || type == QEvent::InputMethodQuery;
+  if (watched != StringGrid || !input) return TFormDock::eventFilter(watched, e);
+  const int column = StringGrid->currentIndex().column();
+  const bool textColumn = column == 1 || column == 2;
+  if (type == QEvent::InputMethodQuery) {
+    if (!textColumn) return TFormDock::eventFilter(watched, e);
+    // Over a text the grid takes input methods (the view takes them only
+    // over cells it edits itself), so that Chinese is composed there.
+    TakeInputMethods(*StringGrid, *static_cast<QInputMethodQueryEvent*>(e));
+    return true;
+  }
+  // Text typed over a comment or a description opens its dialog with that
+  // text first, so that nothing typed is lost to the grid's search.
+  const auto opensDialog = [textColumn](const QString& text) {
+    return textColumn && !text.isEmpty() && text[0].isPrint() && !text[0].isSpace();
+  };
+  if (type == QEvent::InputMethod) {
+    // What an input method commits (Chinese, say); its composing alone opens nothing.
+    const QString committed = static_cast<QInputMethodEvent*>(e)->commitString();
+    if (!opensDialog(committed)) return TFormDock::eventFilter(watched, e);
+    EditCell(committed);
+    return true;
+  }
+  auto* key = static_cast<QKeyEvent*>(e);
+  const Qt::KeyboardModifiers mods =
+      key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+  if (key->key() == Qt::Key_Space && mods != Qt::AltModifier && mods != Qt::ControlModifier && textColumn) {
+    if (mods == Qt::ShiftModifier)
+      ToggleDocPlace();
+    else
+      EditCell();
+    return true;
+  }
+  if (!(mods & (Qt::AltModifier | Qt::ControlModifier)) && key->text().size() == 1 &&
+      opensDialog(key->text())) {
+    EditCell(key->text());
+    return true;
   }
   return TFormDock::eventFilter(watched, e);
 }

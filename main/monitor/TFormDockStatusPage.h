@@ -91,6 +91,7 @@ class TFormDockStatusPage : public TFormDock, public MonitorPassListener, privat
   void ClearGrid();
   // Shows the page of a tab (-1: none) and registers its polled references.
   void LoadPage(int tab);
+  // The grid focused and the selected page shown again; the cursor stays.
   void FormActivate();
   void TabSetChange(int tab);
   void TimerRefreshTimer();

@@ -43,6 +43,7 @@ constexpr int kHeaders[] = {4009, 4029, 4030, 4033, 4047, 4416};
 enum Column { cNumber, cState, cData, cComment, cDescription, cCompare, kColumns };
 constexpr int kCaptionROR = 4087, kPromptValue = 4034, kAskStop = 4048, kCaptionIOConfig = 4049;
 constexpr int kCaptionComment = 4050, kPromptComment = 4033, kAskRestore = 4269;
+constexpr int kReadFailed = 4271;  // "读回PLC缓存器失败!"
 constexpr int kAskTables = 1181, kTablesBeyond = 1180, kCaptionTables = 1161;
 constexpr int kValueArea = 51, kCommentArea = 52, kDescriptionArea = 255;
 constexpr uint16_t kRunWriteCpuFirst = 1024, kRunWriteCpuLast = 1279;
@@ -323,14 +324,21 @@ void TFormROR::StoreValues(const uint16_t* values) {
   const int n = RORCount;
   std::copy_n(values, n, RORValues.begin());
   if (RORImage) StoreRORWords(*RORImage, kFirstRef, RORValues.data(), n);
-  PLC->WriteRORValues(kFirstRef, RORValues.data(), n);
+  PLC->TellRefusedWrite([this, n] { return PLC->WriteRORValues(kFirstRef, RORValues.data(), n); });
   if (main_) main_->SetModified(kValueArea);
 }
 
 void TFormROR::ActionReadPLCRORExecute() {
   UpdateActions();
   if (!ActionReadPLCROR->isEnabled()) return;
-  PLC->Host().link->ReadRegisters(kFirstRef, RegValues.data(), RORCount);
+  // A read that did not come back whole (refused, unanswered, or not sent
+  // to an older controller that cannot take it) leaves the column as it
+  // was: its zeros are no register values to be copied into the ROR.
+  std::array<uint16_t, kRORMaxWords> read{};
+  if (PLC->Host().link->ReadRegisters(kFirstRef, read.data(), RORCount))
+    std::copy_n(read.begin(), RORCount, RegValues.begin());
+  else
+    MsgBox(kReadFailed, kCaptionROR, MB_OK | MB_ICONEXCLAMATION);
   Redraw();
 }
 
@@ -346,7 +354,9 @@ void TFormROR::ActionWritePLCRegExecute() {
   const std::array<uint16_t, kRORMaxWords> before = RegValues;
   std::copy_n(RORValues.begin(), RORCount, RegValues.begin());
   // Registers the controller did not take still show where they differ.
-  if (!main_->CommandLink().WriteRegisters(kFirstRef, RegValues.data(), RORCount)) RegValues = before;
+  if (!PLC->TellRefusedWrite(
+          [this] { return main_->CommandLink().WriteRegisters(kFirstRef, RegValues.data(), RORCount); }))
+    RegValues = before;
   Redraw();
 }
 
@@ -395,7 +405,7 @@ void TFormROR::EditValue() {
   const auto value = uint16_t(number);
   RORValues[size_t(i)] = value;
   if (RORImage) StoreRORWords(*RORImage, RefOf(i), &value, 1);
-  PLC->WriteRORValue(i, value);
+  PLC->TellRefusedWrite([i, value] { return PLC->WriteRORValue(i, value); });
   TvStringGrid->setFocus();
   if (main_) main_->SetModified(kValueArea);
   Redraw();

@@ -213,7 +213,12 @@ void TFormTableConfig::ActionCheckRangeExecute() {
 
 void TFormTableConfig::actUpdatePLCExecute() {
   if (PLC->ProjectMem->OSVersion < kWriteWhileRunningOS && !main_.CommandLink().CheckRunEdit()) return;
-  // Written in list order; a table that fails is reported by the writer and the rest still go.
+  // Written in list order; a table that fails does not keep the rest back,
+  // and a refusal is told once for all.
   TTableInfs& tables = main_.Tables();
-  for (int i = 0; i < tables.Count(); ++i) main_.WriteTableToPLC(tables.Items(i));
+  PLC->TellRefusedWrite([&] {
+    bool written = true;
+    for (int i = 0; i < tables.Count(); ++i) written = main_.WriteTableToPLC(tables.Items(i)) && written;
+    return written;
+  });
 }

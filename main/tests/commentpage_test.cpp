@@ -4,6 +4,8 @@
 // comments, the memo's place and the page's place on the desktop.
 #include <gtest/gtest.h>
 
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +26,7 @@
 #include "support/CommandFixture.h"
 #include "support/MainFormDriver.h"
 #include "support/MenuPick.h"
+#include "support/QtPrint.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -285,6 +288,35 @@ class CommentTyping : public main_form_test::MainFormDriver {
   QString Cell(int row, int column) const {
     return page->GridModel->GridIndex(row, column).data().toString();
   }
+  // The next dialog of a cell answered as the user goes on: the text that
+  // arrived in its field from the grid kept in arrived, more typed after it
+  // by typeMore, then OK. shown collects the dialogs' names.
+  void AnswerCellDialog(QStringList& shown, QString& arrived, std::function<void(QWidget&)> typeMore) {
+    OnModal = [&shown, &arrived, typeMore](QDialog& d) {
+      shown << d.objectName();
+      // Posted to the dialog's field, what was typed arrives once the dialog runs.
+      QCoreApplication::sendPostedEvents();
+      QWidget* field = d.focusWidget();
+      EXPECT_NE(field, nullptr);
+      if (field == nullptr) return int(QDialog::Rejected);
+      auto* line = qobject_cast<QLineEdit*>(field);
+      auto* memo = qobject_cast<QPlainTextEdit*>(field);
+      arrived = line ? line->text() : memo ? memo->toPlainText() : QString();
+      typeMore(*field);
+      if (line)
+        QTest::keyClick(field, Qt::Key_Return);
+      else
+        QTest::mouseClick(FormMemoEdit->BitBtnOk, Qt::LeftButton);
+      return d.result();
+    };
+  }
+  // The text an input method chose, sent to the object it types into.
+  static void Commit(QObject* target, const QString& text) {
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(target, &commit);
+    Idle();
+  }
 
   TFormDockComQ* page = nullptr;
 };
@@ -309,28 +341,77 @@ TEST_F(CommentTyping, TheFirstKeyOpensTheDialogAndIsKept) {
       ASSERT_TRUE(comment ? PLC->SetDocText(ref, c.before, false) : PLC->SetDocDescription(ref, c.before));
     ClickCell(c.row, c.column);
     QStringList shown;
-    OnModal = [&](QDialog& d) {
-      shown << d.objectName();
-      // The first key, posted to the dialog's field, arrives once the dialog runs.
-      QCoreApplication::sendPostedEvents();
-      QWidget* field = d.focusWidget();
-      EXPECT_NE(field, nullptr);
-      if (field == nullptr) return int(QDialog::Rejected);
-      QTest::keyClicks(field, c.typed + 1);
-      if (comment)
-        QTest::keyClick(field, Qt::Key_Return);
-      else
-        QTest::mouseClick(FormMemoEdit->BitBtnOk, Qt::LeftButton);
-      return d.result();
-    };
+    QString arrived;
+    AnswerCellDialog(shown, arrived, [&](QWidget& field) { QTest::keyClicks(&field, c.typed + 1); });
     QTest::keyClicks(page->StringGrid, QString(c.typed[0]));
     OnModal = nullptr;
     EXPECT_EQ(shown, QStringList(comment ? "FormInputName" : "FormMemoEdit"));
+    EXPECT_EQ(arrived, QString(c.typed[0]));
     const TvDocInf* doc = PLC->FindDoc(ref);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(FromGbk(comment ? doc->Comment : doc->Description), U(c.stored));
     EXPECT_EQ(Cell(c.row, c.column), U(c.stored));
   }
+  EXPECT_TRUE(Boxes.isEmpty());
+}
+
+// Chinese typed through an input method reaches the grid as text being
+// composed (a pre-edit) and then as the text chosen (a commit), never as
+// keys: the commit opens the cell's dialog with that text first and the user
+// goes on typing there; composing alone opens nothing.
+TEST_F(CommentTyping, TextAnInputMethodCommitsOpensTheDialogWithIt) {
+  const struct {
+    const char* name;
+    int row, column;
+    const char* composed;  // the pre-edit
+    const char* committed;
+    const char* more;  // committed into the dialog's field after it
+    const char* stored;
+  } cases[] = {
+      {"comment", 1, 1, "qi'dong", "启动", "按钮", "启动按钮"},
+      {"description", 3, 2, "ma'da", "马达", "过载", "马达过载"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AnsiString ref = ("X" + std::to_string(c.row - 1)).c_str();
+    const bool comment = c.column == 1;
+    const auto text = [&] {
+      const TvDocInf* doc = PLC->FindDoc(ref);
+      return doc ? FromGbk(comment ? doc->Comment : doc->Description) : QString();
+    };
+    const QString before = text();
+    ClickCell(c.row, c.column);
+    // An input method talks to the focus object when it takes input methods.
+    QObject* grid = QGuiApplication::focusObject();
+    ASSERT_EQ(grid, page->StringGrid);
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(grid, &query);
+    EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
+
+    QStringList shown;
+    QString arrived;
+    AnswerCellDialog(shown, arrived, [&](QWidget& field) { Commit(&field, U(c.more)); });
+    QInputMethodEvent composing(U(c.composed), {});
+    QApplication::sendEvent(grid, &composing);
+    Idle();
+    EXPECT_TRUE(shown.isEmpty()) << "composing opened " << shown.join(",").toStdString();
+    EXPECT_EQ(text(), before);
+
+    Commit(grid, U(c.committed));
+    OnModal = nullptr;
+    EXPECT_EQ(shown, QStringList(comment ? "FormInputName" : "FormMemoEdit"));
+    EXPECT_EQ(arrived, U(c.committed));
+    EXPECT_EQ(text(), U(c.stored));
+    EXPECT_EQ(Cell(c.row, c.column), U(c.stored));
+  }
+  // Over an element's number the commit goes to the grid's search, as keys do.
+  ClickCell(1, 0);
+  OnModal = [](QDialog& d) {
+    ADD_FAILURE() << "a dialog over the number column: " << d.objectName().toStdString();
+    return int(QDialog::Rejected);
+  };
+  Commit(QGuiApplication::focusObject(), U("启动"));
+  OnModal = nullptr;
   EXPECT_TRUE(Boxes.isEmpty());
 }
 

@@ -184,6 +184,7 @@ TEST_F(ControllerRoad, EveryAreaRestoredReadsBackAsItWasBackedUp) {
   });
   Then("清除资料 of program and data", [&] {
     answers["请确定要清除程序+资料?"] = QMessageBox::Yes;
+    answers["联机发生错误*,是否继续尝试联机?"] = QMessageBox::No;
     ClickPlc(Form().ActionClearPLC);
     ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
   });

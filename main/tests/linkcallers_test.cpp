@@ -24,6 +24,7 @@
 #include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
 #include "support/ProgramWritePeer.h"
+#include "support/QtPrint.h"
 #include "tables/TFormTableConfig.h"
 #include "tables/core/TableSource.h"
 
@@ -123,6 +124,36 @@ TEST_F(LinkCallers, TablesUpdatedFromTheirSettingsReachTheReadOnlyAreaAndTheRegi
   EXPECT_EQ(registers->Word('>', 5002), 0x1111);
   EXPECT_EQ(registers->Word('>', 5004), 0x3333);
   EXPECT_EQ(registers->Word('>', 100), 0x4444);
+}
+
+// The controller refuses the read-only area of both tables there with error
+// digit 1, which the link drops without a word: the settings window says
+// once that the controller did not take the values, and the other writes
+// still go.
+TEST_F(LinkCallers, RefusedTableWritesAreToldOnce) {
+  TPLCMem& m = *PLC->ProjectMem;
+  m.SetRORSize(100);
+  m.UpdateChecksums(false);
+  form->Tables.RORSize = 100;
+  StoreRecordWords(form->Tables.NewTable(tfNoDialog, ttUReg, "Speeds", "R5002")->Data, {0x1111, 0x2222});
+  StoreRecordWords(form->Tables.NewTable(tfNoDialog, ttUReg, "Limits", "R5010")->Data, {0x5555});
+  StoreRecordWords(form->Tables.NewTable(tfNoDialog, ttUReg, "Live", "R100")->Data, {0x4444});
+  {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->refuseCommand = "0F";
+    controller->refuseDigit = 1;
+    controller->refusalsLeft = 2;
+  }
+  form->UpdateCommandActions();
+  modal.Add([](QDialog& d) {
+    QTest::mouseClick(dynamic_cast<TFormTableConfig&>(d).BitBtnUpdatePLC, Qt::LeftButton);
+    d.accept();
+  });
+  ASSERT_NO_FATAL_FAILURE(menu_pick::Pick(form->findChild<QMenu*>("MMTables"), form->ActionTableAdj));
+  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("PLC未接受写入的数值!")});
+  EXPECT_EQ(controller->refusalsLeft, 0) << "both refused";
+  EXPECT_EQ(registers->Word('>', 100), 0x4444);
+  EXPECT_EQ(registers->Word('>', 5010), 0x5555) << "the live register still written";
 }
 
 TEST_F(LinkCallers, StoppingForAnEditGoesToTheController) {

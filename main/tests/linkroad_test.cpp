@@ -79,13 +79,17 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
     ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
     ASSERT_TRUE(PLC->Connected());
   });
+  // The controller does not answer the clear of everything: its link ends
+  // quietly at the clock's second tick, with no link error asked.
   Then("清除资料, everything, reads the controller's empty program into a new project", [&] {
     answers["请确定要清除程序+资料?"] = QMessageBox::Yes;
+    answers["联机发生错误*,是否继续尝试联机?"] = QMessageBox::No;
     shown.clear();
     ClickPlc(Form().ActionClearPLC);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), QString::fromUtf8("请确定要清除程序+资料?"));
     EXPECT_FALSE(shown.contains(QString::fromUtf8(kOpenFailed))) << shown.join("|").toStdString();
+    EXPECT_FALSE(WasShown("联机发生错误*,是否继续尝试联机?")) << shown.join("|").toStdString();
     ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
     EXPECT_TRUE(PLC->Connected());
     EXPECT_EQ(0, std::memcmp(PLC->ProjectMem->Image, cleared.data(), cleared.size()));

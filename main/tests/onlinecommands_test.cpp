@@ -505,31 +505,39 @@ TEST_F(StationNumber, OfflineTheNumberGoesIntoTheImageWithItsSums) {
   }
 }
 
-// The program's station number is part of the project: a change offline is
-// a change that closing offers to save; the same number again is none.
-TEST_F(StationNumber, AnOfflineChangeIsOfferedForSavingWhenTheProjectCloses) {
-  PLC->SetConnected(false);
-  form->LinkState = 1;
-  PLC->ProjectMem->Image[0x1A8] = 0xFF;  // the program carries no number yet
-  struct Row {
-    int number;
-    bool changed;
-  };
-  for (const Row r : {Row{12, true}, Row{12, false}}) {
-    SCOPED_TRACE(r.changed);
-    form->Modified = false;
-    Enter(r.number, false, true);
-    Run(form->ActionSetupStationNum);
-    ASSERT_EQ(PLC->ProjectMem->Image[0x1A8], 12);
-    EXPECT_EQ(form->Modified, r.changed);
-    if (!r.changed) continue;
-    boxes.clear();
-    captions.clear();
-    answers = {QMessageBox::Cancel};
-    ASSERT_NO_FATAL_FAILURE(menu_pick::Pick(form->MMFile, form->ActionClose));
-    EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("资料已变更! 是否要存盘?")});
-    EXPECT_EQ(captions[0], QString::fromUtf8("关闭档案"));
-    EXPECT_EQ(form->LinkState, 1) << "Cancel keeps the project open";
+// The program's station number is part of the project: a change stored in
+// it, offline or online with the controller, is a change that closing offers
+// to save; the same number again is none.
+TEST_F(StationNumber, AChangeStoredInTheProgramIsOfferedForSavingWhenTheProjectCloses) {
+  for (const bool online : {true, false}) {
+    SCOPED_TRACE(online ? "online" : "offline");
+    if (!online) PLC->SetConnected(false);
+    ASSERT_EQ(PLC->Connected(), online);
+    const TLinkState state = online ? 2 : 1;
+    form->LinkState = state;
+    PLC->ProjectMem->Image[0x1A8] = 0xFF;  // the program carries no number yet
+    struct Row {
+      int number;
+      bool changed;
+    };
+    for (const Row r : {Row{12, true}, Row{12, false}}) {
+      SCOPED_TRACE(r.changed);
+      form->Modified = false;
+      Bodies();
+      Enter(r.number, false, true);
+      Run(form->ActionSetupStationNum);
+      ASSERT_EQ(PLC->ProjectMem->Image[0x1A8], 12);
+      if (online) EXPECT_TRUE(Writes(Bodies(), 12)) << "the controller's number";
+      EXPECT_EQ(form->Modified, r.changed);
+      if (!r.changed) continue;
+      boxes.clear();
+      captions.clear();
+      answers = {QMessageBox::Cancel};
+      ASSERT_NO_FATAL_FAILURE(menu_pick::Pick(form->MMFile, form->ActionClose));
+      EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("资料已变更! 是否要存盘?")});
+      EXPECT_EQ(captions[0], QString::fromUtf8("关闭档案"));
+      EXPECT_EQ(form->LinkState, state) << "Cancel keeps the project open";
+    }
   }
 }
 
@@ -783,6 +791,34 @@ TEST_F(OnlineCommands, SettingTheCalendarNeedsRunAndWritesTheSevenWordsAroundThe
   // M1952 disabled, ON, the clock words, OFF, enabled.
   for (size_t i : {0u, 1u, 3u, 4u}) EXPECT_EQ(sent[i].substr(0, 2), sent[0].substr(0, 2)) << sent[i];
   EXPECT_NE(sent[2].find("000900050008000A000300180000"), std::string::npos) << sent[2];
+}
+
+// The clock words refused with error digit 1, which the link drops without a
+// word: the sequence around them still ends, and the window says that the
+// controller did not take the values.
+TEST_F(OnlineCommands, ARefusedCalendarSettingIsTold) {
+  controller->running = true;
+  controller->statusByte1 = 0x40;  // the calendar is installed
+  Poll();
+  {
+    std::lock_guard<std::mutex> lock(registers->mutex);
+    registers->faultPrefix = "1701";
+    registers->faultDigit = 1;
+  }
+  modal.Add([](QDialog& d) {
+    QTest::mouseClick(static_cast<TFormCalendar&>(d).BitBtnSetup, Qt::LeftButton);
+    d.reject();
+  });
+  ASSERT_NO_FATAL_FAILURE(menu_pick::Pick(form->MMPLC, form->ActionSetupCalendar));
+  ASSERT_EQ(modal.shown.size(), 1u);
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("PLC未接受写入的数值!")});
+  EXPECT_EQ(captions, std::vector<QString>{QString::fromUtf8("通讯指令")});
+  const List sent = Bodies();
+  const auto write =
+      std::find_if(sent.begin(), sent.end(), [](const std::string& b) { return Has({b}, "1701"); });
+  ASSERT_NE(write, sent.end()) << ::testing::PrintToString(sent);
+  EXPECT_EQ(std::count_if(write, sent.end(), [](const std::string& b) { return Has({b}, "10"); }), 2)
+      << "the write bit off and enabled again";
 }
 
 // --- Register backup and restore ---

@@ -618,18 +618,25 @@ TEST_F(ProjectLink, TheConnectionManagerSearchesThroughTheSearchWindow) {
 
 // The project's own program in the controller; clearing it (everything, or
 // the program) leaves the controller's empty program, which is read into a
-// new project, and the link goes on working: offline and online again.
+// new project, and the link goes on working: offline and online again. A
+// controller from CPU 1024 may leave a clear of everything unanswered: the
+// link ends quietly at the clock's second tick (a 1 s time-out), the clear is
+// sent once more over the link opened again, and no link error is asked.
 TEST_F(ProjectLink, ClearingTheControllerReadsItsEmptyProgramBackAndTheLinkGoesOn) {
   struct Case {
     const char* name;
     const char* choice;
     const char* question;
     const char* request;
+    bool unanswered;
+    int sent;  // clear requests
   };
   const Case cases[] = {
-      {"everything", "RadioButtonClearAll", "请确定要清除程序+资料?", "1F5A3C"},
-      {"the program", "RadioButtonClearLadder", "请确定要清除程序?", "1E5A3C"},
+      {"everything", "RadioButtonClearAll", "请确定要清除程序+资料?", "1F5A3C", false, 1},
+      {"the program", "RadioButtonClearLadder", "请确定要清除程序?", "1E5A3C", false, 1},
+      {"everything, unanswered", "RadioButtonClearAll", "请确定要清除程序+资料?", "1F5A3C", true, 2},
   };
+  ASSERT_EQ(PLC->TimeOut, 1);
   // What a clear leaves: the program of a fresh project.
   controller->cleared = controller->memory;
   for (const Case& c : cases) {
@@ -647,7 +654,13 @@ TEST_F(ProjectLink, ClearingTheControllerReadsItsEmptyProgramBackAndTheLinkGoesO
     ASSERT_NE(0, std::memcmp(PLC->ProjectMem->Image, controller->cleared.data(), 0x10000));
 
     shown.clear();
-    answers = {{"请确定要清除程序+资料?", QMessageBox::Yes}, {"请确定要清除程序?", QMessageBox::Yes}};
+    answers = {{"请确定要清除程序+资料?", QMessageBox::Yes},
+               {"请确定要清除程序?", QMessageBox::Yes},
+               {"联机发生错误*,是否继续尝试联机?", QMessageBox::No}};
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->clearAllUnanswered = c.unanswered;
+    }
     modal.Add([&c](QDialog& d) {
       d.findChild<QRadioButton*>(c.choice)->click();
       d.accept();
@@ -660,8 +673,9 @@ TEST_F(ProjectLink, ClearingTheControllerReadsItsEmptyProgramBackAndTheLinkGoesO
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown[0].text, QString::fromUtf8(c.question));
     EXPECT_FALSE(Texts().contains(QString::fromUtf8(kOpenFailed))) << Texts().join("|").toStdString();
+    EXPECT_FALSE(WasShown("联机发生错误*,是否继续尝试联机?")) << "the clear worked";
     const List bodies = Bodies();
-    EXPECT_EQ(std::count(bodies.begin(), bodies.end(), c.request), 1);
+    EXPECT_EQ(std::count(bodies.begin(), bodies.end(), c.request), c.sent);
     EXPECT_EQ(form->LinkState, 5);
     EXPECT_TRUE(PLC->Connected());
     EXPECT_EQ(form->ProjectName, "TCP");

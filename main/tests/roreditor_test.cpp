@@ -30,6 +30,7 @@
 #include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
 #include "support/ProgramWritePeer.h"
+#include "support/QtPrint.h"
 #include "tables/RorMemoPlace.h"
 #include "tables/TFormROR.h"
 #include "tables/core/RorWords.h"
@@ -366,6 +367,125 @@ TEST_F(ROREditorOnline, ARefusedRegisterWriteKeepsTheDifferenceShown) {
       QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1/ror-refused-write.png").arg(dir));
     }
   });
+}
+
+// A write the controller refuses with error digit 1, which the link drops
+// without a word, is told by the editor; the project keeps the values given.
+// A refusal the link told already (a warning digit, a time-out) gets no
+// second box.
+TEST_F(ROREditorOnline, ARefusedWriteIsToldOnceAndTheProjectKeepsTheValues) {
+  const QString kNotTaken = QString::fromUtf8("PLC未接受写入的数值!");
+  const QString kNoAnswer = QString::fromUtf8("联机发生错误*,是否继续尝试联机?");
+  enum class Command { ValueEdit, RegToROR, WritePLCReg };
+  struct Row {
+    const char* name;
+    Command command;
+    const char* refused;  // the request the controller refuses or leaves unanswered
+    int digit;            // 0: no answer at all (4304 answered No)
+    std::vector<QString> boxes;
+  };
+  const Row rows[] = {
+      {"a value edit, digit 1", Command::ValueEdit, "0F", 1, {kNotTaken}},
+      {"ROR<-缓存器, digit 1", Command::RegToROR, "0F", 1, {kNotTaken}},
+      {"ROR->PLC缓存器, digit 1", Command::WritePLCReg, "17010A", 1, {kNotTaken}},
+      {"a value edit, an invalid value", Command::ValueEdit, "0F", 2, {QString::fromUtf8("不合法数值")}},
+      {"a value edit, no answer", Command::ValueEdit, "0F", 0, {kNoAnswer}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_NO_FATAL_FAILURE(Online(0x450, 1100, false));
+    StoreImage({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    for (int i = 0; i < 10; ++i) registers->SetWord('>', unsigned(5000 + i), 4);
+    {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      registers->faultPrefix = r.digit != 0 ? r.refused : "";
+      registers->faultDigit = r.digit;
+      registers->silentPrefix = r.digit == 0 ? r.refused : "";
+      registers->silentLeft = r.digit == 0 ? 1000 : 0;
+    }
+    answers = {QMessageBox::No};
+    const int retry = PLC->Retry;
+    PLC->Retry = 2;  // the time-out of a waited request: 2 s
+    OpenEditor([&](TFormROR& e) {
+      if (r.command == Command::ValueEdit) {
+        NextInput("9");
+        DoubleClick(e, 0, 2);
+      } else if (r.command == Command::RegToROR) {
+        Click(e.ToolButtonReadPLC);
+        ASSERT_TRUE(boxes.empty());
+        Click(e.ToolButtonRegToROR);
+      } else {
+        Click(e.ToolButtonReadPLC);
+        ASSERT_EQ(Cell(e, 0, 5), "4");
+        Click(e.ToolButtonWritePLCReg);
+        EXPECT_EQ(Cell(e, 0, 5), "4") << "the register shown as it is";
+      }
+    });
+    PLC->Retry = retry;
+    EXPECT_EQ(boxes, r.boxes);
+    if (r.boxes[0] == kNotTaken) EXPECT_EQ(captions[0], QString::fromUtf8("通讯指令"));
+    const uint16_t given = r.command == Command::ValueEdit ? 9 : r.command == Command::RegToROR ? 4 : 0;
+    EXPECT_EQ(ImageWords(1)[0], given) << "the project keeps the value";
+    EXPECT_EQ(form->Modified, r.command != Command::WritePLCReg);
+    EXPECT_EQ(Register(0), 4) << "the controller's register as it was";
+  }
+}
+
+// A read-back that fails (refused, unanswered, or not sent to an older
+// controller that cannot take it) leaves the register column as it was and
+// says so; "ROR<-缓存器" then copies what the column shows.
+TEST_F(ROREditorOnline, AFailedReadBackKeepsTheRegisterColumn) {
+  const QString kReadFailed = QString::fromUtf8("读回PLC缓存器失败!");
+  struct Row {
+    const char* name;
+    uint16_t os, cpu;
+    int digit;  // -1: no answer (4304 answered No); with an older CPU nothing is sent
+    std::vector<QString> boxes;
+  };
+  const Row rows[] = {
+      {"refused with digit 1", 0x450, 1100, 1, {kReadFailed}},
+      {"unanswered, No",
+       0x450,
+       1100,
+       -1,
+       {QString::fromUtf8("联机发生错误*,是否继续尝试联机?"), kReadFailed}},
+      {"an older CPU that cannot read", 0x300, 0x300, 0, {kReadFailed}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_NO_FATAL_FAILURE(Online(r.os, r.cpu, false));
+    StoreImage({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    // The register values the program knows: shown when the editor opens.
+    Words known(10);
+    for (int i = 0; i < 10; ++i) known[size_t(i)] = uint16_t(100 + i);
+    std::vector<uint8_t> bytes;
+    for (uint16_t w : known) bytes.insert(bytes.end(), {uint8_t(w), uint8_t(w >> 8)});
+    ASSERT_TRUE(PLC->SetValueBlock("R5000", bytes.data(), int32_t(bytes.size())));
+    for (int i = 0; i < 10; ++i) registers->SetWord(r.cpu >= 1024 ? '>' : 'R', unsigned(5000 + i), 7);
+    {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      registers->faultPrefix = r.digit > 0 ? "1501" : "";
+      registers->faultDigit = r.digit;
+      registers->silentPrefix = r.digit < 0 ? "1501" : "";
+      registers->silentLeft = r.digit < 0 ? 1000 : 0;
+    }
+    answers = {QMessageBox::No};
+    const int retry = PLC->Retry;
+    PLC->Retry = 2;
+    OpenEditor([&](TFormROR& e) {
+      ASSERT_EQ(Cell(e, 3, 5), "103");
+      ASSERT_TRUE(e.ToolButtonReadPLC->isEnabled());
+      Click(e.ToolButtonReadPLC);
+      EXPECT_EQ(boxes, r.boxes);
+      if (!boxes.empty()) EXPECT_EQ(captions.back(), QString::fromUtf8("只读缓存器"));
+      for (int row = 0; row < 10; ++row) EXPECT_EQ(Cell(e, row, 5), QString::number(100 + row)) << row;
+      ASSERT_TRUE(e.ToolButtonRegToROR->isEnabled());
+      Click(e.ToolButtonRegToROR);
+    });
+    PLC->Retry = retry;
+    EXPECT_EQ(ImageWords(10), known) << "the values shown before the read";
+    if (PLC->Connected()) EXPECT_EQ(ControllerROR(3), 103) << "and the controller's read-only area";
+  }
 }
 
 TEST_F(ROREditorOnline, RestoringAnOlderControllersValuesAsksOnlyAfterAChange) {

@@ -504,7 +504,8 @@ TEST_F(SimulationCommands, AFunctionTheLibraryLacksIsDrawnYellow) {
 
 // The conditional breakpoint as the user fills in its dialog: what reaches the
 // simulator's break block (kind, area, address, value, mask), the text of
-// status panel 16, and the dialog's state kept in the settings block.
+// status panel 16 (" NOT SET " in panel 15 too), and the dialog's state kept
+// in the settings block.
 TEST_F(SimulationCommands, ConditionalBreakpointThroughTheDialog) {
   Open();
   Start();
@@ -590,6 +591,7 @@ TEST_F(SimulationCommands, ConditionalBreakpointThroughTheDialog) {
     const uint8_t* image = PLC->SimInterface()->SimRegImage + simvane::kConditionKind;
     EXPECT_EQ(std::vector<uint8_t>(image, image + r.block.size()), r.block);
     EXPECT_EQ(Form().StatusPanels[16]->text(), r.panel);
+    EXPECT_EQ(Form().StatusPanels[15]->text(), QString(r.set ? "" : " NOT SET "));
     EXPECT_EQ(Form().SimSettings.Changed, r.closes) << "each confirmation stores the dialog's state";
   }
   TBreakDialogState kept;

@@ -113,17 +113,6 @@ class SimulationRoad : public MainFormDriver, protected main_form_test::RoadStep
     ASSERT_EQ((QStringList{Cell(0, 1), Cell(0, 2), Cell(0, 3)}), (QStringList{"X0", "Y0", "D0"}));
   }
 
-  // The simulation started and put in RUN from the PLC menu; the timer
-  // ticks on its own from here on.
-  void StartAndRun() {
-    ClickMenu(Form().PlcMenu(), Form().ActionSimuLad);
-    ASSERT_TRUE(PLC->Simulating());
-    ASSERT_TRUE(Form().TimerClockSimu->isActive()) << "the simulation timer runs";
-    Form().UpdateActions();
-    ClickMenu(Form().PlcMenu(), Form().ActionRun);
-    ASSERT_TRUE(PLC->IsRun());
-  }
-
   std::unique_ptr<CellPaintProbe> Probe(int col, int row) const {
     return std::make_unique<CellPaintProbe>(*Page().StringGrid, Page().GridModel->PageIndex(col, row));
   }
@@ -148,7 +137,7 @@ TEST_F(SimulationRoad, AStatusPageFollowsTheScansWithoutInput) {
   OpenRoadProject();
   DrawProgram();
   AddWatchPage();
-  StartAndRun();
+  SimulateAndRun();
   for (int i = 0; i < 3; ++i) {
     const int before = Cell(2, 3).toInt();
     ASSERT_TRUE(ShowsAChange(2, 3)) << "D0 stays at " << before;
@@ -165,7 +154,7 @@ TEST_F(SimulationRoad, DrawWatchForceAndStop) {
     EXPECT_EQ((QStringList{Cell(1, 1), Cell(2, 1), Cell(2, 2), Cell(2, 3)}),
               (QStringList{QString::fromUtf8("致能"), "OFF", "OFF", "0"}));
   });
-  Then("simulate and RUN from the PLC menu", [&] { StartAndRun(); });
+  Then("simulate and RUN from the PLC menu", [&] { SimulateAndRun(); });
   Then("D0 counts while nobody touches the page", [&] {
     for (int i = 0; i < 2; ++i) {
       const int before = Cell(2, 3).toInt();

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <algorithm>
+#include <vector>
 
 #include "platform/QtGbk.h"
 
@@ -10,6 +12,12 @@ namespace {
 TModalAnswer& Answer() {
   static TModalAnswer answer;
   return answer;
+}
+
+// The dialogs an answer stands in for now, innermost last.
+std::vector<const QDialog*>& Answering() {
+  static std::vector<const QDialog*> dialogs;
+  return dialogs;
 }
 
 }  // namespace
@@ -22,14 +30,22 @@ TModalAnswer SetModalAnswer(TModalAnswer answer) {
 
 int ExecModal(QDialog& dialog) {
   if (Answer()) {
-    // Shown as it would be, so that its activation runs before the answer.
+    // Shown as it would be, so that its activation runs before the answer;
+    // taken for modal (RunsModal) while it shows and hides, so that what
+    // follows a modal run, the focus given back, follows it too.
+    Answering().push_back(&dialog);
     dialog.show();
     const int result = Answer()(dialog);
     dialog.setResult(result);
     dialog.hide();
+    Answering().pop_back();
     return result;
   }
   return dialog.exec();
+}
+
+bool RunsModal(const QDialog& dialog) {
+  return dialog.isModal() || std::find(Answering().begin(), Answering().end(), &dialog) != Answering().end();
 }
 
 AnsiString ChooseFile(QFileDialog& dialog) {

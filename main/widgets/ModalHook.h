@@ -17,6 +17,8 @@ using TModalAnswer = std::function<int(QDialog& dialog)>;
 TModalAnswer SetModalAnswer(TModalAnswer answer);
 // The dialog's result: QDialog::Accepted or Rejected (or what the answer gives).
 int ExecModal(QDialog& dialog);
+// The dialog runs modally: shown modal, or run by ExecModal for an answer.
+bool RunsModal(const QDialog& dialog);
 // The file chosen in an open or save dialog run through ExecModal (the
 // system's code page); empty when the dialog was cancelled.
 AnsiString ChooseFile(QFileDialog& dialog);

@@ -1,7 +1,7 @@
 #pragma once
-// A character the user typed before its field's dialog opened: posted to the
-// field as a key press, so it lands once the dialog runs and typing goes on
-// after it.
+// What the user typed before its field's dialog opened (a key's character,
+// or the text an input method committed): posted to the field as a key
+// press, so it lands once the dialog runs and typing goes on after it.
 #include <QString>
 
 class QWidget;

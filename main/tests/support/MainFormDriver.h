@@ -197,6 +197,16 @@ class MainFormDriver : public FrameTest {
     ASSERT_EQ(Form().LinkState, 1);
     ASSERT_NE(Editor(), nullptr);
   }
+  // The simulation started and put in RUN from the PLC menu (the simulator
+  // found where SimulatorDir says); its timer ticks on its own from here on.
+  void SimulateAndRun() {
+    ClickMenu(Form().PlcMenu(), Form().ActionSimuLad);
+    ASSERT_TRUE(PLC->Simulating());
+    ASSERT_TRUE(Form().TimerClockSimu->isActive()) << "the simulation timer runs";
+    Form().UpdateActions();
+    ClickMenu(Form().PlcMenu(), Form().ActionRun);
+    ASSERT_TRUE(PLC->IsRun());
+  }
 
  private:
   TModalAnswer previousModal_;

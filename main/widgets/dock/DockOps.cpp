@@ -51,7 +51,7 @@ bool DockDropAt(TFormDock* page, QPoint screen, QPoint grab) {
   return DropOnTarget(page, FindDockTarget(page, screen), floatRect);
 }
 
-void ShowDockForm(TFormDock* page) {
+void ShowDockForm(TFormDock* page, QWidget* focus) {
   if (!page) return;
   if (!page->isVisible()) {
     TConjoinDockHost* host = ConjoinHostOf(page);
@@ -71,4 +71,8 @@ void ShowDockForm(TFormDock* page) {
     page->window()->showNormal();
   }
   if (qobject_cast<TDockWindow*>(page->window())) page->window()->raise();
+  if (!focus) return;
+  // Raised is not active: the keys would still go to the window the command came from.
+  page->window()->activateWindow();
+  focus->setFocus(Qt::OtherFocusReason);
 }

@@ -28,5 +28,7 @@ bool DockDropAt(TFormDock* page, QPoint screen, QPoint grab = QPoint(10, 5));
 // Brings page into view wherever it is docked: a tab of a tab host becomes
 // the current tab of the shown host; a page of a hidden side-by-side host
 // shows with the host; a page in a closed panel opens the panel; any other
-// hidden page shows; a minimised one is restored.
-void ShowDockForm(TFormDock* page);
+// hidden page shows; a minimised one is restored. With focus (a widget of the
+// page), the page's window is then activated with focus holding the keyboard,
+// so that what the user types next goes into the page.
+void ShowDockForm(TFormDock* page, QWidget* focus = nullptr);

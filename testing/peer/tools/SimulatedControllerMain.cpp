@@ -7,9 +7,10 @@
 //   quillon_simcontroller [folder] [--model MA|MC] [--refuse <text>]
 //
 // --model: the kind it answers as (MA when not given); it starts holding the
-// empty program of that model, which a clear leaves too. --refuse: every
-// request whose body begins with the text (a command, "17", or more of a
-// request, "154001?") gets error digit 1.
+// empty program of that model, which a clear leaves too. A clear of
+// everything goes unanswered, as the CPU it answers as takes it. --refuse:
+// every request whose body begins with the text (a command, "17", or more of
+// a request, "154001?") gets error digit 1.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     const auto controller = std::make_shared<peer::SimulatedController>(getInterface(), solve);
     controller->SetKind(options.kind);
     controller->SetClearedProgram(EmptyProgram(options.kind, controller->cpu));
+    controller->clearAllUnanswered = true;
     controller->RefuseRequests(options.refuse);
     const auto server = peer::ControllerPeer::ListenTcp();
     server->SetScript([controller](const std::string& request) { return controller->Respond(request); });

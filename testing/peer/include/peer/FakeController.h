@@ -22,6 +22,7 @@ struct FakeController {
   uint16_t access = 0xA5C3;
   uint8_t portNo = 1, editPortNo = 1;
   uint8_t statusByte0 = 0;  // besides the RUN bit
+  uint8_t statusByte1 = 0;
   uint8_t statusByte2 = 0;
   uint8_t sequence = 0;
   std::vector<uint8_t> memory = std::vector<uint8_t>(65536, 0xFF);
@@ -44,7 +45,7 @@ struct FakeController {
   static std::string Hex4(unsigned v) { return Hex2(v >> 8) + Hex2(v); }
 
   std::string StatusBytes() const {
-    return Hex2(unsigned(running) | statusByte0) + "00" + Hex2(statusByte2) + "00";
+    return Hex2(unsigned(running) | statusByte0) + Hex2(statusByte1) + Hex2(statusByte2) + "00";
   }
 
   std::string StatusData() const {

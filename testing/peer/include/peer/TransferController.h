@@ -19,6 +19,9 @@ struct TransferController : FakeController {
   // empty program. Without it "12" only erases the program area and the
   // others change nothing.
   std::vector<uint8_t> cleared;
+  // A clear of everything ("16", "1F") then goes unanswered, as a controller
+  // from CPU 1024 takes it.
+  bool clearAllUnanswered = false;
 
   static unsigned HexAt(const std::string& s, size_t at, size_t digits) {
     return at + digits <= s.size() ? unsigned(std::stoul(s.substr(at, digits), nullptr, 16)) : 0;
@@ -40,6 +43,7 @@ struct TransferController : FakeController {
       if (cleared.size() == memory.size() && (cmd == "12" || cmd == "1E" || cmd == "16" || cmd == "1F")) {
         ++clears;
         memory = cleared;
+        if (clearAllUnanswered && (cmd == "16" || cmd == "1F")) return {};
         return reply("");
       }
       if (cmd == "12") {
