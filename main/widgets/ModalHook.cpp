@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "platform/QtGbk.h"
+#include "widgets/FileDialogCompletion.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ TModalAnswer SetModalAnswer(TModalAnswer answer) {
 }
 
 int ExecModal(QDialog& dialog) {
+  if (auto* files = qobject_cast<QFileDialog*>(&dialog)) KeepCompletionWithField(*files);
   if (Answer()) {
     // Shown as it would be, so that its activation runs before the answer.
     dialog.show();

@@ -44,7 +44,7 @@ constexpr ProfileRow kProfileRows[] = {
   // offset width text                    number                 low   high      default
   {0,      16,   &LinkIniInf::Name,       nullptr,               0,    0,        0},
   {16,     16,   &LinkIniInf::Type,       nullptr,               0,    0,        0},
-  {32,     16,   &LinkIniInf::Address,    nullptr,               0,    0,        0},
+  {32,     kSimAddressWidth, &LinkIniInf::Address, nullptr,      0,    0,        0},
   {48,     128,  &LinkIniInf::Reserved,   nullptr,               0,    0,        0},
   {176,    32,   &LinkIniInf::Aux0,       nullptr,               0,    0,        0},
   {208,    32,   &LinkIniInf::Aux1,       nullptr,               0,    0,        0},
