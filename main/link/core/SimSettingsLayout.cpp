@@ -44,7 +44,7 @@ constexpr ProfileRow kProfileRows[] = {
   // offset width text                    number                 low   high      default
   {0,      16,   &LinkIniInf::Name,       nullptr,               0,    0,        0},
   {16,     16,   &LinkIniInf::Type,       nullptr,               0,    0,        0},
-  {32,     kSimAddressWidth, &LinkIniInf::Address, nullptr,      0,    0,        0},
+  {32,     16,   &LinkIniInf::Address,    nullptr,               0,    0,        0},
   {48,     128,  &LinkIniInf::Reserved,   nullptr,               0,    0,        0},
   {176,    32,   &LinkIniInf::Aux0,       nullptr,               0,    0,        0},
   {208,    32,   &LinkIniInf::Aux1,       nullptr,               0,    0,        0},
@@ -55,6 +55,9 @@ constexpr ProfileRow kProfileRows[] = {
   {256,    4,    nullptr,                 &LinkIniInf::Station,  0,    255,      0},
 };
 // clang-format on
+
+// The serial page's editor refuses a longer port name than the address field keeps.
+static_assert(kProfileRows[2].text == &LinkIniInf::Address && kProfileRows[2].width == kSimAddressWidth);
 
 constexpr size_t kProfileSize = 260;
 static_assert(274 + kProfileSize <= 534, "the TCP-server profile ends before the breakpoint fields");
