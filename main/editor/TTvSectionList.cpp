@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <algorithm>
 
 #include "editor/TFormLadderEdit.h"
@@ -15,6 +16,14 @@ namespace {
 QWidget* FrameOf(TFormLadderEdit* window) {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub;
   return window;
+}
+
+// Qt puts the platform's close key on a sub-window's system menu (Ctrl+W on
+// X11), where the main window's 编辑区块存入PLC holds it: two holders of one
+// key and neither acts. The menu keeps its items, without keys.
+void DropSystemMenuKeys(QMdiSubWindow* sub) {
+  if (QMenu* menu = sub->systemMenu())
+    for (QAction* item : menu->actions()) item->setShortcuts({});
 }
 
 }  // namespace
@@ -73,7 +82,11 @@ int TTvSectionList::ShowSection(TTvSection* unit) {
 
 int TTvSectionList::OpenNewEdit(TTvSection* unit) {
   auto* window = new TFormLadderEdit(nullptr, host_, plc_, config_);
-  if (area_ != nullptr) area_->addSubWindow(window)->setAttribute(Qt::WA_DeleteOnClose);
+  if (area_ != nullptr) {
+    QMdiSubWindow* sub = area_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    DropSystemMenuKeys(sub);
+  }
   // A window leaves the list when it goes, however it is closed.
   QObject::connect(window, &QObject::destroyed, [this, window] { RemoveEdit(window); });
   window->OpenSection(unit);

@@ -42,7 +42,7 @@ class MainLinkManager final : public LinkManagerHost {
 
   bool RunWizard(const AnsiString& name, const std::vector<AnsiString>& addresses,
                  LinkWizardFields& fields) override {
-    return RunLinkWizard(FormLink, name, addresses, ModemNames(), fields);
+    return RunLinkWizard(FormLink, name, addresses, ModemNames(), SerialPorts(), fields);
   }
   bool RunSearchWindow(const AnsiString& defaultPort, ProbeSearch& search) override {
     TFormSchPLCSer& window = SearchForm(&form_);
@@ -60,6 +60,10 @@ class MainLinkManager final : public LinkManagerHost {
   bool OpenLink(const LinkIniInf& profile) override { return form_.OpenLink(profile); }
   std::vector<AnsiString> ModemNames() const override {
     return dynamic_cast<const LinkTransports&>(*::PLC->Host().transport).modem.devices;
+  }
+  // The ports the search window lists, from the same place.
+  std::vector<SerialPortEntry> SerialPorts() const override {
+    return ListSerialPorts(SearchForm(&form_).SysRoot);
   }
   void SetPanelText(int panel, const AnsiString& text) override { form_.SetStatusPanelText(panel, text); }
   const LinkAutoNet* AutoNet() const override { return autoNet_ ? &*autoNet_ : nullptr; }

@@ -31,6 +31,7 @@ constexpr int kFinish = 4000, kNext = 4001, kShowDetail = 4003, kHideDetail = 40
 constexpr int kNoName = 4005, kNameTaken = 4006, kBadStation = 4007, kWizardCaption = 1005;
 // The wizard's stations; the message names a wider range.
 constexpr int kFirstStation = 1, kLastStation = 254;
+constexpr char kDefaultPort[] = "COM1";
 constexpr int kDefaultBaud = 5, kDefaultParity = 2, kDefaultDataBits = 2, kDefaultStopBits = 0;
 
 template <class W>
@@ -159,6 +160,7 @@ QWidget* TFormLinkWizard::MakeNetworkPage() {
 
 void TFormLinkWizard::Prepare(const AnsiString& name, const std::vector<AnsiString>& takenNames,
                               AnsiString* dialBack, const std::vector<AnsiString>& modems,
+                              const std::vector<SerialPortEntry>& ports,
                               const std::vector<AnsiString>& addresses) {
   EditName->setText(FromGbk(name));
   takenNames_ = takenNames;
@@ -170,6 +172,7 @@ void TFormLinkWizard::Prepare(const AnsiString& name, const std::vector<AnsiStri
   lines->clear();
   for (const AnsiString& line : modems) lines->addItem(FromGbk(line));
   lines->setCurrentIndex(chosen.isEmpty() ? -1 : lines->findText(chosen));
+  OfferSerialPorts(Serial.ComboBoxComPort, ports);
   QComboBox* ip = Network.ComboBoxIP;
   ip->clear();
   for (const AnsiString& address : addresses) ip->addItem(FromGbk(address));
@@ -185,7 +188,7 @@ void TFormLinkWizard::FormActivate() {
   SetNextButton(false);
   RadioButtonRS232->setChecked(true);
   EditRS232Num->setText("1");
-  Serial.ComboBoxComPort->setCurrentIndex(0);
+  ShowSerialPort(Serial.ComboBoxComPort, kDefaultPort);
   Serial.ComboBoxBaud->setCurrentIndex(kDefaultBaud);
   Serial.ComboBoxParity->setCurrentIndex(kDefaultParity);
   Serial.ComboBoxDataBit->setCurrentIndex(kDefaultDataBits);
@@ -301,7 +304,7 @@ LinkWizardFields TFormLinkWizard::Fields() const {
   if (RadioButtonRS232->isChecked()) {
     f.medium = Medium::Serial;
     f.station = ToGbk(EditRS232Num->text());
-    f.port = ToGbk(Serial.ComboBoxComPort->currentText());
+    f.port = ChosenSerialPort(Serial.ComboBoxComPort);
     f.baud = ToGbk(Serial.ComboBoxBaud->currentText());
     f.parity = Serial.ComboBoxParity->currentIndex();
     f.dataBits = Serial.ComboBoxDataBit->currentIndex();
@@ -327,11 +330,12 @@ LinkWizardFields TFormLinkWizard::Fields() const {
 }
 
 bool RunLinkWizard(TFormLink* manager, const AnsiString& name, const std::vector<AnsiString>& addresses,
-                   const std::vector<AnsiString>& modems, LinkWizardFields& fields) {
+                   const std::vector<AnsiString>& modems, const std::vector<SerialPortEntry>& ports,
+                   LinkWizardFields& fields) {
   if (manager == nullptr || FormLinkWizard == nullptr) return false;
   std::vector<AnsiString> taken;
   for (const LinkIniInf& p : manager->Profiles) taken.push_back(p.Name);
-  FormLinkWizard->Prepare(name, taken, &manager->DialBack, modems, addresses);
+  FormLinkWizard->Prepare(name, taken, &manager->DialBack, modems, ports, addresses);
   if (ExecModal(*FormLinkWizard) != QDialog::Accepted) return false;
   fields = FormLinkWizard->Fields();
   return true;

@@ -25,9 +25,11 @@ class TFormLinkWizard : public QDialog {
 
   // What the wizard works with while it shows: the profile names taken, the
   // manager's dial-back number (kept up to date), the modem lines in device
-  // order and the known addresses. The name is the one proposed.
+  // order, the serial devices present and the known addresses. The name is
+  // the one proposed.
   void Prepare(const AnsiString& name, const std::vector<AnsiString>& takenNames, AnsiString* dialBack,
-               const std::vector<AnsiString>& modems, const std::vector<AnsiString>& addresses);
+               const std::vector<AnsiString>& modems, const std::vector<SerialPortEntry>& ports,
+               const std::vector<AnsiString>& addresses);
   // The entries, after OK.
   LinkWizardFields Fields() const;
 
@@ -79,4 +81,5 @@ class TFormLink;
 // profile names, dial-back number and known addresses; the entries in
 // fields on OK. False when it was cancelled (or either form is missing).
 bool RunLinkWizard(TFormLink* manager, const AnsiString& name, const std::vector<AnsiString>& addresses,
-                   const std::vector<AnsiString>& modems, LinkWizardFields& fields);
+                   const std::vector<AnsiString>& modems, const std::vector<SerialPortEntry>& ports,
+                   LinkWizardFields& fields);

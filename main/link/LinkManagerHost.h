@@ -2,12 +2,13 @@
 // What the connection manager asks of the program around it: the windows it
 // opens (the connection wizard, the search window of the detection, the
 // time-out settings, the station search), opening a link from a profile, the
-// modem devices, the status bar, and the central PLC object with the main
+// modem devices, the serial devices present, the status bar, and the central PLC object with the main
 // form's clock timer for the detection's probes.
 #include <vector>
 
 #include "link/core/LinkProfiles.h"
 #include "link/core/ProbePlan.h"
+#include "link/core/SerialPortList.h"
 #include "platform/AnsiString.h"
 
 class TTvPLC;
@@ -40,6 +41,8 @@ class LinkManagerHost {
   virtual bool OpenLink(const LinkIniInf& profile) = 0;
   // The modem line devices' names, in device order.
   virtual std::vector<AnsiString> ModemNames() const = 0;
+  // The PC's serial devices present now, by device path.
+  virtual std::vector<SerialPortEntry> SerialPorts() const = 0;
   // A panel of the main form's status bar.
   virtual void SetPanelText(int panel, const AnsiString& text) = 0;
   // Automatic mode with a network address on the command line; nullptr otherwise.

@@ -21,6 +21,7 @@ namespace {
 constexpr int kNoModem = 4008, kNoPhone = 1110, kNoDialBack = 1116, kWizardCaption = 1005;
 constexpr int kBaudRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 constexpr int kComPorts = 64;
+constexpr int kPortPathRoom = 14;  // characters the port box shows: "/dev/ttyUSB10"
 
 template <class W>
 W* Named(W* w, const char* name) {
@@ -46,13 +47,42 @@ SerialControls NewSerialControls(QWidget* page) {
   SerialControls c{PickList(page, "ComboBoxComPort"), PickList(page, "ComboBoxBaud"),
                    PickList(page, "ComboBoxParity"), PickList(page, "ComboBoxDataBit"),
                    PickList(page, "ComboBoxStopBit")};
-  for (int i = 1; i <= kComPorts; ++i) c.ComboBoxComPort->addItem(QString("COM%1").arg(i));
+  QComboBox* port = c.ComboBoxComPort;
+  port->setEditable(true);
+  // A typed path is taken as typed: no completion that could add to it, no
+  // entry made of it.
+  port->setCompleter(nullptr);
+  port->setInsertPolicy(QComboBox::NoInsert);
+  port->setMinimumContentsLength(kPortPathRoom);
+  OfferSerialPorts(port, {});
   for (int rate : kBaudRates) c.ComboBoxBaud->addItem(QString::number(rate));
   for (int i = 0; i < 3; ++i) c.ComboBoxParity->addItem(FromGbk(ParityText(i)));
   for (int i = 0; i < 4; ++i) c.ComboBoxDataBit->addItem(FromGbk(DataBitsText(i)));
   for (int i = 0; i < 3; ++i) c.ComboBoxStopBit->addItem(FromGbk(StopBitsText(i)));
   return c;
 }
+
+void OfferSerialPorts(QComboBox* box, const std::vector<SerialPortEntry>& present) {
+  const QString shown = box->currentText();
+  const QSignalBlocker quiet(box);
+  box->clear();
+  for (const SerialPortEntry& p : present) {
+    box->addItem(QString::fromStdString(p.Name));
+    box->setItemData(box->count() - 1, QString::fromStdString(p.Display), Qt::ToolTipRole);
+  }
+  if (!present.empty()) box->insertSeparator(box->count());
+  for (int i = 1; i <= kComPorts; ++i) box->addItem(QString("COM%1").arg(i));
+  box->setCurrentIndex(box->findText(shown));
+  box->setEditText(shown);
+}
+
+void ShowSerialPort(QComboBox* box, const AnsiString& port) {
+  const QString text = FromGbk(port);
+  box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text));
+  box->setEditText(text);
+}
+
+AnsiString ChosenSerialPort(const QComboBox* box) { return ToGbk(box->currentText().trimmed()); }
 
 ModemControls NewModemControls(QWidget* page, const std::vector<AnsiString>& modems,
                                const AnsiString* dialBack) {

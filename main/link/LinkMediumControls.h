@@ -6,6 +6,7 @@
 // form's control names.
 #include <vector>
 
+#include "link/core/SerialPortList.h"
 #include "platform/AnsiString.h"
 
 class QCheckBox;
@@ -21,9 +22,19 @@ class QWidget;
 struct SerialControls {
   QComboBox *ComboBoxComPort, *ComboBoxBaud, *ComboBoxParity, *ComboBoxDataBit, *ComboBoxStopBit;
 };
-// The five lists filled (COM1 .. COM64, the rates, the parity, data-bits and
-// stop-bits texts), nothing selected.
+// The five lists filled (the ports as OfferSerialPorts leaves them with no
+// device present, the rates, the parity, data-bits and stop-bits texts),
+// nothing selected. The port box also takes a typed device path.
 SerialControls NewSerialControls(QWidget* page);
+// The port box's entries: the serial devices present by their path (a USB
+// product as the entry's tip), a separator, then "COM1" .. "COM64" as
+// profiles name the PC's own ports. The text shown stays.
+void OfferSerialPorts(QComboBox* box, const std::vector<SerialPortEntry>& present);
+// port (a device path or "COMn") shown in the port box, its entry selected
+// when it has one.
+void ShowSerialPort(QComboBox* box, const AnsiString& port);
+// The port the box names, chosen or typed, without blanks around it.
+AnsiString ChosenSerialPort(const QComboBox* box);
 
 struct ModemControls {
   QComboBox* ComboBoxMODEMSel;

@@ -15,6 +15,7 @@
 
 #include "link/LinkMediumControls.h"
 #include "platform/QtGbk.h"
+#include "platform/StringTable.h"
 #include "tvutil/MsgBox.h"
 #include "widgets/NamedControls.h"
 
@@ -24,6 +25,7 @@ using named_controls::NewLabel;
 namespace {
 
 constexpr int kBadStation = 4007, kEditorCaption = 4350;
+constexpr int kPortTooLong = 4278;  // "通讯端口名称最多%d个字符!"
 
 template <class W>
 W* Named(W* w, const char* name) {
@@ -31,8 +33,8 @@ W* Named(W* w, const char* name) {
   return w;
 }
 
-// Selects the entry showing text; a value the list lacks (a port given as a
-// device path, a rate the detection found) is added, so OK keeps it.
+// Selects the entry showing text; a value the list lacks (a rate the
+// detection found) is added, so OK keeps it.
 void SelectText(QComboBox* box, const QString& text) {
   int at = box->findText(text);
   if (at < 0 && !text.isEmpty()) {
@@ -48,7 +50,8 @@ void SelectIndex(QComboBox* box, int index) {
 
 }  // namespace
 
-TFormLinkEdit::TFormLinkEdit(std::vector<AnsiString> modems, AnsiString* dialBack, QWidget* owner)
+TFormLinkEdit::TFormLinkEdit(std::vector<AnsiString> modems, const std::vector<SerialPortEntry>& ports,
+                             AnsiString* dialBack, QWidget* owner)
     : QDialog(owner), modems_(std::move(modems)), dialBack_(dialBack) {
   setObjectName("FormLinkEdit");
   setWindowTitle(QString::fromUtf8("联机组态编辑"));
@@ -56,6 +59,7 @@ TFormLinkEdit::TFormLinkEdit(std::vector<AnsiString> modems, AnsiString* dialBac
   EditNum = Named(new QLineEdit(this), "EditNum");
   PageControlMain = Named(new QStackedWidget(this), "PageControlMain");
   TabSheetRS232 = MakeSerialPage();
+  OfferSerialPorts(ComboBoxComPort, ports);
   TabSheetMODEM = MakeModemPage();
   TabSheetInternet = MakeNetworkPage();
   PageControlMain->addWidget(TabSheetRS232);
@@ -135,13 +139,21 @@ void TFormLinkEdit::BitBtnOKClick() {
   if (station < 0 || station > 255) return RefuseField(kBadStation, kEditorCaption, EditNum);
   if (PageControlMain->currentWidget() == TabSheetMODEM && !modem_.CheckFields(kEditorCaption, dialBack_))
     return;
+  if (PageControlMain->currentWidget() == TabSheetRS232 && PortRoom > 0 &&
+      ChosenSerialPort(ComboBoxComPort).size() > PortRoom) {
+    MsgBoxStr(Format(LoadStr(kPortTooLong).c_str(), int(PortRoom)), kEditorCaption,
+              MB_OK | MB_ICONEXCLAMATION);
+    ComboBoxComPort->lineEdit()->selectAll();
+    ComboBoxComPort->setFocus();
+    return;
+  }
   accept();
 }
 
 void TFormLinkEdit::FillFrom(const LinkIniInf& p) {
   EditNum->setText(QString::number(p.Station));
   if (p.Type == kLinkTypeSerial) {
-    SelectText(ComboBoxComPort, FromGbk(p.Address));
+    ShowSerialPort(ComboBoxComPort, p.Address);
     SelectText(ComboBoxBaud, p.ValueA > 0 ? QString::number(p.ValueA) : QString());
     SelectIndex(ComboBoxParity, p.ValueB);
     SelectIndex(ComboBoxDataBit, p.DataBits);
@@ -166,7 +178,7 @@ void TFormLinkEdit::FillFrom(const LinkIniInf& p) {
 void TFormLinkEdit::StoreInto(LinkIniInf& p) const {
   p.Station = LinkNumberOr(ToGbk(EditNum->text()), 0);
   if (p.Type == kLinkTypeSerial) {
-    p.Address = ToGbk(ComboBoxComPort->currentText());
+    p.Address = ChosenSerialPort(ComboBoxComPort);
     p.ValueA = LinkNumberOr(ToGbk(ComboBoxBaud->currentText()), 9600);
     p.ValueB = ComboBoxParity->currentIndex();
     p.DataBits = ComboBoxDataBit->currentIndex();

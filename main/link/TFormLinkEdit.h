@@ -22,14 +22,19 @@ class QStackedWidget;
 
 class TFormLinkEdit : public QDialog {
  public:
-  // modems: the modem line devices' names, entry n naming device n. dialBack:
-  // the connection manager's dial-back text, offered and updated here.
-  TFormLinkEdit(std::vector<AnsiString> modems, AnsiString* dialBack, QWidget* owner = nullptr);
+  // modems: the modem line devices' names, entry n naming device n. ports:
+  // the serial devices present. dialBack: the connection manager's dial-back
+  // text, offered and updated here.
+  TFormLinkEdit(std::vector<AnsiString> modems, const std::vector<SerialPortEntry>& ports,
+                AnsiString* dialBack, QWidget* owner = nullptr);
 
   // The connection manager's Edit command: fields from the profile and its
   // page chosen; after OK the fields back into the profile.
   void FillFrom(const LinkIniInf& profile);
   void StoreInto(LinkIniInf& profile) const;
+  // The bytes a port name may take where the caller keeps it; 0: any. OK
+  // refuses a longer one rather than letting it be cut.
+  size_t PortRoom = 0;
 
   QLabel* LabelSTNo;
   QLineEdit* EditNum;

@@ -140,6 +140,9 @@ TFormSchPLCSTs::~TFormSchPLCSTs() { SaveSettings(); }
 
 void TFormSchPLCSTs::LoadSettings() {
   Reg.LoadForm(this, kPlacement);
+  // Only a stored position moves the window; unmoved, the dialog comes up
+  // over the middle of the main window, its owner.
+  placed_ = testAttribute(Qt::WA_Moved);
   int selected = 0;
   SelectedStation =
       Reg.LoadInteger("", kSelectedKey, selected) && selected >= kFirstStation && selected <= kLastStation
@@ -153,13 +156,15 @@ void TFormSchPLCSTs::LoadSettings() {
 }
 
 void TFormSchPLCSTs::SaveSettings() {
-  Reg.SaveForm(this, kPlacement);
+  // A window never shown has no placement of its own: the stored one stays.
+  if (placed_) Reg.SaveForm(this, kPlacement);
   Reg.SaveInteger("", kSelectedKey, SelectedStation);
   Reg.SaveString("", kDefaultKey, StationSetText(DefaultSet));
   Reg.SaveString("", kResultKey, StationSetText(ScanResult));
 }
 
 void TFormSchPLCSTs::showEvent(QShowEvent* event) {
+  placed_ = true;
   QDialog::showEvent(event);
   FormActivate();
 }

@@ -73,6 +73,7 @@ class TFormSchPLCSTs : public QDialog {
   LinkManagerHost& host_;
   TFormLink& manager_;
   TFormSchPLCSer& search_;
+  bool placed_ = false;  // a stored position, or shown in this run
 };
 
 extern TFormSchPLCSTs* FormSchPLCSTs;

@@ -15,7 +15,9 @@
 #include <QVBoxLayout>
 
 #include "link/TFormLinkEdit.h"
+#include "link/core/SerialPortList.h"
 #include "link/core/SettingsFiles.h"
+#include "link/core/SimSettingsLayout.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "widgets/ModalHook.h"
@@ -150,7 +152,9 @@ void TFormSimuScanMode::Refresh() {
 }
 
 void TFormSimuScanMode::BitBtnCommEditClick() {
-  TFormLinkEdit editor({}, nullptr, this);
+  TFormLinkEdit editor({}, ListSerialPorts(SysRoot), nullptr, this);
+  // The settings block keeps the port's name in a field of its own width.
+  editor.PortRoom = kSimAddressWidth - 1;
   LinkIniInf& p = ChosenProfile();
   const bool serial = &p == &SerialProfile;
   if (serial) {

@@ -5,6 +5,7 @@
 // with that server's connection profile. The dialog only collects them; the
 // main window applies them and opens the server link.
 #include <QDialog>
+#include <string>
 
 #include "link/core/LinkProfiles.h"
 
@@ -39,6 +40,8 @@ class TFormSimuScanMode : public QDialog {
 
   // The server profiles: serial port and TCP server.
   LinkIniInf SerialProfile, TcpProfile;
+  // Where the serial devices present are listed (sysfs).
+  std::string SysRoot = "/sys";
 
   void FormCreate();
   void FormActivate();

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/TFormLinkWizard.h"
 #include "link/TFormFlash.h"
 #include "link/TFormLink.h"
 #include "link/TFormOnline.h"
@@ -287,6 +288,105 @@ TEST_F(LinkDialogRoads, TheConnectionManagersStationButtonFindsAndPicksAStation)
   ASSERT_FALSE(managerRows.empty());
   EXPECT_EQ(managerRows[0], (std::pair<QString, int>{"工作站号码", 5})) << "the profile took the station";
   EXPECT_EQ(Dialogs, (QStringList{"FormLink", "FormSchPLCSTs", "FormSchPLCSer"}));
+}
+
+// A fresh setup has no "Link.ini": the first "联机" says so and goes on to
+// the empty connection manager, where the first profile is added through the
+// wizard; the link opens with it, and the program's end writes the profile.
+TEST_F(LinkDialogRoads, TheFirstLinkOfAFreshSetupGoesOnToAddTheFirstProfile) {
+  OpenBlankProject(1300);
+  controller->cpu = 1300;
+  ASSERT_FALSE(QFile::exists(ProgramDir() + "/Link.ini"));
+  answers["目前项目与联机PLC资料不一致,是否要重新将项目重新存入PLC?"] = QMessageBox::Yes;
+  int profilesShown = -1;
+  steps["FormLink"] = [&](QDialog& d) {
+    auto& manager = static_cast<TFormLink&>(d);
+    profilesShown = manager.ComboBoxName->count();
+    ScreenShot("first_link_manager");
+    QTest::mouseClick(manager.BitBtnAdd, Qt::LeftButton);
+    QTest::mouseClick(manager.BitBtnOK, Qt::LeftButton);
+    return d.result();
+  };
+  steps["FormLinkWizard"] = [this](QDialog& d) {
+    auto& w = static_cast<TFormLinkWizard&>(d);
+    QTest::mouseClick(w.BitBtnNext, Qt::LeftButton);  // the proposed name
+    QTest::mouseClick(w.RadioButtonInternet, Qt::LeftButton, {},
+                      QPoint(8, w.RadioButtonInternet->height() / 2));
+    QTest::mouseClick(w.BitBtnNext, Qt::LeftButton);
+    QTest::mouseClick(w.Network.RadioButtonTCP, Qt::LeftButton, {},
+                      QPoint(8, w.Network.RadioButtonTCP->height() / 2));
+    QTest::keyClicks(w.Network.ComboBoxIP, "127.0.0.1");
+    w.Network.EditPort->selectAll();
+    QTest::keyClicks(w.Network.EditPort, QString::number(net->Port()));
+    QTest::mouseClick(w.BitBtnNext, Qt::LeftButton);
+    return d.result();
+  };
+  ASSERT_NO_FATAL_FAILURE(Shortcut(Qt::Key_F12));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front().text, "Open Link.ini Error");
+  EXPECT_EQ(seen.front().caption, "File Error");
+  EXPECT_EQ(seen.front().icon, QMessageBox::Critical);
+  EXPECT_EQ(profilesShown, 0) << "the manager starts empty";
+  EXPECT_EQ(Dialogs.mid(0, 2), (QStringList{"FormLink", "FormLinkWizard"}));
+  EXPECT_EQ(Form().LinkState, 5) << Texts().join("|").toStdString();
+  EXPECT_TRUE(PLC->Connected());
+  // The program's end: the manager goes and writes its file.
+  PLC->CloseLink();
+  PLC->SetConnected(false);
+  delete FormLink;
+  QFile ini(ProgramDir() + "/Link.ini");
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  const QString text = QString::fromLocal8Bit(ini.readAll());
+  EXPECT_TRUE(text.contains("TYPE=TCP")) << text.toStdString();
+  EXPECT_TRUE(text.contains("PORT=" + QString::number(net->Port()))) << text.toStdString();
+}
+
+// Without a placement of its own the station window comes up over the middle
+// of the main window, also after a run that made it and never showed it; a
+// place the user gave it stays for the next run.
+TEST_F(LinkDialogRoads, TheStationWindowOpensOverTheMainWindowUntilItHasAPlaceOfItsOwn) {
+  WriteProfiles("/dev/ttyS0");  // "Com": the window works on a serial profile
+  answers["是否开启对应专案档案?"] = QMessageBox::No;
+  Quillon->setGeometry(60, 40, 700, 520);  // within the screen, its middle away from the screen's
+  QPoint shownAt, middle, moveBy;
+  steps["FormSchPLCSTs"] = [&](QDialog& d) {
+    shownAt = d.pos();
+    middle = d.frameGeometry().center();
+    ScreenShot("station_window");
+    d.move(d.pos() + moveBy);
+    QTest::mouseClick(static_cast<TFormSchPLCSTs&>(d).BitBtnCancel, Qt::LeftButton);
+    return d.result();
+  };
+  bool toStations = false;
+  steps["FormLink"] = [&](QDialog& d) {
+    auto& manager = static_cast<TFormLink&>(d);
+    if (toStations) {
+      manager.ComboBoxName->setFocus();
+      QTest::keyClick(manager.ComboBoxName, Qt::Key_Down);
+      QTest::mouseClick(manager.ButtonStation, Qt::LeftButton);
+    }
+    QTest::mouseClick(manager.BitBtnCancel, Qt::LeftButton);
+    return d.result();
+  };
+  // "联机", the manager left (by way of the station window), and the run's
+  // end, where the manager and the station window go.
+  const auto run = [&](bool stations) {
+    toStations = stations;
+    shownAt = middle = QPoint(-1, -1);
+    ASSERT_NO_FATAL_FAILURE(Shortcut(Qt::Key_F12));
+    delete FormLink;
+    ASSERT_EQ(FormSchPLCSTs, nullptr);
+  };
+  ASSERT_NO_FATAL_FAILURE(run(false));
+  moveBy = QPoint(30, 20);
+  ASSERT_NO_FATAL_FAILURE(run(true));
+  // A window manager's frame may still be on its way: a few pixels either way.
+  EXPECT_LE((middle - Quillon->frameGeometry().center()).manhattanLength(), 40)
+      << "shown at " << shownAt.x() << "," << shownAt.y();
+  const QPoint placed = shownAt + moveBy;
+  moveBy = QPoint();
+  ASSERT_NO_FATAL_FAILURE(run(true));
+  EXPECT_EQ(shownAt, placed) << "where the user left it";
 }
 
 // --- The port dialogs of an OEM configuration ---

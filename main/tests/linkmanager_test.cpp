@@ -219,7 +219,8 @@ TEST_F(LinkManager, EditStoresAUdpProfileAsTcpAndTheStation) {
 class LinkProfileEditor : public LinkManagerTest {
  protected:
   void Open(const LinkIniInf& p) {
-    editor = std::make_unique<TFormLinkEdit>(std::vector<AnsiString>{"Modem A", "Modem B"}, &dialBack);
+    editor = std::make_unique<TFormLinkEdit>(std::vector<AnsiString>{"Modem A", "Modem B"},
+                                             std::vector<SerialPortEntry>{}, &dialBack);
     editor->FillFrom(p);
     editor->show();
     editor->activateWindow();

@@ -1,21 +1,30 @@
 // The connection wizard as the connection manager's add command runs it on
 // the real main form: the defaults of every showing, the checks of each
-// page with their warnings, the way back and forth, and the profile the
-// manager makes from the entries.
+// page with their warnings, the way back and forth, the serial devices
+// present and a typed device path, and the profile the manager makes from
+// the entries.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTimer>
+#include <memory>
 
 #include "frame/TFormLinkWizard.h"
 #include "link/LinkTransports.h"
 #include "link/TFormLink.h"
+#include "link/TFormLinkEdit.h"
+#include "link/TFormSchPLCSer.h"
+#include "peer/ControllerPeer.h"
+#include "peer/FakeController.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/MainFormDriver.h"
 #include "support/QtPrint.h"
+#include "support/SerialSysfs.h"
 
 namespace {
 
@@ -29,6 +38,8 @@ class LinkWizardTest : public MainFormDriver {
     auto* transports = dynamic_cast<LinkTransports*>(PLC->Host().transport);
     ASSERT_NE(transports, nullptr);
     transports->modem.devices = {"Modem A", "Modem B"};
+    // The serial devices present are the test's, none at first.
+    FormSchPLCSer->SysRoot = sys.Path();
     Manager().show();
     Boxes.clear();  // the manager found no "Link.ini" yet
   }
@@ -49,6 +60,8 @@ class LinkWizardTest : public MainFormDriver {
     OnModal = nullptr;
     return Manager().Profiles.size() > before;
   }
+  SerialSysfs sys;
+
   static void Next(Wizard& w) { QTest::mouseClick(w.BitBtnNext, Qt::LeftButton); }
   static void Prior(Wizard& w) { QTest::mouseClick(w.BitBtnPrior, Qt::LeftButton); }
   static void Type(QLineEdit* edit, const char* text) {
@@ -297,6 +310,131 @@ TEST_F(LinkWizardTest, ProfilesFollowTheEntriesOfEachMedium) {
     EXPECT_EQ(w.Network.ComboBoxIP->findText("127.0.0.1"), 0);
     EXPECT_EQ(w.Network.ComboBoxIP->currentText(), "");
   }));
+}
+
+TEST_F(LinkWizardTest, TheSerialPageOffersTheDevicesPresentAndTakesATypedPath) {
+  sys.AddPort("ttyUSB0", "USB Serial");
+  sys.AddPort("ttyACM0");
+  QStringList items;
+  QString tip;
+  // A device present, chosen in the list with the keyboard.
+  ASSERT_TRUE(Add([&](Wizard& w) {
+    ToMedium(w, "usb", w.RadioButtonRS232);
+    QComboBox* port = w.Serial.ComboBoxComPort;
+    for (int i = 0; i < port->count(); ++i) items << port->itemText(i);
+    tip = port->itemData(1, Qt::ToolTipRole).toString();
+    EXPECT_EQ(port->currentText(), "COM1") << "the default";
+    port->showPopup();
+    ScreenShot("linkwizard_ports");
+    port->hidePopup();
+    port->setFocus();
+    QTest::keyClick(port, Qt::Key_Up);
+    Next(w);
+  }));
+  ASSERT_EQ(items.size(), 2 + 1 + 64);
+  EXPECT_EQ(items.mid(0, 4), (QStringList{"/dev/ttyACM0", "/dev/ttyUSB0", "", "COM1"}))
+      << "a separator between";
+  EXPECT_EQ(items.last(), "COM64");
+  EXPECT_EQ(tip, "ttyUSB0 : (USB Serial)");
+  EXPECT_EQ(Manager().Profiles.back().Address, "/dev/ttyUSB0");
+  // A path typed over the default, blanks around it dropped.
+  ASSERT_TRUE(Add([&](Wizard& w) {
+    ToMedium(w, "typed", w.RadioButtonRS232);
+    Type(w.Serial.ComboBoxComPort->lineEdit(), " /dev/ttyUSB1 ");
+    Next(w);
+  }));
+  EXPECT_EQ(Manager().Profiles.back().Address, "/dev/ttyUSB1");
+  // The next showing starts at COM1 again; a COM port as the profiles name them.
+  ASSERT_TRUE(Add([&](Wizard& w) {
+    ToMedium(w, "com", w.RadioButtonRS232);
+    EXPECT_EQ(w.Serial.ComboBoxComPort->currentText(), "COM1");
+    w.Serial.ComboBoxComPort->setFocus();
+    QTest::keyClick(w.Serial.ComboBoxComPort, Qt::Key_Down);
+    Next(w);
+  }));
+  EXPECT_EQ(Manager().Profiles.back().Address, "COM2");
+}
+
+TEST_F(LinkWizardTest, TheProfileEditorOffersTheDevicesPresentAndKeepsThePathChosen) {
+  sys.AddPort("ttyUSB0", "USB Serial");
+  ASSERT_TRUE(Add([](Wizard& w) {
+    ToMedium(w, "line", w.RadioButtonRS232);
+    Next(w);
+  }));
+  // The manager's edit button: its editor acts in its own loop.
+  const auto edit = [this](const std::function<void(TFormLinkEdit&)>& steps) {
+    QTimer::singleShot(0, [steps] {
+      auto* editor = dynamic_cast<TFormLinkEdit*>(QApplication::activeModalWidget());
+      ASSERT_NE(editor, nullptr);
+      steps(*editor);
+      if (editor->isVisible()) editor->reject();
+    });
+    QTest::mouseClick(Manager().BitBtnEdit, Qt::LeftButton);
+  };
+  QStringList items;
+  QString shown;
+  edit([&](TFormLinkEdit& e) {
+    for (int i = 0; i < e.ComboBoxComPort->count(); ++i) items << e.ComboBoxComPort->itemText(i);
+    shown = e.ComboBoxComPort->currentText();
+    e.ComboBoxComPort->showPopup();
+    ScreenShot("linkedit_ports");
+    e.ComboBoxComPort->hidePopup();
+    e.ComboBoxComPort->setFocus();
+    QTest::keyClick(e.ComboBoxComPort, Qt::Key_Up);
+    QTest::mouseClick(e.BitBtnOK, Qt::LeftButton);
+  });
+  EXPECT_EQ(shown, "COM1");
+  ASSERT_EQ(items.size(), 1 + 1 + 64);
+  EXPECT_EQ(items.mid(0, 3), (QStringList{"/dev/ttyUSB0", "", "COM1"}));
+  ASSERT_NE(Manager().SelectedProfile(), nullptr);
+  EXPECT_EQ(Manager().SelectedProfile()->Address, "/dev/ttyUSB0");
+  // A path no device has now is shown as it is and kept.
+  edit([](TFormLinkEdit& e) {
+    Type(e.ComboBoxComPort->lineEdit(), "/dev/ttyUSB7");
+    QTest::mouseClick(e.BitBtnOK, Qt::LeftButton);
+  });
+  edit([&](TFormLinkEdit& e) {
+    shown = e.ComboBoxComPort->currentText();
+    QTest::mouseClick(e.BitBtnOK, Qt::LeftButton);
+  });
+  EXPECT_EQ(shown, "/dev/ttyUSB7");
+  EXPECT_EQ(Manager().SelectedProfile()->Address, "/dev/ttyUSB7");
+  // The manager goes at the program's end and writes the path as PORT.
+  delete FormLink;
+  QFile ini(ProgramDir() + "/Link.ini");
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromLatin1(ini.readAll()).contains("\nPORT=/dev/ttyUSB7"));
+}
+
+// The typed path is the port the link opens: the manager's detection finds
+// the controller behind it.
+TEST_F(LinkWizardTest, ATypedDevicePathIsThePortTheLinkOpens) {
+  const std::unique_ptr<peer::ControllerPeer> line = peer::ControllerPeer::OpenPty();
+  auto controller = std::make_shared<peer::FakeController>();
+  line->SetScript([controller](const std::string& request) { return controller->Respond(request); });
+  const QString path = QString::fromStdString(line->DevicePath());
+  ASSERT_TRUE(Add([&](Wizard& w) {
+    ToMedium(w, "pty", w.RadioButtonRS232);
+    Type(w.Serial.ComboBoxComPort->lineEdit(), line->DevicePath().c_str());
+    Next(w);
+  }));
+  OnModal = [](QDialog& d) {
+    auto* search = dynamic_cast<TFormSchPLCSer*>(&d);
+    if (search == nullptr) return int(QDialog::Rejected);
+    // Each probe waits 0.3 s, longer than the quiet after which the port
+    // hands over what it read.
+    Type(search->EditSchPLCTimeOut, "3");
+    QTest::mouseClick(search->BitBtnOK, Qt::LeftButton);
+    return d.result();
+  };
+  Answer = QMessageBox::No;
+  Boxes.clear();
+  QTest::mouseClick(Manager().ButtonAuto, Qt::LeftButton);
+  ASSERT_FALSE(Boxes.isEmpty()) << line->Log();
+  EXPECT_TRUE(Boxes.front().startsWith(QString::fromUtf8("检知PLC可联机(通讯端口:") + path + ","))
+      << Boxes.front().toStdString();
+  EXPECT_GT(line->RequestCount(), 0u);
+  EXPECT_EQ(Manager().SelectedProfile()->Address, path.toStdString()) << "No keeps the profile";
 }
 
 }  // namespace

@@ -6,16 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "link/TFormSchPLCSer.h"
 #include "support/LinkManagerFixture.h"
-
-namespace fs = std::filesystem;
+#include "support/SerialSysfs.h"
 
 namespace {
 
@@ -23,19 +19,8 @@ class SearchSettings : public LinkManagerTest {
  protected:
   void SetUp() override {
     LinkManagerTest::SetUp();
-    ASSERT_TRUE(sys.isValid());
-    fs::create_directories(Root() / "class" / "tty");
     form = std::make_unique<TFormSchPLCSer>(host.plc, nullptr);
-    form->SysRoot = Root().string();
-  }
-  fs::path Root() const { return fs::path(sys.path().toStdString()); }
-  // A tty with a serial driver; product sits beside its device, as on USB.
-  void AddPort(const std::string& name, const std::string& product = "") {
-    const fs::path device = Root() / "devices" / name;
-    fs::create_directories(device / "driver");
-    if (!product.empty()) std::ofstream(device / "product") << product << "\n";
-    fs::create_directories(Root() / "class" / "tty" / name);
-    fs::create_directory_symlink(device, Root() / "class" / "tty" / name / "device");
+    form->SysRoot = sys.Path();
   }
   void Show() {
     form->show();
@@ -54,7 +39,7 @@ class SearchSettings : public LinkManagerTest {
     return out;
   }
 
-  QTemporaryDir sys;
+  SerialSysfs sys;
   std::unique_ptr<TFormSchPLCSer> form;
 };
 
@@ -162,9 +147,9 @@ TEST_F(SearchSettings, PortsOfThePC) {
   EXPECT_FALSE(Shown(form->ComboBoxComPort));
   form->hide();
 
-  AddPort("ttyS0");
-  AddPort("ttyS2");
-  AddPort("ttyUSB0", "USB Serial");
+  sys.AddPort("ttyS0");
+  sys.AddPort("ttyS2");
+  sys.AddPort("ttyUSB0", "USB Serial");
   Show();
   EXPECT_EQ(Items(form->ComboBoxComPort), (QStringList{"ttyS0", "ttyS2", "ttyUSB0 : (USB Serial)"}));
   EXPECT_EQ(Items(form->ComboBoxComPortAux), (QStringList{"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyUSB0"}));

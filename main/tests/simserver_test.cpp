@@ -9,8 +9,11 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHostAddress>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTcpSocket>
 #include <QTest>
@@ -20,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "link/TFormLinkEdit.h"
 #include "link/TFormSimuScanMode.h"
 #include "model/TTvPLC.h"
 #include "model/tests/support/SlaveCases.h"
@@ -27,6 +31,8 @@
 #include "simvane/Simvane.h"
 #include "support/CommandFixture.h"
 #include "support/PeerFormFixture.h"
+#include "support/SerialSysfs.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 
@@ -286,6 +292,45 @@ TEST_F(SimServer, SwitchingFromSerialToTcpClosesTheSerialLinkFirst) {
   EXPECT_FALSE(PLC->SlaveMode);
   EXPECT_EQ(form->SimServerPort(), 0);
   EXPECT_EQ(form->LinkState, 1);
+}
+
+// The server's serial page offers the devices present and takes a typed
+// path, within the width the settings keep; the server answers on it.
+TEST_F(SimServer, TheSerialPageOffersTheDevicesPresentAndServesATypedPath) {
+  SerialSysfs sys;
+  sys.AddPort("ttyUSB0", "USB Serial");
+  TFormSimuScanMode& d = *FormSimuScanMode;
+  d.SysRoot = sys.Path();
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  QTest::mouseClick(d.RadioButton232, Qt::LeftButton, {}, QPoint(8, d.RadioButton232->height() / 2));
+  PtyClient client;
+  QStringList items;
+  bool refusedStaysOpen = false;
+  SetModalAnswer([&](QDialog& dialog) {
+    auto& e = dynamic_cast<TFormLinkEdit&>(dialog);
+    for (int i = 0; i < e.ComboBoxComPort->count(); ++i) items << e.ComboBoxComPort->itemText(i);
+    QLineEdit& typed = *e.ComboBoxComPort->lineEdit();
+    typed.selectAll();
+    QTest::keyClicks(&typed, "/dev/serial/by-id/usb-1");
+    QTest::mouseClick(e.BitBtnOK, Qt::LeftButton);
+    refusedStaysOpen = e.isVisible() && (e.focusWidget() == e.ComboBoxComPort || e.focusWidget() == &typed);
+    typed.selectAll();
+    QTest::keyClicks(&typed, QString::fromStdString(client.path));
+    QTest::mouseClick(e.BitBtnOK, Qt::LeftButton);
+    return e.result();
+  });
+  QTest::mouseClick(d.BitBtnCommEdit, Qt::LeftButton);
+  SetModalAnswer(nullptr);
+  ASSERT_EQ(items.size(), 1 + 1 + 64);
+  EXPECT_EQ(items.mid(0, 3), (QStringList{"/dev/ttyUSB0", "", "COM1"}));
+  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("通讯端口名称最多15个字符!")});
+  EXPECT_TRUE(refusedStaysOpen) << "open with the port's text to mend";
+  EXPECT_EQ(d.SerialProfile.Address, client.path);
+  Boxes.clear();
+  Serve(false, d.SerialProfile);
+  EXPECT_EQ(form->LinkState, 2);
+  RunTable(client);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/QtGbk.h"
+#include "widgets/FileDialogCompletion.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ TModalAnswer SetModalAnswer(TModalAnswer answer) {
 }
 
 int ExecModal(QDialog& dialog) {
+  if (auto* files = qobject_cast<QFileDialog*>(&dialog)) KeepCompletionWithField(*files);
   if (Answer()) {
     // Shown as it would be, so that its activation runs before the answer;
     // taken for modal (RunsModal) while it shows and hides, so that what

@@ -3,7 +3,8 @@
 // dialog) run through ExecModal, so that tests can answer them: while an
 // answer is installed it gets the dialog as it would be shown, may fill it,
 // and returns the result instead of the dialog running (it is shown, without
-// a loop of its own, while the answer runs).
+// a loop of its own, while the answer runs). A file dialog's completion list
+// is kept to its name field first.
 #include <functional>
 
 #include "platform/AnsiString.h"

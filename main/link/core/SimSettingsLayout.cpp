@@ -56,6 +56,9 @@ constexpr ProfileRow kProfileRows[] = {
 };
 // clang-format on
 
+// The serial page's editor refuses a longer port name than the address field keeps.
+static_assert(kProfileRows[2].text == &LinkIniInf::Address && kProfileRows[2].width == kSimAddressWidth);
+
 constexpr size_t kProfileSize = 260;
 static_assert(274 + kProfileSize <= 534, "the TCP-server profile ends before the breakpoint fields");
 

@@ -3,7 +3,13 @@
 // one table of offsets; integers 32-bit little-endian, flags one byte, texts
 // zero-padded and cut to their field width minus 1 (never inside a two-byte
 // GBK character).
+#include <cstddef>
+
 #include "link/core/SettingsFiles.h"
+
+// The width of a server profile's address field (the serial port's name):
+// a name of up to kSimAddressWidth - 1 bytes is kept whole.
+inline constexpr size_t kSimAddressWidth = 16;
 
 // Zero-fills the block and packs the typed values into it.
 void PackSimSettings(TSimSettings& settings);

@@ -74,6 +74,7 @@ class LinkTestHost final : public LinkManagerHost,
     return openLink ? openLink(p) : false;
   }
   std::vector<AnsiString> ModemNames() const override { return {"Modem A", "Modem B"}; }
+  std::vector<SerialPortEntry> SerialPorts() const override { return serialPorts; }
   void SetPanelText(int panel, const AnsiString& text) override { panels[panel] = text; }
   const LinkAutoNet* AutoNet() const override { return nullptr; }
   TTvPLC& PLC() override { return plc; }
@@ -112,6 +113,7 @@ class LinkTestHost final : public LinkManagerHost,
   int advanceShown = 0;
   int stationSearchShown = 0;
   std::function<bool(const LinkIniInf&)> openLink;
+  std::vector<SerialPortEntry> serialPorts;  // the devices present
   std::vector<LinkIniInf> opened;
   std::map<int, AnsiString> panels;
   std::vector<std::string> linkBoxes;
