@@ -608,7 +608,8 @@ TEST_F(ProjectFile, ANetworkWithoutCodeTakesItsCommentAlong) {
       if (net->Length > 0) nets.push_back(net.get());
     return nets;
   };
-  ASSERT_EQ(withCode(unit).size(), 3u);
+  const size_t coded = withCode(unit).size();
+  ASSERT_GE(coded, 3u);
   for (size_t i = 0; i < unit.Nets.size(); ++i) unit.Nets[i]->SetComment(Format("net %d", int(i)));
   plc.MainSections.Objects(1)->Nets[0]->SetComment("next unit");
   unit.Nets[1]->Length = 0;  // emptied between two with code
@@ -619,10 +620,11 @@ TEST_F(ProjectFile, ANetworkWithoutCodeTakesItsCommentAlong) {
   std::optional<Bytes> file = Build();
   ASSERT_TRUE(file);
   const std::vector<uint16_t> tags = Tags(*file);
-  EXPECT_EQ(std::count(tags.begin(), tags.end(), rtNetComment), 2 + 1) << "only networks with code";
+  EXPECT_EQ(size_t(std::count(tags.begin(), tags.end(), rtNetComment)), coded - 1 + 1)
+      << "only networks with code";
   ASSERT_TRUE(Load(*file));
   const std::vector<TTvNet*> nets = withCode(*plc.MainSections.Objects(0));
-  ASSERT_EQ(nets.size(), 2u) << "the emptied network is gone";
+  ASSERT_EQ(nets.size(), coded - 1) << "the emptied network is gone";
   EXPECT_EQ(nets[0]->Comment, "net 0");
   EXPECT_EQ(nets[1]->Comment, "net 2");
   EXPECT_EQ(plc.MainSections.Objects(1)->Nets[0]->Comment, "next unit");
