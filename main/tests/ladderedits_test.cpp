@@ -222,7 +222,7 @@ void CommentNet(LadderEdits& t, int index, const char* text) {
 }
 
 // A network emptied between two with code has no code and so no place in the
-// file: saved and opened again, it is gone, and its comment with it; the
+// file: saved, closed and opened again, it is gone, and its comment with it; the
 // comments of the networks around it stay theirs.
 TEST_F(LadderEdits, AnEmptiedNetworkIsGoneAfterSaveAndReopenAndItsCommentWithIt) {
   for (int i = 0; i < 3; ++i) {
@@ -250,6 +250,9 @@ TEST_F(LadderEdits, AnEmptiedNetworkIsGoneAfterSaveAndReopenAndItsCommentWithIt)
 
   Key(Qt::Key_S, Qt::ControlModifier);
   ASSERT_FALSE(Form().Modified) << "saved";
+  Pick(Form().MMFile, Form().ActionClose);
+  ASSERT_EQ(Form().LinkState, 0) << "closed";
+  ASSERT_EQ(PLC->MainSections.Count(), 0) << "nothing of the project stays behind";
   Key(Qt::Key_O, Qt::ControlModifier);
   ASSERT_EQ(Form().LinkState, 1) << "opened again";
 
