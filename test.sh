@@ -42,10 +42,8 @@ if ! { cmake -S . -B build/test -G Ninja "${compilers[@]}" -DCMAKE_BUILD_TYPE=Re
   failed+=("the build and tests")
 fi
 
-# A static library linked into two shared ones (the string table) puts one global
-# in each, alike to the byte: only globals whose definitions differ are reported.
 # The test programs run already while they are built, to list their tests.
-export ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=1 UBSAN_OPTIONS=print_stacktrace=1
+export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 # A sanitized program takes about a second to start, so here each test suite runs
 # in one process.
 if ! { cmake -S . -B build/asan -G Ninja "${compilers[@]}" -DCMAKE_BUILD_TYPE=Debug \

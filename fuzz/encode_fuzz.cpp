@@ -1,5 +1,6 @@
 // NodeTranCode on arbitrary rows: whatever compiles must decode, network by
-// network, where the compiler says the networks start, and keep the round trip.
+// network, where the compiler says the networks start, and keep the round trip;
+// a network of empty rows between them compiles to nothing at all.
 //
 // Input: model, OS word and flags; a row count (0: as many rows as decoded);
 // a word count n and n code words (high byte first) whose decoded drawing is

@@ -11,7 +11,8 @@
 //
 // Contracts: every report keeps within 100 findings with its counts, cells inside the
 // drawing and texts ending inside their 128 bytes, an empty report as one zero word and
-// an empty text; the check fails whenever it reports an error; each export writes only
+// an empty text (the version check counts errors only: a warning may stand there); the
+// check fails whenever it reports an error; each export writes only
 // inside the words it was given, the ones that take an image as input not at all; the
 // vector repair leaves nothing to repair behind it; the online checks answer allowed with
 // an empty text and refused with one; a refused conversion changes nothing.
@@ -48,11 +49,20 @@ struct Report {
   char texts[kMaxFindings + 1][kTextBytes] = {};
 };
 
+// A finding word's kind (bits 28-31): 5 and 6 are warnings.
+bool IsWarning(int32_t code) {
+  const uint32_t kind = uint32_t(code) >> 28;
+  return kind == 5 || kind == 6;
+}
+
+// withWarnings: the report counts its warnings; without (the version check), a warning
+// it holds (the header's unknown tag) is not counted and may stand first.
 void CheckReport(const Report& r, bool withWarnings, const char* who) {
   const int n = r.errors + (withWarnings ? r.warnings : 0);
   if (r.errors < 0 || r.warnings < 0 || n > kMaxFindings)
     fuzz::Fail(std::string(who) + ": counts beyond the store", "");
-  if (n == 0 && (r.codes[0] != 0 || r.texts[0][0] != '\0'))
+  const bool uncountedWarning = !withWarnings && IsWarning(r.codes[0]);
+  if (n == 0 && !uncountedWarning && (r.codes[0] != 0 || r.texts[0][0] != '\0'))
     fuzz::Fail(std::string(who) + ": an empty report is not one zero word and an empty text", "");
   for (int i = 0; i < n; ++i) {
     if (std::memchr(r.texts[i], 0, kTextBytes) == nullptr)

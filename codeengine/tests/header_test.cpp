@@ -100,11 +100,13 @@ TEST(Header, MissingSignatureOrUnknownTag) {
   img.bytes()[511] = 0;
   EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 1);
   img = V4Image(0x400);
-  img.bytes()[256] = 'Q';  // read as V4.0 with finding 106
+  img.bytes()[256] = 'Q';  // read as V4.0 with warning 106; the syntax byte still starts the flag
   EXPECT_EQ(GetLadHeadSyntax(img.words.data(), kImageWords), 0);
   EXPECT_EQ(Ws().check.count, 1);
   EXPECT_EQ(FindingNumber(Ws().check.findings[0]), 106);
-  EXPECT_FALSE(Ws().check.passed);
+  EXPECT_EQ(FindingKindOf(Ws().check.findings[0]), FindingKind::InstructionWarning);
+  EXPECT_EQ(Ws().check.errors, 0);
+  EXPECT_TRUE(Ws().check.passed);
 }
 
 TEST(Header, SyntaxByteStartsTheResultFlag) {

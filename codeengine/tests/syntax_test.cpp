@@ -330,6 +330,20 @@ TEST_F(Syntax, InvalidHeaderGivesOneFindingAndNothingElse) {
   EXPECT_EQ(img.words, original.words);
 }
 
+// A tag character outside the table is read as V4.0 with warning 106: the program is
+// checked on, passes when nothing else is wrong, and gets its tag written anew.
+TEST_F(Syntax, UnknownLayoutTagIsAWarning) {
+  ProgramImage img = V4Program(0x400, Coil(0, 0));
+  img.bytes()[256] = 'Q';
+  Report r = Check(img);
+  ASSERT_EQ(r.Count(), 1) << r.Numbers();
+  EXPECT_EQ(FindingNumber(uint32_t(r.codes[0])), 106);
+  EXPECT_EQ(r.Kind(0), FindingKind::InstructionWarning);
+  EXPECT_EQ(r.errors, 0);
+  EXPECT_TRUE(r.passed);
+  EXPECT_EQ(img.bytes()[256], 0x40);
+}
+
 TEST_F(Syntax, SumMismatchAndUndrawableNetworks) {
   ProgramImage img = OldProgram(Coil(0, 0));
   img.bytes()[kOldProgramSum] ^= 0x55;

@@ -309,16 +309,36 @@ void CheckCompiledRows(NetNodeRow* rows, int32_t count) {
 
   const CodeWords compiled(out.begin(), out.begin() + words);
 
-  // Where the compiler says each network starts, relative to the first.
-  std::vector<int64_t> starts;
+  // The networks the compiler numbered: each from its first row, where the compiler says
+  // it starts. One that compiled to no words (an emptied network) has the start of the
+  // network after it and no code of its own: the decoder reads only those with words.
+  struct Network {
+    int32_t firstRow;
+    int64_t start;
+  };
+  std::vector<Network> networks;
   for (int32_t r = 0; r < count; ++r)
-    if (rows[r].rowFlags & quillcore::rfFirst) starts.push_back(rows[r].startWord);
+    if (rows[r].rowFlags & quillcore::rfFirst) networks.push_back({r, rows[r].startWord});
+  if (words > 0 && networks.empty())
+    Fail("the compiler marked no network", gParams + "\n  compiled: " + WordsText(compiled, size_t(words)));
   size_t at = 0;
-  for (size_t k = 0; at < size_t(words); ++k) {
+  for (size_t k = 0; k < networks.size(); ++k) {
+    const int64_t end = k + 1 < networks.size() ? networks[k + 1].start : networks[0].start + words;
+    const int64_t expected = end - networks[k].start;
+    if (expected < 0 || int64_t(at) + expected > words)
+      Fail("the compiler's network starts run outside its words",
+           "network " + std::to_string(k) + " starts at " + std::to_string(networks[k].start) +
+               ", the next at " + std::to_string(end) + "\n  " + gParams +
+               "\n  compiled: " + WordsText(compiled, size_t(words)));
+    if (expected == 0) {
+      const int32_t last = k + 1 < networks.size() ? networks[k + 1].firstRow : count;
+      if (!std::all_of(rows + networks[k].firstRow, rows + last, quillcore::IsEmptyRow))
+        Fail("a network that draws something compiled to no words",
+             "network " + std::to_string(k) + "\n  " + gParams);
+      continue;
+    }
     const CodeWords rest(compiled.begin() + ptrdiff_t(at), compiled.end());
     const int32_t length = NetworkLength(rest);
-    const int64_t expected = k + 1 < starts.size() ? starts[k + 1] - starts[k]
-                                                   : (k < starts.size() ? int64_t(words) - int64_t(at) : -1);
     if (length <= 0 || length != expected)
       Fail(EarlyEndKind(rest, length, "the decoder splits the compiled code into other networks"),
            "network " + std::to_string(k) + ": the compiler wrote " + std::to_string(expected) +
@@ -332,6 +352,9 @@ void CheckCompiledRows(NetNodeRow* rows, int32_t count) {
     CheckDecodedNetwork(network);
     at += size_t(length);
   }
+  if (at != size_t(words))
+    Fail("compiled words belong to no network",
+         std::to_string(words - int32_t(at)) + " of " + std::to_string(words) + " words\n  " + gParams);
 }
 
 }  // namespace fuzz

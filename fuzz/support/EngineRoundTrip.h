@@ -91,7 +91,9 @@ void CheckDecodedNetwork(const CodeWords& code);
 // Compiles rows[0..count) and checks that a refusal writes nothing, that a
 // text definition with a word count outside 0-255 is refused, and that
 // emitted code holds no 0xFFFF and splits into the networks the compiler
-// numbered, each of which decodes and keeps the round-trip contract.
+// numbered that have words, each of which decodes and keeps the round-trip
+// contract. A network of empty rows compiles to no words and has no start of
+// its own (the next network's): it leaves no trace in the code.
 void CheckCompiledRows(NetNodeRow* rows, int32_t count);
 
 }  // namespace fuzz

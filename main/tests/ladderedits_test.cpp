@@ -1,21 +1,25 @@
 // What the ladder shows is what is compiled, on the real main form: a drawing
 // emptied by Delete or Undo leaves no instruction behind (the unit's words are
 // those of the same drawing made from scratch, and the mnemonic pane lists
-// nothing for an empty network); a row inserted with 垂直扩展 (menu or F5)
-// stays inside its network and Undo gives the network back. Only keys and
-// mouse clicks reach the program.
+// nothing for an empty network, and after save and reopen it is gone with its
+// comment); a row inserted with 垂直扩展 (menu or F5) stays inside its network
+// and Undo gives the network back. Only keys and mouse clicks reach the program.
 #include <QListWidget>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "editor/TFormDockInstCode.h"
+#include "editor/TFormEditSectionQ.h"
 #include "quillcore/NodeRow.h"
 #include "support/MainFormDriver.h"
+#include "tvwin/BtnPanel.h"
 
 namespace {
 
 using main_form_test::MainFormDriver;
+using main_form_test::OnNextDialog;
 
 // The steps the case tables use are public.
 class LadderEdits : public MainFormDriver {
@@ -200,6 +204,68 @@ TEST_F(LadderEdits, AnEmptiedNetworkListsNoInstruction) {
   EXPECT_TRUE(EmptyRow(Net(0).Rows[0]));
   EXPECT_EQ(FormDockInstCode->ListBoxCode->count(), 0);
   EXPECT_EQ(PLC->ProjectMem->ProgramEnd, programEnd) << "no word in the image";
+}
+
+// A network comment typed into its editor, opened from the Edit menu.
+void CommentNet(LadderEdits& t, int index, const char* text) {
+  t.CursorToNet(index);
+  bool asked = false;
+  OnNextDialog([&asked, text](QDialog& dialog) {
+    asked = &dialog == FormEditSectionQ;
+    FormEditSectionQ->Memo->selectAll();
+    QTest::keyClicks(FormEditSectionQ->Memo, text);
+    QTest::mouseClick(FormEditSectionQ->TvBtnPanel->OkButton(), Qt::LeftButton);
+  });
+  t.Pick(t.Form().findChild<QMenu*>("MMEdit"), t.Form().ActionEditNetQ);
+  ASSERT_TRUE(asked) << "the network comment's editor opened";
+  ASSERT_EQ(t.Net(index).Comment, text);
+}
+
+// A network emptied between two with code has no code and so no place in the
+// file: saved, closed and opened again, it is gone, and its comment with it; the
+// comments of the networks around it stay theirs.
+TEST_F(LadderEdits, AnEmptiedNetworkIsGoneAfterSaveAndReopenAndItsCommentWithIt) {
+  for (int i = 0; i < 3; ++i) {
+    CursorToNet(i);
+    CursorToRow(0);
+    Put(0, Qt::Key_A, ("X" + std::to_string(i)).c_str());
+    Put(1, Qt::Key_O, ("Y" + std::to_string(i)).c_str());
+  }
+  const std::vector<uint8_t> first(Net(0).Code, Net(0).Code + Net(0).Length);
+  const std::vector<uint8_t> last(Net(2).Code, Net(2).Code + Net(2).Length);
+  CommentNet(*this, 0, "first");
+  CommentNet(*this, 1, "emptied");
+  CommentNet(*this, 2, "last");
+
+  // Each element of the middle network deleted with the Delete key, the coil first.
+  CursorToNet(1);
+  for (int column = quillcore::kColumns - 1; column >= 0; --column) {
+    if (Net(1).Rows[0].cells[column].kind == quillcore::nkEmpty) continue;
+    CursorToColumn(column);
+    Key(Qt::Key_Delete);
+  }
+  ASSERT_EQ(Net(1).Length, 0) << "emptied";
+  ASSERT_EQ(Net(1).Comment, "emptied") << "an emptied network keeps its comment while the project is open";
+  ASSERT_EQ(std::vector<uint8_t>(Net(2).Code, Net(2).Code + Net(2).Length), last);
+
+  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_FALSE(Form().Modified) << "saved";
+  Pick(Form().MMFile, Form().ActionClose);
+  ASSERT_EQ(Form().LinkState, 0) << "closed";
+  ASSERT_EQ(PLC->MainSections.Count(), 0) << "nothing of the project stays behind";
+  Key(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(Form().LinkState, 1) << "opened again";
+
+  EXPECT_EQ(std::vector<uint8_t>(Net(0).Code, Net(0).Code + Net(0).Length), first);
+  EXPECT_EQ(Net(0).Comment, "first");
+  EXPECT_EQ(std::vector<uint8_t>(Net(1).Code, Net(1).Code + Net(1).Length), last)
+      << "the network after the emptied one follows the first";
+  EXPECT_EQ(Net(1).Comment, "last") << "the emptied network's comment did not land on the next network";
+  for (const auto& net : Edit().Section->Nets) {
+    EXPECT_NE(net->Comment, "emptied");
+    if (net.get() != &Net(0) && net.get() != &Net(1)) EXPECT_EQ(net->Length, 0) << "room to draw in";
+  }
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("; ").toStdString();
 }
 
 // 垂直扩展 in a one-row network, before a network or before placeholders.

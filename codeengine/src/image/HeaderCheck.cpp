@@ -156,7 +156,8 @@ int CheckImageHeader(Workspace& ws) {
   bool valid = signature && (v4 ? ReadV4(image, p) : ReadOld(image, p));
   // The image's syntax byte is where the check's result flag starts from.
   if (signature) ws.check.passed = p.syntaxByte != 0;
-  if (!knownTag) RecordFinding(ws.check, FindingKind::ProgramError, 0, kUnknownTagFinding, kNoPlace);
+  // An unknown tag is read as V4.0 and only warned of: the check goes on and may pass.
+  if (!knownTag) RecordFinding(ws.check, FindingKind::InstructionWarning, 0, kUnknownTagFinding, kNoPlace);
   if (valid) {
     // Main program networks up to its closing 0xFFFF, then the subprograms.
     p.progStartWord = p.progStart / 2;

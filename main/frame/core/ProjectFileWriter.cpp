@@ -38,11 +38,16 @@ void AddSections(FileBytes& file, const TTvPLC& plc) {
     }
 }
 
+// A comment is keyed by where its network's code starts. A network without code
+// (emptied, or room to draw in) takes no room in the image and is not rebuilt
+// when the file is read: its start is the next network's, so its comment would
+// land there. It goes with its network.
 void AddNetComments(FileBytes& file, const TTvPLC& plc) {
   for (const SectionList* list : {&plc.MainSections, &plc.SubSections})
     for (int i = 0; i < list->Count(); ++i)
       for (const auto& net : list->Objects(i)->Nets)
-        if (!net->Comment.empty()) file.Add(MakeNetCommentRecord({net->Start, net->Comment}));
+        if (net->Length > 0 && !net->Comment.empty())
+          file.Add(MakeNetCommentRecord({net->Start, net->Comment}));
 }
 
 void AddDocFlags(FileBytes& file, const TTvPLC& plc) {

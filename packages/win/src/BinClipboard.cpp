@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <algorithm>
@@ -18,7 +19,16 @@ constexpr int kLengthSize = 4;
 
 QString FormatOf(const AnsiString& name) { return FromGbk(name); }
 
-const QMimeData* ClipboardData() { return qApp ? QGuiApplication::clipboard()->mimeData() : nullptr; }
+// The clipboard of the running GUI application, widget or not; none without one.
+QClipboard* Clipboard() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
+                                                                      : nullptr;
+}
+
+const QMimeData* ClipboardData() {
+  QClipboard* clipboard = Clipboard();
+  return clipboard ? clipboard->mimeData() : nullptr;
+}
 
 }  // namespace
 
@@ -29,7 +39,8 @@ bool BinClipboardHasFormat(const AnsiString& name) {
 
 void BinClipboardCopy(const AnsiString& name, TStream* stream) {
   const int64_t size = stream->GetSize();
-  if (size < 0 || uint64_t(size) > std::numeric_limits<uint32_t>::max() - kLengthSize || !qApp)
+  QClipboard* clipboard = Clipboard();
+  if (size < 0 || uint64_t(size) > std::numeric_limits<uint32_t>::max() - kLengthSize || !clipboard)
     throw EBinClipboardError(kBinClipboardNoMemory);
   QByteArray block;
   try {
@@ -48,7 +59,7 @@ void BinClipboardCopy(const AnsiString& name, TStream* stream) {
   }
   auto* mime = new QMimeData;
   mime->setData(FormatOf(name), block);
-  QGuiApplication::clipboard()->setMimeData(mime);
+  clipboard->setMimeData(mime);
 }
 
 bool BinClipboardPaste(const AnsiString& name, TStream* stream) {

@@ -64,7 +64,9 @@ TColor ColorToRGB(TColor color, const QPalette& palette) {
 
 TColor ColorToRGB(TColor color) {
   if (color >= 0) return color & 0xFFFFFF;
-  return ColorToRGB(color, qApp ? QGuiApplication::palette() : QPalette());
+  // The palette of any GUI application, not only of a widget one.
+  const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+  return ColorToRGB(color, gui ? QGuiApplication::palette() : QPalette());
 }
 
 QColor ColorToQColor(TColor color, const QPalette& palette) {

@@ -595,6 +595,41 @@ TEST_F(ProjectFile, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_GT(ReadBytes(path).size(), 20000u);
 }
 
+// A network without code has the start of the code after it, and is not built
+// again when the file is read: its comment is not written, so that it does not
+// land on that code's network (the next one, or the next unit's first).
+TEST_F(ProjectFile, ANetworkWithoutCodeTakesItsCommentAlong) {
+  FullProject(holder_, {6, 2, 2, 0, 0, 0});
+  TTvPLC& plc = *PLC;
+  TTvSection& unit = *plc.MainSections.Objects(0);
+  const auto withCode = [](const TTvSection& s) {
+    std::vector<TTvNet*> nets;
+    for (const auto& net : s.Nets)
+      if (net->Length > 0) nets.push_back(net.get());
+    return nets;
+  };
+  const size_t coded = withCode(unit).size();
+  ASSERT_GE(coded, 3u);
+  for (size_t i = 0; i < unit.Nets.size(); ++i) unit.Nets[i]->SetComment(Format("net %d", int(i)));
+  plc.MainSections.Objects(1)->Nets[0]->SetComment("next unit");
+  unit.Nets[1]->Length = 0;  // emptied between two with code
+  plc.SectionsToImage();
+  ASSERT_EQ(unit.Nets[1]->Start, unit.Nets[2]->Start);
+  ASSERT_EQ(unit.Nets.back()->Start, plc.MainSections.Objects(1)->Start) << "a placeholder at the unit's end";
+
+  std::optional<Bytes> file = Build();
+  ASSERT_TRUE(file);
+  const std::vector<uint16_t> tags = Tags(*file);
+  EXPECT_EQ(size_t(std::count(tags.begin(), tags.end(), rtNetComment)), coded - 1 + 1)
+      << "only networks with code";
+  ASSERT_TRUE(Load(*file));
+  const std::vector<TTvNet*> nets = withCode(*plc.MainSections.Objects(0));
+  ASSERT_EQ(nets.size(), coded - 1) << "the emptied network is gone";
+  EXPECT_EQ(nets[0]->Comment, "net 0");
+  EXPECT_EQ(nets[1]->Comment, "net 2");
+  EXPECT_EQ(plc.MainSections.Objects(1)->Nets[0]->Comment, "next unit");
+}
+
 TEST_F(ProjectFile, RandomlyDamagedFilesAreReadInsideTheirBytes) {
   FullProject(holder_, {30, 6, 3, 10, 20, 9});
   std::optional<Bytes> file = Build();
