@@ -51,7 +51,33 @@ class PrintCommandTest : public MainFormDriver {
     for (int i = 0; i < units.Count(); ++i) names << FromGbk(units.Strings(i));
     return names;
   }
+  // The first entry of the dialog's list of that kind added to the print list.
+  static void ChooseFirst(TFormPrintEx& print, int kind) {
+    QTreeWidget* list = print.SelectionLists[size_t(kind)];
+    list->clearSelection();
+    list->topLevelItem(0)->setSelected(true);
+    print.AddSelected(list);
+  }
+  // The printer writes A4 pages at 300 dpi into the PDF file name of a
+  // folder of the test's own, which it returns; the printer set-up accepts.
+  QString PrintIntoPdf(const char* name) {
+    EXPECT_TRUE(pdfDir_.isValid());
+    QPrinter& printer = GlobalPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfDir_.filePath(name));
+    printer.setResolution(300);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    OnPrinterSetup = [](QDialog&) { return int(QDialog::Accepted); };
+    return pdfDir_.filePath(name);
+  }
+  void TearDown() override {
+    GlobalPrinter().setOutputFileName({});
+    MainFormDriver::TearDown();
+  }
   std::function<int(QDialog&)> OnPrinterSetup;
+
+ private:
+  QTemporaryDir pdfDir_;
 };
 
 TEST_F(PrintCommandTest, CommandsNeedAProject) {
@@ -104,42 +130,30 @@ TEST_F(PrintCommandTest, DialogOffersTheProjectsListings) {
 
 TEST_F(PrintCommandTest, TwoChosenListingsPrintIntoAPdf) {
   ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  QPrinter& printer = GlobalPrinter();
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(dir.filePath("project.pdf"));
-  printer.setResolution(300);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  OnPrinterSetup = [](QDialog&) { return int(QDialog::Accepted); };
+  const QString pdf = PrintIntoPdf("project.pdf");
   const QString unit = FromGbk(PLC->MainSections.Strings(0));
   PrintLists([](TFormPrintEx& print) {
-    for (int kind : {0, 4}) {
-      QTreeWidget* list = print.SelectionLists[size_t(kind)];
-      list->clearSelection();
-      list->topLevelItem(0)->setSelected(true);
-      print.AddSelected(list);
-    }
+    for (int kind : {0, 4}) ChooseFirst(print, kind);
     ASSERT_EQ(print.ListViewPrintItem->topLevelItemCount(), 2);
     QTest::mouseClick(print.TvBtnPanel->OkButton(), Qt::LeftButton);
   });
   EXPECT_TRUE(Dialogs.contains("PrinterSetupDialog"));
-  const QString text = print_forms_test::PdfWords(dir.filePath("project.pdf"));
+  const QString text = print_forms_test::PdfWords(pdf);
   EXPECT_TRUE(text.contains(unit)) << text.left(400).toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8("打印项目: I/O组态"))) << text.left(400).toStdString();
-  printer.setOutputFileName({});
 }
 
-// The share of the widest dark run of a row through the middle of a word's
-// box: near 1 when a line strikes the word through.
-double StrikeThrough(const QImage& page, const QRect& box) {
-  double widest = 0;
+// True when a line runs through the middle of a word's box: a row dark just
+// left and right of the box and nearly all the way across it.
+bool StruckThrough(const QImage& page, const QRect& box) {
+  auto dark = [&page](int x, int y) { return qGray(page.pixel(x, y)) < 160; };
   for (int y = box.top() + box.height() / 4; y <= box.bottom() - box.height() / 4; ++y) {
-    int dark = 0;
-    for (int x = box.left() + 1; x < box.right(); ++x) dark += qGray(page.pixel(x, y)) < 160;
-    widest = std::max(widest, double(dark) / std::max(1, box.width() - 2));
+    if (!dark(box.left() - 2, y) || !dark(box.right() + 2, y)) continue;
+    int across = 0;
+    for (int x = box.left() + 1; x < box.right(); ++x) across += dark(x, y);
+    if (across >= 0.9 * (box.width() - 2)) return true;
   }
-  return widest;
+  return false;
 }
 
 // A ladder with a timer and a MOV, printed from the File menu: the labels
@@ -154,23 +168,11 @@ TEST_F(PrintCommandTest, PrintedLadderLabelsAreNotStruckThrough) {
   main_form_test::PickFunction("MOV", {"R0", "R1"});
   ASSERT_GT(Edit().Section->Nets[1]->Length, 0);
 
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString pdf = dir.filePath("ladder.pdf");
-  QPrinter& printer = GlobalPrinter();
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(pdf);
-  printer.setResolution(300);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  OnPrinterSetup = [](QDialog&) { return int(QDialog::Accepted); };
+  const QString pdf = PrintIntoPdf("ladder.pdf");
   PrintLists([](TFormPrintEx& print) {
-    QTreeWidget* units = print.SelectionLists[0];
-    units->clearSelection();
-    units->topLevelItem(0)->setSelected(true);
-    print.AddSelected(units);
+    ChooseFirst(print, 0);
     QTest::mouseClick(print.TvBtnPanel->OkButton(), Qt::LeftButton);
   });
-  printer.setOutputFileName({});
 
   constexpr int kDpi = 150;
   const QImage page = print_forms_test::PdfPageImage(pdf, 1, kDpi);
@@ -182,9 +184,9 @@ TEST_F(PrintCommandTest, PrintedLadderLabelsAreNotStruckThrough) {
     labels << w.text;
     const double k = kDpi / 72.0;
     const QRect box = QRectF(w.box.topLeft() * k, w.box.bottomRight() * k).toAlignedRect();
-    EXPECT_LT(StrikeThrough(page, box), 0.8) << w.text.toStdString();
+    EXPECT_FALSE(StruckThrough(page, box)) << w.text.toStdString();
   }
-  for (const char* label : {"EN", "TUP", "08.MOV"})
+  for (const char* label : {"EN", "TUP", "08.MOV", ".01S"})
     EXPECT_TRUE(labels.contains(label)) << label << " in " << labels.join(" ").toStdString();
 }
 
@@ -193,11 +195,7 @@ TEST_F(PrintCommandTest, PrintedLadderLabelsAreNotStruckThrough) {
 // the pages shown without drawing them again.
 TEST_F(PrintCommandTest, APrintThatFailsInThePreviewKeepsItsPages) {
   ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  QPrinter& printer = GlobalPrinter();
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(dir.filePath("tall.pdf"));
+  const QString pdf = PrintIntoPdf("tall.pdf");
   const QString tooTall = QString::fromUtf8("标题超出可打印范围,打印不正确!");
   TTvReportEx* report = nullptr;
   std::vector<const PreviewPage*> shownPages, pagesAfterPrint;
@@ -220,10 +218,7 @@ TEST_F(PrintCommandTest, APrintThatFailsInThePreviewKeepsItsPages) {
   };
   PrintLists([&report](TFormPrintEx& print) {
     report = print.Report.get();
-    QTreeWidget* list = print.SelectionLists[4];
-    list->clearSelection();
-    list->topLevelItem(0)->setSelected(true);
-    print.AddSelected(list);
+    ChooseFirst(print, 4);
     print.Report->Header.Option = 1;  // the caption block
     print.Report->Header.Caption = "Plant";
     print.Report->Fonts[5].SetSize(1000);
@@ -233,8 +228,7 @@ TEST_F(PrintCommandTest, APrintThatFailsInThePreviewKeepsItsPages) {
   EXPECT_EQ(boxesAfterPrint, QStringList(3, tooTall)) << "once for the print's counting pass";
   EXPECT_FALSE(shownPages.empty());
   EXPECT_EQ(pagesAfterPrint, shownPages) << "the pages shown, not drawn again";
-  EXPECT_FALSE(QFile::exists(dir.filePath("tall.pdf"))) << "nothing went to the printer";
-  printer.setOutputFileName({});
+  EXPECT_FALSE(QFile::exists(pdf)) << "nothing went to the printer";
 }
 
 }  // namespace

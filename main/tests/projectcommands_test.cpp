@@ -492,8 +492,10 @@ TEST_F(ProjectOpenRoad, ADamagedProgramImageOpensAfterAWarning) {
   QString path;
   ASSERT_NO_FATAL_FAILURE(CopyFixtureProject("road.qxl", path));
   const Bytes good = ReadFile(path);
+  const auto [first, firstLength] = PayloadOf(good, rtImage40A);
   const auto [second, secondLength] = PayloadOf(good, rtImage40B);
   const auto [unit, unitLength] = PayloadOf(good, rtSection);
+  ASSERT_EQ(firstLength, 40960u);
   ASSERT_EQ(secondLength, 24832u);
   struct Case {
     const char* name;
@@ -502,7 +504,7 @@ TEST_F(ProjectOpenRoad, ADamagedProgramImageOpensAfterAWarning) {
   };
   const Case kCases[] = {
       {"intact", 0, false},
-      {"a byte of the image's pad", second + secondLength - 1, true},
+      {"a byte of the program's free space", first + 40000, true},
       {"the image's check word", second + secondLength, true},
       {"a unit record's check word", unit + unitLength, false},
   };

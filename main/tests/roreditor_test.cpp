@@ -191,12 +191,12 @@ TEST_F(ROREditor, OnlyTablesInTheReadOnlyRegistersAreTakenIn) {
     bool odd;               // Data holds a byte more
     const char* mirrorRef;  // where the first word would land
     bool mirrored;
-    const char* beyondCount;  // the warning's register, or none
+    const char* beyondCount;  // the number the warning names, or none
   };
   const Case kCases[] = {
       {"below the read-only registers", "R100", {7, 7}, false, "R100", false, nullptr},
       {"one byte, no word", "R5002", {}, true, "R5002", false, nullptr},
-      {"ends at R8071", "R8070", {7, 7}, false, "R8070", true, "R8071"},
+      {"ends at R8071", "R8070", {7, 7}, false, "R8070", true, "8071"},
       {"runs past R8071", "R8070", {7, 7, 7, 7}, false, "R8070", true, nullptr},
   };
   for (const Case& c : kCases) {

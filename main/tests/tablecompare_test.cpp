@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,9 +34,10 @@ class TableCompareRoad : public main_form_test::MainFormDriver {
   void SetUp() override {
     MainFormDriver::SetUp();
     ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
+    // A question whether to go on trying the link is answered No.
     previousBox_ = SetMsgBoxAnswer([this](QMessageBox& box) {
       boxes << box.text();
-      return QMessageBox::Ok;
+      return box.standardButtons() & QMessageBox::No ? QMessageBox::No : QMessageBox::Ok;
     });
     peer = peer::ControllerPeer::ListenTcp();
     peer->SetScript([r = registers](const std::string& q) { return r->Respond(q); });
@@ -43,6 +45,7 @@ class TableCompareRoad : public main_form_test::MainFormDriver {
     ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(1100));
   }
   void TearDown() override {
+    PLC->Retry = retry_;
     peer_link::Drop();
     SetMsgBoxAnswer(previousBox_);
     MainFormDriver::TearDown();
@@ -71,6 +74,7 @@ class TableCompareRoad : public main_form_test::MainFormDriver {
 
  private:
   TMsgBoxAnswer previousBox_;
+  int32_t retry_ = PLC->Retry;
 };
 
 // A general communication table whose message holds words of 256 and more:
@@ -92,38 +96,49 @@ TEST_F(TableCompareRoad, AGeneralCommunicationTableIsComparedByItsWrittenWords) 
   struct Case {
     const char* name;
     std::function<void()> controllerDoes;
+    QStringList boxes;
   };
   const Case kCases[] = {
-      {"another message word", [this] { ASSERT_TRUE(PLC->WriteRegister("R204", 0x42, false)); }},
+      {"another message word", [] { ASSERT_TRUE(PLC->WriteRegister("R204", 0x42, false)); }, {}},
       {"another byte count",
-       [this] {
+       [] {
          ASSERT_TRUE(PLC->WriteRegister("R204", 0x1042, false));
          ASSERT_TRUE(PLC->WriteRegister("R202", 2, false));
-       }},
+       },
+       {}},
       {"the read refused",
        [this] {
          ASSERT_TRUE(PLC->WriteRegister("R202", 3, false));
          std::lock_guard<std::mutex> lock(registers->mutex);
          registers->faultPrefix = "15";
          registers->faultDigit = 1;
-       }},
+       },
+       {}},
       {"no answer to the read",
        [this] {
+         PLC->Retry = 1;  // the question after a second, not five
          std::lock_guard<std::mutex> lock(registers->mutex);
          registers->silentPrefix = "15";
-         registers->silentLeft = 10;
-       }},
+         registers->silentLeft = 100;
+       },
+       {QString::fromUtf8("联机发生错误*,是否继续尝试联机?")}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     c.controllerDoes();
+    boxes.clear();
     EXPECT_EQ(Open("Protocol"), differs);
+    EXPECT_EQ(boxes, c.boxes) << boxes.join("|").toStdString();
   }
+
+  // The controller answers again.
   {
     std::lock_guard<std::mutex> lock(registers->mutex);
     registers->silentLeft = 0;
   }
-  EXPECT_EQ(Open("Protocol"), "FormULink") << "the controller answers again";
+  peer_link::Drop();
+  ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(1100));
+  EXPECT_EQ(Open("Protocol"), "FormULink");
 }
 
 }  // namespace

@@ -406,7 +406,8 @@ TEST_F(ProjectFile, ImageCheckWordsAreComparedWithTheStoredBytes) {
     for (const RecordPlace& p : places)
       if (p.check && (p.tag == rtProgramImage || IsSplitImageFirst(p.tag) || IsSplitImageSecond(p.tag)))
         cases.push_back({"an image check word", p.check, true});
-    ASSERT_EQ(cases.size(), os < 0x400 || os >= 0x500 ? 5u : 4u) << "0x180A alone has no check word";
+    // One whole image, or two pieces of which 0x180A alone has no check word.
+    ASSERT_EQ(cases.size(), os >= 0x500 ? 5u : 4u);
     Bytes intact;
     for (const Case& c : cases) {
       Bytes file = *built;
