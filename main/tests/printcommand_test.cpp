@@ -224,8 +224,10 @@ TEST_F(PrintCommandTest, APrintThatFailsInThePreviewKeepsItsPages) {
     print.Report->Fonts[5].SetSize(1000);
     QTest::mouseClick(print.BitBtnPreview, Qt::LeftButton);
   });
-  EXPECT_EQ(boxesShown, QStringList(2, tooTall)) << "once per pass of the preview";
-  EXPECT_EQ(boxesAfterPrint, QStringList(3, tooTall)) << "once for the print's counting pass";
+  EXPECT_EQ(boxesShown, QStringList(2, tooTall))
+      << "once per pass of the preview: " << boxesShown.join("|").toStdString();
+  EXPECT_EQ(boxesAfterPrint, QStringList(3, tooTall))
+      << "once for the print's counting pass: " << boxesAfterPrint.join("|").toStdString();
   EXPECT_FALSE(shownPages.empty());
   EXPECT_EQ(pagesAfterPrint, shownPages) << "the pages shown, not drawn again";
   EXPECT_FALSE(QFile::exists(pdf)) << "nothing went to the printer";

@@ -416,8 +416,10 @@ TEST_F(URegEditorRoad, ValuesMustFitTheEntrysWidth) {
       auto& item = dynamic_cast<TFormURegItem&>(d);
       Retype(item.EditValue, "70000");
       EXPECT_EQ(Colour(item.EditValue), kRed) << "a word";
+      ScreenShot("ureg-entry-70000-word");
       QTest::keyClick(item.EditValue, Qt::Key_D, Qt::ControlModifier);
       EXPECT_EQ(Colour(item.EditValue), kGreen) << "a double word";
+      ScreenShot("ureg-entry-70000-double-word");
       QTest::keyClick(item.EditValue, Qt::Key_W, Qt::ControlModifier);
       EXPECT_EQ(Colour(item.EditValue), kRed) << "a word again";
       item.reject();
