@@ -10,7 +10,8 @@
 // Contracts: the reader moves forward inside the bytes and ends; a whole
 // record's payload has its length field's size. Each record read writes back
 // (its builder) into a payload that reads as the same record; an image read
-// from its records and masked again reads back as the same image. The
+// from its records and masked again reads back as the same image and passes
+// the reader's check of its sums until one of its bytes changes. The
 // whole-file readers (header, strict parse, image check) take the bytes behind
 // a zero header and read nothing outside them.
 #include <algorithm>
@@ -69,6 +70,22 @@ void CheckModules(const uint8_t* p, size_t n) {
       fuzz::Fail("a written module name reads otherwise", ModuleEntryText(modules[i]));
 }
 
+// Image records as a project file holds them: written ones pass the
+// reader's check of their sums, and one stored bit changed fails it.
+void CheckImageSums(const std::vector<TTagRecord>& records) {
+  Bytes file(kTagFileHeaderSize, 0);
+  for (const TTagRecord& r : records) AppendTagRecord(file, r);
+  AppendEndRecord(file);
+  for (const bool damaged : {false, true}) {
+    Bytes copy = file;
+    if (damaged) copy[kTagFileHeaderSize + 4] ^= 1;  // the first payload byte
+    TProjectFileContents contents;
+    if (!ParseProjectRecords(copy.data(), copy.size(), contents) || contents.ImageCheckFailed != damaged)
+      fuzz::Fail(damaged ? "a damaged image passes its check" : "a written image fails its check",
+                 std::to_string(records[0].Tag));
+  }
+}
+
 void CheckWholeImage(const uint8_t* p, size_t n) {
   std::unique_ptr<uint8_t[]> image = fuzz::ExactFill<uint8_t>(kLadderImageSize, 0x5A);
   ReadProgramImageRecord(p, n, image.get());
@@ -83,6 +100,7 @@ void CheckWholeImage(const uint8_t* p, size_t n) {
   ReadProgramImageRecord(records[0].Payload.data(), records[0].Payload.size(), again.data());
   if (!std::equal(again.begin(), again.end(), image.get()))
     fuzz::Fail("a written whole image reads otherwise", "");
+  CheckImageSums(records);
 }
 
 void CheckSplitImage(const uint8_t* image, uint16_t tag) {
@@ -96,6 +114,7 @@ void CheckSplitImage(const uint8_t* image, uint16_t tag) {
   if (!reader.AddSecond(records[1].Payload.data(), records[1].Payload.size(), again.data()) ||
       !std::equal(again.begin(), again.end(), image))
     fuzz::Fail("a written split image reads otherwise", "");
+  CheckImageSums(records);
 }
 
 // The whole-file readers on the bytes behind a zero header: the header, the

@@ -39,7 +39,7 @@ void CheckEntries(const TTableInf& table) {
     uint32_t value = 0;
     uint8_t format = 0;
     const AnsiString text = URegValueText(item);
-    if (!ParseURegValue(text, value, format) || uint16_t(value) != uint16_t(item.Value))
+    if (!ParseURegValue(text, item.Kind, value, format) || uint16_t(value) != uint16_t(item.Value))
       fuzz::Fail("a value text reads back otherwise", text);
   }
   TTableInfs list;

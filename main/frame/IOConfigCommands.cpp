@@ -226,7 +226,8 @@ void TQuillon::ActionRORExecute() {
   for (int i = 0; i < Tables.Count(); ++i) {
     TTableInf& table = *Tables.Items(i);
     const int bytes = int(table.Data.GetSize());
-    if (table.Ref.empty() || table.Ref[0] != 'R' || bytes <= 4) continue;
+    // Only the words of tables in the read-only registers reach the mirror.
+    if (!IsRORRef(table.Ref) || bytes < 4 + 2) continue;
     PLC->SetValueBlock(table.Ref, table.Data.Memory() + 4, bytes - 4);
     MarkRORWords(RORMarks, table.Ref, (bytes - 4) / 2);
   }

@@ -23,6 +23,7 @@ constexpr int kOpenCaption = 4093;        // "开启档案"
 constexpr int kOpenCaptionHeader = 1020;  // "开启档案"
 constexpr int kBadFormat = 4094;          // "档案格式有错误,无法开启档案!"
 constexpr int kVerifyCaption = 4323;      // "重开确认档案"
+constexpr int kDamagedImage = 4283;       // the program image's check word is wrong
 
 // Paths are the file system's bytes; messages show them as text.
 QString QPath(const AnsiString& path) { return QString::fromLocal8Bit(path.c_str()); }
@@ -162,6 +163,8 @@ bool TQuillon::LoadProject(const AnsiString& path) {
       return fail();
     }
     ApplyProjectContents(contents, stores);
+    // A damaged program opens as it is stored, but not unnoticed on its way to a controller.
+    if (contents.ImageCheckFailed) WarningBox(kDamagedImage, kOpenCaption);
   }
 
   // The common ending of both kinds of file.

@@ -76,6 +76,12 @@ ReportSize QtMeasuringCanvas::TextExtent(const AnsiString& text) {
 }
 
 void QtReportCanvas::TextOut(int x, int y, const AnsiString& text) {
+  // Text lies on the current brush, as on the screen: a label placed on a
+  // line is not struck through by it. A clear brush leaves what is below.
+  if (brush_.style() != Qt::NoBrush) {
+    const ReportSize size = TextExtent(text);
+    painter_->fillRect(QRect(x, y, size.cx, size.cy), brush_);
+  }
   painter_->setFont(qfont_);
   painter_->setPen(QtColorOf(font_.Color));
   painter_->drawText(QPoint(x, y + metrics_->ascent()), FromGbk(text));

@@ -242,12 +242,14 @@ void TFormPreview::DrawPage(QPainter& painter) {
 
 void TFormPreview::actPrintExecute() {
   if (!report_) return;
+  // Printing counts its pages in the printer's page list: the pages shown
+  // are the same and stay, whether the print goes out or not.
+  TTvPrinter& printer = *report_->Printer;
+  std::vector<std::unique_ptr<PreviewPage>> shown = std::move(printer.Pages);
   report_->Print();
-  // The counting pass left measured pages: draw the preview pages again.
-  const int page = page_;
-  report_->Preview();
-  page_ = 0;
-  GoToPage(std::clamp(page, 1, std::max(1, PageCount())));
+  printer.ClearPages();
+  printer.Pages = std::move(shown);
+  pbxViewPaint();
   UpdateActions();
 }
 

@@ -220,7 +220,8 @@ void TFormUReg::StringGridSetEditText(int row, int column) {
   if (column == cValue) {
     uint32_t value = 0;
     uint8_t format = 0;
-    if (ParseURegValue(text, value, format)) {
+    // A value that is no constant of the entry's width leaves the entry as it was.
+    if (ParseURegValue(text, item.Kind, value, format)) {
       item.Value = value;
       item.Format = format;
     }

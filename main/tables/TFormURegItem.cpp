@@ -50,6 +50,8 @@ TFormURegItem::TFormURegItem(QWidget* owner) : QDialog(owner) {
                      static_cast<QWidget*>(EditValue), static_cast<QWidget*>(MemoDescription)})
     w->installEventFilter(this);
   connect(EditValue, &QLineEdit::textChanged, this, [this] { EditValueChange(); });
+  // What fits depends on the width: the colour follows it.
+  connect(ComboBoxType, &QComboBox::currentIndexChanged, this, [this] { EditValueChange(); });
   resize(360, 240);
 }
 
@@ -63,23 +65,27 @@ void TFormURegItem::SetItem(TvURegItem* item) {
   EditValueChange();
 }
 
+uint8_t TFormURegItem::ChosenKind() const {
+  return ComboBoxType->currentIndex() == 1 ? kURegDWord : kURegWord;
+}
+
 void TFormURegItem::EditValueChange() {
   uint32_t value = 0;
   uint8_t format = 0;
-  ColourTableEdit(EditValue, ParseURegValue(ToGbk(EditValue->text()), value, format));
+  ColourTableEdit(EditValue, ParseURegValue(ToGbk(EditValue->text()), ChosenKind(), value, format));
 }
 
 void TFormURegItem::TvBtnPanelOkClick() {
   uint32_t value = 0;
   uint8_t format = 0;
-  if (!TableEditValid(EditValue) || !ParseURegValue(ToGbk(EditValue->text()), value, format)) {
+  if (!TableEditValid(EditValue) || !ParseURegValue(ToGbk(EditValue->text()), ChosenKind(), value, format)) {
     WarningBox(kBadValue, kItemCaption);
     EditValue->setFocus();
     setResult(0);
     return;
   }
   if (!item_) return;
-  item_->Kind = ComboBoxType->currentIndex() == 1 ? kURegDWord : kURegWord;
+  item_->Kind = ChosenKind();
   item_->Value = value;
   item_->Format = format;
   item_->Description = ToGbk(MemoDescription->toPlainText());

@@ -31,5 +31,7 @@ class TFormURegItem : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  uint8_t ChosenKind() const;
+
   TvURegItem* item_ = nullptr;
 };

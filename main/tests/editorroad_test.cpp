@@ -10,14 +10,11 @@
 #include <vector>
 
 #include "editor/TFormDiscrete.h"
-#include "editor/TFormFun.h"
-#include "editor/TFormFunTC.h"
 #include "editor/core/EditorCodes.h"
 #include "editor/dialogs/TFormInputName.h"
 #include "quillcore/Quillcore18.h"
 #include "support/MainFormDriver.h"
 #include "support/RoadSteps.h"
-#include "tvplcdb/FormFunSelect.h"
 #include "tvplcdb/FunDB.h"
 
 namespace {
@@ -154,42 +151,15 @@ TEST_F(EditorRoad, DrawCheckSaveAndReopen) {
   Then("a timer by Shift+T and its dialog", [&] {
     CursorToNet(2);
     CursorToColumn(0);
-    bool asked = false;
-    OnNextDialog([&asked](QDialog& d) {
-      asked = &d == FormFunTC;
-      QCoreApplication::sendPostedEvents(FormFunTC->Edit1);
-      QTest::keyClicks(FormFunTC->Edit1, "5");
-      QTest::keyClick(FormFunTC->Edit1, Qt::Key_Down);
-      QTest::keyClicks(FormFunTC->Edit2, "100");
-      QTest::mouseClick(FormFunTC->BitBtnOK, Qt::LeftButton);
-    });
-    Key(Qt::Key_T, Qt::ShiftModifier);
-    ASSERT_TRUE(asked);
+    ASSERT_TRUE(main_form_test::PlaceTimer("5", "100"));
     EXPECT_GT(Net(2).Length, 0);
     EXPECT_EQ(CodeOf(Net(2)), EngineCodeOf(Net(2)));
   });
   Then("a MOV by F, the instruction picker and its operands", [&] {
     CursorToNet(3);
     CursorToColumn(0);
-    bool picked = false, asked = false;
-    OnNextDialog([&](QDialog& picker) {
-      auto* select = dynamic_cast<TFormFunSelect*>(&picker);
-      ASSERT_NE(select, nullptr);
-      picked = true;
-      OnNextDialog([&](QDialog& d) {
-        asked = &d == FormFun;
-        QTest::keyClicks(FormFun->Edits[0], "R0");
-        QTest::keyClicks(FormFun->Edits[1], "R1");
-        QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
-      });
-      QTest::keyClick(select->EditName, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(select->EditName, "MOV");
-      QTest::mouseClick(select->BitBtnOk, Qt::LeftButton);
-    });
-    Key(Qt::Key_F);
-    ASSERT_TRUE(picked);
-    ASSERT_TRUE(asked);
-    EXPECT_GT(Net(3).Length, 0);
+    main_form_test::PickFunction("MOV", {"R0", "R1"});
+    ASSERT_GT(Net(3).Length, 0);
     EXPECT_EQ(CodeOf(Net(3)), EngineCodeOf(Net(3)));
   });
   Then("Ctrl+C and Ctrl+V of a network, no menu opened", [&] {

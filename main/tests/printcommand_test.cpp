@@ -1,6 +1,7 @@
 // The File menu's print commands on the real main form with the fixture
 // project: the print list the dialog shows, the printer set-up, and two
 // chosen listings printed into a PDF.
+#include <QImage>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -10,10 +11,12 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "print/GlobalPrinter.h"
+#include "print/TFormPreview.h"
 #include "print/TFormPrintEx.h"
 #include "support/MainFormDriver.h"
 #include "support/PrintForms.h"
 #include "support/QtPrint.h"
+#include "support/RoadSteps.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -48,7 +51,33 @@ class PrintCommandTest : public MainFormDriver {
     for (int i = 0; i < units.Count(); ++i) names << FromGbk(units.Strings(i));
     return names;
   }
+  // The first entry of the dialog's list of that kind added to the print list.
+  static void ChooseFirst(TFormPrintEx& print, int kind) {
+    QTreeWidget* list = print.SelectionLists[size_t(kind)];
+    list->clearSelection();
+    list->topLevelItem(0)->setSelected(true);
+    print.AddSelected(list);
+  }
+  // The printer writes A4 pages at 300 dpi into the PDF file name of a
+  // folder of the test's own, which it returns; the printer set-up accepts.
+  QString PrintIntoPdf(const char* name) {
+    EXPECT_TRUE(pdfDir_.isValid());
+    QPrinter& printer = GlobalPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfDir_.filePath(name));
+    printer.setResolution(300);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    OnPrinterSetup = [](QDialog&) { return int(QDialog::Accepted); };
+    return pdfDir_.filePath(name);
+  }
+  void TearDown() override {
+    GlobalPrinter().setOutputFileName({});
+    MainFormDriver::TearDown();
+  }
   std::function<int(QDialog&)> OnPrinterSetup;
+
+ private:
+  QTemporaryDir pdfDir_;
 };
 
 TEST_F(PrintCommandTest, CommandsNeedAProject) {
@@ -101,30 +130,107 @@ TEST_F(PrintCommandTest, DialogOffersTheProjectsListings) {
 
 TEST_F(PrintCommandTest, TwoChosenListingsPrintIntoAPdf) {
   ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  QPrinter& printer = GlobalPrinter();
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(dir.filePath("project.pdf"));
-  printer.setResolution(300);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  OnPrinterSetup = [](QDialog&) { return int(QDialog::Accepted); };
+  const QString pdf = PrintIntoPdf("project.pdf");
   const QString unit = FromGbk(PLC->MainSections.Strings(0));
   PrintLists([](TFormPrintEx& print) {
-    for (int kind : {0, 4}) {
-      QTreeWidget* list = print.SelectionLists[size_t(kind)];
-      list->clearSelection();
-      list->topLevelItem(0)->setSelected(true);
-      print.AddSelected(list);
-    }
+    for (int kind : {0, 4}) ChooseFirst(print, kind);
     ASSERT_EQ(print.ListViewPrintItem->topLevelItemCount(), 2);
     QTest::mouseClick(print.TvBtnPanel->OkButton(), Qt::LeftButton);
   });
   EXPECT_TRUE(Dialogs.contains("PrinterSetupDialog"));
-  const QString text = print_forms_test::PdfWords(dir.filePath("project.pdf"));
+  const QString text = print_forms_test::PdfWords(pdf);
   EXPECT_TRUE(text.contains(unit)) << text.left(400).toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8("打印项目: I/O组态"))) << text.left(400).toStdString();
-  printer.setOutputFileName({});
+}
+
+// True when a line runs through the middle of a word's box: a row dark just
+// left and right of the box and nearly all the way across it.
+bool StruckThrough(const QImage& page, const QRect& box) {
+  auto dark = [&page](int x, int y) { return qGray(page.pixel(x, y)) < 160; };
+  for (int y = box.top() + box.height() / 4; y <= box.bottom() - box.height() / 4; ++y) {
+    if (!dark(box.left() - 2, y) || !dark(box.right() + 2, y)) continue;
+    int across = 0;
+    for (int x = box.left() + 1; x < box.right(); ++x) across += dark(x, y);
+    if (across >= 0.9 * (box.width() - 2)) return true;
+  }
+  return false;
+}
+
+// A ladder with a timer and a MOV, printed from the File menu: the labels
+// that sit on lines (pin labels, box captions, the timer's unit) lie on the
+// paper's white and are not struck through, nor is any other word of the page.
+TEST_F(PrintCommandTest, PrintedLadderLabelsAreNotStruckThrough) {
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
+  ASSERT_TRUE(main_form_test::PlaceTimer("5", "100"));
+  for (int i = 0; i < 10 && Edit().NetIndex == 0; ++i) Key(Qt::Key_Down);
+  ASSERT_EQ(Edit().NetIndex, 1);
+  Key(Qt::Key_Home);
+  main_form_test::PickFunction("MOV", {"R0", "R1"});
+  ASSERT_GT(Edit().Section->Nets[1]->Length, 0);
+
+  const QString pdf = PrintIntoPdf("ladder.pdf");
+  PrintLists([](TFormPrintEx& print) {
+    ChooseFirst(print, 0);
+    QTest::mouseClick(print.TvBtnPanel->OkButton(), Qt::LeftButton);
+  });
+
+  constexpr int kDpi = 150;
+  const QImage page = print_forms_test::PdfPageImage(pdf, 1, kDpi);
+  ASSERT_FALSE(page.isNull());
+  if (const char* shots = std::getenv("QUILLON_SHOT_DIR")) page.save(QString(shots) + "/printed-ladder.png");
+  QStringList labels;
+  for (const print_forms_test::PdfWord& w : print_forms_test::PdfWordBoxes(pdf)) {
+    if (w.page != 1 || w.text.size() < 2) continue;
+    labels << w.text;
+    const double k = kDpi / 72.0;
+    const QRect box = QRectF(w.box.topLeft() * k, w.box.bottomRight() * k).toAlignedRect();
+    EXPECT_FALSE(StruckThrough(page, box)) << w.text.toStdString();
+  }
+  for (const char* label : {"EN", "TUP", "08.MOV", ".01S"})
+    EXPECT_TRUE(labels.contains(label)) << label << " in " << labels.join(" ").toStdString();
+}
+
+// A header caption too tall for the page: the preview warns once per pass,
+// and its print button, whose counting pass fails, warns once more and keeps
+// the pages shown without drawing them again.
+TEST_F(PrintCommandTest, APrintThatFailsInThePreviewKeepsItsPages) {
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
+  const QString pdf = PrintIntoPdf("tall.pdf");
+  const QString tooTall = QString::fromUtf8("标题超出可打印范围,打印不正确!");
+  TTvReportEx* report = nullptr;
+  std::vector<const PreviewPage*> shownPages, pagesAfterPrint;
+  QStringList boxesShown, boxesAfterPrint;
+  auto pages = [&report] {
+    std::vector<const PreviewPage*> p;
+    for (const auto& page : report->Printer->Pages) p.push_back(page.get());
+    return p;
+  };
+  OnPrinterSetup = [&](QDialog& d) {
+    auto* preview = dynamic_cast<TFormPreview*>(&d);
+    if (preview == nullptr) return int(QDialog::Accepted);
+    shownPages = pages();
+    boxesShown = Boxes;
+    QTest::mouseClick(preview->tlbMain->widgetForAction(preview->actPrint), Qt::LeftButton);
+    boxesAfterPrint = Boxes;
+    pagesAfterPrint = pages();
+    EXPECT_EQ(preview->CurrentPage(), 1);
+    return int(QDialog::Rejected);
+  };
+  PrintLists([&report](TFormPrintEx& print) {
+    report = print.Report.get();
+    ChooseFirst(print, 4);
+    print.Report->Header.Option = 1;  // the caption block
+    print.Report->Header.Caption = "Plant";
+    print.Report->Fonts[5].SetSize(1000);
+    QTest::mouseClick(print.BitBtnPreview, Qt::LeftButton);
+  });
+  EXPECT_EQ(boxesShown, QStringList(2, tooTall))
+      << "once per pass of the preview: " << boxesShown.join("|").toStdString();
+  EXPECT_EQ(boxesAfterPrint, QStringList(3, tooTall))
+      << "once for the print's counting pass: " << boxesAfterPrint.join("|").toStdString();
+  EXPECT_FALSE(shownPages.empty());
+  EXPECT_EQ(pagesAfterPrint, shownPages) << "the pages shown, not drawn again";
+  EXPECT_FALSE(QFile::exists(pdf)) << "nothing went to the printer";
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include "frame/core/ImageRecords.h"
 #include "model/TTvPLC.h"
 #include "model/TagFile.h"
+#include "support/MainFormDriver.h"
 #include "support/ProjectFileBytes.h"
 #include "support/ProjectFormFixture.h"
 #include "support/QtPrint.h"
 #include "tables/core/TableRecords.h"
+#include "tvutil/MsgBoxHook.h"
 #include "tvutil/RecentList.h"
 
 namespace {
@@ -448,6 +450,79 @@ TEST_F(ProjectCommands, ReadBackCheckReportsWhatItFinds) {
   PLC->ProjectMem->Image[1000] ^= 1;
   EXPECT_FALSE(Form->VerifyProjectFile(Local(saved)));
   EXPECT_EQ(Boxes, QStringList{Text("(%1)程序比对有错误!,请重新存档").arg(saved)});
+}
+
+// --- On the real main form ---
+
+// Where the payload of a tag's record lies in a file, and its length.
+std::pair<size_t, size_t> PayloadOf(const Bytes& file, uint16_t tag) {
+  size_t at = kTagFileHeaderSize;
+  for (const Record& r : Records(file)) {
+    if (r.tag == tag) return {at + 4, size_t(r.bytes[2] | r.bytes[3] << 8)};
+    at += r.bytes.size();
+  }
+  ADD_FAILURE() << "no record " << std::hex << tag;
+  return {0, 0};
+}
+
+class ProjectOpenRoad : public main_form_test::MainFormDriver {
+ protected:
+  void SetUp() override {
+    MainFormDriver::SetUp();
+    previousBox_ = SetMsgBoxAnswer([this](QMessageBox& box) {
+      shown << box.text() + "|" + box.windowTitle();
+      return box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
+    });
+  }
+  void TearDown() override {
+    SetMsgBoxAnswer(previousBox_);
+    MainFormDriver::TearDown();
+  }
+  QStringList shown;  // text|caption of the boxes
+
+ private:
+  TMsgBoxAnswer previousBox_;
+};
+
+// A program image whose check word is not the sum of its stored bytes (here
+// the split image of the road project: its second piece carries the sum of
+// both) opens as stored, after a warning; no other record's check word is
+// looked at.
+TEST_F(ProjectOpenRoad, ADamagedProgramImageOpensAfterAWarning) {
+  QString path;
+  ASSERT_NO_FATAL_FAILURE(CopyFixtureProject("road.qxl", path));
+  const Bytes good = ReadFile(path);
+  const auto [first, firstLength] = PayloadOf(good, rtImage40A);
+  const auto [second, secondLength] = PayloadOf(good, rtImage40B);
+  const auto [unit, unitLength] = PayloadOf(good, rtSection);
+  ASSERT_EQ(firstLength, 40960u);
+  ASSERT_EQ(secondLength, 24832u);
+  struct Case {
+    const char* name;
+    size_t at;  // the byte changed; 0: none
+    bool warned;
+  };
+  const Case kCases[] = {
+      {"intact", 0, false},
+      {"a byte of the program's free space", first + 40000, true},
+      {"the image's check word", second + secondLength, true},
+      {"a unit record's check word", unit + unitLength, false},
+  };
+  const QString warning = Text("档案中程序资料检查码错误,程序可能已损坏,请确认程序无误后再存入PLC!|开启档案");
+  int units = -1;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Bytes file = good;
+    if (c.at) ++file[c.at];
+    WriteFile(path, file);
+    shown.clear();
+    FilePath = path;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(shown, c.warned ? QStringList{warning} : QStringList{});
+    EXPECT_EQ(Form().LinkState, 1) << "the project is open";
+    if (!c.at) units = PLC->MainSections.Count();
+    EXPECT_EQ(PLC->MainSections.Count(), units);
+  }
 }
 
 }  // namespace

@@ -538,20 +538,13 @@ class ProjectTreeRoad : public main_form_test::MainFormDriver {
   // Double-clicks the node where the user sees it; isExpected tells the
   // dialog that should open.
   Opened DoubleClick(QTreeWidgetItem* node, bool (*isExpected)(const QDialog&)) {
-    QTreeWidget& tree = *Tree().TreeView;
-    for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);
-    tree.scrollToItem(node);
-    Idle();
-    const QPoint at = tree.visualItemRect(node).center();
     Opened opened;
     main_form_test::OnNextDialog([&](QDialog& d) {
       opened = {true, d.objectName(), d.windowTitle(), isExpected(d)};
       ScreenShot(("tree-opens-" + node->text(0).toStdString()).c_str());
       d.reject();
     });
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
-    Idle();
+    DoubleClickNode(node);
     return opened;
   }
 };

@@ -363,8 +363,11 @@ TEST_F(RegisterDialogs, FlashWaitPollsUntilAFinalStatus) {
     const char *message, *caption;
   } cases[] = {
       {0x370, true, 0x5553, "清除Flash完成!", "清除Flash"},
+      {0x370, true, 0x5554, "清除Flash失败!", "清除Flash"},
       {0x370, false, 0x556A, "烧录Flash完成!", "烧录Flash"},
+      {0x370, false, 0x556B, "烧录Flash失败!", "烧录Flash"},
       {0x370, false, 0x556C, "烧录Flash资料比对错误!", "烧录Flash"},
+      {1100, true, 0x5553, "清除MEMORY_PACK完成!", "清除MEMORY_PACK"},
       {1100, false, 0x556A, "烧录MEMORY_PACK完成!", "烧录MEMORY_PACK"},
       {1100, true, 0x5554, "清除MEMORY_PACK失败!", "清除MEMORY_PACK"},
       {1100, false, 0x556B, "烧录MEMORY_PACK失败!", "烧录MEMORY_PACK"},

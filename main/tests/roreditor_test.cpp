@@ -23,6 +23,7 @@
 
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormMemoEdit.h"
+#include "model/OperandHelpers.h"
 #include "model/TPLCMem.h"
 #include "model/TableType.h"
 #include "support/CommandFixture.h"
@@ -172,6 +173,55 @@ TEST_F(ROREditor, ATableBeyondTheCountIsNamed) {
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes[0].text, QString::fromUtf8("表格编辑使用到R%d,超过ROR数量").replace("%d", "5011"));
   EXPECT_EQ(boxes[0].caption, QString::fromUtf8("ROR表格检查"));
+}
+
+// Only tables at a read-only register whose Data holds words reach the
+// register mirror; only those ending below R8072 count as covering it.
+TEST_F(ROREditor, OnlyTablesInTheReadOnlyRegistersAreTakenIn) {
+  auto mirror = [](const char* ref) {
+    unsigned char type = 0;
+    uint32_t number = 0;
+    uint16_t addr = 0;
+    EXPECT_TRUE(StrToType(ref, type, number) && TypeToElementAddr(addr, type, number)) << ref;
+    return PLC->ElementStatusTable[addr];
+  };
+  struct Case {
+    const char* name;
+    const char* ref;
+    Words data;
+    bool odd;               // Data holds a byte more
+    const char* mirrorRef;  // where the first word would land
+    bool mirrored;
+    const char* beyondCount;  // the number the warning names, or none
+  };
+  const Case kCases[] = {
+      {"below the read-only registers", "R100", {7, 7}, false, "R100", false, nullptr},
+      {"one byte, no word", "R5002", {}, true, "R5002", false, nullptr},
+      {"ends at R8071", "R8070", {7, 7}, false, "R8070", true, "8071"},
+      {"runs past R8071", "R8070", {7, 7, 7, 7}, false, "R8070", true, nullptr},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::fill(PLC->ElementStatusTable.begin(), PLC->ElementStatusTable.end(), uint16_t(0));
+    form->Tables.DeleteTable(form->Tables.FindTable("T"));
+    TTableInf* t = form->Tables.NewTable(tfNoDialog, ttUReg, "T", c.ref);
+    ASSERT_NE(t, nullptr);
+    StoreRecordWords(t->Data, c.data);
+    if (c.odd) {
+      const uint8_t record[] = {1, 0, 0, 0, 7};
+      t->Data.SetSize(0);
+      t->Data.Write(record, 5);
+    }
+    boxes.clear();
+    OpenEditor([](TFormROR&) {});
+    EXPECT_EQ(mirror(c.mirrorRef), c.mirrored ? 7 : 0);
+    if (c.beyondCount)
+      EXPECT_EQ(BoxTexts(),
+                (std::vector<QString>{
+                    QString::fromUtf8("表格编辑使用到R%d,超过ROR数量").replace("%d", c.beyondCount)}));
+    else
+      EXPECT_TRUE(boxes.empty()) << BoxTexts().front().toStdString();
+  }
 }
 
 TEST_F(ROREditor, CommentsAndDescriptionsAreEditedFromTheirColumns) {

@@ -182,8 +182,8 @@ TEST_F(Tables, AGeneralCommunicationTableIsComparedOverEveryWordItStandsFor) {
   Registers("R4", {0x43});
   EXPECT_FALSE(form->TableMatchesPLC(t));
 
-  // Nothing to compare, or nothing read: no match.
-  t->Source.SetSize(0);
+  // Nothing to compare (the words written are Data's), or nothing read: no match.
+  t->Data.SetSize(0);
   EXPECT_FALSE(form->TableMatchesPLC(t));
   EXPECT_FALSE(form->TableMatchesPLC(nullptr));
   TTableInf* far = Add(ttMotionP, "D0", "far");

@@ -12,12 +12,14 @@
 
 #include "model/TableType.h"
 #include "support/CommandFixture.h"
+#include "support/MainFormDriver.h"
 #include "support/TableEditorInput.h"
 #include "tables/TFormUReg.h"
 #include "tables/TFormURegItem.h"
 #include "tables/TableEditors.h"
 #include "tables/core/RecordFields.h"
 #include "tables/core/TTableInf.h"
+#include "tvutil/MsgBoxHook.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -29,6 +31,18 @@ using Words = std::vector<uint16_t>;
 QString CellText(QTableWidget* grid, int row, int column) {
   QTableWidgetItem* cell = grid->item(row, column);
   return cell ? cell->text() : QString();
+}
+
+// Types text into the cell as a user does: the first key opens the cell's editor.
+void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text) {
+  grid->setFocus();
+  grid->setCurrentCell(row, column);
+  QTest::keyClick(grid, text.at(0).toLatin1());
+  auto* cellEditor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+  ASSERT_NE(cellEditor, nullptr) << "no cell editor open";
+  QTest::keyClicks(cellEditor, text.mid(1));
+  QTest::keyClick(cellEditor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the cell takes the text after the key
 }
 
 class URegEditor : public CommandTest {
@@ -63,17 +77,8 @@ class URegEditor : public CommandTest {
       Click(item.TvBtnPanel->OkButton());
     });
   }
-  // Types text into the cell as a user does: the first key opens the cell's editor.
   void TypeIntoCell(int row, int column, const QString& text) {
-    QTableWidget* grid = editor->StringGrid;
-    grid->setFocus();
-    grid->setCurrentCell(row, column);
-    QTest::keyClick(grid, text.at(0).toLatin1());
-    auto* cellEditor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
-    ASSERT_NE(cellEditor, nullptr) << "no cell editor open";
-    QTest::keyClicks(cellEditor, text.mid(1));
-    QTest::keyClick(cellEditor, Qt::Key_Return);
-    QCoreApplication::processEvents();  // the cell takes the text after the key
+    ::TypeIntoCell(editor->StringGrid, row, column, text);
   }
   std::unique_ptr<TFormUReg> editor;
 };
@@ -221,17 +226,19 @@ TEST_F(URegEditor, DoubleWordsStoreLowWordFirstAndComeBackFromDataAsWords) {
   EXPECT_EQ(CellText(again.StringGrid, 1, 1), QString::fromUtf8("字组(16Bits)"));
 }
 
-TEST_F(URegEditor, AWordEntryKeepsALargeValueButShowsAndStoresItsLowWord) {
+// A stored word entry beyond 16 bits loads as it is and stores its low
+// word; typed values must fit the width.
+TEST_F(URegEditor, AStoredLargeWordEntryLoadsAsItIs) {
   TTableInf* t = NewTable();
+  TvURegItem stored;
+  stored.Value = 70000;
+  StoreURegItems(*t, {stored});
   TFormUReg& e = Open(t);
-  NextEntry('W', "1");
-  Click(e.BitBtnAdd);
-  TypeIntoCell(0, 2, "70000");
+  ASSERT_EQ(e.Items().size(), 1u);
   EXPECT_EQ(e.Items()[0].Value, 70000u);
   EXPECT_EQ(CellText(e.StringGrid, 0, 2), "4464");
   TypeIntoCell(0, 2, "R7");  // no constant: unchanged
   EXPECT_EQ(e.Items()[0].Value, 70000u);
-  EXPECT_EQ(CellText(e.StringGrid, 0, 2), "4464");
   Click(e.TvBtnPanel->OkButton());
   EXPECT_EQ(RecordWords(t->Data), (Words{4464}));
 }
@@ -304,6 +311,138 @@ TEST_F(URegEditor, CancelLeavesTheStreamsAndAnUnparsableStartShowsNothing) {
   EXPECT_TRUE(none.Items().empty());
   EXPECT_EQ(none.StringGrid->rowCount(), 1);
   EXPECT_NE(FindTableEditor(ttUReg), nullptr);
+}
+
+// --- On the real main form ---
+
+// A register table of the road project opened from the project tree; the
+// boxes shown are kept with their captions.
+class URegEditorRoad : public main_form_test::MainFormDriver {
+ protected:
+  void SetUp() override {
+    MainFormDriver::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
+    previousBox_ = SetMsgBoxAnswer([this](QMessageBox& box) {
+      shown.push_back({box.text(), box.windowTitle()});
+      return QMessageBox::Ok;
+    });
+    TTableInf* t = Form().Tables.NewTable(tfNoDialog, ttUReg, "Recipe", "R100");
+    ASSERT_NE(t, nullptr);
+    t->Flags |= tfSourceValid;
+    table = t;
+    Form().RefreshTables();
+  }
+  void TearDown() override {
+    SetMsgBoxAnswer(previousBox_);
+    MainFormDriver::TearDown();
+  }
+  // Double-clicks the table's node; steps run on its editor, which then closes with OK.
+  void Edit(const std::function<void(TFormUReg&)>& steps) {
+    bool opened = false;
+    main_form_test::OnNextDialog([&](QDialog& d) {
+      auto* editor = dynamic_cast<TFormUReg*>(&d);
+      ASSERT_NE(editor, nullptr) << d.objectName().toStdString();
+      opened = true;
+      steps(*editor);
+      Click(editor->TvBtnPanel->OkButton());
+    });
+    DoubleClickNode(TableNode("Recipe"));
+    EXPECT_TRUE(opened);
+  }
+  // Adds an entry through the entry dialog: the width by its key (W or D),
+  // the value typed, OK. What the value's colour was and whether the
+  // dialog refused OK (it is then cancelled).
+  struct Entered {
+    QColor colour;
+    bool refused = false;
+  };
+  Entered Add(TFormUReg& e, char width, const char* text) {
+    Entered entered;
+    main_form_test::OnNextDialog([&](QDialog& d) {
+      auto& item = dynamic_cast<TFormURegItem&>(d);
+      Retype(item.EditValue, text);
+      QTest::keyClick(item.EditValue, width == 'D' ? Qt::Key_D : Qt::Key_W, Qt::ControlModifier);
+      entered.colour = Colour(item.EditValue);
+      Click(item.TvBtnPanel->OkButton());
+      entered.refused = item.isVisible();
+      if (entered.refused) item.reject();
+    });
+    Click(e.BitBtnAdd);
+    return entered;
+  }
+
+  struct Shown {
+    QString text, caption;
+    bool operator==(const Shown&) const = default;
+  };
+  std::vector<Shown> shown;
+  TTableInf* table = nullptr;
+
+ private:
+  TMsgBoxAnswer previousBox_;
+};
+
+// A word takes -32768..65535, a double word -2147483648..4294967295: a value
+// outside is red and OK refuses it with a box, wherever it is typed.
+TEST_F(URegEditorRoad, ValuesMustFitTheEntrysWidth) {
+  struct Case {
+    char width;
+    const char* text;
+    bool fits;
+  };
+  const Case kCases[] = {
+      {'W', "-32768", true},     {'W', "-32769", false},     {'W', "65535", true},
+      {'W', "65536", false},     {'W', "70000", false},      {'W', "FFFFH", true},
+      {'W', "10000H", false},    {'W', "'AB'", true},        {'W', "'ABC'", false},
+      {'D', "70000", true},      {'D', "-2147483648", true}, {'D', "-2147483649", false},
+      {'D', "4294967295", true}, {'D', "4294967296", false}, {'D', "'ABCD'", true},
+  };
+  const Shown refusal{QString::fromUtf8("输入数值错误或超出范围,请重新输入!"),
+                      QString::fromUtf8("缓存器资料")};
+  std::vector<uint16_t> words;
+  Edit([&](TFormUReg& e) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.text);
+      shown.clear();
+      const Entered entered = Add(e, c.width, c.text);
+      EXPECT_EQ(entered.colour, c.fits ? kGreen : kRed);
+      EXPECT_EQ(entered.refused, !c.fits);
+      EXPECT_EQ(shown, c.fits ? std::vector<Shown>{} : std::vector<Shown>{refusal});
+    }
+    ASSERT_EQ(e.Items().size(), 8u) << "only the values that fit";
+
+    // The colour follows a change of width.
+    main_form_test::OnNextDialog([](QDialog& d) {
+      auto& item = dynamic_cast<TFormURegItem&>(d);
+      Retype(item.EditValue, "70000");
+      EXPECT_EQ(Colour(item.EditValue), kRed) << "a word";
+      ScreenShot("ureg-entry-70000-word");
+      QTest::keyClick(item.EditValue, Qt::Key_D, Qt::ControlModifier);
+      EXPECT_EQ(Colour(item.EditValue), kGreen) << "a double word";
+      ScreenShot("ureg-entry-70000-double-word");
+      QTest::keyClick(item.EditValue, Qt::Key_W, Qt::ControlModifier);
+      EXPECT_EQ(Colour(item.EditValue), kRed) << "a word again";
+      item.reject();
+    });
+    Click(e.BitBtnAdd);
+
+    // The grid's in-place edit leaves an entry unchanged by a value that doesn't fit.
+    ASSERT_EQ(e.Items()[0].Kind, kURegWord);
+    ASSERT_EQ(e.Items()[4].Kind, kURegDWord);
+    TypeIntoCell(e.StringGrid, 0, 2, "70000");
+    EXPECT_EQ(e.Items()[0].Value, uint32_t(-32768));
+    EXPECT_EQ(CellText(e.StringGrid, 0, 2), "-32768");
+    TypeIntoCell(e.StringGrid, 0, 2, "65535");
+    EXPECT_EQ(e.Items()[0].Value, 65535u);
+    TypeIntoCell(e.StringGrid, 4, 2, "4294967296");
+    EXPECT_EQ(e.Items()[4].Value, 70000u);
+    TypeIntoCell(e.StringGrid, 4, 2, "123456");
+    EXPECT_EQ(e.Items()[4].Value, 123456u);
+    EXPECT_TRUE(shown.empty()) << "the grid asks nothing";
+  });
+  // 65535, FFFFH, 'AB', then the double words low word first.
+  EXPECT_EQ(RecordWords(table->Data), (Words{0xFFFF, 0xFFFF, 0xFFFF, 0x4142, 0xE240, 0x0001, 0x0000, 0x8000,
+                                             0xFFFF, 0xFFFF, 0x4344, 0x4142}));
 }
 
 }  // namespace

@@ -90,12 +90,15 @@ struct TProjectFileContents {
   std::vector<TTagRecord> Config;                      // 0x1041-0x1044
   std::vector<TTagRecord> Kept;                        // records stored as they are
   bool UnknownTag = false;                             // a tag of a newer version was met
+  bool ImageCheckFailed = false;                       // an image's check word is not its bytes' sum
   bool EndRead = false;
 };
 
 // Parses the records after the header. False when the file ends inside a
 // record, a payload does not parse inside its length, a length exceeds what
-// its record fills, or an image piece B comes without its piece A.
+// its record fills, or an image piece B comes without its piece A. A program
+// image whose check word differs from the sum of its stored bytes is read
+// all the same and noted in ImageCheckFailed.
 bool ParseProjectRecords(const uint8_t* data, size_t size, TProjectFileContents& out);
 
 // What the loader does before the records: the model from the header (or

@@ -73,6 +73,7 @@ class RecordParser {
         return true;
       case rtProgramImage: {
         if (n > size_t(kLadderImageSize)) return false;
+        NoteImageCheck(v.Check, ImageSum(p, n));
         std::vector<uint8_t> image(kLadderImageSize);
         ReadProgramImageRecord(p, n, image.data());
         out_.Images.push_back({std::move(image)});
@@ -84,12 +85,18 @@ class RecordParser {
     if (IsSplitImageFirst(v.Tag)) {
       split_.AddFirst(p, n);
       firstSize_ = n;
+      firstSum_ = ImageSum(p, n);
+      firstCheck_ = v.Check;
       haveFirst_ = true;
       return true;
     }
     if (IsSplitImageSecond(v.Tag)) {
       // A second piece has no place without its first, nor beyond the pad.
       if (!haveFirst_ || firstSize_ + n > kSplitBufferSize) return false;
+      // Both pieces carry the sum of the bytes of both (0x180A has no check word).
+      const uint16_t sum = ImageSum(p, n, firstSum_);
+      NoteImageCheck(firstCheck_, sum);
+      NoteImageCheck(v.Check, sum);
       std::vector<uint8_t> image(kProjectImageSize);
       split_.AddSecond(p, n, image.data());
       haveFirst_ = false;
@@ -117,6 +124,12 @@ class RecordParser {
     return true;
   }
 
+  // Only the program image's check words are looked at: they guard the
+  // program that goes to a controller.
+  void NoteImageCheck(std::optional<uint16_t> check, uint16_t sum) {
+    if (check && *check != sum) out_.ImageCheckFailed = true;
+  }
+
   bool Config(const TTagRecordReader::View& v, size_t room) {
     if (v.PayloadSize > room) return false;
     out_.Config.push_back({v.Tag, std::vector<uint8_t>(v.Payload, v.Payload + v.PayloadSize), v.Check});
@@ -126,6 +139,8 @@ class RecordParser {
   TProjectFileContents& out_;
   TSplitImageReader split_;
   size_t firstSize_ = 0;
+  uint16_t firstSum_ = 0;
+  std::optional<uint16_t> firstCheck_;
   bool haveFirst_ = false;
 };
 

@@ -9,6 +9,8 @@
 inline constexpr int kRORFirst = 5000;
 inline constexpr int kRORMarks = 3072;
 
-// Marks the count registers from ref on that lie in R5000-R8071; a reference
-// that is no R register marks nothing.
+// True when ref names a read-only register, R5000-R8071.
+bool IsRORRef(const AnsiString& ref);
+// Marks the count registers from ref on when they all lie in R5000-R8071; a
+// table that starts elsewhere or runs past R8071 marks nothing.
 void MarkRORWords(std::vector<bool>& marks, const AnsiString& ref, int count);

@@ -7,23 +7,14 @@
 #include "tables/core/TTableInf.h"
 #include "tables/core/ULinkTable.h"
 #include "tvmnode/MemoryNode.h"
-#include "tvutil/OperandRef.h"
 
 namespace {
 
 using Words = std::vector<uint16_t>;
 
 constexpr uint8_t kRegisterWordEntry = 0x40;  // a register-table entry of one word
-constexpr int kMaxGeneralBytes = 4096;
 
 uint16_t WordOr0(const Words& words, size_t i) { return i < words.size() ? words[i] : 0; }
-
-// The text a decimal field holds, as its number's low byte; 0 when it doesn't parse.
-uint8_t NumberLowByte(const AnsiString& text) {
-  unsigned char type = 0;
-  uint32_t number = 0;
-  return StrToType(text.c_str(), type, number) ? uint8_t(number & 0xFF) : 0;
-}
 
 Words RegisterWords(TMemoryNode& node) {
   Words words;
@@ -36,18 +27,6 @@ Words RegisterWords(TMemoryNode& node) {
     words.push_back(uint16_t(value));
     if (kind != kRegisterWordEntry) words.push_back(uint16_t(value >> 16));
   }
-  return words;
-}
-
-Words GeneralWords(TMemoryNode& node) {
-  const uint16_t word0 = node.ReadWord();
-  const uint8_t high = NumberLowByte(node.ReadAnsiString());
-  const uint8_t low = NumberLowByte(node.ReadAnsiString());
-  std::vector<uint8_t> bytes;
-  const int count = ULinkMessageBytes(node.ReadAnsiString(), bytes, kMaxGeneralBytes);
-  if (count < 0) return {};
-  Words words = {word0, uint16_t(high << 8 | low), uint16_t(count)};
-  for (int i = 0; i < count; ++i) words.push_back(bytes[size_t(i)]);
   return words;
 }
 
@@ -98,8 +77,11 @@ std::vector<uint16_t> SourceWords(const TTableInf& table) {
       // The format text keeps line breaks and may lack its END; the editor
       // stored its packed form in Data.
       return RecordWords(table.Data);
-    case ttUReg:
     case ttULink:
+      // The message text shows only the low byte of each word: the words
+      // written are those of Data.
+      return ULinkDataWords(table);
+    case ttUReg:
       break;
     default:
       return {};
@@ -107,8 +89,7 @@ std::vector<uint16_t> SourceWords(const TTableInf& table) {
   TMemoryNode node;
   if (!LoadRecordNode(node, table.Source)) return {};
   try {
-    if (table.Type == ttUReg) return RegisterWords(node);
-    return GeneralWords(node);
+    return RegisterWords(node);
   } catch (const EReadError&) {
     return {};
   }

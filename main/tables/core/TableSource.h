@@ -16,7 +16,7 @@ void BuildSourceFromData(TTableInf& table);
 
 // The PLC words the table's Source stands for, from the start register on:
 // text tables the words packed from the text (Data); register tables one word per 16-bit
-// entry and two per 32-bit entry; general communication tables word 0, the
-// two bytes of word 1, the byte count and one word per byte; the other kinds
-// the stored words. Empty for a Source that doesn't hold its kind's form.
+// entry and two per 32-bit entry; general communication tables the head and
+// message words of Data (3 + n); the other kinds the stored words. Empty for
+// a Source (or a general table's Data) that doesn't hold its kind's form.
 std::vector<uint16_t> SourceWords(const TTableInf& table);

@@ -129,6 +129,15 @@ std::vector<uint16_t> StoredULinkMessage(const TTableInf& table) {
   return std::vector<uint16_t>(words.begin() + kULinkHeadWords, words.begin() + std::ptrdiff_t(end));
 }
 
+std::vector<uint16_t> ULinkDataWords(const TTableInf& table) {
+  std::vector<uint16_t> words = RecordWords(table.Data);
+  if (words.size() < size_t(kULinkHeadWords)) return {};
+  const size_t count = size_t(kULinkHeadWords) + words[2];
+  if (words.size() < count) return {};
+  words.resize(count);
+  return words;
+}
+
 bool StoreULinkTable(TTableInf& table, const ULinkFields& fields, const std::vector<uint16_t>& words) {
   TMemoryNode node;
   try {

@@ -42,6 +42,9 @@ ULinkFields LoadULinkFields(const TTableInf& table);
 // The message words of Data (as many as its count says and it holds, at most
 // kULinkMaxBytes); empty for a table without them.
 std::vector<uint16_t> StoredULinkMessage(const TTableInf& table);
+// The words of Data the table stands for: the three head words and as many
+// message words as word 2 counts; empty when Data holds fewer.
+std::vector<uint16_t> ULinkDataWords(const TTableInf& table);
 // Data := the words; Source := mode and the three texts. False, both streams
 // untouched, for a text too long for its record field.
 bool StoreULinkTable(TTableInf& table, const ULinkFields& fields, const std::vector<uint16_t>& words);

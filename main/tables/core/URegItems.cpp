@@ -10,6 +10,8 @@
 namespace {
 
 constexpr uint8_t kFormatBinary = 1, kFormatHex = 2, kFormatText = 3;
+constexpr int32_t kWordMin = -32768;
+constexpr uint32_t kWordMax = 65535;
 
 bool ReadSource(const TTableInf& table, URegItems& items) {
   TMemoryNode node;
@@ -87,10 +89,13 @@ bool RenumberURegItems(const AnsiString& ref, URegItems& items) {
   return true;
 }
 
-bool ParseURegValue(const AnsiString& text, uint32_t& value, uint8_t& format) {
+bool ParseURegValue(const AnsiString& text, uint8_t kind, uint32_t& value, uint8_t& format) {
   unsigned char type = 0;
   uint32_t number = 0;
-  if (text.empty() || !StrToType(text.c_str(), type, number) || type != 0) return false;
+  if (text.empty() || !StrToType(text.c_str(), type, number) || type != otConst) return false;
+  // Any 32-bit constant fits a double word; a negative one keeps its sign in number.
+  const bool negative = text[0] == '-';
+  if (kind == kURegWord && (negative ? int32_t(number) < kWordMin : number > kWordMax)) return false;
   value = number;
   switch (text.back()) {
     case '\'':

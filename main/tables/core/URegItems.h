@@ -40,8 +40,10 @@ void StoreURegItems(TTableInf& table, const URegItems& items);
 // doesn't parse as a register (the entries are left as they were).
 bool RenumberURegItems(const AnsiString& ref, URegItems& items);
 
-// A value text as a constant and the format its last character names
-// (quote: text, B: binary, H: hexadecimal, else decimal); false when it isn't one.
-bool ParseURegValue(const AnsiString& text, uint32_t& value, uint8_t& format);
+// A value text as a constant of the entry's width and the format its last
+// character names (quote: text, B: binary, H: hexadecimal, else decimal);
+// false when it isn't one or lies outside the width: a word takes
+// -32768..65535, a double word -2147483648..4294967295.
+bool ParseURegValue(const AnsiString& text, uint8_t kind, uint32_t& value, uint8_t& format);
 // The value in the entry's format and width.
 AnsiString URegValueText(const TvURegItem& item);

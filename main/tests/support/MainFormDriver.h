@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <cstdlib>
 
 #include "editor/TFormDiscrete.h"
@@ -25,6 +26,7 @@
 #include "editor/TTvSectionList.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "frame/StartupForms.h"
+#include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 #include "support/EditWindow.h"
@@ -122,6 +124,29 @@ class MainFormDriver : public FrameTest {
     }
     ASSERT_TRUE(target->actions().contains(item)) << item->text().toStdString();
     QTest::mouseClick(target, Qt::LeftButton, {}, target->actionGeometry(item).center());
+    Idle();
+  }
+  // The project tree's node of the table name, under the branch of its kind.
+  static QTreeWidgetItem* TableNode(const QString& name) {
+    for (int branch = 12; branch <= 18; ++branch) {
+      QTreeWidgetItem* list = FormDockProjView->FindFixedNode(branch);
+      for (int i = 0; list != nullptr && i < list->childCount(); ++i)
+        if (list->child(i)->text(0) == name) return list->child(i);
+    }
+    ADD_FAILURE() << "no tree node " << name.toStdString();
+    return nullptr;
+  }
+  // Double-clicks node where the user sees it in the project tree, its
+  // branches opened first. A dialog it opens runs before this returns.
+  static void DoubleClickNode(QTreeWidgetItem* node) {
+    ASSERT_NE(node, nullptr);
+    QTreeWidget& tree = *FormDockProjView->TreeView;
+    for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);
+    tree.scrollToItem(node);
+    Idle();
+    const QPoint at = tree.visualItemRect(node).center();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
     Idle();
   }
   // Clicks the button of action on a tool bar.

@@ -8,8 +8,10 @@
 #include <QTest>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "editor/TFormFun.h"
+#include "editor/TFormFunTC.h"
 #include "support/MainFormDriver.h"
 #include "tvplcdb/FormFunSelect.h"
 
@@ -43,13 +45,14 @@ class RoadSteps {
 };
 
 // A function picked by name ("F" key, then typed into the picker) at the
-// cursor of the active ladder, its first operand typed into the box's dialog.
-inline void PickFunction(const char* name, const char* operand) {
-  OnNextDialog([name, operand](QDialog& picker) {
+// cursor of the active ladder, its operands typed into the box's dialog.
+inline void PickFunction(const char* name, std::vector<const char*> operands) {
+  OnNextDialog([name, operands](QDialog& picker) {
     auto* select = dynamic_cast<TFormFunSelect*>(&picker);
     ASSERT_NE(select, nullptr);
-    OnNextDialog([operand](QDialog&) {
-      QTest::keyClicks(FormFun->Edits[0], operand);
+    OnNextDialog([operands](QDialog&) {
+      for (size_t i = 0; i < operands.size() && i < FormFun->Edits.size(); ++i)
+        QTest::keyClicks(FormFun->Edits[i], operands[i]);
       QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
     });
     QTest::keyClick(select->EditName, Qt::Key_A, Qt::ControlModifier);
@@ -57,6 +60,23 @@ inline void PickFunction(const char* name, const char* operand) {
     QTest::mouseClick(select->BitBtnOk, Qt::LeftButton);
   });
   MainFormDriver::Key(Qt::Key_F);
+}
+inline void PickFunction(const char* name, const char* operand) { PickFunction(name, std::vector{operand}); }
+
+// A timer by Shift+T at the cursor of the active ladder, its number and
+// preset typed into its dialog; false when no timer dialog asked.
+inline bool PlaceTimer(const char* number, const char* preset) {
+  bool asked = false;
+  OnNextDialog([&asked, number, preset](QDialog& d) {
+    asked = &d == FormFunTC;
+    QCoreApplication::sendPostedEvents(FormFunTC->Edit1);
+    QTest::keyClicks(FormFunTC->Edit1, number);
+    QTest::keyClick(FormFunTC->Edit1, Qt::Key_Down);
+    QTest::keyClicks(FormFunTC->Edit2, preset);
+    QTest::mouseClick(FormFunTC->BitBtnOK, Qt::LeftButton);
+  });
+  MainFormDriver::Key(Qt::Key_T, Qt::ShiftModifier);
+  return asked;
 }
 
 }  // namespace main_form_test

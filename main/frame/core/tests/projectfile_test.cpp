@@ -364,6 +364,65 @@ TEST_F(ProjectFile, DamagedFilesAreRefused) {
   }
 }
 
+// Where each record of a file lies: its tag, the offset of its payload and
+// of its check word (0 without one).
+struct RecordPlace {
+  uint16_t tag;
+  size_t payload, length, check;
+};
+std::vector<RecordPlace> Places(const Bytes& file) {
+  std::vector<RecordPlace> out;
+  TTagRecordReader reader(file.data(), file.size());
+  TTagRecordReader::View v;
+  while (reader.Next(v) == TTagRecordReader::Result::Record) {
+    const size_t payload = size_t(v.Payload - file.data());
+    out.push_back({v.Tag, payload, v.PayloadSize, v.Check ? payload + v.PayloadSize : 0});
+  }
+  return out;
+}
+
+// The program image's check words are compared with the sum of the bytes
+// stored (a split image: of both pieces); a damaged image still reads as it
+// is stored, and no other record's check word is looked at.
+TEST_F(ProjectFile, ImageCheckWordsAreComparedWithTheStoredBytes) {
+  for (const uint16_t os : {uint16_t(0x3F0), uint16_t(0x400), uint16_t(0x500), uint16_t(0x550)}) {
+    SCOPED_TRACE(testing::Message() << std::hex << os);
+    NewProject(holder_, "P", "M", os < 0x400 ? 64 : 16, os);
+    const std::optional<Bytes> built = Build();
+    ASSERT_TRUE(built);
+    const std::vector<RecordPlace> places = Places(*built);
+    const RecordPlace& first = places[1];
+    ASSERT_TRUE(first.tag == rtProgramImage || IsSplitImageFirst(first.tag));
+    struct Case {
+      const char* name;
+      size_t at;  // the byte changed; 0: none
+      bool flagged;
+    };
+    std::vector<Case> cases = {
+        {"intact", 0, false},
+        {"an image byte", first.payload + 100, true},
+        {"the project information's check word", places[0].check, false},
+    };
+    for (const RecordPlace& p : places)
+      if (p.check && (p.tag == rtProgramImage || IsSplitImageFirst(p.tag) || IsSplitImageSecond(p.tag)))
+        cases.push_back({"an image check word", p.check, true});
+    // One whole image, or two pieces of which 0x180A alone has no check word.
+    ASSERT_EQ(cases.size(), os >= 0x500 ? 5u : 4u);
+    Bytes intact;
+    for (const Case& c : cases) {
+      Bytes file = *built;
+      if (c.at) ++file[c.at];
+      TProjectFileContents contents;
+      ASSERT_TRUE(ParseProjectRecords(file.data(), file.size(), contents)) << c.name;
+      EXPECT_EQ(contents.ImageCheckFailed, c.flagged) << c.name;
+      ASSERT_EQ(contents.Images.size(), 1u) << c.name;
+      if (!c.at) intact = contents.Images[0].Bytes;
+      const bool imageByte = c.at == first.payload + 100;
+      EXPECT_EQ(contents.Images[0].Bytes != intact, imageByte) << c.name << ": read as stored";
+    }
+  }
+}
+
 TEST_F(ProjectFile, ACutAnywhereInsideARecordIsRefused) {
   NewProject(holder_, "P1", "Vks-20MA", 16, 0x400);
   std::optional<Bytes> file = Build();

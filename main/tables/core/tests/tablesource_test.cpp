@@ -65,27 +65,36 @@ TEST(TableSource, GeneralCommunicationWordsAboveAByteStayReadable) {
   const ULinkWords built = BuildULinkWords(fields, StoredULinkMessage(*t));
   EXPECT_TRUE(built.messageValid);
   EXPECT_EQ(built.words, (Words{0, 0x0D0A, 3, 1000, 0x1234, 65}));
+  EXPECT_EQ(SourceWords(*t), built.words) << "the words compared with the controller";
 }
 
-TEST(TableSource, GeneralCommunicationMessagesSpanLines) {
+// The words compared with the controller are those written: Data's head
+// words and as many message words as its count says, whatever the message
+// text in Source shows of them.
+TEST(TableSource, GeneralCommunicationWordsAreTheWrittenDataWords) {
+  struct Case {
+    const char* name;
+    Words data, want;
+  };
+  const Case cases[] = {
+      {"words above a byte", {0, 0x0D0A, 3, 1000, 0x1234, 65}, {0, 0x0D0A, 3, 1000, 0x1234, 65}},
+      {"words past the count left out", {1, 0x0102, 1, 0x31, 7, 7}, {1, 0x0102, 1, 0x31}},
+      {"no message", {1, 0x0102, 0}, {1, 0x0102, 0}},
+      {"a count past the words", {1, 0x0102, 50, 0x31}, {}},
+      {"no head", {1, 0x0102}, {}},
+  };
   TTableInfs list;
-  for (const char* message : {"65,\r\n66\r\n67", "65\n66,\n67,", "65\r66\r\r67"}) {
-    TTableInf* t = WithData(list, ttULink, {});
-    SetSource(*t, [message](TMemoryNode& n) {
+  for (const Case& c : cases) {
+    TTableInf* t = WithData(list, ttULink, c.data);
+    SetSource(*t, [](TMemoryNode& n) {  // a Source that says otherwise
       n.Stream->WriteBuffer("\0\0", 2);
       n.WriteAnsiString("1");
       n.WriteAnsiString("2");
-      n.WriteAnsiString(message);
+      n.WriteAnsiString("65,66,");
     });
-    EXPECT_EQ(SourceWords(*t), (Words{0, 0x0102, 3, 65, 66, 67})) << message;
+    t->Flags |= tfSourceValid;
+    EXPECT_EQ(SourceWords(*t), c.want) << c.name;
   }
-}
-
-TEST(TableSource, GeneralCommunicationCountIsBoundByTheWordsThere) {
-  TTableInfs list;
-  TTableInf* t = WithData(list, ttULink, {0x0001, 0x0102, 50, 0x31});
-  BuildSourceFromData(*t);
-  EXPECT_EQ(SourceWords(*t), (Words{0x0001, 0x0102, 1, 0x31}));
 }
 
 TEST(TableSource, OtherKindsKeepTheWords) {
@@ -127,15 +136,6 @@ TEST(TableSource, SourcesWithoutTheirKindsFormGiveNoWords) {
   });
   EXPECT_TRUE(SourceWords(*cut).empty());
 
-  TTableInf* badText = WithData(list, ttULink, {});
-  SetSource(*badText, [](TMemoryNode& n) {
-    n.Stream->WriteBuffer("\0\0", 2);
-    n.WriteAnsiString("1");
-    n.WriteAnsiString("2");
-    n.WriteAnsiString("'open");
-  });
-  EXPECT_TRUE(SourceWords(*badText).empty());
-
   TTableInf* empty = WithData(list, ttASCII, {});
   EXPECT_TRUE(SourceWords(*empty).empty());          // no Source record at all
   empty->Source.WriteBuffer("\x09\0\0\0\x02\0", 6);  // a count past the stream
@@ -143,18 +143,6 @@ TEST(TableSource, SourcesWithoutTheirKindsFormGiveNoWords) {
   TTableInf* unknown = WithData(list, 0, {1});
   BuildSourceFromData(*unknown);
   EXPECT_TRUE(SourceWords(*unknown).empty());
-}
-
-TEST(TableSource, GeneralCommunicationFieldsThatDontParseCountAsZero) {
-  TTableInfs list;
-  TTableInf* t = WithData(list, ttULink, {});
-  SetSource(*t, [](TMemoryNode& n) {
-    n.Stream->WriteBuffer("\x05\x00", 2);
-    n.WriteAnsiString("x");
-    n.WriteAnsiString("0FFH");
-    n.WriteAnsiString("'AB',13");
-  });
-  EXPECT_EQ(SourceWords(*t), (Words{5, 0x00FF, 3, 'A', 'B', 13}));
 }
 
 }  // namespace

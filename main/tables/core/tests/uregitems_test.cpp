@@ -88,20 +88,49 @@ TEST(URegItems, ACutSourceLoadsNothing) {
 
 struct ValueCase {
   const char* text;
+  uint8_t kind;
   bool ok;
   uint32_t value;
   uint8_t format;
 };
-TEST(URegItems, ValueTexts) {
+TEST(URegItems, ValueTextsWithinTheWidth) {
+  constexpr uint8_t W = kURegWord, D = kURegDWord;
   const ValueCase cases[] = {
-      {"1AH", true, 26, 2}, {"101B", true, 5, 1}, {"'AB'", true, 0x4142, 3}, {"-1", true, 0xFFFFFFFF, 0},
-      {"1ah", true, 26, 2}, {"12", true, 12, 0},  {"R100", false, 0, 0},     {"", false, 0, 0},
-      {"1.5", false, 0, 0}, {"zz", false, 0, 0},
+      {"1AH", W, true, 26, 2},
+      {"101B", W, true, 5, 1},
+      {"'AB'", W, true, 0x4142, 3},
+      {"-1", W, true, 0xFFFFFFFF, 0},
+      {"1ah", W, true, 26, 2},
+      {"12", W, true, 12, 0},
+      {"R100", W, false, 0, 0},
+      {"", W, false, 0, 0},
+      {"1.5", W, false, 0, 0},
+      {"zz", W, false, 0, 0},
+      // A word: -32768..65535.
+      {"-32768", W, true, 0xFFFF8000, 0},
+      {"-32769", W, false, 0, 0},
+      {"65535", W, true, 65535, 0},
+      {"65536", W, false, 0, 0},
+      {"70000", W, false, 0, 0},
+      {"FFFFH", W, true, 0xFFFF, 2},
+      {"10000H", W, false, 0, 0},
+      {"1111111111111111B", W, true, 0xFFFF, 1},
+      {"10000000000000000B", W, false, 0, 0},
+      {"'ABC'", W, false, 0, 0},
+      // A double word: -2147483648..4294967295.
+      {"70000", D, true, 70000, 0},
+      {"-32769", D, true, 0xFFFF7FFF, 0},
+      {"-2147483648", D, true, 0x80000000, 0},
+      {"-2147483649", D, false, 0, 0},
+      {"4294967295", D, true, 0xFFFFFFFF, 0},
+      {"4294967296", D, false, 0, 0},
+      {"FFFFFFFFH", D, true, 0xFFFFFFFF, 2},
+      {"'ABCD'", D, true, 0x41424344, 3},
   };
   for (const ValueCase& c : cases) {
     uint32_t value = 0;
     uint8_t format = 9;
-    EXPECT_EQ(ParseURegValue(c.text, value, format), c.ok) << c.text;
+    EXPECT_EQ(ParseURegValue(c.text, c.kind, value, format), c.ok) << c.text << " width " << int(c.kind);
     if (!c.ok) continue;
     EXPECT_EQ(value, c.value) << c.text;
     EXPECT_EQ(format, c.format) << c.text;
