@@ -1,20 +1,24 @@
-// Decode -> compile -> decode of arbitrary networks, and the compiled words
-// run beside the original ones in the simulator.
+// Decode -> compile -> decode of arbitrary networks as they are offered for
+// editing, and the compiled words run beside the original ones in the simulator.
 //
 // Input: model, OS word (high byte first) and flags for SetLadSysPara, then the
-// code words of a network, high byte first. A network the decoder accepts must
-// compile back to the same drawing or be refused with an error; the compiler
-// must never emit code its own decoder refuses; compiled words other than the
-// original must leave the same register and bit images after a scan (TR bits
-// aside) on a few dozen images. Below OS 0x400 that is checked only where the
-// function instructions keep their words and the simulator reads them alike;
-// the others are counted as another layout. At exit the counts of what became
-// of the networks are printed.
+// code words of a network, high byte first. The decode for editing
+// (CodeTranNodeEdit) draws what the plain decode draws or refuses it as written
+// back otherwise (error 32, one row); a network it draws must compile back to
+// the same drawing or be refused with an error; the compiler must never emit
+// code its own decoder refuses; compiled words other than the original must
+// leave the same register and bit images after a scan (TR bits aside) on a few
+// dozen images. Below OS 0x400 that is checked only where the function
+// instructions keep their words and the simulator reads them alike; the others
+// are counted as another layout. At exit the counts of what became of the
+// networks are printed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "frame/TranslationErrors.h"
 #include "frame/WordBE.h"
 #include "support/Contract.h"
 #include "support/EngineRoundTrip.h"
@@ -24,6 +28,8 @@ namespace {
 // Longer than any network the decoder takes (256 words, 193 instructions).
 constexpr size_t kMaxWords = 1024;
 constexpr int kImages = 32;
+
+uint64_t gNotOffered = 0;  // drawn, but refused for editing as written back otherwise
 
 // FNV-1a of the original words: the images follow from the network.
 uint64_t Seed(const fuzz::CodeWords& words) {
@@ -90,18 +96,46 @@ void PrintCounts() {
   const fuzz::RoundTripCounts& c = fuzz::Counts();
   std::fprintf(
       stderr,
-      "roundtrip: %llu identical, %llu same behaviour, %llu refused by the compiler, %llu not drawn, "
-      "%llu changed, %llu in an older layout the simulator does not run, %llu empty\n",
+      "roundtrip: %llu identical, %llu same behaviour, %llu refused by the compiler, %llu not drawn "
+      "(%llu by the decoder, %llu written back otherwise), %llu changed, %llu in an older layout the "
+      "simulator does not run, %llu empty\n",
       (unsigned long long)c.identical, (unsigned long long)c.sameBehaviour, (unsigned long long)c.refused,
-      (unsigned long long)c.notDrawn, (unsigned long long)c.changed, (unsigned long long)c.otherLayout,
+      (unsigned long long)(c.notDrawn + gNotOffered), (unsigned long long)c.notDrawn,
+      (unsigned long long)gNotOffered, (unsigned long long)c.changed, (unsigned long long)c.otherLayout,
       (unsigned long long)c.empty);
+}
+
+// Whether the decode for editing offers the network: it answers as the plain decode
+// where that draws nothing, and otherwise draws the same rows or refuses with one row.
+bool OfferedForEditing(const fuzz::CodeWords& code) {
+  const fuzz::Drawing plain = fuzz::Decode(code);
+  fuzz::Drawing edit;
+  edit.error = CodeTranNodeEdit(code.data(), int32_t(code.size()), edit.rows, &edit.count);
+  const bool drawn = plain.error == 0 && plain.count > 0;
+  if (!drawn || edit.error == 0) {
+    if (edit.error != plain.error || !fuzz::DrawingDifference(plain, edit).kind.empty())
+      fuzz::Fail("the decode for editing draws otherwise than the decode",
+                 "error " + std::to_string(plain.error) + " became " + std::to_string(edit.error) +
+                     "\n  network: " + fuzz::WordsText(code, code.size()));
+    return true;
+  }
+  if (edit.error != quillcore::teWrittenOtherwise || edit.count != 1 || !(edit.rows[0].rowFlags & quillcore::rfError))
+    fuzz::Fail("the decode for editing refuses a drawn network otherwise than with one row of error 32",
+               "error " + std::to_string(edit.error) + ", " + std::to_string(edit.count) + " rows" +
+                   "\n  network: " + fuzz::WordsText(code, code.size()));
+  return false;
 }
 
 void Run(const uint8_t* data, size_t size) {
   if (size < 4) return;
   fuzz::FuzzInput in(data, size);
   fuzz::SetParamsFrom(in);
-  fuzz::CheckDecodedNetwork(fuzz::TakeWords(in, std::min(in.Remaining() / 2, kMaxWords)));
+  const fuzz::CodeWords code = fuzz::TakeWords(in, std::min(in.Remaining() / 2, kMaxWords));
+  if (!OfferedForEditing(code)) {
+    ++gNotOffered;
+    return;
+  }
+  fuzz::CheckDecodedNetwork(code);
 }
 
 }  // namespace

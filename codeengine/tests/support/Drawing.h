@@ -1,5 +1,6 @@
 #pragma once
-// Test helpers: a network's drawing as CodeTranNode makes it, and its comparison.
+// Test helpers: a network's drawing as CodeTranNode and CodeTranNodeEdit make it, and
+// its comparison.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,14 @@ inline Drawing Decode(const std::vector<uint16_t>& words) {
   Drawing d;
   const std::vector<uint16_t> code = Code(words, 1);
   d.error = CodeTranNode(code.data(), int32_t(code.size()), d.rows, &d.count);
+  return d;
+}
+
+// CodeTranNodeEdit of the given words: the drawing the editor is offered.
+inline Drawing DecodeForEditing(const std::vector<uint16_t>& words) {
+  Drawing d;
+  const std::vector<uint16_t> code = Code(words, 1);
+  d.error = CodeTranNodeEdit(code.data(), int32_t(code.size()), d.rows, &d.count);
   return d;
 }
 
