@@ -63,6 +63,24 @@ bool SimulatorReadsAlike(const fuzz::CodeWords& code) {
   return true;
 }
 
+// Whether a function instruction of the network keeps the closing 0 word of the older
+// layout: from OS 0x400 a 7SGDL converted from older code keeps it, the engine reads it as
+// the box's own (the program check asks for the box to be entered again, so the editor
+// draws it), while the simulator, which runs the later form, takes it for the next
+// instruction.
+bool KeepsOlderClosingWord(const fuzz::CodeWords& code) {
+  const std::vector<int32_t> offsets = fuzz::InstructionOffsets(code);
+  for (size_t k = 0; k < offsets.size(); ++k) {
+    const size_t at = size_t(offsets[k]) / 2;
+    if (at >= code.size() || (Word(code, at) >> 12) != 0xF) continue;
+    const int32_t length = (k + 1 < offsets.size() ? offsets[k + 1] : int32_t(code.size() * 2)) - offsets[k];
+    const size_t last = at + size_t(length) / 2 - 1;
+    if (fuzz::SimulatorStep(code, at) + 2 == length && last < code.size() && Word(code, last) == 0)
+      return true;
+  }
+  return false;
+}
+
 // The words of each function instruction of the network, in code order, high byte first;
 // bit 3 of a head's high byte left out, which only the program checks read.
 std::vector<fuzz::CodeWords> FunctionInstructions(const fuzz::CodeWords& code) {
@@ -87,6 +105,8 @@ fuzz::BehaviourVerdict SameBehaviour(const fuzz::CodeWords& original, const fuzz
   // word) only the older controller could tell: such networks are counted apart too.
   if (fuzz::OsVersion() < 0x400 && !(SimulatorReadsAlike(original) && SimulatorReadsAlike(compiled) &&
                                      FunctionInstructions(original) == FunctionInstructions(compiled)))
+    return {fuzz::BehaviourVerdict::OtherLayout, ""};
+  if (fuzz::OsVersion() >= 0x400 && KeepsOlderClosingWord(original))
     return {fuzz::BehaviourVerdict::OtherLayout, ""};
   const fuzz::BehaviourDifference d = fuzz::CompareBehaviour(original, compiled, Seed(original), kImages);
   return {d.differs ? fuzz::BehaviourVerdict::Differs : fuzz::BehaviourVerdict::Same, d.where};
@@ -119,7 +139,8 @@ bool OfferedForEditing(const fuzz::CodeWords& code) {
                      "\n  network: " + fuzz::WordsText(code, code.size()));
     return true;
   }
-  if (edit.error != quillcore::teWrittenOtherwise || edit.count != 1 || !(edit.rows[0].rowFlags & quillcore::rfError))
+  if (edit.error != quillcore::teWrittenOtherwise || edit.count != 1 ||
+      !(edit.rows[0].rowFlags & quillcore::rfError))
     fuzz::Fail("the decode for editing refuses a drawn network otherwise than with one row of error 32",
                "error " + std::to_string(edit.error) + ", " + std::to_string(edit.count) + " rows" +
                    "\n  network: " + fuzz::WordsText(code, code.size()));

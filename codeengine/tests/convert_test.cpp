@@ -228,7 +228,8 @@ TEST_F(Convert, ANetworkWrittenBackOtherwiseIsNotCompiledAgain) {
   ASSERT_TRUE(ChgMCV30ToV40Net(code.data(), 10, &words, rows, &rowCount));
   Words converted;
   for (int32_t i = 0; i < words; ++i) converted.push_back(WordAt(code, size_t(i)));
-  EXPECT_EQ(Hex(converted), Hex({0x4000, 0xF463, 0x2000, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08, 0x6FFC, 0xC100}));
+  EXPECT_EQ(Hex(converted),
+            Hex({0x4000, 0xF463, 0x2000, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08, 0x6FFC, 0xC100}));
 }
 
 TEST_F(Convert, InvalidHeaderOrNoRoom) {

@@ -28,7 +28,7 @@ struct DecodeScratch {
 
 // The check that a drawing writes back as its code: the rows as decoded, the code the
 // compile wrote and its instructions, and both instruction lists as compared.
-struct WriteBackScratch {
+struct WriteBackCheck {
   RowBuffer drawn;
   CodeImage image;
   DecodedNetwork network;
@@ -49,7 +49,7 @@ struct Workspace {
   SearchState search;      // the search mask and the pattern of the last search text
   UseMaps useMaps;         // how the program of the last used-element check uses each element
   DecodeScratch redraw;    // the compile's check of its own code
-  WriteBackScratch writeBack;  // the check that a drawing offered for editing writes back
+  WriteBackCheck guard;    // the check that a drawing offered for editing writes back
 };
 
 // The workspace of the exports. Workers never call this: they are given it.

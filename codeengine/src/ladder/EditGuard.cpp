@@ -19,7 +19,7 @@ namespace {
 // Writes each instruction of the workspace's network by itself, one after the other, into
 // the scratch image, and lists them in the scratch network.
 void WriteEachInstruction(Workspace& ws) {
-  WriteBackScratch& s = ws.writeBack;
+  WriteBackCheck& s = ws.guard;
   const DecodedNetwork& net = ws.network;
   uint16_t words[kMaxInstrWords];
   s.image.end = kImageWords;
@@ -40,7 +40,7 @@ void WriteEachInstruction(Workspace& ws) {
 // gives its words again, so that an edit elsewhere that lets it compile changes no
 // instruction the user did not touch.
 WriteBackResult CheckEachInstruction(Workspace& ws) {
-  WriteBackScratch& s = ws.writeBack;
+  WriteBackCheck& s = ws.guard;
   WriteEachInstruction(ws);
   BuildFormList(ws.image, ws.network, s.original);
   BuildFormList(s.image, s.network, s.compiled);
@@ -51,13 +51,14 @@ WriteBackResult CheckEachInstruction(Workspace& ws) {
 }  // namespace
 
 WriteBackResult CheckWriteBack(Workspace& ws, int rows, int32_t start, int32_t end) {
-  WriteBackScratch& s = ws.writeBack;
+  WriteBackCheck& s = ws.guard;
   std::copy(ws.rows.begin(), ws.rows.begin() + rows, s.drawn.begin());
   const int error = NodeTranNets(ws, 0, rows);
   std::copy(s.drawn.begin(), s.drawn.begin() + rows, ws.rows.begin());
   if (error != 0) return CheckEachInstruction(ws);
   const int32_t words = ws.emitted.words;
-  if (words == end - start && std::memcmp(ws.emitted.bytes, ws.image.bytes + 2 * start, size_t(words) * 2) == 0)
+  if (words == end - start &&
+      std::memcmp(ws.emitted.bytes, ws.image.bytes + 2 * start, size_t(words) * 2) == 0)
     return {WriteBack::Same, 0};
   std::memcpy(s.image.bytes, ws.emitted.bytes, size_t(words) * 2);
   s.image.end = words;

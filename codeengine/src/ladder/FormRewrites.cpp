@@ -259,7 +259,8 @@ void TrPairAsBlocks(FormList& list) {
     // TR bit tr is read by those LD TRs only.
     int readers = 0;
     for (int k = 0; k < list.count; ++k)
-      if (!IsOutTr(list.entries[k]) && IsElement(list.entries[k]) && OperandOf(list.entries[k]) == kTrOperand + tr)
+      if (!IsOutTr(list.entries[k]) && IsElement(list.entries[k]) &&
+          OperandOf(list.entries[k]) == kTrOperand + tr)
         ++readers;
     if (groups == 0 || readers != groups || !branchesTakeForm || list.count >= kFormEntries) continue;
     // As blocks: P, then U ORed with each L in a block of their own, joined by ANDLD.
