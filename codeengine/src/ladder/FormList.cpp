@@ -2,7 +2,28 @@
 
 #include <algorithm>
 
+#include "compile/Compiler.h"
+#include "instr/Numbers.h"
+
 namespace quillcore {
+
+namespace {
+
+constexpr uint16_t kHeadBit3 = 0x0800;
+
+bool WrittenAsRecord(const CodeImage& image, const FormEntry& e, const DecodedText& text) {
+  uint16_t words[kMaxInstrWords];
+  if (EmitInstruction(e.d, TextWords{text.bytes, text.words}, words) != e.count) return false;
+  const bool box = e.d.cls == icFunction;
+  const int head = box && (words[0] & 0xFF) == kOmitPrefixCode && e.count > 2 ? 2 : 0;
+  for (int k = 0; k < e.count; ++k) {
+    const uint16_t ignored = box && k == head ? kHeadBit3 : 0;
+    if (((image.Word(e.at + k) ^ words[k]) & ~ignored) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void BuildFormList(const CodeImage& image, const DecodedNetwork& network, FormList& list) {
   list.image = &image;
@@ -14,6 +35,7 @@ void BuildFormList(const CodeImage& image, const DecodedNetwork& network, FormLi
     e.count = e.d.wordCount;
     e.origin = int16_t(i);
     for (int k = 0; k < kFormHeadWords; ++k) e.head[k] = k < e.count ? image.Word(e.at + k) : uint16_t(0);
+    e.exact = WrittenAsRecord(image, e, network.text);
   }
 }
 
@@ -46,6 +68,7 @@ bool InsertWord(FormList& list, int i, const DecodedInstr& d, uint16_t word) {
   e.at = -1;
   e.count = 1;
   e.origin = -1;
+  e.exact = true;
   return true;
 }
 

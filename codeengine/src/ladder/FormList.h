@@ -21,6 +21,7 @@ struct FormEntry {
   int32_t at;                     // word of the instruction in the image, -1 for an added one
   int32_t count;                  // its words
   int16_t origin;                 // its index in the decoded network, -1 for an added one
+  bool exact;                     // in the compiler's words for the record (a box's head bit 3 aside)
 };
 
 struct FormList {
@@ -29,7 +30,9 @@ struct FormList {
   int count = 0;
 };
 
-// The list of the decoded network whose words lie in image.
+// The list of the decoded network whose words lie in image. Only an instruction in the
+// compiler's own words is known to mean what its record says: the rewrites of the equal
+// forms move and change no other.
 void BuildFormList(const CodeImage& image, const DecodedNetwork& network, FormList& list);
 
 // Word k of entry e.

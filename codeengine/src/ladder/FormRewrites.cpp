@@ -43,21 +43,22 @@ void SetOperand(FormEntry& e, uint16_t operand) {
   w = uint16_t((w & ~kOperandBits) | operand);
 }
 
+// The records a rewrite moves or relies on are those in the compiler's own words.
 bool IsBox(const FormEntry& e) { return e.d.cls == icFunction; }
-bool IsCoil(const FormEntry& e) { return e.d.cls == icOut && e.d.kind != ekTr; }
-bool IsOutTr(const FormEntry& e) { return e.d.cls == icOut && e.d.kind == ekTr; }
-bool IsLdTr(const FormEntry& e) { return e.d.cls == icLd && e.d.kind == ekTr; }
+bool IsCoil(const FormEntry& e) { return e.exact && e.d.cls == icOut && e.d.kind != ekTr; }
+bool IsOutTr(const FormEntry& e) { return e.exact && e.d.cls == icOut && e.d.kind == ekTr; }
+bool IsLdTr(const FormEntry& e) { return e.exact && e.d.cls == icLd && e.d.kind == ekTr; }
 bool IsOutTrOf(const FormEntry& e, uint16_t tr) { return IsOutTr(e) && e.d.operands[0] == tr; }
 bool IsLdTrOf(const FormEntry& e, uint16_t tr) { return IsLdTr(e) && e.d.operands[0] == tr; }
 
 // A SHORT or OPEN run of any contact class.
 bool IsRun(const FormEntry& e) {
-  return IsElement(e) && e.d.cls != icOut && (e.d.kind == ekShort || e.d.kind == ekOpen);
+  return e.exact && IsElement(e) && e.d.cls != icOut && (e.d.kind == ekShort || e.d.kind == ekOpen);
 }
 
 // A contact of a bit (plain, NOT or edge); an LD of 4095 before an OUT is an output load.
 bool IsBitContact(const FormEntry& e) {
-  if (!IsElement(e) || e.d.cls == icOut || (e.d.flags & dfLdBeforeOut)) return false;
+  if (!e.exact || !IsElement(e) || e.d.cls == icOut || (e.d.flags & dfLdBeforeOut)) return false;
   switch (e.d.kind) {
     case ekContact:
     case ekContactNot:
@@ -84,7 +85,7 @@ bool MayBeRefused(uint16_t word) {
 // refuse is skipped and leaves the power as its form left it (a block it should start
 // then loads nothing), so it runs the same only in its own form.
 bool IsFormFreeCompare(const FormEntry& e) {
-  if (!IsCompareBox(e.d)) return false;
+  if (!e.exact || !IsCompareBox(e.d)) return false;
   for (int k = 0; k < 2; ++k)
     if (!(e.d.constFlags & (1u << k)) && MayBeRefused(e.d.operands[k])) return false;
   return true;
@@ -115,7 +116,7 @@ bool MayTakeForm(const FormEntry& e) { return IsBitContact(e) || IsRun(e) || IsF
 // Instructions that only AND the power with a value: a chain of them means the same
 // wherever the power it starts from comes from.
 bool IsAndStep(const FormEntry& e) {
-  if (IsCompareBox(e.d)) return CompareForm(e.d) == icAnd;
+  if (IsCompareBox(e.d)) return e.exact && CompareForm(e.d) == icAnd;
   return e.d.cls == icAnd && (IsBitContact(e) || IsRun(e));
 }
 
@@ -123,7 +124,7 @@ bool IsAndStep(const FormEntry& e) {
 // contacts that AND or OR a value in.
 bool IsPowerStep(const FormEntry& e) {
   if (IsCoil(e)) return true;
-  if (IsCompareBox(e.d)) return CompareForm(e.d) == icAnd || CompareForm(e.d) == icOr;
+  if (IsCompareBox(e.d)) return e.exact && (CompareForm(e.d) == icAnd || CompareForm(e.d) == icOr);
   return (e.d.cls == icAnd || e.d.cls == icOr) && (IsBitContact(e) || IsRun(e));
 }
 
@@ -142,13 +143,14 @@ bool AfterBoxOutputs(const FormList& l, int i) {
   return j >= 0 && IsBox(l.entries[j]);
 }
 
-// Whether an instruction other than OUT TR names TR bit tr.
-bool TrBitRead(const FormList& l, uint16_t tr) {
+// The instructions other than OUT TR that name TR bit tr.
+int TrBitReaders(const FormList& l, uint16_t tr) {
+  int readers = 0;
   for (int i = 0; i < l.count; ++i) {
     const FormEntry& e = l.entries[i];
-    if (IsElement(e) && !IsOutTr(e) && OperandOf(e) == kTrOperand + tr) return true;
+    if (IsElement(e) && !IsOutTr(e) && OperandOf(e) == kTrOperand + tr) ++readers;
   }
-  return false;
+  return readers;
 }
 
 // Whether the instructions from `from` on are outputs and contacts that change only the
@@ -215,9 +217,12 @@ void JoinLines(FormList& list) {
   }
   for (int i = 0; i < list.count; ++i) {
     const FormEntry& e = list.entries[i];
-    if (e.d.cls == icAnd && e.d.kind == ekShort && !AfterBoxOutputs(list, i)) EraseEntry(list, i--);
+    if (IsRun(e) && e.d.cls == icAnd && e.d.kind == ekShort && !AfterBoxOutputs(list, i))
+      EraseEntry(list, i--);
   }
-  const auto isAndOpen = [](const FormEntry& e) { return e.d.cls == icAnd && e.d.kind == ekOpen; };
+  const auto isAndOpen = [](const FormEntry& e) {
+    return IsRun(e) && e.d.cls == icAnd && e.d.kind == ekOpen;
+  };
   for (int i = 1; i < list.count; ++i)
     if (isAndOpen(list.entries[i]) && isAndOpen(list.entries[i - 1])) EraseEntry(list, i--);
 }
@@ -234,7 +239,8 @@ void UseOutputAnchor(FormList& list) {
   }
   for (int i = 0; i < list.count; ++i) {
     const FormEntry& e = list.entries[i];
-    if (IsOutTr(e) && !AfterBoxOutputs(list, i) && !TrBitRead(list, e.d.operands[0])) EraseEntry(list, i--);
+    if (IsOutTr(e) && !AfterBoxOutputs(list, i) && TrBitReaders(list, e.d.operands[0]) == 0)
+      EraseEntry(list, i--);
   }
 }
 
@@ -257,12 +263,8 @@ void TrPairAsBlocks(FormList& list) {
       k = EndOfAndChain(list, orLd + 1);
     }
     // TR bit tr is read by those LD TRs only.
-    int readers = 0;
-    for (int k = 0; k < list.count; ++k)
-      if (!IsOutTr(list.entries[k]) && IsElement(list.entries[k]) &&
-          OperandOf(list.entries[k]) == kTrOperand + tr)
-        ++readers;
-    if (groups == 0 || readers != groups || !branchesTakeForm || list.count >= kFormEntries) continue;
+    if (groups == 0 || TrBitReaders(list, tr) != groups || !branchesTakeForm || list.count >= kFormEntries)
+      continue;
     // As blocks: P, then U ORed with each L in a block of their own, joined by ANDLD.
     DecodedInstr andLd{};
     andLd.cls = icAndLd;
