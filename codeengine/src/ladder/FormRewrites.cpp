@@ -48,6 +48,9 @@ bool IsBox(const FormEntry& e) { return e.d.cls == icFunction; }
 bool IsCoil(const FormEntry& e) { return e.exact && e.d.cls == icOut && e.d.kind != ekTr; }
 bool IsOutTr(const FormEntry& e) { return e.exact && e.d.cls == icOut && e.d.kind == ekTr; }
 bool IsLdTr(const FormEntry& e) { return e.exact && e.d.cls == icLd && e.d.kind == ekTr; }
+// An ORLD of one word: whatever its row and column bits or high-byte form (0xE4-0xE7), the
+// controller ORs the two blocks (behind an edge prefix it would not run it).
+bool IsOrLd(const FormEntry& e) { return e.d.cls == icOrLd && e.count == 1; }
 bool IsOutTrOf(const FormEntry& e, uint16_t tr) { return IsOutTr(e) && e.d.operands[0] == tr; }
 bool IsLdTrOf(const FormEntry& e, uint16_t tr) { return IsLdTr(e) && e.d.operands[0] == tr; }
 
@@ -202,7 +205,7 @@ void DropClosingZero(FormList& list) {
 void ClearOrLdPlace(FormList& list) {
   for (int i = 0; i < list.count; ++i) {
     FormEntry& e = list.entries[i];
-    if (e.d.cls != icOrLd) continue;
+    if (!IsOrLd(e)) continue;
     e.head[0] = kOrLdWord;
     e.d.operands[0] = e.d.operands[1] = 0;
   }
@@ -256,7 +259,7 @@ void TrPairAsBlocks(FormList& list) {
     bool branchesTakeForm = true;
     for (int k = firstGroup; k < list.count && IsLdTrOf(list.entries[k], tr);) {
       const int orLd = EndOfAndChain(list, k + 1);
-      if (orLd == k + 1 || orLd >= list.count || list.entries[orLd].d.cls != icOrLd) break;
+      if (orLd == k + 1 || orLd >= list.count || !IsOrLd(list.entries[orLd])) break;
       branchesTakeForm = branchesTakeForm && MayTakeForm(list.entries[k + 1]);
       ++groups;
       lastOrLd = orLd;
@@ -282,7 +285,7 @@ void TrPairAsBlocks(FormList& list) {
 void OrForLdOrLd(FormList& list) {
   for (int i = 0; i + 1 < list.count; ++i) {
     FormEntry& e = list.entries[i];
-    if (list.entries[i + 1].d.cls != icOrLd || !MayTakeForm(e) || FormOf(e) != icLd) continue;
+    if (!IsOrLd(list.entries[i + 1]) || !MayTakeForm(e) || FormOf(e) != icLd) continue;
     SetForm(e, icOr);
     EraseEntry(list, i + 1);
   }
