@@ -19,26 +19,14 @@ namespace quillcore {
 namespace {
 
 using test::Code;
+using test::Compiled;
 using test::Decode;
 using test::DecodeForEditing;
 using test::Drawing;
+using test::Encode;
 using test::Hex;
 using test::SameDrawing;
 using test::WordAt;
-
-struct Compiled {
-  int32_t error = -1;
-  std::vector<uint16_t> words;
-};
-
-Compiled Encode(Drawing& d) {
-  Compiled c;
-  std::vector<uint16_t> code(256, 0xFFFF);
-  int32_t words = -1;
-  c.error = NodeTranCode(d.rows, d.count, code.data(), &words);
-  for (int i = 0; i < words; ++i) c.words.push_back(WordAt(code, size_t(i)));
-  return c;
-}
 
 // Decoded, compiled and decoded again: the same drawing, or a refusal.
 struct ContractCase {

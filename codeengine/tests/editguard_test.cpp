@@ -28,19 +28,8 @@ using test::Drawing;
 using test::Hex;
 using test::SameDrawing;
 
-struct Compiled {
-  int32_t error = -1;
-  std::vector<uint16_t> words;  // values
-};
-
-Compiled Compile(Drawing d) {
-  Compiled c;
-  std::vector<uint16_t> code(256, 0xFFFF);
-  int32_t words = 0;
-  c.error = NodeTranCode(d.rows, d.count, code.data(), &words);
-  for (int32_t i = 0; i < words; ++i) c.words.push_back(test::WordAt(code, size_t(i)));
-  return c;
-}
+// What a compile writes for a drawing, the drawing left as it is.
+test::Compiled Compile(Drawing d) { return test::Encode(d); }
 
 struct FormCase {
   const char* name;
@@ -91,7 +80,7 @@ TEST(EditGuard, EveryEqualFormStillDraws) {
     SetLadSysPara(0, c.model, c.os, 0);
     const Drawing plain = Decode(c.words);
     ASSERT_EQ(plain.error, 0);
-    const Compiled compiled = Compile(plain);
+    const test::Compiled compiled = Compile(plain);
     ASSERT_EQ(compiled.error, 0);
     EXPECT_EQ(compiled.words != c.words, c.writtenOtherwise) << Hex(compiled.words);
     const Drawing edit = DecodeForEditing(c.words);
@@ -145,7 +134,7 @@ TEST(EditGuard, WrittenBackOtherwiseIsKeptAsReadWithError32) {
     SetLadSysPara(0, c.model, c.os, 0);
     const Drawing plain = Decode(c.words);
     ASSERT_EQ(plain.error, 0) << "the plain decode draws it as before";
-    const Compiled compiled = Compile(plain);
+    const test::Compiled compiled = Compile(plain);
     ASSERT_EQ(compiled.error, 0);
     ASSERT_NE(compiled.words, c.words);
     const Drawing edit = DecodeForEditing(c.words);
@@ -211,7 +200,7 @@ struct Lost {
 void ExpectCompiledNetworkDraws(const std::vector<uint16_t>& words, Lost& lost) {
   const Drawing plain = Decode(words);
   if (plain.error != 0 || plain.count <= 0) return;
-  const Compiled compiled = Compile(plain);
+  const test::Compiled compiled = Compile(plain);
   if (compiled.error != 0 || compiled.words.empty()) return;
   ++lost.tried;
   const Drawing edit = DecodeForEditing(compiled.words);

@@ -35,6 +35,22 @@ inline Drawing DecodeForEditing(const std::vector<uint16_t>& words) {
   return d;
 }
 
+// What NodeTranCode makes of a drawing (whose rows it writes back on success): its error
+// and the words it wrote (values).
+struct Compiled {
+  int32_t error = -1;
+  std::vector<uint16_t> words;
+};
+
+inline Compiled Encode(Drawing& d) {
+  Compiled c;
+  std::vector<uint16_t> code(256, 0xFFFF);
+  int32_t words = -1;
+  c.error = NodeTranCode(d.rows, d.count, code.data(), &words);
+  for (int i = 0; i < words; ++i) c.words.push_back(WordAt(code, size_t(i)));
+  return c;
+}
+
 // The cells, their operands and links, and the texts of two drawings agree, row by row;
 // rows that only let lines pass count like any other.
 inline testing::AssertionResult SameDrawing(const Drawing& a, const Drawing& b) {
