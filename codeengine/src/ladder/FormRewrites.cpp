@@ -84,11 +84,15 @@ bool MayBeRefused(uint16_t word) {
          word >= kFirstIndirectWord;
 }
 
+// A compare contact in the compiler's words and not in a pulse form (whose edge the
+// controller takes from a power below the current one, which a rewrite may move).
+bool IsPlainCompare(const FormEntry& e) { return e.exact && IsCompareBox(e.d) && !(e.d.flags & dfPulse); }
+
 // A compare contact whose form may change: one whose register operand the controller may
 // refuse is skipped and leaves the power as its form left it (a block it should start
 // then loads nothing), so it runs the same only in its own form.
 bool IsFormFreeCompare(const FormEntry& e) {
-  if (!e.exact || !IsCompareBox(e.d)) return false;
+  if (!IsPlainCompare(e)) return false;
   for (int k = 0; k < 2; ++k)
     if (!(e.d.constFlags & (1u << k)) && MayBeRefused(e.d.operands[k])) return false;
   return true;
@@ -119,7 +123,7 @@ bool MayTakeForm(const FormEntry& e) { return IsBitContact(e) || IsRun(e) || IsF
 // Instructions that only AND the power with a value: a chain of them means the same
 // wherever the power it starts from comes from.
 bool IsAndStep(const FormEntry& e) {
-  if (IsCompareBox(e.d)) return e.exact && CompareForm(e.d) == icAnd;
+  if (IsCompareBox(e.d)) return IsPlainCompare(e) && CompareForm(e.d) == icAnd;
   return e.d.cls == icAnd && (IsBitContact(e) || IsRun(e));
 }
 
@@ -127,7 +131,7 @@ bool IsAndStep(const FormEntry& e) {
 // contacts that AND or OR a value in.
 bool IsPowerStep(const FormEntry& e) {
   if (IsCoil(e)) return true;
-  if (IsCompareBox(e.d)) return e.exact && (CompareForm(e.d) == icAnd || CompareForm(e.d) == icOr);
+  if (IsCompareBox(e.d)) return IsPlainCompare(e) && (CompareForm(e.d) == icAnd || CompareForm(e.d) == icOr);
   return (e.d.cls == icAnd || e.d.cls == icOr) && (IsBitContact(e) || IsRun(e));
 }
 
