@@ -57,6 +57,9 @@ WriteBackResult CheckWriteBack(Workspace& ws, int rows, int32_t start, int32_t e
   std::copy(s.drawn.begin(), s.drawn.begin() + rows, ws.rows.begin());
   if (error != 0) return CheckEachInstruction(ws);
   const int32_t words = ws.emitted.words;
+  // A drawing of empty cells (the empty network's own code draws so) holds no instruction:
+  // a compile writes none for it, and the editor shows nothing it could change.
+  if (words == 0) return {WriteBack::Same, 0};
   if (words == end - start &&
       std::memcmp(ws.emitted.bytes, ws.image.bytes + 2 * start, size_t(words) * 2) == 0)
     return {WriteBack::Same, 0};
