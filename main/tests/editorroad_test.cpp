@@ -62,18 +62,6 @@ class EditorRoad : public MainFormDriver, protected main_form_test::RoadSteps {
     EXPECT_TRUE(asked) << "the element dialog asked for " << operand;
   }
 
-  // The cursor moved down (or up) until it stands on network index.
-  void CursorToNet(int index) {
-    for (int i = 0; i < 40 && Edit().NetIndex != index; ++i)
-      Key(Edit().NetIndex < index ? Qt::Key_Down : Qt::Key_Up);
-    ASSERT_EQ(Edit().NetIndex, index);
-  }
-  void CursorToColumn(int column) {
-    Key(Qt::Key_Home);
-    for (int i = 0; i < column; ++i) Key(Qt::Key_Right);
-    ASSERT_EQ(Edit().Column, column);
-  }
-
   // X0 in series with X1 parallel to X2, to Y0, in network index: the contact
   // of the lower branch first (in the network below), then the two links.
   void ContactFirst(int index) {
