@@ -120,6 +120,14 @@ class LinkRoad : public MainFormDriver, protected main_form_test::RoadSteps {
     ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
     ClickMenu(Form().MMPLC, item);
   }
+  // 离线, then 程序比对: the project and the controller hold the same program.
+  void ExpectOfflineSameProgram() {
+    ClickPlc(Form().ActionOffLine);
+    ASSERT_EQ(Form().LinkState, 1);
+    shown.clear();
+    ClickPlc(Form().ActionCmpPLCLad);
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("程序检查相同")});
+  }
   // The Project menu's submenu of the main program's units.
   QMenu* UnitsMenu() const {
     for (QMenu* m : Form().MMProject->findChildren<QMenu*>())
@@ -264,13 +272,7 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
     EXPECT_EQ(0, std::memcmp(m.Image, downloaded.data(), downloaded.size()))
         << "the program read back is the one written";
   });
-  Then("程序比对 after going offline finds the same program", [&] {
-    ClickPlc(Form().ActionOffLine);
-    ASSERT_EQ(Form().LinkState, 1);
-    shown.clear();
-    ClickPlc(Form().ActionCmpPLCLad);
-    EXPECT_EQ(shown, QStringList{QString::fromUtf8("程序检查相同")});
-  });
+  Then("程序比对 after going offline finds the same program", [&] { ExpectOfflineSameProgram(); });
   Then("联机 goes online with the project", [&] {
     ClickPlc(Form().ActionOnLine);
     ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
@@ -360,13 +362,7 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
         << shown.join("|").toStdString();
     ASSERT_EQ(Form().LinkState, 5);
   });
-  Then("离线 and 程序比对: project and controller are one", [&] {
-    ClickPlc(Form().ActionOffLine);
-    ASSERT_EQ(Form().LinkState, 1);
-    shown.clear();
-    ClickPlc(Form().ActionCmpPLCLad);
-    EXPECT_EQ(shown, QStringList{QString::fromUtf8("程序检查相同")});
-  });
+  Then("离线 and 程序比对: project and controller are one", [&] { ExpectOfflineSameProgram(); });
 }
 
 // "储存至PLC" over a port that does not open: the error is reported and the
@@ -469,13 +465,8 @@ TEST_F(LinkRoad, ANetworkWrittenBackOtherwiseIsReadFromTheControllerAndKeptAsRea
     expectReadAsWritten();
     EXPECT_FALSE(Form().Modified) << "reading changes nothing";
   });
-  Then("离线 and 程序比对: the project as read is the controller's program", [&] {
-    ClickPlc(Form().ActionOffLine);
-    ASSERT_EQ(Form().LinkState, 1);
-    shown.clear();
-    ClickPlc(Form().ActionCmpPLCLad);
-    EXPECT_EQ(shown, QStringList{QString::fromUtf8("程序检查相同")});
-  });
+  Then("离线 and 程序比对: the project as read is the controller's program",
+       [&] { ExpectOfflineSameProgram(); });
   Then("X7 to Y7 drawn below, 储存至PLC, read back: the network's words as read", [&] {
     ASSERT_NE(Editor(), nullptr);
     ASSERT_EQ(Edit().Section, mainUnit());
