@@ -1,20 +1,24 @@
-// Decode -> compile -> decode of arbitrary networks, and the compiled words
-// run beside the original ones in the simulator.
+// Decode -> compile -> decode of arbitrary networks as they are offered for
+// editing, and the compiled words run beside the original ones in the simulator.
 //
 // Input: model, OS word (high byte first) and flags for SetLadSysPara, then the
-// code words of a network, high byte first. A network the decoder accepts must
-// compile back to the same drawing or be refused with an error; the compiler
-// must never emit code its own decoder refuses; compiled words other than the
-// original must leave the same register and bit images after a scan (TR bits
-// aside) on a few dozen images. Below OS 0x400 that is checked only where the
-// function instructions keep their words and the simulator reads them alike;
-// the others are counted as another layout. At exit the counts of what became
-// of the networks are printed.
+// code words of a network, high byte first. The decode for editing
+// (CodeTranNodeEdit) draws what the plain decode draws or refuses it as written
+// back otherwise (error 32, one row); a network it draws must compile back to
+// the same drawing or be refused with an error; the compiler must never emit
+// code its own decoder refuses; compiled words other than the original must
+// leave the same register and bit images after a scan (TR bits aside) on a few
+// dozen images. Below OS 0x400 that is checked only where the function
+// instructions keep their words and the simulator reads them alike; the others
+// are counted as another layout. At exit the counts of what became of the
+// networks are printed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "frame/TranslationErrors.h"
 #include "frame/WordBE.h"
 #include "support/Contract.h"
 #include "support/EngineRoundTrip.h"
@@ -24,6 +28,8 @@ namespace {
 // Longer than any network the decoder takes (256 words, 193 instructions).
 constexpr size_t kMaxWords = 1024;
 constexpr int kImages = 32;
+
+uint64_t gNotOffered = 0;  // drawn, but refused for editing as written back otherwise
 
 // FNV-1a of the original words: the images follow from the network.
 uint64_t Seed(const fuzz::CodeWords& words) {
@@ -57,6 +63,24 @@ bool SimulatorReadsAlike(const fuzz::CodeWords& code) {
   return true;
 }
 
+// Whether a function instruction of the network keeps the closing 0 word of the older
+// layout: from OS 0x400 a 7SGDL converted from older code keeps it, the engine reads it as
+// the box's own (the program check asks for the box to be entered again, so the editor
+// draws it), while the simulator, which runs the later form, takes it for the next
+// instruction.
+bool KeepsOlderClosingWord(const fuzz::CodeWords& code) {
+  const std::vector<int32_t> offsets = fuzz::InstructionOffsets(code);
+  for (size_t k = 0; k < offsets.size(); ++k) {
+    const size_t at = size_t(offsets[k]) / 2;
+    if (at >= code.size() || (Word(code, at) >> 12) != 0xF) continue;
+    const int32_t length = (k + 1 < offsets.size() ? offsets[k + 1] : int32_t(code.size() * 2)) - offsets[k];
+    const size_t last = at + size_t(length) / 2 - 1;
+    if (fuzz::SimulatorStep(code, at) + 2 == length && last < code.size() && Word(code, last) == 0)
+      return true;
+  }
+  return false;
+}
+
 // The words of each function instruction of the network, in code order, high byte first;
 // bit 3 of a head's high byte left out, which only the program checks read.
 std::vector<fuzz::CodeWords> FunctionInstructions(const fuzz::CodeWords& code) {
@@ -82,6 +106,8 @@ fuzz::BehaviourVerdict SameBehaviour(const fuzz::CodeWords& original, const fuzz
   if (fuzz::OsVersion() < 0x400 && !(SimulatorReadsAlike(original) && SimulatorReadsAlike(compiled) &&
                                      FunctionInstructions(original) == FunctionInstructions(compiled)))
     return {fuzz::BehaviourVerdict::OtherLayout, ""};
+  if (fuzz::OsVersion() >= 0x400 && KeepsOlderClosingWord(original))
+    return {fuzz::BehaviourVerdict::OtherLayout, ""};
   const fuzz::BehaviourDifference d = fuzz::CompareBehaviour(original, compiled, Seed(original), kImages);
   return {d.differs ? fuzz::BehaviourVerdict::Differs : fuzz::BehaviourVerdict::Same, d.where};
 }
@@ -90,18 +116,47 @@ void PrintCounts() {
   const fuzz::RoundTripCounts& c = fuzz::Counts();
   std::fprintf(
       stderr,
-      "roundtrip: %llu identical, %llu same behaviour, %llu refused by the compiler, %llu not drawn, "
-      "%llu changed, %llu in an older layout the simulator does not run, %llu empty\n",
+      "roundtrip: %llu identical, %llu same behaviour, %llu refused by the compiler, %llu not drawn "
+      "(%llu by the decoder, %llu written back otherwise), %llu changed, %llu in an older layout the "
+      "simulator does not run, %llu empty\n",
       (unsigned long long)c.identical, (unsigned long long)c.sameBehaviour, (unsigned long long)c.refused,
-      (unsigned long long)c.notDrawn, (unsigned long long)c.changed, (unsigned long long)c.otherLayout,
+      (unsigned long long)(c.notDrawn + gNotOffered), (unsigned long long)c.notDrawn,
+      (unsigned long long)gNotOffered, (unsigned long long)c.changed, (unsigned long long)c.otherLayout,
       (unsigned long long)c.empty);
+}
+
+// Whether the decode for editing offers the network: it answers as the plain decode
+// where that draws nothing, and otherwise draws the same rows or refuses with one row.
+bool OfferedForEditing(const fuzz::CodeWords& code) {
+  const fuzz::Drawing plain = fuzz::Decode(code);
+  fuzz::Drawing edit;
+  edit.error = CodeTranNodeEdit(code.data(), int32_t(code.size()), edit.rows, &edit.count);
+  const bool drawn = plain.error == 0 && plain.count > 0;
+  if (!drawn || edit.error == 0) {
+    if (edit.error != plain.error || !fuzz::DrawingDifference(plain, edit).kind.empty())
+      fuzz::Fail("the decode for editing draws otherwise than the decode",
+                 "error " + std::to_string(plain.error) + " became " + std::to_string(edit.error) +
+                     "\n  network: " + fuzz::WordsText(code, code.size()));
+    return true;
+  }
+  if (edit.error != quillcore::teWrittenOtherwise || edit.count != 1 ||
+      !(edit.rows[0].rowFlags & quillcore::rfError))
+    fuzz::Fail("the decode for editing refuses a drawn network otherwise than with one row of error 32",
+               "error " + std::to_string(edit.error) + ", " + std::to_string(edit.count) + " rows" +
+                   "\n  network: " + fuzz::WordsText(code, code.size()));
+  return false;
 }
 
 void Run(const uint8_t* data, size_t size) {
   if (size < 4) return;
   fuzz::FuzzInput in(data, size);
   fuzz::SetParamsFrom(in);
-  fuzz::CheckDecodedNetwork(fuzz::TakeWords(in, std::min(in.Remaining() / 2, kMaxWords)));
+  const fuzz::CodeWords code = fuzz::TakeWords(in, std::min(in.Remaining() / 2, kMaxWords));
+  if (!OfferedForEditing(code)) {
+    ++gNotOffered;
+    return;
+  }
+  fuzz::CheckDecodedNetwork(code);
 }
 
 }  // namespace

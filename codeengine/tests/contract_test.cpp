@@ -19,25 +19,14 @@ namespace quillcore {
 namespace {
 
 using test::Code;
+using test::Compiled;
 using test::Decode;
+using test::DecodeForEditing;
 using test::Drawing;
+using test::Encode;
 using test::Hex;
 using test::SameDrawing;
 using test::WordAt;
-
-struct Compiled {
-  int32_t error = -1;
-  std::vector<uint16_t> words;
-};
-
-Compiled Encode(Drawing& d) {
-  Compiled c;
-  std::vector<uint16_t> code(256, 0xFFFF);
-  int32_t words = -1;
-  c.error = NodeTranCode(d.rows, d.count, code.data(), &words);
-  for (int i = 0; i < words; ++i) c.words.push_back(WordAt(code, size_t(i)));
-  return c;
-}
 
 // Decoded, compiled and decoded again: the same drawing, or a refusal.
 struct ContractCase {
@@ -204,8 +193,8 @@ TEST(Contract, BlocksOredAfterAnOutputJoinBehindItsTap) {
 // A compare contact whose register the controller may refuse when it runs (a word that
 // names none, or one found through an index register) is then skipped and leaves the
 // power as its form left it, which differs between its forms: a network holding one is
-// drawn only where a compile writes its words back unchanged.
-TEST(Contract, ComparesTheControllerMaySkipAreDrawnOnlyWhereTheCompileKeepsThem) {
+// offered for editing only where a compile writes its words back unchanged.
+TEST(Contract, ComparesTheControllerMaySkipAreOfferedOnlyWhereTheCompileKeepsThem) {
   struct Case {
     const char* name;
     std::vector<uint16_t> words;
@@ -230,9 +219,11 @@ TEST(Contract, ComparesTheControllerMaySkipAreDrawnOnlyWhereTheCompileKeepsThem)
   SetLadSysPara(0, 4, 0x400, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Drawing d = Decode(c.words);
+    EXPECT_EQ(Decode(c.words).error, 0);
+    const Drawing d = DecodeForEditing(c.words);
     EXPECT_EQ(d.error == 0, c.drawn) << "error " << d.error;
     if (!c.drawn) {
+      EXPECT_EQ(d.error, teWrittenOtherwise);
       EXPECT_EQ(RowErrorIndex(d.rows[0]), 1);
     }
   }
@@ -241,8 +232,8 @@ TEST(Contract, ComparesTheControllerMaySkipAreDrawnOnlyWhereTheCompileKeepsThem)
 // Below OS 0x400 the index word of a 32-bit form carries bits of its operands, which the
 // controller of that code reads: for a constant its top bits, for a register an index
 // register. A compile writes the constants' bits back, not a register's: such words are
-// not drawn.
-TEST(Contract, IndexBitsOfRegistersBelowOs400AreNotDrawn) {
+// not offered for editing.
+TEST(Contract, IndexBitsOfRegistersBelowOs400AreNotOffered) {
   struct Case {
     const char* name;
     uint16_t head, index;
@@ -257,7 +248,7 @@ TEST(Contract, IndexBitsOfRegistersBelowOs400AreNotDrawn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<uint16_t> words = {0x4000, c.head, c.index, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08};
-    Drawing d = Decode(words);
+    Drawing d = DecodeForEditing(words);
     ASSERT_EQ(d.error == 0, c.drawn) << "error " << d.error;
     if (c.drawn) {
       EXPECT_EQ(Hex(Encode(d).words), Hex(words));
@@ -265,11 +256,12 @@ TEST(Contract, IndexBitsOfRegistersBelowOs400AreNotDrawn) {
   }
 }
 
-// Elements, special boxes and labels are drawn only from the words the compiler writes
-// for them, and boxes only from its head bits: other words that decode alike run
-// otherwise in the controller (a flow element or a block word with a low byte, an edge
-// prefix with one, an odd timer register, a level bit or constant flag the instruction
-// does not have, a coil the controller reads as a box's output, a contact of a TR bit).
+// Elements, special boxes and labels are offered for editing only in the words the
+// compiler writes for them, and boxes only with its head bits: other words that decode
+// alike run otherwise in the controller (a flow element or a block word with a low byte,
+// an edge prefix with one, an odd timer register, a level bit or constant flag the
+// instruction does not have, a coil the controller reads as a box's output, a contact of
+// a TR bit).
 struct WordsCase {
   const char* name;
   std::vector<uint16_t> words;
@@ -319,11 +311,11 @@ const WordsCase kWordsCases[] = {
 };
 // clang-format on
 
-TEST(Contract, OnlyTheCompilersWordsAreDrawn) {
+TEST(Contract, OnlyTheCompilersWordsAreOffered) {
   SetLadSysPara(0, 4, 0x400, 0);
   for (const WordsCase& c : kWordsCases) {
     SCOPED_TRACE(c.name);
-    const Drawing d = Decode(c.words);
+    const Drawing d = DecodeForEditing(c.words);
     EXPECT_EQ(d.error == 0, c.drawn) << "error " << d.error;
   }
 }

@@ -210,6 +210,28 @@ TEST_F(Convert, OneNetworkAlone) {
   EXPECT_EQ(rowCount, 0);
 }
 
+// Only a network whose drawing writes back as its code is compiled again: an ADD D whose
+// index word names an index register for operand 0, which a compile of its drawing would
+// drop, keeps its words and gets the new code only.
+TEST_F(Convert, ANetworkWrittenBackOtherwiseIsNotCompiledAgain) {
+  const auto add = [](uint16_t index) {
+    return Words{0x4000, 0xF4DF, index, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08, 0x6FFC, 0xC100};
+  };
+  std::vector<uint16_t> code = Code(add(0x0000), 64);
+  int32_t words = 0, rowCount = 0;
+  static NetNodeRow rows[kMaxRows];
+  ASSERT_TRUE(ChgMCV30ToV40Net(code.data(), 10, &words, rows, &rowCount));
+  ASSERT_EQ(words, 11) << "compiled again with an LD feeding the second input";
+  EXPECT_EQ(WordAt(code, 2), 0xF463);
+
+  code = Code(add(0x2000), 64);
+  ASSERT_TRUE(ChgMCV30ToV40Net(code.data(), 10, &words, rows, &rowCount));
+  Words converted;
+  for (int32_t i = 0; i < words; ++i) converted.push_back(WordAt(code, size_t(i)));
+  EXPECT_EQ(Hex(converted),
+            Hex({0x4000, 0xF463, 0x2000, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08, 0x6FFC, 0xC100}));
+}
+
 TEST_F(Convert, InvalidHeaderOrNoRoom) {
   ProgramImage img = OldProgram(Join({Org(X(0)), Fun(fnDsw, {X(0), Y(0), R(0)}, 0)}));
   ProgramImage broken = img;

@@ -27,9 +27,9 @@ const char* const kExports[] = {
     "_GetFunPaLen",        "_ChkFunPaC32Bits",    "_GetLBLVectAddrChk", "_ChkMCV30ToV40Del",
     "_ChgMCV30ToV40",      "_ChgMCV30ToV40Net",   "_GetMCNodePosMov",   "_GetRunEditSyntax",
     "_GetRunEditCdSyntax", "_ChkFunPaFloatMsg",   "_CorrectLadCode",    "_GetCrossRefViewT",
-    "_CodeTranXYAddrTab",
+    "_CodeTranXYAddrTab",  "_CodeTranNodeEdit",
 };
-static_assert(std::size(kExports) == 69);
+static_assert(std::size(kExports) == 70);
 
 TEST(Exports, EverySymbolResolvesFromTheBuiltLibrary) {
   const std::string path = std::string(QUILLON_BIN_DIR) + "/libQuillcore18.so";

@@ -70,7 +70,7 @@ testing::AssertionResult SameRecord(const DecodedInstr& a, const DecodedInstr& b
       why << "high word " << i << ": " << std::hex << a.highWords[i] << " vs " << b.highWords[i] << std::dec
           << "; ";
     }
-  const uint8_t kFlags = dfPulse | dfDouble | dfSpecial | dfCompare | 0x04;
+  const uint8_t kFlags = dfPulse | dfDouble | dfSpecial | dfCompare;
   if ((a.flags & kFlags) != (b.flags & kFlags)) {
     same = false;
     why << "flags " << std::hex << int(a.flags) << " vs " << int(b.flags) << std::dec << "; ";
@@ -151,31 +151,27 @@ struct Form {
 };
 
 // Decodes the words, compiles the record, decodes the result: the two records agree,
-// and the compiled words compile to themselves. False when the words are refused for
-// drawing instead (index-word bits of an older code that no compile writes back).
-bool ExpectRoundTrip(const std::vector<uint16_t>& words, const Form& f) {
+// and the compiled words compile to themselves. (Words a compile writes otherwise, such
+// as index-word bits of an older code, keep their network from being offered for
+// editing: editguard_test.)
+void ExpectRoundTrip(const std::vector<uint16_t>& words, const Form& f) {
   DecodedText text{};
   const std::optional<DecodedInstr> first = DecodeWords(words, &text);
-  EXPECT_TRUE(first);
-  if (!first) return true;
-  EXPECT_EQ(first->kind, f.number) << Hex(words);
-  if (first->kind != f.number) return true;
-  if (first->flags & dfForeignIndex) return false;
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->kind, f.number) << Hex(words);
   const std::vector<uint16_t> again = Emit(*first, text);
   DecodedText text2{};
   const std::optional<DecodedInstr> second = DecodeWords(again, &text2);
-  EXPECT_TRUE(second) << Hex(words);
-  if (!second) return true;
+  ASSERT_TRUE(second) << Hex(words);
   EXPECT_TRUE(SameRecord(*first, *second)) << "code " << Hex(words) << "\n  compiled " << Hex(again);
   EXPECT_EQ(second->wordCount, int(again.size())) << "code " << Hex(words) << "\n  compiled " << Hex(again);
   EXPECT_EQ(text2.words, text.words);
   EXPECT_EQ(Emit(*second, text2), again) << "code " << Hex(words);
-  return true;
 }
 
 TEST(RoundTrip, EveryFunctionAndSpecialInBothWidthsOnThreeOsVersions) {
   Words gen(20240);
-  int checked = 0, refused = 0;
+  int checked = 0;
   for (uint16_t os : {uint16_t(0x300), uint16_t(0x400), uint16_t(0x550)}) {
     SetLadSysPara(0, os < 0x400 ? 3 : 5, os, 0);
     SelectCodeVariant();
@@ -197,17 +193,13 @@ TEST(RoundTrip, EveryFunctionAndSpecialInBothWidthsOnThreeOsVersions) {
       SCOPED_TRACE(testing::Message() << (f.special ? "special " : "function ") << f.number
                                       << (f.d32 ? " D" : "") << " os " << std::hex << os);
       for (int variant = 0; variant < 64; ++variant) {
-        if (ExpectRoundTrip(Instruction(uint8_t(code), f.number, f.d32, gen), f))
-          ++checked;
-        else
-          ++refused;
+        ExpectRoundTrip(Instruction(uint8_t(code), f.number, f.d32, gen), f);
+        ++checked;
         if (HasFailure()) return;
       }
     }
   }
   EXPECT_GT(checked, 3 * 200 * 64) << checked;
-  // Only older code refuses, and only the few forms with an index word.
-  EXPECT_LT(refused, checked / 20) << refused;
 }
 
 TEST(RoundTrip, Labels) {
@@ -216,7 +208,7 @@ TEST(RoundTrip, Labels) {
   for (int i = 0; i < 64; ++i) {
     const std::vector<uint16_t> w = {uint16_t(0xEF00 | gen.Pick(128)), uint16_t(gen.Pick(0x4000)),
                                      uint16_t(gen.Pick(0x4000)), uint16_t(gen.Pick(128) << 7)};
-    EXPECT_TRUE(ExpectRoundTrip(w, {false, fnLbl, false}));
+    ExpectRoundTrip(w, {false, fnLbl, false});
   }
 }
 

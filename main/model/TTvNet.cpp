@@ -24,12 +24,14 @@ struct Drawing {
   std::vector<NetNodeRow> rows;
 };
 
+// The drawing the editor offers: a network whose drawing would be written back in other
+// words than it holds is not drawn (the engine's error), so that its code stays as read.
 Drawing Decode(const uint8_t* code, int32_t words) {
   static_assert(sizeof(NetNodeRow) == 756);
   std::vector<NetNodeRow> buffer(quillcore::kMaxRows);
   int32_t rowCount = 0;
   Drawing d;
-  d.error = CodeTranNode(CodeWords(code), words, buffer.data(), &rowCount);
+  d.error = CodeTranNodeEdit(CodeWords(code), words, buffer.data(), &rowCount);
   buffer.resize(size_t(std::clamp(rowCount, 0, quillcore::kMaxRows)));
   d.rows = std::move(buffer);
   return d;

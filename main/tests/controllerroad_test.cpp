@@ -337,11 +337,7 @@ TEST_F(ControllerRoad, ARunModeEditLeavesProjectAndControllerTheSame) {
   Then("停止运转, 离线 and 程序比对: project and controller are one", [&] {
     answers["请确认PLC是否要停止运转!"] = QMessageBox::Yes;
     ClickPlc(Form().ActionStop);
-    ClickPlc(Form().ActionOffLine);
-    ASSERT_EQ(Form().LinkState, 1);
-    shown.clear();
-    ClickPlc(Form().ActionCmpPLCLad);
-    EXPECT_EQ(shown, QStringList{QString::fromUtf8("程序检查相同")});
+    ExpectOfflineSameProgram();
   });
 }
 

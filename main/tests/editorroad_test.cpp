@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "editor/TFormDiscrete.h"
+#include "editor/TFormDockMessage.h"
 #include "editor/core/EditorCodes.h"
+#include "editor/core/LadderRows.h"
 #include "editor/dialogs/TFormInputName.h"
 #include "quillcore/Quillcore18.h"
 #include "support/MainFormDriver.h"
@@ -55,18 +57,6 @@ class EditorRoad : public MainFormDriver, protected main_form_test::RoadSteps {
     });
     Key(letter, mods);
     EXPECT_TRUE(asked) << "the element dialog asked for " << operand;
-  }
-
-  // The cursor moved down (or up) until it stands on network index.
-  void CursorToNet(int index) {
-    for (int i = 0; i < 40 && Edit().NetIndex != index; ++i)
-      Key(Edit().NetIndex < index ? Qt::Key_Down : Qt::Key_Up);
-    ASSERT_EQ(Edit().NetIndex, index);
-  }
-  void CursorToColumn(int column) {
-    Key(Qt::Key_Home);
-    for (int i = 0; i < column; ++i) Key(Qt::Key_Right);
-    ASSERT_EQ(Edit().Column, column);
   }
 
   // X0 in series with X1 parallel to X2, to Y0, in network index: the contact
@@ -236,6 +226,61 @@ TEST_F(EditorRoad, DrawCheckSaveAndReopen) {
         }
     ExpectParallel(*main.Nets[0]);
     ExpectParallel(*main.Nets[1]);
+  });
+}
+
+// Code another tool wrote, opened with Ctrl+O: a network whose drawing a compile would
+// write in other words is listed as not drawn and shown as one error row; one in a form
+// the engine makes equal is drawn. An edit elsewhere and Ctrl+S keep both as read.
+TEST_F(EditorRoad, CodeFromElsewhereIsDrawnOnlyWhereItWritesBack) {
+  // An omission prefix whose length the controller steps by, which a compile writes
+  // otherwise; and a contact ORed in as LD and ORLD, which a compile writes as OR.
+  const std::vector<uint16_t> otherwise = {0x4000, 0xFCD7, 0x0210, 0xF4F3, 0x4000,
+                                           0x4003, 0x4006, 0x6FFC, 0xC100};
+  const std::vector<uint16_t> equal = {0x4001, 0x6002, 0xE400, 0xC101};
+  std::vector<std::vector<uint8_t>> read;
+  size_t first = 0;
+  Then("the project holds the other tool's networks", [&] {
+    FilePath = project_;
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Form().LinkState, 1);
+    TTvSection& main = *PLC->MainSections.Objects(0);
+    first = size_t(main.GetFirstEmptyNet());
+    ASSERT_LT(first + 1, main.Nets.size());
+    for (const std::vector<uint16_t>* words : {&otherwise, &equal}) {
+      std::vector<uint8_t> bytes;
+      for (uint16_t w : *words) bytes.insert(bytes.end(), {uint8_t(w >> 8), uint8_t(w)});
+      ASSERT_TRUE(main.Nets[first + read.size()]->SetCode(bytes.data(), 0, uint16_t(bytes.size())));
+      read.push_back(bytes);
+    }
+    PLC->SectionsToImage();
+    Key(Qt::Key_S, Qt::ControlModifier);
+  });
+  Then("Ctrl+O lists the one network that is not drawn", [&] {
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Form().LinkState, 1);
+    ASSERT_NE(FormDockMessage, nullptr);
+    ASSERT_EQ(FormDockMessage->ListBox->count(), 1);
+    EXPECT_TRUE(FormDockMessage->ListBox->item(0)->text().contains(QString::fromUtf8("无法组图")))
+        << FormDockMessage->ListBox->item(0)->text().toStdString();
+    const TTvSection& main = *PLC->MainSections.Objects(0);
+    EXPECT_EQ(TranslationErrorOf(*main.Nets[first]), 32);
+    EXPECT_EQ(main.Nets[first]->RowCount, 1);
+    EXPECT_EQ(TranslationErrorOf(*main.Nets[first + 1]), 0);
+    EXPECT_EQ(main.Nets[first + 1]->RowCount, 2) << "the contact ORed in below";
+  });
+  Then("an edit elsewhere and Ctrl+S keep both networks as read", [&] {
+    CursorToNet(int(first) + 2);
+    CursorToColumn(0);
+    TypeElement(Qt::Key_A, "X7");
+    TypeElement(Qt::Key_O, "Y7");
+    ASSERT_GT(Net(int(first) + 2).Length, 0);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Form().Modified);
+    Key(Qt::Key_O, Qt::ControlModifier);
+    const TTvSection& main = *PLC->MainSections.Objects(0);
+    EXPECT_EQ(CodeOf(*main.Nets[first]), read[0]);
+    EXPECT_EQ(CodeOf(*main.Nets[first + 1]), read[1]);
   });
 }
 

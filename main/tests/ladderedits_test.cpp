@@ -24,6 +24,8 @@ using main_form_test::OnNextDialog;
 // The steps the case tables use are public.
 class LadderEdits : public MainFormDriver {
  public:
+  using MainFormDriver::CursorToColumn;
+  using MainFormDriver::CursorToNet;
   using MainFormDriver::Form;
   using MainFormDriver::Key;
   using MainFormDriver::Net;
@@ -45,19 +47,9 @@ class LadderEdits : public MainFormDriver {
     OpenRoadProject();
   }
 
-  void CursorToNet(int index) {
-    for (int i = 0; i < 60 && Edit().NetIndex != index; ++i)
-      Key(Edit().NetIndex < index ? Qt::Key_Down : Qt::Key_Up);
-    ASSERT_EQ(Edit().NetIndex, index);
-  }
   void CursorToRow(int row) {
     for (int i = 0; i < 20 && Edit().Row != row; ++i) Key(Edit().Row < row ? Qt::Key_Down : Qt::Key_Up);
     ASSERT_EQ(Edit().Row, row);
-  }
-  void CursorToColumn(int column) {
-    Key(Qt::Key_Home);
-    for (int i = 0; i < column; ++i) Key(Qt::Key_Right);
-    ASSERT_EQ(Edit().Column, column);
   }
   // An element typed at a column of the cursor's row.
   void Put(int column, int letter, const char* operand) {

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "editor/TFormDockMessage.h"
+#include "editor/core/LadderRows.h"
 #include "editor/dialogs/TFormInputName.h"
 #include "frame/TFormSectionSeq.h"
 
@@ -67,13 +69,7 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
     EXPECT_EQ(0, std::memcmp(m.Image, downloaded.data(), downloaded.size()))
         << "the program read back is the one written";
   });
-  Then("程序比对 after going offline finds the same program", [&] {
-    ClickPlc(Form().ActionOffLine);
-    ASSERT_EQ(Form().LinkState, 1);
-    shown.clear();
-    ClickPlc(Form().ActionCmpPLCLad);
-    EXPECT_EQ(shown, QStringList{QString::fromUtf8("程序检查相同")});
-  });
+  Then("程序比对 after going offline finds the same program", [&] { ExpectOfflineSameProgram(); });
   Then("联机 goes online with the project", [&] {
     ClickPlc(Form().ActionOnLine);
     ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
@@ -167,13 +163,7 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
         << shown.join("|").toStdString();
     ASSERT_EQ(Form().LinkState, 5);
   });
-  Then("离线 and 程序比对: project and controller are one", [&] {
-    ClickPlc(Form().ActionOffLine);
-    ASSERT_EQ(Form().LinkState, 1);
-    shown.clear();
-    ClickPlc(Form().ActionCmpPLCLad);
-    EXPECT_EQ(shown, QStringList{QString::fromUtf8("程序检查相同")});
-  });
+  Then("离线 and 程序比对: project and controller are one", [&] { ExpectOfflineSameProgram(); });
 }
 
 // "储存至PLC" over a port that does not open: the error is reported and the
@@ -207,6 +197,96 @@ TEST_F(LinkRoad, APortThatDoesNotOpenLeavesTheProjectOpenAndSaveable) {
     ClickMenu(Form().MMFile, Form().ActionOpenFromFile, Form().MMOpen);
     ASSERT_EQ(Form().LinkState, 1);
     EXPECT_EQ(PLC->MainSections.Count(), 2) << "the added unit was saved";
+  });
+}
+
+// A program read from the controller with a network another tool wrote in words a compile
+// writes otherwise (an omission prefix whose length the controller steps by): it is listed
+// as not drawn and shown as one error row, its words kept; a network in a form the engine
+// makes equal (a contact ORed as LD and ORLD) and the program's own networks are drawn.
+// Comparing finds project and controller alike; an edit elsewhere written to the
+// controller and read back leaves the network's words as they were read.
+TEST_F(LinkRoad, ANetworkWrittenBackOtherwiseIsReadFromTheControllerAndKeptAsRead) {
+  ASSERT_NO_FATAL_FAILURE(StartController());
+  ASSERT_NO_FATAL_FAILURE(OpenFixtureProject("counter.qxl"));
+  const auto bytes = [](std::initializer_list<uint16_t> words) {
+    std::vector<uint8_t> b;
+    for (uint16_t w : words) b.insert(b.end(), {uint8_t(w >> 8), uint8_t(w)});
+    return b;
+  };
+  const std::vector<uint8_t> otherwise =
+      bytes({0x4000, 0xFCD7, 0x0210, 0xF4F3, 0x4000, 0x4003, 0x4006, 0x6FFC, 0xC100});
+  const std::vector<uint8_t> equal = bytes({0x4001, 0x6002, 0xE400, 0xC101});
+  const auto codeOf = [](const TTvNet& net) { return std::vector<uint8_t>(net.Code, net.Code + net.Length); };
+  const auto mainUnit = [] { return PLC->MainSections.Objects(0); };
+  int first = 0;
+  // The networks of the main unit as read: the one not drawn, the one in the equal form,
+  // and every other network with code drawn.
+  const auto expectReadAsWritten = [&] {
+    const TTvSection& unit = *mainUnit();
+    ASSERT_LT(size_t(first) + 1, unit.Nets.size());
+    const TTvNet& kept = *unit.Nets[size_t(first)];
+    EXPECT_EQ(codeOf(kept), otherwise);
+    EXPECT_TRUE(kept.DecodeError);
+    EXPECT_EQ(TranslationErrorOf(kept), 32);
+    ASSERT_EQ(kept.RowCount, 1);
+    EXPECT_TRUE(kept.Rows[0].rowFlags & quillcore::rfError);
+    const TTvNet& drawn = *unit.Nets[size_t(first) + 1];
+    EXPECT_EQ(codeOf(drawn), equal);
+    EXPECT_FALSE(drawn.DecodeError);
+    EXPECT_EQ(drawn.RowCount, 2) << "the contact ORed in below";
+    int coded = 0;
+    for (size_t i = 0; i < unit.Nets.size(); ++i) {
+      if (int(i) == first || unit.Nets[i]->Length == 0) continue;
+      ++coded;
+      EXPECT_FALSE(unit.Nets[i]->DecodeError) << "network " << i;
+    }
+    EXPECT_GE(coded, 2);
+  };
+  Then("储存至PLC writes the counter with the two networks from elsewhere", [&] {
+    TTvSection& unit = *mainUnit();
+    first = unit.GetFirstEmptyNet();
+    ASSERT_LT(size_t(first) + 1, unit.Nets.size());
+    ASSERT_TRUE(unit.Nets[size_t(first)]->SetCode(otherwise.data(), 0, uint16_t(otherwise.size())));
+    ASSERT_TRUE(unit.Nets[size_t(first) + 1]->SetCode(equal.data(), 0, uint16_t(equal.size())));
+    PLC->SectionsToImage();
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    ClickPlc(Form().ActionOffLine);
+    ASSERT_EQ(Form().LinkState, 1);
+  });
+  Then("联机至PLC, No to opening a project file: the one network is listed as not drawn", [&] {
+    answers["是否开启对应专案档案?"] = QMessageBox::No;
+    ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    ASSERT_NE(FormDockMessage, nullptr);
+    ASSERT_EQ(FormDockMessage->ListBox->count(), 1);
+    EXPECT_TRUE(FormDockMessage->ListBox->item(0)->text().contains(QString::fromUtf8("无法组图")))
+        << FormDockMessage->ListBox->item(0)->text().toStdString();
+    expectReadAsWritten();
+    EXPECT_FALSE(Form().Modified) << "reading changes nothing";
+  });
+  Then("离线 and 程序比对: the project as read is the controller's program",
+       [&] { ExpectOfflineSameProgram(); });
+  Then("X7 to Y7 drawn below, 储存至PLC, read back: the network's words as read", [&] {
+    ASSERT_NE(Editor(), nullptr);
+    ASSERT_EQ(Edit().Section, mainUnit());
+    // The message boxes of the compare took the main window's activation.
+    Quillon->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Quillon));
+    QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, {}, CellPoint(0, 0));
+    CursorToNet(first + 2);
+    CursorToColumn(0);
+    TypeElement(Qt::Key_A, "X7");
+    TypeElement(Qt::Key_O, "Y7");
+    ASSERT_GT(Net(first + 2).Length, 0);
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    ClickPlc(Form().ActionOffLine);
+    ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    expectReadAsWritten();
+    EXPECT_GT(mainUnit()->Nets[size_t(first) + 2]->Length, 0) << "the edit was written";
   });
 }
 

@@ -32,6 +32,13 @@ int32_t GetNetLen(const uint16_t* code) __asm__("_GetNetLen");
 // failure). Returns the translation error number, 0 for none.
 int32_t CodeTranNode(const uint16_t* code, int32_t words, NetNodeRow* rows,
                      int32_t* rowCount) __asm__("_CodeTranNode");
+// As CodeTranNode, for a network offered for editing: the drawing is compiled back with the
+// engine's parameters and compared with the code. Where the compile would write other words,
+// beyond the forms the engine reads on purpose as one drawing (each listed with its reason in
+// the engine), the network comes back as the one row of a failed decode with error 32, so
+// that it is kept as read. A drawing the compile refuses comes back drawn.
+int32_t CodeTranNodeEdit(const uint16_t* code, int32_t words, NetNodeRow* rows,
+                         int32_t* rowCount) __asm__("_CodeTranNodeEdit");
 // Compiles rowCount rows (one or more networks) into code; on success writes the rows back
 // (numbers, start words, flags), *words and the words (at most 128). 0 or an error; on error
 // nothing is written and *words = 0.

@@ -12,6 +12,7 @@
 #include "image/ImageHeader.h"
 #include "instr/Predicates.h"
 #include "ladder/CodeToLadder.h"
+#include "ladder/EditGuard.h"
 #include "ladder/LadderToCode.h"
 #include "syntax/CheckSupport.h"
 #include "syntax/ProgramFindings.h"
@@ -196,7 +197,11 @@ bool RecompileNetwork(Workspace& ws, CodeBuffer& b, int32_t pos, int32_t* next, 
   if (!HasArithmetic(ws.network)) return true;
   int32_t handled = 0;
   const int rows = CodeTranNet(ws, pos, end, handled);
-  if (rows == 0 || (ws.rows[0].rowFlags & rfError) || RecompileRows(ws, rows) != 0) return true;
+  if (rows == 0 || (ws.rows[0].rowFlags & rfError)) return true;
+  // Only a drawing that says what the code does is compiled again; the others keep their
+  // code for the word pass.
+  if (CheckWriteBack(ws, rows, pos, end).result != WriteBack::Same || RecompileRows(ws, rows) != 0)
+    return true;
   const int32_t words = ws.emitted.words;
   if (!b.Move(end, words - (end - pos))) return false;
   for (int32_t i = 0; i < words; ++i) b.SetWord(pos + i, ws.emitted.Word(i));

@@ -177,23 +177,17 @@ void ReadPlainOperands(WordReader& in, DecodedInstr& d, int first, int count, bo
 // word, bits 7-6 and 5-4 for operand 1's. From OS 0x400 it is read and counted only.
 // Bits for an operand that is no constant, or for a high word it does not have, are
 // not the compiler's: the controller of that code reads them all the same (an index
-// register for the register), and a compile would write the index word without them,
-// so such an instruction is not drawn (it is still an instruction: a conversion of
-// the code converts it). The compiler moves bits 15-14 of such constants
-// into the index word and leaves them clear in the words; words that hold them are not
-// drawn either, since the controller of the later code reads the constant from the
-// words alone.
+// register for the register), while a compile writes the index word without them, so
+// such a network is not offered for editing (it still decodes: a conversion of the code
+// converts the instruction). The compiler moves bits 15-14 of such constants into the
+// index word and leaves them clear in the words; words that hold them are not drawn,
+// since the controller of the later code reads the constant from the words alone.
 void ApplyIndexWord(uint16_t index, DecodedInstr& d, bool d32) {
   if (OsFrom400()) return;
   for (int k = 0; k < 2; ++k) {
     const int shift = k == 0 ? 0 : 8;
+    if (!Bit(d.constFlags, k)) continue;
     const bool twoWords = IsTwoWordOperand(false, d32, d.kind, k);
-    const uint16_t bits = uint16_t(index << shift);
-    if (!Bit(d.constFlags, k)) {
-      if (bits & 0xF000) d.flags |= dfForeignIndex;
-      continue;
-    }
-    if (!twoWords && (bits & 0xC000)) d.flags |= dfForeignIndex;
     if ((d.operands[k] & 0xC000) || (twoWords && (d.highWords[k] & 0xC000))) d.cls = icUnreadable;
     if (twoWords) d.highWords[k] |= uint16_t((index << shift) & 0xC000);
     d.operands[k] |= uint16_t((index << (shift + 2)) & 0xC000);

@@ -6,6 +6,7 @@
 #include "frame/CopyIn.h"
 #include "frame/Workspace.h"
 #include "ladder/CodeToLadder.h"
+#include "ladder/EditGuard.h"
 #include "ladder/LadderToCode.h"
 #include "ladder/NodeGrid.h"
 #include "quillcore/Quillcore18.h"
@@ -17,12 +18,19 @@ namespace {
 
 constexpr int32_t kMaxNetworkWords = 128;
 
-// Selects the code variant, loads the code and decodes the network at word 0.
-int DecodeNetworkAtZero(Workspace& ws, const uint16_t* code, int32_t words, int32_t& handled) {
+// Selects the code variant, loads the code and decodes the network at word 0; end
+// receives the word after it.
+int DecodeNetworkAtZero(Workspace& ws, const uint16_t* code, int32_t words, int32_t& handled, int32_t& end) {
   SelectCodeVariant();
   LoadNetwork(ws.image, code, words);
-  int32_t end = 0;
   return CodeTranNet(ws, 0, end, handled);
+}
+
+// The rows of a decode out to the caller; its error number.
+int32_t RowsOut(const Workspace& ws, int made, NetNodeRow* rows, int32_t* rowCount) {
+  if (rowCount != nullptr) *rowCount = made;
+  if (made > 0) WriteRowsBack(ws.rows, rows, made);
+  return RowError(ws.rows[0]);
 }
 
 }  // namespace
@@ -41,11 +49,16 @@ int32_t GetNetLen(const uint16_t* code) {
 int32_t CodeTranNode(const uint16_t* code, int32_t words, NetNodeRow* rows, int32_t* rowCount) {
   Workspace& ws = EngineWorkspace();
   if (rowCount != nullptr) *rowCount = 0;
-  int32_t handled = 0;
-  const int made = DecodeNetworkAtZero(ws, code, words, handled);
-  if (rowCount != nullptr) *rowCount = made;
-  if (made > 0) WriteRowsBack(ws.rows, rows, made);
-  return RowError(ws.rows[0]);
+  int32_t handled = 0, end = 0;
+  return RowsOut(ws, DecodeNetworkAtZero(ws, code, words, handled, end), rows, rowCount);
+}
+
+int32_t CodeTranNodeEdit(const uint16_t* code, int32_t words, NetNodeRow* rows, int32_t* rowCount) {
+  Workspace& ws = EngineWorkspace();
+  if (rowCount != nullptr) *rowCount = 0;
+  int32_t handled = 0, end = 0;
+  const int made = DecodeNetworkAtZero(ws, code, words, handled, end);
+  return RowsOut(ws, GuardDrawing(ws, made, 0, end), rows, rowCount);
 }
 
 int32_t NodeTranCode(NetNodeRow* rows, int32_t rowCount, uint16_t* code, int32_t* words) {
@@ -67,8 +80,8 @@ int32_t NodeTranCode(NetNodeRow* rows, int32_t rowCount, uint16_t* code, int32_t
 int32_t CodeTranXYAddrTab(const uint16_t* code, int32_t words, CellAddrTable* cells, int32_t* rowCount,
                           int32_t* positions, int32_t* count) {
   Workspace& ws = EngineWorkspace();
-  int32_t handled = 0;
-  const int made = DecodeNetworkAtZero(ws, code, words, handled);
+  int32_t handled = 0, end = 0;
+  const int made = DecodeNetworkAtZero(ws, code, words, handled, end);
   if (rowCount != nullptr) *rowCount = made;
   if (made > 0 && cells != nullptr) std::memcpy(cells, ws.cells, sizeof(CellAddrTable));
   if (count != nullptr) *count = handled;

@@ -41,6 +41,10 @@ enum TranslationError : int {
   teJoinColumn = 29,     // an OR or ORLD cannot be drawn
   teTrBackwards = 30,    // LD TR would draw backwards
   teCrossing = 31,       // a branch, TR or FROM line would cross an element
+  // The drawing would not say what the code does: a compile would write it in other
+  // words than the code holds, beyond the forms the engine makes equal
+  // (ladder/EqualForms.h), or the code stands where the compiler never writes it.
+  teWrittenOtherwise = 32,
   teNetworkLength = 36,  // network longer than 128 (256 from OS 0x400) words
   teStepOutput = 50,     // an output in a step network before its STP
   teToPlace = 54,        // TO after an instruction it may not follow

@@ -11,6 +11,7 @@
 #include "check/Findings.h"
 #include "frame/Buffers.h"
 #include "image/ImageHeader.h"
+#include "ladder/FormList.h"
 #include "search/SearchState.h"
 #include "usemap/UseMaps.h"
 #include "vocab/Vocabulary.h"
@@ -23,6 +24,16 @@ struct DecodeScratch {
   DecodedNetwork network;
   RowBuffer rows;
   CellAddrTable cells;
+};
+
+// The check that a drawing writes back as its code: the rows as decoded, the code the
+// compile wrote and its instructions, and both instruction lists as compared.
+struct WriteBackCheck {
+  RowBuffer drawn;
+  CodeImage image;
+  DecodedNetwork network;
+  FormList original;
+  FormList compiled;
 };
 
 struct Workspace {
@@ -38,6 +49,7 @@ struct Workspace {
   SearchState search;      // the search mask and the pattern of the last search text
   UseMaps useMaps;         // how the program of the last used-element check uses each element
   DecodeScratch redraw;    // the compile's check of its own code
+  WriteBackCheck guard;    // the check that a drawing offered for editing writes back
 };
 
 // The workspace of the exports. Workers never call this: they are given it.

@@ -44,7 +44,6 @@ enum ElementKind : uint8_t {
 
 // DecodedInstr::flags bits.
 enum DecodedFlag : uint8_t {
-  dfForeignIndex = 0x04,  // below OS 0x400: index-word bits no compile writes back
   dfPulse = 0x08,
   dfDouble = 0x10,
   dfSpecial = 0x20,

@@ -25,4 +25,9 @@ struct DecodeTarget {
 int CodeTranNet(const DecodeTarget& target, int32_t start, int32_t& end, int32_t& handled);
 int CodeTranNet(Workspace& ws, int32_t start, int32_t& end, int32_t& handled);
 
+// Turns the rows into the one row of a failed decode: row 0 keeps its flags (with rfError
+// and rfLast added) and loses its elements and links, and holds the error and the index
+// of the instruction it names. Returns 1, the rows made.
+int FailDecode(RowBuffer& rows, int error, int index);
+
 }  // namespace quillcore

@@ -1,5 +1,6 @@
 #pragma once
-// Test helpers: a network's drawing as CodeTranNode makes it, and its comparison.
+// Test helpers: a network's drawing as CodeTranNode and CodeTranNodeEdit make it, and
+// its comparison.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,30 @@ inline Drawing Decode(const std::vector<uint16_t>& words) {
   const std::vector<uint16_t> code = Code(words, 1);
   d.error = CodeTranNode(code.data(), int32_t(code.size()), d.rows, &d.count);
   return d;
+}
+
+// CodeTranNodeEdit of the given words: the drawing the editor is offered.
+inline Drawing DecodeForEditing(const std::vector<uint16_t>& words) {
+  Drawing d;
+  const std::vector<uint16_t> code = Code(words, 1);
+  d.error = CodeTranNodeEdit(code.data(), int32_t(code.size()), d.rows, &d.count);
+  return d;
+}
+
+// What NodeTranCode makes of a drawing (whose rows it writes back on success): its error
+// and the words it wrote (values).
+struct Compiled {
+  int32_t error = -1;
+  std::vector<uint16_t> words;
+};
+
+inline Compiled Encode(Drawing& d) {
+  Compiled c;
+  std::vector<uint16_t> code(256, 0xFFFF);
+  int32_t words = -1;
+  c.error = NodeTranCode(d.rows, d.count, code.data(), &words);
+  for (int i = 0; i < words; ++i) c.words.push_back(WordAt(code, size_t(i)));
+  return c;
 }
 
 // The cells, their operands and links, and the texts of two drawings agree, row by row;

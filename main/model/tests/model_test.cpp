@@ -133,6 +133,25 @@ TEST_F(ModelTest, UndrawableNetworkIsKeptAndReportedOnce) {
   EXPECT_EQ(plc->ProjectMem->Image[518], 0xE4) << "the code stays in the image";
 }
 
+// A network whose drawing a compile would write in other words is not drawn: it is
+// reported like one that cannot be decoded and its code is laid back as it was read.
+TEST_F(ModelTest, NetworkWrittenBackOtherwiseIsReportedAndLaidBackAsRead) {
+  const std::vector<uint16_t> otherwise = {0x4001, 0xFCD7, 0x0210, 0xF4F3, 0x4000,
+                                           0x4003, 0x4006, 0x6FFC, 0xC101};
+  NewProject(0x400, {{0x4000, 0xC100}, otherwise, {0x4002, 0x6003, 0xE400, 0xC102}});
+  const std::vector<uint8_t> before(plc->ProjectMem->Image + 512, plc->ProjectMem->Image + 512 + 30);
+  ASSERT_TRUE(plc->ImageToSections(nullptr, nullptr));
+  ASSERT_EQ(CodedNets(*Main(0)), 3);
+  const TTvNet& kept = *Main(0)->Nets[1];
+  EXPECT_TRUE(kept.DecodeError);
+  EXPECT_FALSE(Main(0)->Nets[2]->DecodeError) << "an ORLD closing one contact is an OR";
+  ASSERT_EQ(host.lines.size(), 1u);
+  EXPECT_EQ(host.lines[0].message, 0x10000000u + kept.Start);
+  EXPECT_EQ(host.lines[0].text, Utf8ToGbk("无法组图"));
+  plc->SectionsToImage();
+  EXPECT_EQ(std::vector<uint8_t>(plc->ProjectMem->Image + 512, plc->ProjectMem->Image + 542), before);
+}
+
 TEST_F(ModelTest, InvalidImageBuildsNoModel) {
   NewProject(0x400, {{0x4000, 0xC100}});
   plc->ProjectMem->Image[508] = 0;

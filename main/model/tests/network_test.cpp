@@ -62,6 +62,32 @@ TEST_F(NetworkTest, UndrawableCodeIsKeptWithItsError) {
   EXPECT_EQ(section.Nets.size(), 1u);
 }
 
+// The editor is offered only a drawing that writes back as its code: a network whose
+// drawing a compile would write in other words (an omission prefix whose length the
+// controller steps by) is kept as read with the engine's error 32 and no drawing; one in
+// a form the engine makes equal (a contact ORed as LD and ORLD) is drawn.
+TEST_F(NetworkTest, CodeWrittenBackOtherwiseIsKeptAsRead) {
+  const std::vector<uint8_t> otherwise =
+      CodeBytes({0x4000, 0xFCD7, 0x0210, 0xF4F3, 0x4000, 0x4003, 0x4006, 0x6FFC, 0xC100});
+  TTvNet net;
+  ASSERT_TRUE(net.SetCode(otherwise.data(), 512, uint16_t(otherwise.size())));
+  EXPECT_TRUE(net.DecodeError);
+  EXPECT_EQ(net.Length, otherwise.size());
+  EXPECT_EQ(std::memcmp(net.Code, otherwise.data(), otherwise.size()), 0);
+  ASSERT_EQ(net.RowCount, 1);
+  int32_t error = 0;
+  std::memcpy(&error, reinterpret_cast<const uint8_t*>(&net.Rows[0]) + quillcore::kRowErrorOffset,
+              sizeof error);
+  EXPECT_EQ(error, 32);
+
+  const std::vector<uint8_t> equal = CodeBytes({0x4000, 0x6001, 0xE400, 0xC100});
+  ASSERT_TRUE(net.SetCode(equal.data(), 512, uint16_t(equal.size())));
+  EXPECT_FALSE(net.DecodeError);
+  EXPECT_EQ(net.RowCount, 2);
+  EXPECT_EQ(std::memcmp(net.Code, equal.data(), equal.size()), 0)
+      << "the code as read, not as a compile writes it";
+}
+
 TEST_F(NetworkTest, CodeLongerThanANetworkIsCut) {
   std::vector<uint8_t> code(300, 0x80);
   TTvNet net;

@@ -134,6 +134,14 @@ class LinkRoad : public MainFormDriver, protected main_form_test::RoadSteps {
     ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
     ClickMenu(Form().MMPLC, item);
   }
+  // 离线, then 程序比对: the project and the controller hold the same program.
+  void ExpectOfflineSameProgram() {
+    ClickPlc(Form().ActionOffLine);
+    ASSERT_EQ(Form().LinkState, 1);
+    shown.clear();
+    ClickPlc(Form().ActionCmpPLCLad);
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("程序检查相同")});
+  }
   // The Project menu's submenu of the main program's units.
   QMenu* UnitsMenu() const {
     for (QMenu* m : Form().MMProject->findChildren<QMenu*>())

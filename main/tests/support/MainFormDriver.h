@@ -210,6 +210,18 @@ class MainFormDriver : public FrameTest {
     });
     Key(letter);
   }
+  // The cursor moved down (or up) until it stands on network index.
+  void CursorToNet(int index) {
+    for (int i = 0; i < 60 && Edit().NetIndex != index; ++i)
+      Key(Edit().NetIndex < index ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(Edit().NetIndex, index);
+  }
+  // The cursor on column of its row, moved there from the row's start.
+  void CursorToColumn(int column) {
+    Key(Qt::Key_Home);
+    for (int i = 0; i < column; ++i) Key(Qt::Key_Right);
+    ASSERT_EQ(Edit().Column, column);
+  }
   // A copy of the fixture project "road.qxl" opened as a user opens it
   // (Ctrl+O), its first unit shown.
   void OpenRoadProject() { OpenFixtureProject("road.qxl"); }

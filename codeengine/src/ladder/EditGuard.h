@@ -1,0 +1,35 @@
+#pragma once
+// Whether a decoded network may be offered for editing: its drawing, compiled back with
+// the engine's parameters, must give its words again, or differ only in the forms of
+// EqualForms.h. A user who opens, edits elsewhere and saves must not change what the
+// controller runs without seeing it.
+
+#include <cstdint>
+
+namespace quillcore {
+
+struct Workspace;
+
+enum class WriteBack {
+  Same,       // the same words, or only equal forms differ
+  Refused,    // the compile refuses the drawing; each instruction alone writes back the same
+  Otherwise,  // other words
+};
+
+struct WriteBackResult {
+  WriteBack result;
+  int index;  // for Otherwise: the instruction of the network where they first differ
+};
+
+// Compiles the workspace's rows [0, rows), decoded from the network at words [start, end)
+// of its image (its instructions in the workspace's network list), and compares. The rows,
+// image and network list are left as they were.
+WriteBackResult CheckWriteBack(Workspace& ws, int rows, int32_t start, int32_t end);
+
+// The decode for editing: `made` rows decoded from [start, end) as CodeTranNet gave them.
+// A network that writes back otherwise becomes one row with rfError and teWrittenOtherwise;
+// a drawing the compile refuses stays drawn (only an edit must compile) while each of its
+// instructions writes back alone. Returns the rows.
+int GuardDrawing(Workspace& ws, int made, int32_t start, int32_t end);
+
+}  // namespace quillcore

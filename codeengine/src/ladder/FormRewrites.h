@@ -1,0 +1,32 @@
+#pragma once
+// The rewrites of the equal forms (EqualForms.h): each takes a network's instructions
+// to the one form of what it makes equal. Each is applied to the code as read and to the
+// code a compile wrote, so that only what the rewrite makes equal disappears; none may
+// make two lists equal that run otherwise.
+
+#include "ladder/FormList.h"
+
+namespace quillcore {
+
+// Head bit 3 of every box is cleared.
+void ClearHeadBit3(FormList& list);
+// FROM's second word becomes 0.
+void ClearFromSecondWord(FormList& list);
+// A 7SGDL loses the closing 0 word the compile would not write.
+void DropClosingZero(FormList& list);
+// Every ORLD loses its row and column.
+void ClearOrLdPlace(FormList& list);
+// Runs count 0; AND lines go, unless a box's outputs end there; AND open runs in a row
+// become one.
+void JoinLines(FormList& list);
+// An LD TR that follows the outputs its OUT TR leads to directly goes, and then the
+// OUT TR that no instruction reads.
+void UseOutputAnchor(FormList& list);
+// A TR pair whose lower branch rejoins by an ORLD becomes two blocks joined by ANDLD.
+void TrPairAsBlocks(FormList& list);
+// An LD directly closed by an ORLD becomes an OR.
+void OrForLdOrLd(FormList& list);
+// The TR bits are numbered from 0 in the order the instructions name them.
+void RenumberTrBits(FormList& list);
+
+}  // namespace quillcore

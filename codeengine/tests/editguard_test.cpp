@@ -1,0 +1,270 @@
+// The decode for editing (CodeTranNodeEdit): a network is drawn for the editor only when
+// its drawing, compiled back with the engine's parameters, gives its words again or
+// differs in the forms the engine reads on purpose as one drawing; otherwise it comes
+// back as the one row of a failed decode with error 32, so that it is kept as read.
+// The plain decode, which the program check, the conversions and the search use, draws
+// such networks as before.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "frame/TranslationErrors.h"
+#include "instr/Numbers.h"
+#include "ladder/EqualForms.h"
+#include "ladder/NodeGrid.h"
+#include "quillcore/Quillcore18.h"
+#include "support/CodeWords.h"
+#include "support/Drawing.h"
+#include "support/RungGenerator.h"
+
+namespace quillcore {
+namespace {
+
+using test::Code;
+using test::Decode;
+using test::DecodeForEditing;
+using test::Drawing;
+using test::Hex;
+using test::SameDrawing;
+
+// What a compile writes for a drawing, the drawing left as it is.
+test::Compiled Compile(Drawing d) { return test::Encode(d); }
+
+struct FormCase {
+  const char* name;
+  uint8_t model;
+  uint16_t os;
+  std::vector<uint16_t> words;
+  bool writtenOtherwise;  // a compile writes other words (else the words come back)
+};
+
+// One network in each form the engine makes equal, as code from elsewhere holds it: the
+// compile writes the other form, and the network still draws.
+// clang-format off
+const FormCase kEqualForms[] = {
+  // A counter whose head bit 3 is not the code variant's (the program check asks for it
+  // to be entered again) and a box with bit 3 set where the compile clears it.
+  {"CounterHeadBit3",       3, 0x300, {0x4000, 0x6001, 0xF140, 0x0005, 0x05A0}, true},
+  {"BoxHeadBit3",           4, 0x400, {0x4000, 0xFCF8, 0x4000, 0x4003, 0x4006}, true},
+  // FROM's second word other than the step with 0x6000.
+  {"FromSecondWord",        4, 0x400, {0xFC84, 0x0428, 0xC100, 0xFC87, 0x0428, 0x0000, 0x8003, 0xFC86, 0x043C}, true},
+  // A converted 7SGDL keeps its closing 0 (the program check asks for it to be entered again).
+  {"SevenSegClosingZero",   4, 0x400, {0x4000, 0xF6FC, 0x0A00, 0x0A02, 0x0A04, 0x0000, 0x0000}, true},
+  // An ORLD without a row, in both generations.
+  {"OrLdWithoutRow",        4, 0x400, {0x4000, 0x8001, 0x6002, 0x8003, 0xE400, 0xC100}, true},
+  {"OrLdWithoutRowOs300",   3, 0x300, {0x4000, 0x8001, 0x6002, 0x8003, 0xE400, 0xC100}, true},
+  // Lines the decoder draws itself, and open runs written in two.
+  {"LineBeforeCoil",        4, 0x400, {0x4000, 0x8FE4, 0xC100}, true},
+  {"OpenRunInTwo",          4, 0x400, {0x4000, 0x9FE2, 0x9FE3, 0xC100}, true},
+  // A second output branched from a TR point its first output leads to directly.
+  {"OutputAnchorAsTrPair",  4, 0x400, {0x4000, 0x8001, 0xC400, 0xC100, 0x6400, 0x8003, 0xC101}, true},
+  {"CoilsEachFromTrPoint",  4, 0x400, {0x4000, 0x8001, 0xC400, 0xC100, 0x6400, 0xC101, 0x6400, 0x9002, 0xC102}, true},
+  // A parallel pair after a contact written as a TR pair.
+  {"TrPairAsBlocks",        4, 0x400, {0x4000, 0xC400, 0x8001, 0x6400, 0x8002, 0xE400, 0xC100}, true},
+  {"TrPairAsBlocksOs300",   3, 0x300, {0x4000, 0xC400, 0x8001, 0x6400, 0x8002, 0xE400, 0xC100}, true},
+  // A contact in parallel written as LD and ORLD.
+  {"LdOrLdAsOr",            4, 0x400, {0x4000, 0x6001, 0xE400, 0xC100}, true},
+  // TR 5 where the compile numbers from 0; a step line's TR 35 where it writes 36.
+  {"TrNumbers",             4, 0x400, {0x4000, 0x8001, 0xC405, 0x8002, 0xC100, 0x6405, 0x8003, 0xC101}, true},
+  {"StepLineTr35",          4, 0x400, {0xFC84, 0x0428, 0xC423, 0x8001, 0xC100, 0x6423, 0x8002, 0xC101,
+                                       0xFC87, 0x0428, 0x6428, 0x8003, 0xFC86, 0x043C}, true},
+  // An LD of 4095 before an OUT is FO 3, which the compile writes as the same word.
+  {"LdOf4095BeforeOut",     4, 0x400, {0x4000, 0xF4DA, 0x0A00, 0x0A02, 0x0A04, 0x6FFF, 0xC100}, false},
+};
+// clang-format on
+
+TEST(EditGuard, EveryEqualFormStillDraws) {
+  for (const FormCase& c : kEqualForms) {
+    SCOPED_TRACE(c.name);
+    SetLadSysPara(0, c.model, c.os, 0);
+    const Drawing plain = Decode(c.words);
+    ASSERT_EQ(plain.error, 0);
+    const test::Compiled compiled = Compile(plain);
+    ASSERT_EQ(compiled.error, 0);
+    EXPECT_EQ(compiled.words != c.words, c.writtenOtherwise) << Hex(compiled.words);
+    const Drawing edit = DecodeForEditing(c.words);
+    EXPECT_EQ(edit.error, 0) << "written back as " << Hex(compiled.words);
+    EXPECT_TRUE(SameDrawing(plain, edit));
+  }
+}
+
+// Each form of the table says what differs and why the two run the same.
+TEST(EditGuard, EveryFormOfTheTableGivesItsReason) {
+  ASSERT_GE(EqualForms().size(), 9u);
+  for (const EqualForm& form : EqualForms()) {
+    EXPECT_GT(std::string(form.name).size(), 10u);
+    EXPECT_GT(std::string(form.reason).size(), 30u) << form.name;
+    EXPECT_NE(form.rewrite, nullptr) << form.name;
+  }
+}
+
+struct RefusedCase {
+  const char* name;
+  uint8_t model;
+  uint16_t os;
+  std::vector<uint16_t> words;
+  int index;  // the instruction where the code and the compile part
+};
+
+// Networks whose drawing a compile writes in words the controller runs otherwise, with
+// the instruction where the two codes part.
+// clang-format off
+const RefusedCase kWrittenOtherwise[] = {
+  // An omission prefix whose length the compile writes otherwise: the controller steps
+  // over the instruction by that length.
+  {"OmissionPrefixLength",     4, 0x400, {0x4000, 0xFCD7, 0x0210, 0xF4F3, 0x4000, 0x4003, 0x4006, 0x6FFC, 0xC100}, 1},
+  // Below OS 0x400, index-word bits of a register operand, which a compile drops.
+  {"IndexWordBitsOfRegister",  3, 0x300, {0x4000, 0xF4DF, 0x2000, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08}, 1},
+  // At OS 0x400, a function instruction whose index word holds a register's bits.
+  {"FunctionIndexWordOs400",   4, 0x400, {0x4000, 0xF67E, 0x4000, 0x4003, 0x4006, 0x4009, 0x400C, 0x400F, 0x4012}, 1},
+  // A constant flag for an operand the instruction has no constant for.
+  {"ConstantFlagWithoutConstant", 4, 0x400, {0x4000, 0xF6A8, 0x4000, 0x4003, 0x4006, 0x4009, 0x6FFC, 0xC100}, 1},
+  // A compare whose register the controller may refuse, in the LD form of a block a
+  // compile writes as a branch from a TR point.
+  {"SkippableCompareInOtherForm", 4, 0x400, {0x4000, 0xF47F, 0x001B, 0x0005, 0x0006, 0xA09F, 0x9F9F, 0x9F2D,
+                                             0x9F9F, 0x9F9F, 0x9F9F, 0x9F9F, 0x9F9F, 0x9F9F, 0x9F9F, 0x9F9F,
+                                             0xA029, 0xE200, 0xC500}, 1},
+};
+// clang-format on
+
+TEST(EditGuard, WrittenBackOtherwiseIsKeptAsReadWithError32) {
+  for (const RefusedCase& c : kWrittenOtherwise) {
+    SCOPED_TRACE(c.name);
+    SetLadSysPara(0, c.model, c.os, 0);
+    const Drawing plain = Decode(c.words);
+    ASSERT_EQ(plain.error, 0) << "the plain decode draws it as before";
+    const test::Compiled compiled = Compile(plain);
+    ASSERT_EQ(compiled.error, 0);
+    ASSERT_NE(compiled.words, c.words);
+    const Drawing edit = DecodeForEditing(c.words);
+    EXPECT_EQ(edit.error, teWrittenOtherwise);
+    ASSERT_EQ(edit.count, 1);
+    EXPECT_EQ(edit.rows[0].rowFlags, rfFirst | rfError | rfLast);
+    EXPECT_EQ(RowError(edit.rows[0]), teWrittenOtherwise);
+    EXPECT_EQ(RowErrorIndex(edit.rows[0]), c.index);
+    for (const NodeCell& cell : edit.rows[0].cells) {
+      EXPECT_EQ(cell.kind, 0);
+      EXPECT_EQ(cell.flags & cfBox, 0);
+    }
+  }
+}
+
+// What the plain decode refuses, the decode for editing refuses alike; among it code the
+// compiler never writes in that place, such as a coil right after a box, which the
+// controller reads as the box's output line while the drawing would put it on its input.
+TEST(EditGuard, UndecodableNetworksAnswerAsThePlainDecode) {
+  SetLadSysPara(0, 4, 0x400, 0);
+  const std::vector<uint16_t> kNetworks[] = {
+      {0xC100}, {0x4000, 0x6001, 0xC100}, {}, {0x4000, 0xF4AC, 0x0005, 0x0A00, 0xC100}};
+  for (const std::vector<uint16_t>& words : kNetworks) {
+    const Drawing plain = Decode(words);
+    const Drawing edit = DecodeForEditing(words);
+    EXPECT_EQ(edit.error, plain.error) << Hex(words);
+    EXPECT_TRUE(SameDrawing(plain, edit)) << Hex(words);
+  }
+}
+
+// A drawing the compile refuses stays drawn: only an edit must compile. ORG X0, a one-row
+// box with its output coil, then eleven contacts and a second coil: the second chain
+// widens the network while the box stays in columns 7-9, which the compile refuses (112).
+// It stays drawn while each instruction written alone gives its words again (a head bit 3
+// aside), so that an edit elsewhere changes no instruction the user did not touch.
+TEST(EditGuard, ADrawingTheCompileRefusesStaysDrawnWhileItsInstructionsWriteBack) {
+  SetLadSysPara(0, 4, 0x400, 0);
+  const auto network = [](uint16_t head) {
+    return std::vector<uint16_t>{0x4000, head,   0x0A00, 0x6FFC, 0xC100, 0x8001, 0x8002, 0x8003, 0x8004,
+                                 0x8005, 0x8006, 0x8007, 0x8008, 0x8009, 0x800A, 0x800B, 0xC101};
+  };
+  for (uint16_t head : {0xF496, 0xFC96}) {
+    const Drawing plain = Decode(network(head));
+    ASSERT_EQ(plain.error, 0);
+    EXPECT_EQ(Compile(plain).error, teBoxPlace);
+    const Drawing edit = DecodeForEditing(network(head));
+    EXPECT_EQ(edit.error, 0);
+    EXPECT_TRUE(SameDrawing(plain, edit));
+  }
+  // (+1) takes no constant: a constant flag in its head is written back without.
+  const Drawing edit = DecodeForEditing(network(0xF696));
+  EXPECT_EQ(edit.error, teWrittenOtherwise);
+  EXPECT_EQ(RowErrorIndex(edit.rows[0]), 1);
+}
+
+// Networks the compile itself wrote lose nothing: generated rungs and a box of every
+// instruction kind, written by a compile on each OS generation, all draw for editing and
+// are written back word for word.
+struct Lost {
+  int tried = 0, notDrawn = 0;
+};
+
+void ExpectCompiledNetworkDraws(const std::vector<uint16_t>& words, Lost& lost) {
+  const Drawing plain = Decode(words);
+  if (plain.error != 0 || plain.count <= 0) return;
+  const test::Compiled compiled = Compile(plain);
+  if (compiled.error != 0 || compiled.words.empty()) return;
+  ++lost.tried;
+  const Drawing edit = DecodeForEditing(compiled.words);
+  if (edit.error != 0) {
+    ++lost.notDrawn;
+    ADD_FAILURE() << "written by a compile, not drawn (" << edit.error << "): " << Hex(compiled.words);
+    return;
+  }
+  EXPECT_TRUE(SameDrawing(Decode(compiled.words), edit));
+  EXPECT_EQ(Compile(edit).words, compiled.words);
+}
+
+struct Generation {
+  uint8_t model;
+  uint16_t os;
+};
+constexpr Generation kGenerations[] = {{2, 0x200}, {3, 0x300}, {4, 0x400}, {5, 0x550}};
+
+TEST(EditGuard, GeneratedRungsWrittenByACompileAllDraw) {
+  Lost lost;
+  for (const Generation& g : kGenerations) {
+    SetLadSysPara(0, g.model, g.os, 0);
+    test::RungGenerator gen(g.os);
+    for (int i = 0; i < 2000 && !HasFailure(); ++i) ExpectCompiledNetworkDraws(gen.Rung(), lost);
+  }
+  std::printf("compile-written rungs: %d tried, %d not drawn\n", lost.tried, lost.notDrawn);
+  EXPECT_GT(lost.tried, 6000);
+  EXPECT_EQ(lost.notDrawn, 0);
+}
+
+// A box of every code byte and head form, with its output coil, as a compile writes it.
+TEST(EditGuard, EveryInstructionKindWrittenByACompileDraws) {
+  Lost lost;
+  for (const Generation& g : kGenerations) {
+    SetLadSysPara(0, g.model, g.os, 0);
+    std::vector<std::vector<uint16_t>> heads;
+    for (int code = 0; code < 256; ++code)
+      for (int bits : {0x4, 0x0, 0x6, 0x5, 0x7}) {
+        const uint16_t head = uint16_t(0xF000 | bits << 8 | code);
+        if (code != kExtensionCode) heads.push_back({head});
+        // floating-point numbers, then the compare codes of each form in both widths
+        for (int x = 0; code == kExtensionCode && x <= 20; ++x) heads.push_back({head, uint16_t(x)});
+        for (int x = 21; code == kExtensionCode && x <= 44; ++x)
+          heads.insert(heads.end(), {{head, uint16_t(x)}, {head, uint16_t(0x100 | x)}});
+      }
+    for (const std::vector<uint16_t>& head : heads) {
+      if (HasFailure()) break;
+      std::vector<uint16_t> words = {0x4000};
+      words.insert(words.end(), head.begin(), head.end());
+      // D0, D1, ...: registers as operands, and where the box ends an ORG that ends the network
+      for (int k = 0; k < 24; ++k) words.push_back(uint16_t(0x4000 + 2 * k));
+      const std::vector<uint16_t> padded = Code(words, 300);
+      const int32_t length = GetNetLen(padded.data());
+      if (length <= 1) continue;
+      words.resize(size_t(length));
+      ExpectCompiledNetworkDraws(words, lost);
+      words.insert(words.end(), {0x6FFC, 0xC100});
+      ExpectCompiledNetworkDraws(words, lost);
+    }
+  }
+  std::printf("compile-written boxes: %d tried, %d not drawn\n", lost.tried, lost.notDrawn);
+  EXPECT_GT(lost.tried, 3000);
+  EXPECT_EQ(lost.notDrawn, 0);
+}
+
+}  // namespace
+}  // namespace quillcore
