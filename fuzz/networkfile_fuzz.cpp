@@ -20,7 +20,9 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-constexpr size_t kMinRecord = 6;  // tag, length, check word
+// Tag and length, and the check word of every record but the image piece
+// 0x180A, which carries none.
+size_t MinRecordBytes(uint16_t tag) { return RecordHasCheckWord(tag) ? 6 : 4; }
 
 void Run(const uint8_t* data, size_t size) {
   if (size == 0) return;
@@ -31,8 +33,10 @@ void Run(const uint8_t* data, size_t size) {
   std::unique_ptr<uint8_t[]> exact = fuzz::ExactCopy(file.data(), file.size());
   TNetFileRead read = ReadNetworkFile(exact.get(), file.size(), kind);
   if (!read.HeaderWhole) fuzz::Fail("a whole header reads as none", "");
-  if ((read.Nets.size() + read.OtherTags.size()) * kMinRecord > size)
-    fuzz::Fail("more records than bytes", std::to_string(read.Nets.size()));
+  size_t recordBytes = 0;
+  for (const TNetFileEntry& net : read.Nets) recordBytes += MinRecordBytes(net.Tag);
+  for (uint16_t tag : read.OtherTags) recordBytes += MinRecordBytes(tag);
+  if (recordBytes > size) fuzz::Fail("more records than bytes", std::to_string(read.Nets.size()));
   for (const TNetFileEntry& net : read.Nets) {
     if (net.Code.size() > kMaxNetCode)
       fuzz::Fail("a network over 256 code bytes", std::to_string(net.Code.size()));
