@@ -44,6 +44,9 @@ inline constexpr int kSpecialRegCount = 328, kLastSpecialBatch = 320;
 inline constexpr int kCIndex = 256, kCEnd = 456, kC32Index = 512, kTCEnd = 576;
 inline constexpr int kFileRegCount = 8192;
 
+// A job of the chain's data stages: a backup reading or a restore writing an area.
+inline constexpr bool IsDataStage(uint8_t job) { return job >= kStateBits && job < kStateEnd; }
+
 inline constexpr SysBackArea AreaOfState(uint8_t state) {
   return state <= kStateProgram ? SysBackArea::Ladder : SysBackArea(1 + (state - kStateBits) / 2);
 }

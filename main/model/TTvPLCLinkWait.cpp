@@ -176,9 +176,9 @@ void TTvPLC::OnClockTick() {
     TickAwaited();
   } else if (Waiting) {
     IdleSeen = true;
-  } else if (XferMode == xmIdle && !(Job >= sys_backup::kStateBits && Job < sys_backup::kStateEnd)) {
-    // A backup's chain whose reply was refused waits for the main form to
-    // end it: a poll in its place would pass it off as finished.
+  } else if (XferMode == xmIdle && !sys_backup::IsDataStage(Job)) {
+    // A backup's or restore's chain whose reply was refused waits for the
+    // main form to end it: a poll in its place would pass it off as finished.
     SendFrame(pjMonitor, "02", 2);
   }
   TickGuard = false;

@@ -230,14 +230,14 @@ Answer SimulatedController::ReadWords(const std::string& request, const std::str
 // before any is written.
 Answer SimulatedController::WriteWords(const std::string& request, const std::string& body) {
   std::lock_guard<std::mutex> lock(mutex);
+  const auto refuse = [&] { return Answer{{ReplyTo(request, 1)}, false}; };
   unsigned groups = 0;
-  if (!HexField(body, 2, 2, groups)) return {{ReplyTo(request, 1)}, false};
+  if (!HexField(body, 2, 2, groups)) return refuse();
   std::vector<uint8_t> img(sim_->SimRegImage, sim_->SimRegImage + simvane::kRegImageSize);
   size_t at = 4;
   for (unsigned g = 0; g < groups; ++g) {
     unsigned count = 0, first = 0;
-    if (!HexField(body, at, 2, count) || !HexField(body, at + 3, 4, first))
-      return {{ReplyTo(request, 1)}, false};
+    if (!HexField(body, at, 2, count) || !HexField(body, at + 3, 4, first)) return refuse();
     const char code = body[at + 2];
     at += 7;
     // The values of a bit area are named by its code less 4.
@@ -247,17 +247,16 @@ Answer SimulatedController::WriteWords(const std::string& request, const std::st
       unsigned w = 0;
       if (const BitArea* bits = values ? values : enables) {
         const unsigned firstBit = bits->firstBit + 8 * (first + 2 * i);
-        if (firstBit + 16 > 8 * kBitImageBytes || !HexField(body, at, 4, w))
-          return {{ReplyTo(request, 1)}, false};
+        if (firstBit + 16 > 8 * kBitImageBytes || !HexField(body, at, 4, w)) return refuse();
         PutBits(img.data(), firstBit, w, enables != nullptr);
         at += 4;
         continue;
       }
       uint32_t offset = 0;
       unsigned width = 0;
-      if (!WordAt(code, first + i, offset, width)) return {{ReplyTo(request, 1)}, false};
+      if (!WordAt(code, first + i, offset, width)) return refuse();
       for (unsigned k = width; k-- > 0; at += 4) {
-        if (!HexField(body, at, 4, w)) return {{ReplyTo(request, 1)}, false};
+        if (!HexField(body, at, 4, w)) return refuse();
         PutWord(img.data(), offset + 2 * k, w);
       }
     }
