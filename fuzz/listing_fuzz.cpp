@@ -13,7 +13,9 @@
 // Contracts: the listing is whole lines of 28 characters (8 number columns,
 // 18 text columns, CR LF) and a zero byte, the same in a buffer of just that
 // size; its numbered lines are GetNetNMneLen's entries, numbered on from the
-// network number with "M" (or "S" for numbers above 0x7FFF). A label is at
+// network number with "M" (or "S" for numbers above 0x7FFF). A network that the
+// decoder refuses for a word it cannot read (translation error 33) lists that word
+// as an entry of its own ("???" and its hex), not as an element. A label is at
 // most six characters and its zero; none found leaves it empty (and the
 // target 0). GetBreakAddress finds GetBreakCnt instructions, in order, inside
 // the words given.
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/TranslationErrors.h"
 #include "quillcore/Quillcore18.h"
 #include "support/Contract.h"
 #include "support/EngineRoundTrip.h"
@@ -59,6 +62,14 @@ void CheckListing(const uint16_t* code, int32_t words, int32_t netNumber) {
   if (numbered != entries)
     fuzz::Fail("the listing's entries are not GetNetNMneLen's",
                std::to_string(numbered) + " numbered, " + std::to_string(entries) + " counted");
+
+  quillcore::NetNodeRow rows[quillcore::kMaxRows];
+  int32_t count = 0;
+  if (CodeTranNode(code, words, rows, &count) != quillcore::teUnreadable) return;
+  bool shown = false;
+  for (int32_t at = 0; at < length && !shown; at += kLineChars)
+    shown = exact[size_t(at) + 5] != ' ' && std::memcmp(exact.get() + at + 8, "???   ", 6) == 0;
+  if (!shown) fuzz::Fail("a word the decoder cannot read is not listed as such", "");
 }
 
 void CheckLabels(const uint16_t* code, int32_t words) {

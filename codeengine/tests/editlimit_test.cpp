@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "frame/TranslationErrors.h"
+#include "image/ImageHeader.h"
 #include "quillcore/Quillcore18.h"
 #include "support/EditRows.h"
+#include "support/ProgramImage.h"
 
 // The case tables below are laid out by hand, one case a line.
 // clang-format off
@@ -201,6 +203,64 @@ TEST(EditLimits, UnavailableOnTheOs) {
     {"ContactIsThere", kCoil, nullptr, 0, 3, nkContact, kPlain, 0, nkContact, {" C - - C" + L(6) + " O"}, teUndecodable},
   };
   RunLimits(cases, 0x80);
+}
+
+// Loads a program of the older layout whose header says whether the newer coding (with
+// its label instructions) is in force, as the editor's program is loaded.
+void LoadProgramOfCoding(bool newer) {
+  test::ProgramImage img = test::OldProgram(test::Coil(0, 0));
+  if (!newer) img.bytes()[kOldFlags] &= uint8_t(~0x04);
+  test::StoreOldSum(img);
+  ASSERT_FALSE(SetPLCCode(img.words.data(), kImageWords)) << "the header is valid";
+}
+
+// LBL, TXTDF, JMP and CALL are refused with 348 while the loaded program has the older
+// coding, which has no label instructions; with the newer coding they are placed, and
+// other boxes are placed either way.
+TEST(EditLimits, LabelInstructionsNeedTheNewerCoding) {
+  const auto OpenRow = [](Net& n) { ClearCells(n, 0, 1, 10); };
+  struct Case {
+    const char* name;
+    void (*prepare)(Net&);
+    int row, column;
+    uint32_t code;
+    int32_t older, newer;  // the results under the older and the newer coding
+    int boxColumn;         // where a placed box starts
+  };
+  const Case cases[] = {
+    {"Label", TwoRows, 1, 0, 65, 348, 0, 0},
+    {"LabelElsewhere", TwoRows, 1, 5, 65, 348, 335, 0},
+    {"TextDefinition", TwoRows, 1, 0, 199, 348, 0, 0},
+    {"Jump", OpenRow, 0, 1, 66, 348, 0, 7},
+    {"Call", OpenRow, 0, 1, 67, 348, 0, 7},
+    {"ForIsNoLabelInstruction", TwoRows, 1, 0, 70, 0, 0, 0},
+    {"McIsNoLabelInstruction", OpenRow, 0, 1, 0, 0, 0, 7},
+  };
+  for (const Case& t : cases) {
+    for (const bool newer : {false, true}) {
+      SCOPED_TRACE(std::string(t.name) + (newer ? ", newer coding" : ", older coding"));
+      SetLadSysPara(0, 0x04, 0x400, 0);
+      Net n = DecodeNet(kCoil);
+      t.prepare(n);
+      LoadProgramOfCoding(newer);
+      const Net before = n;
+      const int32_t want = newer ? t.newer : t.older;
+      char message[64];
+      std::memset(message, 'x', sizeof message);
+      uint32_t code = t.code;
+      EXPECT_EQ(ChkEditLimit(n.rows, n.count, t.row, t.column, &code, 1, 0, message), want);
+      EXPECT_EQ(code, t.code);
+      EXPECT_EQ(message[0], 'x') << "an edit code has no text";
+      EXPECT_EQ(std::memcmp(n.rows, before.rows, sizeof n.rows), 0) << "ChkEditLimit wrote the rows";
+      EXPECT_EQ(GetEditLimitCR(n.rows, n.count, t.row, t.column, &code, 1, 0, 0, 0, message), want);
+      if (want != 0) {
+        EXPECT_EQ(std::memcmp(n.rows, before.rows, sizeof n.rows), 0) << "a refusal wrote the rows";
+      } else {
+        EXPECT_TRUE(n.rows[t.row].cells[t.boxColumn].flags & cfBox);
+        EXPECT_EQ(n.rows[t.row].cells[t.boxColumn].kind, t.code);
+      }
+    }
+  }
 }
 
 int32_t PlaceAt(Net& n, int row, int column, uint32_t code) {

@@ -104,6 +104,16 @@ const RoundTrip kRoundTrips[] = {
   {"StepLineTrCoil",     {0xFC84, 1064, 0xC424, kOutY0, 0x6424, 0x8001, kOutY1, 0xFC87, 1064, 0x6428, 0x8002, 0xFC86, 1065}},
   {"StepLineTrTwo",      {0xFC84, 1064, 0xC424, 0x8000, kOutY0, 0x6424, 0x8001, kOutY1, 0x6424, 0x8003, 0xC102,
                           0xFC87, 1064, 0x6428, 0x8002, 0xFC86, 1065}},
+  // a step line that runs past rows holding nothing to the FROM chain: the layout record
+  // after the FROM carries it down (past one row, two rows, a box's second row, and below
+  // a chain hanging from the line; lines after the FROM stay before the TO, as they do
+  // right after a FROM)
+  {"StepLinePastEmptyRow",  {0xFC84, 1064, kOutY0, 0xFC87, 1064, 0x6428, 0xEE81, 0x8000, 0xFC86, 1065}},
+  {"StepLinePastTwoRows",   {0xFC84, 1064, kOutY0, 0xFC87, 1064, 0x6428, 0xEE82, 0x8000, 0xFC86, 1065}},
+  {"StepLinePastBoxRow",    {0xFC84, 1064, 0xF4AC, 5, 0, 0xFC87, 1064, 0x6428, 0xEE81, 0x8000, 0xFC86, 1065}},
+  {"StepLineTrPastEmptyRow", {0xFC84, 1064, 0xC424, 0x8000, kOutY0, 0x6424, 0x8001, kOutY1,
+                              0xFC87, 1064, 0x6428, 0xEE81, 0x8002, 0xFC86, 1065}},
+  {"StepLinePastRowThenLines", {0xFC84, 1064, kOutY0, 0xFC87, 1064, 0x6428, 0xEE81, 0x8FE6, 0xFC86, 1065}},
   // a TR branch drawn below an empty row: the layout record runs its line on down
   {"TrBranchLower",      {kOrgX0, 0xC400, 0x8001, kOutY0, 0x6400, 0xEE81, 0x8002, kOutY1}},
   {"TrBranchLowerAnd",   {kOrgX0, 0x8003, 0xC400, 0x8001, kOutY0, 0x6400, 0xEE81, 0x8002, kOutY1}},
@@ -154,6 +164,23 @@ TEST(LadderToCode, StepLineIsCompleted) {
   EXPECT_EQ(error, 0);
   EXPECT_TRUE(r.rows[1].cells[1].links & lkStepUp);
   EXPECT_EQ(r.rows[1].cells[1].kind, nkLine);
+}
+
+// A program whose step line runs past an empty row to the FROM chain takes an edit of
+// that chain: the compiled code keeps the line's length, and draws the edited rows.
+TEST(LadderToCode, StepLinePastAnEmptyRowTakesAnEdit) {
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  Rows r = DecodeWords({0xFC84, 1064, kOutY0, 0xFC87, 1064, 0x6428, 0xEE81, 0x8000, 0xFC86, 1065});
+  ASSERT_EQ(r.count, 3);
+  ASSERT_EQ(r.rows[2].cells[2].slotA, 0);
+  r.rows[2].cells[2].slotA = 5;  // X0 becomes X5
+  Rows edited = r;
+  int32_t error = -1;
+  const std::vector<uint16_t> words = Encode(edited, &error);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(words, (std::vector<uint16_t>{0xFC84, 1064, kOutY0, 0xFC87, 1064, 0x6428, 0xEE81, 0x8005, 0xFC86,
+                                          1065}));
+  ExpectSameCells(DecodeWords(words), r);
 }
 
 // A vertical link put down before its lower branch, as the editor leaves it: the link's
@@ -383,6 +410,9 @@ struct DrawingFault {
 // ORG X0, (+1) R0 with its output to a coil: the box stands in columns 7-9.
 const std::vector<uint16_t> kBoxRung = {0x4000, 0xF496, 0x0000, 0x6FFC, 0xC100};
 
+// ORG X0, a compare box in its AND form (cells 1-3), OUT Y0.
+const std::vector<uint16_t> kCompareAnd = {0x4000, 0xF47F, 0x0021, 5, 6, 0xC100};
+
 // STP S0, the transition FROM S0, X0, TO S1; and two stacked FROMs before X0 and TO.
 const std::vector<uint16_t> kStepNet = {0xFC84, 1064, 0x9FE9, 0xFC87, 1064, 0x6428, 0x8000, 0xFC86, 1065};
 const std::vector<uint16_t> kFromStack = {0xFC87, 1065, 0x6429, 0xFC87, 1066, 0x642A, 0x8000, 0xFC86, 1067};
@@ -410,6 +440,15 @@ const DrawingFault kFaults[] = {
    [](NetNodeRow* r) { r[0].cells[9].flags &= uint8_t(~cfPort); }, teOutputMarks},
   {"ContactRightOfBox", kBoxRung,
    [](NetNodeRow* r) { r[0].cells[10].kind = nkContact; }, teBoxRight},
+  // a compare box's three cells out of order, of two kinds, or without the first
+  {"CompareCellsSwapped", kCompareAnd,
+   [](NetNodeRow* r) { std::swap(r[0].cells[2], r[0].cells[3]); }, teBoxRight},
+  {"CompareCellsOfTwoKinds", kCompareAnd,
+   [](NetNodeRow* r) { r[0].cells[3].kind = uint8_t(r[0].cells[1].kind + 1); }, teBoxRight},
+  {"CompareWithoutFirstCell", kCompareAnd,
+   [](NetNodeRow* r) { r[0].cells[1] = NodeCell{}; r[0].cells[1].kind = nkLine; }, teBoxRight},
+  {"CompareCellBeyondThird", kCompareAnd,
+   [](NetNodeRow* r) { r[0].cells[4] = r[0].cells[3]; r[0].cells[4].boxPos = uint8_t(3 << 4); }, teBoxRight},
   // step networks
   {"CoilAfterTransition", kStepNet,
    [](NetNodeRow* r) { r[1].cells[10].kind = nkCoil; r[1].cells[10].slotA = 256; }, teStepOutputs},

@@ -124,6 +124,21 @@ const ListingCase kCases[] = {
      {0x4000, 0xF4F0, 0x0003, 0x2020, 0x2100, 0x0000, 0x2245, 0x0000, 0x0000, 2560},
      {"00001M  ORG        X0     ", "00002M  FUN   60_.->ASC   ", "              S :  A C    ",
       "                   DE     ", "              D :  R0     "}},
+    // Words the decoder cannot read: one entry each, with the words it took for them in hex
+    // (the old CMP code reads as a box of three operand words here, the last a coil's).
+    {"UnreadableClassWord",
+     {0x4000, 0x2005, 0xC100},
+     {"00001M  ORG        X0     ", "00002M  ???   2005H       ", "00003M  OUT        Y0     "}},
+    {"UnreadableAfterAnEdgePrefix",
+     {0x4000, 0xE000, 0x3105, 0xC100},
+     {"00001M  ORG        X0     ", "00002M  ???   E000H 3105H ", "00003M  OUT        Y0     "}},
+    {"CmpOfTheOlderCodeIsUnreadable",
+     {0x4000, 0xF4A0, 5, 6, 0xC100},
+     {"00001M  ORG        X0     ", "00002M  ???   F4A0H 0005H ", "              0006H C100H "}},
+    {"ExtensionWordOfNoInstruction",
+     {0x4000, 0xF07F, 0x0100, 5, 6, 0xC100},
+     {"00001M  ORG        X0     ", "00002M  ???   F07FH 0100H ", "              0005H 0006H ",
+      "              C100H       "}},
 };
 
 void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.name; }
@@ -138,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Listing, ListingForms, ::testing::ValuesIn(kCases),
 TEST_F(Listing, EntryCountSkipsLayoutRecordsAndEmptyCode) {
   std::vector<uint16_t> code = Code({0x4000, 0xEE81, 0x4001, 0xEE02, 0xC100}, 128);
   EXPECT_EQ(GetNetNMneLen(code.data(), int32_t(code.size())), 3);
+  code = Code({0x4000, 0x2005, 0xE000, 0x3105, 0xC100}, 128);  // an unreadable word is one entry
+  EXPECT_EQ(GetNetNMneLen(code.data(), int32_t(code.size())), 4);
   code = Code({0xFFFF}, 128);
   EXPECT_EQ(GetNetNMneLen(code.data(), int32_t(code.size())), 0);
   char out[4] = {'#', '#', '#', '#'};
@@ -189,7 +206,7 @@ Listed ListWords(const std::vector<uint16_t>& words) {
   const std::optional<DecodedInstr> d = DecodeInstr(ws.image, 0, &text);
   Listed out{};
   EXPECT_TRUE(d.has_value());
-  if (d) out.count = ListInstruction(ws, *d, &text, out.lines);
+  if (d) out.count = ListInstruction(ws, *d, 0, &text, out.lines);
   return out;
 }
 

@@ -375,6 +375,20 @@ TEST_F(Syntax, SumMismatchAndUndrawableNetworks) {
   EXPECT_FALSE(r.passed);
 }
 
+// A word the decoder cannot read is reported as such, not as a missing ORG.
+TEST_F(Syntax, UnreadableWordIsReportedByItsOwnNumber) {
+  ProgramImage img = OldProgram(Join({Coil(0, 0), Org(X(1)), Words{0x2105}, Out(Y(1))}));
+  Report r = Check(img);
+  const int i = r.Find(33);
+  ASSERT_GE(i, 0) << r.Numbers();
+  EXPECT_EQ(r.Find(1), -1) << r.Numbers();
+  EXPECT_EQ(r.Kind(i), FindingKind::NetworkUntranslatable);
+  EXPECT_EQ(r.Place(i), At(OldMainWord(2)));
+  EXPECT_EQ(r.Message(i),
+            "33.\xD6\xB8\xC1\xEE\xC2\xEB\xCE\xDE\xB7\xA8\xB1\xE6\xCA\xB6");  // 33.指令码无法辨识
+  EXPECT_FALSE(r.passed);
+}
+
 TEST_F(Syntax, ProgramStoredAsFailedPassesAgain) {
   ProgramImage img = OldProgram(Coil(0, 0));
   img.bytes()[kOldSyntax] = 0;

@@ -57,6 +57,13 @@ const ValidationCase kCases[] = {
   {"OutTrAfterLdTr",     {kOrgX0, kOutTr0, kAndX1, kOutY0, kLdTr0, kOutTr3}, true, teAfterLdTr,  5},
   {"StepOutWithoutStp",  {kFrom1, 1, 0, kOutY0},                            true,  teStepOutput, 1},
   {"ToRightAfterFrom",   {kFrom1, 1, 0, kTo2, 2},                           true,  teToPlace, 1},
+  // Words the decoder cannot read are named as such, wherever they stand, rather than as a
+  // missing ORG: a one-byte class, CMP in the code of the older OS, an extension word of
+  // no instruction.
+  {"UnreadableClass",      {kOrgX0, 0x2105, kOutY0},                        true,  teUnreadable, 1},
+  {"UnreadableFirst",      {0x3105, kOutY0},                                true,  teUnreadable, 0},
+  {"UnreadableOldCmp",     {kOrgX0, 0xF4A0, 0x0A00, 0x0A02, 0x0A04, kOutY0}, true, teUnreadable, 1},
+  {"UnreadableExtension",  {kOrgX0, 0xF07F, 0x0100, 5, 6, kOutY0},          true,  teUnreadable, 1},
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 
 #include "edit/EditCodes.h"
 #include "edit/EditPlace.h"
+#include "frame/EngineParams.h"
 #include "tables/OperandOrder.h"
 #include "tables/Tables.h"
 
@@ -159,12 +160,18 @@ void MarkRow(NetNodeRow& row, bool last, bool endMark) {
   if (last && endMark) row.rowFlags |= rfBoxEnd;
 }
 
+// LBL, TXTDF, JMP and CALL: the label instructions, which the older coding has not.
+bool IsLabelInstruction(bool special, int n) {
+  return !special && (n == fnLbl || n == fnTextDef || IsJumpOrCall(n));
+}
+
 }  // namespace
 
 int PlaceBoxEdit(EditNet& net, const EditPlacement& p) {
   const BoxHome home = HomeOf(p.isSpecial, int(p.code));
   int column = p.column;
   ChkOutputSlot(net.rows, p.row, column, home != BoxHome::ColumnZero && home != BoxHome::StepLeft);
+  if (IsLabelInstruction(p.isSpecial, int(p.code)) && !gEngineParams.newCoding) return erLabelsOff;
   switch (home) {
     case BoxHome::ColumnZero:
       return PlaceColumnZeroBox(net, p, column);

@@ -40,6 +40,7 @@ enum EditRefusal : int {
   erRailBelow = 342,      // the step rail already continues below the first row
   erNoRail = 344,         // no step rail to remove
   erRailBox = 345,        // the row after the step rail starts with a box
+  erLabelsOff = 348,      // label instructions are not enabled (the older coding is in force)
 };
 
 }  // namespace quillcore

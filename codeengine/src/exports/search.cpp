@@ -34,7 +34,7 @@ void MatchTexts(Workspace& ws, const SearchHit& hit, char* text, char* text2) {
   const std::optional<DecodedInstr> d = DecodeInstr(ws.image, address / 2, &words);
   if (!d) return;
   InstructionLines lines;
-  if (ListInstruction(ws, *d, &words, lines) == 0) return;
+  if (ListInstruction(ws, *d, address / 2, &words, lines) == 0) return;
   const NodeCell& cell = ws.rows[size_t(hit.row)].cells[hit.column];
   if (!IsBox(cell)) {
     CopyText(text, lines.text[0] + 6, kShortText);

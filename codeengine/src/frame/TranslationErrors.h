@@ -45,6 +45,9 @@ enum TranslationError : int {
   // words than the code holds, beyond the forms the engine makes equal
   // (ladder/EqualForms.h), or the code stands where the compiler never writes it.
   teWrittenOtherwise = 32,
+  // A word the decoder cannot read (DecodedInstr's icUnreadable): a high byte 0x20-0x3F,
+  // a function code of the other OS generation, an extension word of no instruction.
+  teUnreadable = 33,
   teNetworkLength = 36,  // network longer than 128 (256 from OS 0x400) words
   teStepOutput = 50,     // an output in a step network before its STP
   teToPlace = 54,        // TO after an instruction it may not follow

@@ -17,7 +17,8 @@ enum InstrClass : uint8_t {
   icLayout = 0xEE,
   icFunction = 0xF0,
   // A word the decoder does not draw: a form the compiler never writes and the
-  // controller reads otherwise. Validation refuses it as a class that cannot be placed.
+  // controller reads otherwise. Validation refuses it with its own translation error;
+  // the listing shows its words.
   icUnreadable = 0x00,
 };
 

@@ -32,6 +32,19 @@ int CheckColumnZero(const RowBuffer& rows, int top, int r) {
   return ChkCellRegion(rows, 0, r, 3, r, WidthOf(rows, r) - 1) ? teColumnZero : 0;
 }
 
+// The compare cell at (r, c) is one of three cells of one compare box, in order, in
+// one row: the walk takes the box from its first cell and the operands from its second.
+bool CompareBoxInOrder(const RowBuffer& rows, int r, int c) {
+  const NodeCell& cell = At(rows, r, c);
+  const int first = c - BoxColumn(cell);
+  if (BoxColumn(cell) > 2 || first < 0 || first + 2 >= kColumns) return false;
+  for (int k = 0; k < 3; ++k) {
+    const NodeCell& part = At(rows, r, first + k);
+    if (!SameBox(part, cell) || BoxColumn(part) != k || BoxRow(part) != 0) return false;
+  }
+  return true;
+}
+
 // The input and output marks, operand slots and right-hand cells of the box whose
 // top-left cell is (r, c).
 int CheckBox(const RowBuffer& rows, int r, int c) {
@@ -104,6 +117,7 @@ int CheckRow(const RowBuffer& rows, int top, int bottom, int r, bool& afterJump)
   }
   for (int c = 0; c < kColumns; ++c) {
     const NodeCell& cell = At(rows, r, c);
+    if (IsCompareCell(cell) && !CompareBoxInOrder(rows, r, c)) return teBoxRight;
     if (!IsBox(cell) || BoxColumn(cell) != 0 || BoxRow(cell) != 0) continue;
     if (!IsCompareCell(cell) && c != 0 && c != boxCol) return teBoxPlace;
     if (int e = CheckBox(rows, r, c)) return e;

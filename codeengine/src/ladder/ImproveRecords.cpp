@@ -29,6 +29,15 @@ bool IsLayout(const DecodedInstr& d) { return d.cls == icLayout; }
 bool IsCoil(const DecodedInstr& d) { return d.cls == icOut && d.kind != ekTr; }
 bool IsBoxRecord(const DecodedInstr& d) { return d.cls == icFunction; }
 bool IsFrom(const DecodedInstr& d) { return IsSpecialKind(d, skFrom); }
+// Record i is a FROM, or the layout record that carries its step line further down.
+bool AfterFrom(const WalkList& l, int i) {
+  const DecodedInstr& d = l.records[i].instr;
+  if (d.cls == icLayout && d.kind == ekLayoutEnd) {
+    const int p = PrevLive(l, i);
+    return p >= 0 && IsFrom(l.records[p].instr);
+  }
+  return IsFrom(d);
+}
 bool IsPlainLd(const DecodedInstr& d) { return d.cls == icLd && d.kind != ekTr && d.kind != ekFo; }
 bool IsBlockHead(const DecodedInstr& d) {
   return IsPlainLd(d) || d.cls == icOrLd || (IsCompareBox(d) && CompareForm(d) == icLd);
@@ -51,7 +60,7 @@ void DropShorts(WalkList& l, bool wide) {
     if (n < 0) continue;
     const DecodedInstr& next = l.records[n].instr;
     const DecodedInstr* prev = p >= 0 ? &l.records[p].instr : nullptr;
-    if (prev != nullptr && IsFrom(*prev)) continue;
+    if (p >= 0 && AfterFrom(l, p)) continue;
     if (prev != nullptr && IsTrRecord(*prev) && IsTrRecord(next)) continue;
     if ((IsCoil(next) || (IsBoxRecord(next) && !IsCompareBox(next)))) {
       const bool multiInput = IsBoxRecord(next) && GetBoxShape(next.flags & dfSpecial, next.kind).inputs > 1;

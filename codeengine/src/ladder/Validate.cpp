@@ -293,6 +293,8 @@ int ValidateOne(State& s, const DecodedInstr& d, int index) {
       return 0;
     case icFunction:
       return ValidateBox(s, d, index);
+    case icUnreadable:
+      return teUnreadable;
     default:
       return teNoOrg;
   }

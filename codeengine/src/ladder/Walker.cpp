@@ -265,7 +265,9 @@ bool Walker::StepLineBranch(int r) const {
 bool Walker::UnwalkedStart(int r, int c) const {
   const NodeCell& cell = Cell(r, c);
   if (walked_[r][c]) return false;
-  if (cell.links & lkStepUp) return true;
+  // The step line starts the FROM chain where it ends, and a chain where one hangs from
+  // it; a row it only passes holds nothing to walk.
+  if (cell.links & lkStepUp) return !(cell.links & lkStepDown) || StepLineBranch(r);
   if (c == 0) return IsOccupied(cell);
   return (cell.links & lkUp) && IsOccupied(cell) && !IsBox(cell);
 }
@@ -339,6 +341,11 @@ bool Walker::StartNextBranch(bool joinBelow) {
     d.flags |= dfSpecial;
     d.operands[0] = uint16_t(Cell(top_, c).slotA);
     cls_ = icAnd;
+    // The decoder merges the FROM one row below what the cells right of the step line
+    // let down from its cursor (the line itself is drawn only then); a line that runs
+    // further down says so in a layout record.
+    const int natural = DecoderBranchRow(from, col_, c);
+    if (row_ > natural) Add(icLayout, ekLayoutEnd).operands[0] = uint16_t(row_ - natural);
   } else if (c == 0 && row_ > boxReach_ && row_ <= boxBottom_) {
     // A new chain beside the box: the layout record moves the decoder's cursor there.
     Add(icLayout, ekLayout).operands[0] = uint16_t(boxBottom_ - row_ + 1);

@@ -457,15 +457,35 @@ void ListFunction(Writer& w, Workspace& ws, const DecodedInstr& d, const Decoded
   if (w.Lines() > 1) w.SqueezeOperandLines();
 }
 
+// ---- Words the decoder cannot read ----
+
+// "???" and the words the decoder took for the instruction, in hex, two a line from
+// column 6, as many as the work area holds: what stands there, and no element it is not.
+void ListUnreadable(Writer& w, const CodeImage& image, int32_t at, int32_t words) {
+  constexpr int kWordsPerLine = 2;
+  constexpr int kHexStep = 6;  // "XXXXH" and a blank
+  w.Put(w.NewLine(), 0, "???");
+  for (int32_t k = 0; k < std::max(words, 1); ++k) {
+    const int line = int(k / kWordsPerLine);
+    if (line >= kListLines) break;
+    if (line >= w.Lines()) w.NewLine();
+    w.Hex(line, kTemplateColumn + kHexStep * int(k % kWordsPerLine), image.Word(at + k));
+  }
+}
+
 }  // namespace
 
 bool IsListed(const DecodedInstr& d) { return d.cls != icLayout; }
 
-int ListInstruction(Workspace& ws, const DecodedInstr& d, const DecodedText* text, InstructionLines& out) {
+int ListInstruction(Workspace& ws, const DecodedInstr& d, int32_t at, const DecodedText* text,
+                    InstructionLines& out) {
   const OperandEnv env = CurrentOperandEnv();
   Writer w(out, env);
   switch (d.cls) {
     case icLayout:
+      break;
+    case icUnreadable:
+      ListUnreadable(w, ws.image, at, d.wordCount);
       break;
     case icAndLd:
       w.Put(w.NewLine(), 0, "ANDLD");

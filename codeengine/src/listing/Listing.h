@@ -28,10 +28,12 @@ struct InstructionLines {
   uint16_t operandOS[kOperands];  // per operand: 0x300 where its text names a V3.00 area
 };
 
-// Writes the lines of d into out (text: the text of a text definition among the network's
-// instructions, or nullptr); returns the number of lines. Symbolic operand names are read
-// by the configuration block the workspace keeps.
-int ListInstruction(Workspace& ws, const DecodedInstr& d, const DecodedText* text, InstructionLines& out);
+// Writes the lines of d, read at word `at` of the workspace's image, into out (text: the
+// text of a text definition among the network's instructions, or nullptr); returns the
+// number of lines. Symbolic operand names are read by the configuration block the
+// workspace keeps; the words of an instruction the decoder could not read, from the image.
+int ListInstruction(Workspace& ws, const DecodedInstr& d, int32_t at, const DecodedText* text,
+                    InstructionLines& out);
 
 // The line of out that shows operand k's value; 0 (the instruction's first line) when the
 // operand has no line of its own.

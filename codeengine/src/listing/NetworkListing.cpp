@@ -31,7 +31,8 @@ int WriteNetworkListing(Workspace& ws, int32_t netNumber, char* out) {
   int length = 0;
   int listed = 0;
   for (int i = 0; i < ws.network.count; ++i) {
-    const int made = ListInstruction(ws, ws.network.records[i], &ws.network.text, lines);
+    const int made =
+        ListInstruction(ws, ws.network.records[i], ws.network.positions[i] / 2, &ws.network.text, lines);
     if (made == 0) continue;
     for (int l = 0; l < made; ++l) {
       char* p = out + length;

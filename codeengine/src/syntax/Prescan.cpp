@@ -253,7 +253,7 @@ uint16_t Prescan(Workspace& ws, FlowList& flow) {
         const uint16_t place = uint16_t(2 * pos);
         // Once the program needs V3.00, only the instructions' own versions can raise it.
         if (highest < kOperandVersionCeiling) {
-          ListInstruction(ws, d, &text, lines);
+          ListInstruction(ws, d, pos, &text, lines);
           highest = std::max(highest, VersionOf(d, lines));
         } else {
           highest = std::max(highest, InstructionVersion(d));

@@ -32,7 +32,7 @@ bool LinesAt(Workspace& ws, uint16_t place, InstructionLines& lines) {
   DecodedText text{};
   const std::optional<DecodedInstr> d = InstructionAt(ws.image, place / 2, &text);
   if (!d) return false;
-  return ListInstruction(ws, *d, &text, lines) > 0;
+  return ListInstruction(ws, *d, place / 2, &text, lines) > 0;
 }
 
 void PutOperand(FindingColumns& c, const InstructionLines& lines, int operand) {

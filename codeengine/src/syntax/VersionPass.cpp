@@ -29,7 +29,7 @@ void CheckVersions(Workspace& ws, const DecodedInstr& d, const DecodedText& text
                    uint16_t target) {
   if (target >= kOperandVersionCeiling && InstructionVersion(d) <= target) return;
   InstructionLines lines;
-  ListInstruction(ws, d, &text, lines);
+  ListInstruction(ws, d, place / 2, &text, lines);
   if (target < lines.instructionOS) RecordVersionFinding(ws, kError, 0, pfInstructionVersion, place);
   const bool function = d.cls == icFunction && !IsSpecial(d);
   const int count = function ? std::min(GetOperandCount(false, d.kind), kOperands) : 1;
