@@ -38,25 +38,31 @@ class StatusBarRoad : public PeerRoad {
         << "shows " << Pictures(label) << ", not " << image;
     EXPECT_EQ(label->toolTip(), QString::fromUtf8(hint));
   }
-};
-
-TEST_F(StatusBarRoad, TheControllerStoppedSilentWaitingAndRunning) {
-  ASSERT_NO_FATAL_FAILURE(StartPeer(1152));
-  Then("联机至PLC: the link is well and the controller stopped", [&] {
+  // 联机至PLC: the link is well and the controller stopped.
+  void GoOnline() {
     answers["是否开启对应专案档案?"] = QMessageBox::No;
     ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
     ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
     ExpectPicture(Form().Image2, 5, "联机正常");
     ExpectPicture(Form().Image3, 8, "停止状态");
-  });
-  Then("the controller silent for two ticks: 联机错误; answering again: 联机正常", [&] {
-    // The idle poll and its resend two ticks later go unanswered; the next resend is answered.
+  }
+  // The idle poll and its resend two ticks later go unanswered (联机错误);
+  // the next resend is answered (联机正常), with no box on the way.
+  void FallSilentAndAnswerAgain() {
     shown.clear();
     Silence("02", 2);
     ExpectPicture(Form().Image2, 6, "联机错误", 8000);
     ScreenShot("statusbar_silent");
     ExpectPicture(Form().Image2, 5, "联机正常", 8000);
     EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+  }
+};
+
+TEST_F(StatusBarRoad, TheControllerStoppedSilentWaitingAndRunning) {
+  ASSERT_NO_FATAL_FAILURE(StartPeer(1152));
+  Then("联机至PLC: the link is well and the controller stopped", [&] { GoOnline(); });
+  Then("the controller silent for two ticks: 联机错误; answering again: 联机正常", [&] {
+    FallSilentAndAnswerAgain();
     ExpectPicture(Form().Image3, 8, "停止状态");
   });
   Then("执行: while the RUN request waits for its reply, 更新状态; then 执行状态", [&] {
@@ -82,6 +88,14 @@ TEST_F(StatusBarRoad, TheControllerStoppedSilentWaitingAndRunning) {
     ExpectPicture(Form().Image2, 5, "联机正常");
     ScreenShot("statusbar_run");
   });
+}
+
+// An older controller (OS 0x300) has its program checked after no wait:
+// only the clock shows it answering again.
+TEST_F(StatusBarRoad, AnOlderControllerFallsSilentAndAnswersAgain) {
+  ASSERT_NO_FATAL_FAILURE(StartPeer(0x300));
+  Then("联机至PLC", [&] { GoOnline(); });
+  Then("silent for two ticks, then answering", [&] { FallSilentAndAnswerAgain(); });
 }
 
 TEST_F(StatusBarRoad, TheSimulatorBlinksWhileItRunsAndStandsStillWhenHeld) {
