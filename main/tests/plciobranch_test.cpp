@@ -14,6 +14,7 @@
 #include "hardware/TFormIOSel.h"
 #include "model/ModuleEntry.h"
 #include "support/PeerRoad.h"
+#include "support/QtPrint.h"
 
 namespace {
 

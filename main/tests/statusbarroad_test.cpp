@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "support/PeerRoad.h"
+#include "support/QtPrint.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "support/PeerRoad.h"
+#include "support/QtPrint.h"
 
 namespace {
 
