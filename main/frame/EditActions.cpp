@@ -162,13 +162,17 @@ void TQuillon::UpdateEditActions() {
   const bool open = LinkState != 0;
   ActionUndo->setEnabled(open && !PLC->UndoSuppressed && PLC->UndoAvailable);
   for (QAction* a :
-       {ActionCut,          ActionCopy,          ActionPaste,       ActionDelete,      ActionSelectAll,
-        ActionFind,         ActionProjectSearch, ActionAddUpNet,    ActionAddDownNet,  ActionAddUpNets,
-        ActionAddDownNets,  ActionNetExp,        ActionNetCmpr,     ActionRowExp,      ActionRowCmpr,
-        ActionColExp,       ActionColCmpr,       ActionSyntaxCheck, ActionSearchAgain, ActionGoto,
-        ActionViewSectionQ, ActionViewNetQ,      ActionViewDeviceQ, ActionViewRegData})
+       {ActionCut,         ActionCopy,          ActionPaste,       ActionDelete,     ActionSelectAll,
+        ActionFind,        ActionProjectSearch, ActionAddUpNet,    ActionAddDownNet, ActionAddUpNets,
+        ActionAddDownNets, ActionNetExp,        ActionNetCmpr,     ActionRowExp,     ActionRowCmpr,
+        ActionColExp,      ActionColCmpr,       ActionSearchAgain, ActionGoto,       ActionViewSectionQ,
+        ActionViewNetQ,    ActionViewDeviceQ,   ActionViewRegData})
     a->setEnabled(open);
-  ActionReplace->setEnabled(open && !(PLC->Host().link->Connected() && PLC->Host().link->IsRun()));
+  const ModelLink& link = *PLC->Host().link;
+  ActionReplace->setEnabled(open && !(link.Connected() && link.IsRun()));
+  // The check writes what it settles into the program: not while it runs
+  // (the simulator's RUN while simulating).
+  ActionSyntaxCheck->setEnabled(open && !link.IsRun());
   ActionViewSectionQ->setChecked(EditConfig.ViewSectionQ);
   ActionViewNetQ->setChecked(EditConfig.ViewNetQ);
   ActionViewDeviceQ->setChecked(EditConfig.ViewDeviceQ);

@@ -107,8 +107,11 @@ void TQuillon::ActionIOConfigExecute() {
   if (!CommandLink->CheckRunEditDone() || !CheckProgramPassword(nullptr, false, false)) return;
   ModelLink& link = *PLC->Host().link;
   bool readBack = true;
+  // Only a difference in analog (temperature or A/D) modules asks which list
+  // the configuration follows: their registers depend on it.
   bool analogDifference = false;
-  if (link.Connected() && FormDockProjView && FormDockProjView->CompareModuleLists(false, analogDifference)) {
+  if (link.Connected() && FormDockProjView && FormDockProjView->CompareModuleLists(false, analogDifference) &&
+      analogDifference) {
     TFormIOSel& choice = FormOf(FormIOSel);
     if (ExecModal(choice) != QDialog::Accepted) return;
     if (choice.RadioButtonFromPLCIO->isChecked())

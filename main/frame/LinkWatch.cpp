@@ -39,6 +39,9 @@ void TQuillon::TimerClockTimer() {
     return;
   }
   PLC->OnClockTick();
+  // The health picture follows the link within a tick: a reply after a
+  // silence changes no status byte, and nothing else would redraw it.
+  UpdateStatusImages();
 }
 
 void TQuillon::TimerCheckRunFlagTimer() {

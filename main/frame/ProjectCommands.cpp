@@ -31,6 +31,8 @@ namespace {
 constexpr int kSaveCaption = 1021;  // "储存档案"
 constexpr const char* kPasswordError = "Password Error!!";
 constexpr uint16_t kFirstFileVersion = 325;
+// Controllers that keep their program in Flash and want it saved there.
+constexpr uint16_t kFlashSaveFirst = 0x500, kFlashSaveLast = 0x52F;
 
 QString QPath(const AnsiString& path) { return QString::fromLocal8Bit(path.c_str()); }
 AnsiString LocalPath(const QString& path) { return path.toLocal8Bit().toStdString(); }
@@ -274,12 +276,25 @@ bool TQuillon::SaveModifiedFirst() {
 }
 
 bool TQuillon::CloseProject() {
+  // The simulator stops with the project it runs.
+  if (PLC->Simulating()) PLC->GoOffline();
+  // A changed program of a controller that keeps it in Flash is saved there
+  // before the link ends, unless it runs.
+  const ModelLink& link = *PLC->Host().link;
+  if (Modified && link.Connected() && link.CPUType() >= kFlashSaveFirst && link.CPUType() <= kFlashSaveLast &&
+      PLC->FlashOutOfDate && !link.IsRun())
+    PLC->SavePendingToFlash();
   if (!SaveModifiedFirst()) return false;
   ResetProject();
   return true;
 }
 
 void TQuillon::ResetProject() {
+  // The link ends with the project, while the clock still serves it: the
+  // controller is told ("3F"), and nothing of the next project goes to it.
+  if (PLC->Simulating()) PLC->GoOffline();
+  PLC->CloseLink();
+  PLC->SetConnected(false);
   ProjectName.clear();
   ProjectDescription.clear();
   ModelName.clear();

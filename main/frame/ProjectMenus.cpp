@@ -53,6 +53,8 @@ constexpr TablePicture kTablePictures[] = {
 // clang-format on
 constexpr int kUnitPicture = 71, kPagePicture = 80;
 constexpr uint32_t kAllKinds = 0x1FF;
+// Controllers from this CPU type code tell their model and modules.
+constexpr uint16_t kFirstModuleListCpu = 1024;
 
 int TablePictureOf(uint32_t type) {
   for (const TablePicture& p : kTablePictures)
@@ -116,22 +118,33 @@ void TQuillon::RefreshProjectRoot() {
   ListPLCIO();
 }
 
+// Adds the module lines packed in text, each ended by a zero byte, to a list of the tree.
+static void AddModuleLines(TFormDockProjView& tree, bool plcList, const AnsiString& text) {
+  for (size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\0', at);
+    if (end == AnsiString::npos) end = text.size();
+    tree.AddModuleNode(plcList, false, text.substr(at, end - at));
+  }
+}
+
+// The project's main-unit line of the I/O lists; false when the module
+// database does not know the model.
+static bool ProjectMainUnitLine(const AnsiString& model, AnsiString& line) {
+  int inputs = 0, outputs = 0;
+  uint16_t maxOS = 0, minOS = 0;
+  if (!PLC->FindMainUnit(model, inputs, maxOS, minOS, outputs)) return false;
+  line = Format("0.%s : DI:X0~X%d,DO:Y0~Y%d", model.c_str(), inputs - 1, outputs - 1);
+  return true;
+}
+
 void TQuillon::ListProjectIO() {
   if (!FormDockProjView) return;
   FormDockProjView->ClearModuleNodes(false);
-  int inputs = 0, outputs = 0;
-  uint16_t maxOS = 0, minOS = 0;
-  if (!PLC->FindMainUnit(ModelName, inputs, maxOS, minOS, outputs)) return;
-  FormDockProjView->AddModuleNode(
-      false, true, Format("0.%s : DI:X0~X%d,DO:Y0~Y%d", ModelName.c_str(), inputs - 1, outputs - 1));
-  // The module lines come packed, each ended by a zero byte.
+  AnsiString line;
+  if (!ProjectMainUnitLine(ModelName, line)) return;
+  FormDockProjView->AddModuleNode(false, true, line);
   AnsiString lines;
-  if (PLC->GetIOModulesText(lines))
-    for (size_t at = 0, end; at < lines.size(); at = end + 1) {
-      end = lines.find('\0', at);
-      if (end == AnsiString::npos) end = lines.size();
-      FormDockProjView->AddModuleNode(false, false, lines.substr(at, end - at));
-    }
+  if (PLC->GetIOModulesText(lines)) AddModuleLines(*FormDockProjView, false, lines);
   if (!PLC->Host().link->Connected()) return;
   bool analog = false;
   FormDockProjView->CompareModuleLists(true, analog);
@@ -140,10 +153,34 @@ void TQuillon::ListProjectIO() {
 
 void TQuillon::ListPLCIO() {
   if (!FormDockProjView) return;
-  // Only the link can fill the PLC's list; without one it stays empty.
-  FormDockProjView->ClearModuleNodes(true);
-  FormDockProjView->ResetProjectModulesMark();
-  ListProjectIO();
+  TFormDockProjView& tree = *FormDockProjView;
+  const ModelLink& link = *PLC->Host().link;
+  const uint8_t transfer = link.TransferMode();
+  // The simulator has no expansion modules to read.
+  const bool controller = link.Connected() && !link.Simulating();
+  if (controller && (transfer == xmNone || transfer == xmIdle)) {
+    // A project without a list of its own (read from this controller) takes the controller's.
+    const bool ownList = tree.HasProjectModules();
+    tree.ClearModuleNodes(true);
+    if (!ownList) tree.ClearModuleNodes(false);
+    if (link.CPUType() < kFirstModuleListCpu) return;
+    AnsiString text, line;
+    tree.AddModuleNode(true, true, PLC->GetModelText(true, true, text));
+    if (!ownList && ProjectMainUnitLine(ModelName, line)) tree.AddModuleNode(false, true, line);
+    AnsiString lines;
+    if (PLC->ReadIOModulesText(lines, 1, !ownList, true)) {
+      AddModuleLines(tree, true, lines);
+      if (!ownList) AddModuleLines(tree, false, lines);
+    }
+    bool analog = false;
+    tree.CompareModuleLists(true, analog);
+    tree.MarkPLCModulesVersion();
+    if (Naming.Oem.Active) tree.MarkUnknownModules(true);
+  } else if (!controller || transfer == xmReadProject) {
+    tree.ClearModuleNodes(true);
+    tree.ResetProjectModulesMark();
+    ListProjectIO();
+  }
 }
 
 void TQuillon::RebuildSectionMenus() {

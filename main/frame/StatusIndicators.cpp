@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include "editor/core/EditConfig.h"
 #include "frame/TQuillon.h"
 #include "frame/core/StatusPictures.h"
 #include "model/TTvPLC.h"
@@ -68,13 +69,26 @@ void TQuillon::SetLinkState(TLinkState state) {
 
 bool TQuillon::UpdateStatusImages() {
   const ModelLink& link = *PLC->Host().link;
+  const TTvPLC& plc = *PLC;
   TStatusState s;
   s.LinkState = LinkState;
   s.Modified = Modified;
+  s.WaitTicks = plc.TickCount;
   s.Simulating = link.Simulating();
+  s.PlcRun = link.IsRun();
+  s.SimRunning = s.Simulating && s.PlcRun;
+  s.SimHeld = EditConfig.SimuPause != 0 || plc.SimStopped;
+  s.SingleRequest = plc.Job == pjPlain && plc.AwaitingReply;
   const TStatusPictures p = SelectStatusPictures(s);
   if (!s.Simulating) ShowPicture(Image2, p.Health, ImageListStatus, LinkText);
-  ShowPicture(Image3, p.Run, ImageListStatus, LinkText, !p.Run.Blinks || BlinkShows(0, SimuBlinkMark));
+  ShowPicture(Image3, p.Run, ImageListStatus, LinkText,
+              !p.Run.Blinks || BlinkShows(plc.SimCounters[0], SimuBlinkMark));
+  // Commands that a running controller forbids follow its RUN flag as the
+  // status poll or the simulator changes it, not only when a menu opens.
+  if (s.PlcRun != shownRun_) {
+    shownRun_ = s.PlcRun;
+    ScheduleActionUpdate();
+  }
   return true;
 }
 

@@ -109,4 +109,7 @@ void TQuillon::ActionSyntaxCheckExecute() {
   if (!PLC->CheckAsicProgramWrite() || !PLC->CheckProgramSeries(2) || !CheckRetentiveSettings()) return;
   TimerAutoSaveTimer();
   RunSyntaxCheck(true, true);
+  // Only the user's own check looks for stray bytes in the unused areas: RUN,
+  // the system restore and the code-size change run the check too.
+  PLC->IsFreeAreaDirty();
 }

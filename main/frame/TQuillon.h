@@ -922,6 +922,8 @@ class TQuillon : public QMainWindow {
   AnsiString helpFile_;
   bool destroyed_ = false;
   bool startFailed_ = false;
+  // The RUN flag the status pictures last showed.
+  bool shownRun_ = false;
 };
 
 // The main form's global form variable.

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <optional>
 
 #include "frame/TFormDockProjView.h"
@@ -250,7 +251,7 @@ TEST_F(ModuleCommands, PopupCommandsFollowTheUpdateRules) {
   EXPECT_FALSE(form->ActionAddModul->isEnabled());
 }
 
-TEST_F(ModuleCommands, DifferingListsAskWhichListFirst) {
+TEST_F(ModuleCommands, AnAnalogDifferenceAsksWhichListFirst) {
   link.connected = true;
   form->LinkState = 2;
   FormDockProjView->AddModuleNode(true, true, "0.Jq-20M : DI:X0~X11,DO:Y0~Y7");
@@ -262,6 +263,18 @@ TEST_F(ModuleCommands, DifferingListsAskWhichListFirst) {
     ++dialogs;
     return false;
   };
+  // A digital module only the controller has: no question, the controller's registers read.
+  Pick(form->ActionIOConfig);
+  EXPECT_TRUE(modal.shown.empty());
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(std::any_of(link.calls.begin(), link.calls.end(),
+                          [](const std::string& c) { return c.rfind("read ", 0) == 0; }));
+  // An analog module that differs.
+  FormDockProjView->ClearModuleNodes(true);
+  FormDockProjView->AddModuleNode(true, true, "0.Jq-20M : DI:X0~X11,DO:Y0~Y7");
+  FormDockProjView->AddModuleNode(true, false, "1.Jq-6AD : IR:R3840~R3845");
+  dialogs = 0;
+  link.calls.clear();
   // The project's list: the configuration runs without reading the controller's registers.
   modal.Add([](QDialog& d) {
     auto& f = static_cast<TFormIOSel&>(d);
@@ -269,6 +282,7 @@ TEST_F(ModuleCommands, DifferingListsAskWhichListFirst) {
     f.TvBtnPanel1->OkButton()->click();
   });
   Pick(form->ActionIOConfig);
+  ASSERT_EQ(modal.shown.size(), 1u);
   EXPECT_EQ(dialogs, 1);
   for (const std::string& c : link.calls) EXPECT_NE(c.rfind("read ", 0), 0u) << c;
   // The controller's list: its modules are loaded first.

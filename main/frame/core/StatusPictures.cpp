@@ -70,7 +70,7 @@ TStatusPictures SelectStatusPictures(const TStatusState& state) {
 }
 
 bool BlinkShows(uint32_t s, uint32_t& mark) {
-  if (s > mark + 10) {
+  if (s > mark + 10 || s < mark) {
     mark = s;
     return true;
   }

@@ -35,5 +35,6 @@ TStatusPictures SelectStatusPictures(const TStatusState& state);
 
 // Blinking of the running simulator's picture by its scan counter s and the
 // last mark m: hidden while m + 5 < s <= m + 10; past m + 10 the mark moves
-// to s. True while the picture shows.
+// to s, and so it does when s is below m (the counter started again with a
+// new simulation, or wrapped). True while the picture shows.
 bool BlinkShows(uint32_t scanCount, uint32_t& mark);

@@ -57,6 +57,7 @@ class LinkRoad : public MainFormDriver, protected main_form_test::RoadSteps {
     Quillon->resize(1100, 720);
     previousBox_ = SetMsgBoxAnswer([this](QMessageBox& box) {
       shown << box.text();
+      captions << box.windowTitle();
       for (const auto& [pattern, button] : answers)
         if (MatchesText(box.text(), pattern.c_str())) return button;
       return box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
@@ -223,7 +224,7 @@ class LinkRoad : public MainFormDriver, protected main_form_test::RoadSteps {
     EXPECT_TRUE(QTest::qWaitFor(note, 5000)) << "the window closes at the transfer's end";
   }
 
-  QStringList shown;
+  QStringList shown, captions;  // the message boxes' texts and captions, in turn
   std::map<std::string, QMessageBox::StandardButton> answers;
   // Consulted first for every dialog run through the modal hook; -1 leaves
   // the dialog to the fixture's own answers.

@@ -57,8 +57,10 @@ TEST(StatusPictures, RunningSimulatorBlinksByItsScanCount) {
     bool shows;
     uint32_t mark;
   };
+  // The last three: a new simulation counts from 0 again and the blink starts over.
   const Step kSteps[] = {{100, true, 100}, {105, true, 100}, {106, false, 100}, {110, false, 100},
-                         {111, true, 111}, {116, true, 111}, {117, false, 111}};
+                         {111, true, 111}, {116, true, 111}, {117, false, 111}, {0, true, 0},
+                         {3, true, 0},     {6, false, 0}};
   for (const Step& s : kSteps) {
     EXPECT_EQ(BlinkShows(s.scans, mark), s.shows) << s.scans;
     EXPECT_EQ(mark, s.mark) << s.scans;

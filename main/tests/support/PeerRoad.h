@@ -1,0 +1,117 @@
+#pragma once
+// The user's road on the real main form with a scripted controller inside
+// the test process, on 127.0.0.1 behind the connection manager's profile:
+// the test sees every request the link sends, sets the controller's CPU,
+// program and modules, leaves requests unanswered and holds a reply until
+// it has looked at the window.
+#include <condition_variable>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "peer/ControllerPeer.h"
+#include "peer/RegisterController.h"
+#include "peer/TransferController.h"
+#include "support/LinkRoad.h"
+
+namespace peer_road {
+
+class PeerRoad : public link_road::LinkRoad {
+ protected:
+  void TearDown() override {
+    // A held reply lets the controller's thread end.
+    Release();
+    LinkRoad::TearDown();
+    peer.reset();
+  }
+
+  // An MA controller of this CPU type code on a TCP port of its own, holding
+  // the empty program of an MA project of its OS, and the connection
+  // manager's only profile aimed at it.
+  void StartPeer(uint16_t cpu) {
+    auto blank = std::make_unique<TPLCMem>();
+    blank->Init(16, uint16_t(cpu & 0xFFF0));
+    controller->memory.assign(blank->Image, blank->Image + TPLCMem::kImageSize);
+    controller->cpu = cpu;
+    controller->statusVersion = 0x45;
+    controller->portNo = controller->editPortNo = 2;
+    controller->statusByte0 = 0x20;  // a main unit of the MA kind
+    peer = peer::ControllerPeer::ListenTcp();
+    peer->SetScript([this](const std::string& request) { return Respond(request); });
+    std::ofstream(ProgramFile("Link.ini")) << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
+                                           << "STATION=1\nIP=127.0.0.1\nPORT=" << peer->Port() << "\n";
+  }
+
+  // The next count requests whose body begins with prefix go unanswered.
+  void Silence(const std::string& prefix, int count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    silentPrefix_ = prefix;
+    silentLeft_ = count;
+  }
+  // The next request whose body begins with prefix is answered only after Release().
+  void Hold(const std::string& prefix) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holdPrefix_ = prefix;
+    holding_ = false;
+    released_ = false;
+  }
+  // A request is held now.
+  bool Holding() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return holding_;
+  }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      released_ = true;
+      holdPrefix_.clear();
+    }
+    wake_.notify_all();
+  }
+
+  // The bodies of the requests since the last call (or Mark()).
+  std::vector<std::string> Bodies() { return peer->BodiesSince(seen_); }
+  void Mark() { seen_ = peer->RequestCount(); }
+  // The bodies since the mark, their commands only ("3F", "33", "02" ...).
+  std::vector<std::string> Commands() {
+    std::vector<std::string> commands;
+    for (const std::string& b : Bodies()) commands.push_back(b.substr(0, 2));
+    return commands;
+  }
+
+  std::shared_ptr<peer::TransferController> controller = std::make_shared<peer::TransferController>();
+  std::shared_ptr<peer::RegisterController> registers =
+      std::make_shared<peer::RegisterController>(std::make_shared<peer::FakeController>());
+  std::unique_ptr<peer::ControllerPeer> peer;
+
+ private:
+  peer::Answer Respond(const std::string& request) {
+    const std::string body = peer::BodyOf(request);
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (silentLeft_ > 0 && body.rfind(silentPrefix_, 0) == 0) {
+        --silentLeft_;
+        return {};
+      }
+      if (!holdPrefix_.empty() && body.rfind(holdPrefix_, 0) == 0) {
+        holding_ = true;
+        wake_.wait(lock, [this] { return released_; });
+        holding_ = false;
+      }
+    }
+    const std::string cmd = body.substr(0, 2);
+    if (cmd == "15" || cmd == "17" || cmd == "30") return registers->Respond(request);
+    return controller->Respond(request);
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::string silentPrefix_, holdPrefix_;
+  int silentLeft_ = 0;
+  bool holding_ = false, released_ = false;
+  size_t seen_ = 0;
+};
+
+}  // namespace peer_road

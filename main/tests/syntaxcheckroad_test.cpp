@@ -1,0 +1,119 @@
+// 语法检查 (F8) on the real main form: refused while the controller over TCP
+// or the simulator runs, the rule following a RUN the status poll brings
+// with no input at all; and the note about stray bytes in the image's unused
+// areas after the user's own check, but not after the check RUN makes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "support/PeerRoad.h"
+#include "support/QtPrint.h"
+
+namespace {
+
+using peer_road::PeerRoad;
+
+constexpr const char* kStrayBytes =
+    "程序未使用区有乱码存在(不影响程序运转结果);\n尝试执行[另存项目]再[开启项目]来校正";
+
+// Dialogs that run a modal loop of their own (the check's count window)
+// while it lives: their names recorded, each closed with OK.
+class ModalWatch {
+ public:
+  ModalWatch() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        seen << d->objectName();
+        d->accept();
+      }
+    });
+    timer_.start();
+  }
+  QStringList seen;
+
+ private:
+  QTimer timer_;
+};
+
+class SyntaxCheckRoad : public PeerRoad {
+ protected:
+  // F8, then the Project menu's 语法检查: no check runs (no count window, no box).
+  void ExpectNoCheck() {
+    ModalWatch watch;
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(BackToTheMainWindow());
+    Key(Qt::Key_F8);
+    EXPECT_FALSE(Form().ActionSyntaxCheck->isEnabled());
+    ClickMenu(Form().MMProject, Form().ActionSyntaxCheck);
+    QTest::qWait(100);
+    EXPECT_TRUE(watch.seen.isEmpty()) << watch.seen.join("|").toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+  }
+  // F8 runs the check: its count window shows.
+  void ExpectCheckByF8() {
+    ModalWatch watch;
+    ASSERT_NO_FATAL_FAILURE(BackToTheMainWindow());
+    Key(Qt::Key_F8);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.seen.contains("FormCheck"); }, 3000));
+  }
+};
+
+TEST_F(SyntaxCheckRoad, NotWhileTheControllerRuns) {
+  ASSERT_NO_FATAL_FAILURE(StartPeer(1152));
+  answers["是否开启对应专案档案?"] = QMessageBox::No;
+  ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
+  ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+  Then("stopped: F8 checks", [&] { ExpectCheckByF8(); });
+  Then("put in RUN at the controller: the command goes off with no input", [&] {
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->running = true;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Form().ActionSyntaxCheck->isEnabled(); }, 5000));
+    EXPECT_TRUE(PLC->IsRun());
+  });
+  Then("in RUN: F8 and the menu item do nothing", [&] { ExpectNoCheck(); });
+}
+
+TEST_F(SyntaxCheckRoad, NotWhileTheSimulatorRuns) {
+  ASSERT_NO_FATAL_FAILURE(OpenFixtureProject("counter.qxl"));
+  Form().SimulatorDir = QUILLON_BIN_DIR;
+  ASSERT_NO_FATAL_FAILURE(SimulateAndRun());
+  Then("running: F8 and the menu item do nothing", [&] { ExpectNoCheck(); });
+  Then("停止运转: F8 checks again", [&] {
+    ClickPlc(Form().ActionStop);
+    ExpectCheckByF8();
+  });
+}
+
+TEST_F(SyntaxCheckRoad, StrayBytesInTheUnusedAreasAreToldByTheUsersCheckOnly) {
+  ASSERT_NO_FATAL_FAILURE(OpenFixtureProject("counter.qxl"));
+  Form().SimulatorDir = QUILLON_BIN_DIR;
+  // The image as a file of an older tool brings it: a byte other than 0xFF
+  // behind the program's end, and the program not checked since.
+  TPLCMem& m = *PLC->ProjectMem;
+  const uint32_t stray = m.GetProgramEnd() + 16u;
+  ASSERT_LT(stray, uint32_t(m.GetProgramStart()) + 2u * m.GetProgramCapacity());
+  m.Image[stray] = 0x00;
+  m.Image[m.GetSyntaxFlagOffset()] = 0;
+  Then("执行 in the simulator checks the program and says nothing of them", [&] {
+    ModalWatch watch;
+    SimulateAndRun();
+    EXPECT_TRUE(m.IsSyntaxOK()) << "RUN ran the check";
+    EXPECT_FALSE(shown.contains(QString::fromUtf8(kStrayBytes))) << shown.join("|").toStdString();
+    ClickMenu(Form().PlcMenu(), Form().ActionSimuLadStop);
+    ASSERT_FALSE(PLC->Simulating());
+  });
+  Then("F8: the count window, then the note", [&] {
+    shown.clear();
+    captions.clear();
+    ExpectCheckByF8();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 3000));
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8(kStrayBytes)});
+    EXPECT_EQ(captions, QStringList{QString::fromUtf8("语法检查")});
+  });
+}
+
+}  // namespace
