@@ -9,6 +9,7 @@
 
 #include "model/TTvPLC.h"
 #include "monitor/core/RegInfRows.h"
+#include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
@@ -52,6 +53,9 @@ TFormPLCRegInf::TFormPLCRegInf(QWidget* parent) : QDialog(parent) {
   ListView->setColumnWidth(1, 170);
   ListView->setColumnWidth(2, 130);
   TvBtnPanel = new TTvBtnPanel(this);
+  TvBtnPanel->SetOkCaption(ToGbk(QString::fromUtf8("确定")));
+  TvBtnPanel->SetCancelCaption(ToGbk(QString::fromUtf8("取消")));
+  TvBtnPanel->SetHelpCaption(ToGbk(QString::fromUtf8("说明")));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 0);
   layout->addWidget(ListView, 1);

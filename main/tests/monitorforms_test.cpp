@@ -107,6 +107,22 @@ TEST_F(MonitorForms, RegisterInformationFollowsTheConnectedController) {
   EXPECT_EQ(RegInfRows('F').size(), 1u);
 }
 
+TEST_F(MonitorForms, RegisterInformationButtonsAreCaptioned) {
+  QStringList captions;
+  bool closed = false;
+  modal.Add([&](QDialog& d) {
+    auto& f = static_cast<TFormPLCRegInf&>(d);
+    for (QPushButton* b :
+         {f.TvBtnPanel->OkButton(), f.TvBtnPanel->CancelButton(), f.TvBtnPanel->HelpButton()})
+      captions << (b->isVisible() ? b->text() : QString());
+    QTest::mouseClick(f.TvBtnPanel->CancelButton(), Qt::LeftButton);
+    closed = !d.isVisible();
+  });
+  Pick(form->ActionRegInf);
+  EXPECT_EQ(captions, QStringList({U("确定"), U("取消"), U("说明")}));
+  EXPECT_TRUE(closed);
+}
+
 TEST_F(MonitorForms, CommandsWaitForAProject) {
   form->LinkState = 0;
   form->UpdateActions();

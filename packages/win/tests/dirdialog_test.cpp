@@ -130,3 +130,34 @@ TEST_F(DirDialogTest, ComputersAndPrintersChooseNothing) {
   EXPECT_FALSE(dirsOnly);
   EXPECT_EQ(everything.Directory, Bytes(Path("one")));
 }
+
+// Browsing everything lists files too, and a file the user picks is the choice.
+TEST_F(DirDialogTest, EverythingChoosesAFile) {
+  QFile file(Path("one/prog.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+
+  TDirDialog dialog;
+  dialog.BrowseType = dbtEverything;
+  dialog.Directory = Bytes(Path("one"));
+  bool chooseEnabled = false;
+  EXPECT_TRUE(ExecuteDriven(dialog, [&](QFileDialog& d) {
+    d.selectFile(Path("one/prog.txt"));
+    auto* box = d.findChild<QDialogButtonBox*>();
+    chooseEnabled = box && box->button(QDialogButtonBox::Open)->isEnabled();
+    Choose(d);
+    if (d.isVisible()) d.reject();  // the Choose button didn't take the file
+  }));
+  EXPECT_TRUE(chooseEnabled);
+  EXPECT_EQ(dialog.Directory, Bytes(Path("one/prog.txt")));
+
+  // Folders still only list folders and keep Choose for them.
+  TDirDialog folders;
+  folders.Directory = Bytes(Path("one"));
+  EXPECT_FALSE(ExecuteDriven(folders, [&](QFileDialog& d) {
+    d.selectFile(Path("one/prog.txt"));
+    Choose(d);
+    if (d.isVisible()) d.reject();
+  }));
+  EXPECT_EQ(folders.Directory, Bytes(Path("one")));
+}

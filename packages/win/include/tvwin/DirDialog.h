@@ -26,8 +26,9 @@ class TDirDialog : public QObject {
   TDirDialogBrowseType BrowseType = dbtDir;
 
   // Shows the dialog modally over the active window: true when a folder was
-  // chosen (then in Directory). dbtDir shows folders only, dbtEverything
-  // files too; dbtComputer and dbtPrinter give false without a dialog.
+  // chosen (then in Directory). dbtDir shows and takes folders only,
+  // dbtEverything files too, and a chosen file is the result; dbtComputer and
+  // dbtPrinter give false without a dialog.
   bool Execute();
   // The dialog while it is open, else null.
   QFileDialog* Dialog() const { return dialog_; }
