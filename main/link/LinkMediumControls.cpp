@@ -98,7 +98,8 @@ ModemControls NewModemControls(QWidget* page, const std::vector<AnsiString>& mod
   QObject::connect(c.BitBtnMODEMPara, &QPushButton::clicked, page, [c, editLine] {
     QComboBox* lines = c.ComboBoxMODEMSel;
     const int line = lines->currentIndex();
-    const std::optional<std::vector<AnsiString>> names = line >= 0 ? editLine(line) : std::nullopt;
+    const std::optional<std::vector<AnsiString>> names =
+        line >= 0 && editLine ? editLine(line) : std::nullopt;
     if (!names) return;
     // A line whose device is gone keeps its place without a name.
     lines->clear();

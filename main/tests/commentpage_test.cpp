@@ -428,8 +428,14 @@ class CommentPageOnOpen : public main_form_test::MainFormDriver {
 };
 
 // The page shows the project just opened, as its refresh would, not the
-// elements the project before it used.
+// elements the project before it used. The recent-file item opens it: no
+// dialog comes and goes to make the window active again.
 TEST_F(CommentPageOnOpen, AVisiblePageShowsTheProjectJustOpened) {
+  QString counter;
+  CopyFixtureProject("counter.qxl", counter);
+  FilePath = counter;
+  Key(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(Form().ProjectFile, ToGbk(counter));
   ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
   menu_pick::Pick(Form().MMProject, Form().ActionDeviceQ);
   TFormDockComQ* page = FormDockComQ;
@@ -440,18 +446,19 @@ TEST_F(CommentPageOnOpen, AVisiblePageShowsTheProjectJustOpened) {
   QTest::mouseClick(page->TabControl, Qt::LeftButton, {}, page->TabControl->tabRect(0).center());
   QTest::mouseClick(page->ToolBar->widgetForAction(page->ActionShowUsed), Qt::LeftButton);
   Idle();
-  const QStringList before = Rows(*page);
-  ASSERT_TRUE(before.contains("X5"));
+  ASSERT_EQ(Rows(*page), QStringList{"X5"});
 
-  // Another project from the File menu.
-  CopyFixtureProject("counter.qxl", FilePath);
-  ClickMenu(Form().MMFile, Form().ActionOpenFromFile, Form().MMOpen);
-  ASSERT_EQ(Form().ProjectFile, ToGbk(FilePath));
+  QAction* recent = nullptr;
+  for (QAction* item : Form().MMFile->actions())
+    if (item->statusTip() == counter) recent = item;
+  ASSERT_NE(recent, nullptr);
+  ClickMenu(Form().MMFile, recent);
+  ASSERT_EQ(Form().ProjectFile, ToGbk(counter));
   ASSERT_TRUE(page->isVisible());
   const QStringList shown = Rows(*page);
   page->ActionRefresh->trigger();
   EXPECT_EQ(shown, Rows(*page)) << "a refresh changes nothing";
-  EXPECT_FALSE(shown.contains("X5"));
+  EXPECT_EQ(shown, QStringList{"X1"}) << "the input the counter's program uses";
 }
 
 }  // namespace
