@@ -28,6 +28,10 @@ QAction* NewAction(QObject* form, const char* caption, const char* name) {
 TFormDockSysCdMoniPage& TQuillon::SysCdMoniPageForm() {
   TFormDockSysCdMoniPage& form = FormOf(FormDockSysCdMoniPage);
   if (!form.ClockTimer) form.ClockTimer = TimerClock;
+  if (!form.OnModified)
+    form.OnModified = [] {
+      if (Quillon) Quillon->SetModified(true, kNoArea);
+    };
   return form;
 }
 
@@ -43,6 +47,11 @@ void TQuillon::CreateDiagnosisPageActions() {
   }
   connect(ActionAddSysCdMoniPage, &QAction::triggered, this, [this] { ActionAddSysCdMoniPageExecute(); });
   connect(ActionDelSysCdMoniPage, &QAction::triggered, this, [this] { ActionDelSysCdMoniPageExecute(); });
+
+  ActionSysCdMoniPage = NewAction(this, "系统诊断页", "ActionSysCdMoniPage");
+  MMView->insertAction(MMFont->menuAction(), ActionSysCdMoniPage);
+  connect(MMView, &QMenu::aboutToShow, this, &TQuillon::UpdateDiagnosisPageActions);
+  connect(ActionSysCdMoniPage, &QAction::triggered, this, [this] { ActionSysCdMoniPageExecute(); });
   UpdateDiagnosisPageActions();
 }
 
@@ -51,6 +60,7 @@ void TQuillon::UpdateDiagnosisPageActions() {
   ActionAddSysCdMoniPage->setEnabled(open);
   ActionDelSysCdMoniPage->setEnabled(open && FormDockSysCdMoniPage &&
                                      FormDockSysCdMoniPage->Pages.Count() > 0);
+  ActionSysCdMoniPage->setEnabled(open);
 }
 
 void TQuillon::ActionAddSysCdMoniPageExecute() {
@@ -62,6 +72,12 @@ void TQuillon::ActionDelSysCdMoniPageExecute() {
   if (!FormDockSysCdMoniPage) return;
   const AnsiString name = ChoosePage(FormDockSysCdMoniPage->Pages, kCaptionDelPage);
   if (!name.empty()) DeleteDiagnosisPage(name);
+}
+
+void TQuillon::ActionSysCdMoniPageExecute() {
+  if (!FormDockSysCdMoniPage || FormDockSysCdMoniPage->Pages.Count() == 0)
+    return ActionAddSysCdMoniPageExecute();
+  ShowDockForm(FormDockSysCdMoniPage, FormDockSysCdMoniPage->StringGrid);
 }
 
 void TQuillon::SysCdMoniPageExecute(const AnsiString& name) {

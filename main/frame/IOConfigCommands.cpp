@@ -229,10 +229,12 @@ void TQuillon::ActionRORExecute() {
   for (int i = 0; i < Tables.Count(); ++i) {
     TTableInf& table = *Tables.Items(i);
     const int bytes = int(table.Data.GetSize());
-    // Only the words of tables in the read-only registers reach the mirror.
-    if (!IsRORRef(table.Ref) || bytes < 4 + 2) continue;
+    // Every R register table's words reach the mirror; the editor is told
+    // which of its rows a table covers, also of one that only begins or ends
+    // among them.
+    if (!IsRRegisterRef(table.Ref) || bytes <= 4) continue;
     PLC->SetValueBlock(table.Ref, table.Data.Memory() + 4, bytes - 4);
-    MarkRORWords(RORMarks, table.Ref, (bytes - 4) / 2);
+    MarkRORWords(RORMarks, table.Ref, (bytes - 4 + 1) / 2);
   }
   TFormROR& editor = FormOf(FormROR);
   editor.Prepare(*formsHosts_, m, RORMarks);

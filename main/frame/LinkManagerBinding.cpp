@@ -42,7 +42,8 @@ class MainLinkManager final : public LinkManagerHost {
 
   bool RunWizard(const AnsiString& name, const std::vector<AnsiString>& addresses,
                  LinkWizardFields& fields) override {
-    return RunLinkWizard(FormLink, name, addresses, ModemNames(), SerialPorts(), fields);
+    return RunLinkWizard(FormLink, name, addresses, ModemNames(), SerialPorts(), fields,
+                         ModemLineEditorOf(*this));
   }
   bool RunSearchWindow(const AnsiString& defaultPort, ProbeSearch& search) override {
     TFormSchPLCSer& window = SearchForm(&form_);
@@ -61,6 +62,7 @@ class MainLinkManager final : public LinkManagerHost {
   std::vector<AnsiString> ModemNames() const override {
     return dynamic_cast<const LinkTransports&>(*::PLC->Host().transport).modem.devices;
   }
+  bool EditModemLine(int index) override { return form_.EditModemLine(index, SerialPorts()); }
   // The ports the search window lists, from the same place.
   std::vector<SerialPortEntry> SerialPorts() const override {
     return ListSerialPorts(SearchForm(&form_).SysRoot);

@@ -168,6 +168,8 @@ void TQuillon::CreateFormData() {
   ActionSaveAsToFile = FileAction(MMSaveAs, "储存至专案", "ActionSaveAsToFile");
   ActionSaveAsToPLC = FileAction(MMSaveAs, "储存至&PLC", "ActionSaveAsToPLC");
   ActionClose = FileAction(MMFile, "关闭专案", "ActionClose");
+  ActionSendTo = FileAction(MMFile, "传送到", "ActionSendTo");
+  ActionInformation = FileAction(MMFile, "摘要信息", "ActionInformation", QKeySequence("Ctrl+I"));
   MMFile->addSeparator();
   ActionExit = FileAction(MMFile, "离开", "ActionExit");
   MMRecentFile = MMFile->addSeparator();
@@ -182,6 +184,8 @@ void TQuillon::CreateFormData() {
   connect(ActionClose, &QAction::triggered, this, [this] { CloseProject(); });
   connect(ActionExit, &QAction::triggered, this, &TQuillon::ActionExitExecute);
   connect(MMFile, &QMenu::aboutToShow, this, &TQuillon::UpdateProjectActions);
+  connect(MMFile, &QMenu::aboutToShow, this, &TQuillon::UpdateFileSpareActions);
+  UpdateFileSpareActions();
 
   MMView = bar->addMenu(QString::fromUtf8("检视(&V)"));
   MMView->setObjectName("MMView");
@@ -341,4 +345,9 @@ void TQuillon::CreateFormData() {
   // A tool bar without buttons would show as an empty grip.
   for (QToolBar* b : {ToolBarFile, ToolBarView, ToolBarProject, ToolBarLadder})
     b->setVisible(!b->actions().isEmpty());
+}
+
+// They have no command behind them; a project open enables them all the same.
+void TQuillon::UpdateFileSpareActions() {
+  for (QAction* a : {ActionSendTo, ActionInformation}) a->setEnabled(LinkState != 0);
 }

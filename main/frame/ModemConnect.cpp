@@ -4,6 +4,7 @@
 // the dial-back number the controller keeps.
 #include <unistd.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -14,6 +15,7 @@
 #include "frame/MainFormHost.h"
 #include "frame/TQuillon.h"
 #include "link/LinkTransports.h"
+#include "link/ModemLineDialog.h"
 #include "link/TFormDial.h"
 #include "link/TFormRecallNum.h"
 #include "link/TFormSetBackDial.h"
@@ -45,6 +47,21 @@ bool TQuillon::ModemInit() {
 }
 
 void TQuillon::ModemShutdown() { host_->Transports().modem.Close(); }
+
+bool TQuillon::EditModemLine(int index, const std::vector<SerialPortEntry>& ports) {
+  ModemLink& modem = host_->Transports().modem;
+  if (index < 0 || size_t(index) >= modem.lines.size()) return false;
+  QWidget* owner = QApplication::activeModalWidget();
+  ModemLineDialog dialog(modem.lines[size_t(index)], ports, owner ? owner : this);
+  if (ExecModal(dialog) != QDialog::Accepted) return false;
+  std::vector<ModemLine> lines = modem.lines;
+  lines[size_t(index)] = dialog.Line();
+  TReg store(kOptionsKey);
+  SaveModemLines(store, lines);
+  // The line names follow: a line whose device is gone keeps its place unnamed.
+  modem.SetLines(std::move(lines), DevicePresent);
+  return true;
+}
 
 uint16_t TQuillon::ModemState() const { return uint16_t(host_->Transports().modem.State()); }
 

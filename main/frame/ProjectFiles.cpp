@@ -1,6 +1,7 @@
 // Reading and writing project files: the main window's side of the project
 // file core, with its messages, cursor and the steps that show a loaded
 // project.
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include "frame/TQuillon.h"
 #include "frame/core/ProjectFile.h"
 #include "model/TTvPLC.h"
+#include "monitor/TFormDockComQ.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "platform/Paths.h"
 #include "platform/QtGbk.h"
@@ -203,6 +205,8 @@ bool TQuillon::LoadProject(const AnsiString& path) {
   if (!ProjectFile.empty()) RecentList.AddItem(ProjectFile, -1);
   RefreshRecentMenus();
   TimerAutoSaveTimer();
+  // A comment page in view shows the project just opened, not the last one.
+  if (FormDockComQ && FormDockComQ->isVisible()) FormDockComQ->ActionRefresh->trigger();
   if (plc.RORHasDataBeyondSize() && MsgBox(4375, 4374, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
     plc.ClearUnusedROR();
     SetModified(true, '3');

@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "editor/dialogs/TFormInputName.h"
+#include "frame/FormAction.h"
 #include "frame/PageCommands.h"
 #include "frame/TFormSectionSeq.h"
 #include "frame/TQuillon.h"
@@ -25,6 +26,8 @@ constexpr int kCaptionAddPage = 4131;  // "新增监视页"
 constexpr int kLabelPageName = 4132;   // "监视页名称"
 constexpr int kTextNameTaken = 4133;   // "监视页名称重复,请重新输入!"
 constexpr int kCaptionDelPage = 4098;  // "删除监视页"
+constexpr const char* kCaptionPages = "监视页";
+constexpr const char* kCaptionPagesWindow = "监视页窗口";
 constexpr PageCommandTexts kTexts = {kNameProposal, kCaptionAddPage, kLabelPageName, kTextNameTaken,
                                      kCaptionDelPage};
 
@@ -59,13 +62,23 @@ void TQuillon::CreateStatusPageActions() {
   }
   connect(ActionAddStatusPage, &QAction::triggered, this, [this] { ActionAddStatusPageExecute(); });
   connect(ActionDelStatusPage, &QAction::triggered, this, [this] { ActionDelStatusPageExecute(); });
+
+  ActionStatusPage = MakeAction(this, kCaptionPages, "ActionStatusPage");
+  ActionWindowStatusPage = MakeAction(this, kCaptionPagesWindow, "ActionWindowStatusPage");
+  MMView->insertActions(MMFont->menuAction(), {ActionStatusPage, ActionWindowStatusPage});
+  connect(MMView, &QMenu::aboutToShow, this, &TQuillon::UpdateStatusPageActions);
+  for (QAction* a : {ActionStatusPage, ActionWindowStatusPage})
+    connect(a, &QAction::triggered, this, [this] { ActionStatusPageExecute(); });
   UpdateStatusPageActions();
 }
 
 void TQuillon::UpdateStatusPageActions() {
   const bool open = LinkState != 0;
+  const bool pages = FormDockStatusPage && FormDockStatusPage->Pages.Count() > 0;
   ActionAddStatusPage->setEnabled(open);
-  ActionDelStatusPage->setEnabled(open && FormDockStatusPage && FormDockStatusPage->Pages.Count() > 0);
+  ActionDelStatusPage->setEnabled(open && pages);
+  ActionStatusPage->setEnabled(open);
+  ActionWindowStatusPage->setEnabled(pages);
 }
 
 void TQuillon::ActionAddStatusPageExecute() {
@@ -77,6 +90,11 @@ void TQuillon::ActionDelStatusPageExecute() {
   if (!FormDockStatusPage) return;
   const AnsiString name = ChoosePage(FormDockStatusPage->Pages, kCaptionDelPage);
   if (!name.empty()) DeleteStatusPage(name);
+}
+
+void TQuillon::ActionStatusPageExecute() {
+  if (!FormDockStatusPage || FormDockStatusPage->Pages.Count() == 0) return ActionAddStatusPageExecute();
+  ShowDockForm(FormDockStatusPage, FormDockStatusPage->StringGrid);
 }
 
 void TQuillon::StatusPageExecute(const AnsiString& name) {

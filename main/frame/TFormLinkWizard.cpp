@@ -141,7 +141,9 @@ QWidget* TFormLinkWizard::MakeSerialPage() {
 
 QWidget* TFormLinkWizard::MakeModemPage() {
   QWidget* page = StationPage("TabSheetMODEM", EditMODEMNum);
-  Modem = NewModemControls(page, {}, &dialBack_);
+  Modem = NewModemControls(page, {}, &dialBack_, [this](int line) {
+    return editLine_ ? editLine_(line) : std::optional<std::vector<AnsiString>>();
+  });
   auto* column = static_cast<QVBoxLayout*>(page->layout());
   column->addLayout(Modem.Layout);
   column->addStretch();
@@ -161,8 +163,9 @@ QWidget* TFormLinkWizard::MakeNetworkPage() {
 void TFormLinkWizard::Prepare(const AnsiString& name, const std::vector<AnsiString>& takenNames,
                               AnsiString* dialBack, const std::vector<AnsiString>& modems,
                               const std::vector<SerialPortEntry>& ports,
-                              const std::vector<AnsiString>& addresses) {
+                              const std::vector<AnsiString>& addresses, ModemLineEditor editLine) {
   EditName->setText(FromGbk(name));
+  editLine_ = std::move(editLine);
   takenNames_ = takenNames;
   managerDialBack_ = dialBack;
   dialBack_ = dialBack ? *dialBack : AnsiString();
@@ -331,11 +334,11 @@ LinkWizardFields TFormLinkWizard::Fields() const {
 
 bool RunLinkWizard(TFormLink* manager, const AnsiString& name, const std::vector<AnsiString>& addresses,
                    const std::vector<AnsiString>& modems, const std::vector<SerialPortEntry>& ports,
-                   LinkWizardFields& fields) {
+                   LinkWizardFields& fields, ModemLineEditor editLine) {
   if (manager == nullptr || FormLinkWizard == nullptr) return false;
   std::vector<AnsiString> taken;
   for (const LinkIniInf& p : manager->Profiles) taken.push_back(p.Name);
-  FormLinkWizard->Prepare(name, taken, &manager->DialBack, modems, ports, addresses);
+  FormLinkWizard->Prepare(name, taken, &manager->DialBack, modems, ports, addresses, std::move(editLine));
   if (ExecModal(*FormLinkWizard) != QDialog::Accepted) return false;
   fields = FormLinkWizard->Fields();
   return true;

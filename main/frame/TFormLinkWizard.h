@@ -25,11 +25,11 @@ class TFormLinkWizard : public QDialog {
 
   // What the wizard works with while it shows: the profile names taken, the
   // manager's dial-back number (kept up to date), the modem lines in device
-  // order, the serial devices present and the known addresses. The name is
-  // the one proposed.
+  // order with their settings, the serial devices present and the known
+  // addresses. The name is the one proposed.
   void Prepare(const AnsiString& name, const std::vector<AnsiString>& takenNames, AnsiString* dialBack,
                const std::vector<AnsiString>& modems, const std::vector<SerialPortEntry>& ports,
-               const std::vector<AnsiString>& addresses);
+               const std::vector<AnsiString>& addresses, ModemLineEditor editLine = {});
   // The entries, after OK.
   LinkWizardFields Fields() const;
 
@@ -71,6 +71,7 @@ class TFormLinkWizard : public QDialog {
   std::vector<AnsiString> takenNames_;
   AnsiString* managerDialBack_ = nullptr;
   AnsiString dialBack_;  // what the dial-back box offers
+  ModemLineEditor editLine_;
 };
 
 // Made at start-up; null until then.
@@ -82,4 +83,4 @@ class TFormLink;
 // fields on OK. False when it was cancelled (or either form is missing).
 bool RunLinkWizard(TFormLink* manager, const AnsiString& name, const std::vector<AnsiString>& addresses,
                    const std::vector<AnsiString>& modems, const std::vector<SerialPortEntry>& ports,
-                   LinkWizardFields& fields);
+                   LinkWizardFields& fields, ModemLineEditor editLine = {});

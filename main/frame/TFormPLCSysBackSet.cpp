@@ -1,9 +1,11 @@
 #include "frame/TFormPLCSysBackSet.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "editor/dialogs/CenterOnScreen.h"
 #include "editor/dialogs/DialogPanels.h"
 #include "tvutil/Reg.h"
 #include "tvwin/BtnPanel.h"
@@ -67,6 +69,8 @@ TFormPLCSysBackSet::~TFormPLCSysBackSet() { FormDestroy(); }
 
 void TFormPLCSysBackSet::FormCreate() {
   Reg.LoadForm(this, kPlacement);
+  // Only a stored position moves the window.
+  placed_ = testAttribute(Qt::WA_Moved);
   for (const Box& b : kBoxes) {
     bool checked = true;
     // A value that is missing or unreadable counts as checked.
@@ -76,6 +80,17 @@ void TFormPLCSysBackSet::FormCreate() {
 }
 
 void TFormPLCSysBackSet::FormDestroy() {
-  Reg.SaveForm(this, kPlacement);
+  // A run that never showed the window leaves the next one without a place.
+  if (placed_) Reg.SaveForm(this, kPlacement);
   for (const Box& b : kBoxes) Reg.SaveBoolean("", b.value, (this->*(b.box))->isChecked());
+}
+
+void TFormPLCSysBackSet::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (placed_) return;
+  placed_ = true;
+  const QWidget* over = QApplication::activeWindow();
+  if (over == nullptr || over == this) return CenterOnScreen(this);
+  adjustSize();
+  move(over->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
 }

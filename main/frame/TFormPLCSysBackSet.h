@@ -27,8 +27,16 @@ class TFormPLCSysBackSet : public QDialog {
 
   // Placement, then each box from its stored value.
   void FormCreate();
-  // Placement and every box into the settings store.
+  // Placement (once the window was shown) and every box into the settings store.
   void FormDestroy();
+
+ protected:
+  // Without a stored place the window comes up over the middle of the window
+  // the command came from.
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool placed_ = false;
 };
 
 extern TFormPLCSysBackSet* FormPLCSysBackSet;

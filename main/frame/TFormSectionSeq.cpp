@@ -28,11 +28,21 @@ TFormSectionSeq::TFormSectionSeq(QWidget* owner) : QDialog(owner) {
   BitBtnOk->setDefault(true);
   BitBtnCancel =
       new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("取消"), this);
+  // Neither has a command behind it.
+  BitBtnReName = new QPushButton(QString::fromUtf8("更改名称"), this);
+  BitBtnHelp = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton),
+                               QString::fromUtf8("辅助(&H)"), this);
+  BitBtnUp->setObjectName("BitBtnUp");
+  BitBtnDown->setObjectName("BitBtnDown");
+  BitBtnReName->setObjectName("BitBtnReName");
+  BitBtnOk->setObjectName("BitBtnOk");
+  BitBtnCancel->setObjectName("BitBtnCancel");
+  BitBtnHelp->setObjectName("BitBtnHelp");
   auto* side = new QVBoxLayout;
-  for (QPushButton* b : {BitBtnUp, BitBtnDown, BitBtnOk, BitBtnCancel}) {
+  for (QPushButton* b : {BitBtnUp, BitBtnDown, BitBtnReName, BitBtnOk, BitBtnCancel, BitBtnHelp}) {
     b->setMinimumWidth(80);
     side->addWidget(b);
-    if (b == BitBtnDown) side->addStretch();
+    if (b == BitBtnReName) side->addStretch();
   }
   auto* all = new QHBoxLayout(this);
   all->addWidget(ListBoxItem, 1);

@@ -18,6 +18,8 @@ class TFormSectionSeq : public QDialog {
   QPushButton* BitBtnDown;  // "下移"
   QPushButton* BitBtnOk;
   QPushButton* BitBtnCancel;
+  QPushButton* BitBtnReName;  // "更改名称"
+  QPushButton* BitBtnHelp;    // "辅助(&H)"
 
   // Empties the list and shows or hides the move buttons.
   void Prepare(const QString& caption, bool moveButtons);

@@ -176,13 +176,14 @@ void TQuillon::FormActivate() {
   if (QApplication::activeModalWidget() != nullptr) return;
   if (AutoMode) {
     AutoMode = false;
+    // Only a project that opened goes online, as from the menu: without one
+    // the controller would be compared with an empty program.
     if (ProjectToOpen.Flag) {
-      LoadProject(ProjectToOpen.Text);
+      const bool opened = LoadProject(ProjectToOpen.Text);
       ProjectToOpen.Flag = false;
-      GoOnlineWithProject();
+      if (opened) GoOnlineWithProject();
     } else if (MsgBox(4105, 4302, MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES) {
-      OpenProjectFromFile();
-      GoOnlineWithProject();
+      if (OpenProjectFromFile()) GoOnlineWithProject();
     } else {
       ReadProjectFromPLC(false);
     }

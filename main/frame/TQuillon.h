@@ -55,6 +55,7 @@ class TFormLadderEdit;
 class TTvNet;
 class TTvSection;
 struct TIOConfigSet;
+struct SerialPortEntry;
 
 // 0 none (no project), 1 offline editing, 2 RS232, 3 MODEM, 4 UDP, 5 TCP, 6 TCP server.
 using TLinkState = uint8_t;
@@ -138,6 +139,9 @@ class TQuillon : public QMainWindow {
   QAction *ActionNew = nullptr, *ActionOpenFromFile = nullptr, *ActionOpenFromPLC = nullptr,
           *ActionSave = nullptr, *ActionSaveAsToFile = nullptr, *ActionSaveAsToPLC = nullptr,
           *ActionClose = nullptr, *ActionExit = nullptr;
+  // "传送到" and "摘要信息": File items that do nothing, enabled while a project is open.
+  QAction *ActionSendTo = nullptr, *ActionInformation = nullptr;
+  void UpdateFileSpareActions();
   QAction *ActionViewProject = nullptr, *PMRecentFile = nullptr;
   // "通讯除错": the communication-trace window, only with "-DEBUG".
   QAction* ActionDebugLink = nullptr;
@@ -455,6 +459,9 @@ class TQuillon : public QMainWindow {
   void ModemShutdown();
   // The line's state (a ModemState value).
   uint16_t ModemState() const;
+  // The settings of line index in their dialog (ports: the serial devices
+  // offered); on OK into the settings store and the link's lines. True then.
+  bool EditModemLine(int index, const std::vector<SerialPortEntry>& ports);
   // The MODEM paths of EstablishLink: dialling, waiting for a call (Para0)
   // and dial-back (Para1); any failure shows 4101, closes the link and sets
   // link state 0.
@@ -651,6 +658,8 @@ class TQuillon : public QMainWindow {
 
   // --- Status pages (StatusPageCommands.cpp) ---
   QAction *ActionAddStatusPage = nullptr, *ActionDelStatusPage = nullptr;
+  // The View menu's "监视页" and "监视页窗口": the window of the pages, or the add command without a page.
+  QAction *ActionStatusPage = nullptr, *ActionWindowStatusPage = nullptr;
   int StatusPageCount = 1;  // numbers the names proposed for new pages
   // The window that keeps the status pages, made on first use when start-up hasn't.
   TFormDockStatusPage& StatusPageForm();
@@ -660,18 +669,23 @@ class TQuillon : public QMainWindow {
   void ActionAddStatusPageExecute();
   // Lists the pages and deletes the chosen one after asking.
   void ActionDelStatusPageExecute();
+  // Without a page the add command; otherwise the window shown with the focus in its grid.
+  void ActionStatusPageExecute();
   // A page's menu item or tree node: the window shows that page.
   void StatusPageExecute(const AnsiString& name);
 
   // --- Diagnosis pages (DiagnosisPageCommands.cpp) ---
   QAction *ActionAddSysCdMoniPage = nullptr, *ActionDelSysCdMoniPage = nullptr;
-  int SysCdMoniPageCount = 1;  // numbers the names proposed for new pages
+  QAction* ActionSysCdMoniPage = nullptr;  // the View menu's "系统诊断页"
+  int SysCdMoniPageCount = 1;              // numbers the names proposed for new pages
   // The window of the diagnosis pages, made on first use when start-up hasn't.
   TFormDockSysCdMoniPage& SysCdMoniPageForm();
   void CreateDiagnosisPageActions();
   void UpdateDiagnosisPageActions();
   void ActionAddSysCdMoniPageExecute();
   void ActionDelSysCdMoniPageExecute();
+  // Without a page the add command; otherwise the window shown with the focus in its grid.
+  void ActionSysCdMoniPageExecute();
   void SysCdMoniPageExecute(const AnsiString& name);
   // The diagnosis-page menus again from the window's pages.
   void RefreshDiagPages();

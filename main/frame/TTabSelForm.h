@@ -3,7 +3,7 @@
 // differ, the user picks which of them the editor starts from.
 #include <QDialog>
 
-class QLabel;
+class QGroupBox;
 class QRadioButton;
 class TTvBtnPanel;
 
@@ -11,7 +11,7 @@ class TTabSelForm : public QDialog {
  public:
   explicit TTabSelForm(QWidget* owner = nullptr);
 
-  QLabel* Label1;
+  QGroupBox* GroupBox1;             // "请选择", around the two choices
   QRadioButton* RadioButtonSelPLC;  // the controller's contents (checked at start)
   QRadioButton* RadioButtonSelTab;  // the project's contents
   TTvBtnPanel* TvBtnPanel1;

@@ -26,7 +26,9 @@
 void TQuillon::CreateViewActions() {
   ActionViewLadder = MakeAction(this, "阶梯图", "ActionViewLadder");
   ActionViewInst = MakeAction(this, "助忆码", "ActionViewInst");
-  MMView->insertActions(MMFont->menuAction(), {ActionViewLadder, ActionViewInst});
+  // The editors' views first, after the project tree; the page windows and
+  // the font sizes follow.
+  MMView->insertActions(ActionDebugLink, {ActionViewLadder, ActionViewInst});
   connect(ActionViewLadder, &QAction::triggered, this, [this] { ActionViewLadderExecute(); });
   connect(ActionViewInst, &QAction::triggered, this, [this] { ActionViewInstExecute(); });
   connect(MMView, &QMenu::aboutToShow, this, &TQuillon::UpdateViewActions);
@@ -55,6 +57,7 @@ void TQuillon::UpdateViewActions() {
 
 void TQuillon::UpdateActions() {
   UpdateProjectActions();
+  UpdateFileSpareActions();
   UpdateViewActions();
   UpdateCommandActions();
   UpdateStatusPageActions();

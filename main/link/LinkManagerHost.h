@@ -6,6 +6,7 @@
 // form's clock timer for the detection's probes.
 #include <vector>
 
+#include "link/LinkMediumControls.h"
 #include "link/core/LinkProfiles.h"
 #include "link/core/ProbePlan.h"
 #include "link/core/SerialPortList.h"
@@ -41,6 +42,9 @@ class LinkManagerHost {
   virtual bool OpenLink(const LinkIniInf& profile) = 0;
   // The modem line devices' names, in device order.
   virtual std::vector<AnsiString> ModemNames() const = 0;
+  // The settings of modem line index in their dialog; true when they were
+  // changed and stored (ModemNames then follows them).
+  virtual bool EditModemLine(int index) = 0;
   // The PC's serial devices present now, by device path.
   virtual std::vector<SerialPortEntry> SerialPorts() const = 0;
   // A panel of the main form's status bar.
@@ -50,3 +54,11 @@ class LinkManagerHost {
   virtual TTvPLC& PLC() = 0;
   virtual ModelTimers& Timers() = 0;
 };
+
+// The line settings of host for the modem controls of its dialogs.
+inline ModemLineEditor ModemLineEditorOf(LinkManagerHost& host) {
+  return [&host](int index) -> std::optional<std::vector<AnsiString>> {
+    if (!host.EditModemLine(index)) return std::nullopt;
+    return host.ModemNames();
+  };
+}

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -85,14 +86,26 @@ void ShowSerialPort(QComboBox* box, const AnsiString& port) {
 AnsiString ChosenSerialPort(const QComboBox* box) { return ToGbk(box->currentText().trimmed()); }
 
 ModemControls NewModemControls(QWidget* page, const std::vector<AnsiString>& modems,
-                               const AnsiString* dialBack) {
+                               const AnsiString* dialBack, ModemLineEditor editLine) {
   ModemControls c;
   auto* selLabel = new QLabel(QString::fromUtf8("请选择调制解调器的型号"), page);
   c.ComboBoxMODEMSel = PickList(page, "ComboBoxMODEMSel");
   for (const AnsiString& name : modems) c.ComboBoxMODEMSel->addItem(FromGbk(name));
-  // No line configuration dialog exists on this platform.
   c.BitBtnMODEMPara = NewButton(page, "BitBtnMODEMPara", "参数设定");
-  c.BitBtnMODEMPara->setEnabled(false);
+  const auto enable = [c, editLine](int line) { c.BitBtnMODEMPara->setEnabled(line >= 0 && editLine); };
+  enable(c.ComboBoxMODEMSel->currentIndex());
+  QObject::connect(c.ComboBoxMODEMSel, &QComboBox::currentIndexChanged, page, enable);
+  QObject::connect(c.BitBtnMODEMPara, &QPushButton::clicked, page, [c, editLine] {
+    QComboBox* lines = c.ComboBoxMODEMSel;
+    const int line = lines->currentIndex();
+    const std::optional<std::vector<AnsiString>> names =
+        line >= 0 && editLine ? editLine(line) : std::nullopt;
+    if (!names) return;
+    // A line whose device is gone keeps its place without a name.
+    lines->clear();
+    for (const AnsiString& name : *names) lines->addItem(FromGbk(name));
+    lines->setCurrentIndex(line < lines->count() ? line : -1);
+  });
   c.LabelTelNumber = NewLabel(page, "LabelTelNumber", "电话号码:");
   c.EditTelNumber = Named(new QLineEdit(page), "EditTelNumber");
   c.CheckBoxRecall = Named(new QCheckBox(QString::fromUtf8("使用回拨模式"), page), "CheckBoxRecall");

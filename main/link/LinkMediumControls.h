@@ -4,6 +4,8 @@
 // its telephone and dial-back fields, and the network address, port and
 // protocol. Each group is made on a page of its caller's and keeps its
 // form's control names.
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "link/core/SerialPortList.h"
@@ -36,9 +38,14 @@ void ShowSerialPort(QComboBox* box, const AnsiString& port);
 // The port the box names, chosen or typed, without blanks around it.
 AnsiString ChosenSerialPort(const QComboBox* box);
 
+// Opens the settings of the modem line at index (its entry in the line list)
+// and stores them; the line names afterwards, in device order, or nothing
+// when the user cancelled.
+using ModemLineEditor = std::function<std::optional<std::vector<AnsiString>>(int index)>;
+
 struct ModemControls {
   QComboBox* ComboBoxMODEMSel;
-  QPushButton* BitBtnMODEMPara;  // disabled: no line configuration dialog here
+  QPushButton* BitBtnMODEMPara;  // the chosen line's settings; enabled while a line is chosen
   QLabel* LabelTelNumber;
   QLineEdit* EditTelNumber;
   QCheckBox* CheckBoxRecall;
@@ -59,9 +66,10 @@ struct ModemControls {
   bool CheckFields(int captionId, AnsiString* dialBack) const;
 };
 // The line list holds modems in device order; the boxes react to clicks
-// with the caller's dial-back number.
+// with the caller's dial-back number; "参数设定" runs editLine on the chosen
+// line and lists the lines anew after a change, the same line chosen.
 ModemControls NewModemControls(QWidget* page, const std::vector<AnsiString>& modems,
-                               const AnsiString* dialBack);
+                               const AnsiString* dialBack, ModemLineEditor editLine);
 
 struct NetworkControls {
   QGroupBox* GroupBoxProtocol;

@@ -178,7 +178,7 @@ void TFormLink::BitBtnAddClick() {
 void TFormLink::BitBtnEditClick() {
   LinkIniInf* p = SelectedProfile();
   if (!p) return;
-  TFormLinkEdit editor(host_.ModemNames(), host_.SerialPorts(), &DialBack, this);
+  TFormLinkEdit editor(host_.ModemNames(), host_.SerialPorts(), &DialBack, ModemLineEditorOf(host_), this);
   editor.FillFrom(*p);
   if (editor.exec() != QDialog::Accepted) return;
   editor.StoreInto(*p);

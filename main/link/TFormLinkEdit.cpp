@@ -51,8 +51,8 @@ void SelectIndex(QComboBox* box, int index) {
 }  // namespace
 
 TFormLinkEdit::TFormLinkEdit(std::vector<AnsiString> modems, const std::vector<SerialPortEntry>& ports,
-                             AnsiString* dialBack, QWidget* owner)
-    : QDialog(owner), modems_(std::move(modems)), dialBack_(dialBack) {
+                             AnsiString* dialBack, ModemLineEditor editLine, QWidget* owner)
+    : QDialog(owner), modems_(std::move(modems)), dialBack_(dialBack), editLine_(std::move(editLine)) {
   setObjectName("FormLinkEdit");
   setWindowTitle(QString::fromUtf8("联机组态编辑"));
   LabelSTNo = NewLabel(this, "LabelSTNo", "PLC工作站号码");
@@ -103,7 +103,7 @@ QWidget* TFormLinkEdit::MakeSerialPage() {
 
 QWidget* TFormLinkEdit::MakeModemPage() {
   auto* page = Named(new QWidget(this), "TabSheetMODEM");
-  modem_ = NewModemControls(page, modems_, dialBack_);
+  modem_ = NewModemControls(page, modems_, dialBack_, editLine_);
   page->setLayout(modem_.Layout);
   ComboBoxMODEMSel = modem_.ComboBoxMODEMSel;
   BitBtnMODEMPara = modem_.BitBtnMODEMPara;

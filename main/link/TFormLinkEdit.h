@@ -24,9 +24,9 @@ class TFormLinkEdit : public QDialog {
  public:
   // modems: the modem line devices' names, entry n naming device n. ports:
   // the serial devices present. dialBack: the connection manager's dial-back
-  // text, offered and updated here.
+  // text, offered and updated here. editLine: the settings of a modem line.
   TFormLinkEdit(std::vector<AnsiString> modems, const std::vector<SerialPortEntry>& ports,
-                AnsiString* dialBack, QWidget* owner = nullptr);
+                AnsiString* dialBack, ModemLineEditor editLine = {}, QWidget* owner = nullptr);
 
   // The connection manager's Edit command: fields from the profile and its
   // page chosen; after OK the fields back into the profile.
@@ -76,5 +76,6 @@ class TFormLinkEdit : public QDialog {
 
   std::vector<AnsiString> modems_;
   AnsiString* dialBack_;
+  ModemLineEditor editLine_;
   ModemControls modem_{};
 };

@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editor/dialogs/DialogPanels.h"
 #include "platform/QtGbk.h"
@@ -11,6 +13,8 @@
 TFormRunEditWarn* FormRunEditWarn = nullptr;
 
 namespace {
+
+constexpr int kPanelMargins = 16;
 
 const char* const kLines[] = {
     "利用Run 中编辑功能进行程序编修时,在",
@@ -47,5 +51,9 @@ TFormRunEditWarn::TFormRunEditWarn(QWidget* owner) : QDialog(owner) {
   TvBtnPanel = NewOkCancelPanel(this);
   TvBtnPanel->SetOkCaption(ToGbk(QString::fromUtf8("进入RUN中编辑")));
   TvBtnPanel->SetCancelCaption(ToGbk(QString::fromUtf8("放弃")));
+  // The panel's buttons are as wide as the longer caption needs.
+  const int width = std::max(TvBtnPanel->OkButton()->sizeHint().width(), TvBtnPanel->BtnWidth());
+  TvBtnPanel->SetBtnWidth(width);
+  TvBtnPanel->setMinimumWidth(2 * width + kPanelMargins);
   all->addWidget(TvBtnPanel);
 }

@@ -119,7 +119,10 @@ TFormSchPLCSTs::TFormSchPLCSTs(LinkManagerHost& host, TFormLink& manager, TFormS
   groups->addWidget(GroupBox2);
   auto* all = new QVBoxLayout(this);
   all->addLayout(groups);
-  all->addLayout(NewOkCancelRow(this, BitBtnOK, BitBtnCancel));
+  QHBoxLayout* buttons = NewOkCancelRow(this, BitBtnOK, BitBtnCancel);
+  BitBtnHelp = NewButton(this, "BitBtnHelp", "辅助(&H)");
+  buttons->addWidget(BitBtnHelp);
+  all->addLayout(buttons);
   resize(460, 420);
 
   connect(CheckListBox, &QListWidget::itemChanged, this,

@@ -42,6 +42,7 @@ class TFormSchPLCSTs : public QDialog {
   QPushButton* ButtonRefashDef;
   QPushButton* BitBtnOK;
   QPushButton* BitBtnCancel;
+  QPushButton* BitBtnHelp;  // "辅助(&H)": the window has no help topic
   QFileDialog* OpenDialogSTs;
   QFileDialog* SaveDialogSTs;
 

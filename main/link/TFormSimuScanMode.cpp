@@ -152,7 +152,7 @@ void TFormSimuScanMode::Refresh() {
 }
 
 void TFormSimuScanMode::BitBtnCommEditClick() {
-  TFormLinkEdit editor({}, ListSerialPorts(SysRoot), nullptr, this);
+  TFormLinkEdit editor({}, ListSerialPorts(SysRoot), nullptr, {}, this);
   // The settings block keeps the port's name in a field of its own width.
   editor.PortRoom = kSimAddressWidth - 1;
   LinkIniInf& p = ChosenProfile();

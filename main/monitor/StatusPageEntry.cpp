@@ -223,14 +223,17 @@ bool TFormDockStatusPage::EditValue(char key, int col, int row) {
   form.EditName->setValidator(nullptr);
   if (result != QDialog::Accepted) return false;
   const ValueWrite w = ValueToWrite(item->RefType, item->Format, ToGbk(form.EditName->text()));
-  switch (w.What) {
-    case ValueWrite::Bit:
-      return WriteLink->SendBitControl(item->RefText, w.ForceChar) != 0;
-    case ValueWrite::Word:
-      return WriteLink->WriteRegister(item->RefText, uint16_t(w.Value));
-    case ValueWrite::DWord:
-      return WriteLink->WriteRegister32(item->RefText, w.Value);
-    default:
-      return false;
-  }
+  // A value the controller refused is told, as every other value written is.
+  return plc_.TellRefusedWrite([&] {
+    switch (w.What) {
+      case ValueWrite::Bit:
+        return WriteLink->SendBitControl(item->RefText, w.ForceChar) != 0;
+      case ValueWrite::Word:
+        return WriteLink->WriteRegister(item->RefText, uint16_t(w.Value));
+      case ValueWrite::DWord:
+        return WriteLink->WriteRegister32(item->RefText, w.Value);
+      default:
+        return false;
+    }
+  });
 }

@@ -219,14 +219,17 @@ bool TFormDockSysCdMoniPage::EditValue(char key, int col, int row) {
   uint32_t number = 0;
   if (!StrToType(ToGbk(form.EditName->text()).c_str(), type, number) || type != otConst) return false;
   const auto value = uint16_t(number);
-  bool written = false;
-  if (item->RefType == dkR4042) {
-    written = Link->WriteRegister(item->RefText, value);
-  } else {
-    written = Link->SendAndWait(DiagWriteBody(item->RefType, item->RefNumber, value, Link->CPUType()));
-    if (item->RefType == dkAddr)
-      StoreDiagWord(PLC->ProjectMem->Image, TPLCMem::kImageSize, item->RefNumber, value);
-  }
+  // A write the controller leaves unanswered may end the link: what counts is
+  // whether there was one.
+  const bool online = Link->Connected();
+  const bool written = PLC->TellRefusedWrite([&] {
+    if (item->RefType == dkR4042) return Link->WriteRegister(item->RefText, value);
+    return Link->SendAndWait(DiagWriteBody(item->RefType, item->RefNumber, value, Link->CPUType()));
+  });
+  // A program word goes into the project as the controller (or the
+  // simulator) has it: only when taken, and offline where the project is all.
+  if (item->RefType == dkAddr && (written || !online))
+    StoreDiagWord(PLC->ProjectMem->Image, TPLCMem::kImageSize, item->RefNumber, value);
   ShowItem(*item);
   return written;
 }

@@ -181,10 +181,18 @@ TFormMotionP::TFormMotionP(QWidget* owner) : QDialog(owner) {
   connect(ComboBoxUnit, &QComboBox::currentIndexChanged, this, [this] { ComboBoxUnitChange(); });
   for (QComboBox* list : PointLists)
     connect(list, &QComboBox::currentIndexChanged, this, [this] { SetPointVisibility(); });
-  for (QLineEdit* edit : Edits) {
+  for (QLineEdit* edit : Edits)
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { EditChange(edit); });
-    edit->installEventFilter(this);
-  }
+  // Up and Down go from field to field as the rows show them, the lists
+  // included (their own Up and Down would change the choice unseen).
+  QWidget* previous = nullptr;
+  for (const std::vector<QWidget*>& row : rows_)
+    for (QWidget* w : row) {
+      if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+      w->installEventFilter(this);
+      if (previous) setTabOrder(previous, w);
+      previous = w;
+    }
 }
 
 bool TFormMotionP::FromOS400() const { return !table_ || table_->OSVersion >= kServoLayoutOS; }
@@ -326,7 +334,7 @@ void TFormMotionP::showEvent(QShowEvent* event) {
   ComboBoxUnit->setFocus();
 }
 
-// Up and Down move the focus between the edits.
+// Up and Down move the focus between the fields.
 bool TFormMotionP::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();

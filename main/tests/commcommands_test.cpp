@@ -40,8 +40,6 @@
 #include "support/PeerLink.h"
 #include "tvutil/MsgBoxHook.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 using command_test::ModalSteps;

@@ -26,7 +26,6 @@
 #include "support/CommandFixture.h"
 #include "support/MainFormDriver.h"
 #include "support/MenuPick.h"
-#include "support/QtPrint.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -413,6 +412,53 @@ TEST_F(CommentTyping, TextAnInputMethodCommitsOpensTheDialogWithIt) {
   Commit(QGuiApplication::focusObject(), U("启动"));
   OnModal = nullptr;
   EXPECT_TRUE(Boxes.isEmpty());
+}
+
+// --- A project opened while the page is in view ---
+
+class CommentPageOnOpen : public main_form_test::MainFormDriver {
+ protected:
+  // The element of each row the page shows.
+  static QStringList Rows(TFormDockComQ& page) {
+    QStringList rows;
+    for (int r = 1; r < page.GridModel->GridRows(); ++r)
+      rows << page.GridModel->GridIndex(r, 0).data().toString();
+    return rows;
+  }
+};
+
+// The page shows the project just opened, as its refresh would, not the
+// elements the project before it used. The recent-file item opens it: no
+// dialog comes and goes to make the window active again.
+TEST_F(CommentPageOnOpen, AVisiblePageShowsTheProjectJustOpened) {
+  QString counter;
+  CopyFixtureProject("counter.qxl", counter);
+  FilePath = counter;
+  Key(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(Form().ProjectFile, ToGbk(counter));
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
+  menu_pick::Pick(Form().MMProject, Form().ActionDeviceQ);
+  TFormDockComQ* page = FormDockComQ;
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([page] { return page->isVisible(); }, 2000));
+  // The used elements of the X tab, X5 among them.
+  PLC->ElementUseTable[0][5] = 1;
+  QTest::mouseClick(page->TabControl, Qt::LeftButton, {}, page->TabControl->tabRect(0).center());
+  QTest::mouseClick(page->ToolBar->widgetForAction(page->ActionShowUsed), Qt::LeftButton);
+  Idle();
+  ASSERT_EQ(Rows(*page), QStringList{"X5"});
+
+  QAction* recent = nullptr;
+  for (QAction* item : Form().MMFile->actions())
+    if (item->statusTip() == counter) recent = item;
+  ASSERT_NE(recent, nullptr);
+  ClickMenu(Form().MMFile, recent);
+  ASSERT_EQ(Form().ProjectFile, ToGbk(counter));
+  ASSERT_TRUE(page->isVisible());
+  const QStringList shown = Rows(*page);
+  page->ActionRefresh->trigger();
+  EXPECT_EQ(shown, Rows(*page)) << "a refresh changes nothing";
+  EXPECT_EQ(shown, QStringList{"X1"}) << "the input the counter's program uses";
 }
 
 }  // namespace

@@ -24,7 +24,6 @@
 #include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
 #include "support/ProgramWritePeer.h"
-#include "support/QtPrint.h"
 #include "tables/TFormTableConfig.h"
 #include "tables/core/TableSource.h"
 

@@ -349,10 +349,15 @@ TEST_F(LinkDialogRoads, TheStationWindowOpensOverTheMainWindowUntilItHasAPlaceOf
   answers["是否开启对应专案档案?"] = QMessageBox::No;
   Quillon->setGeometry(60, 40, 700, 520);  // within the screen, its middle away from the screen's
   QPoint shownAt, middle, moveBy;
+  QStringList help;
   steps["FormSchPLCSTs"] = [&](QDialog& d) {
     shownAt = d.pos();
     middle = d.frameGeometry().center();
     ScreenShot("station_window");
+    // Its help button: there, and the window has no topic to show.
+    QPushButton* button = static_cast<TFormSchPLCSTs&>(d).BitBtnHelp;
+    QTest::mouseClick(button, Qt::LeftButton);
+    help << button->text() << (button->isVisible() && d.isVisible() ? "open" : "closed");
     d.move(d.pos() + moveBy);
     QTest::mouseClick(static_cast<TFormSchPLCSTs&>(d).BitBtnCancel, Qt::LeftButton);
     return d.result();
@@ -387,6 +392,7 @@ TEST_F(LinkDialogRoads, TheStationWindowOpensOverTheMainWindowUntilItHasAPlaceOf
   moveBy = QPoint();
   ASSERT_NO_FATAL_FAILURE(run(true));
   EXPECT_EQ(shownAt, placed) << "where the user left it";
+  EXPECT_EQ(help.mid(0, 2), (QStringList{QString::fromUtf8("辅助(&H)"), "open"}));
 }
 
 // --- The port dialogs of an OEM configuration ---

@@ -34,9 +34,6 @@
 #include "tvutil/MsgBoxHook.h"
 #include "tvwin/BtnPanel.h"
 
-// The texts of the boxes readable in a failure.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 using command_test::ModalSteps;

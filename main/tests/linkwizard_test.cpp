@@ -11,10 +11,13 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <fstream>
 #include <memory>
 
 #include "frame/TFormLinkWizard.h"
 #include "link/LinkTransports.h"
+#include "link/ModemLineDialog.h"
+#include "link/TFormDial.h"
 #include "link/TFormLink.h"
 #include "link/TFormLinkEdit.h"
 #include "link/TFormSchPLCSer.h"
@@ -23,8 +26,9 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/MainFormDriver.h"
-#include "support/QtPrint.h"
+#include "support/ModemPeer.h"
 #include "support/SerialSysfs.h"
+#include "tvutil/Reg.h"
 
 namespace {
 
@@ -395,6 +399,7 @@ TEST_F(LinkWizardTest, TheProfileEditorOffersTheDevicesPresentAndKeepsThePathCho
   });
   edit([&](TFormLinkEdit& e) {
     shown = e.ComboBoxComPort->currentText();
+    ScreenShot("linkedit_path");
     QTest::mouseClick(e.BitBtnOK, Qt::LeftButton);
   });
   EXPECT_EQ(shown, "/dev/ttyUSB7");
@@ -404,6 +409,35 @@ TEST_F(LinkWizardTest, TheProfileEditorOffersTheDevicesPresentAndKeepsThePathCho
   QFile ini(ProgramDir() + "/Link.ini");
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromLatin1(ini.readAll()).contains("\nPORT=/dev/ttyUSB7"));
+}
+
+// The editor's port box shows a whole device path of the longer kind, in
+// the program's font whatever it is.
+TEST_F(LinkWizardTest, TheProfileEditorShowsAWholeDevicePath) {
+  ASSERT_TRUE(Add([](Wizard& w) {
+    ToMedium(w, "line", w.RadioButtonRS232);
+    Next(w);
+  }));
+  const QFont kept = QApplication::font();
+  for (const char* family : {"DejaVu Sans", "Noto Sans CJK SC"}) {
+    for (int size : {9, 12}) {
+      SCOPED_TRACE(testing::Message() << family << " " << size);
+      QApplication::setFont(QFont(family, size));
+      int room = 0, need = 0;
+      QTimer::singleShot(0, [&] {
+        auto* editor = dynamic_cast<TFormLinkEdit*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        QLineEdit* path = editor->ComboBoxComPort->lineEdit();
+        Type(path, "/dev/ttyUSB10");
+        room = path->width();
+        need = path->fontMetrics().horizontalAdvance(path->text()) + 2 * 2;
+        editor->reject();
+      });
+      QTest::mouseClick(Manager().BitBtnEdit, Qt::LeftButton);
+      EXPECT_GE(room, need);
+    }
+  }
+  QApplication::setFont(kept);
 }
 
 // The typed path is the port the link opens: the manager's detection finds
@@ -435,6 +469,150 @@ TEST_F(LinkWizardTest, ATypedDevicePathIsThePortTheLinkOpens) {
       << Boxes.front().toStdString();
   EXPECT_GT(line->RequestCount(), 0u);
   EXPECT_EQ(Manager().SelectedProfile()->Address, path.toStdString()) << "No keeps the profile";
+}
+
+// --- The settings of a modem line ---
+
+// The settings store holds one modem line on a pseudo-terminal; a profile
+// of the connection manager uses it. A second pseudo-terminal is where the
+// user moves the line.
+class ModemLineSettings : public MainFormDriver {
+ protected:
+  void ShipProgramFiles() override {
+    MainFormDriver::ShipProgramFiles();
+    TReg store(TQuillon::kOptionsKey);
+    SaveModemLines(store, {{"Office", first.DevicePath()}});
+    std::ofstream(ProgramFile("Link.ini")) << "[LINK]\nL00=M\nDefault=M\n[M]\nNAME=M\nTYPE=MODEM\nSTATION=1\n"
+                                           << "MODEM=Office\nAux0=021234567\nPara0=0\nPara1=0\n";
+  }
+  void SetUp() override {
+    MainFormDriver::SetUp();
+    FormSchPLCSer->SysRoot = sys.Path();
+    Manager().show();
+    Boxes.clear();
+    second.SetScript([c = controller](const std::string& request) { return c->Respond(request); });
+  }
+  TFormLink& Manager() const { return Form().LinkForm(); }
+  LinkTransports& Transports() const { return *dynamic_cast<LinkTransports*>(PLC->Host().transport); }
+  static std::vector<ModemLine> Stored() {
+    TReg store(TQuillon::kOptionsKey);
+    return LoadModemLines(store);
+  }
+  // The wizard from the manager's add button, on its modem page; steps runs
+  // there, then the wizard is left with Cancel. The line dialog is answered
+  // by onLine.
+  void OnModemPage(const std::function<void(TFormLinkWizard&)>& steps) {
+    OnModal = [this, &steps](QDialog& d) {
+      if (auto* line = dynamic_cast<ModemLineDialog*>(&d)) return onLine(*line);
+      if (dynamic_cast<TFormDial*>(&d) != nullptr) return d.exec();
+      auto* w = dynamic_cast<TFormLinkWizard*>(&d);
+      if (w == nullptr) return int(QDialog::Rejected);
+      w->EditName->setText("Dialled");
+      QTest::mouseClick(w->BitBtnNext, Qt::LeftButton);
+      w->RadioButtonMODEM->setChecked(true);
+      QTest::mouseClick(w->BitBtnNext, Qt::LeftButton);
+      EXPECT_EQ(w->PageTag(), TFormLinkWizard::kModemPage);
+      steps(*w);
+      return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(Manager().BitBtnAdd, Qt::LeftButton);
+    OnModal = nullptr;
+  }
+  static void Retype(QLineEdit* edit, const std::string& text) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, QString::fromStdString(text));
+  }
+
+  ModemPeer first, second;
+  SerialSysfs sys;
+  std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
+  std::function<int(ModemLineDialog&)> onLine;
+};
+
+// "参数设定" of the wizard's modem page: the chosen line's device and init
+// string changed there are kept in the settings store, shown again the next
+// time, and are what the next call dials with.
+TEST_F(ModemLineSettings, TheWizardChangesALinesDeviceAndInitStringForTheNextCall) {
+  QStringList shown;
+  onLine = [&](ModemLineDialog& d) {
+    shown << d.windowTitle() << d.LabelName->text() << d.ComboBoxDevice->currentText()
+          << d.ComboBoxBaud->currentText() << d.ComboBoxDataBit->currentText() << d.EditInit->text();
+    ScreenShot("modem_line_settings");
+    Retype(d.ComboBoxDevice->lineEdit(), second.DevicePath());
+    Retype(d.EditInit, "AT&F");
+    QTest::mouseClick(d.BitBtnOK, Qt::LeftButton);
+    return d.result();
+  };
+  bool enabledWithoutLine = true;
+  OnModemPage([&](TFormLinkWizard& w) {
+    enabledWithoutLine = w.Modem.BitBtnMODEMPara->isEnabled();
+    w.Modem.ComboBoxMODEMSel->setCurrentIndex(0);
+    ASSERT_TRUE(w.Modem.BitBtnMODEMPara->isEnabled());
+    QTest::mouseClick(w.Modem.BitBtnMODEMPara, Qt::LeftButton);
+    EXPECT_EQ(w.Modem.ComboBoxMODEMSel->currentText(), "Office") << "the line stays chosen";
+  });
+  EXPECT_FALSE(enabledWithoutLine) << "no line chosen";
+  EXPECT_EQ(shown,
+            (QStringList{QString::fromUtf8("参数设定"), "Office", QString::fromStdString(first.DevicePath()),
+                         "9600", QString::fromUtf8("8个位"), "ATZ"}));
+  const std::vector<ModemLine> stored = Stored();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].Device, second.DevicePath());
+  EXPECT_EQ(stored[0].Init, "AT&F");
+  EXPECT_EQ(stored[0].Name, "Office");
+  EXPECT_EQ(Transports().modem.devices, std::vector<AnsiString>{"Office"});
+
+  // The wizard again: the line shows what was set; Cancel keeps it.
+  shown.clear();
+  onLine = [&](ModemLineDialog& d) {
+    shown << d.ComboBoxDevice->currentText() << d.EditInit->text();
+    return int(QDialog::Rejected);
+  };
+  OnModemPage([&](TFormLinkWizard& w) {
+    w.Modem.ComboBoxMODEMSel->setCurrentIndex(0);
+    QTest::mouseClick(w.Modem.BitBtnMODEMPara, Qt::LeftButton);
+  });
+  EXPECT_EQ(shown, (QStringList{QString::fromStdString(second.DevicePath()), "AT&F"}));
+  EXPECT_EQ(Stored(), stored);
+
+  // A call on that line goes through the new device with the new init string.
+  OnModal = [](QDialog& d) { return dynamic_cast<TFormDial*>(&d) ? d.exec() : int(QDialog::Rejected); };
+  bool dialBack = true;
+  ASSERT_TRUE(Form().EstablishLink(*Manager().SelectedProfile(), dialBack)) << Boxes.join("|").toStdString();
+  OnModal = nullptr;
+  EXPECT_EQ(second.Commands(), (std::vector<std::string>{"AT&F", "ATD021234567"}));
+  EXPECT_TRUE(first.Commands().empty()) << "the old device is not spoken to";
+  PLC->CloseLink();
+  Form().SetLinkState(0);
+}
+
+// The profile editor's "参数设定" the same; a device that is not there drops
+// the line's name from the lists, in its place.
+TEST_F(ModemLineSettings, TheProfileEditorsLinesFollowTheSettings) {
+  onLine = [](ModemLineDialog& d) {
+    d.ComboBoxDevice->setEditText("/nonexistent/ttyM9");
+    QTest::mouseClick(d.BitBtnOK, Qt::LeftButton);
+    return d.result();
+  };
+  QStringList lines;
+  OnModal = [this](QDialog& d) {
+    auto* line = dynamic_cast<ModemLineDialog*>(&d);
+    return line ? onLine(*line) : int(QDialog::Rejected);
+  };
+  main_form_test::OnNextDialog([&lines](QDialog& d) {
+    auto& editor = dynamic_cast<TFormLinkEdit&>(d);
+    lines << editor.ComboBoxMODEMSel->currentText() << (editor.BitBtnMODEMPara->isEnabled() ? "on" : "off");
+    QTest::mouseClick(editor.BitBtnMODEMPara, Qt::LeftButton);
+    lines << QString::number(editor.ComboBoxMODEMSel->count()) << editor.ComboBoxMODEMSel->currentText()
+          << QString::number(editor.ComboBoxMODEMSel->currentIndex());
+    editor.reject();
+  });
+  QTest::mouseClick(Manager().BitBtnEdit, Qt::LeftButton);
+  OnModal = nullptr;
+  EXPECT_EQ(lines, (QStringList{"Office", "on", "1", "", "0"}));
+  EXPECT_EQ(Stored()[0].Device, "/nonexistent/ttyM9");
+  EXPECT_EQ(Transports().modem.devices, std::vector<AnsiString>{""});
 }
 
 }  // namespace

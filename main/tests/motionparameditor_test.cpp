@@ -3,6 +3,7 @@
 // OK's checks and what it stores.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,12 +84,12 @@ TEST_F(MotionParamEditor, TheMaximumSpeedFollowsUnitAndLayout) {
   TFormMotionP& e = Open(NewTable(0x400));
   Retype(e.EditHiSpeed, "153001");
   EXPECT_EQ(Colour(e.EditHiSpeed), kGreen);
-  Choose(e.ComboBoxUnit, "0:机械");
+  ChooseFromDropDown(e.ComboBoxUnit, "0:机械");
   EXPECT_EQ(Colour(e.EditHiSpeed), kRed);
   EXPECT_EQ(e.EditHiSpeed->toolTip(), "[1 .. 153000]");
   Retype(e.EditHiSpeed, "153000");
   EXPECT_EQ(Colour(e.EditHiSpeed), kGreen);
-  Choose(e.ComboBoxUnit, "1:脉波");
+  ChooseFromDropDown(e.ComboBoxUnit, "1:脉波");
   Retype(e.EditHiSpeed, "921600");
   EXPECT_EQ(Colour(e.EditHiSpeed), kGreen);
   EXPECT_EQ(e.EditHiSpeed->toolTip(), "[1 .. 921600]");
@@ -106,6 +107,55 @@ TEST_F(MotionParamEditor, TheMaximumSpeedFollowsUnitAndLayout) {
   EXPECT_FALSE(old.EditDecSpeed->isVisible());
   EXPECT_FALSE(old.ComboBoxDirOrg->isVisible());
   EXPECT_TRUE(old.EditPOff->isVisible());
+}
+
+// Down goes to the field of the next row shown, Up to the one before, from
+// an edit and from a list alike; no list changes its choice on the way.
+TEST_F(MotionParamEditor, UpAndDownMoveFromFieldToFieldInRowOrder) {
+  struct Case {
+    const char* name;
+    uint16_t os;
+    std::vector<const char*> down;  // object names, from the unit list on
+  };
+  const Case cases[] = {
+      {"from OS 0x400",
+       0x400,
+       {"ComboBoxUnit",     "EditPulse16B",       "EditMotion",         "ComboBoxPNum",
+        "EditHiSpeed",      "EditStartEndSpeed5", "EditStartEndSpeed6", "EditGear",
+        "EditIncDecSpeed",  "ComboBoxDir",        "ComboBoxDirOrg",     "EditPOff",
+        "EditNOff",         "EditDecSpeed",       "EditComSpeed",       "EditPulse32B",
+        "ComboBoxDOGPoint", "ComboBoxLimitPoint", "ComboBoxPG0Point",   "ComboBoxCLRPoint",
+        "EditZPoint",       "EditZCount"}},
+      {"the older layout",
+       0x300,
+       {"ComboBoxUnit", "EditPulse16B", "EditMotion", "ComboBoxPNum", "EditHiSpeed", "EditStartEndSpeed6",
+        "EditGear", "EditIncDecSpeed", "ComboBoxDir", "EditPOff", "EditNOff"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFormMotionP& e = Open(NewTable(c.os));
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    e.ComboBoxUnit->setFocus();
+    std::vector<QComboBox*> lists = {e.ComboBoxUnit, e.ComboBoxPNum, e.ComboBoxDir, e.ComboBoxDirOrg};
+    lists.insert(lists.end(), e.PointLists.begin(), e.PointLists.end());
+    std::vector<int> choices;
+    for (QComboBox* list : lists) choices.push_back(list->currentIndex());
+    std::vector<std::string> went;
+    for (size_t i = 0; i < c.down.size(); ++i) {
+      went.push_back(QApplication::focusWidget()->objectName().toStdString());
+      if (i + 1 < c.down.size()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    }
+    std::vector<std::string> back;
+    for (size_t i = c.down.size(); i-- > 0;) {
+      back.insert(back.begin(), QApplication::focusWidget()->objectName().toStdString());
+      if (i > 0) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    }
+    EXPECT_EQ(went, std::vector<std::string>(c.down.begin(), c.down.end()));
+    EXPECT_EQ(back, went) << "Up retraces the way";
+    for (size_t i = 0; i < lists.size(); ++i)
+      EXPECT_EQ(lists[i]->currentIndex(), choices[i]) << lists[i]->objectName().toStdString();
+  }
 }
 
 struct PointCase {
@@ -141,7 +191,7 @@ TEST_F(MotionParamEditor, PointListsAndNumbersMakeTheirBytes) {
     TTableInf* t = NewTable(0x400);
     TFormMotionP& e = Open(t);
     for (int p = 0; p < kServoPointCount; ++p) {
-      Choose(e.PointLists[size_t(p)], c.lists[p]);
+      ChooseFromDropDown(e.PointLists[size_t(p)], c.lists[p]);
       if (*c.numbers[p]) Retype(e.Edits[size_t(stDOGPoint + p)], c.numbers[p]);
     }
     for (int p = 0; p < kServoPointCount; ++p) {
@@ -168,7 +218,7 @@ TEST_F(MotionParamEditor, OkStopsAtTheFirstVisibleRedFieldWithItsCaption) {
   EXPECT_EQ(Colour(e.EditPulse32B), kGreen);
   Retype(e.EditPulse16B, "");
   Retype(e.EditZCount, "256");
-  Choose(e.ComboBoxDOGPoint, "常开");
+  ChooseFromDropDown(e.ComboBoxDOGPoint, "常开");
   Retype(e.EditDOGPoint, "16");
   EXPECT_EQ(e.PointNames[spDOG]->text(), "(X?)");
   Click(e.TvBtnPanel->OkButton());
@@ -182,7 +232,7 @@ TEST_F(MotionParamEditor, OkStopsAtTheFirstVisibleRedFieldWithItsCaption) {
   Click(e.TvBtnPanel->OkButton());
   EXPECT_EQ(boxes.back().caption, "") << "the DOG point has no caption of its own";
   EXPECT_EQ(e.focusWidget(), e.EditDOGPoint);
-  Choose(e.ComboBoxDOGPoint, "不使用");  // hidden now, not checked
+  ChooseFromDropDown(e.ComboBoxDOGPoint, "不使用");  // hidden now, not checked
   Click(e.TvBtnPanel->OkButton());
   EXPECT_EQ(boxes.back().caption, QString::fromUtf8("Z相计数值"));
   Retype(e.EditZCount, "255");
@@ -211,7 +261,7 @@ TEST_F(MotionParamEditor, TheOlderLayoutKeepsTheWordsItDoesNotShow) {
   StoreRecordWords(t->Source, stored);
   TFormMotionP& e = Open(t);
   EXPECT_EQ(e.EditPulse16B->text(), "2");
-  Choose(e.ComboBoxDir, "1:Down");
+  ChooseFromDropDown(e.ComboBoxDir, "1:Down");
   Retype(e.EditGear, "77");
   const Words w = Saved(t);
   for (int i : {7, 8, 15, 16, 17, 18, 19, 20, 21, 22, 23}) EXPECT_EQ(w[size_t(i)], stored[size_t(i)]) << i;

@@ -45,16 +45,15 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/CommandFixture.h"
+#include "support/EditWindow.h"
 #include "support/MenuPick.h"
 #include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
+#include "support/TextFits.h"
 #include "tvutil/MsgBoxHook.h"
 #include "tvutil/OperandRef.h"
 #include "tvwin/BtnPanel.h"
 #include "widgets/ModalHook.h"
-
-// The texts of the boxes readable in a failure.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -276,7 +275,12 @@ TEST_F(OnlineCommands, EditingARunningControllerAsksHowAndWarnsOnceWhileTheBoxSt
     d.findChild<QRadioButton*>("RadioButtonRunEdit")->click();
     d.accept();
   });
-  modal.Add([](QDialog& d) { d.accept(); });
+  modal.Add([](QDialog& d) {
+    // Every text of the warning whole, its buttons too.
+    EXPECT_EQ(ClippedTexts(d), std::vector<std::string>{});
+    edit_window_test::Shot(d, "runedit_warning");
+    d.accept();
+  });
   EXPECT_TRUE(PLC->CheckRunEdit(true, true));
   EXPECT_EQ(modal.shown,
             (std::vector<QString>{QString::fromUtf8("编辑模式设定"), QString::fromUtf8("警告")}));
@@ -535,6 +539,7 @@ TEST_F(StationNumber, AChangeStoredInTheProgramIsOfferedForSavingWhenTheProjectC
       answers = {QMessageBox::Cancel};
       ASSERT_NO_FATAL_FAILURE(menu_pick::Pick(form->MMFile, form->ActionClose));
       EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("资料已变更! 是否要存盘?")});
+      ASSERT_EQ(captions.size(), 1u);
       EXPECT_EQ(captions[0], QString::fromUtf8("关闭档案"));
       EXPECT_EQ(form->LinkState, state) << "Cancel keeps the project open";
     }

@@ -15,7 +15,6 @@
 #include "print/TFormPrintEx.h"
 #include "support/MainFormDriver.h"
 #include "support/PrintForms.h"
-#include "support/QtPrint.h"
 #include "support/RoadSteps.h"
 #include "tvwin/BtnPanel.h"
 

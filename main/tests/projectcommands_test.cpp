@@ -15,7 +15,6 @@
 #include "support/MainFormDriver.h"
 #include "support/ProjectFileBytes.h"
 #include "support/ProjectFormFixture.h"
-#include "support/QtPrint.h"
 #include "tables/core/TableRecords.h"
 #include "tvutil/MsgBoxHook.h"
 #include "tvutil/RecentList.h"

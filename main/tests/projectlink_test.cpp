@@ -32,9 +32,6 @@
 #include "support/ProgramNets.h"
 #include "tables/core/TTableInf.h"
 
-// The texts of the boxes readable in a failure.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 using command_test::ModalSteps;
@@ -564,6 +561,44 @@ TEST_F(ProjectLink, TheAutomaticStartReadsTheControllerAtTheCommandLinesAddress)
   EXPECT_EQ(form->ProjectName, "TCP");
   EXPECT_FALSE(form->AutoLinkText.Flag) << "the address serves the start only";
   EXPECT_EQ(0, std::memcmp(PLC->ProjectMem->Image + 512, controller->memory.data() + 512, 256));
+}
+
+// The automatic start goes online only with a project that opened: a file
+// that is not there, or the open dialog left with Cancel, leaves the
+// controller alone and the program without a project.
+TEST_F(ProjectLink, TheAutomaticStartGoesOnlineOnlyWithAProjectThatOpened) {
+  const std::string port = std::to_string(peer->Port());
+  struct Case {
+    const char* name;
+    std::vector<AnsiString> args;
+    QStringList texts;
+  };
+  const Case cases[] = {
+      {"a missing file",
+       {"-0", ProgramFile("gone.qxl"), "127.0.0.1", port},
+       {QString::fromUtf8("档案不存在!")}},
+      {"the open dialog cancelled", {"-0", "127.0.0.1", port}, {QString::fromUtf8("是否开启对应专案档案?")}},
+  };
+  answers = {{"是否开启对应专案档案?", QMessageBox::Yes}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.reset();
+    form = std::make_unique<TQuillon>();
+    form->ParseCommandLine(c.args);
+    ASSERT_TRUE(form->AutoMode);
+    shown.clear();
+    Mark();
+    // The first activation of the window starts it.
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->AutoMode; }, 2000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Texts(), c.texts);
+    EXPECT_EQ(peer->RequestCount(), 0u) << "the controller was not asked";
+    EXPECT_EQ(form->LinkState, 0);
+    EXPECT_FALSE(PLC->Connected());
+  }
 }
 
 TEST_F(ProjectLink, TheConnectionManagerSearchesThroughTheSearchWindow) {

@@ -23,7 +23,6 @@
 #include "support/MainFormDriver.h"
 #include "support/ProgramNets.h"
 #include "support/ProjectFormFixture.h"
-#include "support/QtPrint.h"
 #include "tables/TFormASCIITab.h"
 #include "tables/TFormLinkCommand.h"
 #include "tables/TFormMotionC.h"

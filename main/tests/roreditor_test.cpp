@@ -31,7 +31,6 @@
 #include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
 #include "support/ProgramWritePeer.h"
-#include "support/QtPrint.h"
 #include "tables/RorMemoPlace.h"
 #include "tables/TFormROR.h"
 #include "tables/core/RorWords.h"
@@ -175,9 +174,10 @@ TEST_F(ROREditor, ATableBeyondTheCountIsNamed) {
   EXPECT_EQ(boxes[0].caption, QString::fromUtf8("ROR表格检查"));
 }
 
-// Only tables at a read-only register whose Data holds words reach the
-// register mirror; only those ending below R8072 count as covering it.
-TEST_F(ROREditor, OnlyTablesInTheReadOnlyRegistersAreTakenIn) {
+// Every table at an R register whose Data holds more than its head reaches
+// the register mirror; the editor's marks are the read-only registers it
+// covers, also of a table that runs past R8071.
+TEST_F(ROREditor, EveryRRegisterTableIsTakenInAndMarksTheReadOnlyRegistersItCovers) {
   auto mirror = [](const char* ref) {
     unsigned char type = 0;
     uint32_t number = 0;
@@ -190,15 +190,19 @@ TEST_F(ROREditor, OnlyTablesInTheReadOnlyRegistersAreTakenIn) {
     const char* ref;
     Words data;
     bool odd;               // Data holds a byte more
-    const char* mirrorRef;  // where the first word would land
+    const char* mirrorRef;  // where the first word lands
     bool mirrored;
+    std::vector<int> marked;  // R5000 + i
     const char* beyondCount;  // the number the warning names, or none
   };
   const Case kCases[] = {
-      {"below the read-only registers", "R100", {7, 7}, false, "R100", false, nullptr},
-      {"one byte, no word", "R5002", {}, true, "R5002", false, nullptr},
-      {"ends at R8071", "R8070", {7, 7}, false, "R8070", true, "8071"},
-      {"runs past R8071", "R8070", {7, 7, 7, 7}, false, "R8070", true, nullptr},
+      {"below the read-only registers", "R100", {7, 7}, false, "R100", true, {}, nullptr},
+      {"a data register", "D100", {7, 7}, false, "D100", false, {}, nullptr},
+      {"no data", "R5002", {}, false, "R5002", false, {}, nullptr},
+      {"one byte", "R5002", {}, true, "R5002", true, {2}, nullptr},
+      {"inside the count", "R5001", {7, 7}, false, "R5001", true, {1, 2}, nullptr},
+      {"ends at R8071", "R8070", {7, 7}, false, "R8070", true, {3070, 3071}, "8071"},
+      {"runs past R8071", "R8070", {7, 7, 7, 7}, false, "R8070", true, {3070, 3071}, "8071"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -213,14 +217,22 @@ TEST_F(ROREditor, OnlyTablesInTheReadOnlyRegistersAreTakenIn) {
       t->Data.Write(record, 5);
     }
     boxes.clear();
+    answers = {QMessageBox::No};  // the table's words stay out of the image
     OpenEditor([](TFormROR&) {});
     EXPECT_EQ(mirror(c.mirrorRef), c.mirrored ? 7 : 0);
+    std::vector<int> marked;
+    for (size_t i = 0; i < form->RORMarks.size(); ++i)
+      if (form->RORMarks[i]) marked.push_back(int(i));
+    EXPECT_EQ(marked, c.marked);
+    std::vector<QString> beyond;
+    for (const QString& text : BoxTexts())
+      if (text.contains(QString::fromUtf8("超过ROR数量"))) beyond.push_back(text);
     if (c.beyondCount)
-      EXPECT_EQ(BoxTexts(),
+      EXPECT_EQ(beyond,
                 (std::vector<QString>{
                     QString::fromUtf8("表格编辑使用到R%d,超过ROR数量").replace("%d", c.beyondCount)}));
     else
-      EXPECT_TRUE(boxes.empty()) << BoxTexts().front().toStdString();
+      EXPECT_TRUE(beyond.empty()) << beyond.front().toStdString();
   }
 }
 

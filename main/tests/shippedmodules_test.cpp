@@ -21,7 +21,6 @@
 #include "hardware/TFormSetModul.h"
 #include "hardware/core/PowerGrid.h"
 #include "support/MainFormDriver.h"
-#include "support/QtPrint.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {

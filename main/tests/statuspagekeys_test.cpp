@@ -15,7 +15,6 @@
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "support/MainFormDriver.h"
-#include "support/QtPrint.h"
 #include "tvwin/PaintPanel.h"
 
 namespace {

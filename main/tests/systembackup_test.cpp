@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,45 @@ TEST_F(SystemBackupTest, FileRegisterBoxOnlyFor1024To1279) {
     }
     EXPECT_TRUE(boxes.empty()) << "Cancel in the area dialog stops silently";
   }
+}
+
+// Without a place of its own the area window comes up over the middle of the
+// main window, also after a run that made it and never showed it; the place
+// the user gave it stays for the next run.
+TEST_F(SystemBackupTest, TheAreaWindowOpensOverTheMainWindowUntilItHasAPlaceOfItsOwn) {
+  // Away from the middle of the screen.
+  form->setGeometry(300, 250, 400, 300);
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  // A run that made the window at its start and never showed it.
+  FormPLCSysBackSet = new TFormPLCSysBackSet();
+  delete FormPLCSysBackSet;
+  FormPLCSysBackSet = nullptr;
+
+  QPoint shownAt, middle, moveBy;
+  answerDialog = [&](QDialog& d) {
+    if (dynamic_cast<TFormPLCSysBackSet*>(&d) == nullptr) return int(QDialog::Rejected);
+    shownAt = d.pos();
+    middle = d.frameGeometry().center();
+    d.move(d.pos() + moveBy);
+    return int(QDialog::Rejected);
+  };
+  // One run of the program: the command, then the program's end.
+  const auto run = [&] {
+    shownAt = middle = QPoint(-1, -1);
+    Run();
+    delete FormPLCSysBackSet;
+    FormPLCSysBackSet = nullptr;
+  };
+  moveBy = QPoint(30, 20);
+  run();
+  EXPECT_LE((middle - form->frameGeometry().center()).manhattanLength(), 4)
+      << "shown at " << shownAt.x() << "," << shownAt.y();
+  const QPoint placed = shownAt + moveBy;
+  moveBy = QPoint();
+  run();
+  EXPECT_EQ(shownAt, placed) << "where the user left it";
 }
 
 TEST_F(SystemBackupTest, CancelInTheProtectionDialogTakesTheCancelPath) {

@@ -56,7 +56,7 @@ class TableCompareRoad : public main_form_test::MainFormDriver {
     QString opened;
     main_form_test::OnNextDialog([&](QDialog& d) {
       if (auto* choice = dynamic_cast<TTabSelForm*>(&d)) {
-        opened = choice->Label1->text();
+        opened = choice->windowTitle();
       } else {
         opened = d.objectName();
       }

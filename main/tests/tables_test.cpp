@@ -4,6 +4,7 @@
 // before status and diagnosis pages go.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -212,13 +213,18 @@ TEST_F(Tables, OpeningATableOnlineOffersTheChoiceOnlyWhenTheContentsDiffer) {
 
   // They differ: the project's contents chosen.
   Registers("R10", Words(24, 2));
-  modal.Add([](QDialog& d) {
+  QString group;
+  modal.Add([&group](QDialog& d) {
     auto& f = static_cast<TTabSelForm&>(d);
+    group = f.GroupBox1->title();
+    EXPECT_EQ(f.RadioButtonSelTab->parentWidget(), f.GroupBox1);
+    EXPECT_EQ(f.RadioButtonSelPLC->parentWidget(), f.GroupBox1);
     f.RadioButtonSelTab->setChecked(true);
     f.TvBtnPanel1->OkButton()->click();
   });
   EXPECT_TRUE(form->OpenTableEditor("Axis", "D100"));
-  EXPECT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("表格编辑")});
+  EXPECT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("PLC表格内容与项目表格内容不一致")});
+  EXPECT_EQ(group, QString::fromUtf8("请选择"));
   EXPECT_TRUE(t->Flags & tfSourceValid);
   EXPECT_FALSE(t->Flags & tfFromPLC);
   EXPECT_EQ(t->MonitorRef, "");

@@ -1,24 +1,28 @@
 #include "frame/core/RorTableMarks.h"
 
+#include <algorithm>
+
 #include "tvutil/OperandRef.h"
 
 namespace {
 
-// The read-only register index of ref (0 for R5000); -1 for any other reference.
-int RORIndexOf(const AnsiString& ref) {
+// The register number of an R register reference; -1 for any other reference.
+int64_t RNumberOf(const AnsiString& ref) {
   unsigned char type = 0;
   uint32_t number = 0;
-  if (!StrToType(ref.c_str(), type, number) || type != otR5000) return -1;
-  return int(number) - kRORFirst;
+  if (!StrToType(ref.c_str(), type, number) || !IsRType(type)) return -1;
+  return number;
 }
 
 }  // namespace
 
-bool IsRORRef(const AnsiString& ref) { return RORIndexOf(ref) >= 0; }
+bool IsRRegisterRef(const AnsiString& ref) { return RNumberOf(ref) >= 0; }
 
 void MarkRORWords(std::vector<bool>& marks, const AnsiString& ref, int count) {
   if (marks.size() < size_t(kRORMarks)) marks.resize(kRORMarks, false);
-  const int first = RORIndexOf(ref);
-  if (first < 0 || count <= 0 || first + count > kRORMarks) return;
-  for (int i = first; i < first + count; ++i) marks[size_t(i)] = true;
+  const int64_t first = RNumberOf(ref);
+  if (first < 0 || count <= 0) return;
+  const int64_t from = std::max<int64_t>(first, kRORFirst);
+  const int64_t to = std::min<int64_t>(first + count, kRORFirst + kRORMarks);
+  for (int64_t r = from; r < to; ++r) marks[size_t(r - kRORFirst)] = true;
 }

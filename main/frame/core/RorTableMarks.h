@@ -9,8 +9,8 @@
 inline constexpr int kRORFirst = 5000;
 inline constexpr int kRORMarks = 3072;
 
-// True when ref names a read-only register, R5000-R8071.
-bool IsRORRef(const AnsiString& ref);
-// Marks the count registers from ref on when they all lie in R5000-R8071; a
-// table that starts elsewhere or runs past R8071 marks nothing.
+// True when ref names an R register (R0-R4167 or R5000-R8071).
+bool IsRRegisterRef(const AnsiString& ref);
+// Marks the registers of R5000-R8071 among the count registers from ref on;
+// those outside that range are left alone. marks grows to kRORMarks.
 void MarkRORWords(std::vector<bool>& marks, const AnsiString& ref, int count);

@@ -74,6 +74,7 @@ class LinkTestHost final : public LinkManagerHost,
     return openLink ? openLink(p) : false;
   }
   std::vector<AnsiString> ModemNames() const override { return {"Modem A", "Modem B"}; }
+  bool EditModemLine(int) override { return false; }
   std::vector<SerialPortEntry> SerialPorts() const override { return serialPorts; }
   void SetPanelText(int panel, const AnsiString& text) override { panels[panel] = text; }
   const LinkAutoNet* AutoNet() const override { return nullptr; }

@@ -1,5 +1,6 @@
 #pragma once
-// Qt texts in GoogleTest's messages as readable text.
+// Qt texts in GoogleTest's messages as readable text. The build puts this
+// header in front of every test file, so that each one prints them alike.
 #include <QString>
 #include <QStringList>
 #include <ostream>

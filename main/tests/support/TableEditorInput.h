@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -40,6 +41,21 @@ inline void Choose(QComboBox* list, const char* text) {
   const int index = list->findText(QString::fromUtf8(text));
   ASSERT_GE(index, 0) << text;
   Choose(list, index);
+}
+
+// Picks the item of that text from the list's drop-down with the mouse, for
+// a form whose Up and Down keys go from field to field.
+inline void ChooseFromDropDown(QComboBox* list, const char* text) {
+  const int index = list->findText(QString::fromUtf8(text));
+  ASSERT_GE(index, 0) << text;
+  list->setFocus();
+  list->showPopup();
+  QAbstractItemView* view = list->view();
+  ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 2000));
+  const QModelIndex item = list->model()->index(index, list->modelColumn());
+  view->scrollTo(item);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+  ASSERT_EQ(list->currentIndex(), index) << text;
 }
 
 // The texts of a list row, column by column.

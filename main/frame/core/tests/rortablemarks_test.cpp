@@ -4,22 +4,25 @@
 
 namespace {
 
-TEST(RorTableMarks, OnlyTablesWhollyInTheReadOnlyRegistersMark) {
+// A table at an R register marks the read-only registers it covers, also
+// when it begins below R5000 or runs past R8071; the registers outside
+// R5000-R8071 have no mark.
+TEST(RorTableMarks, TablesMarkTheReadOnlyRegistersTheyCover) {
   struct Row {
     const char* ref;
     int count;
-    bool readOnly;  // the reference is a read-only register
+    bool rRegister;  // the reference is an R register
     std::vector<int> marked;
   };
   const Row rows[] = {
       {"R5000", 3, true, {0, 1, 2}},
       {"r5001", 1, true, {1}},
       {"R8070", 2, true, {3070, 3071}},
-      {"R8070", 5, true, {}},
+      {"R8070", 4, true, {3070, 3071}},
       {"R8071", 1, true, {3071}},
-      {"R3830", 20, false, {}},
-      {"R100", 10, false, {}},
-      {"R4167", 2, false, {}},
+      {"R3830", 20, true, {}},
+      {"R100", 10, true, {}},
+      {"R4167", 2, true, {}},
       {"D5000", 4, false, {}},
       {"DR5000", 2, false, {}},
       {"R5010", 0, true, {}},
@@ -27,7 +30,7 @@ TEST(RorTableMarks, OnlyTablesWhollyInTheReadOnlyRegistersMark) {
       {"", 1, false, {}},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(IsRORRef(r.ref), r.readOnly) << r.ref;
+    EXPECT_EQ(IsRRegisterRef(r.ref), r.rRegister) << r.ref;
     std::vector<bool> marks;
     MarkRORWords(marks, r.ref, r.count);
     ASSERT_EQ(marks.size(), 3072u);
