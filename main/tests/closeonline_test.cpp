@@ -13,7 +13,6 @@
 #include "editor/dialogs/TFormInputName.h"
 #include "support/PeerRoad.h"
 #include "support/ProjectDialogs.h"
-#include "support/QtPrint.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {

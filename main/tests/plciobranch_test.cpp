@@ -14,7 +14,6 @@
 #include "hardware/TFormIOSel.h"
 #include "model/ModuleEntry.h"
 #include "support/PeerRoad.h"
-#include "support/QtPrint.h"
 
 namespace {
 

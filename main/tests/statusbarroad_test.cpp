@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "support/PeerRoad.h"
-#include "support/QtPrint.h"
 
 namespace {
 

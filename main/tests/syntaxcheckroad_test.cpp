@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "support/PeerRoad.h"
-#include "support/QtPrint.h"
 
 namespace {
 
