@@ -174,7 +174,7 @@ void Run(const uint8_t* data, size_t size) {
   if (ChgMCV30ToV40Net(network.data(), netWords, &grown, rows, &rowCount)) {
     if (grown < 0 || grown > kImageWords || rowCount < 0 || rowCount > 17)
       fuzz::Fail("ChgMCV30ToV40Net's counts beyond its buffers", std::to_string(grown));
-  } else if (network != before || grown != 0 || rowCount != 0) {
+  } else if (network != before || (grown != 0 && grown != quillcore::kNetworkRefused) || rowCount != 0) {
     fuzz::Fail("ChgMCV30ToV40Net refused but wrote", "");
   }
 

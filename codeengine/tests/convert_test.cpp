@@ -210,26 +210,69 @@ TEST_F(Convert, OneNetworkAlone) {
   EXPECT_EQ(rowCount, 0);
 }
 
-// Only a network whose drawing writes back as its code is compiled again: an ADD D whose
-// index word names an index register for operand 0, which a compile of its drawing would
-// drop, keeps its words and gets the new code only.
+// Only a network whose drawing writes back as its code, or differs from it only in a form
+// the engine makes equal, is compiled again with its second input. An ADD D whose index
+// word names an index register for operand 0, which a compile of its drawing would drop,
+// cannot be: the network is refused, its words as they were.
 TEST_F(Convert, ANetworkWrittenBackOtherwiseIsNotCompiledAgain) {
-  const auto add = [](uint16_t index) {
-    return Words{0x4000, 0xF4DF, index, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08, 0x6FFC, 0xC100};
+  const auto add = [](uint16_t head, uint16_t index) {
+    return Words{0x4000, head, index, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08, 0x6FFC, 0xC100};
   };
-  std::vector<uint16_t> code = Code(add(0x0000), 64);
   int32_t words = 0, rowCount = 0;
   static NetNodeRow rows[kMaxRows];
-  ASSERT_TRUE(ChgMCV30ToV40Net(code.data(), 10, &words, rows, &rowCount));
-  ASSERT_EQ(words, 11) << "compiled again with an LD feeding the second input";
-  EXPECT_EQ(WordAt(code, 2), 0xF463);
+  for (const uint16_t head : {0xF4DF, 0xFCDF}) {  // bit 3 of a box's head is an equal form
+    SCOPED_TRACE(head);
+    std::vector<uint16_t> code = Code(add(head, 0x0000), 64);
+    ASSERT_TRUE(ChgMCV30ToV40Net(code.data(), 10, &words, rows, &rowCount));
+    ASSERT_EQ(words, 11) << "compiled again with an LD feeding the second input";
+    EXPECT_EQ(WordAt(code, 2), 0xF463);
+  }
 
-  code = Code(add(0x2000), 64);
-  ASSERT_TRUE(ChgMCV30ToV40Net(code.data(), 10, &words, rows, &rowCount));
-  Words converted;
-  for (int32_t i = 0; i < words; ++i) converted.push_back(WordAt(code, size_t(i)));
-  EXPECT_EQ(Hex(converted),
-            Hex({0x4000, 0xF463, 0x2000, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08, 0x6FFC, 0xC100}));
+  const std::vector<uint16_t> indexed = Code(add(0xF4DF, 0x2000), 64);
+  std::vector<uint16_t> code = indexed;
+  EXPECT_FALSE(ChgMCV30ToV40Net(code.data(), 10, &words, rows, &rowCount));
+  EXPECT_EQ(words, kNetworkRefused);
+  EXPECT_EQ(rowCount, 0);
+  EXPECT_EQ(code, indexed) << "nothing written";
+}
+
+// A network with an arithmetic or compare box that cannot be compiled again with its second
+// input is refused, alone and in a whole program (the program then stays as it was): the
+// word pass would give its box the V4.0 code without the input line that code needs.
+TEST_F(Convert, ANetworkThatCannotTakeTheSecondInputIsRefused) {
+  const Words add = Fun(fnAdd, {R(0), R(1), R(2)}, 0);
+  struct Case {
+    const char* name;
+    Words network;
+  };
+  const Case kCases[] = {
+      {"written back otherwise (an index register)",
+       {0x4000, 0xF4DF, 0x2000, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08, 0x6FFC, 0xC100}},
+      {"does not decode (a coil right after the box)", Join({Org(X(0)), add, Out(Y(0))})},
+      {"the compile refuses the drawing (eleven contacts widen it past the box)",
+       Join({Org(X(0)), add, Ld(kFoOperand), Out(Y(0)), And(X(1)), And(X(2)), And(X(3)), And(X(4)), And(X(5)),
+             And(X(6)), And(X(7)), And(X(8)), And(X(9)), And(X(10)), And(X(11)), Out(Y(1))})},
+      {"no room for the second input line (a contact ORed in below the box's input)",
+       Join({Org(X(0)), Or(X(1)), add, Ld(kFoOperand), Out(Y(0))})},
+  };
+  static NetNodeRow rows[kMaxRows];
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SetLadSysPara(0, 3, 0x330, 0);
+    const std::vector<uint16_t> original = Code(c.network, 64);
+    std::vector<uint16_t> code = original;
+    int32_t words = 0, rowCount = 0;
+    EXPECT_FALSE(ChgMCV30ToV40Net(code.data(), int32_t(c.network.size()), &words, rows, &rowCount));
+    EXPECT_EQ(words, kNetworkRefused);
+    EXPECT_EQ(rowCount, 0);
+    EXPECT_EQ(code, original) << "nothing written";
+
+    // In a program, behind a network that converts: the whole program is refused.
+    ProgramImage img = OldProgram(Join({Org(X(2)), add, Ld(kFoOperand), Out(Y(2)), c.network}));
+    const ProgramImage before = img;
+    EXPECT_FALSE(ChgMCV30ToV40(img.words.data(), kImageWords, 0));
+    EXPECT_EQ(img.words, before.words);
+  }
 }
 
 TEST_F(Convert, InvalidHeaderOrNoRoom) {

@@ -89,18 +89,24 @@ void TQuillon::ActionCodeSize13_20Execute() {
 bool TQuillon::ConvertToCodeSize20() {
   if (!CheckProgramPassword(nullptr, true, true)) return false;
   const TPLCMem& image = *PLC->ProjectMem;
+  const int32_t words = image.GetMemWords();
   std::vector<uint16_t> copy(TPLCMem::kImageSize / 2);
   std::memcpy(copy.data(), image.Image, TPLCMem::kImageSize);
-  int32_t errors = 0, warnings = 0;
   auto codes = std::make_unique<int32_t[]>(kSyntaxReportSize);
   auto positions = std::make_unique<int32_t[]>(kSyntaxReportSize);
   auto texts = std::make_unique<char[]>(size_t(kSyntaxReportSize) * kTextLength);
-  const bool found = ChkMCV30ToV40Del(copy.data(), image.GetMemWords(), &errors, &warnings, codes.get(),
-                                      positions.get(), texts.get());
-  if (!found || MsgBox(kDeleteQuestion, kTo20KCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
-    PLC->ConvertCodeSize20();
-    return true;
-  }
+  // The engine looks for the instructions to delete in the program area its last check
+  // read: the whole-program check of this copy reads the program as it stands now, with
+  // the networks added since it was opened. Its findings are not wanted here.
+  PLC->SetEngineParams();
+  int32_t errors = ClampCheckLimit(ErrorCnt), warnings = ClampCheckLimit(WarningCnt);
+  GetLadSyntax(copy.data(), words, &errors, &warnings, codes.get(), positions.get(), texts.get(),
+               SyntaxCheck);
+  errors = warnings = 0;
+  const bool found =
+      ChkMCV30ToV40Del(copy.data(), words, &errors, &warnings, codes.get(), positions.get(), texts.get());
+  if (!found || MsgBox(kDeleteQuestion, kTo20KCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+    return PLC->ConvertCodeSize20();
   const int n = std::min(errors + warnings, int(kSyntaxReportSize));
   if (n <= 0) return false;
   ListEngineFindings(MessagePane(*this), codes.get(), positions.get(), texts.get(), kTextLength, n);

@@ -655,8 +655,11 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   void AbandonDownload() override;
   // Between the two older code sizes, and from an older layout to 0x400.
   void ConvertCodeSize(bool to13K);
-  void ConvertCodeSize20();
-  void ConvertNetsV30ToV40();
+  // False, with the project as it was and the network named in a message, when a network
+  // cannot be converted to the 0x400 code or would grow past a network's 256 bytes.
+  bool ConvertCodeSize20();
+  // Every network to the 0x400 code, or none (false, the network named as above).
+  bool ConvertNetsV30ToV40();
   // The controller's model text (fromPLC) or the project's; "Unknow" when none.
   AnsiString GetModelText(bool fromPLC, bool withPrefix, AnsiString& text);
   AnsiString GetCryptKeyPart1(int kind) const;

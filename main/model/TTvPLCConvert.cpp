@@ -21,6 +21,8 @@ namespace sys = image_layout::sys;
 
 constexpr int kCodeSizeCaption = 4503;
 constexpr int kOver8K = 4504;
+constexpr int kTo20KCaption = 4403;     // "8K/13K转码至20K"
+constexpr int kNetNotConverted = 4408;  // "解题网络 %s N%03d 无法转码至20K,程序未转换!"
 constexpr uint16_t k8KFreeWords = 4992;
 constexpr int32_t kCodeSizeShift = old::kProgramStart - old::kCompactStart;  // 9984
 constexpr uint32_t kOldSysBytes = 108;
@@ -83,16 +85,16 @@ void TTvPLC::ConvertCodeSize(bool to13K) {
   if (connected_) WriteProgramToPLC();
 }
 
-void TTvPLC::ConvertCodeSize20() {
+bool TTvPLC::ConvertCodeSize20() {
   TPLCMem& m = *ProjectMem;
   if (m.ProgramStart != old::kProgramStart && m.ProgramStart != old::kCompactStart) {
     SectionsToImage();
     host_.transferForms->SetProjectModified();
-    return;
+    return true;
   }
   SetEngineParams();
   FunDB.ResetFunParaDef(m.OSVersion);
-  ConvertNetsV30ToV40();
+  if (!ConvertNetsV30ToV40()) return false;
 
   // The old layout's values, and the old image aside.
   const uint16_t ladderHead = m.GetLadderHead(), subStart = m.SubStart, programEnd = m.ProgramEnd;
@@ -176,34 +178,59 @@ void TTvPLC::ConvertCodeSize20() {
   m.SnapshotIDBlock();
   SectionsToImage();
   host_.transferForms->SetProjectModified();
+  return true;
 }
 
-void TTvPLC::ConvertNetsV30ToV40() {
+bool TTvPLC::ConvertNetsV30ToV40() {
   BusyScope busy(*host_.busy);
+  // Every network is converted on a copy first: one that cannot be converted, or that
+  // would no longer fit a network, leaves the whole program as it is.
+  struct Converted {
+    TTvNet* net;
+    std::vector<uint8_t> code;
+    std::vector<quillcore::NetNodeRow> rows;
+  };
+  std::vector<Converted> converted;
+  // Room for a network to grow as far as the engine may make it.
+  std::vector<uint16_t> work(TPLCMem::kImageSize / 2);
+  std::vector<quillcore::NetNodeRow> rows(quillcore::kMaxRows);
   for (SectionList* list : {&MainSections, &SubSections})
-    for (int s = 0; s < list->Count(); ++s)
-      for (auto& item : list->Objects(s)->Nets) {
-        TTvNet& net = *item;
-        // Room for the network to grow; the engine takes at most 256 bytes of it.
-        alignas(2) uint8_t code[2 * TTvNet::kMaxCode];
-        std::fill(std::begin(code), std::end(code), uint8_t(0xFF));
-        std::copy_n(net.Code, net.Length, code);
-        std::vector<quillcore::NetNodeRow> rows(quillcore::kMaxRows);
+    for (int s = 0; s < list->Count(); ++s) {
+      const TTvSection& section = *list->Objects(s);
+      for (size_t i = 0; i < section.Nets.size(); ++i) {
+        TTvNet& net = *section.Nets[i];
+        std::fill(work.begin(), work.end(), uint16_t(0xFFFF));
+        std::copy_n(net.Code, net.Length, reinterpret_cast<uint8_t*>(work.data()));
         int32_t newWords = 0, rowCount = 0;
-        if (!ChgMCV30ToV40Net(CodeWords(code), net.Length / 2, &newWords, rows.data(), &rowCount)) continue;
-        const int newLength = std::min(2 * newWords, TTvNet::kMaxCode);
-        const int32_t delta = newLength - int32_t(net.Length);
-        std::fill(std::begin(net.Code), std::end(net.Code), uint8_t(0xFF));
-        std::copy_n(code, newLength, net.Code);
-        net.Length = uint16_t(newLength);
-        ShiftLabels(net.Start, delta, "", false);
-        SectionsToImage();
-        ProjectMem->UpdateChecksums(false);
-        if (rowCount > 0) {
-          net.Rows.assign(rows.begin(), rows.begin() + std::min<int32_t>(rowCount, quillcore::kMaxRows));
-          net.RowCount = uint16_t(net.Rows.size());
+        const bool changed = ChgMCV30ToV40Net(work.data(), net.Length / 2, &newWords, rows.data(), &rowCount);
+        if (!changed && newWords != quillcore::kNetworkRefused) continue;
+        if (!changed || 2 * newWords > TTvNet::kMaxCode) {
+          const AnsiString text = Format(LoadStr(kNetNotConverted).c_str(), section.Name.c_str(), int(i));
+          host_.notices->ShowBox(text, kTo20KCaption, MB_OK | MB_ICONEXCLAMATION);
+          return false;
         }
+        const auto* bytes = reinterpret_cast<const uint8_t*>(work.data());
+        converted.push_back(
+            {&net, std::vector<uint8_t>(bytes, bytes + 2 * newWords),
+             std::vector<quillcore::NetNodeRow>(
+                 rows.begin(), rows.begin() + std::clamp<int32_t>(rowCount, 0, quillcore::kMaxRows))});
       }
+    }
+  for (const Converted& c : converted) {
+    TTvNet& net = *c.net;
+    const int32_t delta = int32_t(c.code.size()) - int32_t(net.Length);
+    std::fill(std::begin(net.Code), std::end(net.Code), uint8_t(0xFF));
+    std::copy(c.code.begin(), c.code.end(), net.Code);
+    net.Length = uint16_t(c.code.size());
+    ShiftLabels(net.Start, delta, "", false);
+    SectionsToImage();
+    ProjectMem->UpdateChecksums(false);
+    if (!c.rows.empty()) {
+      net.Rows = c.rows;
+      net.RowCount = uint16_t(net.Rows.size());
+    }
+  }
+  return true;
 }
 
 AnsiString TTvPLC::GetModelText(bool fromPLC, bool withPrefix, AnsiString& text) {

@@ -16,6 +16,11 @@
 using quillcore::CellAddrTable;
 using quillcore::NetNodeRow;
 
+namespace quillcore {
+// *newWords of ChgMCV30ToV40Net for a network it cannot convert.
+inline constexpr int32_t kNetworkRefused = -1;
+}  // namespace quillcore
+
 // A caller's list of program units for the cross-reference listing: each unit's
 // name (GBK) with its start word address.
 struct UnitList {
@@ -245,11 +250,14 @@ bool ChkMCV30ToV40Del(const uint16_t* image, int32_t words, int32_t* errors, int
                       int32_t* codes, int32_t* cells, char* texts) __asm__("_ChkMCV30ToV40Del");
 // Converts the program of an image from the V3.0 to the V4.0 code form and writes it back; true,
 // also for an invalid header (image untouched); false, image untouched, when the program has no
-// room to grow.
+// room to grow or holds a network ChgMCV30ToV40Net refuses.
 bool ChgMCV30ToV40(uint16_t* image, int32_t words, int32_t ignored) __asm__("_ChgMCV30ToV40");
 // Converts one network (code must have room for it to grow); true when anything changed, with
 // the new code (*newWords words) written back and its rows on the V4.0 tables; false with
-// nothing written, *newWords = *rowCount = 0, when nothing needed converting.
+// nothing written, *newWords = *rowCount = 0, when nothing needed converting. False with
+// nothing written and *newWords = kNetworkRefused for a network with an arithmetic or compare
+// box that cannot take the second input V4.0 gives those boxes: it does not decode, its drawing
+// does not write back as its code, or its drawing does not compile.
 bool ChgMCV30ToV40Net(uint16_t* code, int32_t words, int32_t* newWords, NetNodeRow* rows,
                       int32_t* rowCount) __asm__("_ChgMCV30ToV40Net");
 // Maps the elements of the edited code (newImage) to their byte addresses in the code before the

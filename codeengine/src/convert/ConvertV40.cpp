@@ -148,7 +148,7 @@ bool ConvertInstruction(CodeBuffer& b, int32_t pos, const DecodedInstr& d, int32
   }
 }
 
-// The word pass over the code from `from`; false when the code ran out of room.
+// The word pass over the code; false when the code ran out of room.
 bool WordPass(CodeBuffer& b, bool* changed) {
   for (int32_t pos = b.Start(); pos < b.End();) {
     const std::optional<DecodedInstr> d = InstructionAt(b.Image(), pos);
@@ -185,29 +185,42 @@ int RecompileRows(Workspace& ws, int rows) {
   return error;
 }
 
-// Recompiles the network at pos when it holds an arithmetic box; *next receives the word
-// after it (as it stands afterwards). False when the program ran out of room.
-bool RecompileNetwork(Workspace& ws, CodeBuffer& b, int32_t pos, int32_t* next, bool* changed) {
+// Recompiles the network at pos when it holds an arithmetic or compare box; *next receives
+// the word after it (as it stands afterwards). Such a network that does not decode, whose
+// drawing does not write back as its code (a compile would drop what the drawing does not
+// show, such as an index register) or that does not compile cannot get its second input
+// lines: the word pass would give its boxes their V4.0 codes without them, and the
+// network would run otherwise and no longer decode. It is refused.
+Conversion RecompileNetwork(Workspace& ws, CodeBuffer& b, int32_t pos, int32_t* next, bool* changed) {
   int32_t end = pos;
   if (ScanNetwork(ws.image, pos, end, ws.network) < 0 || end <= pos) {
     *next = pos + 1;
-    return true;
+    return Conversion::Converted;
   }
   *next = end;
-  if (!HasArithmetic(ws.network)) return true;
+  if (!HasArithmetic(ws.network)) return Conversion::Converted;
   int32_t handled = 0;
   const int rows = CodeTranNet(ws, pos, end, handled);
-  if (rows == 0 || (ws.rows[0].rowFlags & rfError)) return true;
-  // Only a drawing that says what the code does is compiled again; the others keep their
-  // code for the word pass.
+  if (rows == 0 || (ws.rows[0].rowFlags & rfError)) return Conversion::Refused;
   if (CheckWriteBack(ws, rows, pos, end).result != WriteBack::Same || RecompileRows(ws, rows) != 0)
-    return true;
+    return Conversion::Refused;
   const int32_t words = ws.emitted.words;
-  if (!b.Move(end, words - (end - pos))) return false;
+  if (!b.Move(end, words - (end - pos))) return Conversion::NoRoom;
   for (int32_t i = 0; i < words; ++i) b.SetWord(pos + i, ws.emitted.Word(i));
   *next = pos + words;
   *changed = true;
-  return true;
+  return Conversion::Converted;
+}
+
+// Every network of the code recompiled where it needs it, then the word pass.
+Conversion ConvertCode(Workspace& ws, CodeBuffer& b, bool* changed) {
+  for (int32_t pos = b.Start(); pos < b.End();) {
+    int32_t next = pos;
+    const Conversion c = RecompileNetwork(ws, b, pos, &next, changed);
+    if (c != Conversion::Converted) return c;
+    pos = next;
+  }
+  return WordPass(b, changed) ? Conversion::Converted : Conversion::NoRoom;
 }
 
 }  // namespace
@@ -222,15 +235,11 @@ bool FindDroppedInstructions(Workspace& ws) {
   return ws.check.count > 0;
 }
 
-bool ConvertImageToV40(Workspace& ws) {
+Conversion ConvertImageToV40(Workspace& ws) {
   CodeBuffer b = CodeBuffer::Program(ws);
   bool changed = false;
-  for (int32_t pos = b.Start(); pos < b.End();) {
-    int32_t next = pos;
-    if (!RecompileNetwork(ws, b, pos, &next, &changed)) return false;
-    pos = next;
-  }
-  if (!WordPass(b, &changed)) return false;
+  const Conversion c = ConvertCode(ws, b, &changed);
+  if (c != Conversion::Converted) return c;
   const ProgramInfo& p = ws.program;
   if (gEngineParams.ladVersion == 3) {
     WriteLE16(ws.image.bytes, kV4SubStart, uint16_t(2 * p.subStartWord));
@@ -238,14 +247,15 @@ bool ConvertImageToV40(Workspace& ws) {
     WriteLE16(ws.image.bytes, kV4VectorSum, VectorSum(ws.image));
   }
   StoreProgramSum(ws.image);
-  return true;
+  return Conversion::Converted;
 }
 
-bool ConvertNetworkToV40(Workspace& ws, int32_t words, int32_t* newWords, int32_t* rowCount) {
+Conversion ConvertNetworkToV40(Workspace& ws, int32_t words, int32_t* newWords, int32_t* rowCount) {
   CodeBuffer b = CodeBuffer::Network(ws, words);
   bool changed = false;
-  int32_t next = 0;
-  if (!RecompileNetwork(ws, b, 0, &next, &changed) || !WordPass(b, &changed) || !changed) return false;
+  const Conversion c = ConvertCode(ws, b, &changed);
+  if (c != Conversion::Converted) return c;
+  if (!changed) return Conversion::Unchanged;
   *newWords = b.End();
   // The converted network drawn on the V4.0 tables.
   const uint16_t os = gEngineParams.osVersion;
@@ -255,7 +265,7 @@ bool ConvertNetworkToV40(Workspace& ws, int32_t words, int32_t* newWords, int32_
   *rowCount = CodeTranNet(ws, 0, end, handled);
   gEngineParams.osVersion = os;
   RepatchForOs(os);
-  return true;
+  return Conversion::Converted;
 }
 
 }  // namespace quillcore

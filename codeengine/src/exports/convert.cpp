@@ -31,7 +31,7 @@ bool ChgMCV30ToV40(uint16_t* image, int32_t words, int32_t) {
   LoadBothImages(ws, image, words);
   ResetCheckState(ws.check);
   if (CheckImageHeader(ws) != 0) return true;
-  if (!ConvertImageToV40(ws)) return false;
+  if (ConvertImageToV40(ws) != Conversion::Converted) return false;
   WriteImageBack(ws.image, image, words);
   return true;
 }
@@ -43,7 +43,11 @@ bool ChgMCV30ToV40Net(uint16_t* code, int32_t words, int32_t* newWords, NetNodeR
   SelectCodeVariant();
   LoadImage(ws.image, code, words);
   int32_t grown = 0, made = 0;
-  if (!ConvertNetworkToV40(ws, ClampWords(words), &grown, &made)) return false;
+  const Conversion c = ConvertNetworkToV40(ws, ClampWords(words), &grown, &made);
+  if (c != Conversion::Converted) {
+    if (c == Conversion::Refused && newWords) *newWords = kNetworkRefused;
+    return false;
+  }
   WriteImageBack(ws.image, code, grown);
   WriteRowsBack(ws.rows, rows, made);
   if (newWords) *newWords = grown;

@@ -1,0 +1,296 @@
+// A project of the 8K/13K code taken into the 20K code on the real main form, as a user
+// does it: 专案 > 程序转换 > "Vke(8K/13K) -> Vks(20K)". Networks drawn with the keys
+// convert and run in the simulator as they were written; a project with a network that
+// cannot be converted, or that would grow past a network's 256 bytes, is refused as a
+// whole with that network named; the instructions the 20K code no longer has are found
+// also in a network added after the project was opened.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeWidget>
+#include <string>
+#include <vector>
+
+#include "editor/TFormDockMessage.h"
+#include "editor/dialogs/TFormCheck.h"
+#include "frame/TFormDockProjView.h"
+#include "model/ChangedAreas.h"
+#include "quillcore/NodeRow.h"
+#include "support/MainFormDriver.h"
+#include "support/ProjectDialogs.h"
+#include "support/RoadSteps.h"
+#include "tvutil/MsgBoxHook.h"
+
+namespace {
+
+using main_form_test::MainFormDriver;
+using main_form_test::PickFunction;
+
+const project_dialogs::ModelChoice kVkeMA{"Vke-", "20", "MA"};
+constexpr const char* kTo20K = "8K/13K转码至20K";
+
+// Code words, high byte first.
+std::vector<uint8_t> Bytes(const std::vector<uint16_t>& words) {
+  std::vector<uint8_t> b;
+  for (uint16_t w : words) b.insert(b.end(), {uint8_t(w >> 8), uint8_t(w)});
+  return b;
+}
+
+// An ADD D whose index word names an index register for its first operand: its drawing
+// leaves the register out, so a compile of it would write other words.
+const std::vector<uint16_t> kIndexedAdd = {0x4000, 0xF4DF, 0x2000, 0x0A00, 0x0A02,
+                                           0x0A04, 0x0A06, 0x0A08, 0x6FFC, 0xC100};
+
+// 128 words (the most a network holds): sixteen rows of contacts joined in parallel into
+// a DSW, which takes one more word in the 20K code.
+std::vector<uint16_t> FullNetworkWithADsw() {
+  std::vector<uint16_t> w = {0x4000};
+  for (int x = 1; x <= 6; ++x) w.push_back(uint16_t(0x8000 | x));
+  int x = 7;
+  for (int row = 1; row < 16; ++row) {
+    w.push_back(uint16_t(0x6000 | (x++ % 64)));
+    for (int c = 0; c < (row == 15 ? 3 : 6); ++c) w.push_back(uint16_t(0x8000 | (x++ % 64)));
+    w.push_back(0xE400);  // ORLD
+  }
+  for (uint16_t dsw : {0xF4EE, 0x0000, 0x0100, 0x0A00}) w.push_back(dsw);  // DSW X0, Y0, R0
+  return w;
+}
+
+class CodeSizeRoad : public MainFormDriver, protected main_form_test::RoadSteps {
+ protected:
+  void SetUp() override {
+    MainFormDriver::SetUp();
+    Form().SimulatorDir = QUILLON_BIN_DIR;
+    previousBox_ = SetMsgBoxAnswer([this](QMessageBox& box) {
+      Boxes << box.text();
+      Captions << box.windowTitle();
+      return Answer;
+    });
+  }
+  void TearDown() override {
+    if (PLC->Simulating()) Form().ActionSimuLadStopExecute();
+    SetMsgBoxAnswer(previousBox_);
+    MainFormDriver::TearDown();
+  }
+
+  // A new, unchanged Vke-20MA project by Ctrl+N, its main unit open in the ladder editor.
+  void NewVkeProject() {
+    BackToTheMainWindow();
+    Answer = QMessageBox::No;
+    OnModal = [](QDialog& d) {
+      const int result = project_dialogs::AnswerProjectDialog(d, "Line", &kVkeMA);
+      return result >= 0 ? result : int(QDialog::Rejected);
+    };
+    QTest::keyClick(&Form(), Qt::Key_N, Qt::ControlModifier);
+    Idle();
+    OnModal = nullptr;
+    ASSERT_EQ(Form().LinkState, 1);
+    ASSERT_EQ(Form().ModelName, "Vke-20MA");
+    ASSERT_EQ(PLC->ProjectMem->OSVersion & 0xF00, 0x300);
+    OpenMainUnit();
+    Boxes.clear();
+    Captions.clear();
+  }
+  // The main unit opened from the project tree.
+  void OpenMainUnit() {
+    if (Editor() == nullptr) {
+      QTreeWidgetItem* units = FormDockProjView->FindFixedNode(10);
+      ASSERT_NE(units, nullptr);
+      ASSERT_GT(units->childCount(), 0);
+      DoubleClickNode(units->child(0));
+    }
+    ASSERT_NE(Editor(), nullptr);
+    QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, {}, CellPoint(0, 0));
+  }
+  // A box picked with the F key at the start of network index.
+  void DrawBox(int index, const char* name, std::vector<const char*> operands) {
+    CursorToNet(index);
+    CursorToColumn(0);
+    PickFunction(name, operands);
+    ASSERT_GT(Net(index).Length, 0) << name << ": " << Boxes.join("|").toStdString();
+    ASSERT_FALSE(Net(index).DecodeError) << name;
+  }
+  // 专案 > 程序转换 > "Vke(8K/13K) -> Vks(20K)". The counts of the program check that
+  // follows a conversion are kept in Counts (errors, warnings) and the window closed;
+  // Counts stays empty when it did not come.
+  void ConvertTo20K() {
+    BackToTheMainWindow();
+    Form().UpdateActions();
+    ASSERT_TRUE(Form().ActionCodeSize13_20->isEnabled());
+    Counts.clear();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [this] {
+      if (auto* check = dynamic_cast<TFormCheck*>(QApplication::activeModalWidget())) {
+        Counts = QStringList{check->PanelError->text(), check->PanelWarring->text()};
+        check->accept();
+      }
+    });
+    watch.start(20);
+    ClickMenu(Form().MMProject, Form().ActionCodeSize13_20, Form().MMCodeSize);
+    watch.stop();
+  }
+  TTvSection& MainUnit() const { return *PLC->MainSections.Objects(0); }
+
+  // What the user could lose: the image, every network's code and the main window's
+  // state.
+  struct Project {
+    std::vector<uint8_t> image;
+    std::vector<std::vector<uint8_t>> nets;
+    std::string model;
+    int linkState = 0;
+    bool modified = false;
+    bool operator==(const Project&) const = default;
+  };
+  Project Snapshot() const {
+    Project p;
+    const TPLCMem& m = *PLC->ProjectMem;
+    p.image.assign(m.Image, m.Image + TPLCMem::kImageSize);
+    for (const auto& net : MainUnit().Nets) p.nets.emplace_back(net->Code, net->Code + net->Length);
+    p.model = Form().ModelName;
+    p.linkState = Form().LinkState;
+    p.modified = Form().Modified;
+    return p;
+  }
+  // Code from elsewhere laid into the main unit's first empty network; its index.
+  int LayNetwork(const std::vector<uint16_t>& words) {
+    TTvSection& unit = MainUnit();
+    const int at = unit.GetFirstEmptyNet();
+    const std::vector<uint8_t> code = Bytes(words);
+    EXPECT_TRUE(unit.Nets[size_t(at)]->SetCode(code.data(), 0, uint16_t(code.size())));
+    PLC->SectionsToImage();
+    return at;
+  }
+
+  QStringList Captions;
+  QStringList Counts;
+
+ private:
+  TMsgBoxAnswer previousBox_;
+};
+
+// Every register the program computes, read from the simulated controller.
+struct Computed {
+  const char* reg;
+  uint16_t value;
+};
+
+TEST_F(CodeSizeRoad, AConvertedProjectDrawsEveryNetworkAndRunsAsWritten) {
+  // R0 = 7 and R1 = 5; the four arithmetic boxes take the second input of the 20K code.
+  const Computed kComputed[] = {
+      {"R2", 12},  // (+)
+      {"R3", 2},   // (-)
+      {"R4", 35},  // (*), low word of the product
+      {"R5", 0},   // its high word
+      {"R6", 1},   // (/), the quotient
+      {"R7", 2},   // the remainder
+  };
+  Then("a new Vke-20MA project by Ctrl+N", [&] { NewVkeProject(); });
+  Then("two moves and four arithmetic boxes drawn with the keys", [&] {
+    DrawBox(0, "MOV", {"7", "R0"});
+    DrawBox(1, "MOV", {"5", "R1"});
+    DrawBox(2, "ADD", {"R0", "R1", "R2"});
+    DrawBox(3, "SUB", {"R0", "R1", "R3"});
+    DrawBox(4, "MUL", {"R0", "R1", "R4"});
+    DrawBox(5, "DIV", {"R0", "R1", "R6"});
+  });
+  Then("converted to 20K without a question; the program check that follows finds nothing", [&] {
+    ConvertTo20K();
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+    EXPECT_EQ(Counts, (QStringList{"0", "0"})) << "errors, warnings";
+    EXPECT_TRUE(PLC->ProjectMem->IsNewLayout());
+    EXPECT_EQ(Form().ModelName, "Vks-20MA");
+  });
+  Then("every network decodes for editing on the 20K tables", [&] {
+    ASSERT_GE(MainUnit().Nets.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+      SCOPED_TRACE(i);
+      const TTvNet& net = *MainUnit().Nets[i];
+      ASSERT_GT(net.Length, 0);
+      EXPECT_FALSE(net.DecodeError);
+      TTvNet again;
+      ASSERT_TRUE(again.SetCode(net.Code, net.Start, net.Length));
+      EXPECT_FALSE(again.DecodeError) << "drawn again from its code";
+      ASSERT_GT(again.RowCount, 0);
+      EXPECT_EQ(again.Rows[0].rowFlags & quillcore::rfError, 0);
+    }
+  });
+  Then("simulated and run: every register as the program computes it", [&] {
+    SimulateAndRun();
+    uint16_t r0 = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PLC->ReadRegisters("R0", &r0, 1) && r0 == 7; }, 5000));
+    for (const Computed& c : kComputed) {
+      uint16_t value = 0xFFFF;
+      ASSERT_TRUE(PLC->ReadRegisters(c.reg, &value, 1)) << c.reg;
+      EXPECT_EQ(value, c.value) << c.reg;
+    }
+  });
+}
+
+// A network that cannot be converted, or that would no longer fit a network, refuses the
+// whole conversion before anything changed, with the network named as the editor numbers it.
+TEST_F(CodeSizeRoad, AProjectWithANetworkThatCannotBeConvertedIsRefusedAndKept) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> network;
+  };
+  const Case kCases[] = {
+      {"a network written otherwise than its drawing", kIndexedAdd},
+      {"a network that would grow past 256 bytes", FullNetworkWithADsw()},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(NewVkeProject());
+    DrawBox(0, "ADD", {"R0", "R1", "R2"});
+    const int at = LayNetwork(c.network);
+    ASSERT_EQ(at, 1);
+    Form().SetModified(false, kNoArea);
+    const Project before = Snapshot();
+
+    ConvertTo20K();
+    EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("解题网络 主单元一 N001 无法转码至20K,程序未转换!")});
+    EXPECT_EQ(Captions, QStringList{QString::fromUtf8(kTo20K)});
+    EXPECT_TRUE(Counts.isEmpty()) << "no program check";
+    EXPECT_TRUE(Snapshot() == before) << "the project is as it was";
+    EXPECT_FALSE(PLC->ProjectMem->IsNewLayout());
+    Form().UpdateActions();
+    EXPECT_TRUE(Form().ActionCodeSize13_20->isEnabled()) << "still a Vke project";
+  }
+}
+
+// The engine finds the instructions to delete in the program its last check read: the
+// conversion checks the program as it stands, so a network added after opening counts.
+TEST_F(CodeSizeRoad, ANetworkAddedAfterOpeningWithAnInstructionToDeleteIsAskedAbout) {
+  QString path;
+  Then("a Vke project with a plain network, saved and opened again", [&] {
+    NewVkeProject();
+    DrawBox(0, "MOV", {"7", "R0"});
+    path = QDir(ProgramDir()).filePath("v3.qxl");
+    FilePath = path;
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToFile, Form().MMSaveAs);
+    ASSERT_TRUE(QFile::exists(path));
+    ClickMenu(Form().MMFile, Form().ActionOpenFromFile, Form().MMOpen);
+    ASSERT_EQ(Form().LinkState, 1);
+    OpenMainUnit();
+  });
+  Then("FILT drawn in the next network", [&] { DrawBox(1, "FILT", {"1"}); });
+  Then("the conversion asks; No keeps the project and lists FILT", [&] {
+    Boxes.clear();
+    Captions.clear();
+    Answer = QMessageBox::No;
+    ConvertTo20K();
+    EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("程序中有需删除之指令存在,继续执行转码?")});
+    EXPECT_EQ(Captions, QStringList{QString::fromUtf8(kTo20K)});
+    EXPECT_TRUE(Counts.isEmpty()) << "not converted";
+    EXPECT_EQ(Form().ModelName, "Vke-20MA");
+    EXPECT_FALSE(PLC->ProjectMem->IsNewLayout());
+    ASSERT_NE(FormDockMessage, nullptr);
+    ASSERT_EQ(FormDockMessage->ListBox->count(), 1);
+    EXPECT_TRUE(FormDockMessage->ListBox->item(0)->text().contains("FILT"))
+        << FormDockMessage->ListBox->item(0)->text().toStdString();
+  });
+}
+
+}  // namespace
