@@ -46,12 +46,14 @@ TCommentImport TFormImportComment::ImportComments(const AnsiString& fileName) {
 
 void TFormImportComment::TvBtnPanelOkClick() {
   if (!FileNameGiven()) return;
-  if (ImportComments(FileName()) != TCommentImport::Missing) return;
+  Outcome = ImportComments(FileName());
+  if (Outcome != TCommentImport::Missing) return;
   MsgBoxCaption(kTextNoFile, ToGbk(windowTitle()), MB_OK | MB_ICONEXCLAMATION);
   StayOpen();
 }
 
-bool ImportCommentsCommand(QWidget* owner) {
+std::optional<TCommentImport> ImportCommentsCommand(QWidget* owner) {
   if (FormImportComment == nullptr) FormImportComment = new TFormImportComment(owner);
-  return ExecModal(*FormImportComment) == QDialog::Accepted;
+  if (ExecModal(*FormImportComment) != QDialog::Accepted) return std::nullopt;
+  return FormImportComment->Outcome;
 }

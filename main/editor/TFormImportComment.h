@@ -2,6 +2,7 @@
 // TFormImportComment "批注汇入": reads a comment file into the element
 // comments: the columns its headers name, as far as their boxes are checked,
 // for the elements of the checked kinds.
+#include <optional>
 #include <vector>
 
 #include "editor/CommentFileDialog.h"
@@ -17,14 +18,17 @@ class TFormImportComment : public TCommentFileDialog {
   bool SplitFields(const AnsiString& line, std::vector<AnsiString>& fields) const;
 
   // An empty file name is refused with 4458, a file that is not there with
-  // 4362; both keep the dialog open. Otherwise the file is read and the
-  // dialog closes with OK.
+  // 4362; both keep the dialog open. Otherwise the file is read, its outcome
+  // kept in Outcome, and the dialog closes with OK.
   void TvBtnPanelOkClick();
+
+  TCommentImport Outcome = TCommentImport::Done;
 };
 
 extern TFormImportComment* FormImportComment;
 
 // The main window's import command: the dialog (made on first use, owned by
-// owner). True when comments were read, so that the main window marks the
-// project modified (element comments).
-bool ImportCommentsCommand(QWidget* owner);
+// owner). How the reading ended (Done or Refused: comments may have changed,
+// so the main window marks the project modified), or nothing when the user
+// cancelled.
+std::optional<TCommentImport> ImportCommentsCommand(QWidget* owner);

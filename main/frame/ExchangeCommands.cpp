@@ -86,13 +86,16 @@ void TQuillon::UpdateExchangeActions() {
 
 // The comment dialogs live until the program ends, beyond any one main form.
 void TQuillon::ActionImportCommentExecute() {
-  if (!ImportCommentsCommand(nullptr)) return;
+  const std::optional<TCommentImport> outcome = ImportCommentsCommand(nullptr);
+  if (!outcome) return;
   // What shows comments shows the imported ones, before the import is reported done.
   Views->RefreshCommentPage();
   SetStatusPanelText(kUsagePanel, PLC->ProjectMem->GetUsageText());
   Views->ReloadEditors();
+  // The lines before a refused comment are stored all the same.
   SetModified(true, kCommentArea);
-  InformationBox(kImported, kImportCaption);
+  // A refused comment has said why the import stopped: it is not done.
+  if (*outcome == TCommentImport::Done) InformationBox(kImported, kImportCaption);
 }
 
 void TQuillon::ActionExportCommentExecute() { ExportCommentsCommand(nullptr); }

@@ -85,6 +85,7 @@ bool TQuillon::OpenSimServer() {
   }
   // Answers carry the profile's station, whatever station a request names.
   PLC->StationNo = uint8_t(profile.Station);
+  PLC->SlaveFrameCount = 0;
   PLC->SlaveMode = true;
   return true;
 }

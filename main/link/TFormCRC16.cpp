@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include "platform/StringList.h"
 #include "tvutil/Crc16.h"
 #include "tvutil/HexText.h"
+#include "tvutil/MsgBox.h"
 #include "tvutil/Reg.h"
 #include "widgets/FileFilters.h"
 #include "widgets/ModalHook.h"
@@ -23,6 +25,10 @@ TFormCRC16* FormCRC16 = nullptr;
 namespace {
 
 constexpr unsigned short kPlacement = 3;  // position and size
+constexpr int kOpenCaption = 4093;        // "开启档案"
+constexpr int kNotRead = 4094;            // "档案格式有错误,无法开启档案!"
+constexpr int kNoFile = 4362;             // "档案不存在!"
+constexpr int kNotWritten = 4452;         // "档案无法写入!"
 constexpr int kPanelWidths[] = {100, 160, 160};
 constexpr char kTextFilter[] = "Text File [*.txt]|*.txt|All File [*.*]|*.*";
 const QColor kGreen(0x00, 0x80, 0x00);
@@ -147,11 +153,17 @@ void TFormCRC16::TBOpenClick() {
   if (ExecModal(*OpenDialog1) != QDialog::Accepted) return;
   const QString path = OpenDialog1->selectedFiles().value(0);
   if (path.isEmpty()) return;
+  // A file that could not be read leaves the text as it is, and says so.
+  if (!QFileInfo::exists(path)) {
+    ErrorBox(kNoFile, kOpenCaption);
+    return;
+  }
   TStringList lines;
   try {
     lines.LoadFromFile(ToGbk(path));
   } catch (const std::exception&) {
-    return;  // an unreadable file leaves the text as it is
+    WarningBox(kNotRead, kOpenCaption);
+    return;
   }
   MemoCRC16->setPlainText(FromGbk(lines.GetText()));
 }
@@ -165,6 +177,8 @@ void TFormCRC16::TBSaveClick() {
   try {
     lines.SaveToFile(ToGbk(path));
   } catch (const std::exception&) {
+    // The previous file, if any, is left whole.
+    MsgBoxCaption(kNotWritten, ToGbk(windowTitle()), MB_OK | MB_ICONSTOP);
     return;
   }
   MemoCRC16Change();

@@ -148,8 +148,9 @@ bool TTvPLC::CloseLink() {
     CmdErrors = MonitorErrors = ProtoErrors = 0;
     LastTracedSeq = 0;
     TraceErrPending = TraceRecvDue = false;
-    // The program password stays known; the others are asked again.
-    PasswordFlags[1] = PasswordFlags[2] = PasswordFlags[3] = false;
+    // What was typed for this controller's password is asked again on the
+    // next link; the units the project locks stay as the user left them.
+    PasswordPending = PasswordAccepted = UnlockedByPassword = false;
   }
   const auto medium = TLinkMedium(Medium);
   if (medium != lmUDP) host_.transport->Close(medium);

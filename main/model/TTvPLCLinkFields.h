@@ -133,6 +133,8 @@ struct TPLCLinkFields {
   };
   static constexpr size_t kMaxSlaveReplies = 32;
   std::vector<SlaveReplyFrame> SlaveReplies;
+  // Answers written to their requesters since the server opened.
+  int32_t SlaveFrameCount = 0;
   bool Waiting = false;
   bool IdleSeen = false;
   bool Busy = false;

@@ -222,7 +222,9 @@ bool TTvPLC::ClearPLCLadder() {
 }
 
 bool TTvPLC::CheckEditPort(bool report) {
-  if (!connected_ || cpuType_ < kNewCpuFamily || EditPortNo == PortNo) return true;
+  // The simulated controller has one port; the ports kept are those of the
+  // last real controller.
+  if (!connected_ || simulating_ || cpuType_ < kNewCpuFamily || EditPortNo == PortNo) return true;
   if (report)
     host_.notices->ShowBox(FormatStrId(kEditPortTaken, int(EditPortNo), int(PortNo)), kLinkProjectCaption,
                            MB_OK | MB_ICONEXCLAMATION);

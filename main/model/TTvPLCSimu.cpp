@@ -347,7 +347,9 @@ void TTvPLC::SlaveSendReply() {
   replies.swap(SlaveReplies);
   const auto medium = TLinkMedium(Medium);
   if (medium == lmNone) return;
-  // A reply whose client has gone (or a server without one) is dropped.
+  // A reply whose client has gone (or a server without one) is dropped and not counted.
   for (const SlaveReplyFrame& r : replies)
-    host_.transport->WriteTo(medium, r.target, r.frame.data(), r.frame.size());
+    if (host_.transport->WriteTo(medium, r.target, r.frame.data(), r.frame.size())) ++SlaveFrameCount;
+  if (host_.linkForms->DebugMode())
+    SetPanel(link_panel::kLink, Format(medium == lmTCPServer ? "Tx:%d" : "Mk:%d", int(SlaveFrameCount)));
 }

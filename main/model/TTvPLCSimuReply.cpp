@@ -160,15 +160,20 @@ bool TTvPLC::SimuReadMemory(const uint8_t* frame, int length) {
   const uint32_t address = uint32_t(high << 8 | low);
   const uint32_t bytes = count == 0 ? 256 : uint32_t(count);
   static const char kHex[] = "0123456789ABCDEF";
-  uint32_t n = 0;
+  // The answer as the controller frames it: echoed command, error digit 0, data.
+  AnsiString body = "110";
   // The copy holds the program area as far as it is copied; past 0xFFFF nothing.
-  for (; n < bytes && address + n < 0x10000; ++n) {
+  for (uint32_t n = 0; n < bytes && address + n < 0x10000; ++n) {
     const uint32_t at = address + n;
     const uint8_t b = at < kCopiedProgramEnd ? ProjectMem->Image[at] : 0xFF;
-    RecvBuf[link_frame::kReplyData + 2 * n] = uint8_t(kHex[b >> 4]);
-    RecvBuf[link_frame::kReplyData + 2 * n + 1] = uint8_t(kHex[b & 15]);
+    body += kHex[b >> 4];
+    body += kHex[b & 15];
   }
-  RecvLen = int(link_frame::kReplyData + 2 * n + 3);
+  RecvLen = int(
+      link_frame::WriteFrame(StationNo, reinterpret_cast<const uint8_t*>(body.data()), body.size(), RecvBuf));
+  // The waiting caller reads the last reply, as after a real one.
+  std::memcpy(LastReply, RecvBuf, size_t(RecvLen));
+  LastReplyLen = RecvLen;
   return true;
 }
 

@@ -325,14 +325,7 @@ TEST_F(ControllerRoad, ARunModeEditLeavesProjectAndControllerTheSame) {
   Then("运转中编辑, a contact changed, 编辑区块存入PLC", [&] {
     ClickPlc(Form().ActionRunEditMode);
     ASSERT_TRUE(Form().ActionRunEditMode->isChecked());
-    BackToTheMainWindow();
-    QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, {}, CellPoint(0, 0));
-    TypeElement(Qt::Key_A, "X1");
-    ASSERT_TRUE(PLC->IsRunEditOpen()) << "the edit opened a block";
-    shown.clear();
-    ClickPlc(Form().ActionRunEditCR);
-    EXPECT_FALSE(PLC->IsRunEditOpen()) << "the block was written";
-    EXPECT_FALSE(WasShown("资料校正OK")) << shown.join("|").toStdString();
+    WriteARunModeEdit();
   });
   Then("停止运转, 离线 and 程序比对: project and controller are one", [&] {
     answers["请确认PLC是否要停止运转!"] = QMessageBox::Yes;

@@ -263,7 +263,36 @@ TEST_F(ExchangeCommands, CommentsExportedThenImportedMarkTheCommentArea) {
 
 // The comment import on the main form as the program starts it, the
 // element-comment page open beside the ladder.
-class CommentImportRoad : public main_form_test::MainFormDriver {};
+class CommentImportRoad : public main_form_test::MainFormDriver {
+ protected:
+  // The file of text imported through 汇入 > 批注说明 as a user does it; the
+  // boxes shown are kept in Boxes and their captions in Captions.
+  void Import(const std::string& text) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("comments.txt");
+    ASSERT_TRUE(WriteFileAtomic(file.toStdString(), text.data(), text.size()));
+    OnModal = [&file](QDialog& d) {
+      auto* c = dynamic_cast<TCommentFileDialog*>(&d);
+      if (c == nullptr) return int(QDialog::Rejected);
+      // On a display the dialog takes clicks once it is on the screen.
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(c));
+      c->EditFileName->setText(file);
+      QTest::mouseClick(c->TvBtnPanel->OkButton(), Qt::LeftButton);
+      return c->result();
+    };
+    const TMsgBoxAnswer previous = SetMsgBoxAnswer([&](QMessageBox& box) {
+      Boxes << box.text();
+      Captions << box.windowTitle();
+      return QMessageBox::Ok;
+    });
+    ClickMenu(Form().MMFile, Form().ActionImportComment, Form().MMImport);
+    SetMsgBoxAnswer(previous);
+    OnModal = nullptr;
+  }
+
+  QStringList Captions;
+};
 
 TEST_F(CommentImportRoad, TheOpenCommentPageShowsTheImportAndItIsReportedDone) {
   OpenRoadProject();
@@ -281,33 +310,33 @@ TEST_F(CommentImportRoad, TheOpenCommentPageShowsTheImportAndItIsReportedDone) {
   };
   ASSERT_EQ(commentOf("Y7"), "");
 
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString file = dir.filePath("comments.txt");
-  const std::string text = "REF\tCOMMENT\tDESCRIPTION\r\nY7\tPUMP\tmain pump\r\n";
-  ASSERT_TRUE(WriteFileAtomic(file.toStdString(), text.data(), text.size()));
-  OnModal = [&file](QDialog& d) {
-    auto* c = dynamic_cast<TCommentFileDialog*>(&d);
-    if (c == nullptr) return int(QDialog::Rejected);
-    // On a display the dialog takes clicks once it is on the screen.
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(c));
-    c->EditFileName->setText(file);
-    QTest::mouseClick(c->TvBtnPanel->OkButton(), Qt::LeftButton);
-    return c->result();
-  };
-  QStringList captions;
-  const TMsgBoxAnswer previous = SetMsgBoxAnswer([&](QMessageBox& box) {
-    Boxes << box.text();
-    captions << box.windowTitle();
-    return QMessageBox::Ok;
-  });
-  ClickMenu(Form().MMFile, Form().ActionImportComment, Form().MMImport);
-  SetMsgBoxAnswer(previous);
+  Import("REF\tCOMMENT\tDESCRIPTION\r\nY7\tPUMP\tmain pump\r\n");
   EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("完成汇入动作!")});
-  EXPECT_EQ(captions, QStringList{QString::fromUtf8("汇入")});
+  EXPECT_EQ(Captions, QStringList{QString::fromUtf8("汇入")});
   EXPECT_EQ(commentOf("Y7"), "PUMP") << "shown without a touch of the page";
   ScreenShot("comment-page-after-import");
   EXPECT_TRUE(Form().Modified);
+}
+
+// A comment that no longer fits in the program stops the import with its own
+// box; the import is not reported done, and what came before it is kept.
+TEST_F(CommentImportRoad, ARefusedCommentStopsTheImportWithoutReportingItDone) {
+  OpenRoadProject();
+  // Room left in the program's comment area for one comment of 16 characters.
+  constexpr uint32_t kEntry = 16 + 3;
+  TPLCMem& m = *PLC->ProjectMem;
+  for (int n = 0; 2u * m.GetDocFree() >= 2 * kEntry; ++n)
+    ASSERT_TRUE(PLC->SetDocText(("D" + std::to_string(n)).c_str(), "ABCDEFGHIJKLMNOP", true));
+  ASSERT_GE(2u * m.GetDocFree(), kEntry);
+  ASSERT_FALSE(Form().Modified);
+
+  Import("REF\tCOMMENT\r\nY1\tFIRST LINE 16 CH\r\nY2\tSECOND LINE 16 C\r\nY3\tTHIRD\r\n");
+  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("批注容量不足")});
+  ASSERT_NE(PLC->FindDoc("Y1"), nullptr);
+  EXPECT_EQ(PLC->FindDoc("Y1")->Comment, "FIRST LINE 16 CH");
+  EXPECT_EQ(PLC->FindDoc("Y2"), nullptr);
+  EXPECT_EQ(PLC->FindDoc("Y3"), nullptr) << "the import stopped at the refused line";
+  EXPECT_TRUE(Form().Modified) << "the first line changed the project";
 }
 
 }  // namespace

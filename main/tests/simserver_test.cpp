@@ -260,6 +260,65 @@ TEST_F(SimServer, HostileClientsLeaveTheNextFrameAnswered) {
   EXPECT_TRUE(Boxes.isEmpty());
 }
 
+// With the debug display on, panel 17 counts the answers written to the
+// clients since the server opened: "Tx" on the TCP server, "Mk" on the serial
+// port. A request that gets no answer counts for nothing.
+struct DebugCountCase {
+  const char* name;
+  bool tcp;
+  bool debug;
+  const char* panel;  // nullptr: left as it was
+};
+class SimServerDebug : public SimServer, public testing::WithParamInterface<DebugCountCase> {};
+
+TEST_P(SimServerDebug, PanelSeventeenCountsTheAnswersSent) {
+  const DebugCountCase& c = GetParam();
+  form->DebugMode = c.debug;
+  PtyClient pty;
+  Serve(c.tcp, c.tcp ? TcpProfile() : SerialProfile(pty.path));
+  std::unique_ptr<TcpClient> tcp;
+  if (c.tcp) tcp = std::make_unique<TcpClient>(form->SimServerPort());
+  Client& client = c.tcp ? static_cast<Client&>(*tcp) : pty;
+  const QString before = Panel(17);
+  const std::string good = peer::Frame(1, "4400X0000"), answer = peer::Frame(1, "440");
+  std::string bad = good;
+  bad[bad.size() - 2] ^= 1;
+  for (const std::string& frame : {good, bad, good}) {
+    Ask(client, frame);
+    PLC->SimuTick();
+    if (frame == good) EXPECT_EQ(client.Take(answer.size(), 5000), answer);
+  }
+  EXPECT_EQ(Panel(17).toStdString(), c.panel ? std::string(c.panel) : before.toStdString());
+}
+
+const DebugCountCase kDebugCountCases[] = {
+    {"Serial", false, true, "Mk:2"},
+    {"Tcp", true, true, "Tx:2"},
+    {"SerialWithoutDebug", false, false, nullptr},
+    {"TcpWithoutDebug", true, false, nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(SimServer, SimServerDebug, testing::ValuesIn(kDebugCountCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The count is of the server that is open: switched off and on, it starts again.
+TEST_F(SimServer, TheAnswerCountStartsAgainWithTheServer) {
+  form->DebugMode = true;
+  Serve(true, TcpProfile());
+  const std::string good = peer::Frame(1, "4400X0000");
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    TcpClient client(form->SimServerPort());
+    Ask(client, good);
+    PLC->SimuTick();
+    EXPECT_FALSE(client.Take(good.size(), 5000).empty());
+    EXPECT_EQ(Panel(17).toStdString(), "Tx:1");
+    FormSimuScanMode->CheckBoxSimuComm->setChecked(false);
+    ASSERT_TRUE(form->ApplySimuScanMode());
+    FormSimuScanMode->CheckBoxSimuComm->setChecked(true);
+    ASSERT_TRUE(form->ApplySimuScanMode());
+  }
+}
+
 TEST_F(SimServer, APortThatCantOpenShows1117AndStoresNothing) {
   ASSERT_TRUE(form->StartSimulation(false));
   TFormSimuScanMode& d = *FormSimuScanMode;

@@ -3,6 +3,7 @@
 // misbehaving controller, and the life of the link object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -371,7 +372,9 @@ TEST_F(LinkTest, ClosingClearsTheOnlineState) {
   plc.StatusBytes[0] = 1;
   plc.RunEditEntered = plc.UndoArmed = plc.RunEditWriting = true;
   plc.CmdErrors = plc.ProtoErrors = 2;
-  plc.PasswordFlags[0] = plc.PasswordFlags[1] = true;
+  const bool locks[4] = {true, true, false, true};
+  std::copy(std::begin(locks), std::end(locks), plc.PasswordFlags);
+  plc.PasswordPending = plc.PasswordAccepted = plc.UnlockedByPassword = true;
   plc.PackBurnPending = true;
   EXPECT_TRUE(plc.IsRun());
   EXPECT_TRUE(plc.CloseLink());
@@ -380,8 +383,10 @@ TEST_F(LinkTest, ClosingClearsTheOnlineState) {
   EXPECT_FALSE(plc.IsRun());
   EXPECT_FALSE(plc.RunEditEntered || plc.UndoArmed || plc.RunEditWriting);
   EXPECT_EQ(plc.CmdErrors + plc.ProtoErrors, 0);
-  EXPECT_TRUE(plc.PasswordFlags[0]) << "the program password stays known";
-  EXPECT_FALSE(plc.PasswordFlags[1]);
+  EXPECT_TRUE(std::equal(std::begin(locks), std::end(locks), plc.PasswordFlags))
+      << "the project's units stay locked or open as they were";
+  EXPECT_FALSE(plc.PasswordPending || plc.PasswordAccepted || plc.UnlockedByPassword)
+      << "the password typed for this controller is asked again";
   EXPECT_EQ(plc.StatusByte(0), 0);
   EXPECT_EQ(host.events, std::vector<std::string>{"open 3"}) << "UDP has nothing to stop";
 }

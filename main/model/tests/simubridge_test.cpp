@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/LinkFrame.h"
 #include "model/SimvaneBinding.h"
 #include "model/TTvPLC.h"
 #include "platform/Gbk.h"
@@ -165,6 +166,30 @@ TEST_F(SimuBridgeTest, ReadsAreAnsweredFromTheSimulatorsMemory) {
   EXPECT_EQ(words[0], 0x5678);
   EXPECT_TRUE(plc.ReadRegisters("R5000", words, 2));
   EXPECT_EQ(words[0], 0x1234);
+}
+
+// The program readers take the simulated answer where they take a real one,
+// not a reply left over from a controller the link talked to before.
+TEST_F(SimuBridgeTest, ProgramReadersTakeTheSimulatedMemoryNotAnEarlierReply) {
+  Start({kLdX0OutY0});
+  const TPLCMem& m = *plc.ProjectMem;
+  // What reading another block of a real controller left behind.
+  const std::string stale = "110" + std::string(512, 'A');
+  plc.LastReplyLen = int(
+      link_frame::WriteFrame(1, reinterpret_cast<const uint8_t*>(stale.data()), stale.size(), plc.LastReply));
+
+  std::vector<uint8_t> read(0x10000, 0);
+  ASSERT_TRUE(plc.ReadPLCMemory(0x400, 0, read.data(), 0x600));
+  EXPECT_TRUE(std::equal(read.begin(), read.begin() + 0x600, m.Image))
+      << "the project's program, as simulated";
+
+  const std::vector<uint8_t> before(m.Image, m.Image + 0x10000);
+  plc.ReadSystemBlockHead();
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), m.Image)) << "the head read back is the project's own";
+
+  // The answer is a whole frame, as a controller sends it.
+  EXPECT_TRUE(link_frame::CheckReply(plc.LastReply, size_t(plc.LastReplyLen)));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(plc.LastReply) + 3, 3), "110");
 }
 
 TEST_F(SimuBridgeTest, WritesChangeTheSimulatedController) {

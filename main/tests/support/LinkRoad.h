@@ -166,6 +166,19 @@ class LinkRoad : public MainFormDriver, protected main_form_test::RoadSteps {
     EXPECT_TRUE(QTest::qWaitFor([first] { return PLC->ElementStatusTable[kR100Cell] > first; }, 5000))
         << "still " << first;
   }
+  // In the running controller's first network, the first contact changed to
+  // X1 and the edit block written with 编辑区块存入PLC: reading the program
+  // back corrects nothing.
+  void WriteARunModeEdit() {
+    BackToTheMainWindow();
+    QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, {}, CellPoint(0, 0));
+    TypeElement(Qt::Key_A, "X1");
+    ASSERT_TRUE(PLC->IsRunEditOpen()) << "the edit opened a block";
+    shown.clear();
+    ClickPlc(Form().ActionRunEditCR);
+    EXPECT_FALSE(PLC->IsRunEditOpen()) << "the block was written";
+    EXPECT_FALSE(WasShown("资料校正OK")) << shown.join("|").toStdString();
+  }
   // R100 keeps its value across a few rounds once the program stopped.
   void ExpectR100Holds() {
     QTest::qWait(300);
