@@ -187,6 +187,7 @@ TEST_F(EditorWindows, EveryChangeInOneWindowIsFollowedByTheOther) {
       WorkIn(*other_);
     });
   }
+  Beside("the two windows as the user sees them", [&] { ScreenShot("two-windows-after-edits"); });
   Beside("only the deletions asked, no edit failed", [&] {
     EXPECT_EQ(Boxes.join("|").toStdString(),
               "请确定是否要删除?|请确定是否删除解题网络?|请确定是否删除解题网络?");

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include "editor/TFormFun.h"
 #include "editor/TFormLadderEdit.h"
 #include "editor/core/EditConfig.h"
 #include "editor/core/TTvSectionEdit.h"
@@ -25,14 +26,44 @@ class TreeJumps : public MainFormDriver, protected main_form_test::RoadSteps {
     Quillon->resize(1100, 720);
   }
 
-  // The label node of that name under the main unit's node.
-  static QTreeWidgetItem* LabelNode(const char* name) {
+  // The node under the main unit's node whose caption begins with text.
+  static QTreeWidgetItem* NodeOf(const char* text) {
     QTreeWidgetItem* area = FormDockProjView->FindFixedNode(10);
     QTreeWidgetItem* unit = area != nullptr && area->childCount() > 0 ? area->child(0) : nullptr;
     for (int i = 0; unit != nullptr && i < unit->childCount(); ++i)
-      if (unit->child(i)->text(0) == name) return unit->child(i);
-    ADD_FAILURE() << "no label node " << name;
+      if (unit->child(i)->text(0).startsWith(text)) return unit->child(i);
+    ADD_FAILURE() << "no tree node " << text;
     return nullptr;
+  }
+  // A step box (STPI, the / key) of step at the cursor.
+  static void PlaceStep(const char* step) {
+    bool asked = false;
+    main_form_test::OnNextDialog([&asked, step](QDialog& d) {
+      asked = &d == FormFun;
+      ASSERT_FALSE(FormFun->Edits.empty());
+      QTest::keyClicks(FormFun->Edits[0], step);
+      QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
+    });
+    Key(Qt::Key_Slash);
+    ASSERT_TRUE(asked) << "the step box's dialog asked for the step";
+  }
+  // From the top of the unit, node double-clicked: the cursor on the first
+  // cell of network index, whose line stands at the top of the view, and the
+  // keys go on in the ladder.
+  void JumpFromTheTop(QTreeWidgetItem* node, int index) {
+    ASSERT_NE(node, nullptr);
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(Editor()->ScrollBarV->value(), 0);
+    const int line = Edit().LineOfNet(index);
+    ASSERT_GT(Edit().TotalLines - line, Edit().PageLines) << "the line is not on the last page";
+    DoubleClickNode(node);
+    EXPECT_EQ(Edit().NetIndex, index);
+    EXPECT_EQ(Edit().CursorX, 0);
+    EXPECT_EQ(Edit().Row, 0);
+    EXPECT_EQ(Editor()->ScrollBarV->value(), line * EditConfig.CellHeight) << "the line at the top";
+    EXPECT_EQ(QApplication::focusWidget(), Editor()->TvPaintPanel);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Edit().NetIndex, index + 1) << "the keys go to the ladder";
   }
   // A command of the Edit menu (of its 网络 submenu with inNets), clicked.
   void EditMenu(QAction* item, bool inNets = false) {
@@ -49,13 +80,13 @@ class TreeJumps : public MainFormDriver, protected main_form_test::RoadSteps {
   static void PlaceText(const char* text) { main_form_test::PickFunction("TXTDF", text); }
 };
 
-// 32 empty networks above the road project's, LBL FAR in network 24 and,
-// below it, a block locked from display that holds LBL HIDE. From the top of
-// the unit, FAR's node double-clicked puts the cursor on its network with
-// the network's line at the top of the view, and the keys go on in the
-// ladder. HIDE's node moves nothing.
+// 32 empty networks above the road project's, STPI S20 in network 20, LBL FAR
+// in network 24 and, below them, a block locked from display that holds LBL
+// HIDE. From the top of the unit, FAR's node and the step's node each put the
+// cursor on their network with its line at the top of the view, and the keys
+// go on in the ladder. HIDE's node moves nothing.
 TEST_F(TreeJumps, ALabelNodeBringsItsNetworkToTheTop) {
-  const int far = 24, block = 27;
+  const int step = 20, far = 24, block = 27;
   Then("the road project with empty networks above, FAR and a block", [&] {
     OpenRoadProject();
     CursorToNet(0);
@@ -64,38 +95,33 @@ TEST_F(TreeJumps, ALabelNodeBringsItsNetworkToTheTop) {
     CursorToNet(far);
     CursorToColumn(0);
     main_form_test::PlaceLabel("FAR");
+    CursorToNet(step);
+    CursorToColumn(0);
+    PlaceStep("S20");
     CursorToNet(block);
     PlaceText("BLOCKS:");
     CursorToNet(block + 1);
     main_form_test::PlaceLabel("HIDE");
     CursorToNet(block + 2);
     PlaceText("BLOCKE:");
-    ASSERT_NE(LabelNode("FAR"), nullptr);
-    ASSERT_NE(LabelNode("HIDE"), nullptr);
+    ASSERT_NE(NodeOf("FAR"), nullptr);
+    ASSERT_NE(NodeOf("S20"), nullptr);
+    ASSERT_NE(NodeOf("HIDE"), nullptr);
   });
   Then("the block locked from display (区块封锁)", [&] {
     CursorToNet(block);
     EditMenu(Form().ActionProgBlockClose);
     ASSERT_TRUE(Net(block + 1).Locked) << Boxes.join("|").toStdString();
   });
-  Then("FAR's node double-clicked from the top of the unit", [&] {
-    Key(Qt::Key_Home, Qt::ControlModifier);
-    ASSERT_EQ(Editor()->ScrollBarV->value(), 0);
-    const int line = Edit().LineOfNet(far);
-    ASSERT_GT(Edit().TotalLines - line, Edit().PageLines) << "FAR's line is not on the last page";
-    DoubleClickNode(LabelNode("FAR"));
-    EXPECT_EQ(Edit().NetIndex, far);
-    EXPECT_EQ(Edit().CursorX, 0);
-    EXPECT_EQ(Edit().Row, 0);
-    EXPECT_EQ(Editor()->ScrollBarV->value(), line * EditConfig.CellHeight) << "the line at the top";
-    EXPECT_EQ(QApplication::focusWidget(), Editor()->TvPaintPanel);
-    Key(Qt::Key_Down);
-    EXPECT_EQ(Edit().NetIndex, far + 1) << "the keys go to the ladder";
+  Beside("FAR's node double-clicked from the top of the unit", [&] {
+    JumpFromTheTop(NodeOf("FAR"), far);
+    ScreenShot("label-jump-at-the-top");
   });
-  Then("HIDE's node moves nothing", [&] {
+  Beside("the node of step S20 likewise", [&] { JumpFromTheTop(NodeOf("S20"), step); });
+  Beside("HIDE's node moves nothing", [&] {
     Boxes.clear();
     const int at = Edit().CursorY, scrolled = Editor()->ScrollBarV->value();
-    DoubleClickNode(LabelNode("HIDE"));
+    DoubleClickNode(NodeOf("HIDE"));
     EXPECT_EQ(Edit().CursorY, at);
     EXPECT_EQ(Editor()->ScrollBarV->value(), scrolled);
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
