@@ -27,10 +27,9 @@ bool TFormLadderEdit::RunElementDialog(uint8_t& kind, uint16_t& operand, const A
 }
 
 void TFormLadderEdit::RefreshAll() {
-  if (CurEdit == nullptr) return;
-  CurEdit->UpdateViewSize();
-  UpdateScrollBars();
-  TvPaintPanel->update();
+  // Another window on the unit still points at the networks a commit
+  // replaced: every editor reads its unit again, this one among them.
+  if (!host_.frame->RebuildEditors()) RebuildView();
 }
 
 void TFormLadderEdit::RefreshProjectTree() { host_.frame->RefreshProgramNodes(); }

@@ -175,6 +175,9 @@ void TFormLadderEdit::ControlKey(uint16_t& key, uint16_t mask) {
       break;
     }
     case VK_ESCAPE:
+      // An open RUN-mode edit block is given up first (the user is asked);
+      // RUN editing entered without a block yet has nothing to give up.
+      if (plc_.IsRunEditOpen()) AbandonRunEditBlock();
       EndNetSelection();
       SetCursorTool(0);
       break;

@@ -48,7 +48,9 @@ void TFormLadderEdit::RefreshView(bool rebuild) {
 bool TFormLadderEdit::GotoNet(int index, int column, int row) {
   SetCursorVisible(false);
   const bool moved = NetCommands().GotoNet(index, column, row);
-  RefreshAll();
+  if (CurEdit != nullptr) CurEdit->UpdateViewSize();
+  UpdateScrollBars();
+  TvPaintPanel->update();
   // Showing the cursor scrolls it into view.
   SetCursorVisible(true);
   return moved;

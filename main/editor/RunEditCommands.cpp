@@ -57,14 +57,17 @@ bool TFormLadderEdit::WriteRunEditBlock() {
   plc_.RunEditWriting = true;
   const bool written = CurEdit->WriteRunEditBlock();
   plc_.RunEditWriting = false;
+  // A block too large to go out stays open to be made smaller: nothing was
+  // sent or changed, the link stays.
+  if (!written && plc_.RunEditEntered) return false;
+  // The block's marks go and the placeholders added after it come in, in
+  // every editor.
+  RefreshAll();
   if (written) {
     plc_.UndoKind = kCommandRunEditBlock;
     plc_.UndoAvailable = true;
     return true;
   }
-  // A block too large to go out stays open to be made smaller: nothing was
-  // sent, the link stays.
-  if (plc_.RunEditEntered) return false;
   GoOffline(*host_.linkControl, IsRun());
   return true;
 }
@@ -78,7 +81,8 @@ bool TFormLadderEdit::AbandonRunEditBlock() {
   plc_.RunEditAbandoning = true;
   const bool done = CurEdit->AbandonRunEditBlock();
   plc_.SectionsToImage();
-  RebuildView();
+  // The saved networks replaced the block's in the unit: no editor may keep one of those.
+  RefreshAll();
   if (!done) GoOffline(*host_.linkControl, IsRun());
   plc_.RunEditAbandoning = false;
   return true;

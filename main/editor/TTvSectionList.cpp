@@ -97,15 +97,30 @@ int TTvSectionList::OpenNewEdit(TTvSection* unit) {
   return 1;
 }
 
+TFormLadderEdit* TTvSectionList::ShownWindow(const TTvSection* unit) const {
+  // The window just shown takes a command even before the window system
+  // reports it active.
+  if (TFormLadderEdit* window = GetActiveEdit()) return window;
+  for (TFormLadderEdit* window : Windows)
+    if (unit != nullptr && window->FindSectionIndex(unit->Name, true) >= 0) return window;
+  return nullptr;
+}
+
 bool TTvSectionList::GotoNet(TTvSection* unit, int index, int column, int row) {
   if (frame_ != nullptr && !frame_->CheckProgramPassword(unit, true, true)) return false;
   ShowSection(unit);
-  // The window just shown takes the command even before the window system
-  // reports it active.
-  TFormLadderEdit* window = GetActiveEdit();
-  for (size_t i = 0; window == nullptr && i < Windows.size(); ++i)
-    if (Windows[i]->FindSectionIndex(unit->Name, true) >= 0) window = Windows[i];
+  TFormLadderEdit* window = ShownWindow(unit);
   return window != nullptr && window->GotoNet(index, column, row);
+}
+
+bool TTvSectionList::GotoLabel(const TTvSection* unit, const AnsiString& text) {
+  TFormLadderEdit* window = ShownWindow(unit);
+  return window != nullptr && window->GotoLabel(text);
+}
+
+bool TTvSectionList::GotoNetId(const TTvSection* unit, int id) {
+  TFormLadderEdit* window = ShownWindow(unit);
+  return window != nullptr && window->GotoNetId(id);
 }
 
 int TTvSectionList::ActivateByCaption(const AnsiString& caption) {
@@ -143,15 +158,21 @@ void TTvSectionList::CloseAll() {
 }
 
 void TTvSectionList::FocusFirstEdit(bool focus) {
-  if (focus && GetActiveEdit() == nullptr && !Windows.empty()) Windows.front()->setFocus();
+  // The MDI area keeps a current window while a dock page has the focus: no
+  // editor is active here when none holds the keyboard focus.
+  if (focus && GetFocusedEdit() == nullptr && !Windows.empty()) BringToFront(Windows.front());
 }
 
-void TTvSectionList::ReloadAll() {
-  for (TFormLadderEdit* window : Windows) window->RebuildView();
-}
+void TTvSectionList::ReloadAll() { RefreshAll(true); }
 
 void TTvSectionList::RefreshAll(bool rebuild) {
-  for (TFormLadderEdit* window : Windows) window->RefreshView(rebuild);
+  // Rebuilding a window points the mnemonic pane and the status bar at its
+  // cursor: the active window goes last, so that they show its state.
+  TFormLadderEdit* active = GetActiveEdit();
+  const std::vector<TFormLadderEdit*> windows = Windows;
+  for (TFormLadderEdit* window : windows)
+    if (window != active) window->RefreshView(rebuild);
+  if (active != nullptr) active->RefreshView(rebuild);
 }
 
 int TTvSectionList::RenameSection(const AnsiString& oldName, const AnsiString& newName) {

@@ -57,11 +57,19 @@ class TTvSectionList : private UndoWindows {
   // Through the program-password gate, shows the unit with the cursor on a
   // cell of network index; false when refused or no window is left to do it.
   bool GotoNet(TTvSection* unit, int index, int column, int row) override;
+  // The active window's jump to the first shown network of its unit whose
+  // label is exactly text, or that carries the project-tree id; a window
+  // just shown on unit and not yet active takes it as well. False when no
+  // window does or no network matches.
+  bool GotoLabel(const TTvSection* unit, const AnsiString& text);
+  bool GotoNetId(const TTvSection* unit, int id);
   // The window with that caption, the oldest of equal ones, to the front; 0 for none.
   int ActivateByCaption(const AnsiString& caption);
   void RemoveEdit(TFormLadderEdit* window);
   void CloseSectionTabs(const AnsiString& name);
   void CloseAll();
+  // With focus, and no editor holding the keyboard focus (it may be in a
+  // dock page), the first window of the list takes it.
   void FocusFirstEdit(bool focus);
   void ReloadAll();
   void RefreshAll(bool rebuild) override;
@@ -120,9 +128,15 @@ class TTvSectionList : private UndoWindows {
 
  private:
   TNetCommands* ActiveWindow() override;
-  bool PasteNets() override;
+  // The networks of the system clipboard (or its text as a network comment)
+  // at the active window's cursor.
+  bool PasteNets();
+  bool PasteNetworks() override;
   // Shows the window and makes it the one commands go to.
   void BringToFront(TFormLadderEdit* window);
+  // The active window, else the first with unit on its selected tab (shown
+  // but not reported active yet); null for none.
+  TFormLadderEdit* ShownWindow(const TTvSection* unit) const;
 
   QMdiArea* area_;
   SectionListFrame* frame_;

@@ -155,9 +155,13 @@ void TQuillon::ActionCopyExecute() {
 void TQuillon::ActionPasteExecute() {
   TTvSectionList& list = SectionList();
   TFormLadderEdit* window = FocusedEditor(list);
-  if (EditOf(window) == nullptr || IsCurrentNetLocked(true)) return;
-  // The undo takes back the placeholders passed over (SkipCount) itself.
-  const bool cells = PLC->CellSelection.Marking == 1 && PLC->CellClipboard.Filled;
+  const TTvSectionEdit* edit = EditOf(window);
+  if (edit == nullptr || IsCurrentNetLocked(true)) return;
+  // The kind follows what Paste will do: cells whenever it pastes into the
+  // ladder cells from a filled cell clipboard, marked rectangle or not (a
+  // click on the target cell ends the mark). The undo takes back the
+  // placeholders passed over (SkipCount) itself.
+  const bool cells = edit->CursorPlace == cpCell && PLC->CellClipboard.Filled;
   const KindScope kind(cells ? kCommandPasteCells : kCommandPasteNets);
   window->PrepareNetCommand();
   list.Paste();

@@ -58,6 +58,11 @@ void MainEditorHost::RefreshProgramNodes() {
   if (FormDockProjView) FormDockProjView->RefreshProgramNodes();
 }
 
+bool MainEditorHost::RebuildEditors() {
+  form_.SectionList().RefreshAll(true);
+  return true;
+}
+
 bool MainEditorHost::BlockPending() const { return form_.BlockImporting; }
 
 bool MainEditorHost::BlockDeleting() const { return form_.BlockDeleting; }

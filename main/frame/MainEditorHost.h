@@ -31,6 +31,7 @@ class MainEditorHost final : public SectionListFrame,
   void ShowMnemonicsOf(TTvSectionEdit* edit) override;
   bool RedrawSuspended() const override;
   void RefreshProgramNodes() override;
+  bool RebuildEditors() override;
   void PressLadderToolButton(uint16_t tool) override;
   // EditorGate
   bool BlockPending() const override;

@@ -423,11 +423,12 @@ void TFormDockProjView::TreeViewDblClick() {
   const int image = ImageOf(node);
   const auto* net = static_cast<const TTvNet*>(ObjectOf(node));
   const bool labelNode = image >= 46 && image <= 48, stepNode = image == 55 || image == 56;
-  if (Level(node) == 3 && image == kUnitImage) Quillon->OpenProgramNode(EntryName(node), nullptr, false);
+  if (Level(node) == 3 && image == kUnitImage) Quillon->OpenProgramNode(EntryName(node), {}, nullptr);
   if (Level(node) == 3 && IsTableImage(image) && Quillon->CheckProgramPassword(nullptr, true, true))
     Quillon->OpenTableEditor(EntryName(node), AnsiString());
-  if (Level(node) == 4 && (labelNode || stepNode) && net)
-    Quillon->OpenProgramNode(EntryName(node->parent()), net, stepNode);
+  if (Level(node) == 4 && labelNode)
+    Quillon->OpenProgramNode(EntryName(node->parent()), EntryName(node), nullptr);
+  if (Level(node) == 4 && stepNode && net) Quillon->OpenProgramNode(EntryName(node->parent()), {}, net);
   if (Level(node) > 2) return;
   if (ImageOf(node) == kStatusPageImage) {
     Quillon->StatusPageExecute(EntryName(node));

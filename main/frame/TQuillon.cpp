@@ -195,7 +195,13 @@ void TQuillon::FormActivate() {
   }
 }
 
-void TQuillon::FormCloseQuery(bool& CanClose) { CanClose = CloseProject(); }
+void TQuillon::FormCloseQuery(bool& CanClose) {
+  CanClose = CloseProject();
+  if (CanClose) return;
+  // Closing refused: back to the program, in the editors.
+  SectionList().ReloadAll();
+  SectionList().FocusFirstEdit(true);
+}
 
 void TQuillon::FormDestroy() {
   destroyed_ = true;

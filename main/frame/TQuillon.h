@@ -591,9 +591,11 @@ class TQuillon : public QMainWindow {
   void SectionSeqExecute(bool main);
   // A unit item of the menus: opens the unit named by its text.
   void SectionExecute(const AnsiString& caption);
-  // The tree's double click on a unit node (net null) or on a label or step
-  // node of a unit: its network is shown.
-  void OpenProgramNode(const AnsiString& unit, const TTvNet* net, bool stepNode);
+  // The tree's double click on a node of a program unit: the unit node
+  // (label empty, stepNet null) shows the unit; a label node (label: its
+  // caption) and a step node (stepNet: its network) jump to their network,
+  // its line at the top of the view.
+  void OpenProgramNode(const AnsiString& unit, const AnsiString& label, const TTvNet* stepNet);
   // The whole-program check; true when no error was found.
   bool RunSyntaxCheck(bool showSummaryWhenClean, bool listFindings);
   void ActionSyntaxCheckExecute();

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <algorithm>
 
 #include "editor/TTvSectionList.h"
 #include "editor/dialogs/TFormInputName.h"
@@ -111,9 +112,9 @@ void TQuillon::SectionExecute(const AnsiString& caption) {
   if (unit != nullptr && CheckProgramPassword(unit, false, false)) SectionList().ShowSection(unit);
 }
 
-void TQuillon::OpenProgramNode(const AnsiString& unitName, const TTvNet* net, bool stepNode) {
+void TQuillon::OpenProgramNode(const AnsiString& unitName, const AnsiString& label, const TTvNet* stepNet) {
   TTvSection* unit = PLC->FindSection(unitName);
-  if (net == nullptr) {
+  if (label.empty() && stepNet == nullptr) {
     if (unit != nullptr && CheckProgramPassword(unit, true, true)) SectionList().ShowSection(unit);
     return;
   }
@@ -121,10 +122,18 @@ void TQuillon::OpenProgramNode(const AnsiString& unitName, const TTvNet* net, bo
   // whole program's before it.
   const bool gate = PLC->ProjectMem->IsNewLayout() ? CheckProgramPassword(unit, true, true)
                                                    : CheckProgramPassword(nullptr, true, true);
-  if (!gate || unit == nullptr || (stepNode && net->Length > 256)) return;
-  for (size_t i = 0; i < unit->Nets.size(); ++i)
-    if (unit->Nets[i].get() == net) {
-      SectionList().GotoNet(unit, int(i), 0, 0);
-      return;
-    }
+  if (!gate || unit == nullptr) return;
+  TTvSectionList& list = SectionList();
+  if (stepNet == nullptr) {
+    list.ShowSection(unit);
+    list.GotoLabel(unit, label);
+    return;
+  }
+  // A node made before the network was last changed no longer names it.
+  const auto& nets = unit->Nets;
+  const bool current =
+      std::any_of(nets.begin(), nets.end(), [stepNet](const auto& n) { return n.get() == stepNet; });
+  if (!current || stepNet->Length > 256) return;
+  list.ShowSection(unit);
+  list.GotoNetId(unit, stepNet->TreeIndex);
 }

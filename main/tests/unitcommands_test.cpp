@@ -140,11 +140,11 @@ TEST_F(UnitCommands, TreeNodesPassTheGateOfTheirKind) {
   PLC->ProjectMem->Image[image_layout::old::kSubOnlyPassword] = 0xA5;
   PLC->PasswordFlags[kProgramPassword] = true;
 
-  form->OpenProgramNode(Main().Name, Main().Nets[1].get(), false);
+  form->OpenProgramNode(Main().Name, "LOOP", nullptr);
   EXPECT_EQ(modal.shown.size(), 1u) << "the password is asked";
   EXPECT_TRUE(form->SectionList().Windows.empty()) << "refused";
 
-  form->OpenProgramNode(Main().Name, nullptr, false);
+  form->OpenProgramNode(Main().Name, {}, nullptr);
   EXPECT_EQ(modal.shown.size(), 1u) << "no password for the main unit";
   ASSERT_EQ(form->SectionList().Windows.size(), 1u);
   EXPECT_EQ(form->SectionList().Windows.front()->GetCurrentSectionName(), Main().Name);

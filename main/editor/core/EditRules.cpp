@@ -76,7 +76,10 @@ bool TEditCommands::CheckEditable() {
   if (plc_.RunEditEntered && !plc_.RunEditPending && !plc_.RunEditWriting) {
     if (tab < 0) return false;
     plc_.RunEditBlockStart = startHere();
-    return edit->CheckRunEditPlace();
+    if (!edit->CheckRunEditPlace()) return false;
+    // Every editor shows the block opened, whether the command then changes anything or not.
+    window_.RefreshAll();
+    return true;
   }
   if (!plc_.RunEditEntered && tab >= 0) plc_.EditCommandStart = startHere();
   return true;

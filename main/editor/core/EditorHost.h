@@ -52,6 +52,11 @@ class EditorFrame {
   // The project tree rebuilds its program-unit and network nodes (after a
   // change of labels or step boxes).
   virtual void RefreshProgramNodes() = 0;
+  // Every open editor window rebuilds its view (lines, scroll bars, cursor),
+  // the active one last, after a change of the program: a window showing the
+  // unit must not keep a network the change replaced. False where no list of
+  // editor windows is kept; the caller then rebuilds its own view.
+  virtual bool RebuildEditors() { return false; }
 
   // --- keyboard, mouse and instruction commands ---
   // The ladder tool bar shows the tool (TLadderTool) as pressed.

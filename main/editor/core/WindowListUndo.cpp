@@ -158,7 +158,7 @@ bool TWindowListUndo::Undo() {
       RestoreDeletedNets();
       break;
     case kCommandCutNets:
-      windows_.PasteNets();
+      windows_.PasteNetworks();
       break;
     case kCommandAddNets:
       UndoAddNets();

@@ -44,6 +44,17 @@ class RoadSteps {
   bool ok_ = true;
 };
 
+// What a unit holds, network by network: its code and its row count.
+inline std::vector<std::vector<uint8_t>> Fingerprint(const TTvSection& unit) {
+  std::vector<std::vector<uint8_t>> nets;
+  for (const auto& net : unit.Nets) {
+    std::vector<uint8_t> code(net->Code, net->Code + net->Length);
+    code.push_back(uint8_t(net->RowCount));
+    nets.push_back(code);
+  }
+  return nets;
+}
+
 // A function picked by name ("F" key, then typed into the picker) at the
 // cursor of the active ladder, its operands typed into the box's dialog.
 inline void PickFunction(const char* name, std::vector<const char*> operands) {
@@ -62,6 +73,20 @@ inline void PickFunction(const char* name, std::vector<const char*> operands) {
   MainFormDriver::Key(Qt::Key_F);
 }
 inline void PickFunction(const char* name, const char* operand) { PickFunction(name, std::vector{operand}); }
+
+// A label (LBL) by Shift+L at the cursor of the active ladder, its name
+// typed into the box's dialog.
+inline void PlaceLabel(const char* name) {
+  bool asked = false;
+  OnNextDialog([&asked, name](QDialog& d) {
+    asked = &d == FormFun;
+    ASSERT_FALSE(FormFun->Edits.empty());
+    QTest::keyClicks(FormFun->Edits[0], name);
+    QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
+  });
+  MainFormDriver::Key(Qt::Key_L, Qt::ShiftModifier);
+  ASSERT_TRUE(asked) << "the LBL dialog asked for the name";
+}
 
 // A timer by Shift+T at the cursor of the active ladder, its number and
 // preset typed into its dialog; false when no timer dialog asked.

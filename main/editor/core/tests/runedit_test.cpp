@@ -118,8 +118,11 @@ TEST_F(RunEditTest, TheBlockOpensWhereTheFirstEditIs) {
     SCOPED_TRACE(c.name);
     Enter(c.program, c.cursor);
     plc->RunEditAddBelow = c.addBelow;
+    const int refreshes = window->refreshes;
     ASSERT_TRUE(Gate());
     plc->RunEditAddBelow = false;
+    EXPECT_EQ(window->refreshes, refreshes + 1)
+        << "every window shows the block, whatever the command does next";
     const TRunEditNetInf& rec = plc->RunEditNetInf;
     EXPECT_TRUE(plc->IsRunEditOpen());
     EXPECT_EQ(rec.BlockFirst, c.first);

@@ -58,7 +58,7 @@ class OneWindow final : public EditCommandWindow, public UndoWindows {
     return net.GotoNet(index, column, row);
   }
   void RefreshAll(bool) override { ++refreshes; }
-  bool PasteNets() override {
+  bool PasteNetworks() override {
     ++pastes;
     return false;
   }

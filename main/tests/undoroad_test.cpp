@@ -1,0 +1,144 @@
+// The ladder's undo as a user meets it on the real main form: networks cut
+// and taken back come back into the project tree too, whatever was copied
+// in the cells since; cells pasted on the usual road (marked, Ctrl+C, a click
+// on the target cell, Ctrl+V) are taken back, by the Edit menu or Ctrl+Z,
+// without the undo's self-check finding a change.
+#include <QMenu>
+#include <functional>
+#include <vector>
+
+#include "editor/TFormLadderEdit.h"
+#include "editor/core/TTvSectionEdit.h"
+#include "frame/TFormDockProjView.h"
+#include "frame/TQuillon.h"
+#include "model/TTvPLC.h"
+#include "support/MainFormDriver.h"
+#include "support/RoadSteps.h"
+
+namespace {
+
+using main_form_test::Fingerprint;
+using main_form_test::MainFormDriver;
+
+class UndoRoad : public MainFormDriver, protected main_form_test::RoadSteps {
+ protected:
+  void SetUp() override {
+    MainFormDriver::SetUp();
+    Quillon->resize(1100, 720);
+  }
+
+  // The label nodes under the project tree's node of the main unit.
+  static QStringList LabelNodes() {
+    QStringList labels;
+    QTreeWidgetItem* area = FormDockProjView->FindFixedNode(10);
+    if (area == nullptr || area->childCount() == 0) return labels;
+    QTreeWidgetItem* unit = area->child(0);
+    for (int i = 0; i < unit->childCount(); ++i)
+      if (const int image = TFormDockProjView::ImageOf(unit->child(i)); image >= 46 && image <= 48)
+        labels << unit->child(i)->text(0);
+    return labels;
+  }
+  // A click on the cell at column and row of the cursor's network.
+  void ClickCell(int column, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, mods, CellPoint(column, row));
+    Idle();
+  }
+  // 复原 in the Edit menu, with the mouse.
+  void UndoByMenu() {
+    auto* edit = Form().findChild<QMenu*>("MMEdit");
+    ASSERT_NE(edit, nullptr);
+    Form().UpdateActions();
+    ClickMenu(edit, Form().ActionUndo);
+  }
+  static void UndoByKeys() { Key(Qt::Key_Z, Qt::ControlModifier); }
+
+  // Networks 0 and 1, one holding a label, cut with Ctrl+X, then (after a
+  // cell copied with Ctrl+C, when told) Ctrl+Z: the networks and the label's
+  // node in the project tree come back.
+  void CutAndTakeBack(bool cellCopiedAfterTheCut) {
+    std::vector<std::vector<uint8_t>> before;
+    Then("the road project, LOOP and X0 to Y0 in networks 0 and 1", [&] {
+      OpenRoadProject();
+      CursorToNet(0);
+      CursorToColumn(0);
+      main_form_test::PlaceLabel("LOOP");
+      CursorToNet(1);
+      CursorToColumn(0);
+      TypeElement(Qt::Key_A, "X0");
+      TypeElement(Qt::Key_O, "Y0");
+      ASSERT_EQ(LabelNodes(), QStringList{"LOOP"});
+      before = Fingerprint(*Edit().Section);
+    });
+    Then("both networks cut with Ctrl+X", [&] {
+      CursorToNet(0);
+      Key(Qt::Key_Down, Qt::ShiftModifier);
+      ASSERT_EQ(Edit().NetSelectMode, 1);
+      Key(Qt::Key_X, Qt::ControlModifier);
+      ASSERT_NE(Fingerprint(*Edit().Section), before);
+      ASSERT_TRUE(LabelNodes().isEmpty()) << "the label went with its network";
+    });
+    if (cellCopiedAfterTheCut)
+      Then("a cell copied with Ctrl+C", [&] {
+        ClickCell(0, 0);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        ASSERT_TRUE(PLC->CellClipboard.Filled);
+      });
+    Then("Ctrl+Z puts both networks and the label's node back", [&] {
+      Boxes.clear();
+      UndoByKeys();
+      EXPECT_EQ(Fingerprint(*Edit().Section), before);
+      EXPECT_EQ(LabelNodes(), QStringList{"LOOP"});
+      EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+    });
+  }
+
+  // X0 and X1 marked with a click and a Shift+click, Ctrl+C, a click on the
+  // next network's first cell (which ends the mark), Ctrl+V, then undo: the
+  // rows are as before the paste and no box shows.
+  void PasteCellsAndTakeBack(const std::function<void()>& undo) {
+    std::vector<std::vector<uint8_t>> before;
+    Then("the road project, X0 and X1 to Y0 in network 0", [&] {
+      OpenRoadProject();
+      CursorToNet(0);
+      CursorToColumn(0);
+      TypeElement(Qt::Key_A, "X0");
+      TypeElement(Qt::Key_A, "X1");
+      TypeElement(Qt::Key_O, "Y0");
+    });
+    Then("X0 and X1 marked and copied", [&] {
+      ClickCell(0, 0);
+      ClickCell(1, 0, Qt::ShiftModifier);
+      ASSERT_EQ(PLC->CellSelection.Marking, 1);
+      Key(Qt::Key_C, Qt::ControlModifier);
+      ASSERT_TRUE(PLC->CellClipboard.Filled);
+    });
+    Then("a click on the next network and Ctrl+V", [&] {
+      CursorToNet(1);
+      ClickCell(0, 0);
+      ASSERT_EQ(PLC->CellSelection.Marking, 0) << "the click ended the mark";
+      before = Fingerprint(*Edit().Section);
+      Key(Qt::Key_V, Qt::ControlModifier);
+      ASSERT_NE(Fingerprint(*Edit().Section), before) << "the cells were pasted";
+      ASSERT_TRUE(PLC->UndoAvailable);
+    });
+    Then("taken back", [&] {
+      Boxes.clear();
+      undo();
+      EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the rows as before the paste";
+      EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+      EXPECT_FALSE(PLC->UndoAvailable);
+    });
+  }
+};
+
+TEST_F(UndoRoad, ACutOfNetworksTakenBackBringsTheLabelNodeBack) { CutAndTakeBack(false); }
+
+TEST_F(UndoRoad, ACutTakenBackAfterACellCopyStillBringsTheNetworks) { CutAndTakeBack(true); }
+
+TEST_F(UndoRoad, ACellPasteTakenBackByTheEditMenu) {
+  PasteCellsAndTakeBack([this] { UndoByMenu(); });
+}
+
+TEST_F(UndoRoad, ACellPasteTakenBackByCtrlZ) { PasteCellsAndTakeBack(&UndoByKeys); }
+
+}  // namespace
