@@ -39,8 +39,8 @@ struct NamedArea {
   unsigned first, count;
   size_t cell;
 };
-// What an older CPU's backup reads by the elements' names: X, Y, S and M
-// (the T and C contacts share one name each), R3840-R4167.
+// What an older CPU's backup reads by the elements' names, as far as the
+// controller here tells the names apart: X, Y, S, M and R3840-R4167.
 const NamedArea kNamedAreas[] = {{"X", 0, 256, 0},
                                  {"Y", 0, 256, 256},
                                  {"S", 0, 1000, 1064},
@@ -242,7 +242,7 @@ TEST_F(RegisterRoad, ARefusedRegisterFileBlockHoldsTheWindowUntilCancel) {
     WithFile(*c.file, [&] { ClickPlc(Form().*c.command); });
     EXPECT_TRUE(refused_);
     EXPECT_TRUE(stood_) << shown.join("|").toStdString();
-    EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.cancelled)});
+    EXPECT_EQ(shown.join("|").toStdString(), c.cancelled);
     EXPECT_EQ(PLC->Job, pjMonitor) << "the job ended";
     EXPECT_EQ(Form().LinkState, 5);
     EXPECT_TRUE(PLC->Connected());
