@@ -165,7 +165,9 @@ bool RunRegFileJob(int captionId) {
   p.setWindowTitle(QString::fromStdString(LoadStrUtf8(captionId)));
   p.Label->clear();
   p.Label->show();
-  p.Done = [] { return PLC->Job == pjMonitor; };
+  // The job's own end, never the link's return to monitoring: a block the
+  // controller refused leaves the job waiting until Cancel.
+  p.Done = [] { return PLC->RegFileFinished(); };
   const bool ok = ExecModal(p) == QDialog::Accepted;
   p.Label->hide();
   return ok;

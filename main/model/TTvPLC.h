@@ -229,7 +229,7 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool StartReadFromPLC(uint8_t station);
   bool StartReadForOnline(uint8_t station);
   bool StartWriteToPLC(uint8_t station);
-  // "2000" as job 12.
+  // "2000" as job 12, once a reply still out has come in.
   bool StartReadRegFile();
   // Replies go to the monitoring step again.
   void EndRegFile();
@@ -819,8 +819,8 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // from it); stages whose area the backup window leaves out are passed
   // over; the chain ends with the job byte 10.
   void ReadSysToFile(uint8_t state);
-  // The backup (from state 20) and the restore (transfer mode 6, from 19);
-  // false with no medium open.
+  // The backup (from state 20) and the restore (transfer mode 6, from 19),
+  // once a reply still out has come in; false with no medium open.
   bool StartReadSysToFile();
   bool StartReadSysBeforeRestore();
   void EndSysFile();
@@ -856,9 +856,13 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // The network lines of one part's records (section names from the model).
   std::vector<AnsiString> NetDiffLines(const plc_compare::CompareOutcome& outcome, bool sub) const;
 
-  // "22" with block 0 and its words as job 13.
+  // "22" with block 0 and its words as job 13, once a reply still out has come in.
   bool StartWriteRegFile();
   void EndRegFileWrite();
+  // The register-file job started last reached its own end: all 156 blocks,
+  // or the 108 R blocks a CPU below 0x300 takes. A job the controller
+  // refused, or one ended early, has not.
+  bool RegFileFinished() const { return regFileFinished_; }
   // "2A" with wait, then R4140-R4145 read as job 14; jobs 15 and 16 write the
   // packed number and end with the job byte 17.
   // The controller keeps its dial-back number packed in these registers.
@@ -891,8 +895,15 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   int sysNextIndex_ = 0;
   bool sysValuePending_ = false;
   bool SendBody(uint8_t job, const AnsiString& body) { return SendFrame(job, body.data(), int(body.size())); }
-  void SendRegFileBlock(bool write);
+  // Block 0 read or written, once a reply still out has come in.
+  bool StartRegFile(bool write);
+  bool SendRegFileBlock(bool write);
   void ShowRegFileLabel(int block);
+  void FinishRegFile();
+  bool regFileFinished_ = false;
+  // A backup's, restore's or register file's chain holds the link: its steps
+  // take every reply, so neither the idle poll nor monitoring may send beside it.
+  bool ChainHoldsLink() const;
   void MonitorRoundEnd();
   void DecodeOldMonitorReply();
   bool ReportMonitorError(const AnsiString& text, bool report);

@@ -16,6 +16,8 @@ enum TPLCJob : uint8_t {
   pjNone = 0,
   pjMonitor = 10,  // monitoring and keep-alive
   pjPlain = 11,    // every request of a send-and-wait
+  pjRegFileRead = 12,
+  pjRegFileWrite = 13,
 };
 
 // TPLCXferMode: the multi-step operation in progress.

@@ -44,6 +44,9 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
   }
   if (simulating_) return true;
 
+  // Taken before this request's job replaces the chain's: a step that waits
+  // for a reply of its own restores its job afterwards.
+  const bool chain = ChainHoldsLink();
   Busy = true;
   if (hourglass) host_.busy->SetBusy(true);
   IdleSeen = false;
@@ -78,9 +81,14 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
   // A monitoring reply that came in while this command waited moved no cycle
   // on: it starts again now, not at the next clock tick. Only on a link idle
   // after its transfer, where the clock would restart it too: a multi-step
-  // job takes the reply after this one itself.
-  if (MonitorRefs.Count() > 0 && XferMode == xmIdle) RefreshMonitoring();
+  // job takes the reply after this one itself, and a chain's step would take
+  // the monitoring reply for its own.
+  if (MonitorRefs.Count() > 0 && XferMode == xmIdle && !chain) RefreshMonitoring();
   return answered;
+}
+
+bool TTvPLC::ChainHoldsLink() const {
+  return sys_backup::IsDataStage(Job) || Job == pjRegFileRead || Job == pjRegFileWrite;
 }
 
 void TTvPLC::AwaitOutstandingReply() {
@@ -176,9 +184,9 @@ void TTvPLC::OnClockTick() {
     TickAwaited();
   } else if (Waiting) {
     IdleSeen = true;
-  } else if (XferMode == xmIdle && !sys_backup::IsDataStage(Job)) {
-    // A backup's or restore's chain whose reply was refused waits for the
-    // main form to end it: a poll in its place would pass it off as finished.
+  } else if (XferMode == xmIdle && !ChainHoldsLink()) {
+    // A chain whose reply was refused waits for the main form to end it: a
+    // poll in its place would pass it off as finished.
     SendFrame(pjMonitor, "02", 2);
   }
   TickGuard = false;

@@ -17,7 +17,6 @@ constexpr uint16_t kRegFileWithD = 0x300;
 constexpr int kBlockWords = 64;
 // The R blocks come first; the D blocks are asked for by their own commands.
 constexpr int kFirstDBlock = 108;
-constexpr uint8_t kJobRegFileRead = 12, kJobRegFileWrite = 13;
 constexpr uint8_t kJobDialBackRead = 14, kJobDialBackWritten = 15, kJobDialBackDone = 16;
 constexpr uint8_t kJobDialBackFinished = 17;
 
@@ -48,24 +47,38 @@ AnsiString WordsText(const uint16_t* words, int count) {
 
 // --- the register file ---
 
-bool TTvPLC::StartWriteRegFile() {
+bool TTvPLC::StartReadRegFile() { return StartRegFile(false); }
+
+bool TTvPLC::StartWriteRegFile() { return StartRegFile(true); }
+
+bool TTvPLC::StartRegFile(bool write) {
   LinkResult = 0;
   if (Medium == lmNone) return false;
+  // A monitoring reply still out would meet block 0's request as a wrong
+  // answer; the job's own number keeps monitoring away from here on.
+  AwaitOutstandingReply();
   BlockIndex = 0;
   StepCount = 0;
-  SendRegFileBlock(true);
-  return true;
+  regFileFinished_ = false;
+  return SendRegFileBlock(write);
 }
+
+void TTvPLC::EndRegFile() { Job = pjMonitor; }
 
 void TTvPLC::EndRegFileWrite() { Job = pjMonitor; }
 
-void TTvPLC::SendRegFileBlock(bool write) {
+void TTvPLC::FinishRegFile() {
+  regFileFinished_ = true;
+  Job = pjMonitor;
+}
+
+bool TTvPLC::SendRegFileBlock(bool write) {
   const int block = BlockIndex;
   const bool d = block >= kFirstDBlock;
   AnsiString body =
       Format(write ? (d ? "23%02X" : "22%02X") : (d ? "21%02X" : "20%02X"), d ? block - kFirstDBlock : block);
   if (write) body += WordsText(&SysBackupTable[kRegFileFirstCell + size_t(kBlockWords * block)], kBlockWords);
-  SendBody(write ? kJobRegFileWrite : kJobRegFileRead, body);
+  return SendBody(write ? pjRegFileWrite : pjRegFileRead, body);
 }
 
 void TTvPLC::ShowRegFileLabel(int block) {
@@ -75,7 +88,7 @@ void TTvPLC::ShowRegFileLabel(int block) {
 
 int TTvPLC::OnRegFileReadBlock() {
   if (BlockIndex >= kRegFileBlocks) {
-    Job = pjMonitor;
+    FinishRegFile();
     return 1;
   }
   const int command = link_frame::FrameCommand(RecvBuf, size_t(RecvLen));
@@ -92,7 +105,7 @@ int TTvPLC::OnRegFileReadBlock() {
   ++BlockIndex;
   StepCount = uint16_t(BlockIndex * 100 / kRegFileBlocks);
   if (BlockIndex >= kRegFileBlocks) {
-    Job = pjMonitor;
+    FinishRegFile();
     return 1;
   }
   SendRegFileBlock(false);
@@ -104,7 +117,7 @@ int TTvPLC::OnRegFileWriteBlock() {
   ++BlockIndex;
   StepCount = uint16_t(BlockIndex * 100 / kRegFileBlocks);
   if (BlockIndex >= kRegFileBlocks || (BlockIndex >= kFirstDBlock && cpuType_ < kRegFileWithD)) {
-    Job = pjMonitor;
+    FinishRegFile();
     return 1;
   }
   SendRegFileBlock(true);

@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint16_t kNewCpuFamily = 1024;
 constexpr int kPieceWords = 64;
-constexpr uint8_t kJobRegFileRead = 12, kJobRegFileWrite = 13;
 constexpr uint8_t kJobDialBackRead = 14, kJobDialBackWritten = 15, kJobDialBackDone = 16;
 
 // The hex digits of a reply frame between its data and its checksum.
@@ -23,8 +22,8 @@ int DataDigits(int frameLength) { return std::max(0, frameLength - 9); }
 void TTvPLC::InstallRegisterSteps() {
   JobSteps[pjMonitor] = [this] { return OnMonitorReply(); };
   JobSteps[pjPlain] = [this] { return OnPlainReply(); };
-  JobSteps[kJobRegFileRead] = [this] { return OnRegFileReadBlock(); };
-  JobSteps[kJobRegFileWrite] = [this] { return OnRegFileWriteBlock(); };
+  JobSteps[pjRegFileRead] = [this] { return OnRegFileReadBlock(); };
+  JobSteps[pjRegFileWrite] = [this] { return OnRegFileWriteBlock(); };
   JobSteps[kJobDialBackRead] = [this] { return OnDialBackRead(); };
   JobSteps[kJobDialBackWritten] = [this] { return OnDialBackWritten(); };
   JobSteps[kJobDialBackDone] = [this] { return OnDialBackDone(); };

@@ -30,6 +30,9 @@ void TTvPLC::InstallSysBackupSteps() {
 bool TTvPLC::StartReadSysToFile() {
   LinkResult = 0;
   if (Medium == lmNone) return false;
+  // A monitoring reply taken for the first block would shift every block
+  // after it by one; the chain's own job keeps monitoring away from here on.
+  AwaitOutstandingReply();
   ReadSysToFile(kStateBits);
   return true;
 }
@@ -37,6 +40,7 @@ bool TTvPLC::StartReadSysToFile() {
 bool TTvPLC::StartReadSysBeforeRestore() {
   LinkResult = 0;
   if (Medium == lmNone) return false;
+  AwaitOutstandingReply();
   // From here to the end of the chain monitoring stays away.
   XferMode = xmRestore;
   ReadSysToFile(kStateProgram);

@@ -4,13 +4,11 @@
 
 #include "model/ImageBytes.h"
 #include "model/TTvPLC.h"
-#include "model/TextFormat.h"
 #include "quillcore/Quillcore18.h"
 
 namespace {
 
 constexpr uint8_t kJobXferStart = 1, kJobSysInfo = 2, kJobStatus = 3, kJobSysStatus = 32;
-constexpr uint8_t kJobRegFileRead = 12;
 constexpr uint16_t kNewCpuFamily = 1024;
 
 }  // namespace
@@ -42,17 +40,6 @@ bool TTvPLC::StartWriteToPLC(uint8_t station) {
   XferMode = xmDownload;
   return SendFrame(kJobXferStart, "02", 2);
 }
-
-bool TTvPLC::StartReadRegFile() {
-  LinkResult = 0;
-  if (Medium == lmNone) return false;
-  BlockIndex = 0;
-  StepCount = 0;
-  const AnsiString body = Format("20%02X", 0);
-  return SendFrame(kJobRegFileRead, body.data(), int(body.size()));
-}
-
-void TTvPLC::EndRegFile() { Job = pjMonitor; }
 
 void TTvPLC::SendSysInfoQuery() { SendFrame(kJobSysInfo, "2A", 2); }
 

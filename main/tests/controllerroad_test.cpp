@@ -6,6 +6,8 @@
 // edited project of its model; a RUN-mode edit written to the running
 // controller and compared. And the serial port as the main form sets it, on
 // a pseudo-terminal.
+#include "support/ControllerRoad.h"
+
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,139 +32,24 @@
 #include "peer/ControllerPeer.h"
 #include "peer/TransferController.h"
 #include "simvane/Simvane.h"
-#include "support/LinkRoad.h"
 #include "support/ProjectDialogs.h"
 #include "tvwin/BtnPanel.h"
 #include "tvwin/Comm.h"
 
 namespace {
 
-using link_road::LinkRoad;
+using namespace controller_road;
 using project_dialogs::ModelChoice;
 
-constexpr const char* kRestoreDone = "还原完成!";
-constexpr const char* kBackupDone = "备份完成!";
-
-// SysBackupTable: the T and C contacts and TR bits (never read by the newer
-// CPUs), then every cell the areas fill.
-constexpr size_t kUnreadFirst = 512, kUnreadEnd = 1064, kBackupCells = 24162;
-// R4146, the settings of port 1, the port the link uses: a restore leaves
-// them as the controller has them.
-constexpr size_t kPortInUseCell = 14050 + (4146 - 3840);
-
-class ControllerRoad : public LinkRoad {
- protected:
-  void SetUp() override {
-    LinkRoad::SetUp();
-    answerDialog = [this](QDialog& d) { return AnswerBackupDialogs(d); };
-  }
-
-  // The register file the simulated controller starts with: every bit,
-  // disable flag and register holding a value of its own, but for the
-  // communication registers of the ports (the restore keeps the port in use
-  // as the controller has it).
-  void SeedRegisterFile() {
-    std::vector<uint8_t> image(simvane::kRegImageSize, 0);
-    for (uint32_t i = 0; i < simvane::kDisableFlags + 512; ++i) image[i] = uint8_t(i * 37 + 11 + (i >> 8));
-    for (unsigned r : {4043u, 4044u, 4047u, 4050u, 4146u, 4158u, 4161u}) {
-      const uint32_t at = simvane::kRegR3840 + 2 * (r - 3840);
-      image[at] = image[at + 1] = 0;
-    }
-    std::ofstream(ProgramFile(simvane::kRegStatusFileName), std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-  }
-
-  // 储存至PLC: the project written, the link online in this state (5 TCP).
-  void Download(int state = 5) {
-    ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs);
-    ASSERT_EQ(Form().LinkState, state) << shown.join("|").toStdString();
-  }
-  // 联机至PLC, No to opening a project file: the controller read into a new project.
-  void ReadController() {
-    answers["是否开启对应专案档案?"] = QMessageBox::No;
-    ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
-    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
-  }
-  // 系统备份 of the areas given (all when none) into file, the program too
-  // when asked; the progress window runs to its end.
-  void Backup(const QString& file, bool program, std::vector<QCheckBox*> areas = {}) {
-    backupProgram_ = program;
-    backupAreas_ = std::move(areas);
-    shown.clear();
-    WithFile(file, [this] { ClickPlc(Form().ActionReadSysToFile); });
-    EXPECT_EQ(shown, QStringList{QString::fromUtf8(kBackupDone)}) << Dialogs.join("|").toStdString();
-  }
-  // 系统还原 of file, No to running the controller afterwards.
-  void Restore(const QString& file) {
-    answers["请确认PLC是否要执行运转!"] = QMessageBox::No;
-    shown.clear();
-    WithFile(file, [this] { ClickPlc(Form().ActionReadFileToSys); });
-  }
-  // The file dialogs choose file while work runs.
-  void WithFile(const QString& file, const std::function<void()>& work) {
-    const QString project = FilePath;
-    FilePath = file;
-    work();
-    FilePath = project;
-  }
-
-  // The backup's and the restore's dialogs: the area choice (only the areas
-  // asked checked, by mouse), no protection, a description; the
-  // progress window in its own loop, watched when the test asks.
-  int AnswerBackupDialogs(QDialog& d) {
-    if (auto* set = dynamic_cast<TFormPLCSysBackSet*>(&d)) {
-      for (QCheckBox* box : set->findChildren<QCheckBox*>()) {
-        const bool wanted = box == set->LabelBackLad
-                                ? backupProgram_
-                                : box == set->LabelBackPLCSys || backupAreas_.empty() ||
-                                      std::count(backupAreas_.begin(), backupAreas_.end(), box) > 0;
-        // A click on the box itself, at the left of its text.
-        if (box->isVisible() && box->isChecked() != wanted)
-          QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-        EXPECT_EQ(box->isChecked(), wanted) << box->text().toStdString();
-      }
-      QTest::mouseClick(set->TvBtnPanel1->OkButton(), Qt::LeftButton);
-      return set->result();
-    }
-    if (auto* psw = dynamic_cast<TFormPLCSysBackPsw*>(&d)) {
-      EXPECT_TRUE(psw->RadioButton1->isChecked()) << "不保护";
-      QTest::mouseClick(psw->TvBtnPanel1->OkButton(), Qt::LeftButton);
-      return psw->result();
-    }
-    if (auto* des = dynamic_cast<TFormFileDes*>(&d)) {
-      if (!des->Memo1->isReadOnly()) QTest::keyClicks(des->Memo1, "road");
-      QTest::mouseClick(des->TvBtnPanel1->OkButton(), Qt::LeftButton);
-      return des->result();
-    }
-    if (auto* progress = dynamic_cast<TFormPLCSysBack*>(&d)) {
-      if (watchProgress)
-        QTimer::singleShot(0, progress, [watch = std::move(watchProgress), progress] { watch(*progress); });
-      watchProgress = nullptr;
-      return RunTransferWindow(d, *progress->BitBtnCancel);
-    }
-    return -1;
-  }
-
-  // The next progress window: once a request of its transfer has been
-  // refused (refused_), the link's clock ticks past; the window still shows,
-  // at the same step and with no message (stood_); then the user cancels.
-  void CancelWhenRefused() {
-    watchProgress = [this](TFormPLCSysBack& w) {
-      refused_ = QTest::qWaitFor([] { return PLC->ErrorDigit == 1 && !PLC->AwaitingReply; }, 5000);
-      const uint8_t job = PLC->Job;
-      QTest::qWait(1500);
-      stood_ = w.isVisible() && PLC->Job == job && shown.isEmpty();
-      QTest::mouseClick(w.BitBtnCancel, Qt::LeftButton);
-    };
-  }
-
-  // Runs while the next progress window shows, when set.
-  std::function<void(TFormPLCSysBack&)> watchProgress;
-  QTemporaryDir files;
-  bool backupProgram_ = false;
-  std::vector<QCheckBox*> backupAreas_;
-  bool refused_ = false, stood_ = false;
-};
+// The cells a backup after a restore reads otherwise than the backup restored
+// (but for the cells no newer CPU reads, and the port in use, which a restore
+// keeps as the controller has it), told.
+std::string RestoredDifferences(const std::vector<uint16_t>& again, const std::vector<uint16_t>& backedUp) {
+  return CellDifferences(again, 0, kBackupCells, [&backedUp](size_t cell) {
+    const bool unread = (cell >= kUnreadFirst && cell < kUnreadEnd) || cell == kPortInUseCell;
+    return unread ? CellWant{0, 0} : CellWant{backedUp[cell]};
+  });
+}
 
 // Every area of a controller whose bits, flags and registers all hold values
 // goes into a backup with the program; 清除资料 empties the controller; the
@@ -198,16 +85,105 @@ TEST_F(ControllerRoad, EveryAreaRestoredReadsBackAsItWasBackedUp) {
     std::fill(PLC->SysBackupTable.begin(), PLC->SysBackupTable.end(), uint16_t(0));
     Backup(files.path() + "/again.jsb", false);
     const std::vector<uint16_t>& again = PLC->SysBackupTable;
-    size_t differ = 0, first = 0;
-    for (size_t cell = 0; cell < kBackupCells; ++cell) {
-      if ((cell >= kUnreadFirst && cell < kUnreadEnd) || cell == kPortInUseCell ||
-          again[cell] == backedUp[cell])
-        continue;
-      if (differ++ == 0) first = cell;
-    }
-    EXPECT_EQ(differ, 0u) << "first at cell " << first << ": " << again[first] << " != " << backedUp[first];
-    EXPECT_NE(backedUp[kPortInUseCell], 0) << "the download set the port";
+    EXPECT_EQ(RestoredDifferences(again, backedUp), "");
+    EXPECT_EQ(backedUp[kPortInUseCell], 0) << "as seeded: the download leaves the port's settings";
     EXPECT_EQ(again[kPortInUseCell], 0) << "as the cleared controller had it";
+  });
+}
+
+// Where the register areas of the backup table lie in the controller's image.
+struct SeededArea {
+  size_t cell;
+  uint32_t offset;
+  size_t words;
+};
+// clang-format off
+const SeededArea kSeededAreas[] = {
+  {4066,  simvane::kRegR0,            3840},  // R0-R3839
+  {7906,  simvane::kRegR5000,         3072},  // R5000-R8071
+  {10978, simvane::kRegD0,            3072},  // D0-D3071
+  {14050, simvane::kRegR3840,         328},   // R3840-R4167
+  {14378, simvane::kRegT0,            256},   // T0-T255
+  {14634, simvane::kRegC0,            200},   // C0-C199
+  {14946, simvane::kRegD0 + 2 * 3072, 1024},  // D3072-D4095
+  {15970, simvane::kRegF0,            8192},  // F0-F8191
+};
+// clang-format on
+constexpr size_t kC32Cell = 14834, kC32Count = 56, kBitCells = 4066;
+
+// What a backup of the seeded simulated controller reads into one cell of
+// SysBackupTable, and which of its bits: a bit's value (bit 0) and disabled
+// state (bit 4), a register's word. Mask 0 for the cells a newer CPU's backup
+// leaves alone (the T and C contacts and the TR bits).
+CellWant SeededCellOf(const std::vector<uint8_t>& image, size_t cell) {
+  const auto word = [&image](uint32_t at) { return uint16_t(image[at] | image[at + 1] << 8); };
+  const auto bit = [&image](uint32_t base, size_t n) { return (image[base + n / 8] >> (n % 8)) & 1; };
+  if (cell < kBitCells) {
+    if (cell >= kUnreadFirst && cell < kUnreadEnd) return {0, 0};
+    return {uint16_t(bit(simvane::kBitArea, cell) | bit(simvane::kDisableFlags, cell) << 4), 0x11};
+  }
+  for (const SeededArea& a : kSeededAreas)
+    if (cell >= a.cell && cell < a.cell + a.words) return {word(a.offset + uint32_t(2 * (cell - a.cell)))};
+  if (cell >= kC32Cell && cell < kC32Cell + 2 * kC32Count) {
+    // A 32-bit counter: its high word, then its low word.
+    const uint32_t at = simvane::kRegC200 + uint32_t(4 * ((cell - kC32Cell) / 2));
+    return {word((cell - kC32Cell) % 2 == 0 ? at + 2 : at)};
+  }
+  return {0, 0};
+}
+
+// The cells of a backup that differ from where the seeded controller holds them, told.
+std::string SeededDifferences(const std::vector<uint8_t>& image, const std::vector<uint16_t>& table) {
+  return CellDifferences(table, 0, kBackupCells, [&image](size_t cell) { return SeededCellOf(image, cell); });
+}
+
+// With the main unit's register values on screen the controller holds back
+// the reply to every request that names R100 until the next request comes
+// in: the first request of each command meets a monitoring reply still on its
+// way. The backup reads every cell where the controller holds it; 清除资料,
+// the restore (a status page watching R100 meanwhile) and a second backup
+// read each cell back as the first backup read it.
+TEST_F(ControllerRoad, WhileMonitoringABackupAndItsRestoreKeepEveryCellInPlace) {
+  SeedRegisterFile();
+  const std::string r100 = LinkTextOf("R100", 0x4FF);
+  ASSERT_NO_FATAL_FAILURE(StartController({.hold = r100.c_str()}));
+  ASSERT_NO_FATAL_FAILURE(OpenFixtureProject("counter.qxl"));
+  const QString file = files.path() + "/monitored.jsb";
+  std::vector<uint16_t> backedUp;
+  Then("储存至PLC, the register values on screen", [&] {
+    Download();
+    WatchR100();
+  });
+  Then("系统备份 of every area and the program", [&] {
+    Backup(file, true);
+    backedUp = PLC->SysBackupTable;
+    EXPECT_EQ(SeededDifferences(seeded, backedUp), "");
+  });
+  Then("清除资料, a status page watching R100", [&] {
+    answers["请确定要清除程序+资料?"] = QMessageBox::Yes;
+    answers["联机发生错误*,是否继续尝试联机?"] = QMessageBox::No;
+    ClickPlc(Form().ActionClearPLC);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    WatchR100OnAStatusPage();
+  });
+  Then("系统还原", [&] {
+    // Counted while the restore runs: the link that closes after it forgets them.
+    const int32_t before = PLC->CmdErrors;
+    int32_t after = -1;
+    watchProgress = [&after](QDialog& w, QAbstractButton&) {
+      EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, 60000));
+      after = PLC->CmdErrors;
+    };
+    Restore(file);
+    EXPECT_TRUE(WasShown(kRestoreDone)) << shown.join("|").toStdString();
+    EXPECT_EQ(after, before) << "no reply met another request";
+  });
+  Then("联机至PLC and 系统备份 again, the register values on screen", [&] {
+    ReadController();
+    WatchR100();
+    std::fill(PLC->SysBackupTable.begin(), PLC->SysBackupTable.end(), uint16_t(0));
+    Backup(files.path() + "/again.jsb", false);
+    EXPECT_EQ(RestoredDifferences(PLC->SysBackupTable, backedUp), "");
   });
 }
 

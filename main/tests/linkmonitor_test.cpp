@@ -18,6 +18,7 @@
 #include "editor/core/EditConfig.h"
 #include "link/LinkTransports.h"
 #include "link/TFormDebugLink.h"
+#include "model/SysBackupAreas.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "peer/ControllerPeer.h"
 #include "peer/FakeController.h"
@@ -169,6 +170,32 @@ TEST_F(LinkMonitor, ForcingABitStartsTheNextMonitoringRoundAtOnce) {
   registers->SetWord('>', 100, 0x0066);
   EXPECT_TRUE(QTest::qWaitFor([] { return PLC->ElementStatusTable[kR100Cell] == 0x0066; }, 3000))
       << "the rounds go on";
+}
+
+// A step of a backup's or register file's chain that waits for a reply of
+// its own starts no monitoring request after it, though the link is idle
+// otherwise: the chain's next reply would meet it. Outside a chain the same
+// wait starts the next round.
+TEST_F(LinkMonitor, AWaitInsideAChainStartsNoMonitoringRequest) {
+  TFormLadderEdit& window = OpenMain();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.MonitorRefs.IndexOf("R100") >= 0; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return PLC->MonitorRefs.Count() > 0; }, 3000));
+  ASSERT_FALSE(PLC->AwaitingReply);
+  struct Case {
+    uint8_t job;
+    bool starts;
+  };
+  const Case kCases[] = {{sys_backup::kStateRegs, false},
+                         {sys_backup::kStateSpecialRegs + 1, false},
+                         {pjRegFileRead, false},
+                         {pjRegFileWrite, false},
+                         {pjMonitor, true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(int(c.job));
+    PLC->Job = c.job;
+    ASSERT_TRUE(PLC->SendAndWait("02", 2, false, false));
+    EXPECT_EQ(PLC->AwaitingReply, c.starts);
+  }
 }
 
 // A download asked for while a monitoring read is out starts once that read

@@ -43,11 +43,13 @@ using main_form_test::MainFormDriver;
 // R100 in the monitor's table of register values.
 inline constexpr size_t kR100Cell = 4096 + 100;
 
-// How the simulated controller starts: the model it answers as, and a
-// command whose every request it refuses.
+// How the simulated controller starts: the model it answers as, a command
+// whose every request it refuses, and a text whose requests' replies it holds
+// back until the next request comes in (at most 200 ms).
 struct ControllerSetup {
   const char* model = "MA";
   const char* refuse = nullptr;
+  const char* hold = nullptr;
 };
 
 class LinkRoad : public MainFormDriver, protected main_form_test::RoadSteps {
@@ -104,6 +106,7 @@ class LinkRoad : public MainFormDriver, protected main_form_test::RoadSteps {
     cleared.assign(blank->Image, blank->Image + 0x10000);
     std::vector<std::string> args = {QUILLON_BIN_DIR, "--model", setup.model};
     if (setup.refuse) args.insert(args.end(), {"--refuse", setup.refuse});
+    if (setup.hold) args.insert(args.end(), {"--hold", setup.hold});
     controller_ = peer::PeerProcess::Start(std::string(QUILLON_BIN_DIR) + "/quillon_simcontroller", args,
                                            ProgramDir().toStdString());
     std::ofstream(ProgramFile("Link.ini")) << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
@@ -155,12 +158,16 @@ class LinkRoad : public MainFormDriver, protected main_form_test::RoadSteps {
     QListWidget& list = *FormSectionSeq->ListBoxItem;
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
   }
-  // The main unit's editor shows register values ("显示缓存器资料") and R100 rises in it.
-  void WatchR100Rise() {
+  // The main unit's editor shows register values ("显示缓存器资料"): it watches R100.
+  void WatchR100() {
     if (!EditConfig.ViewRegData) ClickMenu(Form().MMView, Form().ActionViewRegData);
     ASSERT_TRUE(EditConfig.ViewRegData);
     ASSERT_TRUE(QTest::qWaitFor([this] { return Editor()->MonitorRefs.IndexOf("R100") >= 0; }, 3000))
         << "the editor draws R100 and watches it";
+  }
+  // The editor watches R100, and R100 rises in it.
+  void WatchR100Rise() {
+    ASSERT_NO_FATAL_FAILURE(WatchR100());
     ASSERT_TRUE(QTest::qWaitFor([] { return PLC->ElementStatusTable[kR100Cell] > 0; }, 5000));
     const uint16_t first = PLC->ElementStatusTable[kR100Cell];
     EXPECT_TRUE(QTest::qWaitFor([first] { return PLC->ElementStatusTable[kR100Cell] > first; }, 5000))

@@ -135,24 +135,52 @@ void ControllerPeer::Drop(int& fd) {
 }
 
 void ControllerPeer::Answer(int fd, const std::vector<peer::Answer>& answers) {
+  if (answers.empty()) return;
+  ReleaseHeld(fd);
   for (const peer::Answer& a : answers) {
-    for (const std::string& chunk : a.chunks) {
-      core_.NoteOut(chunk);
-      if (kind_ == Kind::Udp) {
-        sendto(fd, chunk.data(), chunk.size(), 0, reinterpret_cast<const sockaddr*>(replyTo_.data()),
-               socklen_t(replyTo_.size()));
-      } else if (byteTime_.count() > 0) {
-        WritePaced(fd, chunk);
-      } else {
-        WriteAll(fd, chunk);
-      }
+    if (a.holdMs > 0) {
+      // One answer is held at a time: an earlier one goes now.
+      ReleaseHeld(fd);
+      held_ = a;
+      holding_ = true;
+      heldUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(a.holdMs);
+      continue;
     }
-    if (a.hangUp && (kind_ == Kind::TcpServer || kind_ == Kind::TcpClient)) {
-      core_.NoteOut("");
-      Drop(conn_);
-      return;
+    if (!Write(fd, a)) return;
+  }
+}
+
+bool ControllerPeer::Write(int fd, const peer::Answer& answer) {
+  for (const std::string& chunk : answer.chunks) {
+    core_.NoteOut(chunk);
+    if (kind_ == Kind::Udp) {
+      sendto(fd, chunk.data(), chunk.size(), 0, reinterpret_cast<const sockaddr*>(replyTo_.data()),
+             socklen_t(replyTo_.size()));
+    } else if (byteTime_.count() > 0) {
+      WritePaced(fd, chunk);
+    } else {
+      WriteAll(fd, chunk);
     }
   }
+  if (answer.hangUp && (kind_ == Kind::TcpServer || kind_ == Kind::TcpClient)) {
+    core_.NoteOut("");
+    Drop(conn_);
+    return false;
+  }
+  return true;
+}
+
+void ControllerPeer::ReleaseHeld(int fd) {
+  if (!holding_) return;
+  holding_ = false;
+  if (fd >= 0) Write(fd, held_);
+}
+
+int ControllerPeer::HeldDueMs() const {
+  if (!holding_) return -1;
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(heldUntil_ - std::chrono::steady_clock::now());
+  return int(std::max<long long>(0, left.count()));
 }
 
 void ControllerPeer::WritePaced(int fd, const std::string& bytes) {
@@ -206,10 +234,13 @@ void ControllerPeer::Run() {
     // is, the master is looked at again every 20 ms instead.
     if (io >= 0 && !slaveClosed) fds.push_back({io, POLLIN, 0});
     if (kind_ == Kind::TcpServer) fds.push_back({fd_, POLLIN, 0});
-    const int timeout = kind_ == Kind::Pty && slaveClosed ? 20 : -1;
+    int timeout = kind_ == Kind::Pty && slaveClosed ? 20 : -1;
+    const int due = HeldDueMs();
+    if (due >= 0) timeout = timeout < 0 ? due : std::min(timeout, due);
     const int ready = poll(fds.data(), fds.size(), timeout);
     if (ready < 0 && errno != EINTR) return;
     if (fds[0].revents) return;
+    if (HeldDueMs() == 0) ReleaseHeld(io);
     if (kind_ == Kind::Pty && slaveClosed && ready == 0) {
       slaveClosed = false;
       continue;

@@ -42,6 +42,14 @@ std::string Hex(const std::string& bytes) {
   return text;
 }
 
+Script HoldingReplies(Script script, std::string text, int holdMs) {
+  return [script = std::move(script), text = std::move(text), holdMs](const std::string& request) {
+    Answer answer = script(request);
+    if (!text.empty() && BodyOf(request).find(text) != std::string::npos) answer.holdMs = holdMs;
+    return answer;
+  };
+}
+
 void PeerCore::SetScript(Script script) {
   std::lock_guard<std::mutex> lock(scriptMutex_);
   script_ = std::move(script);

@@ -4,13 +4,16 @@
 // "port <n>" once it listens and serves until its standard input ends. The
 // library keeps its register file in the working folder.
 //
-//   quillon_simcontroller [folder] [--model MA|MC] [--refuse <text>]
+//   quillon_simcontroller [folder] [--model MA|MC] [--refuse <text>] [--hold <text>]
 //
 // --model: the kind it answers as (MA when not given); it starts holding the
 // empty program of that model, which a clear leaves too. A clear of
 // everything goes unanswered, as the CPU it answers as takes it. --refuse:
 // every request whose body begins with the text (a command, "17", or more of
-// a request, "154001?") gets error digit 1.
+// a request, "154001?") gets error digit 1. --hold: the reply to every
+// request whose body holds the text (a monitored register's link text) is
+// held back until the next request comes in, at most 200 ms, well inside the
+// link's shortest time-out: a request the link sends meanwhile meets it.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -32,7 +35,10 @@ struct Options {
   std::string folder;
   peer::SimulatedController::Kind kind = peer::SimulatedController::Kind::MA;
   std::string refuse;
+  std::string hold;
 };
+
+constexpr int kHoldMs = 200;
 
 bool ParseOptions(int argc, char** argv, Options& o) {
   int i = 1;
@@ -43,6 +49,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.kind = value == "MA" ? peer::SimulatedController::Kind::MA : peer::SimulatedController::Kind::MC;
     else if (name == "--refuse" && !value.empty())
       o.refuse = value;
+    else if (name == "--hold" && !value.empty())
+      o.hold = value;
     else
       return false;
   }
@@ -64,7 +72,7 @@ std::vector<uint8_t> EmptyProgram(peer::SimulatedController::Kind kind, uint16_t
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "usage: %s [folder] [--model MA|MC] [--refuse <text>]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [folder] [--model MA|MC] [--refuse <text>] [--hold <text>]\n", argv[0]);
     return 2;
   }
   const std::string path = options.folder + "/" + simvane::kLibraryFileName;
@@ -86,7 +94,9 @@ int main(int argc, char** argv) {
     controller->clearAllUnanswered = true;
     controller->RefuseRequests(options.refuse);
     const auto server = peer::ControllerPeer::ListenTcp();
-    server->SetScript([controller](const std::string& request) { return controller->Respond(request); });
+    server->SetScript(peer::HoldingReplies(
+        [controller](const std::string& request) { return controller->Respond(request); }, options.hold,
+        kHoldMs));
     std::printf("port %u\n", unsigned(server->Port()));
     std::fflush(stdout);
     char buf[256];

@@ -56,7 +56,14 @@ class ControllerPeer {
   void Start();
   void Run();
   void Serve(int fd);
+  // The answers of the requests that came in; a held one goes first.
   void Answer(int fd, const std::vector<peer::Answer>& answers);
+  // Writes one answer; false when it hung up.
+  bool Write(int fd, const peer::Answer& answer);
+  // The held answer written (or dropped without a connection).
+  void ReleaseHeld(int fd);
+  // Milliseconds until the held answer is due (-1: none held).
+  int HeldDueMs() const;
   // Writes bytes as the line would deliver them: each at the end of its own
   // 10 bit times, after what was written before.
   void WritePaced(int fd, const std::string& bytes);
@@ -75,6 +82,10 @@ class ControllerPeer {
   // has carried everything given to it so far.
   std::chrono::nanoseconds byteTime_{0};
   std::chrono::steady_clock::time_point inputDone_, outputDone_;
+  // The answer held back (Answer::holdMs) and when it is due at the latest.
+  bool holding_ = false;
+  peer::Answer held_;
+  std::chrono::steady_clock::time_point heldUntil_;
   PeerCore core_;
   std::thread thread_;
 };

@@ -26,14 +26,23 @@ std::string Hex(const std::string& bytes);
 
 // What the controller does with one request: the chunks it writes, in order
 // (each its own write or datagram), and whether it hangs up afterwards.
+// A held answer (holdMs above 0) goes out once the next request has come in,
+// just before that one's answer, or when holdMs have passed, whichever is
+// first; the endpoints of ControllerPeer keep it, a PipePeer does not.
 struct Answer {
   std::vector<std::string> chunks;
   bool hangUp = false;
+  int holdMs = 0;
 };
 
 // Request frame (STX to ETX) -> answer. Without a script the controller
 // answers every request with error digit 0 and no data.
 using Script = std::function<Answer(const std::string& request)>;
+
+// The answers of script, but those to a request whose body holds text are
+// held for up to holdMs: the link's next request meets that reply still on
+// its way.
+Script HoldingReplies(Script script, std::string text, int holdMs);
 
 // Rebuilds request frames from the bytes the link writes and answers each one
 // through the script; keeps the requests and a log of every byte. Thread-safe.

@@ -6,6 +6,7 @@
 // text's area character and the number its digits give (hexadecimal after a
 // coded area character, decimal after a letter).
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,8 @@ struct RegisterController {
 
   std::mutex mutex;
   std::map<std::pair<char, unsigned>, uint16_t> words;
+  // The word a register holds before anything wrote it (0 without it).
+  std::function<uint16_t(char area, unsigned number)> initialWord;
   // The register file: 156 blocks of 64 words, R blocks then D blocks.
   std::vector<uint16_t> regFile = std::vector<uint16_t>(156 * 64, 0);
   // Requests whose body begins with this get no answer, this many times.
@@ -36,7 +39,7 @@ struct RegisterController {
 
   uint16_t Word(char area, unsigned number) {
     std::lock_guard<std::mutex> lock(mutex);
-    return words[{area, number}];
+    return At(area, number);
   }
   void SetWord(char area, unsigned number, uint16_t value) {
     std::lock_guard<std::mutex> lock(mutex);
@@ -116,7 +119,15 @@ struct RegisterController {
     const bool wide = name.rfind("CR", 0) == 0 && std::strtoul(name.c_str() + 2, nullptr, 10) >= 200;
     if (!wide) return Run(name, 1);
     const unsigned n = unsigned(std::strtoul(name.c_str() + 2, nullptr, 10));
-    return FakeController::Hex4(words[{'C', n * 2}]) + FakeController::Hex4(words[{'C', n * 2 + 1}]);
+    return FakeController::Hex4(At('C', n * 2)) + FakeController::Hex4(At('C', n * 2 + 1));
+  }
+  // A register's word, its initial word when nothing wrote it yet.
+  uint16_t& At(char area, unsigned number) {
+    const std::pair<char, unsigned> key{area, number};
+    auto it = words.find(key);
+    if (it == words.end())
+      it = words.emplace(key, initialWord ? initialWord(area, number) : uint16_t(0)).first;
+    return it->second;
   }
   // count items from a reference on: a word each, two for a coded 32-bit
   // form or a bit group with its disabled flags (none disabled), four for a
@@ -129,7 +140,7 @@ struct RegisterController {
     for (unsigned i = 0; i < count; ++i) {
       const unsigned n = Number(ref) + i * width;
       for (unsigned k = 0; k < width; ++k)
-        data += flags && k >= width / 2 ? "FFFF" : FakeController::Hex4(words[{ref[0], n + k}]);
+        data += flags && k >= width / 2 ? "FFFF" : FakeController::Hex4(At(ref[0], n + k));
     }
     return data;
   }
