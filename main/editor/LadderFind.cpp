@@ -9,6 +9,7 @@
 #include "editor/core/EditorCodes.h"
 #include "editor/core/LadderLines.h"
 #include "editor/core/LadderRows.h"
+#include "editor/core/NetLines.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "model/ImageBytes.h"
 #include "platform/QtGbk.h"
@@ -72,9 +73,10 @@ bool TFormLadderEdit::FindNode(bool onlySelected, bool wholeUnit, const AnsiStri
         FindResumeIndex = hit.index;
       }
       // The cursor marks the hit: erased where it stood, drawn (and scrolled
-      // into view) on the element found.
+      // into view) on the element found. The engine reads the code afresh,
+      // a network kept as read shows it as one row: the hit stands there.
       SetCursorVisible(false);
-      CurEdit->SetCursor(hit.column, LineOfNet(unit, i) + hit.row);
+      CurEdit->SetCursor(hit.column, LineOfNet(unit, i) + ShownRow(net, hit.row));
       SetCursorVisible(true);
       TvPaintPanel->update();
       if (!interactive) return true;

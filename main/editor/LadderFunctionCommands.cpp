@@ -13,6 +13,7 @@
 #include "editor/TFormLadderEdit.h"
 #include "editor/TFormRegQ.h"
 #include "editor/core/TTvSectionEdit.h"
+#include "editor/dialogs/TypedKey.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvplcdb/FormFunSelect.h"
@@ -80,6 +81,8 @@ bool TFormLadderEdit::RunTimerCounterDialog(TTimerCounterAsk& ask) {
   if (!ask.value.empty()) form.Edit2->setText(FromGbk(ask.value));
   PlaceDialogAtCursor(&form);
   EnableElementComments(ask.runEdit);
+  // What the user typed on after the key that opened it goes into the dialog.
+  const TTypedAhead typed(form.Edit1, QString());
   if (form.exec() != QDialog::Accepted) return false;
   ask.form = form.TimerCounterForm;
   TStringList& params = form.GetParams();

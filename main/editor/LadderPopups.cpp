@@ -27,8 +27,9 @@ namespace {
 constexpr uint16_t kNoOperand = 4095;
 constexpr uint16_t kRunEditCpu = 0x400;  // CPUs from here edit while running
 
-// The actions of the main window that the menus show, with their captions
-// and tool codes (TLadderTool, 0 for the other commands).
+// The actions of the main window that the menus show, with captions of
+// their own (a menu bound to the main window shows its actions' captions)
+// and their tool codes (TLadderTool, 0 for the other commands).
 struct TMenuAction {
   const char* name;
   const char* caption;
@@ -138,6 +139,7 @@ int gHintColumn = -1, gHintLine = -1;
 
 void TFormLadderEdit::SetupOperations() {
   connect(TimerView, &QTimer::timeout, this, [this] { TimerViewTimer(); });
+  connect(TimerScroll, &QTimer::timeout, this, [this] { TimerScrollTimer(); });
   TvPaintPanel->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(TvPaintPanel, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     const QPoint p = at - TvPaintPanel->contentsRect().topLeft();
@@ -235,6 +237,35 @@ void TFormLadderEdit::SetRunPopup(bool running) {
   QThread::yieldCurrentThread();
   PanelPopupMenu = running ? PopupMenuRun : PopupMenuStop;
   RebuildView();
+}
+
+// --- scrolling while a range of networks is dragged ---
+
+void TFormLadderEdit::TimerScrollTimer() {
+  if (CurEdit == nullptr || !Input.NetDragging) {
+    TimerScroll->stop();
+    return;
+  }
+  const QPoint mouse = TvPaintPanel->mapFromGlobal(QCursor::pos()) - TvPaintPanel->contentsRect().topLeft();
+  const int height = TvPaintPanel->contentsRect().height();
+  const int step = 4 * config_.CellHeight;
+  int line = 0;
+  if (mouse.y() < 0 && ScrollBarV->value() > 0) {
+    ScrollBarV->setValue(ScrollBarV->value() - step);
+    line = LineAt(0);
+  } else if (mouse.y() > height && ScrollBarV->value() < ScrollBarV->maximum()) {
+    ScrollBarV->setValue(ScrollBarV->value() + step);
+    line = LineAt(height - 1);
+  } else {
+    return;
+  }
+  // The line scrolled in at the edge; a line of no network leaves the range as it is.
+  const int index = CurEdit->NetIndexAtLine(ScrollBarH->value() / std::max(1, config_.CellWidth), line);
+  if (index >= 0) {
+    Input.MouseEndNet = index;
+    CurEdit->SelectNets(Input.MouseAnchorNet, Input.MouseEndNet);
+  }
+  TvPaintPanel->update();
 }
 
 // --- hover ---

@@ -281,19 +281,20 @@ bool AskElementOperand(TFormDiscrete& form, uint8_t& kind, uint16_t& operand, co
   if (!asked) return false;
   form.SetKind(kind);
   form.EditName->clear();
+  const bool letter = startText.size() == 1;
   if (startText.empty()) {
     char text[32] = {};
     if (operand != kNoOperand && DRefToStr(text, operand)) form.EditName->setText(FromGbk(text));
-  } else if (startText.size() == 1) {
-    // Typed into the empty field once the dialog runs, so typing goes on after it.
-    PostTypedKey(form.EditName, FromGbk(startText));
-  } else {
+  } else if (!letter) {
     form.EditName->setText(FromGbk(startText));
     form.EditName->selectAll();
   }
   if (place) place(&form);
   form.EditComment->setEnabled(!runEdit);
   form.MemoDescription->setEnabled(!runEdit);
+  // The opening letter is typed into the empty field once the dialog runs,
+  // and what the user typed on after it follows, so typing goes on there.
+  const TTypedAhead typed(form.EditName, letter ? FromGbk(startText) : QString());
   if (form.exec() != QDialog::Accepted) return false;
   kind = uint8_t(form.GetKind());
   const AnsiString name = ToGbk(form.EditName->text());

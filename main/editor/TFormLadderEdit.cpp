@@ -394,7 +394,8 @@ void TFormLadderEdit::CopyToPanel() {
   if (setUp_ && !TimerPaint->isActive()) TimerPaint->start();
 }
 
-void TFormLadderEdit::TvPaintPanelResize(TTvPaintPanel*) {
+void TFormLadderEdit::TvPaintPanelResize(TTvPaintPanel* sender) {
+  TvPaintPanelCanResize(sender, sender->width());
   if (!setUp_) return;
   const QSize size = TvPaintPanel->contentsRect().size().expandedTo(QSize(1, 1));
   if (PaintBitmap.size() != size) {
@@ -405,6 +406,18 @@ void TFormLadderEdit::TvPaintPanelResize(TTvPaintPanel*) {
   }
   UpdateScrollBars();
   ScrollBarChange();
+}
+
+void TFormLadderEdit::TvPaintPanelCanResize(TTvPaintPanel*, int newWidth) {
+  const int present = panelWidth_;
+  panelWidth_ = newWidth;
+  if (present <= 0 || newWidth <= 0 || newWidth == present) return;
+  const QList<int> sizes = Splitter->sizes();
+  if (sizes.size() < 2) return;
+  const int room = sizes[0] + sizes[1];
+  const int tabs = std::clamp(int(int64_t(sizes[0]) * newWidth / present), kMinBarWidth,
+                              std::max(kMinBarWidth, room - kMinBarWidth));
+  Splitter->setSizes({tabs, room - tabs});
 }
 
 void TFormLadderEdit::closeEvent(QCloseEvent* event) {

@@ -161,6 +161,9 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   // --- painting ---
   void TvPaintPanelPaint(TTvPaintPanel* sender, QPainter& canvas);
   void TvPaintPanelResize(TTvPaintPanel* sender);
+  // The tab strip keeps its share of the bottom bar: its width scales with
+  // the panel's, from the width the panel had before.
+  void TvPaintPanelCanResize(TTvPaintPanel* sender, int newWidth);
   void TimerPaintTimer();
   // Redraws the selected unit into PaintBitmap and copies it to the panel;
   // with rebuildMonitor the monitoring request is rebuilt from MonitorRefs.
@@ -342,6 +345,10 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   bool GetBreakpointNet(uint16_t& start, uint16_t& length);
   // Hover expiry: the value hint of a function box and the element-comment hint.
   void TimerViewTimer();
+  // While a range of networks is dragged with the mouse above or below the
+  // panel: the view scrolls by 4 cell heights that way and the range grows
+  // to the network at its first or last visible line.
+  void TimerScrollTimer();
   // The menu a right click at panel x opens (by the band, the cursor's
   // network, the RUN-mode block and the controller); null without a unit.
   QMenu* ChoosePopupMenu(int x);
@@ -453,5 +460,6 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   TLadderCanvas* canvas_ = nullptr;                      // while drawing into PaintBitmap
   QFont ladderFont_, commentFont_, hintFont_;
   bool setUp_ = false;
+  int panelWidth_ = 0;    // the paint panel's width before its last resize
   bool copying_ = false;  // the panel repaints from PaintBitmap without asking for a new one
 };

@@ -24,12 +24,15 @@ bool IsActionItem(const QAction* item) {
 }
 
 // Runs before the menu shows: the form's Update handlers, then every item
-// takes its action's state; items without an action of the form stay grey.
+// takes its action's caption and state (the pause item reads "继续扫描"
+// while scanning is paused); items without an action of the form stay grey.
 void Prepare(TQuillon& form, QMenu& menu) {
   form.UpdateEditActions();
   form.UpdateLadderActions();
   form.UpdateCommentViewActions();
   form.UpdateControllerActions();
+  form.UpdateSimulationActions();
+  form.UpdateBlockLockActions();
   for (QAction* item : menu.findChildren<QAction*>()) {
     if (!IsActionItem(item)) continue;
     QAction* action = FormAction(form, item->objectName());
@@ -37,6 +40,7 @@ void Prepare(TQuillon& form, QMenu& menu) {
       item->setEnabled(false);
       continue;
     }
+    item->setText(action->text());
     item->setEnabled(action->isEnabled());
     item->setCheckable(action->isCheckable());
     item->setChecked(action->isChecked());

@@ -150,11 +150,16 @@ void TQuillon::ActionReplaceExecute() {
   SetPLCCode(CodeWords(m.Image), m.GetMemWords());
   const int count = std::max(form.Length(), 1);
   const AnsiString from = form.FindText(), to = form.ReplaceText();
+  bool replaced = false;
   if (form.RadioButtonAll->isChecked() || edit == nullptr || edit->Section == nullptr)
-    PLC->ReplaceRefInProgram(from, to, count);
+    PLC->ReplaceRefInProgram(from, to, count, &replaced);
   else
-    PLC->ReplaceRefInSection(edit->Section->Name, from, form.RadioButtonSelect->isChecked(), count, to);
-  if (form.CheckBoxComment->isChecked() && PLC->MoveDocRange(from, to, count)) Views->RefreshCommentPage();
+    PLC->ReplaceRefInSection(edit->Section->Name, from, form.RadioButtonSelect->isChecked(), count, to,
+                             &replaced);
+  // The comments follow the references only where these were replaced: a
+  // cancelled or refused replacement leaves them with the elements still used.
+  if (replaced && form.CheckBoxComment->isChecked() && PLC->MoveDocRange(from, to, count))
+    Views->RefreshCommentPage();
   SectionList().RefreshAll(false);
 }
 

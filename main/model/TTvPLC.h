@@ -548,16 +548,20 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
 
   // --- reference replacement ---
   // Replace count consecutive references from oldRef by those from newRef. Locked
-  // blocks refuse (information 4208); places that cannot be replaced are listed for
-  // confirmation; the number replaced is reported (1126).
-  bool ReplaceRefInProgram(const AnsiString& oldRef, const AnsiString& newRef, int count);
+  // blocks refuse (information 4208, false); places that cannot be replaced are
+  // listed for confirmation (a cancel answers true, having replaced nothing); the
+  // number replaced is reported (1126). done, when given, tells whether the
+  // replacement went ahead (also when it found nothing to replace).
+  bool ReplaceRefInProgram(const AnsiString& oldRef, const AnsiString& newRef, int count,
+                           bool* done = nullptr);
   bool ReplaceRefInSection(const AnsiString& name, const AnsiString& oldRef, bool selectedOnly, int count,
-                           const AnsiString& newRef);
+                           const AnsiString& newRef, bool* done = nullptr);
   int ReplaceRefInSectionNets(const AnsiString& name, const AnsiString& oldRef, bool selectedOnly, int count,
                               const AnsiString& newRef);
   // The operands replaced in one network; 0 when none or when it does not compile.
   int ReplaceRefInNet(TTvNet& net, const AnsiString& oldRef, int count, const AnsiString& newRef);
-  // Moves the comments of count elements; false at the first failure.
+  // Moves the comments of count elements; false at the first failure. An
+  // element that is its own target (M10 to M010) keeps its comment.
   bool MoveDocRange(const AnsiString& from, const AnsiString& to, int count);
 
   // --- labels and vectors ---

@@ -50,6 +50,13 @@ void AppendReport(const char* report, std::vector<AnsiString>& lines) {
   }
 }
 
+// Both texts name one element, however written (M10 and M010).
+bool SameElement(const char* a, const char* b) {
+  unsigned char typeA = 0, typeB = 0;
+  uint32_t numberA = 0, numberB = 0;
+  return StrToType(a, typeA, numberA) && StrToType(b, typeB, numberB) && typeA == typeB && numberA == numberB;
+}
+
 }  // namespace
 
 bool TTvPLC::CheckReplaceInScope(const SectionList& list, const TTvSection* only, const AnsiString& oldRef,
@@ -73,7 +80,8 @@ bool TTvPLC::CheckReplaceInScope(const SectionList& list, const TTvSection* only
   return !lines.empty();
 }
 
-bool TTvPLC::ReplaceRefInProgram(const AnsiString& oldRef, const AnsiString& newRef, int count) {
+bool TTvPLC::ReplaceRefInProgram(const AnsiString& oldRef, const AnsiString& newRef, int count, bool* done) {
+  if (done != nullptr) *done = false;
   std::vector<AnsiString> lines;
   if (AnyLocked(MainSections)) {
     ShowBox(kBlockLocked, kReplaceCaption, MB_OK | MB_ICONINFORMATION);
@@ -86,6 +94,7 @@ bool TTvPLC::ReplaceRefInProgram(const AnsiString& oldRef, const AnsiString& new
   CheckReplaceInScope(MainSections, nullptr, oldRef, newRef, count, false, lines);
   CheckReplaceInScope(SubSections, nullptr, oldRef, newRef, count, false, lines);
   if (!lines.empty() && !host_.editors->ConfirmReplace(lines)) return true;
+  if (done != nullptr) *done = true;
   int total = 0;
   for (SectionList* list : {&MainSections, &SubSections})
     for (int i = 0; i < list->Count(); ++i)
@@ -95,7 +104,8 @@ bool TTvPLC::ReplaceRefInProgram(const AnsiString& oldRef, const AnsiString& new
 }
 
 bool TTvPLC::ReplaceRefInSection(const AnsiString& name, const AnsiString& oldRef, bool selectedOnly,
-                                 int count, const AnsiString& newRef) {
+                                 int count, const AnsiString& newRef, bool* done) {
+  if (done != nullptr) *done = false;
   TTvSection* section = FindSection(name);
   if (section == nullptr) return false;
   std::vector<AnsiString> lines;
@@ -108,6 +118,7 @@ bool TTvPLC::ReplaceRefInSection(const AnsiString& name, const AnsiString& oldRe
   const SectionList& list = MainSections.IndexOfObject(section) >= 0 ? MainSections : SubSections;
   CheckReplaceInScope(list, section, oldRef, newRef, count, selectedOnly, lines);
   if (!lines.empty() && !host_.editors->ConfirmReplace(lines)) return true;
+  if (done != nullptr) *done = true;
   const int total = ReplaceInSection(*section, oldRef, selectedOnly, count, newRef);
   ShowBoxText(FormatStrId(kReplaced, total), kReplaceCaption, MB_OK | MB_ICONINFORMATION);
   return true;
@@ -187,6 +198,8 @@ bool TTvPLC::MoveDocRange(const AnsiString& from, const AnsiString& to, int coun
     char fromText[32] = {}, toText[32] = {};
     if (!TypeToStr(fromText, fromType, fromNumber + i) || !TypeToStr(toText, toType, toNumber + i))
       return false;
+    // An element replaced by itself keeps what it has: moving would clear it.
+    if (SameElement(fromText, toText)) continue;
     const TvDocInf* doc = FindDoc(fromText);
     if (doc == nullptr) continue;
     const TvDocInf moved = *doc;

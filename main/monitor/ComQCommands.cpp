@@ -71,7 +71,8 @@ void TFormDockComQ::EditComment(const AnsiString& ref, const QString& typed) {
   form.LabelName->setText(QString::fromStdString(LoadStrUtf8(kLabelComment)));
   const TvDocInf* doc = PLC->FindDoc(ref);
   form.EditName->setText(doc && typed.isEmpty() ? FromGbk(doc->Comment) : QString());
-  PostTypedKey(form.EditName, typed);
+  // What opened the dialog comes first in it, what was typed on after it follows.
+  const TTypedAhead typedOn(form.EditName, typed);
   if (ExecModal(form) == QDialog::Accepted && PLC->SetDocText(ref, ToGbk(form.EditName->text()), true)) {
     Modified(kCommentArea);
     GridModel->Repaint();
@@ -84,11 +85,11 @@ void TFormDockComQ::EditDescription(const AnsiString& ref, const QString& typed)
   TFormMemoEdit& form = FormOf(FormMemoEdit);
   const TvDocInf* doc = PLC->FindDoc(ref);
   form.Memo->setPlainText(doc && typed.isEmpty() ? FromGbk(doc->Description) : QString());
-  PostTypedKey(form.Memo, typed);
   const QRect local = StringGrid->visualRect(StringGrid->currentIndex());
   const QRect cell(StringGrid->viewport()->mapToGlobal(local.topLeft()), local.size());
   const QScreen* screen = StringGrid->screen() ? StringGrid->screen() : QApplication::primaryScreen();
   form.move(MemoPlace(cell, form.size(), screen->geometry()));
+  const TTypedAhead typedOn(form.Memo, typed);
   if (ExecModal(form) == QDialog::Accepted && PLC->SetDocDescription(ref, ToGbk(form.Memo->toPlainText()))) {
     Modified(kNoArea);
     GridModel->Repaint();

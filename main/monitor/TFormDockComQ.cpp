@@ -23,6 +23,7 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "tvutil/Reg.h"
+#include "widgets/dock/PageActivation.h"
 
 TFormDockComQ* FormDockComQ = nullptr;
 
@@ -128,6 +129,9 @@ TFormDockComQ::TFormDockComQ(QWidget* parent) : TFormDock(parent) {
   LoadPlacement(kPlacement);
   Reg.LoadControl(this, StringGrid, kColumnWidths);
   if (MonitorForms() && MonitorForms()->DesktopRect().isValid()) KeepOnDesktop(MonitorForms()->DesktopRect());
+  OnPageActivation(*this, [this] {
+    if (!refreshing_) Refresh();
+  });
 }
 
 TFormDockComQ::~TFormDockComQ() {
@@ -203,7 +207,10 @@ void TFormDockComQ::UpdateActions(bool open) {
 }
 
 void TFormDockComQ::Refresh() {
+  // The focus it takes comes into the page: no second refresh for that.
+  refreshing_ = true;
   StringGrid->setFocus();
+  refreshing_ = false;
   PLC->RunUseCheck();
   BuildList();
   ShowUsage(false);
@@ -231,7 +238,8 @@ void TFormDockComQ::TabControlChange() {
 }
 
 bool TFormDockComQ::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) Refresh();
+  // Shown by a command; the window that holds it shown again is no activation of the page.
+  if (e->type() == QEvent::Show && !e->spontaneous()) Refresh();
   return TFormDock::event(e);
 }
 

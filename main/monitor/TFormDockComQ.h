@@ -36,7 +36,8 @@ class TFormDockComQ : public TFormDock {
   QLabel* StatusPanels[3] = {};
   UsePositions<3> Positions;
 
-  // FormActivate and ActionRefresh: the focus, the analysis, the list, the usage.
+  // FormActivate (the focus comes into the page, or a command shows it) and
+  // ActionRefresh: the focus, the analysis, the list, the usage.
   void Refresh();
   void BuildList();
   // The main window's comment commands are open: with a project, no program password.
@@ -70,6 +71,8 @@ class TFormDockComQ : public TFormDock {
   int ViewSlot() const;
   AnsiString RowRef(int row) const;
   void CreateActions();
+
+  bool refreshing_ = false;  // Refresh gives the grid the focus
 };
 
 extern TFormDockComQ* FormDockComQ;

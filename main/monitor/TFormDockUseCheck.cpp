@@ -12,6 +12,7 @@
 #include "monitor/UseListGrid.h"
 #include "platform/StringTable.h"
 #include "tvutil/Reg.h"
+#include "widgets/dock/PageActivation.h"
 
 TFormDockUseCheck* FormDockUseCheck = nullptr;
 
@@ -102,6 +103,7 @@ TFormDockUseCheck::TFormDockUseCheck(QWidget* parent) : TFormDock(parent) {
   resize(620, 420);
   LoadPlacement(kPlacement);
   Reg.LoadControl(this, StringGrid, kColumnWidths);
+  OnPageActivation(*this, [this] { Refresh(); });
 }
 
 TFormDockUseCheck::~TFormDockUseCheck() {
@@ -152,6 +154,7 @@ void TFormDockUseCheck::UpdateViewEvent() {
 }
 
 bool TFormDockUseCheck::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) Refresh();
+  // Shown by a command; the window that holds it shown again is no activation of the page.
+  if (e->type() == QEvent::Show && !e->spontaneous()) Refresh();
   return TFormDock::event(e);
 }

@@ -26,7 +26,8 @@ class TFormDockUseCheck : public TFormDock {
   UseListModel* GridModel = nullptr;
   UsePositions<4> Positions;
 
-  // FormActivate and TBRefreshClick: the analysis, then the list.
+  // FormActivate (the focus comes into the page, or a command shows it) and
+  // TBRefreshClick: the analysis, then the list.
   void Refresh();
   // The list of the view button that is down and the current tab.
   void BuildList();

@@ -15,11 +15,40 @@
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockStatusPage.h"
 #include "support/MainFormDriver.h"
+#include "tvutil/MsgBoxHook.h"
 #include "tvwin/PaintPanel.h"
 
 namespace {
 
 using main_form_test::MainFormDriver;
+using main_form_test::OnNextDialog;
+
+// A window manager that, as a dialog goes, activates the main window rather
+// than the floating window the dialog came from (openbox passes over a
+// tool's windows so), after the program asked for its own choice.
+class MainWindowManager : public QObject {
+ public:
+  MainWindowManager() { qApp->installEventFilter(this); }
+  ~MainWindowManager() override { qApp->removeEventFilter(this); }
+  // The main window has been activated since the last dialog went.
+  bool Settled() const { return settled_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    // Sent once the hiding is handled, the program's request made.
+    if (event->type() == QEvent::HideToParent && dialog != nullptr && dialog->isWindow()) {
+      settled_ = false;
+      Quillon->activateWindow();
+    } else if (event->type() == QEvent::WindowActivate && watched == Quillon) {
+      settled_ = true;
+    }
+    return false;
+  }
+
+ private:
+  bool settled_ = true;
+};
 
 class StatusPageKeys : public MainFormDriver {
  protected:
@@ -184,6 +213,68 @@ TEST_F(StatusPageKeys, APageThatOpensTakesTheKeyboard) {
     if (!c.closed) ScreenShot("statuspage-opened");
     Page().ActionAllClearExecute();
   }
+}
+
+// A box the floating page raises ("输入错误" for 1-Y3, the offline refusal
+// of a value) gives the keyboard back to the page when it closes, also where
+// the window manager activates the main window as the box goes: the page is
+// the active window, its grid has the focus, and the keys typed next (to a
+// reference cell, Y3 over X1) are the page's, the ladder untouched.
+TEST_F(StatusPageKeys, AfterABoxThePageHasTheKeysAgain) {
+  const struct {
+    const char* name;
+    int col, row;  // the cell typed into
+    int key;
+    const char* box;
+    const char* entry;  // typed into the entry dialog the key opens; null: none opens
+  } cases[] = {
+      {"input error", 0, 3, Qt::Key_Return, "输入错误", "1-Y3"},
+      {"offline value", 2, 4, Qt::Key_5, "目前为离线状态,无法修改数值", nullptr},
+  };
+  AddPage("Boxes");
+  ASSERT_TRUE(PageActive());
+  ClickCell(0, 4);
+  TypeEntry("X1");  // the item whose value is refused offline
+  const std::vector<uint8_t> ladder(Net(0).Code, Net(0).Code + Net(0).Length);
+  const TMsgBoxAnswer boxAnswer = SetMsgBoxAnswer({});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClickCell(c.col, c.row);
+    // The entry dialog takes the text once, then is cancelled; the box is
+    // the real one, closed with Enter.
+    int entries = 0;
+    OnModal = [&](QDialog& d) {
+      if (&d != FormInputName || c.entry == nullptr || entries++ > 0) return int(QDialog::Rejected);
+      FormInputName->EditName->setText(QString::fromUtf8(c.entry));
+      return int(QDialog::Accepted);
+    };
+    QString box;
+    OnNextDialog([&box](QDialog& d) {
+      if (auto* message = qobject_cast<QMessageBox*>(&d)) box = message->text();
+      QTest::keyClick(&d, Qt::Key_Return);
+    });
+    MainWindowManager windowManager;
+    Key(c.key);
+    OnModal = nullptr;
+    EXPECT_EQ(box, QString::fromUtf8(c.box));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowManager.Settled(); }, 3000));
+    const bool active = PageActive();
+    EXPECT_TRUE(active) << "active: "
+                        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
+                                                         : QString("none"))
+                               .toStdString();
+    if (!active) Page().window()->activateWindow();  // as the user would, to go on
+    EXPECT_EQ(QApplication::focusWidget(), Page().StringGrid);
+  }
+  SetMsgBoxAnswer(boxAnswer);
+  ASSERT_TRUE(PageActive());
+  // Keys only from here: to X1's reference cell, Y3 typed over it.
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Left);
+  TypeEntry("Y3");
+  EXPECT_EQ(Cell(0, 4), "Y3");
+  EXPECT_EQ(std::vector<uint8_t>(Net(0).Code, Net(0).Code + Net(0).Length), ladder)
+      << "the ladder is as it was";
 }
 
 }  // namespace

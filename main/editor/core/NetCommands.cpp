@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "editor/core/LadderRows.h"
+#include "editor/core/NetLines.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "editor/core/UndoCodes.h"
 #include "tvutil/MsgBox.h"
@@ -49,7 +50,7 @@ bool TNetCommands::GotoNet(int index, int column, int row) {
     column = row = 0;
   }
   edit->CountLines();
-  edit->SetCursor(column, edit->LineOfNet(index) + row);
+  edit->SetCursor(column, edit->LineOfNet(index) + ShownRow(*nets[size_t(index)], row));
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "editor/core/NetLines.h"
 
+#include <algorithm>
+
 #include "editor/core/LadderLines.h"
 #include "editor/core/LadderRows.h"
 
@@ -13,3 +15,5 @@ int LineOfNet(const TTvSection& unit, int index, const TTvEditConfig& config) {
   }
   return line;
 }
+
+int ShownRow(const TTvNet& net, int row) { return std::clamp(row, 0, std::max(int(net.RowCount) - 1, 0)); }

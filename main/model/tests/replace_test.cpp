@@ -200,6 +200,12 @@ TEST_F(ReplaceTest, CommentsMoveFromTheLastElementWhenMovingUp) {
   EXPECT_EQ(plc->FindDoc("M11")->Comment, "c10");
   EXPECT_EQ(plc->FindDoc("M15")->Comment, "c14");
   EXPECT_EQ(plc->FindDoc("M16"), nullptr);
+  // Onto themselves, however written, the elements keep what they have.
+  ASSERT_TRUE(plc->MoveDocRange("M11", "M011", 5));
+  ASSERT_NE(plc->FindDoc("M11"), nullptr);
+  EXPECT_EQ(plc->FindDoc("M11")->Comment, "c10");
+  ASSERT_NE(plc->FindDoc("M15"), nullptr);
+  EXPECT_EQ(plc->FindDoc("M15")->Description, "d14");
   EXPECT_FALSE(plc->MoveDocRange("M1", "bad", 1));
 }
 
