@@ -4,6 +4,7 @@
 #include <QTabBar>
 
 #include "editor/TFormLadderEdit.h"
+#include "editor/ToolCursors.h"
 #include "editor/core/LadderLines.h"
 #include "editor/core/LadderRows.h"
 #include "editor/core/NetLines.h"
@@ -58,8 +59,8 @@ void TFormLadderEdit::TimerCursorTimer() {
 void TFormLadderEdit::SetCursorTool(uint16_t tool) {
   CurTool = tool;
   host_.frame->PressLadderToolButton(tool);
-  // The cursor tool points; a tool aims at the cell it will change.
-  TvPaintPanel->setCursor(tool == 0 ? Qt::ArrowCursor : Qt::CrossCursor);
+  // The cursor tool points; a tool aims at the cell it will change and shows what it does there.
+  TvPaintPanel->setCursor(LadderCursor(tool));
 }
 
 int TFormLadderEdit::LineOfNet(const TTvSection* unit, int index) const {

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "editor/LadderFonts.h"
+#include "editor/ToolCursors.h"
 #include "frame/Hh_funcs.h"
 #include "frame/InstanceLock.h"
 #include "frame/MainFormHost.h"
@@ -109,6 +110,7 @@ bool TQuillon::SetupUI() {
   if (!ModemInit() || !LoadOptions()) return false;
   EditConfig.SetFontSize(FontSize);
   CheckFontAction();
+  LoadLadderCursors();
   RefreshRecentMenus();
   KeptRecords = std::make_unique<std::vector<TTagRecord>>();
   IOModules = std::make_unique<std::vector<TModuleEntry>>();

@@ -204,3 +204,25 @@ TEST_F(EditorWindowRoad, TheRightClickMenusReadAsTheMainWindowsActions) {
 }
 
 }  // namespace
+
+// Each drawing tool picked on the tool bar shows a cursor of its own over the
+// ladder, aiming with its cross at the cell it changes; the cursor tool
+// points with the arrow.
+TEST_F(EditorWindowRoad, EachDrawingToolShowsACursorOfItsOwn) {
+  std::vector<QImage> seen;
+  for (QAction* tool : Form().LadderToolActions) {
+    const int code = tool->property("Tag").toInt();
+    if (code == 0 || Form().ToolBarLadder->widgetForAction(tool) == nullptr) continue;
+    ClickToolButton(Form().ToolBarLadder, tool);
+    ASSERT_EQ(Editor()->CurTool, code);
+    const QCursor cursor = Panel().cursor();
+    ASSERT_EQ(cursor.shape(), Qt::BitmapCursor) << tool->text().toStdString();
+    EXPECT_EQ(cursor.hotSpot(), QPoint(7, 7));
+    const QImage picture = cursor.pixmap().toImage();
+    for (const QImage& other : seen) EXPECT_NE(picture, other) << tool->text().toStdString();
+    seen.push_back(picture);
+  }
+  EXPECT_GE(seen.size(), 20u);
+  ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[0]);
+  EXPECT_EQ(Panel().cursor().shape(), Qt::ArrowCursor);
+}
