@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 #include "frame/TFormAbout.h"
+#include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
 #include "frame/core/OemFiles.h"
 #include "hardware/TFormSelModelIO.h"
@@ -29,6 +31,7 @@ constexpr const char* kBackupFilter = "System File [*.jsb]|*.jsb|All Files [*.*]
 constexpr const char* kRestoreFilter =
     "System File [*.jsb,*.xrd]|*.jsb;*.JSB;*.xrd;*.XRD|All Files [*.*]|*.*";
 constexpr int kMainIcon = 2;
+constexpr int kTreeRootIcon = 0;
 constexpr int kStatusOnLine = 5, kStatusOffLine = 6;
 
 // A menu left without a visible item is greyed rather than opening empty.
@@ -70,6 +73,12 @@ void TQuillon::ApplyOemLook() {
   setWindowIcon(icon);
   QApplication::setWindowIcon(icon);
   ImageListMain[kMainIcon] = icon;
+  // The project tree's root carries the program's picture too.
+  if (FormDockProjView && !FormDockProjView->ImageList.empty()) {
+    FormDockProjView->ImageList[kTreeRootIcon] = icon;
+    if (QTreeWidgetItem* root = FormDockProjView->TreeView->topLevelItem(0))
+      FormDockProjView->SetImage(root, kTreeRootIcon);
+  }
   ImageListStatus[kStatusOnLine] = OemOnLineIcon(oem.Number);
   ImageListStatus[kStatusOffLine] = OemOffLineIcon(oem.Number);
 

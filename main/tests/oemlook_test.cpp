@@ -11,8 +11,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "frame/TFormAbout.h"
+#include "frame/TFormDockProjView.h"
 #include "frame/TFormSplash.h"
 #include "frame/TQuillon.h"
 #include "frame/WinMain.h"
@@ -88,6 +90,11 @@ TEST_F(OemLook, PairWithOneTagStylesTheMainWindow) {
     EXPECT_EQ(form.ImageListMain[2].cacheKey(), form.windowIcon().cacheKey());
     EXPECT_FALSE(form.ImageListStatus[5].isNull());
     EXPECT_FALSE(form.ImageListStatus[6].isNull());
+    // The tree a project shows later carries the OEM's picture at its root.
+    form.ShowProjectRoot();
+    QTreeWidgetItem* root = FormDockProjView->TreeView->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->icon(0).cacheKey(), form.windowIcon().cacheKey());
     ASSERT_EQ(form.SpecialModuleNames->size(), 24u);
     EXPECT_EQ(ModuleEntryText((*form.SpecialModuleNames)[0], kShownNameOffset), "AC-6AD");
     EXPECT_EQ(form.Naming.SpecialModules[smVks6AD].Get(), "AC-6AD");
