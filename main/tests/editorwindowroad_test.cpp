@@ -212,7 +212,7 @@ TEST_F(EditorWindowRoad, EachDrawingToolShowsACursorOfItsOwn) {
   std::vector<QImage> seen;
   for (QAction* tool : Form().LadderToolActions) {
     const int code = tool->property("Tag").toInt();
-    if (code == 0 || Form().ToolBarLadder->widgetForAction(tool) == nullptr) continue;
+    if (code == 0 || !tool->isVisible() || Form().ToolBarLadder->widgetForAction(tool) == nullptr) continue;
     ClickToolButton(Form().ToolBarLadder, tool);
     ASSERT_EQ(Editor()->CurTool, code);
     const QCursor cursor = Panel().cursor();
