@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <string>
 
 #include "editor/TFormGo.h"
 #include "support/MainFormDriver.h"
@@ -34,34 +33,33 @@ class GotoRoad : public MainFormDriver {
 
 TEST_F(GotoRoad, ANetworkWithoutCodeLeadsBackToTheLastOneWithCode) {
   OpenRoadProject();
-  TTvSection& unit = *Edit().Section;
-  const int first = unit.GetFirstEmptyNet();
-  ASSERT_GT(first, 0) << "the project's first unit has networks with code";
-  // A rung drawn three networks below the program's end: the two
-  // networks above it stay without code.
-  const int drawn = first + 2;
-  CursorToNet(drawn);
-  CursorToColumn(0);
-  TypeElement(Qt::Key_A, "X0");
-  TypeElement(Qt::Key_O, "Y0");
-  ASSERT_GT(Net(drawn).Length, 0);
-  ASSERT_EQ(Net(first).Length, 0);
-  ASSERT_EQ(Net(first + 1).Length, 0);
+  // A rung in the first network and one three networks below it: the two
+  // networks between stay without code.
+  const int drawn = 3;
+  for (const int net : {0, drawn}) {
+    CursorToNet(net);
+    CursorToColumn(0);
+    TypeElement(Qt::Key_A, "X0");
+    TypeElement(Qt::Key_O, "Y0");
+    ASSERT_GT(Net(net).Length, 0) << "network " << net;
+  }
+  ASSERT_EQ(Net(1).Length, 0);
+  ASSERT_EQ(Net(2).Length, 0);
   Key(Qt::Key_Home, Qt::ControlModifier);
   ASSERT_EQ(Edit().NetIndex, 0);
 
-  const std::string emptyOne = std::to_string(first + 1), drawnOne = std::to_string(drawn);
   const struct {
-    std::string number;
+    const char* number;
     int net;
   } table[] = {
-      {emptyOne, first - 1},  // a network emptied between two with code
-      {drawnOne, drawn},      // a network with code is gone to as named
-      {"9999", drawn},        // past the end: the last network with code
-      {"-3", 0},              // below 0 counts as 0
+      {"2", 0},         // networks without code between two with code
+      {"3", drawn},     // a network with code is gone to as named
+      {"1", 0},         // the other one between
+      {"9999", drawn},  // past the end: the last network with code
+      {"-3", 0},        // below 0 counts as 0
   };
   for (const auto& c : table) {
-    GoTo(c.number.c_str());
+    GoTo(c.number);
     EXPECT_EQ(Edit().NetIndex, c.net) << "network " << c.number;
     EXPECT_EQ(Edit().Row, 0) << "network " << c.number;
     EXPECT_EQ(Edit().Column, 0) << "network " << c.number;
