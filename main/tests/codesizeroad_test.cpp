@@ -293,4 +293,50 @@ TEST_F(CodeSizeRoad, ANetworkAddedAfterOpeningWithAnInstructionToDeleteIsAskedAb
   });
 }
 
+// A converted project cannot be stored back over the file of its 8K/13K program: Ctrl+S
+// refuses and leaves that file as it was; saved under a new name, Ctrl+S saves again.
+TEST_F(CodeSizeRoad, AConvertedProjectIsSavedOnlyUnderANewName) {
+  QString v3, v4;
+  QByteArray before;
+  auto read = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  Then("a Vke project with a network, saved as v3.qxl and converted to 20K", [&] {
+    NewVkeProject();
+    DrawBox(0, "MOV", {"7", "R0"});
+    v3 = QDir(ProgramDir()).filePath("v3.qxl");
+    FilePath = v3;
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToFile, Form().MMSaveAs);
+    before = read(v3);
+    ASSERT_FALSE(before.isEmpty());
+    ConvertTo20K();
+    ASSERT_TRUE(PLC->ProjectMem->IsNewLayout()) << Boxes.join("|").toStdString();
+  });
+  Then("Ctrl+S: refused with the reason, the 8K/13K file kept", [&] {
+    Boxes.clear();
+    Captions.clear();
+    QTest::keyClick(&Form(), Qt::Key_S, Qt::ControlModifier);
+    Idle();
+    EXPECT_EQ(Boxes, QStringList{QString::fromUtf8(
+                         "Vks(v4.x)机型之项目无法转回Vke(v3.x)机型之项目!\n请以另存项目之方式存盘")});
+    EXPECT_EQ(Captions, QStringList{QString::fromUtf8("项目信息")});
+    EXPECT_EQ(read(v3), before);
+  });
+  Then("saved as v4.qxl, Ctrl+S writes it again", [&] {
+    v4 = QDir(ProgramDir()).filePath("v4.qxl");
+    FilePath = v4;
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToFile, Form().MMSaveAs);
+    const QByteArray saved = read(v4);
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_TRUE(QFile::remove(v4));
+    Boxes.clear();
+    QTest::keyClick(&Form(), Qt::Key_S, Qt::ControlModifier);
+    Idle();
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+    EXPECT_EQ(read(v4), saved);
+    EXPECT_EQ(read(v3), before);
+  });
+}
+
 }  // namespace
