@@ -929,6 +929,8 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   void ResetSimuBreak();
   void SimuLoadProgram(bool start, bool onlyWhenNotPaused);
   void SimuSolve(int mode);
+  // The register image into "PlcRegStatus.bin" (the simulator's save); nothing without a library.
+  void SimuSaveImage();
   void SimuTick();
   void SimuRunScans(int startCount);
   void SimuTimerPause();

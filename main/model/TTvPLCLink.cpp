@@ -171,6 +171,9 @@ void TTvPLC::ReportLinkOutcome() {
 
 bool TTvPLC::GoOffline() {
   const bool simulated = simulating_;
+  // The simulated controller keeps its registers, forced values and breakpoints over
+  // the end of a simulation as over its STOP: the next simulation starts from them.
+  if (simulated) SimuSaveImage();
   simulating_ = false;
   SetConnected(false);
   SimRun = false;
