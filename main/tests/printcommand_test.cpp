@@ -174,6 +174,7 @@ TEST_F(PrintCommandTest, TheFormatPageFollowsAPrinterChangedMeanwhile) {
   int topMax = 0, topAllowed = 0;
   PrintLists([&](TFormPrintEx& print) {
     paper = print.LabelPagesize->text();
+    ScreenShot("print-format-page");
     topMax = print.EditLimitT->maximum();
     int min = 0;
     print.Report->Printer->GetMarginRange(1, min, topAllowed);
