@@ -261,6 +261,11 @@ void TPLCMem::SetVectorHead(uint16_t offset) {
 }
 uint16_t TPLCMem::GetRORHead() const { return IsNewLayout() ? Word(sys::kRORHead) : ProgramStart; }
 
+bool CrossesRorLimit(uint32_t first, uint32_t count, uint16_t rorSize) {
+  if (rorSize == 0 || count == 0 || first < 5000) return false;
+  return first - 5000 < rorSize && first + count - 5000 > rorSize;
+}
+
 uint16_t TPLCMem::GetRORSize() const {
   if (IsNewLayout()) return Word(sys::kRORSize);
   return uint16_t(uint16_t(GetLadderHead() - ProgramStart) / 2);

@@ -172,3 +172,7 @@ class TPLCMem {
   uint16_t SumWords(uint32_t from, uint32_t to) const;
   void ConvertFamily(int family);
 };
+
+// True when count words from R<first> start inside the read-only registers
+// (rorSize words from R5000) and end beyond them.
+bool CrossesRorLimit(uint32_t first, uint32_t count, uint16_t rorSize);

@@ -205,7 +205,8 @@ void TFormTableConfig::ActionCheckRangeExecute() {
   GroupBoxCheck->show();
   ListBox->setUpdatesEnabled(false);
   ListBox->clear();
-  for (const AnsiString& line : TableRangeCheckLines(main_.Tables(), *PLC)) ListBox->addItem(FromGbk(line));
+  for (const AnsiString& line : TableRangeCheckLines(main_.Tables(), PLC->ProjectMem->GetRORSize()))
+    ListBox->addItem(FromGbk(line));
   ListBox->setUpdatesEnabled(true);
   CheckOnShow = false;
 }

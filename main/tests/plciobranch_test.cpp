@@ -80,7 +80,7 @@ class PlcIoBranch : public PeerRoad {
     answerDialog = nullptr;
   }
   // An item of the popup menu of a project-tree node, clicked as a user does.
-  static void Popup(int node, QAction* item) {
+  static void Popup(int node, const char* name) {
     TFormDockProjView& tree = *FormDockProjView;
     QTreeWidgetItem* at = tree.FindFixedNode(node);
     ASSERT_NE(at, nullptr);
@@ -88,7 +88,9 @@ class PlcIoBranch : public PeerRoad {
     emit tree.TreeView->customContextMenuRequested(tree.TreeView->visualItemRect(at).center());
     QMenu* menu = tree.PopupMenu;
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    ASSERT_TRUE(item->isVisible() && item->isEnabled()) << item->text().toStdString();
+    // The tree's own item, which runs the main form's command of that name.
+    QAction* item = tree.findChild<QAction*>(name);
+    ASSERT_TRUE(item && item->isVisible() && item->isEnabled()) << name;
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     QCoreApplication::processEvents();
   }
@@ -182,14 +184,16 @@ TEST_F(PlcIoBranch, LoadFromThePlcTakesTheControllersModules) {
     controller->refuseCommand = "3D";
     controller->refusalsLeft = 1000;
     Mark();
-    ASSERT_NO_FATAL_FAILURE(Popup(kProjectList, Form().ActionSamePLCModul));
-    EXPECT_EQ(Commands().front(), "3D");
+    ASSERT_NO_FATAL_FAILURE(Popup(kProjectList, "ActionSamePLCModul"));
+    const std::vector<std::string> sent = Commands();
+    ASSERT_FALSE(sent.empty()) << shown.join("|").toStdString();
+    EXPECT_EQ(sent.front(), "3D");
     EXPECT_EQ(ProjectModules(), (QStringList{"Vks-6AD", "Vks-8EXN"}));
     controller->refusalsLeft = 0;
   });
   Then("the controller answers: its modules become the project's, the tree shows them", [&] {
     Mark();
-    ASSERT_NO_FATAL_FAILURE(Popup(kProjectList, Form().ActionSamePLCModul));
+    ASSERT_NO_FATAL_FAILURE(Popup(kProjectList, "ActionSamePLCModul"));
     EXPECT_EQ(Commands(), std::vector<std::string>{"3D"});
     EXPECT_EQ(ProjectModules(), (QStringList{"Vks-6AD", "Vks-8EX", "Vks-8EXN"}));
     EXPECT_EQ(Captions(kProjectList).mid(1), (QStringList{"1.Vks-6AD :", "2.Vks-8EX :", "3.Vks-8EXN :"}));
@@ -199,7 +203,7 @@ TEST_F(PlcIoBranch, LoadFromThePlcTakesTheControllersModules) {
     ASSERT_NO_FATAL_FAILURE(RemoveModule("Vks-6AD"));
     Silence("3D", 1000);
     shown.clear();
-    ASSERT_NO_FATAL_FAILURE(Popup(kProjectList, Form().ActionSamePLCModul));
+    ASSERT_NO_FATAL_FAILURE(Popup(kProjectList, "ActionSamePLCModul"));
     EXPECT_EQ(ProjectModules(), (QStringList{"Vks-8EX", "Vks-8EXN"})) << shown.join("|").toStdString();
   });
 }

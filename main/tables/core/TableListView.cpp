@@ -1,6 +1,6 @@
 #include "tables/core/TableListView.h"
 
-#include "model/TTvPLC.h"
+#include "model/TPLCMem.h"
 #include "platform/StringTable.h"
 #include "tables/core/TTableInfs.h"
 #include "tvutil/OperandRef.h"
@@ -20,14 +20,14 @@ TableListRow TableListRowOf(const TTableInf& table) {
           table.FixedSize != 0 ? std::to_string(table.FixedSize) : LoadStr(kDynamic)};
 }
 
-std::vector<AnsiString> TableRangeCheckLines(const TTableInfs& tables, const TTvPLC& plc) {
+std::vector<AnsiString> TableRangeCheckLines(const TTableInfs& tables, uint16_t rorSize) {
   std::vector<AnsiString> lines;
   for (int i = 0; i < tables.Count(); ++i) {
     const TTableInf& t = *tables.Items(i);
     unsigned char type = 0;
     uint32_t number = 0;
     if (StrToType(t.Ref.c_str(), type, number) && type == otR5000 &&
-        plc.CrossesRORLimit(number, uint32_t(t.WordCount())))
+        CrossesRorLimit(number, uint32_t(t.WordCount()), rorSize))
       lines.push_back(LoadStr(kCrossesRor));
   }
   for (int i = 1; i < tables.Count(); ++i)

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "model/TTvPLC.h"
 #include "platform/Gbk.h"
 #include "platform/StringTable.h"
 #include "tables/core/TTableInfs.h"
@@ -22,14 +21,8 @@ class TableListView : public testing::Test {
   static AnsiString Overlap(const char* later, const char* earlier) {
     return Format(Utf8ToGbk("[%s]表格与[%s]表格位置配置有重复").c_str(), later, earlier);
   }
-  // The check against a project of the new layout with ror read-only registers.
-  Lines Check(uint16_t ror) {
-    plc.ProjectMem->Init(16, 0x400);
-    plc.ProjectMem->SetRORSize(ror);
-    return TableRangeCheckLines(tables, plc);
-  }
+  Lines Check(uint16_t ror) { return TableRangeCheckLines(tables, ror); }
   TTableInfs tables;
-  TTvPLC plc;
 };
 
 TEST_F(TableListView, RowsShowStartEndAndConfiguredLength) {
