@@ -286,7 +286,7 @@ uint16_t TPLCMem::GetSysHead() const { return IsNewLayout() ? sys::kSysHead : Wo
 void TPLCMem::SetSysHead(uint16_t offset) {
   if (!IsNewLayout()) SetWord(old::kSysHead, offset);
 }
-uint16_t TPLCMem::GetMemWords() const { return IsNewLayout() ? 0x8000 : 0x3400; }
+uint16_t TPLCMem::GetMemWords() const { return MemWordsFor(OSVersion); }
 
 uint16_t TPLCMem::GetProgramCapacity() const {
   return IsNewLayout() ? Word(sys::kCapacity) : uint16_t(uint16_t(kOldMemSize - ProgramStart) / 2);

@@ -97,6 +97,8 @@ class TPLCMem {
   uint16_t GetSysHead() const;
   void SetSysHead(uint16_t offset);
   uint16_t GetMemWords() const;
+  // The words of an image of that OS version's layout.
+  static uint16_t MemWordsFor(uint16_t osVersion) { return osVersion >= 0x400 ? 0x8000 : 0x3400; }
   uint16_t GetProgramCapacity() const;
   uint16_t GetProgramUsed() const;
   void SetProgramUsed(uint16_t words);
