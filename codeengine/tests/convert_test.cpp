@@ -210,6 +210,50 @@ TEST_F(Convert, OneNetworkAlone) {
   EXPECT_EQ(rowCount, 0);
 }
 
+// Every instruction the conversion changes gives a network that the decode for editing
+// still draws on OS 0x400: the words it writes are those a compile writes for the drawing,
+// or differ in a form the engine makes equal (TKEY's head bit 1, which the conversion sets;
+// 7SGDL's closing 0). Else a converted project's networks show as not drawn once reopened.
+TEST_F(Convert, EveryConvertedNetworkDrawsForEditing) {
+  const Words fo = Join({Ld(kFoOperand), Out(Y(0))});
+  const Words threeOutputs =
+      Join({Ld(kFoOperand), Out(Y(0)), Ld(kFoOperand + 1), Out(Y(1)), Ld(kFoOperand + 2), Out(Y(2))});
+  struct Case {
+    const char* name;
+    Words network;
+    int head;       // word of the converted box's head
+    uint16_t want;  // the converted head word; 0 when not pinned
+  };
+  const Case kCases[] = {
+      {"TKEY", Join({Org(X(0)), Fun(fnTkey, {X(0), R(0), M(0)})}), 1, 0xF6EA},
+      {"HSCTW HSC1 PV", Join({Org(X(0)), Fun(fnHsctw, {1, 1}, 0x3)}), 1, 0xF6E7},
+      {"HSCTW HSTA CV", Join({Org(X(0)), Fun(fnHsctw, {4, 0}, 0x3)}), 1, 0xF6E7},
+      {"HKEY", Join({Org(X(0)), Fun(fnHkey, {X(0), Y(0), R(0), M(0)})}), 1, 0xF6EC},
+      {"DSW", Join({Org(X(0)), Fun(fnDsw, {X(0), Y(0), R(0)})}), 1, 0xF6EE},
+      {"7SGDL", Join({Org(X(0)), Fun(fnSevenSegDelay, {R(0), Y(0), 4}, 0x04)}), 1, 0xF6FC},
+      {"MUXI", Join({Org(X(0)), Fun(fnMuxi, {X(0), Y(0), 4, R(0)}, 0x04)}), 1, 0xF6FA},
+      {"LINK2", Join({Org(X(0)), Ld(X(1)), Ld(X(2)), Fun(fnLink2, {1, R(0), R(10)}, 0x1), threeOutputs}), 3,
+       0},
+      {"LINK", Join({Org(X(0)), Ld(X(1)), Ld(X(2)), Fun(fnLink, {2, R(0), R(10)}, 0x1), threeOutputs}), 3, 0},
+      {"ADD", Join({Org(X(0)), Fun(fnAdd, {R(0), R(1), R(2)}), fo}), 2, 0},
+      {"AND D", Join({Org(X(0)), Fun(fnAnd, {0x1234, R(0), R(2)}, 0x01, dfDouble), fo}), 1, 0},
+  };
+  static NetNodeRow rows[kMaxRows];
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SetLadSysPara(0, 3, 0x330, 0);
+    std::vector<uint16_t> code = Code(c.network, 64);
+    int32_t words = 0, rowCount = 0;
+    ASSERT_TRUE(ChgMCV30ToV40Net(code.data(), int32_t(c.network.size()), &words, rows, &rowCount));
+    if (c.want != 0) EXPECT_EQ(WordAt(code, c.head), c.want);
+    SetLadSysPara(0, 4, 0x400, 0);
+    int32_t drawn = 0;
+    EXPECT_EQ(CodeTranNodeEdit(code.data(), words, rows, &drawn), 0);
+    EXPECT_EQ(drawn, rowCount);
+    EXPECT_EQ(rows[0].rowFlags & rfError, 0);
+  }
+}
+
 // Only a network whose drawing writes back as its code, or differs from it only in a form
 // the engine makes equal, is compiled again with its second input. An ADD D whose index
 // word names an index register for operand 0, which a compile of its drawing would drop,

@@ -47,6 +47,8 @@ const FormCase kEqualForms[] = {
   // to be entered again) and a box with bit 3 set where the compile clears it.
   {"CounterHeadBit3",       3, 0x300, {0x4000, 0x6001, 0xF140, 0x0005, 0x05A0}, true},
   {"BoxHeadBit3",           4, 0x400, {0x4000, 0xFCF8, 0x4000, 0x4003, 0x4006}, true},
+  // TKEY's head bit 1, which the conversion of V3.0 code sets and the compile leaves clear.
+  {"TkeyHeadBit1",          4, 0x400, {0x4000, 0xF6EA, 0x0000, 0x0A00, 0x0810}, true},
   // FROM's second word other than the step with 0x6000.
   {"FromSecondWord",        4, 0x400, {0xFC84, 0x0428, 0xC100, 0xFC87, 0x0428, 0x0000, 0x8003, 0xFC86, 0x043C}, true},
   // A converted 7SGDL keeps its closing 0 (the program check asks for it to be entered again).
@@ -118,6 +120,8 @@ const RefusedCase kWrittenOtherwise[] = {
   {"IndexWordBitsOfRegister",  3, 0x300, {0x4000, 0xF4DF, 0x2000, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08}, 1},
   // At OS 0x400, a function instruction whose index word holds a register's bits.
   {"FunctionIndexWordOs400",   4, 0x400, {0x4000, 0xF67E, 0x4000, 0x4003, 0x4006, 0x4009, 0x400C, 0x400F, 0x4012}, 1},
+  // An HSCTW without the head bit 1 that every V4.0 HSCTW carries.
+  {"HsctwWithoutHeadBit1",     4, 0x400, {0x4000, 0xF4E7, 0x0101, 0x0000, 0x030C}, 1},
   // A constant flag for an operand the instruction has no constant for.
   {"ConstantFlagWithoutConstant", 4, 0x400, {0x4000, 0xF6A8, 0x4000, 0x4003, 0x4006, 0x4009, 0x6FFC, 0xC100}, 1},
   // A compare whose register the controller may refuse, in the LD form of a block a

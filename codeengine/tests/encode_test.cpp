@@ -413,6 +413,25 @@ const std::vector<uint16_t> kBoxRung = {0x4000, 0xF496, 0x0000, 0x6FFC, 0xC100};
 // ORG X0, a compare box in its AND form (cells 1-3), OUT Y0.
 const std::vector<uint16_t> kCompareAnd = {0x4000, 0xF47F, 0x0021, 5, 6, 0xC100};
 
+// ORG X0, MC 0: the MC box stands in columns 7-9 of row 0.
+const std::vector<uint16_t> kMcRung = {0x4000, 0xFC88, 0x0000};
+
+// Rows 0 and 1 of ORG X0, OUT Y0, OUT Y1, with the MC box in place of the coil of row 0:
+// what row 1 then shows in its box and coil columns comes after the MC.
+void McAboveSecondRow(NetNodeRow* r) {
+  const Rows mc = DecodeWords(kMcRung);
+  for (int c = 7; c < kNarrowColumns; ++c) r[0].cells[c] = mc.rows[0].cells[c];
+  r[0].rowFlags |= uint8_t(mc.rows[0].rowFlags & (rfBox | rfBoxEnd));
+}
+
+// Puts the box that `words` draw in columns 7-9 of row 0 into row 1, without a coil.
+void BoxInSecondRow(NetNodeRow* r, const std::vector<uint16_t>& words) {
+  const Rows box = DecodeWords(words);
+  for (int c = 7; c <= 9; ++c) r[1].cells[c] = box.rows[0].cells[c];
+  r[1].cells[10] = NodeCell{};
+  r[1].rowFlags |= uint8_t(box.rows[0].rowFlags & (rfBox | rfBoxEnd));
+}
+
 // STP S0, the transition FROM S0, X0, TO S1; and two stacked FROMs before X0 and TO.
 const std::vector<uint16_t> kStepNet = {0xFC84, 1064, 0x9FE9, 0xFC87, 1064, 0x6428, 0x8000, 0xFC86, 1065};
 const std::vector<uint16_t> kFromStack = {0xFC87, 1065, 0x6429, 0xFC87, 1066, 0x642A, 0x8000, 0xFC86, 1067};
@@ -449,6 +468,14 @@ const DrawingFault kFaults[] = {
    [](NetNodeRow* r) { r[0].cells[1] = NodeCell{}; r[0].cells[1].kind = nkLine; }, teBoxRight},
   {"CompareCellBeyondThird", kCompareAnd,
    [](NetNodeRow* r) { r[0].cells[4] = r[0].cells[3]; r[0].cells[4].boxPos = uint8_t(3 << 4); }, teBoxRight},
+  // one MC, SKP, BREAK, JMP or CALL per network: nothing may follow it in a lower row
+  {"CoilAfterMc", {0x4000, 0xC100, 0xC101},
+   [](NetNodeRow* r) { McAboveSecondRow(r); }, teCoilAfterBranch},
+  {"TimerAfterMc", {0x4000, 0xC100, 0xC101},
+   [](NetNodeRow* r) { McAboveSecondRow(r); BoxInSecondRow(r, {0x4000, 0xFD81, 100, 922}); },
+   teSpecialAfterBranch},
+  {"FunctionBoxAfterMc", {0x4000, 0xC100, 0xC101},
+   [](NetNodeRow* r) { McAboveSecondRow(r); BoxInSecondRow(r, kBoxRung); }, teFunctionAfterBranch},
   // step networks
   {"CoilAfterTransition", kStepNet,
    [](NetNodeRow* r) { r[1].cells[10].kind = nkCoil; r[1].cells[10].slotA = 256; }, teStepOutputs},

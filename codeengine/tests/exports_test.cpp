@@ -39,9 +39,9 @@ TEST(Exports, EverySymbolResolvesFromTheBuiltLibrary) {
   dlclose(lib);
 }
 
-// The exports that are not built yet answer "refused" or "nothing", never a success a
-// caller would act on, and leave their text outputs empty rather than as they were.
-TEST(Exports, UnbuiltExportsRefuse) {
+// A search where no network starts finds nothing and leaves both texts empty rather than
+// as the caller's buffers held them.
+TEST(Exports, SearchWithoutANetworkFindsNothing) {
   std::vector<uint16_t> image(32768, 0xFFFF);
   char text[1024], text2[64];
   const auto dirty = [&] {
@@ -53,7 +53,6 @@ TEST(Exports, UnbuiltExportsRefuse) {
   EXPECT_FALSE(GetSchNetNode(image.data(), 10, 0, 0, 0, "X0", 0, 0, &row, &column, &index, text, text2));
   EXPECT_EQ(text[0], '\0');
   EXPECT_EQ(text2[0], '\0');
-  dirty();
 }
 
 }  // namespace

@@ -483,6 +483,7 @@ TEST_F(Syntax, CallFlow) {
     std::vector<int> labels;  // pieces (main first, then sub) whose address vector word i holds
     int int0 = -1;            // piece holding the label INT0
     int number;               // 0: no finding at all
+    bool error;               // the finding fails the check (else a warning)
     int at;                   // the piece the finding stands at
     int word = 0;             // and the word in it (1: the JMP or CALL after its contact)
   };
@@ -494,19 +495,30 @@ TEST_F(Syntax, CallFlow) {
     return Join({Org(X(0)), Jmp(name, uint16_t(kHead + 2 * slot))});
   };
   const std::vector<Case> kCases = {
-      {"CallReturns", {coil, call("SUBA", 0)}, {Lbl("SUBA"), sub1, rts}, {2}, -1, 0, 0},
-      {"CallMeetsRti", {coil, call("SUBA", 0)}, {Lbl("SUBA"), sub1, rti}, {2}, -1, 80, 1, 1},
-      {"CallWithoutReturn", {coil, call("SUBA", 0)}, {Lbl("SUBA"), sub1}, {2}, -1, 81, 1, 1},
-      {"CallToTheMainProgram", {call("SUBA", 0), Lbl("SUBA"), coil}, {}, {1}, -1, 32, 0, 1},
-      {"InterruptMeetsRts", {coil}, {Lbl("INT0"), sub1, rts}, {}, 1, 82, 1},
-      {"InterruptReturns", {coil}, {Lbl("INT0"), sub1, rti}, {}, 1, 0, 0},
-      {"InterruptWithoutReturn", {coil}, {Lbl("INT0"), sub1}, {}, 1, 83, 1},
+      {"CallReturns", {coil, call("SUBA", 0)}, {Lbl("SUBA"), sub1, rts}, {2}, -1, 0, false, 0},
+      {"CallMeetsRti", {coil, call("SUBA", 0)}, {Lbl("SUBA"), sub1, rti}, {2}, -1, 80, true, 1, 1},
+      {"CallWithoutReturn", {coil, call("SUBA", 0)}, {Lbl("SUBA"), sub1}, {2}, -1, 81, true, 1, 1},
+      {"CallToTheMainProgram", {call("SUBA", 0), Lbl("SUBA"), coil}, {}, {1}, -1, 32, true, 0, 1},
+      {"JumpToTheSubprograms", {coil, jump("SUBA", 0)}, {Lbl("SUBA"), sub1, rts}, {2}, -1, 33, true, 1, 1},
+      {"JumpToTheMainProgram",
+       {Lbl("MAINA"), coil},
+       {Lbl("SUBA"), jump("MAINA", 0), rts},
+       {0},
+       -1,
+       33,
+       true,
+       3,
+       1},
+      {"InterruptMeetsRts", {coil}, {Lbl("INT0"), sub1, rts}, {}, 1, 82, true, 1},
+      {"InterruptReturns", {coil}, {Lbl("INT0"), sub1, rti}, {}, 1, 0, false, 0},
+      {"InterruptWithoutReturn", {coil}, {Lbl("INT0"), sub1}, {}, 1, 83, true, 1},
       {"JumpWithoutEntry",
        {coil},
        {Lbl("SUBB"), jump("SUBC", 1), rts, Lbl("SUBC"), sub1, rts},
        {1, 4},
        -1,
        68,
+       false,
        2,
        1},
       {"JumpFromACall",
@@ -515,6 +527,7 @@ TEST_F(Syntax, CallFlow) {
        {2, 4},
        -1,
        0,
+       false,
        0},
   };
   for (const Case& c : kCases) {
@@ -543,6 +556,8 @@ TEST_F(Syntax, CallFlow) {
     const int i = r.Find(c.number);
     ASSERT_GE(i, 0) << c.name << ": " << r.Numbers();
     EXPECT_EQ(r.Place(i), At(where[size_t(c.at)] + c.word)) << c.name;
+    EXPECT_EQ(r.Kind(i), c.error ? FindingKind::InstructionError : FindingKind::InstructionWarning) << c.name;
+    EXPECT_EQ(r.passed, !c.error) << c.name;
   }
 }
 

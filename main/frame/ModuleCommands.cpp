@@ -212,8 +212,7 @@ void TQuillon::ActionAdjModulExecute() {
 }
 
 void TQuillon::ActionSamePLCModulExecute() {
-  AnsiString lines;
-  PLC->ReadIOModulesText(lines, 1, true, true);
+  PLC->ReadIOModules();
   ListProjectIO();
   if (FormDockProjView) FormDockProjView->SelectModuleList(false);
 }

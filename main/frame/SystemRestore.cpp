@@ -48,7 +48,6 @@ constexpr int kPasswordWrong = 4103, kEncryptedWrong = 4423, kPasswordCaption = 
               kEncryptedCaption = 4424;
 constexpr int kModelDiffers = 1169, kModbusAsk = 1209, kModbusCaption = 1201;
 constexpr int kRestoreDone = 4447, kMemoryPack = 4485, kMemoryPackBurn = 4482, kMemoryPackCaption = 4493;
-constexpr int kBadTitle = 1;
 constexpr uint16_t kOlderFamilyCpu = 0x300;
 constexpr uint16_t kNewCpuFamily = 1024, kFileRegCpuEnd = 1280, kFlashCpuFirst = 0x500, kFlashCpuLast = 0x54F;
 constexpr uint8_t kRunBit = 0x01, kMemoryPackBit = 0x08;
@@ -175,8 +174,7 @@ bool TQuillon::ReadSysFile(bool loadProgram, bool askConversion, TSysFileRead& o
     return false;
   }
   if (!CheckFileTitle(plain.data(), plain.size(), Naming)) {
-    MsgBoxStr(Format("%s:%d", LoadStr(kFormatError).c_str(), kBadTitle), kRestoreCaption,
-              MB_OK | MB_ICONSTOP);
+    MsgBoxStr(Format("%s:%s", LoadStr(kFormatError).c_str(), ":1"), kRestoreCaption, MB_OK | MB_ICONSTOP);
     return false;
   }
   out.Generation4 = IsGeneration4Header(out.Header) || read.Generation4Records;
@@ -253,9 +251,10 @@ bool TQuillon::TakeBackupProgram(const TSysFileRead& read) {
   const TPLCMem& m = *PLC->ProjectMem;
   const uint8_t previousClass = m.ModelClass;
   const uint8_t newClass = read.Header[kModelClassAt];
-  // An MA/MB program does not go into a project of another class.
+  // An MA/MB program does not go into a project of another class. The
+  // backup's program is scanned in its own layout, not the open project's.
   if (newClass != previousClass && previousClass != kMcClass &&
-      GetLadIsMAMBType(CodeWords(read.Image.data()), m.GetMemWords())) {
+      GetLadIsMAMBType(CodeWords(read.Image.data()), TPLCMem::MemWordsFor(read.CodeVersion))) {
     MsgBoxStr(Format(LoadStr(kModelDiffers).c_str(), "MA", "MC"), kRestoreCaption, MB_OK | MB_ICONSTOP);
     return false;
   }

@@ -261,6 +261,11 @@ void TPLCMem::SetVectorHead(uint16_t offset) {
 }
 uint16_t TPLCMem::GetRORHead() const { return IsNewLayout() ? Word(sys::kRORHead) : ProgramStart; }
 
+bool CrossesRorLimit(uint32_t first, uint32_t count, uint16_t rorSize) {
+  if (rorSize == 0 || count == 0 || first < 5000) return false;
+  return first - 5000 < rorSize && first + count - 5000 > rorSize;
+}
+
 uint16_t TPLCMem::GetRORSize() const {
   if (IsNewLayout()) return Word(sys::kRORSize);
   return uint16_t(uint16_t(GetLadderHead() - ProgramStart) / 2);
@@ -281,7 +286,7 @@ uint16_t TPLCMem::GetSysHead() const { return IsNewLayout() ? sys::kSysHead : Wo
 void TPLCMem::SetSysHead(uint16_t offset) {
   if (!IsNewLayout()) SetWord(old::kSysHead, offset);
 }
-uint16_t TPLCMem::GetMemWords() const { return IsNewLayout() ? 0x8000 : 0x3400; }
+uint16_t TPLCMem::GetMemWords() const { return MemWordsFor(OSVersion); }
 
 uint16_t TPLCMem::GetProgramCapacity() const {
   return IsNewLayout() ? Word(sys::kCapacity) : uint16_t(uint16_t(kOldMemSize - ProgramStart) / 2);

@@ -97,6 +97,8 @@ class TPLCMem {
   uint16_t GetSysHead() const;
   void SetSysHead(uint16_t offset);
   uint16_t GetMemWords() const;
+  // The words of an image of that OS version's layout.
+  static uint16_t MemWordsFor(uint16_t osVersion) { return osVersion >= 0x400 ? 0x8000 : 0x3400; }
   uint16_t GetProgramCapacity() const;
   uint16_t GetProgramUsed() const;
   void SetProgramUsed(uint16_t words);
@@ -172,3 +174,7 @@ class TPLCMem {
   uint16_t SumWords(uint32_t from, uint32_t to) const;
   void ConvertFamily(int family);
 };
+
+// True when count words from R<first> start inside the read-only registers
+// (rorSize words from R5000) and end beyond them.
+bool CrossesRorLimit(uint32_t first, uint32_t count, uint16_t rorSize);

@@ -288,8 +288,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // The first data bytes of the last reply (two below CPU 1024, the rest 0).
   void GetReplyBytes(uint8_t out[4]) const;
   void MainUnitIOByCode(char code, AnsiString& text, int& outputs, int& inputs) const override;
-  // The controller's modules into the project's list; false (list kept) for an
-  // older CPU, no answer or another echo.
+  // The controller's modules into the project's list and the controller's, as
+  // ReadIOModulesText stores them; false (lists kept) for an older CPU, no
+  // answer or another echo.
   bool ReadIOModules();
   uint8_t StatusSequence() const override { return StatusInf.IOConfigSeq; }
   uint8_t StatusModelKind() const override { return StatusInf.ModelKind; }
@@ -928,6 +929,8 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   void ResetSimuBreak();
   void SimuLoadProgram(bool start, bool onlyWhenNotPaused);
   void SimuSolve(int mode);
+  // The register image into "PlcRegStatus.bin" (the simulator's save); nothing without a library.
+  void SimuSaveImage();
   void SimuTick();
   void SimuRunScans(int startCount);
   void SimuTimerPause();

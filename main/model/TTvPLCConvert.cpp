@@ -176,6 +176,9 @@ bool TTvPLC::ConvertCodeSize20() {
   SetEngineParams();
   FunDB.ResetFunParaDef(m.OSVersion);
   m.SnapshotIDBlock();
+  // The project's file still holds the 8K/13K program, which this one cannot be
+  // turned back into: the next save must go under a name.
+  m.SaveAsRequired = 1;
   SectionsToImage();
   host_.transferForms->SetProjectModified();
   return true;

@@ -140,9 +140,10 @@ bool TTvPLC::CloseLink() {
     UndoArmed = false;
     RunEditEntered = RunEditPending = RunEditAddAbove = RunEditAddBelow = false;
     RunEditWriting = RunEditAbandoning = false;
+    // The MEMORY_PACK note and burn belong to this controller; what its Flash
+    // copy still lacks stays marked until it is saved there.
     PackNoteShown = false;
     PackBurnPending = false;
-    FlashPending[2] = false;
     MonitorPaused = false;
     MonitorReplyLen = 0;
     CmdErrors = MonitorErrors = ProtoErrors = 0;
@@ -171,6 +172,9 @@ void TTvPLC::ReportLinkOutcome() {
 
 bool TTvPLC::GoOffline() {
   const bool simulated = simulating_;
+  // The simulated controller keeps its registers, forced values and breakpoints over
+  // the end of a simulation as over its STOP: the next simulation starts from them.
+  if (simulated) SimuSaveImage();
   simulating_ = false;
   SetConnected(false);
   SimRun = false;

@@ -179,6 +179,11 @@ bool TTvPLC::ReadIOModulesText(AnsiString& text, uint8_t numbered, bool replace,
   return true;
 }
 
+bool TTvPLC::ReadIOModules() {
+  AnsiString lines;
+  return ReadIOModulesText(lines, 0, true, true);
+}
+
 bool TTvPLC::GetIOModulesText(AnsiString& text) const {
   if (!ProjectMem->IsNewLayout()) return false;
   const ModelMainWindow& window = *host_.mainWindow;
@@ -232,22 +237,4 @@ uint16_t TTvPLC::FindProjectAnalogModule() const {
       return GetAnalogModuleCode(name);
   }
   return 0;
-}
-
-bool TTvPLC::ReadIOModules() {
-  if (cpuType_ < kFirstNewCPU) return false;
-  if (!SendAndWait("3D", 2, true, false)) return false;
-  std::vector<uint8_t> codes;
-  if (!ModuleCodesOf(ReplyFrame(), codes)) return false;
-  ModelMainWindow& window = *host_.mainWindow;
-  window.ClearIOModules();
-  for (uint8_t code : codes) {
-    ModuleIOCounts counts;
-    AnsiString name;
-    if (!FindModuleByCode(cpuType_, code, counts, name)) continue;
-    // An entry's name field takes 16 characters.
-    if (name.size() > 16) name.resize(16);
-    window.AddIOModule(name);
-  }
-  return true;
 }

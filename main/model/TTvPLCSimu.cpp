@@ -116,6 +116,11 @@ void TTvPLC::SimuSolve(int mode) {
   SlaveSendReply();
 }
 
+void TTvPLC::SimuSaveImage() {
+  if (const Exports* e = simvane_binding::Current(); e != nullptr && sim_ != nullptr)
+    e->SolveLadder(simvane::kModeSave);
+}
+
 void TTvPLC::SimuTick() {
   if (sim_ == nullptr) return;
   if (!IsRun()) SlaveSendReply();

@@ -297,9 +297,11 @@ bool TTvPLC::SimuRunEditBlock(const uint8_t* frame, int length) {
     return false;
   }
   if (words != 0 && second >= first) {
-    const int from = first / 2, count = (second - first) / 2;
+    // The addresses are program byte addresses; history bit w is the code word at
+    // program byte 0x200 + 2w.
+    const int from = (first - int(simvane::kProgramStart)) / 2, count = (second - first) / 2;
     const int to = frame[13] == '1' ? from - words : from + words;
-    if (const auto* e = simvane_binding::Current(); e != nullptr && to >= 0)
+    if (const auto* e = simvane_binding::Current(); e != nullptr && from >= 0 && to >= 0)
       e->PlcMovePowerHistory(uint16_t(from), uint16_t(to), uint16_t(count));
   }
   SimuCopyProgram();

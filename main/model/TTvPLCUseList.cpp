@@ -99,9 +99,7 @@ bool TTvPLC::UseIndexToRef(uint16_t index, char* text) {
 }
 
 bool TTvPLC::CrossesRORLimit(uint32_t first, uint32_t count) const {
-  const uint32_t size = ProjectMem->GetRORSize();
-  if (size == 0 || count == 0 || first < 5000) return false;
-  return first - 4999 <= size && size < first + count - 5000;
+  return CrossesRorLimit(first, count, ProjectMem->GetRORSize());
 }
 
 bool TTvPLC::ApplyMemAllocation(const MemAllocInf& r) {

@@ -117,12 +117,11 @@ void TFormDockSysCdMoniPage::EditReferences(char key, int col, int row) {
   TFormInputName& form = FormOf(FormInputName);
   EntryCell cell{col, row};
   if (RunInput(kMonitorCaption, 0, key, item ? FromGbk(item->RefText) : QString()) == QDialog::Accepted) {
-    bool failed = false;
+    // Each piece that fails is told as it comes; the pieces after it are
+    // still placed and the dialog is not shown again.
     for (const AnsiString& token : SplitRefTokens(ToGbk(form.EditName->text())))
-      if (!AddRefToken(cell, token)) failed = true;
+      if (!AddRefToken(cell, token)) MsgBox(kInputError, kInputCaption, MB_OK | MB_ICONEXCLAMATION);
     StringGrid->setCurrentIndex(GridModel->PageIndex(cell.Col, cell.Row));
-    // One message for the pieces that failed; the others are placed.
-    if (failed) MsgBox(kInputError, kInputCaption, MB_OK | MB_ICONEXCLAMATION);
   }
   form.EditName->setValidator(nullptr);
 }

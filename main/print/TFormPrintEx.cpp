@@ -273,6 +273,9 @@ void TFormPrintEx::BuildButtons() {
 void TFormPrintEx::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   RefreshFontTexts();  // FormActivate
+  // A dialog that opens on its format page shows that page too: the printer
+  // may have changed since it was last shown.
+  if (PageControl->currentWidget() == TabSheetSetup) TabSheetSetupShow();
 }
 
 bool TFormPrintEx::eventFilter(QObject* watched, QEvent* event) {

@@ -46,9 +46,8 @@ TFormURegItem::TFormURegItem(QWidget* owner) : QDialog(owner) {
   auto* all = new QVBoxLayout(this);
   all->addLayout(fields);
   all->addWidget(TvBtnPanel);
-  for (QWidget* w : {static_cast<QWidget*>(EditRef), static_cast<QWidget*>(ComboBoxType),
-                     static_cast<QWidget*>(EditValue), static_cast<QWidget*>(MemoDescription)})
-    w->installEventFilter(this);
+  // Every control of the dialog, the buttons included, sees the width keys first.
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
   connect(EditValue, &QLineEdit::textChanged, this, [this] { EditValueChange(); });
   // What fits depends on the width: the colour follows it.
   connect(ComboBoxType, &QComboBox::currentIndexChanged, this, [this] { EditValueChange(); });

@@ -133,6 +133,16 @@ class CodeSizeRoad : public MainFormDriver, protected main_form_test::RoadSteps 
     watch.stop();
   }
   TTvSection& MainUnit() const { return *PLC->MainSections.Objects(0); }
+  // Saved as name in the program folder and that file opened again from the File menu;
+  // the main unit open again.
+  void SaveAndOpenAgain(const char* name) {
+    FilePath = QDir(ProgramDir()).filePath(name);
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToFile, Form().MMSaveAs);
+    ASSERT_TRUE(QFile::exists(FilePath));
+    ClickMenu(Form().MMFile, Form().ActionOpenFromFile, Form().MMOpen);
+    ASSERT_EQ(Form().LinkState, 1);
+    OpenMainUnit();
+  }
 
   // What the user could lose: the image, every network's code and the main window's
   // state.
@@ -229,6 +239,43 @@ TEST_F(CodeSizeRoad, AConvertedProjectDrawsEveryNetworkAndRunsAsWritten) {
   });
 }
 
+// A TKEY drawn with the keys and an HSCTW from elsewhere convert into the 20K code in words
+// the editor draws again once the project is reopened: HSCTW as its 20K compile writes it,
+// TKEY with the head bit the conversion gives it, which the editor reads as its drawing.
+TEST_F(CodeSizeRoad, ConvertedKeyAndCounterBoxesAreDrawnWhenReopened) {
+  Then("a Vke project with a TKEY drawn with the keys and an HSCTW HSC1 PV laid in", [&] {
+    NewVkeProject();
+    DrawBox(0, "TKEY", {"X0", "R10", "M0"});
+    ASSERT_EQ(LayNetwork({0x4000, 0xF4E7, 0x0001, 0x0001}), 1);
+    ASSERT_FALSE(Net(1).DecodeError);
+  });
+  Then("converted to 20K, saved and opened again", [&] {
+    ConvertTo20K();
+    EXPECT_TRUE(PLC->ProjectMem->IsNewLayout());
+    SaveAndOpenAgain("to20k.qxl");
+    ASSERT_TRUE(PLC->ProjectMem->IsNewLayout());
+  });
+  Then("both networks are drawn, in their 20K words", [&] {
+    struct Drawn {
+      int index;
+      std::vector<uint16_t> words;
+    };
+    const Drawn kDrawn[] = {
+        {0,
+         {0x4FE8, 0xF6EA, 0x0000, 0x0A14, 0x0810}},  // TKEY X0 R10 M0 after the rail's SHORT, head bit 1 set
+        {1, {0x4000, 0xF6E7, 0x0101, 0x0000, 0x030C}},  // HSCTW R4102 HSC1 PV
+    };
+    for (const Drawn& d : kDrawn) {
+      SCOPED_TRACE(d.index);
+      const TTvNet& net = Net(d.index);
+      EXPECT_EQ(std::vector<uint8_t>(net.Code, net.Code + net.Length), Bytes(d.words));
+      EXPECT_FALSE(net.DecodeError);
+      ASSERT_GT(net.RowCount, 0);
+      EXPECT_EQ(net.Rows[0].rowFlags & quillcore::rfError, 0);
+    }
+  });
+}
+
 // A network that cannot be converted, or that would no longer fit a network, refuses the
 // whole conversion before anything changed, with the network named as the editor numbers it.
 TEST_F(CodeSizeRoad, AProjectWithANetworkThatCannotBeConvertedIsRefusedAndKept) {
@@ -263,17 +310,10 @@ TEST_F(CodeSizeRoad, AProjectWithANetworkThatCannotBeConvertedIsRefusedAndKept) 
 // The engine finds the instructions to delete in the program its last check read: the
 // conversion checks the program as it stands, so a network added after opening counts.
 TEST_F(CodeSizeRoad, ANetworkAddedAfterOpeningWithAnInstructionToDeleteIsAskedAbout) {
-  QString path;
   Then("a Vke project with a plain network, saved and opened again", [&] {
     NewVkeProject();
     DrawBox(0, "MOV", {"7", "R0"});
-    path = QDir(ProgramDir()).filePath("v3.qxl");
-    FilePath = path;
-    ClickMenu(Form().MMFile, Form().ActionSaveAsToFile, Form().MMSaveAs);
-    ASSERT_TRUE(QFile::exists(path));
-    ClickMenu(Form().MMFile, Form().ActionOpenFromFile, Form().MMOpen);
-    ASSERT_EQ(Form().LinkState, 1);
-    OpenMainUnit();
+    SaveAndOpenAgain("v3.qxl");
   });
   Then("FILT drawn in the next network", [&] { DrawBox(1, "FILT", {"1"}); });
   Then("the conversion asks; No keeps the project and lists FILT", [&] {
@@ -290,6 +330,52 @@ TEST_F(CodeSizeRoad, ANetworkAddedAfterOpeningWithAnInstructionToDeleteIsAskedAb
     ASSERT_EQ(FormDockMessage->ListBox->count(), 1);
     EXPECT_TRUE(FormDockMessage->ListBox->item(0)->text().contains("FILT"))
         << FormDockMessage->ListBox->item(0)->text().toStdString();
+  });
+}
+
+// A converted project cannot be stored back over the file of its 8K/13K program: Ctrl+S
+// refuses and leaves that file as it was; saved under a new name, Ctrl+S saves again.
+TEST_F(CodeSizeRoad, AConvertedProjectIsSavedOnlyUnderANewName) {
+  QString v3, v4;
+  QByteArray before;
+  auto read = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  Then("a Vke project with a network, saved as v3.qxl and converted to 20K", [&] {
+    NewVkeProject();
+    DrawBox(0, "MOV", {"7", "R0"});
+    v3 = QDir(ProgramDir()).filePath("v3.qxl");
+    FilePath = v3;
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToFile, Form().MMSaveAs);
+    before = read(v3);
+    ASSERT_FALSE(before.isEmpty());
+    ConvertTo20K();
+    ASSERT_TRUE(PLC->ProjectMem->IsNewLayout()) << Boxes.join("|").toStdString();
+  });
+  Then("Ctrl+S: refused with the reason, the 8K/13K file kept", [&] {
+    Boxes.clear();
+    Captions.clear();
+    QTest::keyClick(&Form(), Qt::Key_S, Qt::ControlModifier);
+    Idle();
+    EXPECT_EQ(Boxes, QStringList{QString::fromUtf8(
+                         "Vks(v4.x)机型之项目无法转回Vke(v3.x)机型之项目!\n请以另存项目之方式存盘")});
+    EXPECT_EQ(Captions, QStringList{QString::fromUtf8("项目信息")});
+    EXPECT_EQ(read(v3), before);
+  });
+  Then("saved as v4.qxl, Ctrl+S writes it again", [&] {
+    v4 = QDir(ProgramDir()).filePath("v4.qxl");
+    FilePath = v4;
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToFile, Form().MMSaveAs);
+    const QByteArray saved = read(v4);
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_TRUE(QFile::remove(v4));
+    Boxes.clear();
+    QTest::keyClick(&Form(), Qt::Key_S, Qt::ControlModifier);
+    Idle();
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+    EXPECT_FALSE(read(v4).isEmpty()) << "saved again under its own name";
+    EXPECT_EQ(read(v3), before);
   });
 }
 

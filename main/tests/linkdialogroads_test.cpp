@@ -1,7 +1,8 @@
 // The link's dialogs reached from the real main form, offscreen, as a user
 // reaches them: the station search from the connection manager, the port
 // dialogs of an OEM configuration from the PLC menu, the MEMORY_PACK burn and
-// the going offline after it, and a PC port that will not open again. The
+// the going offline after it, the Flash save after going offline from a
+// running controller, and a PC port that will not open again. The
 // controllers are scripted peers on 127.0.0.1 and on a pseudo-terminal;
 // message boxes are answered by their text and kept with caption and icon.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
@@ -550,6 +552,56 @@ TEST_F(LinkDialogRoads, AFailedCompareKeepsTheBurnAskedForUntilTheLinkCloses) {
   EXPECT_FALSE(WasShown("PLC存在MEMORY_PACK且编辑后尚未执行烧录!\n 是否进入MEMORY_PACK烧录?"))
       << Texts().join("|").toStdString();
   EXPECT_EQ(Form().LinkState, 1);
+}
+
+TEST_F(LinkDialogRoads, WhatTheFlashCopyLacksOutlivesGoingOfflineFromARunningController) {
+  // A controller that keeps a Flash copy, holding the project.
+  OpenBlankProject(1300);
+  controller->cpu = 1300;
+  WriteProfiles();
+  answers["Ladder is Error!!,\n是否存贮至PLC?"] = QMessageBox::Yes;
+  answers["PLC运转中但语法NOT_OK!请STOP后重新RUN\n 是否要离线?"] = QMessageBox::Yes;
+  ASSERT_NO_FATAL_FAILURE(ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs));
+  ASSERT_EQ(Form().LinkState, 5) << Texts().join("|").toStdString();
+  // Switched to RUN at the controller, which the idle poll sees; then an edit
+  // of the program: the Flash copy lacks the configuration and the program.
+  {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->running = true;
+  }
+  ASSERT_TRUE(QTest::qWaitFor([] { return PLC->IsRun(); }, 20000));
+  Form().SetModified(true, '2');
+  ASSERT_TRUE(PLC->FlashOutOfDate);
+
+  // "离线" while it runs: nothing can go to its Flash now.
+  MarkBodies();
+  ASSERT_NO_FATAL_FAILURE(Shortcut(Qt::Key_F12, Qt::ControlModifier));
+  ASSERT_EQ(Form().LinkState, 1) << Texts().join("|").toStdString();
+  EXPECT_FALSE(AnyStartsWith(Bodies(), "33")) << "no Flash save while running";
+
+  // Stopped at its switch and online again: "程序储存至Flash" still offers
+  // both parts, and saves both.
+  {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->running = false;
+  }
+  ASSERT_NO_FATAL_FAILURE(Shortcut(Qt::Key_F12));
+  ASSERT_EQ(Form().LinkState, 5) << Texts().join("|").toStdString();
+  std::string offered;
+  steps["FormFlashWrite"] = [&offered](QDialog& d) {
+    offered = d.findChild<QRadioButton*>("RadioButtonPart")->isChecked() ? "part:" : "all:";
+    for (const char* box : {"CheckBoxConfig", "CheckBoxLadder", "CheckBoxROR", "CheckBoxDoc"})
+      if (d.findChild<QCheckBox*>(box)->isChecked()) offered += std::string(box + 8) + ",";
+    d.accept();
+    return d.result();
+  };
+  MarkBodies();
+  ASSERT_NO_FATAL_FAILURE(ClickPlc(Form().ActionFlashWrite));
+  EXPECT_EQ(offered, "part:Config,Ladder,");
+  const std::vector<std::string> bodies = Bodies();
+  EXPECT_TRUE(AnyStartsWith(bodies, "335A3C1")) << "configuration";
+  EXPECT_TRUE(AnyStartsWith(bodies, "335A3C2")) << "program";
+  EXPECT_FALSE(PLC->FlashOutOfDate);
 }
 
 // --- A PC port that will not open again ---

@@ -245,6 +245,7 @@ TEST_F(NewerModule, IsReportedBeforeTheRunQuestion) {
   answers = {QMessageBox::No};
   Run(form->ActionRun);
   ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(captions.size(), 2u);
   EXPECT_EQ(boxes[0], FromGbk(Format(Utf8ToGbk("目前使用扩充模块所需最低OS版本:v%d.%02x").c_str(), 5, 0x30)));
   EXPECT_EQ(captions[0], QString::fromUtf8("模块检查"));
   EXPECT_EQ(boxes[1], QString::fromUtf8("请确认PLC是否要执行运转!")) << "the command goes on";

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QTreeWidget>
 
 #include "frame/TFormDockProjView.h"
@@ -77,6 +78,21 @@ class PlcIoBranch : public PeerRoad {
     Form().UpdateActions();
     ClickMenu(Form().MMProject, Form().ActionDelModul);
     answerDialog = nullptr;
+  }
+  // An item of the popup menu of a project-tree node, clicked as a user does.
+  static void Popup(int node, const char* name) {
+    TFormDockProjView& tree = *FormDockProjView;
+    QTreeWidgetItem* at = tree.FindFixedNode(node);
+    ASSERT_NE(at, nullptr);
+    tree.TreeView->scrollToItem(at);
+    emit tree.TreeView->customContextMenuRequested(tree.TreeView->visualItemRect(at).center());
+    QMenu* menu = tree.PopupMenu;
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    // The tree's own item, which runs the main form's command of that name.
+    QAction* item = tree.findChild<QAction*>(name);
+    ASSERT_TRUE(item && item->isVisible() && item->isEnabled()) << name;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QCoreApplication::processEvents();
   }
   // I/O组态 from the Project menu: whether the list question came, and
   // whether the configuration dialog opened (it is closed with Cancel).
@@ -151,6 +167,44 @@ TEST_F(PlcIoBranch, TheControllersModulesListedMarkedAndComparedWithTheProjects)
     ConfigureIO(asked, opened);
     EXPECT_TRUE(asked);
     EXPECT_FALSE(opened) << "the question was cancelled";
+  });
+}
+
+// 从PLC加载 on the project's I/O list: the controller's modules replace the project's; a
+// controller that refuses, or says nothing, leaves the project's list as it was.
+TEST_F(PlcIoBranch, LoadFromThePlcTakesTheControllersModules) {
+  ASSERT_NO_FATAL_FAILURE(StartPeer(0x480));
+  controller->moduleCodes = kControllerModules;
+  answers["是否开启对应专案档案?"] = QMessageBox::No;
+  ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
+  ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+  ASSERT_NO_FATAL_FAILURE(RemoveModule("Vks-8EX"));
+  ASSERT_EQ(ProjectModules(), (QStringList{"Vks-6AD", "Vks-8EXN"}));
+  Then("the controller refuses: the project's list stays", [&] {
+    controller->refuseCommand = "3D";
+    controller->refusalsLeft = 1000;
+    Mark();
+    ASSERT_NO_FATAL_FAILURE(Popup(kProjectList, "ActionSamePLCModul"));
+    const std::vector<std::string> sent = Commands();
+    ASSERT_FALSE(sent.empty()) << shown.join("|").toStdString();
+    EXPECT_EQ(sent.front(), "3D");
+    EXPECT_EQ(ProjectModules(), (QStringList{"Vks-6AD", "Vks-8EXN"}));
+    controller->refusalsLeft = 0;
+  });
+  Then("the controller answers: its modules become the project's, the tree shows them", [&] {
+    Mark();
+    ASSERT_NO_FATAL_FAILURE(Popup(kProjectList, "ActionSamePLCModul"));
+    EXPECT_EQ(Commands(), std::vector<std::string>{"3D"});
+    EXPECT_EQ(ProjectModules(), (QStringList{"Vks-6AD", "Vks-8EX", "Vks-8EXN"}));
+    EXPECT_EQ(Captions(kProjectList).mid(1), (QStringList{"1.Vks-6AD :", "2.Vks-8EX :", "3.Vks-8EXN :"}));
+    EXPECT_EQ(ListImage(kProjectList), kListImage);
+  });
+  Then("the controller says nothing: the project's list stays", [&] {
+    ASSERT_NO_FATAL_FAILURE(RemoveModule("Vks-6AD"));
+    Silence("3D", 1000);
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(Popup(kProjectList, "ActionSamePLCModul"));
+    EXPECT_EQ(ProjectModules(), (QStringList{"Vks-8EX", "Vks-8EXN"})) << shown.join("|").toStdString();
   });
 }
 

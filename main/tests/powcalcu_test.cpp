@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <atomic>
 
 #include "hardware/TFormPowCalcu.h"
 #include "hardware/TFormSetModul.h"
@@ -302,7 +303,11 @@ TEST_F(PowCalcuTest, LoadFromTheControllerOnTheLink) {
   controller->cpu = 0x550;             // a Jq controller: the modules' OS range
   controller->moduleCodes = "09FF0A";  // Jq-8X, a code no module has, Jq-AD
   std::unique_ptr<peer::ControllerPeer> peer = peer::ControllerPeer::ListenTcp();
-  peer->SetScript([controller](const std::string& q) { return controller->Respond(q); });
+  std::atomic<bool> silentModules{false};
+  peer->SetScript([controller, &silentModules](const std::string& q) {
+    if (silentModules && peer::BodyOf(q).rfind("3D", 0) == 0) return peer::Answer{};
+    return controller->Respond(q);
+  });
   ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer->Port()));
   ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(0x550));
   Reshow();
@@ -324,6 +329,23 @@ TEST_F(PowCalcuTest, LoadFromTheControllerOnTheLink) {
   controller->refuseCommand = "3D";
   controller->refusalsLeft = 1;
   QTest::mouseClick(form->Button2, Qt::LeftButton);
+  EXPECT_EQ(Names(), QStringList{"Jq-20M"});
+
+  // A controller that does not answer the module list: once the user gives
+  // up waiting, only the main unit stays.
+  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  ASSERT_EQ(Names(), (QStringList{"Jq-20M", "Jq-8X", "Jq-AD"}));
+  silentModules = true;
+  const int timeOut = PLC->TimeOut, retry = PLC->Retry;
+  PLC->TimeOut = 1;
+  PLC->Retry = 1;
+  Shown.clear();
+  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  PLC->TimeOut = timeOut;
+  PLC->Retry = retry;
+  ASSERT_EQ(Shown.size(), 1) << Shown.join("|").toStdString();
+  EXPECT_TRUE(Shown[0].endsWith(QString::fromUtf8("联机发生错误*,是否继续尝试联机?")))
+      << Shown[0].toStdString();
   EXPECT_EQ(Names(), QStringList{"Jq-20M"});
   peer_link::Drop();
 }

@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -140,6 +143,45 @@ TEST_F(PrintCommandTest, TwoChosenListingsPrintIntoAPdf) {
   const QString text = print_forms_test::PdfWords(pdf);
   EXPECT_TRUE(text.contains(unit)) << text.left(400).toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8("打印项目: I/O组态"))) << text.left(400).toStdString();
+}
+
+// The user leaves the dialog on its format page, picks A3 paper in the File
+// menu's printer set-up and prints again: the dialog opens on that page with
+// the new paper's size and margin ranges, not those it showed before.
+TEST_F(PrintCommandTest, TheFormatPageFollowsAPrinterChangedMeanwhile) {
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
+  QPrinter& printer = GlobalPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setResolution(300);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  QString shownA4;
+  PrintLists([&shownA4](TFormPrintEx& print) {
+    QTabBar* tabs = print.PageControl->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(5).center());
+    ASSERT_EQ(print.PageControl->currentWidget(), print.TabSheetSetup);
+    shownA4 = print.LabelPagesize->text();
+  });
+  // The printer's sheets are whole points: A4 is 595 x 842 pt, A3 842 x 1191.
+  EXPECT_EQ(shownA4, QString("209.9mm * 297.0mm"));
+
+  OnModal = [&printer](QDialog&) {
+    printer.setPageSize(QPageSize(QPageSize::A3));
+    return int(QDialog::Accepted);
+  };
+  ClickMenu(Form().MMFile, Action("ActionSetupPrint"));
+  OnModal = nullptr;
+  QString paper;
+  int topMax = 0, topAllowed = 0;
+  PrintLists([&](TFormPrintEx& print) {
+    paper = print.LabelPagesize->text();
+    ScreenShot("print-format-page");
+    topMax = print.EditLimitT->maximum();
+    int min = 0;
+    print.Report->Printer->GetMarginRange(1, min, topAllowed);
+  });
+  EXPECT_EQ(paper, QString("297.0mm * 420.2mm"));
+  EXPECT_EQ(topMax, topAllowed) << "the top margin's range of the A3 sheet";
+  printer.setPageSize(QPageSize(QPageSize::A4));
 }
 
 // True when a line runs through the middle of a word's box: a row dark just

@@ -145,6 +145,27 @@ TEST_F(SimulationRoad, AStatusPageFollowsTheScansWithoutInput) {
   }
 }
 
+// Ending a simulation in RUN is the simulated controller's power-off: the next
+// simulation starts with the registers the last one left, as after a STOP.
+TEST_F(SimulationRoad, TheNextSimulationStartsWhereTheLastOneEnded) {
+  OpenRoadProject();
+  DrawProgram();
+  AddWatchPage();
+  SimulateAndRun();
+  ASSERT_TRUE(ShowsAChange(2, 3)) << "D0 counts";
+  const int counted = Cell(2, 3).toInt();
+  ASSERT_GT(counted, 0);
+  ClickMenu(Form().PlcMenu(), Form().ActionSimuLadStop);
+  ASSERT_FALSE(PLC->Simulating());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Cell(2, 3) == "0"; }, 3000)) << "no simulated value left";
+  ClickMenu(Form().PlcMenu(), Form().ActionSimuLad);
+  ASSERT_TRUE(PLC->Simulating());
+  EXPECT_FALSE(PLC->IsRun()) << "a new simulation waits in STOP";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Cell(2, 3).toInt() >= counted; }, 3000))
+      << "D0 shows " << Cell(2, 3).toStdString() << ", the last simulation ended at " << counted
+      << " or more";
+}
+
 TEST_F(SimulationRoad, DrawWatchForceAndStop) {
   Then("open the fixture project with Ctrl+O", [&] { OpenRoadProject(); });
   Then("draw INC D0 and X0 to Y0 with the keys", [&] { DrawProgram(); });

@@ -139,15 +139,15 @@ class SysCdMoniPage : public FrameTest {
   TModalAnswer previous;
 };
 
-TEST_F(SysCdMoniPage, TypedReferencesArePlacedAndTheFailingPiecesReportedOnce) {
+TEST_F(SysCdMoniPage, TypedReferencesArePlacedAndEachFailingPieceIsTold) {
   At(0, 1);
   typed = {"R,R4041,r4042,1a2b,1A2BR,12R4,1000-1006"};
   Type("R");
   EXPECT_EQ(dialogs, 1) << "the dialog is not shown again";
   EXPECT_EQ(captions, QStringList{QString::fromUtf8("系统监视")});
   EXPECT_EQ(prompts, QStringList{QString()});
-  ASSERT_EQ(Boxes.size(), 1);
-  EXPECT_EQ(Boxes[0], QString::fromUtf8("输入错误"));
+  // R4041 and 12R4 fail, one message each.
+  EXPECT_EQ(Boxes, (QStringList{QString::fromUtf8("输入错误"), QString::fromUtf8("输入错误")}));
   EXPECT_EQ(Column(0), (QStringList{"R4042", "R4042", "1A2B", "1A2BR", "1000", "1002", "1004", "1006"}));
   EXPECT_EQ(page->FindItem(0, 3)->RefType, dkAddr);
   EXPECT_EQ(page->FindItem(0, 4)->RefType, dkAddrR);

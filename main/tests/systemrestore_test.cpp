@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -235,7 +236,7 @@ TEST_F(SystemRestoreTest, ReaderRefusals) {
          return p;
        },
        "档案错误,取消还原!", "系统还原"},
-      {"refused title", [&] { return Write("title.jsb", c, &badTitle); }, "档案格式有错误,无法开启档案!",
+      {"refused title", [&] { return Write("title.jsb", c, &badTitle); }, "档案格式有错误,无法开启档案!::1",
        "系统还原"},
       {"cut inside a record",
        [&] {
@@ -268,7 +269,12 @@ TEST_F(SystemRestoreTest, ReaderRefusals) {
     enabled.clear();
     Restore(k.make());
     ASSERT_EQ(boxes.size(), 1u) << Boxes();
-    EXPECT_TRUE(boxes[0].startsWith(QString::fromUtf8(k.text).left(6))) << boxes[0].toStdString();
+    // Whole texts, but the one filled with the file's version.
+    const QString text = QString::fromUtf8(k.text);
+    if (text.contains('%'))
+      EXPECT_TRUE(boxes[0].startsWith(text.left(6))) << boxes[0].toStdString();
+    else
+      EXPECT_EQ(boxes[0], text);
     EXPECT_EQ(captions[0], QString::fromUtf8(k.caption));
     EXPECT_TRUE(enabled.empty()) << "no transfer";
     EXPECT_EQ(PeerWord("R0"), 7);
@@ -763,6 +769,33 @@ TEST_F(SystemRestoreTest, AnotherModelClass) {
     EXPECT_EQ(boxes[0], QString::fromUtf8("还原完成!"));
   }
   EXPECT_EQ(PLC->ProjectMem->ModelClass, before);
+}
+
+// The backup's program is judged in its own layout: an MC model's interrupt
+// label far into a 4.x program still counts when the project open is of the
+// older, shorter layout (and of another class).
+TEST_F(SystemRestoreTest, AnMcProgramIsJudgedInItsOwnLayout) {
+  Connect(0x420, 3);
+  TPLCMem& m = *PLC->ProjectMem;
+  ASSERT_TRUE(m.Init(64, 0x420));
+  constexpr auto chars = [](char a, char b) { return uint16_t((a << 7) | b); };
+  // Text networks reach past the older layout's end; the label "INT0" follows.
+  std::vector<frame_test::NetCode> nets(70, frame_test::TextNet(std::string(400, 'x')));
+  nets.push_back(frame_test::Code({0xEF00 | 'I', chars('N', 'T'), chars('0', 0), 0, 0x4000, 0xC100}));
+  ASSERT_TRUE(frame_test::LayNets(nets));
+  ASSERT_TRUE(GetLadIsMAMBType(CodeWords(m.Image), m.GetMemWords()));
+  TBackupContent c;
+  c.ImageRecords = MakeImageRecords(m.Image, m.OSVersion);
+  const TTagFileHeader h = MakeFileHeader(form->Naming, form->ModelName, m);
+  const fs::path file = Write("mc.jsb", c, &h);
+  ASSERT_TRUE(m.Init(16, 0x300));
+  ASSERT_TRUE(frame_test::LayNets({frame_test::Plain()}));
+  Restore(file);
+  const QString refused = QString::fromUtf8("目前连线PLC型号 [MA] 与专案 [MC] 不同!");
+  EXPECT_TRUE(std::find(boxes.begin(), boxes.end(), refused) != boxes.end()) << Boxes();
+  EXPECT_TRUE(enabled.empty()) << "nothing written";
+  EXPECT_EQ(PLC->ProjectMem->ModelClass, 16);
+  EXPECT_EQ(PLC->ProjectMem->OSVersion, 0x300);
 }
 
 // The communication-mode restore: no project online, the restore opens a

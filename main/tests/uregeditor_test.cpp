@@ -197,6 +197,14 @@ TEST_F(URegEditor, TheDialogRefusesAValueThatIsNoConstant) {
     EXPECT_EQ(boxes[0].caption, QString::fromUtf8("缓存器资料"));
     Retype(item.EditValue, "5");
     EXPECT_EQ(item.EditValue->palette().color(QPalette::Text), QColor(0, 128, 0));
+    // The width keys work wherever the focus is, on the buttons too.
+    QPushButton* cancel = item.TvBtnPanel->CancelButton();
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(item.ComboBoxType->currentIndex(), 1);
+    QTest::keyClick(cancel, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(item.ComboBoxType->currentIndex(), 0);
+    EXPECT_TRUE(d.isVisible());
     QTest::keyClick(item.MemoDescription, Qt::Key_D, Qt::ControlModifier);
     QTest::keyClicks(item.MemoDescription, "pump");
     Click(item.TvBtnPanel->OkButton());

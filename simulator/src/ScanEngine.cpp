@@ -216,9 +216,12 @@ unsigned TopInputBit(uint8_t code) {
 void FinishFunction(uint16_t result, const DispatchRow& row) {
   EngineState& e = gEngine;
   if (result == kNotExecuted) {
+    // Inside a skipped or switched-off block the block's state stays: its loop steps
+    // over the output routing anyway, and the state decides whether the block's later
+    // pulse-form functions keep their input history.
     if (GetBit(kM1919))
       SetFunctionResult(0);
-    else
+    else if (e.runState == kRun)
       e.runState = kSkipOutputs;
   } else if (result != kKeepResult) {
     SetFunctionResult(result & 15);

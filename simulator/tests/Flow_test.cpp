@@ -148,6 +148,13 @@ TEST(FlowTest, SkipAndMasterControlBlocks) {
        false,
        false,
        false},
+      {"a box that does not run in an MC-off block leaves the block to its own MCE",
+       {LD(X(0)), mc, 1, kOn, Fn(0x96), RefR(0), mc, 2, kOn, OUT(Y(0)), mce, 2, kOn, OUT(Y(1)), mce, 1, kOn,
+        OUT(Y(2))},
+       false,
+       false,
+       false,
+       true},
       {"the same with power: END ends the scan",
        {LD(X(0)), mc, 1, kOn, OUT(Y(0)), mce, 2, kOn, OUT(Y(1)), kOn, kEnd, LD(M(0)), OUT(Y(2))},
        true,
@@ -179,6 +186,44 @@ TEST(FlowTest, FunctionsInASwitchedOffBlockRunWithoutPower) {
     SetBit(X(0), false);
     Scan();  // block on again
     EXPECT_EQ(R(0), m1918 ? 0 : 1) << m1918;
+  }
+}
+
+TEST(FlowTest, EveryPulseFunctionOfAnOffBlockKeepsItsHistory) {
+  // Two pulse-form (+1) of R0 and R1 in one block. The first one, not executed while
+  // the block is off, must not let the second one take edges there: leaving the block
+  // with their inputs on counts neither when the block keeps the history.
+  struct Case {
+    const char* name;
+    Program program;  // X0 on turns the block off
+    bool m1918;
+    uint16_t r0, r1;  // after the block is on again
+  };
+  const uint16_t inc = Fn(0x96, 0);
+  const Case cases[] = {
+      {"skip block", {LD(X(0)), Fn(0x8A), 1, kOn, inc, RefR(0), kOn, inc, RefR(1), Fn(0x8B), 1}, false, 0, 0},
+      {"master control off with M1918",
+       {LDI(X(0)), Fn(0x88), 1, kOn, inc, RefR(0), kOn, inc, RefR(1), Fn(0x89), 1},
+       true,
+       0,
+       0},
+      {"master control off without M1918: both see their input off",
+       {LDI(X(0)), Fn(0x88), 1, kOn, inc, RefR(0), kOn, inc, RefR(1), Fn(0x89), 1},
+       false,
+       1,
+       1},
+  };
+  for (const Case& c : cases) {
+    Start(c.program);
+    SetBit(M(1918), c.m1918);
+    SetR(0, 0);  // the start's scan counted both once with the block on
+    SetR(1, 0);
+    SetBit(X(0), true);
+    Scan();  // block off
+    SetBit(X(0), false);
+    Scan();  // block on again
+    EXPECT_EQ(R(0), c.r0) << c.name;
+    EXPECT_EQ(R(1), c.r1) << c.name;
   }
 }
 

@@ -5,9 +5,7 @@
 // worker and copies the results out. Code words (uint16_t arrays) are stored
 // high byte first in memory, exactly as in the program image. Texts are
 // zero-terminated GBK bytes. The engine is single-threaded: one call at a time.
-// Symbols carry a leading underscore ("_GetNetLen"). Each export says what it returns; the
-// ones marked NOT BUILT YET return the value a caller takes as refused or empty, and write
-// their text outputs as empty texts.
+// Symbols carry a leading underscore ("_GetNetLen"). Each export says what it returns.
 
 #include <cstdint>
 

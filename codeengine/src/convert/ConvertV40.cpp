@@ -37,6 +37,7 @@ constexpr NewCode kNewCodes[] = {
 constexpr int kSecondInputs = 2;
 constexpr uint16_t kVectorMove = 43008 - 26416;  // from the old top of the vector area to the new one
 constexpr uint16_t kFormBit = 0x0200;            // bit 1 of an instruction's first byte
+constexpr uint16_t kConstantBit0 = 0x0100;       // bit 0: operand 0 is a constant
 constexpr uint8_t kLinkCode = 28;
 constexpr int32_t kHsctwBases[5] = {4096, 4100, 4104, 4108, 4152};
 
@@ -123,8 +124,11 @@ bool ConvertInstruction(CodeBuffer& b, int32_t pos, const DecodedInstr& d, int32
       *changed = true;
       return insertAfter(0);
     case fnHsctw: {
+      // The V4.0 form: head bit 1 set, as every V4.0 HSCTW has it, and bit 0, the
+      // constant mark of the set value, clear: the value is the counter's register.
       const uint16_t second = b.Word(head + 1), third = b.Word(head + 2);
       const int bit = third & 1;
+      b.SetWord(head, uint16_t((first | kFormBit) & ~kConstantBit0));
       b.SetWord(head + 1, uint16_t((bit << 8) | (second & 0xFF)));
       b.SetWord(head + 2, uint16_t(third & ~1u));
       const int counter = second & 7;

@@ -16,6 +16,10 @@ constexpr EqualForm kEqualForms[] = {
    "the program check asks for a box whose bit is not the default to be entered again, which "
    "needs it drawn",
    ClearHeadBit3, true},
+  {"bit 1 of TKEY's head word",
+   "TKEY's code byte has neither low head bit read, its operands being no constants; the "
+   "conversion of V3.0 code sets it on every TKEY, the compile leaves it clear",
+   ClearTkeyHeadBit1, true},
   {"FROM's second word",
    "it repeats the step for the listing; the controller does not read it",
    ClearFromSecondWord, true},

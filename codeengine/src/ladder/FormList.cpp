@@ -4,26 +4,31 @@
 
 #include "compile/Compiler.h"
 #include "instr/Numbers.h"
+#include "instr/Predicates.h"
 
 namespace quillcore {
 
 namespace {
 
-constexpr uint16_t kHeadBit3 = 0x0800;
-
 bool WrittenAsRecord(const CodeImage& image, const FormEntry& e, const DecodedText& text) {
   uint16_t words[kMaxInstrWords];
   if (EmitInstruction(e.d, TextWords{text.bytes, text.words}, words) != e.count) return false;
-  const bool box = e.d.cls == icFunction;
-  const int head = box && (words[0] & 0xFF) == kOmitPrefixCode && e.count > 2 ? 2 : 0;
+  const int head = e.d.cls == icFunction && (words[0] & 0xFF) == kOmitPrefixCode && e.count > 2 ? 2 : 0;
   for (int k = 0; k < e.count; ++k) {
-    const uint16_t ignored = box && k == head ? kHeadBit3 : 0;
+    const uint16_t ignored = k == head ? HeadBitsAside(e.d) : 0;
     if (((image.Word(e.at + k) ^ words[k]) & ~ignored) != 0) return false;
   }
   return true;
 }
 
 }  // namespace
+
+int HeadWordOf(const FormEntry& e) { return (e.head[0] & 0xFF) == kOmitPrefixCode && e.count > 2 ? 2 : 0; }
+
+uint16_t HeadBitsAside(const DecodedInstr& d) {
+  if (d.cls != icFunction) return 0;
+  return IsFunction(d, fnTkey) ? uint16_t(kHeadBit3 | kHeadBit1) : kHeadBit3;
+}
 
 void BuildFormList(const CodeImage& image, const DecodedNetwork& network, FormList& list) {
   list.image = &image;

@@ -21,8 +21,18 @@ struct FormEntry {
   int32_t at;                     // word of the instruction in the image, -1 for an added one
   int32_t count;                  // its words
   int16_t origin;                 // its index in the decoded network, -1 for an added one
-  bool exact;                     // in the compiler's words for the record (a box's head bit 3 aside)
+  bool exact;                     // in the compiler's words for the record (HeadBitsAside aside)
 };
+
+inline constexpr uint16_t kHeadBit1 = 0x0200;
+inline constexpr uint16_t kHeadBit3 = 0x0800;
+
+// The word of a box that is its head: after an omission prefix, else the first.
+int HeadWordOf(const FormEntry& e);
+
+// Bits of a box's head word that its record does not hold and an equal form makes equal
+// (EqualForms.h): bit 3 of every box, and bit 1 of TKEY.
+uint16_t HeadBitsAside(const DecodedInstr& d);
 
 struct FormList {
   const CodeImage* image = nullptr;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr uint16_t kClassBits = 0xE000;  // the contact class of a one-word element
 constexpr uint16_t kOperandBits = 0x0FFF;
-constexpr uint16_t kHeadBit3 = 0x0800;
 constexpr uint16_t kOrLdWord = 0xE400;
 constexpr uint16_t kAndLdWord = 0xE200;
 constexpr int kTrBits = kTrOperandLast - kTrOperand + 1;
@@ -184,8 +183,17 @@ void ClearHeadBit3(FormList& list) {
   for (int i = 0; i < list.count; ++i) {
     FormEntry& e = list.entries[i];
     if (!IsBox(e)) continue;
-    const int head = (e.head[0] & 0xFF) == kOmitPrefixCode && e.count > 2 ? 2 : 0;
-    e.head[head] = uint16_t(e.head[head] & ~kHeadBit3);
+    uint16_t& head = e.head[HeadWordOf(e)];
+    head = uint16_t(head & ~kHeadBit3);
+  }
+}
+
+void ClearTkeyHeadBit1(FormList& list) {
+  for (int i = 0; i < list.count; ++i) {
+    FormEntry& e = list.entries[i];
+    if (!IsFunction(e.d, fnTkey)) continue;
+    uint16_t& head = e.head[HeadWordOf(e)];
+    head = uint16_t(head & ~kHeadBit1);
   }
 }
 

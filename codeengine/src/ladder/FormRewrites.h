@@ -10,6 +10,8 @@ namespace quillcore {
 
 // Head bit 3 of every box is cleared.
 void ClearHeadBit3(FormList& list);
+// Head bit 1 of every TKEY is cleared.
+void ClearTkeyHeadBit1(FormList& list);
 // FROM's second word becomes 0.
 void ClearFromSecondWord(FormList& list);
 // A 7SGDL loses the closing 0 word the compile would not write.

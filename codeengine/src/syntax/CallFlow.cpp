@@ -125,10 +125,12 @@ bool CallFlow::ReachableCall(int call) const {
   return false;
 }
 
-// With a JMP or CALL on the way the flow may still come right: a warning; without, an error.
+// A CALL or JMP whose label lies in the wrong program area is an error, and so is a call
+// or interrupt routine that returns wrongly while no JMP or CALL came between (80-83);
+// with one on the way the flow may still come right: a warning.
 void CallFlow::Record(int number, int32_t place) {
-  const FindingKind kind =
-      number >= pfCallMeetsRti ? FindingKind::InstructionError : FindingKind::InstructionWarning;
+  const bool error = number == pfCallInMain || number == pfJumpAcrossAreas || number >= pfCallMeetsRti;
+  const FindingKind kind = error ? FindingKind::InstructionError : FindingKind::InstructionWarning;
   RecordInstrFinding(ws_, kind, 0, number, uint16_t(place));
 }
 

@@ -376,9 +376,11 @@ TEST_F(LinkTest, ClosingClearsTheOnlineState) {
   std::copy(std::begin(locks), std::end(locks), plc.PasswordFlags);
   plc.PasswordPending = plc.PasswordAccepted = plc.UnlockedByPassword = true;
   plc.PackBurnPending = true;
+  plc.FlashPending[1] = plc.FlashPending[2] = true;
   EXPECT_TRUE(plc.IsRun());
   EXPECT_TRUE(plc.CloseLink());
   EXPECT_FALSE(plc.PackBurnPending) << "the burn asked for belonged to this controller";
+  EXPECT_TRUE(plc.FlashPending[1] && plc.FlashPending[2]) << "what the Flash copy lacks is still to be saved";
   EXPECT_FALSE(plc.Connected());
   EXPECT_FALSE(plc.IsRun());
   EXPECT_FALSE(plc.RunEditEntered || plc.UndoArmed || plc.RunEditWriting);

@@ -395,6 +395,10 @@ TEST_F(LinkServicesTest, ModuleListIsTakenFromTheReply) {
        {{.Name = "Vks-8X8Y", .MinOS = 0x400, .MaxOS = 0x4FF, .DI = 8, .DO = 8, .AuxChMap = 0x11},
         {.Name = "Vks-1DA", .MinOS = 0x400, .MaxOS = 0x4FF, .AO = 1, .AuxChMap = 0x22}}},
   };
+  // The list is read through the program side's link, which in the program is this object.
+  ModelHost h = plc.Host();
+  h.link = &plc;
+  plc.SetHost(h);
   Online(1000);
   EXPECT_FALSE(plc.ReadIOModules());
   EXPECT_TRUE(Bodies().empty()) << "older CPUs are not asked";
@@ -408,10 +412,13 @@ TEST_F(LinkServicesTest, ModuleListIsTakenFromTheReply) {
   EXPECT_TRUE(plc.ReadIOModules());
   EXPECT_EQ(window.ioModules, (std::vector<AnsiString>{"Vks-8X8Y", "Vks-1DA"}))
       << "unknown codes are skipped";
+  EXPECT_EQ(window.plcIOModules, window.ioModules) << "the controller's list is read too";
 
   window.ioModules = {"kept"};
   controller->moduleCodes = "1G";
+  link.boxes.clear();
   EXPECT_FALSE(plc.ReadIOModules());
+  EXPECT_EQ(link.boxes, std::vector<std::string>{"4339:Reading I/O Unit imformation is Not_OK"});
   controller->refuseCommand = "3D";
   controller->refusalsLeft = 1;
   EXPECT_FALSE(plc.ReadIOModules());

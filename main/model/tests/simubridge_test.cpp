@@ -214,24 +214,58 @@ TEST_F(SimuBridgeTest, WritesChangeTheSimulatedController) {
 
 TEST_F(SimuBridgeTest, RunEditBlockMovesThePowerHistoryOnlyInRun) {
   Start({kLdX0OutY0});
-  // Words 0x108-0x10F powered, the block 0x210-0x220 shrank by 3 words.
+  // The code words at 0x210-0x21F (history bits 8-15) powered, the block
+  // 0x210-0x220 shrank by 3 words.
   const auto reset = [&] {
-    Image()[0xA100 + 0x20] = 0;
-    Image()[0xA100 + 0x21] = 0xFF;
-    Image()[0xA100 + 0x22] = 0;
+    Image()[0xA100] = 0;
+    Image()[0xA100 + 1] = 0xFF;
+    Image()[0xA100 + 2] = 0;
   };
   const auto bit = [&](int w) { return (Image()[0xA100 + w / 8] >> (w % 8) & 1) != 0; };
   plc.SimRun = false;
   reset();
   EXPECT_TRUE(Ask("1D000000031021002200"));
-  EXPECT_EQ(Image()[0xA121], 0xFF);
-  EXPECT_EQ(Image()[0xA120], 0);
+  EXPECT_EQ(Image()[0xA101], 0xFF);
+  EXPECT_EQ(Image()[0xA100], 0);
   plc.SimRun = true;
   plc.ProjectMem->Image[0x300] = 0x99;
   EXPECT_TRUE(Ask("1D000000031021002200"));
   // The library copies the bits; behind the moved ones the new code's own follow.
-  for (int w = 0x100; w < 0x10D; ++w) EXPECT_EQ(bit(w), w >= 0x105) << std::hex << w;
+  for (int w = 0; w < 13; ++w) EXPECT_EQ(bit(w), w >= 5) << w;
+  EXPECT_EQ(Image()[0xA100 + 0x21], 0) << "nothing 256 words further on";
   EXPECT_EQ(Code()[0x300], 0x99);
+}
+
+// A network in front of a pulse-form box grows by a word in RUN: the box keeps
+// its input history at its new place and does not run again while its input
+// stays on.
+TEST_F(SimuBridgeTest, APulseBoxBehindAGrownNetworkKeepsItsHistory) {
+  const std::vector<uint16_t> before = {0x4001, 0xC101},
+                              after = {0x4001, 0x8002, 0xC101};     // X1 (AND X2) to Y1
+  const std::vector<uint16_t> pulseInc = {0x4000, 0xF096, 0x4000};  // X0: INC D0, pulse form
+  Start({before, pulseInc});
+  ASSERT_TRUE(plc.SendBitControl("X0", '3'));
+  for (int i = 0; i < 3; ++i) plc.SimuTick();
+  const uint32_t d0 = simvane::kRegD0;
+  ASSERT_EQ(Word(d0), 1) << "counted once while X0 stays on";
+
+  // The edited project: the first network one word longer, the box behind it.
+  TPLCMem& m = *plc.ProjectMem;
+  const std::vector<uint8_t> grown = model_test::CompileNet(after), box = model_test::CompileNet(pulseInc);
+  ASSERT_EQ(grown.size(), model_test::CompileNet(before).size() + 2);
+  const uint32_t oldEnd = m.ProgramEnd;
+  uint32_t p = starts[0];
+  for (const auto* code : {&grown, &box}) {
+    std::memcpy(m.Image + p, code->data(), code->size());
+    p += uint32_t(code->size());
+  }
+  m.Image[p] = m.Image[p + 1] = 0xFF;
+  m.ProgramEnd = m.SubStart = uint16_t(p + 2);
+  // As the editor sends it: one word more, the old code ending at the box's old place.
+  ASSERT_TRUE(Ask(Format("1D000000%02X0%04X%04X0", 1u, unsigned(starts[1]), oldEnd + 2)));
+  for (int i = 0; i < 3; ++i) plc.SimuTick();
+  EXPECT_EQ(Word(d0), 1) << "the box did not take a new edge";
+  EXPECT_TRUE(link.messages.empty());
 }
 
 TEST_F(SimuBridgeTest, BreakpointStopsTheScanAtItsNetwork) {

@@ -30,7 +30,7 @@ class TTableInf {
   uint16_t FixedSize = 0;     // configured length in words, 0 = dynamic
   uint16_t MaxSize = 0;       // words available from Ref (FixedSize when set)
   uint16_t OSVersion = 0;     // the project image's OS version, set before an editor opens
-  uint16_t DataLen = 0;       // current content length in words, set by the editors
+  uint16_t DataLen = 0;       // content length in words: Data's when read, then the editor's
   uint16_t CaretPos = 0;      // text tables: caret byte offset into the packed text
   uint8_t CaretChar = 0;      // text tables: character at the caret
   uint8_t NextChar = 0;       // text tables: character after it, 0 at the end

@@ -1,5 +1,6 @@
 #include "tables/core/TableListView.h"
 
+#include "model/TPLCMem.h"
 #include "platform/StringTable.h"
 #include "tables/core/TTableInfs.h"
 #include "tvutil/OperandRef.h"
@@ -10,7 +11,6 @@ constexpr int kDynamic = 4024;      // "动态配置"
 constexpr int kCheckPassed = 4026;  // "范围检查正确!"
 constexpr int kOverlap = 4028;      // "[%s]表格与[%s]表格位置配置有重复"
 constexpr int kCrossesRor = 4415;   // "范围跨越ROR"
-constexpr uint32_t kRorFirst = 5000;
 
 }  // namespace
 
@@ -20,11 +20,6 @@ TableListRow TableListRowOf(const TTableInf& table) {
           table.FixedSize != 0 ? std::to_string(table.FixedSize) : LoadStr(kDynamic)};
 }
 
-bool CrossesRorEnd(uint32_t first, uint32_t count, uint16_t rorSize) {
-  if (rorSize == 0 || count == 0 || first < kRorFirst) return false;
-  return first - kRorFirst < rorSize && first + count - kRorFirst > rorSize;
-}
-
 std::vector<AnsiString> TableRangeCheckLines(const TTableInfs& tables, uint16_t rorSize) {
   std::vector<AnsiString> lines;
   for (int i = 0; i < tables.Count(); ++i) {
@@ -32,7 +27,7 @@ std::vector<AnsiString> TableRangeCheckLines(const TTableInfs& tables, uint16_t 
     unsigned char type = 0;
     uint32_t number = 0;
     if (StrToType(t.Ref.c_str(), type, number) && type == otR5000 &&
-        CrossesRorEnd(number, uint32_t(t.WordCount()), rorSize))
+        CrossesRorLimit(number, uint32_t(t.WordCount()), rorSize))
       lines.push_back(LoadStr(kCrossesRor));
   }
   for (int i = 1; i < tables.Count(); ++i)

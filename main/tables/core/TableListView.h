@@ -17,12 +17,8 @@ struct TableListRow {
 };
 TableListRow TableListRowOf(const TTableInf& table);
 
-// True when a range of count words from R<first> starts inside the allocated
-// read-only registers (rorSize words from R5000) and ends beyond them.
-bool CrossesRorEnd(uint32_t first, uint32_t count, uint16_t rorSize);
-
 // The range check's lines in list order: "范围跨越ROR" for each read-only
-// register table crossing the end of the allocated area, then one line per
-// overlapping pair naming the later table first; "范围检查正确!" when there
-// is nothing to report.
+// register table that crosses the end of the allocated area (rorSize words
+// from R5000, as CrossesRorLimit decides), then one line per overlapping pair
+// naming the later table first; "范围检查正确!" when there is nothing to report.
 std::vector<AnsiString> TableRangeCheckLines(const TTableInfs& tables, uint16_t rorSize);

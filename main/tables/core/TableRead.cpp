@@ -35,6 +35,7 @@ class KindReader {
 
   bool Store(const Words& words) {
     StoreRecordWords(table_.Data, words);
+    table_.DataLen = uint16_t(std::min<size_t>(words.size(), 0xFFFF));
     return true;
   }
 

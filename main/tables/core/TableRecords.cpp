@@ -1,5 +1,6 @@
 #include "tables/core/TableRecords.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -70,6 +71,9 @@ TableRecordRead ReadTableRecord(TTableInfs& list, const uint8_t* data, size_t si
     table->MaxSize = node.ReadWord();
     ReadStream(node, table->Data);
     ReadStream(node, table->Source);
+    // The length is not stored: until an editor opens the table, its content
+    // is the words of Data (the header dialog shows and checks it).
+    table->DataLen = uint16_t(std::min(table->WordCount(), 0xFFFF));
   });
   return read ? AddToList(list, std::move(table)) : TableRecordRead{};
 }

@@ -74,8 +74,9 @@ TReplaceRefusal CheckReplaceOk(std::string_view find, std::string_view replace, 
 
 int GoToNetIndex(const TTvSection& unit, int n) {
   const int count = int(unit.Nets.size());
-  // Past the unit's last network with code (into the trailing placeholders)
-  // goes to that network.
-  const int coded = unit.CountOwnNets();
-  return std::clamp(n, 0, std::max(std::min(coded, count) - 1, 0));
+  int index = std::clamp(n, 0, std::max(count - 1, 0));
+  // A network without code (a placeholder, or one emptied between two with
+  // code) is passed over back to the nearest one with code.
+  while (index > 0 && unit.Nets[size_t(index)]->Length == 0) --index;
+  return index;
 }

@@ -120,9 +120,10 @@ TEST(GoTo, LandsOnTheLastNetworkWithCodeAtOrBeforeTheNumber) {
   EXPECT_EQ(GoToNetIndex(unit, 100000), 2);
   TTvSection& empty = *plc.SubSections.Objects(0);
   EXPECT_EQ(GoToNetIndex(empty, 7), 0);
-  // An emptied network between two with code has no code either, and is gone to.
+  // An emptied network between two with code is passed over like a placeholder.
   unit.Nets[1]->Length = 0;
-  EXPECT_EQ(GoToNetIndex(unit, 1), 1);
+  EXPECT_EQ(GoToNetIndex(unit, 1), 0);
+  EXPECT_EQ(GoToNetIndex(unit, 2), 2);
   EXPECT_EQ(GoToNetIndex(unit, 5), 2);
 }
 

@@ -21,6 +21,7 @@ class TableListView : public testing::Test {
   static AnsiString Overlap(const char* later, const char* earlier) {
     return Format(Utf8ToGbk("[%s]表格与[%s]表格位置配置有重复").c_str(), later, earlier);
   }
+  Lines Check(uint16_t ror) { return TableRangeCheckLines(tables, ror); }
   TTableInfs tables;
 };
 
@@ -45,7 +46,7 @@ TEST_F(TableListView, EveryOverlappingPairNamesTheLaterTableFirst) {
   Add("a", "R100", 10);
   Add("b", "R105", 2);
   Add("c", "R109", 5);
-  EXPECT_EQ(TableRangeCheckLines(tables, 0), (Lines{Overlap("b", "a"), Overlap("c", "a")}));
+  EXPECT_EQ(Check(0), (Lines{Overlap("b", "a"), Overlap("c", "a")}));
 }
 
 TEST_F(TableListView, ReadOnlyTablesCrossingTheEndOfTheAllocatedArea) {
@@ -70,18 +71,17 @@ TEST_F(TableListView, ReadOnlyTablesCrossingTheEndOfTheAllocatedArea) {
     tables.Clear();
     Add("t", c.ref, c.words);
     const Lines want = c.crosses ? Lines{Utf8ToGbk("范围跨越ROR")} : Lines{Utf8ToGbk("范围检查正确!")};
-    EXPECT_EQ(TableRangeCheckLines(tables, c.ror), want) << c.ref << " " << c.words << " ror " << c.ror;
+    EXPECT_EQ(Check(c.ror), want) << c.ref << " " << c.words << " ror " << c.ror;
   }
 }
 
 TEST_F(TableListView, RorLinesComeBeforeOverlapsAndNoFindingsIsSaid) {
-  EXPECT_EQ(TableRangeCheckLines(tables, 100), Lines{Utf8ToGbk("范围检查正确!")});
+  EXPECT_EQ(Check(100), Lines{Utf8ToGbk("范围检查正确!")});
   Add("a", "R5095", 10);
   Add("b", "R5099", 1);
   Add("c", "R5098", 10);
-  EXPECT_EQ(TableRangeCheckLines(tables, 100),
-            (Lines{Utf8ToGbk("范围跨越ROR"), Utf8ToGbk("范围跨越ROR"), Overlap("b", "a"), Overlap("c", "a"),
-                   Overlap("c", "b")}));
+  EXPECT_EQ(Check(100), (Lines{Utf8ToGbk("范围跨越ROR"), Utf8ToGbk("范围跨越ROR"), Overlap("b", "a"),
+                               Overlap("c", "a"), Overlap("c", "b")}));
 }
 
 }  // namespace

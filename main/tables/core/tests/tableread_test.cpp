@@ -90,6 +90,7 @@ TEST(TableRead, EachKindReadsByItsRules) {
     TTableInf* t = list.NewTable(tfNoDialog, c.type, "T", c.ref);
     t->SetFixedSize(c.fixedSize);
     StoreRecordWords(t->Data, kUnchanged);
+    t->DataLen = 1;
     Registers plc;
     unsigned char type = 0;
     uint32_t start = 0;
@@ -99,6 +100,7 @@ TEST(TableRead, EachKindReadsByItsRules) {
     }
     EXPECT_EQ(ReadTableWords(*t, plc), c.stored != kUnchanged);
     EXPECT_EQ(RecordWords(t->Data), c.stored);
+    EXPECT_EQ(t->DataLen, RecordWords(t->Data).size()) << "the content's length follows what was read";
   }
 }
 

@@ -57,6 +57,7 @@ TEST(TableRecord, RoundTripKeepsTheStoredFieldsAndTheFirstOfAName) {
   EXPECT_EQ(StreamBytes(t.Data), StreamBytes(src->Data));
   EXPECT_EQ(StreamBytes(t.Source), StreamBytes(src->Source));
   EXPECT_EQ(first.Table->Data.GetPosition(), 0);
+  EXPECT_EQ(t.DataLen, 2) << "not stored: the content is Data's words until an editor opens it";
 
   const TableRecordRead again = ReadTableRecord(to, p.Bytes.data(), p.Bytes.size());
   EXPECT_EQ(again.Status, StoredRead::NameTaken);
