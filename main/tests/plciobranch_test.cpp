@@ -205,7 +205,8 @@ TEST_F(PlcIoBranch, LoadFromThePlcTakesTheControllersModules) {
     answers["联机发生错误*,是否继续尝试联机?"] = QMessageBox::No;
     shown.clear();
     ASSERT_NO_FATAL_FAILURE(Popup(kProjectList, "ActionSamePLCModul"));
-    EXPECT_TRUE(shown.contains(QString::fromUtf8("联机发生错误*,是否继续尝试联机?"))) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("联机发生错误*,是否继续尝试联机?")))
+        << shown.join("|").toStdString();
     EXPECT_EQ(ProjectModules(), (QStringList{"Vks-8EX", "Vks-8EXN"})) << shown.join("|").toStdString();
   });
 }
