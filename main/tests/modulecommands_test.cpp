@@ -28,6 +28,7 @@
 #include "support/CommandFixture.h"
 #include "support/HardwareFixture.h"
 #include "support/MenuPick.h"
+#include "support/TreePopup.h"
 #include "tvutil/RefCodes.h"
 #include "tvwin/BtnPanel.h"
 
@@ -78,17 +79,7 @@ class ModuleCommands : public CommandTest {
   // The tree's popup on a fixed node, and one of its commands clicked.
   void Popup(int node, const char* name) {
     form->UpdateConfigActions();
-    TFormDockProjView& tree = *FormDockProjView;
-    QTreeWidgetItem* item = tree.FindFixedNode(node);
-    ASSERT_NE(item, nullptr);
-    tree.TreeView->scrollToItem(item);
-    emit tree.TreeView->customContextMenuRequested(tree.TreeView->visualItemRect(item).center());
-    QMenu* menu = tree.PopupMenu;
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    QAction* a = tree.findChild<QAction*>(name);
-    ASSERT_TRUE(a && a->isVisible() && a->isEnabled()) << name;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-    QCoreApplication::processEvents();
+    tree_popup::Click(node, name);
   }
   void Modules(std::initializer_list<const char*> names) {
     form->IOModules->clear();

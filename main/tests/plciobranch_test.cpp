@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QListWidget>
-#include <QMenu>
 #include <QTreeWidget>
 
 #include "frame/TFormDockProjView.h"
@@ -15,6 +14,7 @@
 #include "hardware/TFormIOSel.h"
 #include "model/ModuleEntry.h"
 #include "support/PeerRoad.h"
+#include "support/TreePopup.h"
 
 namespace {
 
@@ -79,20 +79,15 @@ class PlcIoBranch : public PeerRoad {
     ClickMenu(Form().MMProject, Form().ActionDelModul);
     answerDialog = nullptr;
   }
-  // An item of the popup menu of a project-tree node, clicked as a user does.
-  static void Popup(int node, const char* name) {
-    TFormDockProjView& tree = *FormDockProjView;
-    QTreeWidgetItem* at = tree.FindFixedNode(node);
-    ASSERT_NE(at, nullptr);
-    tree.TreeView->scrollToItem(at);
-    emit tree.TreeView->customContextMenuRequested(tree.TreeView->visualItemRect(at).center());
-    QMenu* menu = tree.PopupMenu;
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    // The tree's own item, which runs the main form's command of that name.
-    QAction* item = tree.findChild<QAction*>(name);
-    ASSERT_TRUE(item && item->isVisible() && item->isEnabled()) << name;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    QCoreApplication::processEvents();
+  // Opened from the controller (从PLC开启, no project file), then Vks-8EX taken out of
+  // the project's list so that it differs from the controller's.
+  void OpenFromThePlcWithoutOneModule() {
+    ASSERT_NO_FATAL_FAILURE(StartPeer(0x480));
+    controller->moduleCodes = kControllerModules;
+    answers["是否开启对应专案档案?"] = QMessageBox::No;
+    ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    ASSERT_NO_FATAL_FAILURE(RemoveModule("Vks-8EX"));
   }
   // I/O组态 from the Project menu: whether the list question came, and
   // whether the configuration dialog opened (it is closed with Cancel).
@@ -173,18 +168,13 @@ TEST_F(PlcIoBranch, TheControllersModulesListedMarkedAndComparedWithTheProjects)
 // 从PLC加载 on the project's I/O list: the controller's modules replace the project's; a
 // controller that refuses, or says nothing, leaves the project's list as it was.
 TEST_F(PlcIoBranch, LoadFromThePlcTakesTheControllersModules) {
-  ASSERT_NO_FATAL_FAILURE(StartPeer(0x480));
-  controller->moduleCodes = kControllerModules;
-  answers["是否开启对应专案档案?"] = QMessageBox::No;
-  ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
-  ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
-  ASSERT_NO_FATAL_FAILURE(RemoveModule("Vks-8EX"));
+  ASSERT_NO_FATAL_FAILURE(OpenFromThePlcWithoutOneModule());
   ASSERT_EQ(ProjectModules(), (QStringList{"Vks-6AD", "Vks-8EXN"}));
   Then("the controller refuses: the project's list stays", [&] {
     controller->refuseCommand = "3D";
     controller->refusalsLeft = 1000;
     Mark();
-    ASSERT_NO_FATAL_FAILURE(Popup(kProjectList, "ActionSamePLCModul"));
+    ASSERT_NO_FATAL_FAILURE(tree_popup::Click(kProjectList, "ActionSamePLCModul"));
     const std::vector<std::string> sent = Commands();
     ASSERT_FALSE(sent.empty()) << shown.join("|").toStdString();
     EXPECT_EQ(sent.front(), "3D");
@@ -193,7 +183,7 @@ TEST_F(PlcIoBranch, LoadFromThePlcTakesTheControllersModules) {
   });
   Then("the controller answers: its modules become the project's, the tree shows them", [&] {
     Mark();
-    ASSERT_NO_FATAL_FAILURE(Popup(kProjectList, "ActionSamePLCModul"));
+    ASSERT_NO_FATAL_FAILURE(tree_popup::Click(kProjectList, "ActionSamePLCModul"));
     EXPECT_EQ(Commands(), std::vector<std::string>{"3D"});
     EXPECT_EQ(ProjectModules(), (QStringList{"Vks-6AD", "Vks-8EX", "Vks-8EXN"}));
     EXPECT_EQ(Captions(kProjectList).mid(1), (QStringList{"1.Vks-6AD :", "2.Vks-8EX :", "3.Vks-8EXN :"}));
@@ -204,7 +194,7 @@ TEST_F(PlcIoBranch, LoadFromThePlcTakesTheControllersModules) {
     Silence("3D", 1000);
     answers["联机发生错误*,是否继续尝试联机?"] = QMessageBox::No;
     shown.clear();
-    ASSERT_NO_FATAL_FAILURE(Popup(kProjectList, "ActionSamePLCModul"));
+    ASSERT_NO_FATAL_FAILURE(tree_popup::Click(kProjectList, "ActionSamePLCModul"));
     EXPECT_TRUE(shown.contains(QString::fromUtf8("联机发生错误*,是否继续尝试联机?")))
         << shown.join("|").toStdString();
     EXPECT_EQ(ProjectModules(), (QStringList{"Vks-8EX", "Vks-8EXN"})) << shown.join("|").toStdString();
@@ -212,12 +202,7 @@ TEST_F(PlcIoBranch, LoadFromThePlcTakesTheControllersModules) {
 }
 
 TEST_F(PlcIoBranch, AProjectWithAListOfItsOwnKeepsItOnline) {
-  ASSERT_NO_FATAL_FAILURE(StartPeer(0x480));
-  controller->moduleCodes = kControllerModules;
-  answers["是否开启对应专案档案?"] = QMessageBox::No;
-  ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
-  ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
-  ASSERT_NO_FATAL_FAILURE(RemoveModule("Vks-8EX"));
+  ASSERT_NO_FATAL_FAILURE(OpenFromThePlcWithoutOneModule());
   // 离线 and 联机 again: the project's own list stays; the controller's is read anew.
   ClickPlc(Form().ActionOffLine);
   ASSERT_EQ(Form().LinkState, 1);
