@@ -60,13 +60,11 @@ void TTvPLC::TraceRecord(char kind, int seq, const char* suffix, const uint8_t* 
 
 void TTvPLC::TraceSend(bool error, bool timeout) {
   const bool close = IsCloseCommand(link_frame::FrameCommand(SendBuf, size_t(SendLen)));
-  bool write = false;
+  bool write = false, recovery = false;
   if (!error) {
-    if (TraceErrPending && SeqNo == NextSeq(LastTracedSeq)) {
-      write = true;
-      TraceRecvDue = true;
-    }
-    write = write || close;
+    recovery = TraceErrPending && SeqNo == NextSeq(LastTracedSeq);
+    if (recovery) TraceRecvDue = true;
+    write = recovery || close;
   } else if (timeout) {
     write = !(SendLen == TracePendingLen && std::memcmp(SendBuf, TracePending, size_t(SendLen)) == 0);
     if (write) {
@@ -87,14 +85,17 @@ void TTvPLC::TraceSend(bool error, bool timeout) {
   TraceErrPending = false;
   const char* suffix = timeout ? "-T" : error ? "-E" : "  ";
   if (error && !timeout) TraceErrPending = true;
-  TraceRecord('S', SeqNo, suffix, SendBuf, SendLen, LastSentTick, close);
+  // A failure is stamped when it is found, not when its frame went out; only
+  // the close request of an orderly exchange carries the date.
+  TraceRecord('S', SeqNo, suffix, SendBuf, SendLen, host_.clock->Now(), close && !error && !recovery);
 }
 
 void TTvPLC::TraceRecv(bool error, bool timeout) {
   const bool close = IsCloseCommand(link_frame::FrameCommand(SendBuf, size_t(SendLen)));
+  const bool recovery = !error && TraceRecvDue && LastTracedSeq == SeqNo;
   bool write;
   if (!error)
-    write = (TraceRecvDue && LastTracedSeq == SeqNo) || close;
+    write = recovery || close;
   else if (timeout)
     write = RecvLen > 0;
   else
@@ -102,5 +103,5 @@ void TTvPLC::TraceRecv(bool error, bool timeout) {
   TraceRecvDue = false;
   if (!write) return;
   const char* suffix = timeout ? "-T" : error ? "-E" : "  ";
-  TraceRecord('R', SeqNo, suffix, RecvBuf, RecvLen, host_.clock->Now(), close);
+  TraceRecord('R', SeqNo, suffix, RecvBuf, RecvLen, host_.clock->Now(), close && !error && !recovery);
 }

@@ -61,9 +61,21 @@ class LinkWaitTest : public testing::Test {
     });
   }
 
-  // The trace ring's records from position 10: label and frame bytes.
+  // The second request is answered with another command's echo, the others normally.
+  void EchoWrongToTheSecondRequest() {
+    host.controller.SetScript([n = 0](const std::string& request) mutable {
+      ++n;
+      return peer::Answer{{n == 2 ? "\x02"
+                                    "010000100B4\x03"
+                                  : peer::ReplyTo(request, 0, "0100")},
+                          false};
+    });
+  }
+
+  // The trace ring's records from position 10: stamp, label and frame bytes.
   struct Record {
     char stamp;
+    uint32_t tick = 0;  // of a 't' record
     std::string label, frame;
   };
   std::vector<Record> Records() const {
@@ -71,6 +83,8 @@ class LinkWaitTest : public testing::Test {
     for (size_t at = kTraceFirstRecordPos; at < size_t(plc.TracePos);) {
       Record r;
       r.stamp = char(plc.TraceRing[at]);
+      if (r.stamp == 't')
+        for (int i = 0; i < 4; ++i) r.tick |= uint32_t(plc.TraceRing[at + 1 + size_t(i)]) << (8 * i);
       at += 1 + (r.stamp == 'T' ? 8 : 4);
       r.label.assign(reinterpret_cast<const char*>(&plc.TraceRing[at]), 7);
       at += 7;
@@ -461,13 +475,7 @@ TEST_F(LinkWaitTest, CloseRequestIsSentAndTracedWithDateStamps) {
 
 TEST_F(LinkWaitTest, WrongEchoTracesTheExchangesAroundIt) {
   ASSERT_TRUE(Open(lmSerial));
-  host.controller.SetScript([n = 0](const std::string& request) mutable {
-    ++n;
-    return peer::Answer{{n == 2 ? "\x02"
-                                  "010000100B4\x03"
-                                : peer::ReplyTo(request, 0, "0100")},
-                        false};
-  });
+  EchoWrongToTheSecondRequest();
   EXPECT_TRUE(Wait("02"));
   EXPECT_TRUE(Wait("02"));
   std::vector<std::string> labels;
@@ -477,6 +485,35 @@ TEST_F(LinkWaitTest, WrongEchoTracesTheExchangesAroundIt) {
   EXPECT_EQ(Records()[3].frame,
             "\x02"
             "010000100B4\x03");
+}
+
+// A failure is stamped when it is found, not when its frame went out; a
+// failed close request is stamped like any other failure, with a tick.
+TEST_F(LinkWaitTest, FailuresAreStampedWhenFoundWithATick) {
+  ASSERT_TRUE(Open(lmSerial));
+  EchoWrongToTheSecondRequest();
+  EXPECT_TRUE(Wait("02"));
+  const uint32_t sent = host.now;
+  host.onPump = [this] { host.now += 300; };
+  EXPECT_TRUE(Wait("02"));
+  const std::vector<Record> r = Records();
+  ASSERT_GE(r.size(), 4u);
+  EXPECT_EQ(r[2].label, "S0002-E");
+  EXPECT_EQ(r[2].stamp, 't');
+  EXPECT_EQ(r[2].tick, sent + 300) << "when the reply was refused";
+  EXPECT_EQ(r[3].label, "R0002-E");
+  EXPECT_EQ(r[3].tick, sent + 300);
+
+  host.controller.SetScript(Silent);
+  plc.SendFrame(pjPlain, "3F", 2);
+  ASSERT_EQ(Records().back().stamp, 'T') << "the close request itself";
+  plc.TraceSend(true, false);
+  plc.TraceRecv(true, false);
+  const std::vector<Record> after = Records();
+  EXPECT_EQ(after[after.size() - 2].label.substr(5), "-E");
+  EXPECT_EQ(after[after.size() - 2].stamp, 't');
+  EXPECT_EQ(after.back().label.substr(5), "-E");
+  EXPECT_EQ(after.back().stamp, 't');
 }
 
 TEST_F(LinkWaitTest, ARecordThatWouldPassTheEndStartsAt10) {
