@@ -61,17 +61,6 @@ class LinkWaitTest : public testing::Test {
     });
   }
 
-  // The second request is answered with another command's echo, the others normally.
-  void EchoWrongToTheSecondRequest() {
-    host.controller.SetScript([n = 0](const std::string& request) mutable {
-      ++n;
-      return peer::Answer{{n == 2 ? "\x02"
-                                    "010000100B4\x03"
-                                  : peer::ReplyTo(request, 0, "0100")},
-                          false};
-    });
-  }
-
   // The trace ring's records from position 10: stamp, label and frame bytes.
   struct Record {
     char stamp;
@@ -475,7 +464,7 @@ TEST_F(LinkWaitTest, CloseRequestIsSentAndTracedWithDateStamps) {
 
 TEST_F(LinkWaitTest, WrongEchoTracesTheExchangesAroundIt) {
   ASSERT_TRUE(Open(lmSerial));
-  EchoWrongToTheSecondRequest();
+  host.EchoWrongToTheSecondRequest();
   EXPECT_TRUE(Wait("02"));
   EXPECT_TRUE(Wait("02"));
   std::vector<std::string> labels;
@@ -491,7 +480,7 @@ TEST_F(LinkWaitTest, WrongEchoTracesTheExchangesAroundIt) {
 // failed close request is stamped like any other failure, with a tick.
 TEST_F(LinkWaitTest, FailuresAreStampedWhenFoundWithATick) {
   ASSERT_TRUE(Open(lmSerial));
-  EchoWrongToTheSecondRequest();
+  host.EchoWrongToTheSecondRequest();
   EXPECT_TRUE(Wait("02"));
   const uint32_t sent = host.now;
   host.onPump = [this] { host.now += 300; };

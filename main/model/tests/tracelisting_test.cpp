@@ -186,13 +186,7 @@ TEST(TraceListingTest, RejectedReplyScenarioOfTheRealLink) {
   host.SetEnabled(LinkTimer::Clock, true);
   ASSERT_TRUE(plc.OpenSerial());
   plc.SeqNo = 10;
-  host.controller.SetScript([n = 0](const std::string& request) mutable {
-    ++n;
-    return peer::Answer{{n == 2 ? "\x02"
-                                  "010000100B4\x03"
-                                : peer::ReplyTo(request, 0, "0100")},
-                        false};
-  });
+  host.EchoWrongToTheSecondRequest();
   const std::string body = "02";
   EXPECT_TRUE(plc.SendAndWait(body.data(), 2, false, false));
   EXPECT_TRUE(plc.SendAndWait(body.data(), 2, false, false));

@@ -167,6 +167,16 @@ void LinkTestHost::Pump(uint32_t maxMs) {
   now = target;
 }
 
+void LinkTestHost::EchoWrongToTheSecondRequest() {
+  controller.SetScript([n = 0](const std::string& request) mutable {
+    ++n;
+    return peer::Answer{{n == 2 ? "\x02"
+                                  "010000100B4\x03"
+                                : peer::ReplyTo(request, 0, "0100")},
+                        false};
+  });
+}
+
 void LinkTestHost::RunUntil(uint32_t until) {
   while (now < until) Pump(until - now);
 }

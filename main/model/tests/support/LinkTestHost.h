@@ -33,6 +33,9 @@ class LinkTestHost final : public ModelTransport,
   ~LinkTestHost() override;
   // The object whose receive entry and clock tick the pump drives.
   void Attach(TTvPLC& plc) { plc_ = &plc; }
+  // The controller answers its second request with another command's echo,
+  // the others normally.
+  void EchoWrongToTheSecondRequest();
 
   // --- what the test sets ---
   peer::PipePeer controller;
