@@ -73,12 +73,15 @@ class SerialLinkTest : public LinkManagerTest {
       return a;
     });
   }
-  // Waits (in real time, at most 5 s) until the controller has read every
-  // frame written and a reply it sent has reached the link.
+  // Waits (in real time, at most 5 s) until the controller is done with every
+  // frame written (its answer out, or none to give) and a reply it sent has
+  // reached the link. Done, not only read: a reply still being decided would
+  // land after the clock moved on, and the link would take it for the next
+  // request's.
   void Settle() {
     QElapsedTimer real;
     real.start();
-    while (peer->RequestCount() < counting.writes && real.elapsed() < 5000)
+    while (peer->ServedCount() < counting.writes && real.elapsed() < 5000)
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     while (answers_.load() > answersSeen_ && host.plc.AwaitingReply && real.elapsed() < 5000)
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);

@@ -208,7 +208,7 @@ void ControllerPeer::Serve(int fd) {
     const ssize_t n = recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
     if (n <= 0) return;
     replyTo_.assign(reinterpret_cast<uint8_t*>(&from), reinterpret_cast<uint8_t*>(&from) + len);
-    Answer(fd, core_.Take(buf, size_t(n)));
+    AnswerAll(fd, buf, size_t(n));
     return;
   }
   const ssize_t n = read(fd, buf, sizeof buf);
@@ -222,7 +222,13 @@ void ControllerPeer::Serve(int fd) {
     inputDone_ = std::max(std::chrono::steady_clock::now(), inputDone_) + byteTime_ * n;
     std::this_thread::sleep_until(inputDone_);
   }
-  Answer(fd, core_.Take(buf, size_t(n)));
+  AnswerAll(fd, buf, size_t(n));
+}
+
+void ControllerPeer::AnswerAll(int fd, const char* bytes, size_t count) {
+  const std::vector<peer::Answer> answers = core_.Take(bytes, count);
+  Answer(fd, answers);
+  served_ += answers.size();
 }
 
 void ControllerPeer::Run() {

@@ -34,6 +34,10 @@ class ControllerPeer {
   void SetScript(Script script) { core_.SetScript(std::move(script)); }
   std::vector<std::string> Requests() const { return core_.Requests(); }
   size_t RequestCount() const { return core_.RequestCount(); }
+  // Requests the controller is done with: answered (written out), held or
+  // left unanswered. A request counts in RequestCount as soon as it is read,
+  // before its answer is decided.
+  size_t ServedCount() const { return served_.load(); }
   // The bodies of the requests after the first seen ones; seen moves past them.
   std::vector<std::string> BodiesSince(size_t& seen) const {
     std::vector<std::string> bodies;
@@ -56,6 +60,8 @@ class ControllerPeer {
   void Start();
   void Run();
   void Serve(int fd);
+  // Reads the requests in the bytes, answers them and counts them served.
+  void AnswerAll(int fd, const char* bytes, size_t count);
   // The answers of the requests that came in; a held one goes first.
   void Answer(int fd, const std::vector<peer::Answer>& answers);
   // Writes one answer; false when it hung up.
@@ -76,6 +82,7 @@ class ControllerPeer {
   std::string devicePath_;
   uint16_t port_ = 0;
   std::atomic<int> connections_{0};
+  std::atomic<size_t> served_{0};
   // The UDP sender to answer.
   std::vector<uint8_t> replyTo_;
   // The paced line: one byte's time (zero: unpaced), and when each direction
