@@ -141,7 +141,7 @@ bool TQuillon::LoadProject(const AnsiString& path) {
     BusyCursor busy;
     std::optional<TProjectHeader> header = ReadProjectHeader(bytes.data(), bytes.size());
     if (!header || !CheckFileTitle(bytes.data(), bytes.size(), Naming)) {
-      MsgBoxStr(Format("%s:%s", LoadStr(kBadFormat).c_str(), ":1"), kOpenCaption, MB_OK);
+      MsgBoxStr(BadTitleText(), kOpenCaption, MB_OK);
       return fail();
     }
     version = header->Version;

@@ -174,7 +174,7 @@ bool TQuillon::ReadSysFile(bool loadProgram, bool askConversion, TSysFileRead& o
     return false;
   }
   if (!CheckFileTitle(plain.data(), plain.size(), Naming)) {
-    MsgBoxStr(Format("%s:%s", LoadStr(kFormatError).c_str(), ":1"), kRestoreCaption, MB_OK | MB_ICONSTOP);
+    MsgBoxStr(BadTitleText(), kRestoreCaption, MB_OK | MB_ICONSTOP);
     return false;
   }
   out.Generation4 = IsGeneration4Header(out.Header) || read.Generation4Records;

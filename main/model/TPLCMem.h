@@ -57,7 +57,8 @@ class TPLCMem {
   bool Init(uint8_t modelClass, uint16_t osVersion);
   // Stores class and OS and adjusts the model bytes of the image.
   void SetModel(uint8_t modelClass, uint16_t osVersion);
-  bool IsNewLayout() const { return OSVersion >= 0x400; }
+  bool IsNewLayout() const { return IsNewLayoutOs(OSVersion); }
+  static bool IsNewLayoutOs(uint16_t osVersion) { return osVersion >= 0x400; }
   // OSVersion, or with bits 0xF0 set when not exact.
   uint16_t GetOSVersion(bool exact) const;
   // 2-5 (class 16), 18-20 and 5 (class 64) by OS range; 255 for other classes.
@@ -98,7 +99,7 @@ class TPLCMem {
   void SetSysHead(uint16_t offset);
   uint16_t GetMemWords() const;
   // The words of an image of that OS version's layout.
-  static uint16_t MemWordsFor(uint16_t osVersion) { return osVersion >= 0x400 ? 0x8000 : 0x3400; }
+  static uint16_t MemWordsFor(uint16_t osVersion) { return IsNewLayoutOs(osVersion) ? 0x8000 : 0x3400; }
   uint16_t GetProgramCapacity() const;
   uint16_t GetProgramUsed() const;
   void SetProgramUsed(uint16_t words);

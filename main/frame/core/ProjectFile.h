@@ -65,6 +65,9 @@ std::optional<TProjectHeader> ReadProjectHeader(const uint8_t* data, size_t size
 // True when the file starts with the project file title or the resource
 // file title (each compared over its own length).
 bool CheckFileTitle(const uint8_t* data, size_t size, const TNamingTable& naming);
+// What a reader tells of a file whose title is not one of those: the format
+// error with the mark of the title check, "档案格式有错误,无法开启档案!::1".
+AnsiString BadTitleText();
 
 // One image record's bytes as they go into the image from offset 0.
 struct TImageWrite {

@@ -6,6 +6,7 @@
 #include "frame/core/ProjectFile.h"
 #include "model/ByteCursor.h"
 #include "model/NamingTable.h"
+#include "platform/StringTable.h"
 #include "tables/core/TableRecords.h"
 #include "tvutil/LadderMask.h"
 
@@ -169,6 +170,11 @@ bool CheckFileTitle(const uint8_t* data, size_t size, const TNamingTable& naming
   const size_t header = std::min(size, kTagFileHeaderSize);
   return StartsWith(data, header, naming.ProjectFileTitle.Get()) ||
          StartsWith(data, header, naming.ResourceFileTitle.Get());
+}
+
+AnsiString BadTitleText() {
+  constexpr int kFormatError = 4094;
+  return LoadStr(kFormatError) + "::1";
 }
 
 bool ParseProjectRecords(const uint8_t* data, size_t size, TProjectFileContents& out) {
