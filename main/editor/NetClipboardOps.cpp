@@ -17,6 +17,7 @@
 #include "editor/core/NetCommands.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "editor/core/UndoSupport.h"
+#include "model/ChangedAreas.h"
 #include "platform/QtGbk.h"
 #include "platform/Streams.h"
 #include "tvutil/MsgBox.h"
@@ -114,9 +115,13 @@ bool TTvSectionList::Paste() {
   switch (edit->CursorPlace) {
     case cpUnitComment:
       edit->Section->SetComment(ClipboardText());
+      host_.frame->SetModified(true, kNoArea);
       break;
     case cpNetComment:
-      if (edit->CurrentNet != nullptr) edit->CurrentNet->SetComment(ClipboardText());
+      if (edit->CurrentNet != nullptr) {
+        edit->CurrentNet->SetComment(ClipboardText());
+        host_.frame->SetModified(true, kNoArea);
+      }
       break;
     default:
       if (plc_.CellClipboard.Filled) {
@@ -161,6 +166,7 @@ bool TTvSectionList::PasteNets() {
     }
     if (edit->CurrentNet == nullptr) return false;
     edit->CurrentNet->SetComment(text);
+    host_.frame->SetModified(true, kNoArea);
     return true;
   }
 

@@ -38,8 +38,8 @@ struct IntOption {
 };
 // clang-format off
 constexpr IntOption kSyntaxCheck = {"SyntaxCheck", &TQuillon::SyntaxCheck, INT32_MIN, INT32_MAX};
-constexpr IntOption kErrorCnt    = {"ErrorCnt",    &TQuillon::ErrorCnt,    1, 99};
-constexpr IntOption kWarningCnt  = {"WarningCnt",  &TQuillon::WarningCnt,  1, 99};
+constexpr IntOption kErrorCnt    = {"ErrorCnt",    &TQuillon::ErrorCnt,    0, 99};
+constexpr IntOption kWarningCnt  = {"WarningCnt",  &TQuillon::WarningCnt,  0, 99};
 constexpr IntOption kFontSize    = {"FontSize",    &TQuillon::FontSize,    1, 72};
 constexpr IntOption kLinkTimeOut = {"LinkTimeOut", &TQuillon::LinkTimeOut, 1, 30};
 constexpr IntOption kLinkRetry   = {"LinkRetry",   &TQuillon::LinkRetry,   1, 7};

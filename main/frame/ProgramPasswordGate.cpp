@@ -21,7 +21,8 @@ constexpr int kEnterPassword[3] = {4405, 4406, 4407};  // program, main-program,
 constexpr int kEnterOldLayoutPassword = 4102;
 constexpr int kPasswordWrong = 4103;  // "程序密码错误!"
 constexpr int kPasswordCaption = 4104;
-constexpr int kIDBlockChanged = 1121;  // "无法设定密码/ID*"
+constexpr int kIDBlockChanged = 1121;       // "无法设定密码/ID*"
+constexpr int kDataPasswordCaption = 4059;  // "数据密码"
 constexpr uint8_t kSubOnlyMark = 0xA5;
 
 }  // namespace
@@ -74,4 +75,23 @@ bool TQuillon::CheckProgramPassword(const TTvSection* section, bool mainFlag, bo
     }
     locked[kind] = false;
   }
+}
+
+bool TQuillon::CheckDataPassword() {
+  bool& locked = PLC->PasswordFlags[kDataPassword];
+  if (!locked) return true;
+  if (CheckProgramState()) return false;
+  TPLCMem& m = *PLC->ProjectMem;
+  AnsiString entry;
+  if (!AskPassword(kDataPasswordCaption, 8, entry)) return false;
+  if (m.IDBlockChanged()) {
+    ErrorBox(kIDBlockChanged, kDataPasswordCaption);
+    return false;
+  }
+  if (entry.empty() || !m.CheckTextField(image_layout::sys::kDataPassword, entry)) {
+    ErrorBox(kPasswordWrong, kDataPasswordCaption);
+    return false;
+  }
+  locked = false;
+  return true;
 }

@@ -276,8 +276,9 @@ bool TQuillon::SaveModifiedFirst() {
 }
 
 bool TQuillon::CloseProject() {
-  // The simulator stops with the project it runs.
-  if (PLC->Simulating()) PLC->GoOffline();
+  // The simulator stops with the project it runs, as 结束仿真 stops it: a
+  // Cancel below keeps the project, and every window shows it offline.
+  if (PLC->Simulating()) ActionSimuLadStopExecute();
   // A changed program of a controller that keeps it in Flash is saved there
   // before the link ends, unless it runs.
   const ModelLink& link = *PLC->Host().link;
@@ -305,7 +306,6 @@ void TQuillon::ResetProject() {
   ProgramBlockPending = false;
   CloseProgramViews();
   PLC->ClearProgram();
-  if (FormDockStatusPage) FormDockStatusPage->ClearAll();
   RefreshTables();
   RefreshStatusPages();
   RebuildSectionMenus();
@@ -324,6 +324,9 @@ void TQuillon::CloseProgramViews() {
   if (FormDockMessage) FormDockMessage->ClearAll();
   if (FormDockProjView) FormDockProjView->ClearTree();
   if (FormDockInstCode) FormDockInstCode->SetSectionEdit(nullptr);
+  // The project's status pages go with it: none stays on screen, or watches.
+  if (FormDockStatusPage) FormDockStatusPage->ClearAll();
+  RebuildStatusPageMenus();
 }
 
 void TQuillon::ActionExitExecute() { close(); }

@@ -158,6 +158,12 @@ void TQuillon::ListPLCIO() {
   const uint8_t transfer = link.TransferMode();
   // The simulator has no expansion modules to read.
   const bool controller = link.Connected() && !link.Simulating();
+  // Offline only the project's own list is shown, with no comparison.
+  const auto listOffline = [this, &tree] {
+    tree.ClearModuleNodes(true);
+    tree.ResetProjectModulesMark();
+    ListProjectIO();
+  };
   if (controller && (transfer == xmNone || transfer == xmIdle)) {
     // A project without a list of its own (read from this controller) takes the controller's.
     const bool ownList = tree.HasProjectModules();
@@ -168,7 +174,10 @@ void TQuillon::ListPLCIO() {
     tree.AddModuleNode(true, true, PLC->GetModelText(true, true, text));
     if (!ownList && ProjectMainUnitLine(ModelName, line)) tree.AddModuleNode(false, true, line);
     AnsiString lines;
-    if (PLC->ReadIOModulesText(lines, 1, !ownList, true)) {
+    const bool read = PLC->ReadIOModulesText(lines, 1, !ownList, true);
+    // The user may have given the link up while the modules were read.
+    if (!link.Connected()) return listOffline();
+    if (read) {
       AddModuleLines(tree, true, lines);
       if (!ownList) AddModuleLines(tree, false, lines);
     }
@@ -177,9 +186,7 @@ void TQuillon::ListPLCIO() {
     tree.MarkPLCModulesVersion();
     if (Naming.Oem.Active) tree.MarkUnknownModules(true);
   } else if (!controller || transfer == xmReadProject) {
-    tree.ClearModuleNodes(true);
-    tree.ResetProjectModulesMark();
-    ListProjectIO();
+    listOffline();
   }
 }
 

@@ -214,7 +214,8 @@ class TQuillon : public QMainWindow {
   bool SaveModifiedFirst();
   void ResetProject();
   // Closes what shows the program and its tables (editor windows, tables,
-  // message lines, the tree, the mnemonic list) before the units are freed.
+  // message lines, the tree, the mnemonic list, the status pages) before the
+  // units are freed.
   void CloseProgramViews();
   void TimerAutoSaveTimer();
   // Enables the File commands by the project's state (their Update handlers).
@@ -503,6 +504,9 @@ class TQuillon : public QMainWindow {
   // program, with the main-program and subprogram passwords when the flags
   // say) may go on; asks for the passwords still to be entered.
   bool CheckProgramPassword(const TTvSection* section, bool mainFlag, bool subFlag);
+  // True when the project's data (its tables) may be opened: asks for the
+  // data password while it is still to be entered.
+  bool CheckDataPassword();
   // True when the program's state forbids editing and saving; the reason is shown.
   bool CheckProgramState();
   void ActionPasswordExecute();

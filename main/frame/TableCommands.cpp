@@ -161,7 +161,7 @@ bool TQuillon::TableMatchesPLC(TTableInf* table) {
 }
 
 bool TQuillon::OpenTableEditor(const AnsiString& name, const AnsiString& linkText) {
-  if (!CommandLink->CheckRunEditDone()) return false;
+  if (!CommandLink->CheckRunEditDone() || !CheckDataPassword()) return false;
   TTableInf* table = Tables.FindTable(name);
   if (!table) return false;
   bool fromPLC = false;
@@ -249,19 +249,20 @@ void TQuillon::ImportTables(TTableInfs& imported, const std::vector<TTableInf*>&
 }
 
 void TQuillon::ActionTableAdjExecute() {
-  if (!CheckProgramPassword(nullptr, false, false)) return;
+  if (!CheckProgramPassword(nullptr, false, false) || !CheckDataPassword()) return;
   Views->ShowTableConfig(false);
   Views->RefreshTables();
 }
 
 void TQuillon::ActionImportTableExecute() {
-  if (!CommandLink->CheckRunEdit()) return;
+  if (!CommandLink->CheckRunEdit() || !CheckDataPassword()) return;
   if (!FormImportTable) FormImportTable = new TFormImportTable(this);
   if (ExecModal(*FormImportTable) != QDialog::Accepted) return;
   ImportTables(FormImportTable->Tables, FormImportTable->SelectedTables());
 }
 
 void TQuillon::ActionExportTableExecute() {
+  if (!CheckDataPassword()) return;
   if (!FormExportTable) FormExportTable = new TFormExportTable(this);
   FormExportTable->SetSource(Tables, MakeExportFileHeader(Naming, ModelName, *PLC->ProjectMem));
   if (ExecModal(*FormExportTable) == QDialog::Accepted) InformationBox(kExported, kExportCaption);

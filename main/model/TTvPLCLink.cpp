@@ -83,6 +83,8 @@ AnsiString TTvPLC::ReplyFrame() const {
 
 bool TTvPLC::OpenMedium(TLinkMedium medium) {
   if (Medium != lmNone) return false;
+  // A "Close" left by an earlier serial link says nothing of this one.
+  SetPanel(link_panel::kLink, "");
   if (medium == lmTCPClient) {
     // The client connects in the background; the medium counts from now.
     Medium = lmTCPClient;
@@ -115,6 +117,7 @@ bool TTvPLC::OpenModem(const AnsiString& line) {
   }
   ModemLine = line;
   Medium = lmModem;
+  SetPanel(link_panel::kLink, "");
   return true;
 }
 

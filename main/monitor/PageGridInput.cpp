@@ -1,19 +1,21 @@
 #include "monitor/PageGridInput.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTableView>
-#include <QTimer>
 #include <cstring>
 
 #include "editor/dialogs/TFormInputName.h"
+#include "editor/dialogs/TypedKey.h"
 #include "editor/dialogs/UpperCaseEdit.h"
 #include "monitor/StatusGridModel.h"
 #include "widgets/CommandForms.h"
 #include "widgets/ModalHook.h"
+#include "widgets/dock/DockSites.h"
 
 namespace {
 
@@ -22,10 +24,30 @@ constexpr int kMaxEntry = 255;
 // The force and format letters of a state cell.
 bool IsStateLetter(char c) { return c != 0 && std::strchr("ABDEFHT", c) != nullptr; }
 
+// Alt with a key opens the main window's menu of that mnemonic, as it does
+// where the main window has the keyboard: a floating page is a window of its
+// own, whose keys the main window's menu bar never sees. False when no menu
+// has that mnemonic.
+bool OpenMainMenu(const QKeyEvent& key) {
+  auto* home = qobject_cast<QMainWindow*>(DockHomeWindow());
+  if (home == nullptr) return false;
+  QMenuBar* bar = home->menuBar();
+  const QKeySequence typed(QKeyCombination(Qt::AltModifier, Qt::Key(key.key())));
+  for (QAction* menu : bar->actions()) {
+    if (menu->menu() == nullptr || !menu->isVisible() || !menu->isEnabled()) continue;
+    if (QKeySequence::mnemonic(menu->text()) != typed) continue;
+    bar->setActiveAction(menu);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 char PageGridKey(const QKeyEvent& key) {
   if (key.key() == Qt::Key_Delete && key.modifiers() == Qt::NoModifier) return '.';
+  // A key with Alt is the menus', whatever text it carries.
+  if (key.modifiers() & Qt::AltModifier) return 0;
   const QString text = key.text();
   if (text.size() != 1 || text[0].unicode() >= 0x80 || (text[0].unicode() < 0x20 && text[0] != QChar('\r')))
     return 0;
@@ -40,13 +62,9 @@ int RunPageInput(const QString& caption, const QString& prompt, char key, const 
   edit->setMaxLength(kMaxEntry);
   MakeUpperCaseEdit(edit);
   edit->setText(key ? QString() : text);
-  if (key) {
-    // Typed once the dialog shows, so that it follows the selection of its start.
-    QTimer::singleShot(0, edit, [edit, key] {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(key)));
-      QApplication::sendEvent(edit, &press);
-    });
-  }
+  // The key that opened the entry goes first into it (once the dialog shows,
+  // after the selection of its start); what was typed on after it follows.
+  const TTypedAhead typed(edit, key ? QString(QChar(key)) : QString());
   return ExecModal(form);
 }
 
@@ -101,6 +119,7 @@ bool PageCellEditor::FilterGridEvent(QObject* watched, QEvent* e) {
   if (watched == grid && e->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(e);
     if (key->modifiers() == Qt::ControlModifier) return CtrlKey(*key);
+    if (key->modifiers() & Qt::AltModifier) return OpenMainMenu(*key);
     // Docked, the main window's Delete command sends '.'; floating, its key comes here.
     const char c = PageGridKey(*key);
     if (c == 0) return false;

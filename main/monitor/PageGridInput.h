@@ -10,7 +10,7 @@ class QObject;
 class QTableView;
 
 // Delete '.', Enter '\r', a printable ASCII character in upper case; 0 for
-// any other key (left to the grid).
+// any other key (left to the grid) and for any key with Alt (the menus').
 char PageGridKey(const QKeyEvent& key);
 
 // The shared input dialog with that caption and prompt, upper-case input,

@@ -219,7 +219,7 @@ TEST_F(MainForm, AutoSaveSlotAdvancesEveryStart) {
 
 TEST_F(MainForm, OptionsLastFromRunToRun) {
   Reg.SaveString("", "TempFile", "/home/user/Temp3.qxm");
-  Reg.SaveInteger("", "ErrorCnt", 0);      // out of range: the default stands
+  Reg.SaveInteger("", "ErrorCnt", 100);    // out of range: the default stands
   Reg.SaveInteger("", "LinkTimeOut", 31);  // out of range
   Reg.SaveInteger("", "LinkRetry", 7);
   {
@@ -229,7 +229,8 @@ TEST_F(MainForm, OptionsLastFromRunToRun) {
     EXPECT_EQ(form.LinkTimeOut, 1);
     EXPECT_EQ(form.LinkRetry, 7);
     form.WarningCnt = 40;
-    PLC->TimeOut = 5;  // as the link settings dialog leaves it
+    form.ErrorCnt = 0;  // the options dialog's 0: the engine's own limit
+    PLC->TimeOut = 5;   // as the link settings dialog leaves it
     form.NewProjectModel = "Vks-20MC";
     PLC->TracePos = 500;
     PLC->SeqNo = 3;
@@ -246,6 +247,7 @@ TEST_F(MainForm, OptionsLastFromRunToRun) {
   EXPECT_TRUE(QFile::exists(ProgramDir() + "/quillon.cmf"));
   TQuillon form;
   EXPECT_EQ(form.WarningCnt, 40);
+  EXPECT_EQ(form.ErrorCnt, 0);
   EXPECT_EQ(form.LinkTimeOut, 5);
   EXPECT_EQ(form.TimerClock->interval(), 5000);
   EXPECT_EQ(form.TempFile, "");

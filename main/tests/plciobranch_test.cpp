@@ -217,4 +217,25 @@ TEST_F(PlcIoBranch, AProjectWithAListOfItsOwnKeepsItOnline) {
   EXPECT_EQ(ListImage(kProjectList), kDiffersImage);
 }
 
+// 联机 with a controller that says nothing to the module read, the link
+// given up at the question: the I/O branch is listed as offline, with no
+// module marked differing from a controller that is gone.
+TEST_F(PlcIoBranch, AModuleReadThatEndsTheLinkListsTheBranchOffline) {
+  ASSERT_NO_FATAL_FAILURE(OpenFromThePlcWithoutOneModule());
+  ASSERT_EQ(ListImage(kProjectList), kDiffersImage) << "online, the lists differ";
+  ClickPlc(Form().ActionOffLine);
+  ASSERT_EQ(Form().LinkState, 1);
+  Silence("3D", 1000);
+  answers["联机发生错误*,是否继续尝试联机?"] = QMessageBox::No;
+  shown.clear();
+  ClickPlc(Form().ActionOnLine);
+  EXPECT_TRUE(shown.contains(QString::fromUtf8("联机发生错误*,是否继续尝试联机?")))
+      << shown.join("|").toStdString();
+  EXPECT_FALSE(PLC->Connected());
+  EXPECT_TRUE(Captions(kPlcList).isEmpty()) << Captions(kPlcList).join("|").toStdString();
+  EXPECT_EQ(ListImage(kProjectList), kListImage);
+  for (int image : Images(kProjectList)) EXPECT_NE(image, kDiffersImage);
+  EXPECT_EQ(Captions(kProjectList).mid(1), (QStringList{"1.Vks-6AD :", "2.Vks-8EXN :"}));
+}
+
 }  // namespace

@@ -106,15 +106,48 @@ TEST_F(Protection, TheGateAsksEachPendingKindOfTheUnitInTurn) {
   EXPECT_EQ(modal.shown.size(), 2u);
 }
 
-TEST_F(Protection, AProgramWithAMainProgramPasswordIsRefusedBeforeAnythingIsAsked) {
+TEST_F(Protection, AMainProgramPasswordIsAskedUnlessNoEntryCanOpenIt) {
   NewProject(0x500);
   Protect(kProgramPassword, "PROG1");
   Protect(kMainPassword, "MAIN1");
   const TTvSection main = Unit(true);
+  modal.Add(Enter("prog1"));
+  modal.Add(Enter("main1"));
+  EXPECT_TRUE(form->CheckProgramPassword(&main, false, false));
+  EXPECT_EQ(modal.shown,
+            (std::vector<QString>{QString::fromUtf8("输入程序密码"), QString::fromUtf8("输入主程序密码")}));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(PLC->PasswordFlags[kMainPassword]);
+
+  // A field that no entry of letters and digits can match (scrambled
+  // otherwise than this program does): refused before anything is asked.
+  NewProject(0x500);
+  Protect(kMainPassword, "MAIN1");
+  Image().Image[sys::kPassword1 + 7] ^= 0x80;
+  modal.shown.clear();
   EXPECT_FALSE(form->CheckProgramPassword(&main, false, false));
   EXPECT_TRUE(modal.shown.empty());
   EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("档案中存有主程序密码,请更新Quillon版本")});
   EXPECT_EQ(boxes[0].caption, QString::fromUtf8("数据密码"));
+}
+
+TEST_F(Protection, TheDataPasswordIsAskedUnderItsOwnCaption) {
+  NewProject(0x500);
+  Image().SetDataPassword("DATA1");
+  Image().ScrambleTextField(sys::kDataPassword);
+  Image().SnapshotIDBlock();
+  PLC->PasswordFlags[kDataPassword] = true;
+  modal.Add(Enter("other"));
+  EXPECT_FALSE(form->CheckDataPassword());
+  EXPECT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("数据密码")});
+  ASSERT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("程序密码错误!")});
+  EXPECT_EQ(boxes[0].caption, QString::fromUtf8("数据密码"));
+  EXPECT_TRUE(PLC->PasswordFlags[kDataPassword]);
+  modal.Add(Enter("data1"));
+  EXPECT_TRUE(form->CheckDataPassword());
+  EXPECT_FALSE(PLC->PasswordFlags[kDataPassword]);
+  EXPECT_TRUE(form->CheckDataPassword()) << "entered: nothing more is asked";
+  EXPECT_EQ(modal.shown.size(), 2u);
 }
 
 TEST_F(Protection, AWrongEntryAChangedIdBlockOrCancelRefuse) {

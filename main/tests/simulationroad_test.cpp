@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "editor/TFormFun.h"
+#include "editor/core/EditConfig.h"
 #include "editor/dialogs/TFormInputName.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockStatusPage.h"
@@ -214,6 +215,31 @@ TEST_F(SimulationRoad, DrawWatchForceAndStop) {
     EXPECT_TRUE(ShowsOnItsOwn(*d0, [&] { return Cell(2, 3) == "0"; }))
         << "D0 shows " << Cell(2, 3).toStdString();
   });
+}
+
+// 关闭专案 while a changed project is simulated: the simulation ends as
+// 结束仿真 ends it, so when the save question is cancelled the project stays
+// open offline with nothing left of the simulator on screen.
+TEST_F(SimulationRoad, ACancelledCloseLeavesTheSimulationEnded) {
+  OpenRoadProject();
+  DrawProgram();
+  ASSERT_TRUE(Form().Modified);
+  SimulateAndRun();
+  Form().UpdateActions();
+  ClickMenu(Form().PlcMenu(), Form().ActionSimuRunPause);
+  ASSERT_NE(EditConfig.SimuPause, 0) << "paused";
+  Answer = QMessageBox::Cancel;
+  Boxes.clear();
+  ClickMenu(Form().MMFile, Form().ActionClose);
+  Answer = QMessageBox::Yes;
+  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("资料已变更! 是否要存盘?")});
+  EXPECT_FALSE(PLC->Simulating());
+  EXPECT_EQ(Form().LinkState, 1) << "the project stays open offline";
+  EXPECT_TRUE(Form().Modified);
+  EXPECT_TRUE(Form().Image3->isHidden()) << "the simulator's picture goes";
+  EXPECT_EQ(EditConfig.SimuPause, 0) << "not paused";
+  Form().UpdateActions();
+  EXPECT_FALSE(Form().ActionSimuLadStop->isEnabled());
 }
 
 }  // namespace

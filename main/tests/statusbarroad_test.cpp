@@ -2,12 +2,17 @@
 // bar, on the real main form offscreen, as the link and the simulator change
 // them: a controller over TCP stopped, a request waiting for its reply, in
 // RUN, falling silent and answering again; the simulator running (its
-// picture blinking with the scan count), held and stopped.
+// picture blinking with the scan count), held and stopped; and the link
+// panel of a TCP link that follows a serial one.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
+#include <fstream>
 
+#include "link/TFormLink.h"
 #include "support/PeerRoad.h"
 
 namespace {
@@ -128,6 +133,40 @@ TEST_F(StatusBarRoad, TheSimulatorBlinksWhileItRunsAndStandsStillWhenHeld) {
   Then("停止运转: 停止状态", [&] {
     ClickPlc(Form().ActionStop);
     ExpectPicture(Form().Image3, 12, "停止状态");
+  });
+}
+
+// A serial link leaves "Close" in the link panel when it ends; a link over
+// TCP opened after it says nothing there.
+TEST_F(StatusBarRoad, ALinkOverTcpAfterASerialOneShowsNoClose) {
+  ASSERT_NO_FATAL_FAILURE(StartPeer(1152));
+  const auto line = peer::ControllerPeer::OpenPty();
+  line->SetScript([this](const std::string& request) { return controller->Respond(request); });
+  std::ofstream(ProgramFile("Link.ini"))
+      << "[LINK]\nL00=Line\nL01=Net\nDefault=Line\n[Line]\nNAME=Line\nTYPE=RS232\nSTATION=1\nPORT="
+      << line->DevicePath() << "\nBAUD=115200\nPARITY=0\nDATA=3\nSTOP=0\n"
+      << "[Net]\nNAME=Net\nTYPE=TCP\nSTATION=1\nIP=127.0.0.1\nPORT=" << peer->Port() << "\n";
+  const auto panel = [this] { return Form().StatusPanels[17]->text(); };
+  Then("联机至PLC over the serial line, then 离线: Close", [&] {
+    answers["是否开启对应专案档案?"] = QMessageBox::No;
+    ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
+    ASSERT_EQ(Form().LinkState, 2) << shown.join("|").toStdString();
+    ClickPlc(Form().ActionOffLine);
+    ASSERT_EQ(Form().LinkState, 1);
+    EXPECT_EQ(panel(), "Close");
+  });
+  Then("联机 over TCP: nothing in the link panel", [&] {
+    answerDialog = [](QDialog& d) {
+      auto* link = dynamic_cast<TFormLink*>(&d);
+      if (link == nullptr) return -1;
+      link->ComboBoxName->setCurrentIndex(link->ComboBoxName->findText("Net"));
+      link->BitBtnOK->click();
+      return d.result();
+    };
+    ClickPlc(Form().ActionOnLine);
+    answerDialog = nullptr;
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    EXPECT_EQ(panel(), "");
   });
 }
 

@@ -14,9 +14,12 @@
 #include "frame/TFormDockProjView.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockStatusPage.h"
+#include "monitor/core/RefEntry.h"
 #include "support/MainFormDriver.h"
+#include "support/QueuedKeys.h"
 #include "tvutil/MsgBoxHook.h"
 #include "tvwin/PaintPanel.h"
+#include "widgets/ModalHook.h"
 
 namespace {
 
@@ -275,6 +278,49 @@ TEST_F(StatusPageKeys, AfterABoxThePageHasTheKeysAgain) {
   EXPECT_EQ(Cell(0, 4), "Y3");
   EXPECT_EQ(std::vector<uint8_t>(Net(0).Code, Net(0).Code + Net(0).Length), ladder)
       << "the ladder is as it was";
+}
+
+// Forty-two references typed with no wait between the keys, each with its
+// Enter, all in the queue before the first entry dialog opens: each lands on
+// its own row, as typed, with nothing lost or run together.
+TEST_F(StatusPageKeys, EntriesTypedFasterThanTheDialogsOpenLandAsTyped) {
+  AddPage("Fast");
+  ASSERT_TRUE(PageActive());
+  ClickCell(0, 1);
+  const TModalAnswer modal = SetModalAnswer({});  // the entry dialogs run as for the user
+  QStringList refs;
+  QString typed;
+  for (int i = 0; i < 42; ++i) {
+    refs << QString("M%1").arg(i + 10);
+    typed += refs.back() + "\r";
+  }
+  queued_keys::QueueKeys(typed);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return QApplication::activeModalWidget() == nullptr && Page().CurrentPage->Count() == 42; },
+      20000))
+      << Page().CurrentPage->Count() << " entries";
+  SetModalAnswer(modal);
+  QStringList landed;
+  for (EntryCell at; landed.size() < refs.size(); at = NextEntryCell(at)) landed << Cell(at.Col, at.Row);
+  EXPECT_EQ(landed, refs);
+}
+
+// On the floating page Alt with a letter is the main menu's: Alt+C opens the
+// PLC menu, and no entry starts.
+TEST_F(StatusPageKeys, AltWithALetterOpensTheMainMenu) {
+  AddPage("Alt");
+  ASSERT_TRUE(PageActive());
+  ClickCell(0, 1);
+  int dialogs = 0;
+  OnModal = [&dialogs](QDialog&) {
+    ++dialogs;
+    return int(QDialog::Rejected);
+  };
+  Key(Qt::Key_C, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return Form().MMPLC->isVisible(); }, 2000));
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(Page().CurrentPage->Count(), 0);
+  Form().MMPLC->close();
 }
 
 }  // namespace

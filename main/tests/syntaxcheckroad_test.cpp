@@ -1,13 +1,22 @@
 // 语法检查 (F8) on the real main form: refused while the controller over TCP
 // or the simulator runs, the rule following a RUN the status poll brings
 // with no input at all; and the note about stray bytes in the image's unused
-// areas after the user's own check, but not after the check RUN makes.
+// areas after the user's own check, but not after the check RUN makes; and
+// the limits of 0 that 选项 keeps, handed to the engine as its own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
 
+#include "editor/TFormDockMessage.h"
+#include "editor/dialogs/TFormCheck.h"
+#include "editor/dialogs/TFormOption.h"
 #include "support/PeerRoad.h"
+#include "tvwin/BtnPanel.h"
 
 namespace {
 
@@ -112,6 +121,50 @@ TEST_F(SyntaxCheckRoad, StrayBytesInTheUnusedAreasAreToldByTheUsersCheckOnly) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 3000));
     EXPECT_EQ(shown, QStringList{QString::fromUtf8(kStrayBytes)});
     EXPECT_EQ(captions, QStringList{QString::fromUtf8("语法检查")});
+  });
+}
+
+// Limits of 0 in 选项 are the engine's own: F8 lists every finding of a
+// program with three errors and three warnings, not one of each.
+TEST_F(SyntaxCheckRoad, LimitsOfZeroListEveryFinding) {
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
+  Then("选项: both limits 0, OK", [&] {
+    OnModal = [](QDialog& d) {
+      auto* options = dynamic_cast<TFormOption*>(&d);
+      if (options == nullptr) return int(QDialog::Rejected);
+      options->EditE->setText("0");
+      options->EditW->setText("0");
+      options->TvBtnPanel->OkButton()->click();
+      return options->result();
+    };
+    ClickMenu(Form().MMTool, Form().findChild<QAction*>("ActionOption"));
+    OnModal = nullptr;
+    EXPECT_EQ(Form().ErrorCnt, 0);
+    EXPECT_EQ(Form().WarningCnt, 0);
+  });
+  Then("three MCE without their MC and four coils Y7, each in a network of its own", [&] {
+    for (int i = 0; i < 7; ++i) {
+      const int empty = Edit().Section->GetFirstEmptyNet();
+      ASSERT_GE(empty, 0);
+      CursorToNet(empty);
+      CursorToColumn(0);
+      if (i < 3) {
+        main_form_test::PickFunction("MCE", "5");
+      } else {
+        TypeElement(Qt::Key_A, "X7");
+        TypeElement(Qt::Key_O, "Y7");
+      }
+      ASSERT_GT(Net(empty).Length, 0) << i;
+    }
+  });
+  Then("F8 lists them all", [&] {
+    ModalWatch watch;
+    ASSERT_NO_FATAL_FAILURE(BackToTheMainWindow());
+    Key(Qt::Key_F8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.seen.contains("FormCheck"); }, 3000));
+    EXPECT_EQ(QStringList({FormCheck->PanelError->text(), FormCheck->PanelWarring->text()}),
+              (QStringList{"3", "3"}));
+    EXPECT_EQ(FormDockMessage->ListBox->count(), 6);
   });
 }
 

@@ -35,6 +35,7 @@
 #include "link/TFormPLCSysBack.h"
 #include "model/ImageBytes.h"
 #include "model/TableType.h"
+#include "monitor/TFormDockStatusPage.h"
 #include "platform/Gbk.h"
 #include "platform/QtGbk.h"
 #include "quillcore/Quillcore18.h"
@@ -486,6 +487,37 @@ TEST_F(RestoreWithEditors, TheProjectsViewsCloseBeforeItsProgramIsReplaced) {
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes[0], QString::fromUtf8("还原完成!"));
   EXPECT_EQ(form->LinkState, 0) << "the project closes after its program was restored";
+}
+
+// The project's status page, shown and watching a register, closes with the
+// project's other views once the restore gives the project up: by the time
+// the restore asks whether the controller is to run, it is neither on screen
+// nor watching.
+TEST_F(RestoreWithEditors, TheProjectsStatusPageClosesWithItsOtherViews) {
+  TFormDockStatusPage& page = form->StatusPageForm();
+  ASSERT_NE(page.AddPage("Plant"), nullptr);
+  EntryCell cell;
+  ASSERT_TRUE(page.AddRefToken(cell, "R100"));
+  form->ShowDockForm(&page);
+  ASSERT_TRUE(QTest::qWaitFor([&page] { return page.isVisible(); }, 2000));
+  ASSERT_GT(page.MonitorRefs.Count(), 0);
+  struct {
+    bool asked = false, shown = true;
+    int pages = -1, watched = -1;
+  } atRun;
+  const TMsgBoxAnswer recorder = SetMsgBoxAnswer({});
+  SetMsgBoxAnswer([&](QMessageBox& box) {
+    if (box.text() == QString::fromUtf8("请确认PLC是否要执行运转!"))
+      atRun = {true, page.isVisible(), page.Pages.Count(), page.MonitorRefs.Count()};
+    return recorder(box);
+  });
+  RestoreFromTheMenu();
+  SetMsgBoxAnswer(recorder);
+  ASSERT_TRUE(atRun.asked) << Boxes();
+  EXPECT_FALSE(atRun.shown);
+  EXPECT_EQ(atRun.pages, 0);
+  EXPECT_EQ(atRun.watched, 0);
+  EXPECT_EQ(form->LinkState, 0);
 }
 
 // Stopped before the project is given up, the restore leaves it open with

@@ -21,6 +21,9 @@
 #include "platform/QtGbk.h"
 #include "quillcore/NodeRow.h"
 #include "support/MainFormDriver.h"
+#include "support/QueuedKeys.h"
+#include "tvutil/MsgBox.h"
+#include "tvutil/MsgBoxHook.h"
 #include "tvutil/RefCodes.h"
 #include "widgets/ModalHook.h"
 
@@ -28,20 +31,8 @@ namespace {
 
 using main_form_test::MainFormDriver;
 using main_form_test::OnNextDialog;
-
-// Key presses and releases of text (the first with mods) waiting in the queue
-// of the window that has the keyboard, none handled yet.
-void QueueKeys(const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QWindow* window = QGuiApplication::focusWindow();
-  ASSERT_NE(window, nullptr);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QString typed = text.mid(i, 1);
-    const int key = text[i].toUpper().unicode();
-    const Qt::KeyboardModifiers m = i == 0 ? mods : Qt::NoModifier;
-    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, m, typed));
-    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, m, typed));
-  }
-}
+using queued_keys::QueueKey;
+using queued_keys::QueueKeys;
 
 // The text of a dialog's field.
 QString TextOf(QWidget* field) {
@@ -151,6 +142,75 @@ TEST_F(TypedAhead, EveryKeyTypedBeforeTheDialogIsReadyLandsInIt) {
   const TvDocInf* x2 = PLC->FindDoc("X2");
   ASSERT_NE(x2, nullptr);
   EXPECT_EQ(FromGbk(x2->Description), "Motor 2 on");
+}
+
+// A box that comes up while the dialog opens (a link reply's question, a
+// timer's warning) waits for an answer: Enter and a click reach it, and the
+// keys typed for the dialog still land in the dialog once it is answered.
+TEST_F(TypedAhead, ABoxThatComesUpAsTheDialogOpensIsAnswered) {
+  const struct {
+    const char* name;
+    std::function<void(QMessageBox&)> answer;
+    int result;
+  } cases[] = {
+      {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, IDYES},
+      {"click", [](QMessageBox& box) { QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton); },
+       IDNO},
+  };
+  const TMsgBoxAnswer boxAnswer = SetMsgBoxAnswer({});  // the boxes are the real ones
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToEmptyCell();
+    if (HasFatalFailure()) break;
+    int result = -1;
+    QString box, arrived;
+    OnNextDialog([&](QDialog& d) {
+      auto* question = qobject_cast<QMessageBox*>(&d);
+      if (question == nullptr) return;
+      box = question->text();
+      // The element dialog comes once the box is answered.
+      OnNextDialog([&](QDialog&) {
+        QCoreApplication::sendPostedEvents();
+        arrived = FormDiscrete->EditName->text();
+        QTest::keyClick(FormDiscrete->EditName, Qt::Key_Return);
+      });
+      c.answer(*question);
+    });
+    QueueKeys("ax15");
+    // Queued behind the keys: it runs while the dialog's typed-ahead input is taken.
+    QMetaObject::invokeMethod(
+        qApp, [&result] { result = MsgBox(4304, 4302, MB_YESNO | MB_ICONQUESTION); }, Qt::QueuedConnection);
+    Idle();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    EXPECT_EQ(box, QString::fromUtf8("联机发生错误*,是否继续尝试联机?"));
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(arrived, "X15");
+  }
+  SetMsgBoxAnswer(boxAnswer);
+}
+
+// Keys typed after the one that closes the dialog go to the ladder once the
+// element is placed: the cursor moves on from where the placement left it.
+TEST_F(TypedAhead, KeysAfterTheClosingKeyFollowThePlacement) {
+  const struct {
+    const char* name;
+    bool right;  // → typed after Enter
+  } cases[] = {{"placed", false}, {"placed, then right", true}};
+  int placedAt = -1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToEmptyCell();
+    if (HasFatalFailure()) break;
+    QueueKeys("x15\r");
+    if (c.right) QueueKey(Qt::Key_Right);
+    Idle();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    EXPECT_EQ(FirstElement(), std::make_pair(int(quillcore::nkContact), QString("X15")));
+    if (!c.right)
+      placedAt = Edit().Column;
+    else
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Edit().Column == placedAt + 1; }, 2000)) << Edit().Column;
+  }
 }
 
 }  // namespace

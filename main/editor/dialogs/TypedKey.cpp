@@ -53,14 +53,22 @@ class TTypedAhead::THeldWindowKeys : public QAbstractNativeEventFilter {
       --pending_;
       return false;
     }
-    Send(*key);
+    Send(*key, to_);
     xcb_flush(&connection_);
     return true;
   }
   // What was held, sent to the dialog's window, in order.
   void Send() {
     sent_ = true;
-    for (const xcb_key_press_event_t& key : held_) Send(key);
+    for (const xcb_key_press_event_t& key : held_) Send(key, to_);
+    held_.clear();
+    xcb_flush(&connection_);
+  }
+  // What was held, sent back to the window typed into, in order: the dialog
+  // closed before it.
+  void SendBack() {
+    sent_ = true;
+    for (const xcb_key_press_event_t& key : held_) Send(key, from_);
     held_.clear();
     xcb_flush(&connection_);
   }
@@ -70,11 +78,11 @@ class TTypedAhead::THeldWindowKeys : public QAbstractNativeEventFilter {
       : connection_(connection), from_(from), to_(to) {
     qApp->installNativeEventFilter(this);
   }
-  void Send(xcb_key_press_event_t key) {
-    key.event = to_;
+  void Send(xcb_key_press_event_t key, xcb_window_t window) {
+    key.event = window;
     key.child = XCB_NONE;
-    xcb_send_event(&connection_, 0, to_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
-    ++pending_;
+    xcb_send_event(&connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
+    if (window == to_) ++pending_;
   }
 
   xcb_connection_t& connection_;
@@ -82,6 +90,37 @@ class TTypedAhead::THeldWindowKeys : public QAbstractNativeEventFilter {
   bool sent_ = false;  // the held keys went to the dialog
   int pending_ = 0;    // sent, not back yet
   std::vector<xcb_key_press_event_t> held_;
+};
+
+// The keys typed after the one that closed the dialog belong to the window
+// typed into, but only once the command that opened the dialog is done with
+// it (the element placed, the entry taken): sent sooner they would act on
+// what the command is still changing. Made where the command runs, its
+// deletion is deferred; Qt runs that only when control is back in the loop
+// that ran the command (not in a nested one: another dialog's, a link
+// wait's), and that is when the keys are posted.
+class TTypedAhead::TKeysAfterCommand : public QObject {
+ public:
+  explicit TKeysAfterCommand(QWidget* source) : source_(source) { deleteLater(); }
+  ~TKeysAfterCommand() override {
+    if (windowKeys_ != nullptr) windowKeys_->SendBack();
+    if (source_ == nullptr || keys_.empty()) return;
+    // To the control that has the focus there now (the command may have moved it).
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = focus != nullptr && focus->window() == source_ ? focus : source_->focusWidget();
+    if (target == nullptr) target = source_;
+    for (const TKey& key : keys_)
+      QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key.key, key.modifiers, key.text));
+  }
+  void Take(std::vector<TKey>::const_iterator first, std::vector<TKey>::const_iterator last) {
+    keys_.insert(keys_.end(), first, last);
+  }
+  void TakeWindowKeys(std::unique_ptr<THeldWindowKeys> keys) { windowKeys_ = std::move(keys); }
+
+ private:
+  QPointer<QWidget> source_;
+  std::vector<TKey> keys_;
+  std::unique_ptr<THeldWindowKeys> windowKeys_;
 };
 
 void PostTypedKey(QWidget* field, const QString& typed) {
@@ -99,6 +138,7 @@ TTypedAhead::TTypedAhead(QWidget* field, const QString& typed) : field_(field) {
   if (active != nullptr && active != field->window()) source_ = active;
   qApp->installEventFilter(this);
   if (source_ != nullptr) {
+    after_ = new TKeysAfterCommand(source_);
     windowKeys_ = THeldWindowKeys::Make(*source_, *field->window());
     // The input that came in while the opening key was handled, delivered
     // now, while no dialog blocks its window yet; whatever else it holds
@@ -118,18 +158,33 @@ bool TTypedAhead::ToSource(QObject* watched) const {
   return watched == source_->windowHandle();
 }
 
+bool TTypedAhead::ToOtherBox(QObject* watched) const {
+  QWidget* box = QApplication::activeModalWidget();
+  if (box == nullptr || box == source_ || (field_ != nullptr && box == field_->window())) return false;
+  if (watched->isWidgetType()) return static_cast<QWidget*>(watched)->window() == box;
+  return watched == box->windowHandle();
+}
+
 void TTypedAhead::Deliver() {
   QWidget* dialog = field_ != nullptr ? field_->window() : nullptr;
-  for (const TKey& key : taken_) {
+  const bool wasOpen = dialog != nullptr && dialog->isVisible();
+  auto key = taken_.cbegin();
+  for (; key != taken_.cend(); ++key) {
     // A key that closed the dialog (Enter) ends what it takes.
     if (dialog == nullptr || !dialog->isVisible()) break;
     // To the control the dialog has focused by now (a Tab typed on moved it).
     QWidget* target = dialog->focusWidget() != nullptr ? dialog->focusWidget() : field_.data();
-    QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
+    QKeyEvent press(QEvent::KeyPress, key->key, key->modifiers, key->text);
     QCoreApplication::sendEvent(target, &press);
   }
+  const bool open = dialog != nullptr && dialog->isVisible();
+  if (wasOpen && !open && after_ != nullptr) {
+    // A key typed closed it: what follows goes back to where it was typed.
+    after_->Take(key, taken_.cend());
+    if (windowKeys_ != nullptr) after_->TakeWindowKeys(std::move(windowKeys_));
+  }
   taken_.clear();
-  if (windowKeys_ != nullptr && dialog != nullptr && dialog->isVisible()) windowKeys_->Send();
+  if (windowKeys_ != nullptr && open) windowKeys_->Send();
 }
 
 bool TTypedAhead::eventFilter(QObject* watched, QEvent* event) {
@@ -186,6 +241,7 @@ bool TTypedAhead::eventFilter(QObject* watched, QEvent* event) {
     default:
       return false;
   }
-  // Other input, while the waiting input is taken, goes nowhere but the dialog.
-  return flushing_ && !toDialog;
+  // Other input, while the waiting input is taken, goes nowhere but the
+  // dialog, or a box that came up meanwhile and waits for an answer.
+  return flushing_ && !toDialog && !ToOtherBox(watched);
 }

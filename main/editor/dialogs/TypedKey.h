@@ -19,6 +19,7 @@ void PostTypedKey(QWidget* field, const QString& typed);
 // the typing went to, which the dialog then blocks, and they are lost.
 class TTypedAhead : public QObject {
   class THeldWindowKeys;
+  class TKeysAfterCommand;
 
  public:
   // Made just before the dialog of field runs, for as long as it runs. typed
@@ -27,7 +28,10 @@ class TTypedAhead : public QObject {
   // before the dialog blocks it, and those that come after until the dialog's
   // window is active as they come. Once it is, they follow (after what the
   // dialog's showing typed itself), each to the control the dialog has
-  // focused then, for as long as the dialog is open.
+  // focused then, for as long as the dialog is open. Those typed after the
+  // key that closed the dialog go back to the window typed into once the
+  // command that opened the dialog is done. Input to another box that comes
+  // up meanwhile (a timer's, a link reply's) reaches it.
   TTypedAhead(QWidget* field, const QString& typed);
   ~TTypedAhead() override;
 
@@ -42,6 +46,8 @@ class TTypedAhead : public QObject {
   };
   // The event went to the window the user typed into (its platform window or a widget of it).
   bool ToSource(QObject* watched) const;
+  // The event went to a modal box that is neither that window nor the dialog.
+  bool ToOtherBox(QObject* watched) const;
   // The keys taken go to the dialog.
   void Deliver();
 
@@ -52,4 +58,6 @@ class TTypedAhead : public QObject {
   std::vector<TKey> taken_;
   // The keys the window system hands the blocked window while the dialog comes up.
   std::unique_ptr<THeldWindowKeys> windowKeys_;
+  // Takes what is left once the dialog has closed; gone when the command is done.
+  QPointer<TKeysAfterCommand> after_;
 };

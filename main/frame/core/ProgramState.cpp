@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "model/ImageLayout.h"
 #include "model/TPLCMem.h"
 #include "tvutil/MsgBox.h"
 
@@ -29,6 +30,28 @@ bool HasPattern(uint8_t b, std::initializer_list<uint8_t> patterns) {
   return false;
 }
 
+bool IsEnteredChar(uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+
+// Whether an entry of the password dialog (letters and digits, upper case,
+// at most eight) can match the field: with its salt taken off it reads as
+// such a text laid out as this program lays it out, blanks first, then the
+// characters. A field set otherwise (another scrambling, damage) opens to
+// no entry.
+bool PasswordCheckable(const TPLCMem& m, uint16_t field) {
+  uint16_t saltAt = 0;
+  if (!m.GetSaltOffset(field, saltAt)) return false;
+  uint8_t salt[8] = {};
+  const uint16_t word = m.Word(saltAt);
+  TPLCMem::ApplySalt(uint8_t(word & 0xFF), uint8_t(word >> 8), salt);
+  const auto plain = [&](int i) { return uint8_t(m.Image[field + i] - salt[i]); };
+  int i = 0;
+  while (i < 8 && plain(i) == ' ') ++i;
+  if (i == 8) return false;
+  for (; i < 8; ++i)
+    if (!IsEnteredChar(plain(i))) return false;
+  return true;
+}
+
 ProgramStateVerdict Refuse(int textId, int captionId, int flags, bool autoSave) {
   ProgramStateVerdict v;
   v.refused = true;
@@ -43,9 +66,12 @@ ProgramStateVerdict Refuse(int textId, int captionId, int flags, bool autoSave) 
 
 ProgramStateVerdict CheckProgramStateOf(const TPLCMem& m, const ProgramStateInput& in) {
   if (!m.IsNewLayout()) return {};
-  if (in.mainPasswordLocked)
+  // A password the gates can ask for is asked there; one no entry can open
+  // needs another version of the tool.
+  namespace sys = image_layout::sys;
+  if (in.mainPasswordLocked && !PasswordCheckable(m, sys::kPassword1))
     return Refuse(kMainPasswordInFile, kDataPasswordCaption, MB_OK | MB_ICONSTOP, true);
-  if (in.dataPasswordLocked)
+  if (in.dataPasswordLocked && !PasswordCheckable(m, sys::kDataPassword))
     return Refuse(kDataPasswordInFile, kDataPasswordCaption, MB_OK | MB_ICONSTOP, true);
 
   const ProgramStateVerdict changed = Refuse(kStateChanged, kOpenProgramCaption, MB_OK | MB_ICONSTOP, true);

@@ -1,8 +1,8 @@
 #pragma once
 // Whether the project's program is in a state this tool may edit and save:
-// a program with a main-program or data password, a header whose reserved
-// bytes were changed, a download or a program-block import left unfinished
-// are refused, each with its own message.
+// a program with a main-program or data password that no entry can open, a
+// header whose reserved bytes were changed, a download or a program-block
+// import left unfinished are refused, each with its own message.
 #include <cstdint>
 
 class TPLCMem;

@@ -24,7 +24,7 @@ constexpr uint16_t kOldWrites[] = {0x6790, 0x67EA, 0x67EC, 0x67FA};
 
 }  // namespace
 
-int ClampCheckLimit(int limit) { return std::clamp(limit, 1, 99); }
+int ClampCheckLimit(int limit) { return std::clamp(limit, 0, 99); }
 
 int ReportEntries(int errors, int warnings) {
   return std::clamp(std::max(errors, 0) + std::max(warnings, 0), 0, kSyntaxReportSize);

@@ -11,7 +11,8 @@ class TPLCMem;
 // Findings the engine's report holds at most.
 inline constexpr int kSyntaxReportSize = 100;
 
-// An error or warning limit as the engine takes it: 1 to 99.
+// An error or warning limit as the engine takes it: 1 to 99, or 0 for the
+// engine's own limit (100).
 int ClampCheckLimit(int limit);
 // The findings to read of a report that counted errors and warnings.
 int ReportEntries(int errors, int warnings);

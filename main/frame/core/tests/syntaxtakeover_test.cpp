@@ -15,7 +15,7 @@ namespace {
 TEST(SyntaxCheckLimits, LimitsAreClampedAndTheReportReadAtMostWhole) {
   struct Case {
     int given, handed;
-  } const limits[] = {{-5, 1}, {0, 1}, {1, 1}, {25, 25}, {99, 99}, {100, 99}, {1000, 99}};
+  } const limits[] = {{-5, 0}, {0, 0}, {1, 1}, {25, 25}, {99, 99}, {100, 99}, {1000, 99}};
   for (const Case& c : limits) EXPECT_EQ(ClampCheckLimit(c.given), c.handed) << c.given;
 
   struct Entries {
