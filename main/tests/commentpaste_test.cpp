@@ -4,8 +4,10 @@
 // so closing it asks to save.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <functional>
 
+#include "editor/TFormEditSectionQ.h"
 #include "editor/core/EditConfig.h"
 #include "editor/core/EditorCodes.h"
 #include "platform/QtGbk.h"
@@ -14,24 +16,41 @@
 namespace {
 
 using main_form_test::MainFormDriver;
+using main_form_test::OnNextDialog;
 
 class CommentPaste : public MainFormDriver {
  protected:
   void SetUp() override {
     MainFormDriver::SetUp();
     OpenRoadProject();
-    for (QAction* view : {Form().ActionViewSectionQ, Form().ActionViewNetQ})
-      if (!view->isChecked()) ClickMenu(Form().MMView, view);
+    // A network with code, then comments of the unit and of that network to
+    // paste over, written with the Edit menu's comment editors (no SECT
+    // directive).
+    CursorToNet(0);
+    CursorToColumn(0);
+    TypeElement(Qt::Key_A, "X0");
+    TypeElement(Qt::Key_O, "Y0");
+    Answer = QMessageBox::No;
+    for (QAction* command : {Form().ActionEditSectionQ, Form().ActionEditNetQ}) {
+      ASSERT_NO_FATAL_FAILURE(CursorToCodedNet());
+      OnNextDialog([](QDialog& d) {
+        FormEditSectionQ->Memo->setPlainText("old");
+        d.accept();
+      });
+      ClickMenu(Form().findChild<QMenu*>("MMEdit"), command);
+    }
+    Answer = QMessageBox::Yes;
     ASSERT_TRUE(EditConfig.ViewSectionQ && EditConfig.ViewNetQ);
+    ASSERT_EQ(UnitComment(), "old");
+    ASSERT_NO_FATAL_FAILURE(CursorToCodedNet());
+    ASSERT_EQ(NetComment(), "old");
   }
 
  public:
-  // The cursor moved up from the first network's first cell until it stands on place.
+  // The cursor moved up from the first network with code until it stands on place.
   void CursorUpTo(int place) {
-    BackToTheMainWindow();
-    CursorToNet(0);
-    Key(Qt::Key_Home);
-    for (int i = 0; i < 10 && Edit().CursorPlace != place; ++i) Key(Qt::Key_Up);
+    ASSERT_NO_FATAL_FAILURE(CursorToCodedNet());
+    for (int i = 0; i < 60 && Edit().CursorPlace != place; ++i) Key(Qt::Key_Up);
     ASSERT_EQ(Edit().CursorPlace, place);
   }
   // The cursor on the first cell of the first network that has code.
@@ -40,9 +59,11 @@ class CommentPaste : public MainFormDriver {
     int coded = 0;
     while (coded < int(Edit().Section->Nets.size()) && Net(coded).Length == 0) ++coded;
     ASSERT_LT(coded, int(Edit().Section->Nets.size()));
-    CursorToNet(coded);
-    CursorToColumn(0);
+    // Down from a comment above it, up from a network below it.
+    for (int i = 0; i < 60 && (Edit().CursorPlace != cpCell || Edit().NetIndex != coded); ++i)
+      Key(Edit().NetIndex > coded ? Qt::Key_Up : Qt::Key_Down);
     ASSERT_EQ(Edit().CursorPlace, int(cpCell));
+    CursorToColumn(0);
   }
   QString UnitComment() const { return FromGbk(Edit().Section->Comment); }
   QString NetComment() const { return FromGbk(Edit().CurrentNet->Comment); }
@@ -63,8 +84,10 @@ TEST_F(CommentPaste, PastedTextMarksTheProjectChanged) {
     SCOPED_TRACE(c.name);
     if (Form().LinkState == 0) Key(Qt::Key_O, Qt::ControlModifier);  // closed by a case that failed
     ASSERT_EQ(Form().LinkState, 1);
+    BackToTheMainWindow();
+    Boxes.clear();
     Key(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_FALSE(Form().Modified) << "saved";
+    ASSERT_FALSE(Form().Modified) << "saved " << Boxes.join("|").toStdString();
     c.where(*this);
     if (HasFatalFailure()) return;
     const QString text = QString::fromUtf8("贴上的批注 ") + c.name;
