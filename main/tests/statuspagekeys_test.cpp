@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "editor/TFormLadderEdit.h"
@@ -294,6 +295,20 @@ TEST_F(StatusPageKeys, EntriesTypedFasterThanTheDialogsOpenLandAsTyped) {
     refs << QString("M%1").arg(i + 10);
     typed += refs.back() + "\r";
   }
+  // An entry dialog that stands while no entry lands has lost its keys: it
+  // is closed, so that the test goes on to fail.
+  QTimer stuck;
+  int landedBefore = -1;
+  QObject::connect(&stuck, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    const int count = Page().CurrentPage->Count();
+    if (d != nullptr && count == landedBefore) {
+      ADD_FAILURE() << "the entry dialog stands after " << count << " entries";
+      d->reject();
+    }
+    landedBefore = count;
+  });
+  stuck.start(3000);
   queued_keys::QueueKeys(typed);
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return QApplication::activeModalWidget() == nullptr && Page().CurrentPage->Count() == 42; },

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 
@@ -164,18 +165,29 @@ TEST_F(TypedAhead, ABoxThatComesUpAsTheDialogOpensIsAnswered) {
     if (HasFatalFailure()) break;
     int result = -1;
     QString box, arrived;
-    OnNextDialog([&](QDialog& d) {
-      auto* question = qobject_cast<QMessageBox*>(&d);
-      if (question == nullptr) return;
-      box = question->text();
-      // The element dialog comes once the box is answered.
-      OnNextDialog([&](QDialog&) {
+    // The box first, then the element dialog; one that takes no answer is
+    // closed, so that the test goes on to fail.
+    QTimer answers;
+    QObject::connect(&answers, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (d == nullptr || !d->isVisible()) return;
+      if (auto* question = qobject_cast<QMessageBox*>(d); question != nullptr && box.isNull()) {
+        box = question->text();
+        c.answer(*question);
+      } else if (d == FormDiscrete && arrived.isNull()) {
+        // The typed-ahead keys go in once it is active.
+        if (QApplication::activeWindow() != d) return;
         QCoreApplication::sendPostedEvents();
         arrived = FormDiscrete->EditName->text();
         QTest::keyClick(FormDiscrete->EditName, Qt::Key_Return);
-      });
-      c.answer(*question);
+      } else {
+        return;
+      }
+      if (!d->isVisible()) return;
+      ADD_FAILURE() << d->objectName().toStdString() << " took no answer";
+      d->reject();
     });
+    answers.start(5);
     QueueKeys("ax15");
     // Queued behind the keys: it runs while the dialog's typed-ahead input is taken.
     QMetaObject::invokeMethod(
