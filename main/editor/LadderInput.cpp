@@ -178,6 +178,8 @@ void TFormLadderEdit::ControlKey(uint16_t& key, uint16_t mask) {
       // An open RUN-mode edit block is given up first (the user is asked);
       // RUN editing entered without a block yet has nothing to give up.
       if (plc_.IsRunEditOpen()) AbandonRunEditBlock();
+      // The marked cells too: copy, cut and delete act on the cursor's cell again.
+      plc_.CellSelection.Marking = plc_.CellSelection.PrevMarking = 0;
       EndNetSelection();
       SetCursorTool(0);
       break;
@@ -380,8 +382,9 @@ void TFormLadderEdit::PaintPanelMouseDown(TMouseButton button, uint16_t mask, in
   if (edit.NetSelectMode) EndNetSelection();
   SetCursorVisible(false);
   edit.SetCursor(column, line);
-  // The cell rectangle for copy and cut; its marking is painted.
-  if (edit.SelectCells(mask == (kLeftBit | kShiftBit))) TimerPaint->start();
+  // The cell rectangle for copy and cut; its marking is painted, also when
+  // a further Shift+click only moves its corner.
+  if (edit.SelectCells(mask == (kLeftBit | kShiftBit)) || plc_.CellSelection.Marking) TimerPaint->start();
   if (CurTool != 0 && !CurrentNetLocked(true)) ToolClick(mask);
   // Also after a click the display lock refused, the cursor is shown again.
   SetCursorVisible(true);
