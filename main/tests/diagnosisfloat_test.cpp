@@ -4,7 +4,10 @@
 // is left as it is.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +31,7 @@ class DiagnosisFloat : public PeerRoad {
     PeerRoad::SetUp();
     ASSERT_NO_FATAL_FAILURE(StartPeer(1152));
     registers->SetWord(kRegisterArea, kR4042, 0x1111);
+    answers["是否开启对应专案档案?"] = QMessageBox::No;  // a new project of the controller's program
     // 联机至PLC: the controller's program read into a new project, online.
     ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
     ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
@@ -36,11 +40,11 @@ class DiagnosisFloat : public PeerRoad {
     answerDialog = [](QDialog& d) {
       auto* input = dynamic_cast<TFormInputName*>(&d);
       if (!input) return -1;
-      QTest::qWaitFor([input] { return !input->EditName->text().isEmpty(); }, 2000);
-      return int(QDialog::Accepted);
+      const bool filled = QTest::qWaitFor([input] { return !input->EditName->text().isEmpty(); }, 2000);
+      return int(filled ? QDialog::Accepted : QDialog::Rejected);
     };
     ClickMenu(Form().MMView, Form().ActionSysCdMoniPage);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Page().isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Page().isVisible(); }, 2000));
     ASSERT_TRUE(Page().Floating());
     Page().StringGrid->setFocus();
     Page().StringGrid->setCurrentIndex(Page().GridModel->PageIndex(0, 1));
@@ -54,24 +58,32 @@ class DiagnosisFloat : public PeerRoad {
 
   static TFormDockSysCdMoniPage& Page() { return Quillon->SysCdMoniPageForm(); }
   static QString Cell(int col, int row) { return Page().GridModel->Cell(col, row); }
-  static void Activate(QWidget* window) {
+  // A click into the window (on part, which takes no action from it), and
+  // the window active, as when the user clicks it.
+  static void Activate(QWidget* window, QWidget* part) {
+    QTest::mouseClick(part, Qt::LeftButton, {}, QPoint(2, 2));
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([window] { return window->isActiveWindow(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000));
     Idle();
+  }
+  static void ActivateMain() { Activate(Quillon, Quillon->statusBar()); }
+  static bool ActivatePage() {
+    Activate(&Page(), Page().TabSet);
+    return QApplication::activeWindow() == &Page();
   }
 };
 
 TEST_F(DiagnosisFloat, ActivatingItsWindowReadsTheWordsAgain) {
-  ASSERT_NO_FATAL_FAILURE(Activate(Quillon));
+  ASSERT_NO_FATAL_FAILURE(ActivateMain());
   registers->SetWord(kRegisterArea, kR4042, 0x2222);
   EXPECT_EQ(Cell(2, 1), "1111H") << "the main window's activation is not the page's";
-  ASSERT_NO_FATAL_FAILURE(Activate(&Page()));
+  ASSERT_TRUE(ActivatePage());
   EXPECT_EQ(Cell(2, 1), "2222H");
   EXPECT_EQ(Cell(1, 1), QString::fromUtf8("十六进制"));
 }
 
 TEST_F(DiagnosisFloat, NoReadingWhileARequestWaits) {
-  ASSERT_NO_FATAL_FAILURE(Activate(Quillon));
+  ASSERT_NO_FATAL_FAILURE(ActivateMain());
   registers->SetWord(kRegisterArea, kR4042, 0x3333);
   // Another command's register read, its reply held until the page has been
   // activated during the wait.
@@ -79,9 +91,7 @@ TEST_F(DiagnosisFloat, NoReadingWhileARequestWaits) {
   bool activeInWait = false;
   QTimer::singleShot(0, Quillon, [&] {
     if (!QTest::qWaitFor([this] { return Holding(); }, 5000)) return Release();
-    Page().activateWindow();
-    activeInWait = QTest::qWaitFor([] { return Page().isActiveWindow(); }, 2000);
-    Idle();
+    activeInWait = ActivatePage();
     shownInWait = Cell(2, 1);
     Release();
   });

@@ -43,6 +43,7 @@
 #include "support/ProgramNets.h"
 #include "tables/core/ExchangeFile.h"
 #include "tvutil/Crc16.h"
+#include "tvwin/BtnPanel.h"
 #include "tvwin/Comm.h"
 #include "widgets/TFormDataView.h"
 
