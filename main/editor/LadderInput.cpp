@@ -382,9 +382,8 @@ void TFormLadderEdit::PaintPanelMouseDown(TMouseButton button, uint16_t mask, in
   if (edit.NetSelectMode) EndNetSelection();
   SetCursorVisible(false);
   edit.SetCursor(column, line);
-  // The cell rectangle for copy and cut; its marking is painted, also when
-  // a further Shift+click only moves its corner.
-  if (edit.SelectCells(mask == (kLeftBit | kShiftBit)) || plc_.CellSelection.Marking) TimerPaint->start();
+  // The cell rectangle for copy and cut; its marking is painted.
+  if (edit.SelectCells(mask == (kLeftBit | kShiftBit))) TimerPaint->start();
   if (CurTool != 0 && !CurrentNetLocked(true)) ToolClick(mask);
   // Also after a click the display lock refused, the cursor is shown again.
   SetCursorVisible(true);
