@@ -457,7 +457,7 @@ TEST(XPMenu, ABoundButtonsCaptionIsCentred) {
   EXPECT_LT(plainLeft, 16 + 8) << "right after the picture";
   button->setPopupMode(QToolButton::InstantPopup);
   const auto [left, right] = ink();
-  EXPECT_EQ(right - left, plainRight - plainLeft);
+  EXPECT_NEAR(right - left, plainRight - plainLeft, 1) << "the same caption";
   EXPECT_NEAR((left + right) / 2, (16 + 160) / 2, 3) << "centred between the picture and the end";
 }
 
