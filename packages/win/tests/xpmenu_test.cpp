@@ -67,6 +67,34 @@ QImage Shot(QMenu* menu) {
   return menu->grab().toImage();
 }
 
+// A tool bar button drawn into an image first filled with a marker colour.
+QImage DrawnButton(TXPMenu& xp, QToolBar* bar, QToolButton* button, TCustomDrawState state) {
+  QImage image(button->size(), QImage::Format_RGB32);
+  image.fill(QColor(255, 0, 255));
+  QPainter p(&image);
+  bool defaultDraw = true;
+  xp.ToolBarDrawButton(bar, button, p, state, defaultDraw);
+  EXPECT_FALSE(defaultDraw);
+  return image;
+}
+
+// The form with an "&Edit" menu whose item is also a button of the tool bar
+// (with icon as its picture), the flat look on.
+struct BoundButtonForm : Form {
+  QAction* bound = window.menuBar()->addMenu("&Edit")->menuAction();
+  std::unique_ptr<TXPMenu> xp;
+  QToolButton* button = nullptr;
+
+  explicit BoundButtonForm(const QIcon& icon = QIcon()) {
+    bound->setIcon(icon);
+    tools->addAction(bound);
+    window.show();
+    xp = std::make_unique<TXPMenu>(&window);
+    xp->SetActive(true);
+    button = qobject_cast<QToolButton*>(tools->widgetForAction(bound));
+  }
+};
+
 }  // namespace
 
 TEST(XPMenu, OwnerMustBeAWidget) {
@@ -360,34 +388,15 @@ TEST(XPMenu, ToolBarSeparatorsAreBlankUnlessTagged) {
   }
 }
 
-namespace {
-
-// A tool bar button drawn into an image first filled with a marker colour.
-QImage DrawnButton(TXPMenu& xp, QToolBar* bar, QToolButton* button, TCustomDrawState state) {
-  QImage image(button->size(), QImage::Format_RGB32);
-  image.fill(QColor(255, 0, 255));
-  QPainter p(&image);
-  bool defaultDraw = true;
-  xp.ToolBarDrawButton(bar, button, p, state, defaultDraw);
-  EXPECT_FALSE(defaultDraw);
-  return image;
-}
-
-}  // namespace
-
 // The face of a plain button and of one bound to a menu item, on a tool bar
 // that is transparent or not (the default, also with Qt's background filling
 // off, as it is unless set): a bound button at rest takes the bar's own
 // colour, and a transparent bar leaves what lies below.
 TEST(XPMenu, ButtonFacesFollowTheMenuItemAndTheTransparentBar) {
-  Form f;
-  QAction* bound = f.window.menuBar()->addMenu("&Edit")->menuAction();
-  f.tools->addAction(bound);
-  f.window.show();
-  TXPMenu xp(&f.window);
-  xp.SetActive(true);
+  BoundButtonForm f;
+  TXPMenu& xp = *f.xp;
   auto* plain = qobject_cast<QToolButton*>(f.tools->widgetForAction(f.tools->actions()[0]));
-  auto* item = qobject_cast<QToolButton*>(f.tools->widgetForAction(bound));
+  QToolButton* item = f.button;
   ASSERT_TRUE(plain && item);
   item->setPopupMode(QToolButton::InstantPopup);
   ASSERT_FALSE(f.tools->autoFillBackground());
@@ -424,18 +433,13 @@ TEST(XPMenu, ButtonFacesFollowTheMenuItemAndTheTransparentBar) {
 // Beside its picture, a button's caption starts after the picture; a bound
 // button's is centred in the room left of it.
 TEST(XPMenu, ABoundButtonsCaptionIsCentred) {
-  Form f;
   QPixmap picture(16, 16);
   picture.fill(QColor(255, 255, 0));
-  QAction* bound = f.window.menuBar()->addMenu("&Edit")->menuAction();
-  bound->setIcon(QIcon(picture));
-  f.tools->addAction(bound);
-  f.tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  f.window.show();
-  TXPMenu xp(&f.window);
-  xp.SetActive(true);
-  auto* button = qobject_cast<QToolButton*>(f.tools->widgetForAction(bound));
+  BoundButtonForm f{QIcon(picture)};
+  TXPMenu& xp = *f.xp;
+  QToolButton* button = f.button;
   ASSERT_NE(button, nullptr);
+  f.tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   button->setFixedSize(160, 24);
   QApplication::processEvents();
   // The leftmost and rightmost columns holding ink (the picture is light).
@@ -464,13 +468,9 @@ TEST(XPMenu, ABoundButtonsCaptionIsCentred) {
 // Drawing a bound button takes over items its menu bar gained since the
 // component became active.
 TEST(XPMenu, DrawingABoundButtonTakesOverItsMenusNewItems) {
-  Form f;
-  QAction* bound = f.window.menuBar()->addMenu("&Edit")->menuAction();
-  f.tools->addAction(bound);
-  f.window.show();
-  TXPMenu xp(&f.window);
-  xp.SetActive(true);
-  auto* button = qobject_cast<QToolButton*>(f.tools->widgetForAction(bound));
+  BoundButtonForm f;
+  TXPMenu& xp = *f.xp;
+  QToolButton* button = f.button;
   ASSERT_NE(button, nullptr);
   QAction* later = f.window.menuBar()->addAction("&Later");
   ASSERT_EQ(HandlerOf(later, kOnDrawItem), nullptr);
