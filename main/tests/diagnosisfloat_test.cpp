@@ -77,9 +77,12 @@ TEST_F(DiagnosisFloat, ActivatingItsWindowReadsTheWordsAgain) {
   ASSERT_NO_FATAL_FAILURE(ActivateMain());
   registers->SetWord(kRegisterArea, kR4042, 0x2222);
   EXPECT_EQ(Cell(2, 1), "1111H") << "the main window's activation is not the page's";
+  const QModelIndex next = Page().GridModel->PageIndex(0, 2);
+  ASSERT_EQ(Page().StringGrid->currentIndex(), next) << "where the entry left the cursor";
   ASSERT_TRUE(ActivatePage());
   EXPECT_EQ(Cell(2, 1), "2222H");
   EXPECT_EQ(Cell(1, 1), QString::fromUtf8("十六进制"));
+  EXPECT_EQ(Page().StringGrid->currentIndex(), next) << "the next entry goes on from there";
 }
 
 TEST_F(DiagnosisFloat, NoReadingWhileARequestWaits) {
