@@ -19,6 +19,7 @@ class InstantLink final : public DiagLink {
   int requests = 0;
   bool Connected() const override { return true; }
   unsigned CPUType() const override { return 1024; }
+  bool Busy() const override { return false; }
   bool SendAndWait(const AnsiString&) override {
     ++requests;
     return true;

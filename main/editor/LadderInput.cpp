@@ -178,6 +178,8 @@ void TFormLadderEdit::ControlKey(uint16_t& key, uint16_t mask) {
       // An open RUN-mode edit block is given up first (the user is asked);
       // RUN editing entered without a block yet has nothing to give up.
       if (plc_.IsRunEditOpen()) AbandonRunEditBlock();
+      // The marked cells too: copy, cut and delete act on the cursor's cell again.
+      plc_.CellSelection.Marking = plc_.CellSelection.PrevMarking = 0;
       EndNetSelection();
       SetCursorTool(0);
       break;

@@ -224,6 +224,11 @@ void TFormLadderEdit::DrawCellBackground(uint16_t state) {
     c.SetPen(pen);
   };
   switch (state) {
+    case csNormal:
+      // The cells marked for copy, cut and delete.
+      if (InCellMarking(plc_.CellSelection, *CurNet, CurCol, CurRow))
+        fill(CellRect, config_.SelBackColor, config_.SelTextColor);
+      break;
     case csCursorOverwrite:
       fill(InnerRect.Inflated(2), config_.SelBackColor, config_.SelTextColor);
       break;

@@ -41,6 +41,9 @@ TFormSetDocInLad::TFormSetDocInLad(QWidget* owner) : QDialog(owner) {
   RBPartToLad->setChecked(true);
   TvBtnPanel1 = NewOkCancelPanel(this);
   TvBtnPanel1->setObjectName("TvBtnPanel1");
+  // Its Help button has no topic behind it.
+  TvBtnPanel1->SetHelpBtn(true);
+  TvBtnPanel1->SetHelpCaption(ToGbk(QString::fromUtf8("说明")));
 
   auto* range = new QGridLayout(GroupBox2);
   range->addWidget(Label1, 0, 0);

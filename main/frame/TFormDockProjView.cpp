@@ -106,8 +106,8 @@ constexpr OpenCommand kOpenCommands[] = {
 // clang-format on
 
 constexpr int kPictures = 83;
-constexpr int kStatusPageImage = 49;
-constexpr int kUnitImage = 45;
+constexpr int kStatusPageImage = kTreeStatusPage;
+constexpr int kUnitImage = kTreeUnit;
 
 bool IsTableImage(int image) { return (image >= 50 && image <= 54) || (image >= 60 && image <= 62); }
 bool IsRenamable(int image) {

@@ -666,7 +666,7 @@ class TQuillon : public QMainWindow {
   QAction *ActionAddStatusPage = nullptr, *ActionDelStatusPage = nullptr;
   // The View menu's "监视页" and "监视页窗口": the window of the pages, or the add command without a page.
   QAction *ActionStatusPage = nullptr, *ActionWindowStatusPage = nullptr;
-  int StatusPageCount = 1;  // numbers the names proposed for new pages
+  int StatusPageCount = 0;  // numbers the names proposed for new pages
   // The window that keeps the status pages, made on first use when start-up hasn't.
   TFormDockStatusPage& StatusPageForm();
   void CreateStatusPageActions();
@@ -683,7 +683,7 @@ class TQuillon : public QMainWindow {
   // --- Diagnosis pages (DiagnosisPageCommands.cpp) ---
   QAction *ActionAddSysCdMoniPage = nullptr, *ActionDelSysCdMoniPage = nullptr;
   QAction* ActionSysCdMoniPage = nullptr;  // the View menu's "系统诊断页"
-  int SysCdMoniPageCount = 1;              // numbers the names proposed for new pages
+  int SysCdMoniPageCount = 0;              // numbers the names proposed for new pages
   // The window of the diagnosis pages, made on first use when start-up hasn't.
   TFormDockSysCdMoniPage& SysCdMoniPageForm();
   void CreateDiagnosisPageActions();

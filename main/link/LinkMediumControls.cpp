@@ -22,7 +22,9 @@ namespace {
 constexpr int kNoModem = 4008, kNoPhone = 1110, kNoDialBack = 1116, kWizardCaption = 1005;
 constexpr int kBaudRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 constexpr int kComPorts = 64;
-constexpr int kPortPathRoom = 14;  // characters the port box shows: "/dev/ttyUSB10"
+// Characters the port box shows: a whole device path of the by-id kind
+// ("/dev/serial/by-id/usb-" and the maker's, product's and serial names).
+constexpr int kPortPathRoom = 64;
 
 template <class W>
 W* Named(W* w, const char* name) {

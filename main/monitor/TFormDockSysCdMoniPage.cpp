@@ -31,6 +31,7 @@ class PlcDiagLink final : public DiagLink {
  public:
   bool Connected() const override { return PLC->Connected(); }
   unsigned CPUType() const override { return PLC->CPUType(); }
+  bool Busy() const override { return PLC->Busy; }
   bool SendAndWait(const AnsiString& body) override { return PLC->SendAndWait(body, true, false); }
   AnsiString ReplyFrame() const override { return PLC->ReplyFrame(); }
   bool ReadRegister(const AnsiString& ref, uint16_t& value) override {
@@ -172,8 +173,21 @@ void TFormDockSysCdMoniPage::ShowItem(const TTvSysCdMoniItem& item) {
 }
 
 void TFormDockSysCdMoniPage::FormActivate() {
+  // Activated again when a dialog it opened closes: the cursor stays where
+  // the entry left it, or the next entry would replace the first item.
+  const QModelIndex cursor = StringGrid->currentIndex();
   ClearGrid();
   LoadPage(Pages.Selected());
+  if (cursor.isValid()) StringGrid->setCurrentIndex(cursor);
+}
+
+bool TFormDockSysCdMoniPage::event(QEvent* e) {
+  // A floating page reads its words again when its window is activated
+  // (docked, the main window's activation is not the page's). Not while a
+  // request waits: the page's own requests could not go out, and its words
+  // would show empty.
+  if (e->type() == QEvent::WindowActivate && Floating() && !isHidden() && !Link->Busy()) FormActivate();
+  return TFormDock::event(e);
 }
 
 void TFormDockSysCdMoniPage::showEvent(QShowEvent* e) {

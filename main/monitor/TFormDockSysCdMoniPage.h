@@ -89,6 +89,7 @@ class TFormDockSysCdMoniPage : public TFormDock, private PageCellEditor {
   void ActionSetRefreshTimeExecute();
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 

@@ -7,12 +7,43 @@
 #include <algorithm>
 #include <iterator>
 
+#include "model/TableType.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "print/TFormPrintEx.h"
 #include "print/TTvReportEx.h"
+#include "print/core/PrintDialogRules.h"
+#include "widgets/ProjectPictures.h"
 
 namespace {
+
+// The project tree's picture of each kind of entry, by the entry's image
+// number; the table kinds (numbers 5-12) take their kind's picture.
+// clang-format off
+constexpr int kEntryPictures[] = {
+  kTreeUnit, kTreeUnit,                                               // main program, subroutine
+  kTreeUnitComments, kTreeNetComments, kTreeElementComments,
+};
+constexpr uint32_t kTableTypes[] = {ttASCII, ttLinkTable, ttHSLinkTable, ttMotionP,
+                                    ttMotionC, ttULink, ttUReg, ttMBus};
+constexpr int kOtherPictures[] = {
+  kTreeStatusPage, kTreeIoConfig, kTreeMemory, kTreeReadOnlyRegisters,  // 13-16
+};
+// clang-format on
+constexpr int kFirstTableImage = int(std::size(kEntryPictures));
+constexpr int kFirstOtherImage = kFirstTableImage + int(std::size(kTableTypes));
+
+// An empty icon for an image number without a picture (-1).
+QIcon EntryPicture(int image) {
+  if (image < 0) return {};
+  if (image < kFirstTableImage) return TreePicture(kEntryPictures[image]);
+  if (image < kFirstOtherImage) {
+    const TableKindRow* kind = FindTableKind(kTableTypes[image - kFirstTableImage]);
+    return kind ? TreePicture(kind->picture) : QIcon();
+  }
+  const int other = image - kFirstOtherImage;
+  return other < int(std::size(kOtherPictures)) ? TreePicture(kOtherPictures[other]) : QIcon();
+}
 
 std::vector<QTreeWidgetItem*> SelectedInOrder(QTreeWidget* list) {
   std::vector<QTreeWidgetItem*> entries;
@@ -46,7 +77,9 @@ QTreeWidgetItem* TFormPrintEx::NewEntry(TPrintListItem* item) const {
   entry->setText(0, FromGbk(LoadStr(CategoryIdOf(*item))));
   entry->setText(1, FromGbk(item->Caption));
   entry->setData(0, kItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
-  entry->setData(0, kImageRole, ImageIndexOf(item->Code));
+  const int image = ImageIndexOf(item->Code);
+  entry->setData(0, kImageRole, image);
+  entry->setIcon(0, EntryPicture(image));
   return entry;
 }
 

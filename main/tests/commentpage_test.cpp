@@ -206,6 +206,50 @@ TEST_F(CommentPage, CancelledRangeDialogStillRewritesTheCommentArea) {
   EXPECT_EQ(PLC->ProjectMem->GetDocFree(), free + 0u) << "back to the empty area";
 }
 
+// "全部存入程序(PLC)" and "全部存入项目" switch bit 0 of the cells of elements
+// only: the cells between the areas, and the other bits, are left as they are.
+TEST_F(CommentPage, TheRangeDialogsAllChoicesSwitchOnlyTheElementsCells) {
+  struct Case {
+    const char* name;
+    QRadioButton* TFormSetDocInLad::*choice;
+    uint16_t before, element;
+  };
+  const Case cases[] = {
+      {"全部存入程序(PLC)", &TFormSetDocInLad::RBDocAllInLad, 0x0003, 0x0002},
+      {"全部存入项目", &TFormSetDocInLad::RBDocAllInProg, 0x0002, 0x0003},
+  };
+  const uint16_t elements[] = {0, 1023, 1064, 2064, 4096, 16263};  // X0, C255, S0, M0, R0, D4095
+  const uint16_t gaps[] = {1024, 1063, 4066, 4095};                // between C and S, M and R
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (uint16_t i : elements) PLC->DocFlagTable[i] = c.before;
+    for (uint16_t i : gaps) PLC->DocFlagTable[i] = c.before;
+    modal.Add([&c](QDialog& d) {
+      auto& f = static_cast<TFormSetDocInLad&>(d);
+      (f.*c.choice)->click();
+      f.TvBtnPanel1->OkButton()->click();
+    });
+    Click(page->ActionSetDocInLad);
+    for (uint16_t i : elements) EXPECT_EQ(PLC->DocFlagTable[i], c.element) << "cell " << i;
+    for (uint16_t i : gaps) EXPECT_EQ(PLC->DocFlagTable[i], c.before) << "gap " << i;
+  }
+}
+
+// The dialog's Help button "说明" is there and does nothing.
+TEST_F(CommentPage, TheRangeDialogsHelpButtonDoesNothing) {
+  QStringList seen;
+  modal.Add([&seen](QDialog& d) {
+    auto& f = static_cast<TFormSetDocInLad&>(d);
+    QPushButton* help = f.TvBtnPanel1->HelpButton();
+    seen << help->text() << (help->isVisible() ? "shown" : "hidden");
+    QTest::mouseClick(help, Qt::LeftButton);
+    seen << (f.isVisible() ? "open" : "closed");
+    f.TvBtnPanel1->CancelButton()->click();
+  });
+  Click(page->ActionSetDocInLad);
+  EXPECT_EQ(seen, (QStringList{U("说明"), "shown", "open"}));
+}
+
 TEST_F(CommentPage, ClearingUnusedCommentsAsksAboutDescriptions) {
   struct Case {
     std::deque<QMessageBox::StandardButton> answers;

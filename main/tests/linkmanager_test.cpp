@@ -201,7 +201,9 @@ TEST_F(LinkManager, EditStoresAUdpProfileAsTcpAndTheStation) {
     EXPECT_EQ(editor->PageControlMain->currentWidget(), editor->TabSheetInternet);
     EXPECT_TRUE(editor->RadioButtonUDP->isChecked());
     EXPECT_EQ(editor->EditPort->text(), "600");
-    QTest::mouseClick(editor->RadioButtonTCP, Qt::LeftButton);
+    // On its button: the radio button is as wide as the editor's wide port box.
+    QTest::mouseClick(editor->RadioButtonTCP, Qt::LeftButton, {},
+                      QPoint(6, editor->RadioButtonTCP->height() / 2));
     editor->EditNum->selectAll();
     QTest::keyClicks(editor->EditNum, "7");
     QTest::mouseClick(editor->BitBtnOK, Qt::LeftButton);

@@ -11,8 +11,10 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "frame/TFormLinkWizard.h"
 #include "link/LinkTransports.h"
@@ -411,30 +413,45 @@ TEST_F(LinkWizardTest, TheProfileEditorOffersTheDevicesPresentAndKeepsThePathCho
   EXPECT_TRUE(QString::fromLatin1(ini.readAll()).contains("\nPORT=/dev/ttyUSB7"));
 }
 
-// The editor's port box shows a whole device path of the longer kind, in
-// the program's font whatever it is.
-TEST_F(LinkWizardTest, TheProfileEditorShowsAWholeDevicePath) {
-  ASSERT_TRUE(Add([](Wizard& w) {
-    ToMedium(w, "line", w.RadioButtonRS232);
-    Next(w);
-  }));
+// The wizard's and the editor's port box show a whole device path of the
+// by-id kind, in the program's font whatever it is, and the profile keeps it.
+TEST_F(LinkWizardTest, TheWizardAndTheProfileEditorShowAWholeDevicePath) {
+  const char* const kPath = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10KZ3QW-if00-port0";
+  ASSERT_EQ(std::strlen(kPath), 62u);
+  // The room a port box gives its text, and the room the text needs.
+  const auto measure = [](QComboBox* port, int& room, int& need) {
+    QLineEdit* path = port->lineEdit();
+    room = path->width();
+    need = path->fontMetrics().horizontalAdvance(path->text()) + 2 * 2;
+  };
   const QFont kept = QApplication::font();
+  int line = 0;
   for (const char* family : {"DejaVu Sans", "Noto Sans CJK SC"}) {
     for (int size : {9, 12}) {
       SCOPED_TRACE(testing::Message() << family << " " << size);
       QApplication::setFont(QFont(family, size));
       int room = 0, need = 0;
+      ASSERT_TRUE(Add([&](Wizard& w) {
+        ToMedium(w, ("line" + std::to_string(++line)).c_str(), w.RadioButtonRS232);
+        Type(w.Serial.ComboBoxComPort->lineEdit(), kPath);
+        measure(w.Serial.ComboBoxComPort, room, need);
+        Next(w);
+      }));
+      EXPECT_GE(room, need) << "the wizard";
+      EXPECT_EQ(Manager().Profiles.back().Address, kPath);
+      QString shown;
+      room = need = 0;
       QTimer::singleShot(0, [&] {
         auto* editor = dynamic_cast<TFormLinkEdit*>(QApplication::activeModalWidget());
         ASSERT_NE(editor, nullptr);
-        QLineEdit* path = editor->ComboBoxComPort->lineEdit();
-        Type(path, "/dev/ttyUSB10");
-        room = path->width();
-        need = path->fontMetrics().horizontalAdvance(path->text()) + 2 * 2;
+        shown = editor->ComboBoxComPort->currentText();
+        measure(editor->ComboBoxComPort, room, need);
+        ScreenShot("linkedit_by_id_path");
         editor->reject();
       });
       QTest::mouseClick(Manager().BitBtnEdit, Qt::LeftButton);
-      EXPECT_GE(room, need);
+      EXPECT_EQ(shown, kPath);
+      EXPECT_GE(room, need) << "the profile editor";
     }
   }
   QApplication::setFont(kept);

@@ -65,7 +65,7 @@ TEST_F(PageMenus, TheViewMenuAddsTheFirstPageAndThenBringsTheWindowUp) {
   View(Form().ActionStatusPage);
   EXPECT_EQ(asked, QStringList{QString::fromUtf8("新增监视页")});
   TFormDockStatusPage& status = *FormDockStatusPage;
-  EXPECT_EQ(Names(status.Pages), QStringList{"StatusPage1"});
+  EXPECT_EQ(Names(status.Pages), QStringList{"StatusPage0"}) << "the name counters start at 0";
   EXPECT_TRUE(status.isVisible());
   EXPECT_TRUE(Form().Modified);
   EXPECT_TRUE(Form().ActionWindowStatusPage->isEnabled());
@@ -88,7 +88,7 @@ TEST_F(PageMenus, TheViewMenuAddsTheFirstPageAndThenBringsTheWindowUp) {
   View(Form().ActionSysCdMoniPage);
   EXPECT_EQ(asked, QStringList{QString::fromUtf8("新增系统诊断监视页")});
   TFormDockSysCdMoniPage& diagnosis = *FormDockSysCdMoniPage;
-  EXPECT_EQ(diagnosis.Pages.Count(), 1);
+  EXPECT_EQ(Names(diagnosis.Pages), QStringList{"SysCdMoniPage0"});
   asked.clear();
   diagnosis.hide();
   Form().activateWindow();
@@ -183,7 +183,7 @@ TEST_F(PageMenus, ThePageChooserHasItsHelpAndRenameButtons) {
   };
   ClickMenu(Form().MMProject, Form().ActionDelStatusPage, Form().findChild<QMenu*>("MMStatusPage"));
   EXPECT_EQ(seen, (QStringList{QString::fromUtf8("辅助(&H)"), "shown", QString::fromUtf8("更改名称"), "shown",
-                               "open", "StatusPage1"}));
+                               "open", "StatusPage0"}));
   EXPECT_EQ(FormDockStatusPage->Pages.Count(), 1);
 }
 

@@ -9,8 +9,13 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <map>
+#include <set>
+#include <string>
 
 #include "frame/core/ProgramState.h"
+#include "model/TableType.h"
+#include "monitor/TFormDockStatusPage.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "print/GlobalPrinter.h"
@@ -19,7 +24,9 @@
 #include "support/MainFormDriver.h"
 #include "support/PrintForms.h"
 #include "support/RoadSteps.h"
+#include "tables/core/TTableInfs.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/ProjectPictures.h"
 
 namespace {
 
@@ -128,6 +135,47 @@ TEST_F(PrintCommandTest, DialogOffersTheProjectsListings) {
   EXPECT_EQ(lists[1].size(), 1 + units.size() + 14);
   EXPECT_EQ(lists[4].size(), 7);
   PLC->PasswordFlags[kProgramPassword] = false;
+}
+
+// Every entry of the dialog's lists shows the project tree's picture of its
+// kind; the selected networks and the cross references show none.
+TEST_F(PrintCommandTest, EveryEntryShowsThePictureOfItsKind) {
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
+  const uint32_t types[] = {ttASCII, ttLinkTable, ttHSLinkTable, ttMotionP, ttMotionC,
+                            ttULink, ttUReg,      ttMBus,        ttMotionM};
+  for (uint32_t type : types)
+    ASSERT_NE(Form().Tables.NewTable(tfNoDialog, type, "T" + std::to_string(Form().Tables.Count()), "R100"),
+              nullptr);
+  ASSERT_NE(Form().StatusPageForm().AddPage("Page"), nullptr);
+  Edit().SetNetSelectMode(true);
+  // The project tree's picture by listing code; -1: none.
+  const std::map<uint16_t, int> pictures = {
+      {0x0000, 45}, {0x0001, 45}, {0x0002, -1}, {0x1000, 15}, {0x1001, 16}, {0x1002, 17}, {0x2000, 50},
+      {0x2001, 51}, {0x2002, 54}, {0x2003, 52}, {0x2004, 53}, {0x2005, 60}, {0x2006, 61}, {0x2007, 62},
+      {0x2008, 53}, {0x3000, 49}, {0x4000, 6},  {0x4001, 7},  {0x4002, 8},  {0x4003, -1}};
+  const auto image = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+  std::set<uint16_t> seen;
+  PrintLists([&](TFormPrintEx& print) {
+    for (QTreeWidget* list : print.SelectionLists)
+      for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* entry = list->topLevelItem(i);
+        const uint16_t code = TFormPrintEx::ItemOf(entry)->Code;
+        SCOPED_TRACE(entry->text(1).toStdString() + " " + std::to_string(code));
+        seen.insert(code);
+        ASSERT_EQ(pictures.count(code), 1u);
+        const int picture = pictures.at(code);
+        if (picture < 0)
+          EXPECT_TRUE(entry->icon(0).isNull());
+        else
+          EXPECT_EQ(image(entry->icon(0)), image(TreePicture(picture)));
+      }
+    // A chosen entry keeps its picture.
+    ChooseFirst(print, 3);
+    ASSERT_EQ(print.ListViewPrintItem->topLevelItemCount(), 1);
+    EXPECT_EQ(image(print.ListViewPrintItem->topLevelItem(0)->icon(0)), image(TreePicture(49)));
+  });
+  Edit().SetNetSelectMode(false);
+  EXPECT_EQ(seen.size(), pictures.size()) << "every kind of entry was listed";
 }
 
 TEST_F(PrintCommandTest, TwoChosenListingsPrintIntoAPdf) {

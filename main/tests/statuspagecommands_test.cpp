@@ -70,20 +70,20 @@ TEST_F(StatusPageCommands, MenusAddShowAndDeletePagesInTheirWindow) {
   EXPECT_FALSE(Form().ActionDelStatusPage->isEnabled()) << "no page to delete";
 
   QString proposed;
-  AddFromMenu(&proposed, "StatusPage2");
-  EXPECT_EQ(proposed, "StatusPage1");
-  EXPECT_EQ(PageNames(), QStringList{"StatusPage2"});
+  AddFromMenu(&proposed, "StatusPage1");
+  EXPECT_EQ(proposed, "StatusPage0") << "the counter starts at 0";
+  EXPECT_EQ(PageNames(), QStringList{"StatusPage1"});
   EXPECT_TRUE(Window().isVisible());
   EXPECT_TRUE(Form().Modified);
-  // The next proposal, StatusPage2, is taken: the first free counter follows it.
+  // The next proposal, StatusPage1, is taken: the first free counter follows it.
   AddFromMenu(&proposed);
-  EXPECT_EQ(proposed, "StatusPage20");
-  EXPECT_EQ(PageNames(), (QStringList{"StatusPage2", "StatusPage20"}));
+  EXPECT_EQ(proposed, "StatusPage10");
+  EXPECT_EQ(PageNames(), (QStringList{"StatusPage1", "StatusPage10"}));
   EXPECT_EQ(Window().TabSet->currentIndex(), 1);
 
   // A page's menu item shows the window on that page.
   ASSERT_EQ(PageItems().size(), 2);
-  EXPECT_EQ(PageItems()[0]->text(), "StatusPage2");
+  EXPECT_EQ(PageItems()[0]->text(), "StatusPage1");
   Window().hide();
   ClickMenu(Form().MMProject, PageItems()[0], PageMenu());
   EXPECT_TRUE(Window().isVisible());
@@ -115,10 +115,10 @@ TEST_F(StatusPageCommands, MenusAddShowAndDeletePagesInTheirWindow) {
   Boxes.clear();
   Answer = QMessageBox::Yes;
   ClickMenu(Form().MMProject, Form().ActionDelStatusPage, PageMenu());
-  EXPECT_EQ(listed, (QStringList{"StatusPage2", "StatusPage20"}));
+  EXPECT_EQ(listed, (QStringList{"StatusPage1", "StatusPage10"}));
   EXPECT_EQ(Boxes,
-            QStringList{QString::fromUtf8("请确认是否要删除 %s 监视页?").replace("%s", "StatusPage2")});
-  EXPECT_EQ(PageNames(), QStringList{"StatusPage20"});
+            QStringList{QString::fromUtf8("请确认是否要删除 %s 监视页?").replace("%s", "StatusPage1")});
+  EXPECT_EQ(PageNames(), QStringList{"StatusPage10"});
   EXPECT_EQ(pages->childCount(), 1);
   ASSERT_EQ(PageItems().size(), 1);
 }

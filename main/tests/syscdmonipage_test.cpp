@@ -42,6 +42,7 @@ class RecordingDiagLink : public DiagLink {
   QStringList sent;
   bool Connected() const override { return connected; }
   unsigned CPUType() const override { return cpu; }
+  bool Busy() const override { return false; }
   bool SendAndWait(const AnsiString& body) override {
     sent << QString::fromStdString(body);
     const unsigned address = std::stoul(body.substr(2, 4), nullptr, 16) & 0x7FFF;

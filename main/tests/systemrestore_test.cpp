@@ -44,6 +44,7 @@
 #include "support/ProgramNets.h"
 #include "tables/core/ExchangeFile.h"
 #include "tvutil/Crc16.h"
+#include "tvwin/BtnPanel.h"
 #include "tvwin/Comm.h"
 #include "widgets/TFormDataView.h"
 
@@ -1025,8 +1026,15 @@ TEST_F(CommModeBackupTest, TheRegisterComparisonFromThePlcMenu) {
   Set("R0", 0x1234);
   Set("D3072", 0x0042);
   QString listed;
+  QStringList help;  // the list's Help button "说明": there, and no command behind it
   more = [&](QDialog& d) {
-    if (auto* view = dynamic_cast<TFormDataView*>(&d)) listed = view->Memo->toPlainText();
+    auto* view = dynamic_cast<TFormDataView*>(&d);
+    if (!view) return -1;
+    listed = view->Memo->toPlainText();
+    QPushButton* button = view->TvBtnPanel1->HelpButton();
+    help << button->text() << (button->isVisible() ? "shown" : "hidden");
+    QTest::mouseClick(button, Qt::LeftButton);
+    help << (view->isVisible() ? "open" : "closed");
     return -1;
   };
   struct Case {
@@ -1052,6 +1060,8 @@ TEST_F(CommModeBackupTest, TheRegisterComparisonFromThePlcMenu) {
     Pick(form->ActionCmpPLCReg);
     EXPECT_EQ(boxes, k.boxes) << Boxes();
     EXPECT_EQ(listed, k.listed);
+    if (!k.listed.isEmpty()) EXPECT_EQ(help, (QStringList{QString::fromUtf8("说明"), "shown", "open"}));
+    help.clear();
     EXPECT_LT(Shown(form->OpenDialogJSB->objectName()), Shown(Manager())) << "the file before the link";
     ExpectClosed(1);
   }

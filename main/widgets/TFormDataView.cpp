@@ -26,7 +26,8 @@ TFormDataView::TFormDataView(QWidget* owner) : QDialog(owner) {
   TvBtnPanel1->setObjectName("TvBtnPanel1");
   TvBtnPanel1->SetOkCaption(ToGbk(QString::fromUtf8("确定")));
   TvBtnPanel1->SetCancelCaption("Cancel");
-  TvBtnPanel1->SetHelpBtn(false);  // no help topic
+  // The Help button has no topic behind it.
+  TvBtnPanel1->SetHelpCaption(ToGbk(QString::fromUtf8("说明")));
   TvBtnPanel1->setFixedHeight(41);
   BitBtnSave = new QPushButton(QString::fromUtf8("存盘"), this);
   BitBtnSave->setObjectName("BitBtnSave");

@@ -61,12 +61,18 @@ uint16_t FileRegisterFunction() {
 // TKEY: keys 0-9 are the ten bits from the bit number in word 0, the latch bits the ten
 // from word 2; D (word 1, 32-bit for the odd code) takes the digit of one newly pressed
 // key while no key is held, and that key's latch bit. KPR when exactly one key is held.
+// Keys or latch bits past the bit area are an operand error; latch bits past it are never
+// written, since their numbers would wrap round to X0.
 uint16_t TenKeyFunction() {
   const unsigned in = OperandWord(0), latch = OperandWord(2);
-  if (in > kLastKeyBase || latch > kLastKeyBase) return Refuse(0);
+  const bool latchInside = latch <= kLastKeyBase;
   if (!Input(0)) {
-    ClearLatches(latch);
+    if (latchInside) ClearLatches(latch);
     return 0;
+  }
+  if (in > kLastKeyBase || !latchInside) {
+    if (latchInside) ClearLatches(latch);
+    return Refuse(0);
   }
   const bool wide = Wide();
   const int32_t d = OperandCell(1, wide ? 2 : 1);

@@ -139,4 +139,44 @@ TEST_F(TenKeyTest, KeysPastTheBitArea) {
   EXPECT_TRUE(Bit(M(1969)));
 }
 
+// Keys or latch bits that run past the bit area: EN off only clears the latch bits; EN on
+// is an operand error. Latch bits past the area are never written (they would wrap round
+// to X0), latch bits inside it are cleared as for any other refusal.
+TEST_F(TenKeyTest, KeysOrLatchesPastTheBitAreaByEnable) {
+  constexpr unsigned kPast = 4090;
+  struct Case {
+    const char* name;
+    bool enable;
+    unsigned keys, latch;
+    bool error, latchesCleared;
+  };
+  const Case cases[] = {
+      {"keys past, enable off", false, kPast, M(100), false, true},
+      {"keys past, enable on", true, kPast, M(100), true, true},
+      {"latches past, enable off", false, X(20), kPast, false, false},
+      {"latches past, enable on", true, X(20), kPast, true, false},
+  };
+  // What a latch run from kPast would reach: 4090, 4091 and, wrapped round, X0-X3.
+  const unsigned reached[] = {kPast, kPast + 1, X(0), X(1), X(2), X(3)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start({c.enable ? kOn : kOff, Fn(0xEA), uint16_t(c.keys), RefR(0), uint16_t(c.latch)});
+    SetR(0, 12);
+    for (unsigned k = 0; k < 10; ++k) SetBit(M(100 + k), k == 4);
+    for (unsigned b : reached) SetBit(b, true);
+    SetBit(M(1969), false);
+    Image()[0x1FF] |= 0xF0;
+    Scan();
+    EXPECT_EQ(Bit(M(1969)), c.error);
+    EXPECT_EQ(ResultBits(), 0u);
+    EXPECT_EQ(R(0), 12);
+    if (c.latch == M(100)) {
+      EXPECT_EQ(Latched().empty(), c.latchesCleared);
+    } else {
+      EXPECT_EQ(Latched(), std::vector<unsigned>{4}) << "M100-M109 are no latch bits here";
+      for (unsigned b : reached) EXPECT_TRUE(Bit(b)) << "bit " << b;
+    }
+  }
+}
+
 }  // namespace

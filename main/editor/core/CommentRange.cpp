@@ -41,19 +41,18 @@ bool ParseDocRange(const AnsiString& text0, const TTvPLC& plc, DocRange& range) 
 
 void ApplyDocRange(TTvPLC& plc, DocRangeMode mode, const DocRange& range, bool toProgram) {
   auto& cells = plc.DocFlagTable;
-  switch (mode) {
-    case DocRangeMode::AllInProgram:
-      for (uint16_t& c : cells) c = uint16_t(c & ~kProjectOnly);
-      return;
-    case DocRangeMode::AllInProject:
-      for (uint16_t& c : cells) c = uint16_t(c | kProjectOnly);
-      return;
-    case DocRangeMode::Range:
-      for (uint32_t i = range.fromIndex; i <= range.toIndex && i < cells.size(); ++i) {
-        char ref[16];
-        if (!TTvPLC::UseIndexToRef(uint16_t(i), ref)) continue;
-        cells[i] = toProgram ? uint16_t(cells[i] & ~kProjectOnly) : uint16_t(cells[i] | kProjectOnly);
-      }
-      return;
+  // The whole table or the range; either way only the cells of elements,
+  // never the gaps between the areas.
+  uint32_t first = 0, last = uint32_t(cells.size()) - 1;
+  if (mode == DocRangeMode::Range) {
+    first = range.fromIndex;
+    last = range.toIndex;
+  } else {
+    toProgram = mode == DocRangeMode::AllInProgram;
+  }
+  for (uint32_t i = first; i <= last && i < cells.size(); ++i) {
+    char ref[16];
+    if (!TTvPLC::UseIndexToRef(uint16_t(i), ref)) continue;
+    cells[i] = toProgram ? uint16_t(cells[i] & ~kProjectOnly) : uint16_t(cells[i] | kProjectOnly);
   }
 }

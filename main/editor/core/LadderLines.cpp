@@ -47,6 +47,11 @@ TCellState CellStateOf(const TTvNet& net, const TTvSectionEdit& edit, int column
   return csNormal;
 }
 
+bool InCellMarking(const TCellSelection& sel, const TTvNet& net, int column, int row) {
+  return sel.Marking != 0 && sel.NetAddress == net.Start && column >= sel.FirstColumn &&
+         column <= sel.LastColumn && row >= sel.FirstRow && row <= sel.LastRow;
+}
+
 TCellState CommentStateOf(const TTvNet* net, const TTvSectionEdit& edit, int line, bool runEditOpen) {
   if (net != nullptr && net->EditFlags[efSelected]) return csSelected;
   if (net != nullptr && runEditOpen && net->EditFlags[efInBlock]) return csRunEdit;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/core/EditConfig.h"
+#include "model/EditorRecords.h"
 #include "model/TTvSection.h"
 
 class TTvSectionEdit;
@@ -44,5 +45,8 @@ std::vector<TLineBlock> VisibleBlocks(const TTvSection& unit, const TTvEditConfi
 // cursor (unless whole networks are selected), a network changed in the open
 // RUN-mode edit block, else normal.
 TCellState CellStateOf(const TTvNet& net, const TTvSectionEdit& edit, int column, int line, bool runEditOpen);
+// True when the cell at column and row of net lies inside the marked cell
+// rectangle (the marking is on and its corner is in this network).
+bool InCellMarking(const TCellSelection& sel, const TTvNet& net, int column, int row);
 // The state of a comment block starting at line: the unit's (net null) or a network's.
 TCellState CommentStateOf(const TTvNet* net, const TTvSectionEdit& edit, int line, bool runEditOpen);

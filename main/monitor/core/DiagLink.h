@@ -10,6 +10,8 @@ class DiagLink {
   virtual ~DiagLink() = default;
   virtual bool Connected() const = 0;
   virtual unsigned CPUType() const = 0;
+  // True while a request of any window is waited for: nothing more may be sent.
+  virtual bool Busy() const = 0;
   // Sends one request body and waits for its reply; true when answered.
   virtual bool SendAndWait(const AnsiString& body) = 0;
   // The last reply frame, STX first.

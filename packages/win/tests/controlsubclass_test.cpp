@@ -250,6 +250,29 @@ TEST(ControlSubClass, DoubleClickIsASecondPress) {
   EXPECT_FALSE(box->isChecked());
 }
 
+// A check box or radio button checked or unchecked while the mouse is over
+// it loses its hot look and is painted again as it now is.
+TEST(ControlSubClass, ACheckChangeEndsTheHotLook) {
+  FlatForm f;
+  QCheckBox* box = f.Add(new QCheckBox("Auto"));
+  QRadioButton* radio = f.Add(new QRadioButton("One"));
+  f.Activate();
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{box, radio}) {
+    SCOPED_TRACE(b->text().toStdString());
+    TControlSubClass* sub = TControlSubClass::Of(b);
+    ASSERT_NE(sub, nullptr);
+    Send(b, QEvent::Enter);
+    ASSERT_TRUE(sub->Hot());
+    const QImage hot = b->grab().toImage();
+    EXPECT_GT(PaintsAfter(b, [&] { b->setChecked(!b->isChecked()); }), 0);
+    EXPECT_FALSE(sub->Hot());
+    const QImage toggled = b->grab().toImage();
+    EXPECT_NE(toggled, hot);
+    Send(b, QEvent::Leave);
+    EXPECT_EQ(b->grab().toImage(), toggled) << "painted as a button the mouse has left";
+  }
+}
+
 TEST(ControlSubClass, PanelsAndGroupBoxesRepaintOnlyWhenTheyPaint) {
   FlatForm f;
   auto* panel = f.Add(new QFrame);

@@ -3,18 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 #include "platform/AnsiString.h"
 #include "tvwin/XPColors.h"
@@ -63,6 +66,34 @@ QImage Shot(QMenu* menu) {
   menu->adjustSize();
   return menu->grab().toImage();
 }
+
+// A tool bar button drawn into an image first filled with a marker colour.
+QImage DrawnButton(TXPMenu& xp, QToolBar* bar, QToolButton* button, TCustomDrawState state) {
+  QImage image(button->size(), QImage::Format_RGB32);
+  image.fill(QColor(255, 0, 255));
+  QPainter p(&image);
+  bool defaultDraw = true;
+  xp.ToolBarDrawButton(bar, button, p, state, defaultDraw);
+  EXPECT_FALSE(defaultDraw);
+  return image;
+}
+
+// The form with an "&Edit" menu whose item is also a button of the tool bar
+// (with icon as its picture), the flat look on.
+struct BoundButtonForm : Form {
+  QAction* bound = window.menuBar()->addMenu("&Edit")->menuAction();
+  std::unique_ptr<TXPMenu> xp;
+  QToolButton* button = nullptr;
+
+  explicit BoundButtonForm(const QIcon& icon = QIcon()) {
+    bound->setIcon(icon);
+    tools->addAction(bound);
+    window.show();
+    xp = std::make_unique<TXPMenu>(&window);
+    xp->SetActive(true);
+    button = qobject_cast<QToolButton*>(tools->widgetForAction(bound));
+  }
+};
 
 }  // namespace
 
@@ -355,6 +386,100 @@ TEST(XPMenu, ToolBarSeparatorsAreBlankUnlessTagged) {
     EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), tag > 0 ? middle : background) << tag;
     EXPECT_EQ(shot.pixelColor(0, shot.height() / 2), background) << tag;
   }
+}
+
+// The face of a plain button and of one bound to a menu item, on a tool bar
+// that is transparent or not (the default, also with Qt's background filling
+// off, as it is unless set): a bound button at rest takes the bar's own
+// colour, and a transparent bar leaves what lies below.
+TEST(XPMenu, ButtonFacesFollowTheMenuItemAndTheTransparentBar) {
+  BoundButtonForm f;
+  TXPMenu& xp = *f.xp;
+  auto* plain = qobject_cast<QToolButton*>(f.tools->widgetForAction(f.tools->actions()[0]));
+  QToolButton* item = f.button;
+  ASSERT_TRUE(plain && item);
+  item->setPopupMode(QToolButton::InstantPopup);
+  ASSERT_FALSE(f.tools->autoFillBackground());
+  const TColor bar = QColorToColor(f.tools->palette().color(f.tools->backgroundRole()));
+  const QColor marker(255, 0, 255), barFace = ColorToQColor(bar),
+                                    background = ColorToQColor(NewColor(nullptr, bar, 16));
+  ASSERT_NE(barFace, background);
+  struct FaceCase {
+    const char* name;
+    QToolButton* button;
+    QVariant transparent;  // the bar's flag; unset: not transparent
+    QColor face;
+  };
+  const FaceCase cases[] = {
+      {"plain", plain, QVariant(), background},
+      {"bound", item, QVariant(), barFace},
+      {"plain, transparent bar", plain, true, marker},
+      {"bound, transparent bar", item, true, marker},
+      {"bound, bar not transparent", item, false, barFace},
+  };
+  for (const FaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.tools->setProperty(kTransparentProperty, c.transparent);
+    const QImage shot = DrawnButton(xp, f.tools, c.button, 0);
+    EXPECT_EQ(shot.pixelColor(1, shot.height() / 2), c.face);
+    EXPECT_EQ(shot.pixelColor(0, 0), c.transparent.toBool() ? marker : background);
+  }
+  f.tools->setProperty(kTransparentProperty, QVariant());
+  // Hot, the bound button has the hot face of every button.
+  EXPECT_EQ(DrawnButton(xp, f.tools, item, cdsHot).pixelColor(1, item->height() / 2),
+            DrawnButton(xp, f.tools, plain, cdsHot).pixelColor(1, plain->height() / 2));
+}
+
+// Beside its picture, a button's caption starts after the picture; a bound
+// button's is centred in the room left of it.
+TEST(XPMenu, ABoundButtonsCaptionIsCentred) {
+  QPixmap picture(16, 16);
+  picture.fill(QColor(255, 255, 0));
+  BoundButtonForm f{QIcon(picture)};
+  TXPMenu& xp = *f.xp;
+  QToolButton* button = f.button;
+  ASSERT_NE(button, nullptr);
+  f.tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setFixedSize(160, 24);
+  QApplication::processEvents();
+  // The leftmost and rightmost columns holding ink (the picture is light).
+  const auto ink = [&] {
+    const QImage shot = DrawnButton(xp, f.tools, button, 0);
+    int left = -1, right = -1;
+    for (int x = 0; x < shot.width(); ++x)
+      for (int y = 0; y < shot.height(); ++y)
+        if (qGray(shot.pixel(x, y)) < 100) {
+          if (left < 0) left = x;
+          right = x;
+          break;
+        }
+    return std::pair{left, right};
+  };
+  button->setPopupMode(QToolButton::DelayedPopup);
+  const auto [plainLeft, plainRight] = ink();
+  ASSERT_GT(plainLeft, 0);
+  EXPECT_LT(plainLeft, 16 + 8) << "right after the picture";
+  button->setPopupMode(QToolButton::InstantPopup);
+  const auto [left, right] = ink();
+  EXPECT_NEAR(right - left, plainRight - plainLeft, 1) << "the same caption";
+  EXPECT_NEAR((left + right) / 2, (16 + 160) / 2, 3) << "centred between the picture and the end";
+}
+
+// Drawing a bound button takes over items its menu bar gained since the
+// component became active.
+TEST(XPMenu, DrawingABoundButtonTakesOverItsMenusNewItems) {
+  BoundButtonForm f;
+  TXPMenu& xp = *f.xp;
+  QToolButton* button = f.button;
+  ASSERT_NE(button, nullptr);
+  QAction* later = f.window.menuBar()->addAction("&Later");
+  ASSERT_EQ(HandlerOf(later, kOnDrawItem), nullptr);
+  button->setPopupMode(QToolButton::DelayedPopup);
+  DrawnButton(xp, f.tools, button, 0);
+  EXPECT_EQ(HandlerOf(later, kOnDrawItem), nullptr) << "not bound: nothing taken over";
+  button->setPopupMode(QToolButton::InstantPopup);
+  DrawnButton(xp, f.tools, button, 0);
+  EXPECT_EQ(HandlerOf(later, kOnDrawItem), &xp);
 }
 
 TEST(XPMenu, AutoDetectTakesOverToolBarsAndItemsAddedLater) {

@@ -12,6 +12,8 @@
 // - "Tag" (int): a menu bar, menu item, tool bar, control or control's
 //   parent whose Tag is 999 is left alone (a popup menu's own Tag is not
 //   looked at, only its items').
+// - "Transparent" (bool) of a tool bar: its buttons and separators leave
+//   the bar's own background showing; unset, a tool bar is not transparent.
 // - "OnDrawItem" and "OnMeasureItem" of a menu item (QAction), and
 //   "OnCustomDrawButton" and "OnBandPaint" of a tool bar, name the component
 //   (a QPointer<QObject>) that draws it. The component fills a slot that is
@@ -21,8 +23,10 @@
 // Qt counterparts of the form's parts: the main menu is the form's QMenuBar;
 // popup menus are its QMenus that are no item's sub-menu; tool bars are its
 // QToolBars; the control bar is the tool bar dock of a QMainWindow, each
-// docked QToolBar a band with a grabber. Controls and the containers they
-// sit in are recognised by their Qt class (see XPKinds).
+// docked QToolBar a band with a grabber; a tool button bound to a menu item
+// is a QToolButton whose action carries a menu, in instant-popup mode.
+// Controls and the containers they sit in are recognised by their Qt class
+// (see XPKinds).
 #include <QFont>
 #include <QObject>
 #include <QPointer>
@@ -86,6 +90,7 @@ inline constexpr TXPControls kAllXPControls = 0xFFFF;
 // The Tag that keeps an object out.
 inline constexpr int kXPKeepOut = 999;
 inline constexpr char kTagProperty[] = "Tag";
+inline constexpr char kTransparentProperty[] = "Transparent";
 inline constexpr char kOnDrawItem[] = "OnDrawItem";
 inline constexpr char kOnMeasureItem[] = "OnMeasureItem";
 inline constexpr char kOnCustomDrawButton[] = "OnCustomDrawButton";

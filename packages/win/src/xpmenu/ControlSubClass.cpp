@@ -1,5 +1,6 @@
 #include "xpmenu/ControlSubClass.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -61,12 +62,22 @@ TControlSubClass::TControlSubClass(QWidget* control, TXPMenu* menu, TXPControl k
                                 std::max(m.bottom(), 2));
     }
   }
+  // A button whose check state changes is no longer hot (the check message).
+  if (auto* button = qobject_cast<QAbstractButton*>(control))
+    connect(button, &QAbstractButton::toggled, this, [this] { CheckChanged(); });
   control->update();
+}
+
+void TControlSubClass::CheckChanged() {
+  if (!menu_ || !menu_->Active()) return Detach();
+  hot_ = false;
+  Paint();
 }
 
 // Gives the control back as it was and ends the subclass.
 void TControlSubClass::Detach() {
   control_->removeEventFilter(this);
+  disconnect(control_, nullptr, this, nullptr);
   control_->setProperty(kSubClass, QVariant());
   if (auto* edit = qobject_cast<QLineEdit*>(control_)) {
     edit->setFrame(previousCtl3D_);

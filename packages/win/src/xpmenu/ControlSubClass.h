@@ -36,6 +36,8 @@ class TControlSubClass : public QObject {
   TControlSubClass(QWidget* control, TXPMenu* menu, TXPControl kind);
   // The control's window procedure while subclassed.
   bool ControlSubClass(QEvent* event);
+  // The button was checked or unchecked.
+  void CheckChanged();
   void Detach();
   void Paint();
 

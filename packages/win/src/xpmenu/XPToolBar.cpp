@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
@@ -17,7 +18,27 @@ namespace {
 // A widget's own colour (the class library's Color).
 TColor ColourOf(const QWidget* w) { return QColorToColor(w->palette().color(w->backgroundRole())); }
 
+// The menu of a button: its own, or that of the action it shows.
+QMenu* MenuOf(const QToolButton* b) {
+  if (QMenu* own = b->menu()) return own;
+  return b->defaultAction() ? b->defaultAction()->menu<QMenu*>() : nullptr;
+}
+
 bool IsDropDown(const QToolButton* b) { return b->popupMode() == QToolButton::MenuButtonPopup && b->menu(); }
+
+// A button bound to a menu item: it opens that item's menu at once.
+bool IsBoundToMenuItem(const QToolButton* b) {
+  return b->popupMode() == QToolButton::InstantPopup && MenuOf(b);
+}
+
+// The menu item a bound button stands for: its action when that carries the
+// menu, else the menu's own item.
+QAction* BoundItemOf(const QToolButton* b) {
+  QAction* action = b->defaultAction();
+  return action && action->menu<QMenu*>() ? action : MenuOf(b)->menuAction();
+}
+
+bool IsTransparent(const QToolBar* T) { return T->property(kTransparentProperty).toBool(); }
 
 }  // namespace
 
@@ -37,7 +58,8 @@ void TXPMenu::ToolBarDrawButton(QToolBar* T, QToolButton* button, QPainter& pain
   const bool hot = state & cdsHot, checked = state & cdsChecked, down = state & cdsSelected;
   const bool indeterminate = state & cdsIndeterminate;
   const bool enabled = button->isEnabled();
-  const bool dropDown = IsDropDown(button);
+  const bool dropDown = IsDropDown(button), bound = IsBoundToMenuItem(button);
+  const bool transparent = IsTransparent(T);
   const TColor hotColor =
       highColor_ && !useSystemColors_ ? NewColor(painter.device(), SelectColor, 68) : w.SelectFill;
   const TColor barColor = ColourOf(T);
@@ -45,7 +67,7 @@ void TXPMenu::ToolBarDrawButton(QToolBar* T, QToolButton* button, QPainter& pain
 
   // Background, face, frame.
   const TColor background = highColor_ ? NewColor(painter.device(), barColor, 16) : barColor;
-  c.FillRect(bounds, background);
+  if (!transparent) c.FillRect(bounds, background);
   bool frame = false, fill = false;
   TColor face = background;
   if (hot) {
@@ -57,6 +79,10 @@ void TXPMenu::ToolBarDrawButton(QToolBar* T, QToolButton* button, QPainter& pain
   } else if (indeterminate) {
     face = hotColor;
     fill = true;
+  } else if (bound && state == 0) {
+    // A menu item's button at rest looks like the bar it sits on.
+    face = barColor;
+    fill = !transparent;
   }
   TRect R = bounds;
   R.Top += 1;
@@ -122,10 +148,14 @@ void TXPMenu::ToolBarDrawButton(QToolBar* T, QToolButton* button, QPainter& pain
         TR.Left += iw;
       }
     }
+    // A menu item's caption is centred like the menu bar's.
+    if (bound) format = DT_CENTER;
     if (rtl) format |= DT_RTLREADING;
-    DrawTheText(button, button->text(), QString(), c, TR, down, enabled, false, false, rtl, font_, fontColor_,
+    DrawTheText(button, button->text(), QString(), c, TR, down, enabled, false, bound, rtl, font_, fontColor_,
                 format);
   }
+  // A menu item added since the component took over is taken over now.
+  if (bound && (controls_ & XPBit(xcMainMenu))) ActivateMenuItem(BoundItemOf(button));
 }
 
 void TXPMenu::ToolBarDrawSeparator(QToolBar* T, QAction* separator, QPainter& painter, const QRect& rect) {
@@ -133,7 +163,7 @@ void TXPMenu::ToolBarDrawSeparator(QToolBar* T, QAction* separator, QPainter& pa
   SetGlobalColor(painter.device());
   const TColor barColor = ColourOf(T);
   const TRect R = TRect::Of(rect);
-  c.FillRect(R, highColor_ ? NewColor(painter.device(), barColor, 16) : barColor);
+  if (!IsTransparent(T)) c.FillRect(R, highColor_ ? NewColor(painter.device(), barColor, 16) : barColor);
   if (TagOf(separator) <= 0) return;
   c.SetPen(GetShadeColor(nullptr, barColor, 30));
   if (T->orientation() == Qt::Horizontal) {
