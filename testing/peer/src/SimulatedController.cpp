@@ -182,6 +182,13 @@ void SimulatedController::RefuseRequests(std::string prefix) {
   refused_ = std::move(prefix);
 }
 
+std::vector<uint8_t> SimulatedController::MemoryDump() {
+  std::lock_guard<std::mutex> lock(mutex);
+  std::vector<uint8_t> dump(memory);
+  dump.insert(dump.end(), sim_->SimRegImage, sim_->SimRegImage + simvane::kRegImageSize);
+  return dump;
+}
+
 void SimulatedController::LoadProgram() {
   std::memcpy(sim_->SimProgramArea, memory.data(), simvane::kProgramAreaSize);
 }

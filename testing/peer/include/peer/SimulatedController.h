@@ -39,6 +39,9 @@ class SimulatedController : public TransferController {
   void RefuseRequests(std::string prefix);
 
   Answer Respond(const std::string& request);
+  // A copy of what the controller holds: its 64 KB program memory, then the
+  // library's register image (simvane::kRegImageSize bytes).
+  std::vector<uint8_t> MemoryDump();
   // Scans run since the process started.
   unsigned long Scans() const { return scans_.load(); }
 
