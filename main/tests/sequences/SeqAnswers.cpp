@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -82,6 +83,7 @@ void Answers::StartStep(uint32_t seed) {
   shown_.clear();
   gaveUp_ = typedPassword_ = false;
   stood_.clear();
+  chosen_.clear();
 }
 
 std::string Answers::Word() {
@@ -163,6 +165,11 @@ int Answers::RunProgress(QDialog& d, QAbstractButton& cancel) {
 }
 
 QString Answers::ChooseFile(QFileDialog& d) {
+  chosen_ = ChooseFileOf(d);
+  return chosen_;
+}
+
+QString Answers::ChooseFileOf(QFileDialog& d) {
   if (rng_->Percent(15)) return {};
   const QStringList patterns = PatternsOf(d);
   QDir folder(folder_);
@@ -184,7 +191,7 @@ void Answers::Poll() {
     }
   }
   auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-  if (modal == nullptr || running_.contains(modal) || qobject_cast<QMessageBox*>(modal)) return;
+  if (modal == nullptr || running_.contains(modal)) return;
   if (modal != answered_) {
     answered_ = modal;
     looks_ = 0;
@@ -192,12 +199,22 @@ void Answers::Poll() {
   // A dialog gets a moment to come up and take the focus; one that stays
   // after its answer gets Esc, then is closed.
   ++looks_;
-  if (looks_ == 3)
+  if (looks_ == 3 && qobject_cast<QMessageBox*>(modal) != nullptr)
+    AnswerShownBox(*static_cast<QMessageBox*>(modal));
+  else if (looks_ == 3)
     AnswerOwnLoop(*modal);
   else if (looks_ == 60)
     QTest::keyClick(modal, Qt::Key_Escape);
   else if (looks_ == 120)
     modal->reject();
+}
+
+void Answers::AnswerShownBox(QMessageBox& box) {
+  const QMessageBox::StandardButton pick = AnswerBox(box);
+  if (QAbstractButton* button = box.button(pick))
+    button->click();
+  else
+    box.reject();
 }
 
 void Answers::AnswerOwnLoop(QDialog& d) {

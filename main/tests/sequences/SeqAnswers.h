@@ -54,13 +54,18 @@ class Answers {
   bool TypedPassword() const { return typedPassword_; }
   // A progress window stood a minute without moving and was cancelled.
   const QString& Stood() const { return stood_; }
+  // The file the step's last file dialog chose ("" for none).
+  const QString& ChosenFile() const { return chosen_; }
 
  private:
   void Poll();
   void AnswerOwnLoop(QDialog& dialog);
+  // A box shown without the hook, in its own loop.
+  void AnswerShownBox(QMessageBox& box);
   void AnswerPopup(QMenu& menu);
   int RunProgress(QDialog& dialog, QAbstractButton& cancel);
   std::string Word();
+  QString ChooseFileOf(QFileDialog& dialog);
 
   QString folder_;
   std::unique_ptr<Rng> rng_;
@@ -68,7 +73,7 @@ class Answers {
   bool menuStep_ = false;
   QStringList shown_;
   bool gaveUp_ = false, typedPassword_ = false;
-  QString stood_;
+  QString stood_, chosen_;
   // Dialogs this object runs (progress windows): never answered from the timer.
   QSet<QDialog*> running_;
   // Dialogs answered from the timer, and how often they were looked at since.

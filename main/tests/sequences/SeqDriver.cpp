@@ -6,8 +6,11 @@
 #include <QMenu>
 #include <QTest>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "SeqAnswers.h"
+#include "SeqBackupCells.h"
 #include "SeqFaults.h"
 #include "SeqSteps.h"
 #include "SeqWatchdog.h"
@@ -51,6 +54,10 @@ void SequenceDriver::SetUp() {
 }
 
 void SequenceDriver::TearDown() {
+  // Boxes of the teardown get their default button, not a step's answer.
+  SetMsgBoxAnswer([](QMessageBox& box) {
+    return box.defaultButton() != nullptr ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
+  });
   answerDialog = nullptr;
   OnFileDialog = nullptr;
   answers_.reset();
@@ -64,9 +71,9 @@ void SequenceDriver::AddLockedSubUnit() {
   for (QMenu* menu : Form().MMProject->findChildren<QMenu*>())
     if (menu->actions().contains(Form().ActionAddSubSection)) subUnits = menu;
   ASSERT_NE(subUnits, nullptr);
-  OnNextDialog([](QDialog&) { QTest::keyClick(FormInputName->EditName, Qt::Key_Return); });
+  main_form_test::OnNextDialog([](QDialog&) { QTest::keyClick(FormInputName->EditName, Qt::Key_Return); });
   ClickMenu(Form().MMProject, Form().ActionAddSubSection, subUnits);
-  OnNextDialog([](QDialog& d) {
+  main_form_test::OnNextDialog([](QDialog& d) {
     auto& f = static_cast<TFormPwd&>(d);
     QTest::keyClicks(f.EditNewPwd, kUnitPassword);
     QTest::keyClicks(f.EditVerify, kUnitPassword);
@@ -127,6 +134,16 @@ bool SequenceDriver::OpenFixture(const std::string& name, std::string& why) {
   return true;
 }
 
+std::optional<std::vector<uint8_t>> SequenceDriver::ControllerMemory() {
+  if (ControllerProcess().Ask("state") != "ok stop") return std::nullopt;
+  const std::string file = (work_ + "/controller.dump").toStdString();
+  if (ControllerProcess().Ask("dump " + file) != "ok") return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(file.c_str());
+  return dump;
+}
+
 std::vector<peer::PeerFault> SequenceDriver::Fired() {
   std::vector<peer::PeerFault> fired;
   const std::string answer = ControllerProcess().Ask("fired");
@@ -178,12 +195,14 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   done.gaveUp = answers_->GaveUp();
   done.typedPassword = answers_->TypedPassword();
   done.stood = answers_->Stood();
+  done.file = answers_->ChosenFile();
   done.fired = Fired();
   std::printf("  %s%s%s\n", FormatStep(step).c_str(), note.empty() ? "" : "  (",
               note.empty() ? "" : (note + ")").c_str());
   for (const QString& text : done.shown) std::printf("      box: %s\n", text.toStdString().c_str());
   std::fflush(stdout);
   broken = during ? during : invariants_.AfterStep(done);
+  if (!broken) broken = BackupCells(done, [this] { return ControllerMemory(); });
   return !broken;
 }
 

@@ -51,6 +51,8 @@ class SequenceDriver : public controller_road::ControllerRoad {
   void AddLockedSubUnit();
   bool RunOne(const SeqStep& step, const std::string& log, std::optional<Broken>& broken);
   std::vector<peer::PeerFault> Fired();
+  // The simulated controller's memory (SeqBackupCells.h), nullopt while it runs.
+  std::optional<std::vector<uint8_t>> ControllerMemory();
 
   QString work_;  // fixture copies, files of save-as and export
   std::unique_ptr<Answers> answers_;

@@ -96,7 +96,7 @@ std::vector<uint8_t> ProjectBytes() {
   TPLCMem& mem = *PLC->ProjectMem;
   std::vector<uint8_t> image(mem.Image, mem.Image + TPLCMem::kImageSize);
   // The older layout's flag bit 0 follows the controller while online.
-  if (!mem.IsNewLayout()) mem.Image[old::kFlags] &= uint8_t(~1u);
+  if (!mem.IsNewLayout()) mem.Image[image_layout::old::kFlags] &= uint8_t(~1u);
   const auto bytes = BuildProjectFile(Quillon->Naming, Quillon->ProjectStores());
   std::memcpy(mem.Image, image.data(), image.size());
   return bytes ? *bytes : std::vector<uint8_t>{1};

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <cstdlib>
 
 #include "SeqAnswers.h"
 #include "SeqMenus.h"

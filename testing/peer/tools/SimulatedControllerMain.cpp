@@ -21,6 +21,7 @@
 //   fired             the faults that met their request since: "ok [fault...]"
 //   dump <file>       the program memory (64 KB), then the register image, written
 //                     into file: "ok", or "bad <file>"
+//   state             "ok run" or "ok stop"
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -96,6 +97,10 @@ std::string Command(const std::string& line, peer::SimulatedController& controll
     std::string told = "ok";
     for (const peer::PeerFault& f : plan.Fired()) told += " " + peer::FormatFault(f);
     return told;
+  }
+  if (name == "state") {
+    std::lock_guard<std::mutex> lock(controller.mutex);
+    return controller.running ? "ok run" : "ok stop";
   }
   if (name == "dump") {
     std::string file;
