@@ -35,7 +35,12 @@ bool AsksToGoOn(const QString& text) { return text.startsWith(QString::fromUtf8(
 
 // A button of the dialog whose object name or text says it is OK (or Cancel).
 QAbstractButton* ButtonOf(QDialog& d, bool ok) {
-  if (auto* panel = d.findChild<TBtnPanel*>()) return ok ? panel->OkButton() : panel->CancelButton();
+  // The button panel has no meta-object of its own: found by its C++ type.
+  for (QWidget* w : d.findChildren<QWidget*>())
+    if (auto* panel = dynamic_cast<TTvBtnPanel*>(w)) {
+      QPushButton* b = ok ? panel->OkButton() : panel->CancelButton();
+      if (b != nullptr && b->isVisible() && b->isEnabled()) return b;
+    }
   if (auto* box = d.findChild<QDialogButtonBox*>()) {
     QAbstractButton* b = box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
     if (b != nullptr) return b;

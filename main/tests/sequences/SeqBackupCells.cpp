@@ -53,13 +53,19 @@ CellWant CellOf(const uint8_t* image, size_t cell) {
     return {uint16_t(bit(simvane::kBitArea, cell) | bit(simvane::kDisableFlags, cell) << 4), 0x11};
   }
   if (cell == controller_road::kPortInUseCell) return {0, 0};
-  for (const auto* runs : {&kGeneralRegs, &kFileRegs})
-    for (const RegisterRun& r : *runs)
-      if (cell >= r.cell && cell < r.cell + r.words) return {word(r.offset + uint32_t(2 * (cell - r.cell)))};
-  for (const RegisterRun& r : kSpecialRegs)
-    if (cell >= r.cell && cell < r.cell + r.words) return {word(r.offset + uint32_t(2 * (cell - r.cell)))};
-  for (const RegisterRun& r : kTimerCounterRegs)
-    if (cell >= r.cell && cell < r.cell + r.words) return {word(r.offset + uint32_t(2 * (cell - r.cell)))};
+  const auto in = [cell](const auto& runs, CellWant& want, const uint8_t* img) {
+    for (const RegisterRun& r : runs)
+      if (cell >= r.cell && cell < r.cell + r.words) {
+        const uint32_t at = r.offset + uint32_t(2 * (cell - r.cell));
+        want = {uint16_t(img[at] | img[at + 1] << 8)};
+        return true;
+      }
+    return false;
+  };
+  CellWant want;
+  if (in(kGeneralRegs, want, image) || in(kSpecialRegs, want, image) || in(kTimerCounterRegs, want, image) ||
+      in(kFileRegs, want, image))
+    return want;
   if (cell >= kC32Cell && cell < kC32Cell + 2 * kC32Count) {
     // A 32-bit counter: its high word, then its low word.
     const uint32_t at = simvane::kRegC200 + uint32_t(4 * ((cell - kC32Cell) / 2));

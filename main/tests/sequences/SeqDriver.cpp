@@ -45,6 +45,9 @@ QString SequenceDriver::OutputFolder() {
   return out.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(out);
 }
 
+SequenceDriver::SequenceDriver() = default;
+SequenceDriver::~SequenceDriver() = default;
+
 void SequenceDriver::SetUp() {
   ControllerRoad::SetUp();
   Form().SimulatorDir = QUILLON_BIN_DIR;
@@ -106,11 +109,15 @@ bool SequenceDriver::BuildFixture(const std::string& name, std::string& why) {
     return false;
   }
   // Saved by the program's own writer, then closed.
-  Key(Qt::Key_S, Qt::ControlModifier);
-  const bool saved = !Form().Modified;
+  Form().UpdateActions();
+  Form().ActionSave->trigger();
+  if (Form().Modified) {
+    why = "the fixture was not saved";
+    return false;
+  }
   Form().ActionClose->trigger();
-  if (!saved || Form().LinkState != 0) {
-    why = "the fixture was not saved and closed";
+  if (Form().LinkState != 0) {
+    why = "the fixture was not closed";
     return false;
   }
   return true;
@@ -122,7 +129,9 @@ bool SequenceDriver::OpenFixture(const std::string& name, std::string& why) {
   for (const char* other : {"road.qxl", "counter.qxl"})
     QFile::copy(QString(QUILLON_TEST_DATA "/") + other, work_ + "/other-" + other);
   FilePath = work_ + "/" + QString::fromStdString(name) + ".qxl";
-  Key(Qt::Key_O, Qt::ControlModifier);
+  Form().ActionOpenFromFile->trigger();
+  Quillon->activateWindow();
+  QTest::qWaitFor([] { return QApplication::activeWindow() == Quillon; }, 2000);
   if (Form().LinkState != 1) {
     why = "the fixture did not open";
     return false;

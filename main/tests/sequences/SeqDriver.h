@@ -30,6 +30,10 @@ struct Outcome {
 };
 
 class SequenceDriver : public controller_road::ControllerRoad {
+ public:
+  SequenceDriver();
+  ~SequenceDriver() override;
+
  protected:
   void SetUp() override;
   void TearDown() override;
