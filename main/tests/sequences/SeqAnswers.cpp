@@ -153,13 +153,14 @@ int Answers::RunProgress(QDialog& d, QAbstractButton& cancel) {
       ++moves;
       still.restart();
     }
+    // 取消 from a posted call: what it opens runs its own loop there.
     if (cancelAfter >= 0 && moves >= cancelAfter && cancel.isVisible() && cancel.isEnabled()) {
       watch.stop();
-      cancel.click();
+      QTimer::singleShot(0, &cancel, [&cancel] { cancel.click(); });
     } else if (still.elapsed() > 60000) {
       stood_ = d.objectName() + " stood a minute at job " + QString::number(PLC->Job);
       watch.stop();
-      cancel.click();
+      QTimer::singleShot(0, &cancel, [&cancel] { cancel.click(); });
     }
   });
   watch.start(5);
@@ -189,9 +190,13 @@ QString Answers::ChooseFileOf(QFileDialog& d) {
 }
 
 void Answers::Poll() {
+  // Answers run from a posted call, not from this timer: an answer that opens
+  // another dialog runs its loop there, and Qt does not fire a timer again
+  // while its own handler still runs.
+  if (scheduled_) return;
   if (!menuStep_) {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      AnswerPopup(*menu);
+      Schedule(menu, [this, menu] { AnswerPopup(*menu); });
       return;
     }
   }
@@ -205,13 +210,21 @@ void Answers::Poll() {
   // after its answer gets Esc, then is closed.
   ++looks_;
   if (looks_ == 3 && qobject_cast<QMessageBox*>(modal) != nullptr)
-    AnswerShownBox(*static_cast<QMessageBox*>(modal));
+    Schedule(modal, [this, modal] { AnswerShownBox(*static_cast<QMessageBox*>(modal)); });
   else if (looks_ == 3)
-    AnswerOwnLoop(*modal);
+    Schedule(modal, [this, modal] { AnswerOwnLoop(*modal); });
   else if (looks_ == 60)
-    QTest::keyClick(modal, Qt::Key_Escape);
+    Schedule(modal, [modal] { QTest::keyClick(modal, Qt::Key_Escape); });
   else if (looks_ == 120)
-    modal->reject();
+    Schedule(modal, [modal] { modal->reject(); });
+}
+
+void Answers::Schedule(QObject* target, std::function<void()> answer) {
+  scheduled_ = true;
+  QTimer::singleShot(0, &poll_, [this, target = QPointer<QObject>(target), answer = std::move(answer)] {
+    scheduled_ = false;
+    if (target) answer();
+  });
 }
 
 void Answers::AnswerShownBox(QMessageBox& box) {

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "SeqRandom.h"
@@ -59,6 +60,8 @@ class Answers {
 
  private:
   void Poll();
+  // Runs answer from a posted call (not once target is gone).
+  void Schedule(QObject* target, std::function<void()> answer);
   void AnswerOwnLoop(QDialog& dialog);
   // A box shown without the hook, in its own loop.
   void AnswerShownBox(QMessageBox& box);
@@ -71,6 +74,7 @@ class Answers {
   std::unique_ptr<Rng> rng_;
   QTimer poll_;
   bool menuStep_ = false;
+  bool scheduled_ = false;  // an answer is posted and has not run yet
   QStringList shown_;
   bool gaveUp_ = false, typedPassword_ = false;
   QString stood_, chosen_;

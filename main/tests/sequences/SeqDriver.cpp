@@ -239,7 +239,7 @@ Outcome SequenceDriver::Run(SeqScript script, size_t steps) {
   const size_t total = std::max(steps, script.steps.size());
   for (size_t i = 0; i < total; ++i) {
     if (i >= script.steps.size()) {
-      SeqStep s = MakeStep(run);
+      SeqStep s = MakeStep(run, Form().LinkState >= 2);
       s.seed = run.Next();
       s.faults = MakeFaults(run);
       script.steps.push_back(s);

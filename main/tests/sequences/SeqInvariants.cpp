@@ -16,6 +16,7 @@
 #include "model/ImageBytes.h"
 #include "model/ImageLayout.h"
 #include "model/TTvPLC.h"
+#include "model/TagFile.h"
 #include "platform/QtGbk.h"
 #include "platform/Tick.h"
 #include "quillcore/Quillcore18.h"
@@ -91,15 +92,37 @@ bool MonitorCommand(const std::string& command) {
   return command == "15" || command == "02" || command == "00" || command == "30" || command == "06";
 }
 
+namespace {
+
+// The file's bytes with the program image's records left out: the writer pads
+// the image with random bytes and masks it, so two writes of one project
+// never agree there. The image is compared as the writer took it.
+std::vector<uint8_t> WithoutImageRecords(const std::vector<uint8_t>& file) {
+  std::vector<uint8_t> kept(file.begin(), file.begin() + std::min(file.size(), kTagFileHeaderSize));
+  for (size_t at = kTagFileHeaderSize; at + 4 <= file.size();) {
+    const uint16_t tag = uint16_t(file[at] | file[at + 1] << 8);
+    const size_t length = size_t(file[at + 2] | file[at + 3] << 8);
+    const size_t end = std::min(file.size(), at + 4 + length + (RecordHasCheckWord(tag) ? 2 : 0));
+    if (tag < rtProgramImage || tag > rtImage55B)
+      kept.insert(kept.end(), file.begin() + long(at), file.begin() + long(end));
+    at = end;
+  }
+  return kept;
+}
+
+}  // namespace
+
 std::vector<uint8_t> ProjectBytes() {
   if (Quillon == nullptr || Quillon->LinkState == 0 || !PLC->ProjectMem) return {};
   TPLCMem& mem = *PLC->ProjectMem;
   std::vector<uint8_t> image(mem.Image, mem.Image + TPLCMem::kImageSize);
   // The older layout's flag bit 0 follows the controller while online.
   if (!mem.IsNewLayout()) mem.Image[image_layout::old::kFlags] &= uint8_t(~1u);
-  const auto bytes = BuildProjectFile(Quillon->Naming, Quillon->ProjectStores());
+  const auto file = BuildProjectFile(Quillon->Naming, Quillon->ProjectStores());
+  std::vector<uint8_t> bytes = file ? WithoutImageRecords(*file) : std::vector<uint8_t>{1};
+  bytes.insert(bytes.end(), mem.Image, mem.Image + TPLCMem::kImageSize);
   std::memcpy(mem.Image, image.data(), image.size());
-  return bytes ? *bytes : std::vector<uint8_t>{1};
+  return bytes;
 }
 
 UnitPrints PrintUnits() {

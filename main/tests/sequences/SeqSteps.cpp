@@ -169,10 +169,15 @@ std::string Page(const std::vector<std::string>& words) {
 
 }  // namespace
 
-SeqStep MakeStep(Rng& rng) {
+SeqStep MakeStep(Rng& rng, bool online) {
   std::vector<int> weights;
   for (const KindRow& k : kKinds) weights.push_back(k.weight);
   SeqStep step;
+  if (!online && rng.Percent(12)) {
+    step.name = "Menu";
+    step.words = {"ActionOnLine"};
+    return step;
+  }
   step.name = kKinds[rng.Weighted(weights)].name;
   auto& w = step.words;
   if (step.name == "Key") {

@@ -21,7 +21,8 @@ struct StepTraits {
 };
 
 // A new step (its name and words; its seed and faults are the driver's).
-SeqStep MakeStep(Rng& rng);
+// Offline, going online is chosen more often: most of what breaks happens there.
+SeqStep MakeStep(Rng& rng, bool online);
 StepTraits TraitsOf(const SeqStep& step);
 // Runs the step; what it did for the log ("", or "disabled" for a menu item
 // the user could not choose, "no editor" ...).

@@ -101,10 +101,19 @@ TEST(SequenceFaultPlan, FaultsMeetTheirRequests) {
 
 class SequenceFixtures : public SequenceDriver, public testing::WithParamInterface<std::string> {};
 
+// Each fixture opens unmarked, and the bytes the writer would give for it
+// stay the same while nothing is done (the modified-mark invariant compares them).
 TEST_P(SequenceFixtures, OpensUnmarked) {
   std::string why;
-  EXPECT_TRUE(OpenFixture(GetParam(), why)) << why;
+  ASSERT_TRUE(OpenFixture(GetParam(), why)) << why;
   if (GetParam() == "locked") EXPECT_TRUE(PLC->PasswordFlags[2]) << "the subprograms are locked";
+  const std::vector<uint8_t> bytes = ProjectBytes();
+  ASSERT_FALSE(bytes.empty());
+  QTest::qWait(1100);
+  const std::vector<uint8_t> again = ProjectBytes();
+  ASSERT_EQ(bytes.size(), again.size());
+  const auto differ = std::mismatch(bytes.begin(), bytes.end(), again.begin());
+  EXPECT_TRUE(differ.first == bytes.end()) << "byte " << (differ.first - bytes.begin());
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, SequenceFixtures, testing::ValuesIn(FixtureNames()),
