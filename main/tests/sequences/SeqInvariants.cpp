@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
@@ -50,11 +52,24 @@ long long FileStamp(const std::string& path) {
   return info.exists() ? info.lastModified().toMSecsSinceEpoch() * 1000 + info.size() : -1;
 }
 
+// Where two projects' bytes (ProjectBytes) first differ: the record's tag, or
+// the program image's offset.
 std::string Describe(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   size_t at = 0;
   while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-  return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
-         ", first difference at byte " + std::to_string(at);
+  const size_t records = a.size() >= TPLCMem::kImageSize ? a.size() - TPLCMem::kImageSize : 0;
+  char where[64];
+  if (at >= records && a.size() == b.size()) {
+    std::snprintf(where, sizeof where, "program image byte 0x%04zX", at - records);
+    return where;
+  }
+  std::snprintf(where, sizeof where, "the file's header");
+  for (size_t r = kTagFileHeaderSize; r + 4 <= records && r <= at;) {
+    const uint16_t tag = uint16_t(a[r] | a[r + 1] << 8);
+    std::snprintf(where, sizeof where, "record 0x%04X", tag);
+    r += 4 + size_t(a[r + 2] | a[r + 3] << 8) + (RecordHasCheckWord(tag) ? 2 : 0);
+  }
+  return where;
 }
 
 }  // namespace
@@ -115,10 +130,20 @@ std::vector<uint8_t> WithoutImageRecords(const std::vector<uint8_t>& file) {
 std::vector<uint8_t> ProjectBytes() {
   if (Quillon == nullptr || Quillon->LinkState == 0 || !PLC->ProjectMem) return {};
   TPLCMem& mem = *PLC->ProjectMem;
+  const TProjectStores stores = Quillon->ProjectStores();
   std::vector<uint8_t> image(mem.Image, mem.Image + TPLCMem::kImageSize);
-  // The older layout's flag bit 0 follows the controller while online.
+  // The older layout's flag bit 0 follows the controller while online; a
+  // status page keeps the values it last showed, which monitoring changes.
   if (!mem.IsNewLayout()) mem.Image[image_layout::old::kFlags] &= uint8_t(~1u);
-  const auto file = BuildProjectFile(Quillon->Naming, Quillon->ProjectStores());
+  std::vector<AnsiString> shown;
+  for (int p = 0; p < stores.StatusPages.Count(); ++p)
+    for (int i = 0; i < stores.StatusPages.Page(p)->Count(); ++i)
+      shown.push_back(std::exchange(stores.StatusPages.Page(p)->Item(i)->ValueText, AnsiString()));
+  const auto file = BuildProjectFile(Quillon->Naming, stores);
+  size_t next = 0;
+  for (int p = 0; p < stores.StatusPages.Count(); ++p)
+    for (int i = 0; i < stores.StatusPages.Page(p)->Count(); ++i)
+      stores.StatusPages.Page(p)->Item(i)->ValueText = shown[next++];
   std::vector<uint8_t> bytes = file ? WithoutImageRecords(*file) : std::vector<uint8_t>{1};
   bytes.insert(bytes.end(), mem.Image, mem.Image + TPLCMem::kImageSize);
   std::memcpy(mem.Image, image.data(), image.size());

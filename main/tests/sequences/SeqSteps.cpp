@@ -123,6 +123,7 @@ std::string Tree(const std::vector<std::string>& words) {
   for (int i = 0; i < tree.topLevelItemCount(); ++i) Nodes(tree.topLevelItem(i), nodes);
   if (nodes.isEmpty()) return "no nodes";
   QTreeWidgetItem* node = nodes[Number(words, 0) % nodes.size()];
+  const QString text = node->text(0);
   for (QTreeWidgetItem* p = node->parent(); p != nullptr; p = p->parent()) p->setExpanded(true);
   tree.scrollToItem(node);
   QCoreApplication::processEvents();
@@ -136,7 +137,7 @@ std::string Tree(const std::vector<std::string>& words) {
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
   }
-  return {};
+  return "node " + text.toStdString();
 }
 
 std::string Window(const std::vector<std::string>& words) {
