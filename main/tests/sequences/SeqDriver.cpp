@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTest>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -31,6 +32,14 @@ std::string Joined(const std::vector<peer::PeerFault>& faults) {
   std::string text;
   for (const peer::PeerFault& f : faults) text += " " + peer::FormatFault(f);
   return text;
+}
+
+// QUILLON_SEQ_IGNORE: invariants (comma-separated) whose breaking is told and passed over.
+bool Ignored(const std::string& invariant) {
+  const char* list = std::getenv("QUILLON_SEQ_IGNORE");
+  if (list == nullptr) return false;
+  const std::string names = "," + std::string(list) + ",";
+  return names.find("," + invariant + ",") != std::string::npos;
 }
 
 }  // namespace
@@ -250,7 +259,14 @@ Outcome SequenceDriver::Run(SeqScript script, size_t steps) {
       outcome.broken = Broken{"script", error};
       break;
     }
-    if (!RunOne(script.steps[i], log, outcome.broken)) break;
+    if (!RunOne(script.steps[i], log, outcome.broken)) {
+      // An invariant the environment says to pass over (a fault known and
+      // not mended yet) is told and the run goes on.
+      if (!Ignored(outcome.broken->invariant)) break;
+      std::printf("      ignored: %s: %s\n", outcome.broken->invariant.c_str(),
+                  outcome.broken->detail.c_str());
+      outcome.broken.reset();
+    }
   }
   outcome.script = done;
   if (outcome.broken) {

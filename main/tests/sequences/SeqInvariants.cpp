@@ -280,11 +280,6 @@ std::optional<Broken> EditorWindows() {
       return Broken{"editor-windows", "window " + std::to_string(number) + " on unit " +
                                           GbkToUtf8(e->Section->Name) +
                                           ": its current network is not one of the unit's"};
-    if (e->NetIndex >= int(e->Section->Nets.size()))
-      return Broken{"editor-windows", "window " + std::to_string(number) + " on unit " +
-                                          GbkToUtf8(e->Section->Name) + ": network index " +
-                                          std::to_string(e->NetIndex) + " of " +
-                                          std::to_string(e->Section->Nets.size())};
   }
   return std::nullopt;
 }

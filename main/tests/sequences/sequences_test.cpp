@@ -169,11 +169,13 @@ TEST(SequenceShrink, Shrink) {
   const auto script = LoadScript(path, error);
   ASSERT_TRUE(script) << error;
   const std::string folder = path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
-  const std::string invariant = InvariantOf(script->broke);
-  SeqScript shrunk = Shrink(*script, invariant, [&](const SeqScript& s) {
-    return ReplayInChild(s, folder.empty() ? "." : folder);
-  });
-  shrunk.broke = script->broke;
+  // A hang or crash leaves only the log, which names no invariant: the first
+  // replay says what breaks.
+  const Replayer replay = [&](const SeqScript& s) { return ReplayInChild(s, folder.empty() ? "." : folder); };
+  const std::string invariant = script->broke.empty() ? replay(*script) : InvariantOf(script->broke);
+  ASSERT_FALSE(invariant.empty()) << "the script breaks nothing";
+  SeqScript shrunk = Shrink(*script, invariant, replay);
+  shrunk.broke = script->broke.empty() ? invariant : script->broke;
   const std::string out = path.substr(0, path.size() - 4) + ".min.seq";
   ASSERT_TRUE(SaveScript(out, shrunk, error)) << error;
   std::printf("%s: %zu steps, fails %d/%d\n", out.c_str(), shrunk.steps.size(), shrunk.fails, shrunk.tries);
