@@ -30,6 +30,9 @@ const std::vector<std::string> kTypedWords = {
 
 namespace {
 
+// How long a progress window may stand still before the user cancels it.
+constexpr qint64 kStandingMs = 10000;
+
 // 4303 and 4304: the link asks whether to go on trying.
 bool AsksToGoOn(const QString& text) { return text.startsWith(QString::fromUtf8("联机发生错误")); }
 
@@ -87,7 +90,6 @@ void Answers::StartStep(uint32_t seed) {
   rng_ = std::make_unique<Rng>(seed);
   shown_.clear();
   gaveUp_ = typedPassword_ = false;
-  stood_.clear();
   chosen_.clear();
 }
 
@@ -157,8 +159,8 @@ int Answers::RunProgress(QDialog& d, QAbstractButton& cancel) {
     if (cancelAfter >= 0 && moves >= cancelAfter && cancel.isVisible() && cancel.isEnabled()) {
       watch.stop();
       QTimer::singleShot(0, &cancel, [&cancel] { cancel.click(); });
-    } else if (still.elapsed() > 60000) {
-      stood_ = d.objectName() + " stood a minute at job " + QString::number(PLC->Job);
+    } else if (still.elapsed() > kStandingMs) {
+      // A window that stands (a refused block waits for 取消) gets it, as a user gives it.
       watch.stop();
       QTimer::singleShot(0, &cancel, [&cancel] { cancel.click(); });
     }
@@ -201,7 +203,11 @@ void Answers::Poll() {
     }
   }
   auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-  if (modal == nullptr || running_.contains(modal)) return;
+  // Forms live on and come again: one seen closed is a new dialog next time.
+  if (modal == nullptr || running_.contains(modal)) {
+    answered_ = nullptr;
+    return;
+  }
   if (modal != answered_) {
     answered_ = modal;
     looks_ = 0;

@@ -3,7 +3,8 @@
 // answered from the step's own random numbers, as a user might: a button of
 // the box, OK or Cancel of a dialog with words typed into its fields, an item
 // of a popup menu or Esc. Progress windows run in their own loop and may get
-// 取消 once their transfer has moved a chosen number of blocks. Boxes are
+// 取消 once their transfer has moved a chosen number of blocks, and get it
+// when they stand still for a while. Boxes are
 // answered through the message-box hook, the dialogs the main window runs
 // through the modal hook, the others (they run their own loop) from a timer.
 #include <QMessageBox>
@@ -53,8 +54,6 @@ class Answers {
   bool GaveUp() const { return gaveUp_; }
   // The step typed the units' password.
   bool TypedPassword() const { return typedPassword_; }
-  // A progress window stood a minute without moving and was cancelled.
-  const QString& Stood() const { return stood_; }
   // The file the step's last file dialog chose ("" for none).
   const QString& ChosenFile() const { return chosen_; }
 
@@ -77,7 +76,7 @@ class Answers {
   bool scheduled_ = false;  // an answer is posted and has not run yet
   QStringList shown_;
   bool gaveUp_ = false, typedPassword_ = false;
-  QString stood_, chosen_;
+  QString chosen_;
   // Dialogs this object runs (progress windows): never answered from the timer.
   QSet<QDialog*> running_;
   // Dialogs answered from the timer, and how often they were looked at since.

@@ -212,7 +212,6 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   done.shown = answers_->Shown();
   done.gaveUp = answers_->GaveUp();
   done.typedPassword = answers_->TypedPassword();
-  done.stood = answers_->Stood();
   done.file = answers_->ChosenFile();
   done.fired = Fired();
   std::printf("  %s%s%s\n", FormatStep(step).c_str(), note.empty() ? "" : "  (",

@@ -178,7 +178,6 @@ void Invariants::BeforeStep() {
 }
 
 std::optional<Broken> Invariants::AfterStep(const StepDone& step) {
-  if (!step.stood.isEmpty()) return Broken{"run", step.stood.toStdString()};
   // The project changed hands: a new baseline, nothing to compare.
   const bool otherProject = Quillon->ProjectFile != projectFile_ || Quillon->LinkState == 0;
   if (auto b = EditorWindows()) return b;

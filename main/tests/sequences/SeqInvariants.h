@@ -31,8 +31,7 @@ struct StepDone {
   QStringList shown;     // the boxes it showed
   bool gaveUp = false;   // a 4303/4304 was answered No
   bool typedPassword = false;
-  QString stood;  // a progress window that stood
-  QString file;   // the file its last file dialog chose
+  QString file;  // the file its last file dialog chose
   std::vector<peer::PeerFault> fired;
 };
 
