@@ -16,7 +16,9 @@
 #include "SeqSteps.h"
 #include "SeqWatchdog.h"
 #include "editor/dialogs/TFormInputName.h"
+#include "editor/TTvSectionList.h"
 #include "editor/dialogs/TFormPwd.h"
+#include "platform/Gbk.h"
 #include "tvutil/MsgBoxHook.h"
 
 namespace sequences {
@@ -40,6 +42,14 @@ bool Ignored(const std::string& invariant) {
   if (list == nullptr) return false;
   const std::string names = "," + std::string(list) + ",";
   return names.find("," + invariant + ",") != std::string::npos;
+}
+
+// What the log shows after each step: the link state, the changed mark, the
+// networks of each unit and the editor windows.
+std::string StateLine() {
+  std::string line = "link " + std::to_string(Quillon->LinkState) + (Quillon->Modified ? " changed" : "");
+  for (const auto& [unit, nets] : PrintUnits()) line += " " + GbkToUtf8(unit) + ":" + std::to_string(nets.size());
+  return line + " windows " + std::to_string(Quillon->SectionList().Windows.size());
 }
 
 }  // namespace
@@ -214,8 +224,8 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   done.typedPassword = answers_->TypedPassword();
   done.file = answers_->ChosenFile();
   done.fired = Fired();
-  std::printf("  %s%s%s\n", FormatStep(step).c_str(), note.empty() ? "" : "  (",
-              note.empty() ? "" : (note + ")").c_str());
+  std::printf("  %s%s%s   [%s]\n", FormatStep(step).c_str(), note.empty() ? "" : "  (",
+              note.empty() ? "" : (note + ")").c_str(), StateLine().c_str());
   for (const QString& text : done.shown) std::printf("      box: %s\n", text.toStdString().c_str());
   std::fflush(stdout);
   broken = during ? during : invariants_.AfterStep(done);

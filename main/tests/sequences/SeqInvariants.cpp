@@ -72,6 +72,16 @@ std::string Describe(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
   return where;
 }
 
+using Nets = std::vector<std::vector<uint8_t>>;
+
+// How two units' networks differ: their counts and the first network that differs.
+std::string NetsDiffer(const Nets& was, const Nets& now) {
+  size_t i = 0;
+  while (i < was.size() && i < now.size() && was[i] == now[i]) ++i;
+  return std::to_string(was.size()) + " networks before, " + std::to_string(now.size()) + " now, network " +
+         std::to_string(i) + " first differs";
+}
+
 }  // namespace
 
 const QStringList& SuccessTexts() {
@@ -235,7 +245,8 @@ std::optional<Broken> Invariants::Undo(const StepDone& step) {
       const auto now = after.find(undoBase_->first);
       if (now == after.end() || now->second != undoBase_->second)
         broken = Broken{"undo", "after the undo unit " + GbkToUtf8(undoBase_->first) +
-                                    " does not hold the networks it held before the edit undone"};
+                                    " does not hold the networks it held before the edit undone (" +
+                                    NetsDiffer(undoBase_->second, now == after.end() ? Nets{} : now->second) + ")"};
     }
     undoBase_.reset();
   } else if (!changed.empty()) {

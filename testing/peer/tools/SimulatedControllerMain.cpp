@@ -78,6 +78,17 @@ std::vector<uint8_t> EmptyProgram(peer::SimulatedController::Kind kind, uint16_t
   return std::vector<uint8_t>(image->Image, image->Image + TPLCMem::kImageSize);
 }
 
+// The controller's answer; a request it cannot read (a field that is no
+// number) goes unanswered, as a controller drops a garbled frame, and is told.
+peer::Answer Respond(peer::SimulatedController& controller, const std::string& request) {
+  try {
+    return controller.Respond(request);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "simcontroller: unreadable request %s (%s)\n", peer::Hex(request).c_str(), e.what());
+    return {};
+  }
+}
+
 // One command line of the test's; the line to answer.
 std::string Command(const std::string& line, peer::SimulatedController& controller, peer::FaultPlan& plan) {
   std::istringstream words(line);
@@ -143,7 +154,7 @@ int main(int argc, char** argv) {
     const auto server = peer::ControllerPeer::ListenTcp();
     server->SetScript(peer::FaultyReplies(
         peer::HoldingReplies(
-            [controller](const std::string& request) { return controller->Respond(request); }, options.hold,
+            [controller](const std::string& request) { return Respond(*controller, request); }, options.hold,
             kHoldMs),
         plan));
     std::printf("port %u\n", unsigned(server->Port()));
