@@ -155,6 +155,15 @@ std::vector<uint8_t> ProjectBytes() {
     for (int i = 0; i < stores.StatusPages.Page(p)->Count(); ++i)
       stores.StatusPages.Page(p)->Item(i)->ValueText = shown[next++];
   std::vector<uint8_t> bytes = file ? WithoutImageRecords(*file) : std::vector<uint8_t>{1};
+  // The check words and the syntax flag follow from the rest of the image:
+  // a check that recomputes them changes nothing the user made.
+  namespace layout = image_layout;
+  if (mem.IsNewLayout()) {
+    std::fill(mem.Image + layout::sys::kSysSum, mem.Image + layout::sys::kSysSumFirst, uint8_t(0));
+    mem.Image[layout::sys::kSyntax] = 0;
+  } else {
+    mem.Image[layout::old::kSyntax] = mem.Image[layout::old::kProgramSum] = 0;
+  }
   bytes.insert(bytes.end(), mem.Image, mem.Image + TPLCMem::kImageSize);
   std::memcpy(mem.Image, image.data(), image.size());
   return bytes;
