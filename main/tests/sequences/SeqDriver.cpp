@@ -238,6 +238,7 @@ Outcome SequenceDriver::Run(SeqScript script, size_t steps) {
   Rng run(script.seed);
   const std::string drawn = FixtureNames()[run.Below(FixtureNames().size())];
   if (script.fixture.empty()) script.fixture = drawn;
+  std::printf("  seed %llu, fixture %s\n", static_cast<unsigned long long>(script.seed), script.fixture.c_str());
   std::string why;
   if (!OpenFixture(script.fixture, why)) {
     outcome.broken = Broken{"fixture", script.fixture + ": " + why};
