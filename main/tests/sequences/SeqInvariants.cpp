@@ -63,7 +63,7 @@ std::string Describe(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
     std::snprintf(where, sizeof where, "program image byte 0x%04zX", at - records);
     return where;
   }
-  std::snprintf(where, sizeof where, "the file's header");
+  std::snprintf(where, sizeof where, "the file's header byte %zu", at);
   for (size_t r = kTagFileHeaderSize; r + 4 <= records && r <= at;) {
     const uint16_t tag = uint16_t(a[r] | a[r + 1] << 8);
     std::snprintf(where, sizeof where, "record 0x%04X", tag);
