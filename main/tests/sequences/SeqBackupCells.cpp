@@ -1,6 +1,7 @@
 #include "SeqBackupCells.h"
 
 #include <QCheckBox>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -16,62 +17,22 @@ namespace sequences {
 namespace {
 
 using controller_road::CellWant;
-
-// A run of register cells and where the simulator keeps their words.
-struct RegisterRun {
-  size_t cell;
-  uint32_t offset;
-  size_t words;
-};
-
-// clang-format off
-constexpr RegisterRun kGeneralRegs[] = {
-  {4066,  simvane::kRegR0,            3840},  // R0-R3839
-  {7906,  simvane::kRegR5000,         3072},  // R5000-R8071
-  {10978, simvane::kRegD0,            3072},  // D0-D3071
-  {14946, simvane::kRegD0 + 2 * 3072, 1024},  // D3072-D4095
-};
-constexpr RegisterRun kSpecialRegs[] = {{14050, simvane::kRegR3840, 328}};  // R3840-R4167
-constexpr RegisterRun kTimerCounterRegs[] = {
-  {14378, simvane::kRegT0, 256},  // T0-T255
-  {14634, simvane::kRegC0, 200},  // C0-C199
-};
-constexpr RegisterRun kFileRegs[] = {{15970, simvane::kRegF0, 8192}};  // F0-F8191
-// clang-format on
-constexpr size_t kC32Cell = 14834, kC32Count = 56;
+using controller_road::kSimulatorAreas;
 
 struct Span {
   size_t first, end;
 };
 
-// Where the controller holds what one cell of the backup holds (mask 0: not compared).
+// The span of kSimulatorAreas' entries first to last.
+Span AreaSpan(size_t first, size_t last) {
+  return {kSimulatorAreas[first].cell, kSimulatorAreas[last].cell + kSimulatorAreas[last].words};
+}
+
+// What the controller holds for a cell of the backup (mask 0: not compared):
+// the port in use is left as the controller has it.
 CellWant CellOf(const uint8_t* image, size_t cell) {
-  const auto word = [image](uint32_t at) { return uint16_t(image[at] | image[at + 1] << 8); };
-  const auto bit = [image](uint32_t base, size_t n) { return (image[base + n / 8] >> (n % 8)) & 1; };
-  if (cell < size_t(sys_backup::kBitCells)) {
-    if (cell >= controller_road::kUnreadFirst && cell < controller_road::kUnreadEnd) return {0, 0};
-    return {uint16_t(bit(simvane::kBitArea, cell) | bit(simvane::kDisableFlags, cell) << 4), 0x11};
-  }
   if (cell == controller_road::kPortInUseCell) return {0, 0};
-  const auto in = [cell](const auto& runs, CellWant& want, const uint8_t* img) {
-    for (const RegisterRun& r : runs)
-      if (cell >= r.cell && cell < r.cell + r.words) {
-        const uint32_t at = r.offset + uint32_t(2 * (cell - r.cell));
-        want = {uint16_t(img[at] | img[at + 1] << 8)};
-        return true;
-      }
-    return false;
-  };
-  CellWant want;
-  if (in(kGeneralRegs, want, image) || in(kSpecialRegs, want, image) || in(kTimerCounterRegs, want, image) ||
-      in(kFileRegs, want, image))
-    return want;
-  if (cell >= kC32Cell && cell < kC32Cell + 2 * kC32Count) {
-    // A 32-bit counter: its high word, then its low word.
-    const uint32_t at = simvane::kRegC200 + uint32_t(4 * ((cell - kC32Cell) / 2));
-    return {word((cell - kC32Cell) % 2 == 0 ? at + 2 : at)};
-  }
-  return {0, 0};
+  return controller_road::SimulatorCellOf(image, cell);
 }
 
 // The cell spans of the areas the backup dialog has checked.
@@ -85,13 +46,13 @@ std::vector<Span> ChosenSpans() {
   if (chosen(set->LabelBackDiscr)) spans.push_back({0, size_t(sys_backup::kSpecialBitsFirst)});
   if (chosen(set->LabelBackSDiscr))
     spans.push_back({size_t(sys_backup::kSpecialBitsFirst), size_t(sys_backup::kBitCells)});
-  if (chosen(set->LabelBackReg))
-    for (const RegisterRun& r : kGeneralRegs) spans.push_back({r.cell, r.cell + r.words});
-  if (chosen(set->LabelBackSReg))
-    spans.push_back({kSpecialRegs[0].cell, kSpecialRegs[0].cell + kSpecialRegs[0].words});
-  if (chosen(set->LabelBackTCReg)) spans.push_back({14378, kC32Cell + 2 * kC32Count});
-  if (chosen(set->LabelBackFReg))
-    spans.push_back({kFileRegs[0].cell, kFileRegs[0].cell + kFileRegs[0].words});
+  // R0-R3839, R5000-R8071, D0-D3071; D3072-D4095.
+  if (chosen(set->LabelBackReg)) spans.insert(spans.end(), {AreaSpan(0, 2), AreaSpan(6, 6)});
+  if (chosen(set->LabelBackSReg)) spans.push_back(AreaSpan(3, 3));
+  if (chosen(set->LabelBackTCReg))
+    spans.push_back({kSimulatorAreas[4].cell,
+                     controller_road::kSimulatorC32Cell + 2 * controller_road::kSimulatorC32Count});
+  if (chosen(set->LabelBackFReg)) spans.push_back(AreaSpan(7, 7));
   return spans;
 }
 
@@ -102,11 +63,11 @@ std::string RegisterFileDifferences(const std::string& path, const uint8_t* imag
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<uint16_t> words(size_t(reg_backup::kBlocks) * reg_backup::kBlockWords);
   if (!reg_backup::Unpack(bytes.data(), bytes.size(), words.data())) return " the file " + path + " is short";
-  // Blocks 0-59 R0-R3839, 60-107 R5000-R8071, 108-155 D0-D3071: the runs of kGeneralRegs but the last.
+  // Blocks 0-59 R0-R3839, 60-107 R5000-R8071, 108-155 D0-D3071: the first three areas.
   std::vector<uint16_t> controller;
   for (size_t r = 0; r < 3; ++r)
-    for (size_t i = 0; i < kGeneralRegs[r].words; ++i) {
-      const uint32_t at = kGeneralRegs[r].offset + uint32_t(2 * i);
+    for (size_t i = 0; i < kSimulatorAreas[r].words; ++i) {
+      const uint32_t at = kSimulatorAreas[r].offset + uint32_t(2 * i);
       controller.push_back(uint16_t(image[at] | image[at + 1] << 8));
     }
   return controller_road::CellDifferences(words, 0, controller.size(),
@@ -127,13 +88,18 @@ std::optional<Broken> BackupCells(const StepDone& step, const ControllerMemory& 
   const uint8_t* image = dump->data() + simvane::kProgramAreaSize;
   if (registerFile) {
     const std::string told = RegisterFileDifferences(step.file.toStdString(), image);
-    if (told.empty()) return std::nullopt;
+    if (told.empty()) {
+      std::printf("      register file compared\n");
+      return std::nullopt;
+    }
     return Broken{"backup-cells", std::string(backedUp ? "after 备份完成! the register file "
                                                        : "after 还原完成! the controller ") +
                                       "differs from the " + (backedUp ? "controller:" : "file:") + told};
   }
   const std::vector<uint16_t>& table = PLC->SysBackupTable;
+  size_t compared = 0;
   for (const Span& s : ChosenSpans()) {
+    compared += s.end - s.first;
     const std::string told =
         controller_road::CellDifferences(table, s.first, std::min(s.end, table.size()) - s.first,
                                          [image](size_t cell) { return CellOf(image, cell); });
@@ -143,6 +109,7 @@ std::optional<Broken> BackupCells(const StepDone& step, const ControllerMemory& 
           std::string(backedUp ? "after 备份完成! the backup's" : "after 还原完成! the controller's") +
               " cells differ from the " + (backedUp ? "controller's" : "backup's") + ":" + told};
   }
+  std::printf("      backup cells compared: %zu\n", compared);
   return std::nullopt;
 }
 

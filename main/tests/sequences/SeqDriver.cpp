@@ -15,8 +15,8 @@
 #include "SeqFaults.h"
 #include "SeqSteps.h"
 #include "SeqWatchdog.h"
-#include "editor/dialogs/TFormInputName.h"
 #include "editor/TTvSectionList.h"
+#include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormPwd.h"
 #include "platform/Gbk.h"
 #include "tvutil/MsgBoxHook.h"
@@ -48,7 +48,8 @@ bool Ignored(const std::string& invariant) {
 // networks of each unit and the editor windows.
 std::string StateLine() {
   std::string line = "link " + std::to_string(Quillon->LinkState) + (Quillon->Modified ? " changed" : "");
-  for (const auto& [unit, nets] : PrintUnits()) line += " " + GbkToUtf8(unit) + ":" + std::to_string(nets.size());
+  for (const auto& [unit, nets] : PrintUnits())
+    line += " " + GbkToUtf8(unit) + ":" + std::to_string(nets.size());
   return line + " windows " + std::to_string(Quillon->SectionList().Windows.size());
 }
 
@@ -238,7 +239,8 @@ Outcome SequenceDriver::Run(SeqScript script, size_t steps) {
   Rng run(script.seed);
   const std::string drawn = FixtureNames()[run.Below(FixtureNames().size())];
   if (script.fixture.empty()) script.fixture = drawn;
-  std::printf("  seed %llu, fixture %s\n", static_cast<unsigned long long>(script.seed), script.fixture.c_str());
+  std::printf("  seed %llu, fixture %s\n", static_cast<unsigned long long>(script.seed),
+              script.fixture.c_str());
   std::string why;
   if (!OpenFixture(script.fixture, why)) {
     outcome.broken = Broken{"fixture", script.fixture + ": " + why};

@@ -255,7 +255,8 @@ std::optional<Broken> Invariants::Undo(const StepDone& step) {
       if (now == after.end() || now->second != undoBase_->second)
         broken = Broken{"undo", "after the undo unit " + GbkToUtf8(undoBase_->first) +
                                     " does not hold the networks it held before the edit undone (" +
-                                    NetsDiffer(undoBase_->second, now == after.end() ? Nets{} : now->second) + ")"};
+                                    NetsDiffer(undoBase_->second, now == after.end() ? Nets{} : now->second) +
+                                    ")"};
     }
     undoBase_.reset();
   } else if (!changed.empty()) {

@@ -155,17 +155,10 @@ int MenuWeight(const std::string& item) {
   const MenuItem* i = Find(item);
   return i != nullptr ? i->weight : 0;
 }
-bool ReloadingItem(const std::string& item) {
+MenuTraits MenuItemTraits(const std::string& item) {
   const MenuItem* i = Find(item);
-  return i != nullptr && (i->flags & kReloads) != 0;
-}
-bool EditingItem(const std::string& item) {
-  const MenuItem* i = Find(item);
-  return i != nullptr && (i->flags & kEdits) != 0;
-}
-bool UndoItem(const std::string& item) {
-  const MenuItem* i = Find(item);
-  return i != nullptr && (i->flags & kUndo) != 0;
+  const unsigned flags = i != nullptr ? i->flags : 0;
+  return {(flags & kReloads) != 0, (flags & kEdits) != 0, (flags & kUndo) != 0};
 }
 
 bool ClickMenuItem(const std::string& name, Answers& answers) {

@@ -14,9 +14,12 @@ class Answers;
 const std::vector<std::string>& MenuItems();
 // The weight of an item in the choice of steps.
 int MenuWeight(const std::string& item);
-bool ReloadingItem(const std::string& item);
-bool EditingItem(const std::string& item);
-bool UndoItem(const std::string& item);
+// What the item may do: open, make, read or restore a project; edit the
+// program; take the last edit back.
+struct MenuTraits {
+  bool reloads = false, edits = false, undoes = false;
+};
+MenuTraits MenuItemTraits(const std::string& item);
 // Chooses the item through the menu bar; false when the user can't reach it
 // (no such item, hidden or disabled), with every menu closed again.
 bool ClickMenuItem(const std::string& item, Answers& answers);

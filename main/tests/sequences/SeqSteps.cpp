@@ -211,9 +211,8 @@ StepTraits TraitsOf(const SeqStep& step) {
   StepTraits t;
   const std::string first = step.words.empty() ? "" : step.words[0];
   if (step.name == "Menu") {
-    t.reloads = ReloadingItem(first);
-    t.edits = EditingItem(first);
-    t.undoes = UndoItem(first);
+    const MenuTraits m = MenuItemTraits(first);
+    t = {m.reloads, m.edits, m.undoes};
   } else if (step.name == "Key") {
     t.undoes = first == "C-Z";
     t.edits = !t.undoes;
