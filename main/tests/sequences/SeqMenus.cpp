@@ -84,6 +84,7 @@ constexpr MenuItem kItems[] = {
   {"ActionStatusPage",      1, 0},
   {"ActionSysCdMoniPage",   1, 0},
   {"ActionViewProject",     1, 0},
+  {"ActionDeviceQ",         1, 0},
   {"ActionNewWin",          3, 0},
   {"ActionHorizontalTile",  1, 0},
   {"ActionVerticalTile",    1, 0},

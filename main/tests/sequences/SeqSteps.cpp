@@ -55,6 +55,7 @@ const KeyRow kKeys[] = {
   {"C-W", Qt::Key_W, Qt::ControlModifier, 1}, {"C-F", Qt::Key_F, Qt::ControlModifier, 1},
   {"C-G", Qt::Key_G, Qt::ControlModifier, 1}, {"C-S", Qt::Key_S, Qt::ControlModifier, 1},
   {"C-A", Qt::Key_A, Qt::ControlModifier, 1}, {"F8", Qt::Key_F8, {}, 1},
+  {"C-F4", Qt::Key_F4, Qt::ControlModifier, 1},
 };
 // clang-format on
 
