@@ -10,18 +10,21 @@
 # keeps its log in build/sequences/runs/<start>/<seed>/; a broken invariant's
 # script is shrunk there (failure-<seed>.min.seq, with how often it fails),
 # ready to be kept under main/tests/sequences/regressions/. The first seed is
-# FIRST_SEED (default: from the clock). Exits non-zero when any run failed.
+# FIRST_SEED (default: from the clock). SEQUENCES_BUILD=<folder> runs in a
+# build folder configured already (build/test for a quick run without the
+# sanitizers). Exits non-zero when any run failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build=build/sequences
+build=${SEQUENCES_BUILD:-build/sequences}
 steps=${STEPS:-60}
 
-scripts/deps.sh clang-14 libclang-rt-14-dev
-
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DQUILLON_PURE_ONLY=OFF -DQUILLON_SANITIZE=ON -DQUILLON_BENCH=OFF >/dev/null
+if [ -z "${SEQUENCES_BUILD:-}" ]; then
+  scripts/deps.sh clang-14 libclang-rt-14-dev
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DQUILLON_PURE_ONLY=OFF -DQUILLON_SANITIZE=ON -DQUILLON_BENCH=OFF >/dev/null
+fi
 # The Qt code leaks by design at exit; everything else is reported.
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 program=$root/$build/bin/QuillonSequences_tests
