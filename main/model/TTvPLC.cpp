@@ -62,6 +62,10 @@ void TTvPLC::SetDefaultCodeSize() {
 }
 
 bool TTvPLC::ClearProgram() {
+  // The undo records describe the program that goes: an undo after the next
+  // program came would write this one's networks into it.
+  UndoAvailable = false;
+  UndoKind = 0;
   MainSections.Clear();
   SubSections.Clear();
   DocList.clear();

@@ -91,50 +91,10 @@ TEST_F(ControllerRoad, EveryAreaRestoredReadsBackAsItWasBackedUp) {
   });
 }
 
-// Where the register areas of the backup table lie in the controller's image.
-struct SeededArea {
-  size_t cell;
-  uint32_t offset;
-  size_t words;
-};
-// clang-format off
-const SeededArea kSeededAreas[] = {
-  {4066,  simvane::kRegR0,            3840},  // R0-R3839
-  {7906,  simvane::kRegR5000,         3072},  // R5000-R8071
-  {10978, simvane::kRegD0,            3072},  // D0-D3071
-  {14050, simvane::kRegR3840,         328},   // R3840-R4167
-  {14378, simvane::kRegT0,            256},   // T0-T255
-  {14634, simvane::kRegC0,            200},   // C0-C199
-  {14946, simvane::kRegD0 + 2 * 3072, 1024},  // D3072-D4095
-  {15970, simvane::kRegF0,            8192},  // F0-F8191
-};
-// clang-format on
-constexpr size_t kC32Cell = 14834, kC32Count = 56, kBitCells = 4066;
-
-// What a backup of the seeded simulated controller reads into one cell of
-// SysBackupTable, and which of its bits: a bit's value (bit 0) and disabled
-// state (bit 4), a register's word. Mask 0 for the cells a newer CPU's backup
-// leaves alone (the T and C contacts and the TR bits).
-CellWant SeededCellOf(const std::vector<uint8_t>& image, size_t cell) {
-  const auto word = [&image](uint32_t at) { return uint16_t(image[at] | image[at + 1] << 8); };
-  const auto bit = [&image](uint32_t base, size_t n) { return (image[base + n / 8] >> (n % 8)) & 1; };
-  if (cell < kBitCells) {
-    if (cell >= kUnreadFirst && cell < kUnreadEnd) return {0, 0};
-    return {uint16_t(bit(simvane::kBitArea, cell) | bit(simvane::kDisableFlags, cell) << 4), 0x11};
-  }
-  for (const SeededArea& a : kSeededAreas)
-    if (cell >= a.cell && cell < a.cell + a.words) return {word(a.offset + uint32_t(2 * (cell - a.cell)))};
-  if (cell >= kC32Cell && cell < kC32Cell + 2 * kC32Count) {
-    // A 32-bit counter: its high word, then its low word.
-    const uint32_t at = simvane::kRegC200 + uint32_t(4 * ((cell - kC32Cell) / 2));
-    return {word((cell - kC32Cell) % 2 == 0 ? at + 2 : at)};
-  }
-  return {0, 0};
-}
-
 // The cells of a backup that differ from where the seeded controller holds them, told.
 std::string SeededDifferences(const std::vector<uint8_t>& image, const std::vector<uint16_t>& table) {
-  return CellDifferences(table, 0, kBackupCells, [&image](size_t cell) { return SeededCellOf(image, cell); });
+  return CellDifferences(table, 0, kBackupCells,
+                         [&image](size_t cell) { return SimulatorCellOf(image.data(), cell); });
 }
 
 // With the main unit's register values on screen the controller holds back

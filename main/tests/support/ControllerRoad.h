@@ -66,6 +66,48 @@ inline std::string CellDifferences(const std::vector<uint16_t>& got, size_t firs
   return differ == 0 ? told : std::to_string(differ) + " cells differ:" + told;
 }
 
+// Where SysBackupTable's register cells lie in the simulated controller's
+// register image: the first cell, the image offset of its word, the words.
+struct SimulatorArea {
+  size_t cell;
+  uint32_t offset;
+  size_t words;
+};
+// clang-format off
+inline constexpr SimulatorArea kSimulatorAreas[] = {
+  {4066,  simvane::kRegR0,            3840},  // R0-R3839
+  {7906,  simvane::kRegR5000,         3072},  // R5000-R8071
+  {10978, simvane::kRegD0,            3072},  // D0-D3071
+  {14050, simvane::kRegR3840,         328},   // R3840-R4167
+  {14378, simvane::kRegT0,            256},   // T0-T255
+  {14634, simvane::kRegC0,            200},   // C0-C199
+  {14946, simvane::kRegD0 + 2 * 3072, 1024},  // D3072-D4095
+  {15970, simvane::kRegF0,            8192},  // F0-F8191
+};
+// clang-format on
+// C200-C255, 32 bits each: two cells a counter, the high word first.
+inline constexpr size_t kSimulatorC32Cell = 14834, kSimulatorC32Count = 56;
+
+// What one cell of SysBackupTable holds when a backup read the simulated
+// controller whose register image this is: a bit's value (bit 0) and disabled
+// state (bit 4), a register's word. Mask 0 for the cells a newer CPU's backup
+// leaves alone (the T and C contacts and the TR bits).
+inline CellWant SimulatorCellOf(const uint8_t* image, size_t cell) {
+  const auto word = [image](uint32_t at) { return uint16_t(image[at] | image[at + 1] << 8); };
+  const auto bit = [image](uint32_t base, size_t n) { return (image[base + n / 8] >> (n % 8)) & 1; };
+  if (cell < kSimulatorAreas[0].cell) {
+    if (cell >= kUnreadFirst && cell < kUnreadEnd) return {0, 0};
+    return {uint16_t(bit(simvane::kBitArea, cell) | bit(simvane::kDisableFlags, cell) << 4), 0x11};
+  }
+  for (const SimulatorArea& a : kSimulatorAreas)
+    if (cell >= a.cell && cell < a.cell + a.words) return {word(a.offset + uint32_t(2 * (cell - a.cell)))};
+  if (cell >= kSimulatorC32Cell && cell < kSimulatorC32Cell + 2 * kSimulatorC32Count) {
+    const uint32_t at = simvane::kRegC200 + uint32_t(4 * ((cell - kSimulatorC32Cell) / 2));
+    return {word((cell - kSimulatorC32Cell) % 2 == 0 ? at + 2 : at)};
+  }
+  return {0, 0};
+}
+
 // The text by which a controller of CPU type cpu names the element ref in a request.
 inline std::string LinkTextOf(const char* ref, uint16_t cpu) {
   unsigned char type = 0;

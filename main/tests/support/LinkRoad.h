@@ -113,6 +113,10 @@ class LinkRoad : public MainFormDriver, protected main_form_test::RoadSteps {
                                            << "STATION=1\nIP=127.0.0.1\nPORT=" << controller_->Port() << "\n";
   }
 
+  // The simulated controller's process that StartController started, for the
+  // commands it takes on its standard input.
+  peer::PeerProcess& ControllerProcess() const { return *controller_; }
+
   // A transfer's progress window shown again by its own modal loop, as the
   // program shows it. A transfer that stands for a minute fails the test and
   // is cancelled.

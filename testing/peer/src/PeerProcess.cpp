@@ -78,7 +78,35 @@ std::unique_ptr<PeerProcess> PeerProcess::Start(const std::string& program,
   if (std::sscanf(printed.c_str(), "port %u", &port) != 1 || port == 0 || port > 65535)
     throw std::runtime_error(program + " named no port: \"" + printed + "\"");
   p->port_ = uint16_t(port);
+  p->printed_ = printed.substr(printed.find('\n') + 1);
   return p;
+}
+
+std::string PeerProcess::Ask(const std::string& line, int timeoutMs) {
+  const std::string out = line + "\n";
+  for (size_t done = 0; done < out.size();) {
+    const ssize_t n = write(input_, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw std::runtime_error("the controller program took no command: " + line);
+    done += size_t(n);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (printed_.find('\n') == std::string::npos) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+            .count();
+    pollfd pf{output_, POLLIN, 0};
+    if (left <= 0 || poll(&pf, 1, int(left)) <= 0) throw std::runtime_error("no answer to: " + line);
+    char buf[256];
+    const ssize_t n = read(output_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw std::runtime_error("the controller program ended before answering: " + line);
+    printed_.append(buf, size_t(n));
+  }
+  const size_t end = printed_.find('\n');
+  std::string answer = printed_.substr(0, end);
+  printed_.erase(0, end + 1);
+  return answer;
 }
 
 PeerProcess::~PeerProcess() {

@@ -182,6 +182,13 @@ void SimulatedController::RefuseRequests(std::string prefix) {
   refused_ = std::move(prefix);
 }
 
+std::vector<uint8_t> SimulatedController::MemoryDump() {
+  std::lock_guard<std::mutex> lock(mutex);
+  std::vector<uint8_t> dump(memory);
+  dump.insert(dump.end(), sim_->SimRegImage, sim_->SimRegImage + simvane::kRegImageSize);
+  return dump;
+}
+
 void SimulatedController::LoadProgram() {
   std::memcpy(sim_->SimProgramArea, memory.data(), simvane::kProgramAreaSize);
 }
@@ -281,6 +288,49 @@ Answer SimulatedController::ControlBit(const std::string& request, const std::st
   return {{ReplyTo(request, 0)}, false};
 }
 
+namespace {
+
+// The register file's block of 64 words: R0-R3839 (blocks 0-59), R5000-R8071
+// (60-107), D0-D3071 (108-155); false for a block past them.
+bool RegFileBlockOffset(unsigned block, uint32_t& offset) {
+  constexpr unsigned kWords = 64, kRBlocks = 60, kR5000Blocks = 48, kDBlocks = 48;
+  if (block < kRBlocks)
+    offset = simvane::kRegR0 + 2 * kWords * block;
+  else if (block < kRBlocks + kR5000Blocks)
+    offset = simvane::kRegR5000 + 2 * kWords * (block - kRBlocks);
+  else if (block < kRBlocks + kR5000Blocks + kDBlocks)
+    offset = simvane::kRegD0 + 2 * kWords * (block - kRBlocks - kR5000Blocks);
+  else
+    return false;
+  return true;
+}
+
+}  // namespace
+
+// "20"/"21" read, "22"/"23" write a block of the register file ("21" and "23"
+// count from block 108), each word high byte first.
+Answer SimulatedController::RegFileBlock(const std::string& request, const std::string& body) {
+  std::lock_guard<std::mutex> lock(mutex);
+  const auto refuse = [&] { return Answer{{ReplyTo(request, 1)}, false}; };
+  unsigned block = 0;
+  uint32_t offset = 0;
+  const bool write = body[1] == '2' || body[1] == '3';
+  if (!HexField(body, 2, 2, block) ||
+      !RegFileBlockOffset(block + (body[1] == '1' || body[1] == '3' ? 108 : 0), offset))
+    return refuse();
+  uint8_t* img = sim_->SimRegImage;
+  if (!write) {
+    std::string data;
+    for (unsigned i = 0; i < 64; ++i) data += Hex4(WordOf(img, offset + 2 * i));
+    return {{ReplyTo(request, 0, data)}, false};
+  }
+  std::vector<unsigned> words(64);
+  for (unsigned i = 0; i < 64; ++i)
+    if (!HexField(body, 4 + 4 * i, 4, words[i])) return refuse();
+  for (unsigned i = 0; i < 64; ++i) PutWord(img, offset + 2 * i, words[i]);
+  return {{ReplyTo(request, 0)}, false};
+}
+
 Answer SimulatedController::Respond(const std::string& request) {
   const std::string body = BodyOf(request);
   const std::string cmd = body.substr(0, 2);
@@ -294,6 +344,7 @@ Answer SimulatedController::Respond(const std::string& request) {
   if (cmd == "15") return ReadWords(request, body);
   if (cmd == "17") return WriteWords(request, body);
   if (cmd == "10") return ControlBit(request, body);
+  if (cmd == "20" || cmd == "21" || cmd == "22" || cmd == "23") return RegFileBlock(request, body);
   Answer answer = TransferController::Respond(request);
   std::lock_guard<std::mutex> lock(mutex);
   if (WritesMemory(cmd)) LoadProgram();

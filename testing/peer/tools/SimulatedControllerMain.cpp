@@ -14,18 +14,29 @@
 // request whose body holds the text (a monitored register's link text) is
 // held back until the next request comes in, at most 200 ms, well inside the
 // link's shortest time-out: a request the link sends meanwhile meets it.
+//
+// Commands on standard input, one a line, each answered with one line:
+//   plan [fault...]   the faults of the next step (peer/FaultPlan.h: "15.2=silent:3"),
+//                     ordinals counted from here on: "ok", or "bad <text>"
+//   fired             the faults that met their request since: "ok [fault...]"
+//   dump <file>       the program memory (64 KB), then the register image, written
+//                     into file: "ok", or "bad <file>"
+//   state             "ok run" or "ok stop"
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/TPLCMem.h"
 #include "peer/ControllerPeer.h"
+#include "peer/FaultPlan.h"
 #include "peer/SimulatedController.h"
 #include "simvane/Simvane.h"
 
@@ -67,6 +78,52 @@ std::vector<uint8_t> EmptyProgram(peer::SimulatedController::Kind kind, uint16_t
   return std::vector<uint8_t>(image->Image, image->Image + TPLCMem::kImageSize);
 }
 
+// The controller's answer; a request it cannot read (a field that is no
+// number) goes unanswered, as a controller drops a garbled frame, and is told.
+peer::Answer Respond(peer::SimulatedController& controller, const std::string& request) {
+  try {
+    return controller.Respond(request);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "simcontroller: unreadable request %s (%s)\n", peer::Hex(request).c_str(), e.what());
+    return {};
+  }
+}
+
+// One command line of the test's; the line to answer.
+std::string Command(const std::string& line, peer::SimulatedController& controller, peer::FaultPlan& plan) {
+  std::istringstream words(line);
+  std::string name;
+  words >> name;
+  if (name == "plan") {
+    std::vector<peer::PeerFault> faults;
+    for (std::string w; words >> w;) {
+      const auto f = peer::ParseFault(w);
+      if (!f) return "bad " + w;
+      faults.push_back(*f);
+    }
+    plan.StartStep(std::move(faults));
+    return "ok";
+  }
+  if (name == "fired") {
+    std::string told = "ok";
+    for (const peer::PeerFault& f : plan.Fired()) told += " " + peer::FormatFault(f);
+    return told;
+  }
+  if (name == "state") {
+    std::lock_guard<std::mutex> lock(controller.mutex);
+    return controller.running ? "ok run" : "ok stop";
+  }
+  if (name == "dump") {
+    std::string file;
+    words >> file;
+    const std::vector<uint8_t> dump = controller.MemoryDump();
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(dump.data()), std::streamsize(dump.size()));
+    return out.good() && !file.empty() ? "ok" : "bad " + file;
+  }
+  return "bad " + line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,14 +150,23 @@ int main(int argc, char** argv) {
     controller->SetClearedProgram(EmptyProgram(options.kind, controller->cpu));
     controller->clearAllUnanswered = true;
     controller->RefuseRequests(options.refuse);
+    const auto plan = std::make_shared<peer::FaultPlan>();
     const auto server = peer::ControllerPeer::ListenTcp();
-    server->SetScript(peer::HoldingReplies(
-        [controller](const std::string& request) { return controller->Respond(request); }, options.hold,
-        kHoldMs));
+    server->SetScript(peer::FaultyReplies(
+        peer::HoldingReplies(
+            [controller](const std::string& request) { return Respond(*controller, request); }, options.hold,
+            kHoldMs),
+        plan));
     std::printf("port %u\n", unsigned(server->Port()));
     std::fflush(stdout);
+    std::string pending;
     char buf[256];
-    while (read(STDIN_FILENO, buf, sizeof buf) > 0) {
+    for (ssize_t n; (n = read(STDIN_FILENO, buf, sizeof buf)) > 0;) {
+      pending.append(buf, size_t(n));
+      for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+        std::printf("%s\n", Command(pending.substr(0, end), *controller, *plan).c_str());
+        std::fflush(stdout);
+      }
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

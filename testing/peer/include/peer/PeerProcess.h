@@ -2,7 +2,9 @@
 // A controller program run as a child process in a working folder of the
 // caller's: the first line it prints, "port <n>", names the TCP port it serves
 // on 127.0.0.1. Its standard input stays open while the object lives; closing
-// it is the program's sign to end, and the object waits for that.
+// it is the program's sign to end, and the object waits for that. A program
+// that takes commands line by line on its standard input answers each with
+// one line (Ask).
 #include <sys/types.h>
 
 #include <cstdint>
@@ -23,6 +25,10 @@ class PeerProcess {
   PeerProcess& operator=(const PeerProcess&) = delete;
 
   uint16_t Port() const { return port_; }
+  // Writes line (a newline added) to the program and returns the line it
+  // answers, without its newline; throws std::runtime_error when none comes
+  // within timeoutMs.
+  std::string Ask(const std::string& line, int timeoutMs = 10000);
   pid_t Pid() const { return pid_; }
 
  private:
@@ -31,6 +37,7 @@ class PeerProcess {
   int input_ = -1;   // the program's standard input
   int output_ = -1;  // its standard output
   uint16_t port_ = 0;
+  std::string printed_;  // what the program printed after the lines taken
 };
 
 }  // namespace peer

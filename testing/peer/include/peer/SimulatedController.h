@@ -4,6 +4,7 @@
 // library's program area, "11" reads come from it; "15" reads and "17" writes
 // reach every register and bit area of its register image (bits by value and
 // by enable word, 32-bit counters, file registers), "10" sets or forces one bit,
+// "20"-"23" read and write the register file's blocks (its R and D registers),
 // and a clear of program and data empties the registers too. While the RUN
 // flag is set a thread of its own runs one scan every scanMs milliseconds; a
 // STOP to RUN change starts the program as the controller's RUN start does.
@@ -39,6 +40,9 @@ class SimulatedController : public TransferController {
   void RefuseRequests(std::string prefix);
 
   Answer Respond(const std::string& request);
+  // A copy of what the controller holds: its 64 KB program memory, then the
+  // library's register image (simvane::kRegImageSize bytes).
+  std::vector<uint8_t> MemoryDump();
   // Scans run since the process started.
   unsigned long Scans() const { return scans_.load(); }
 
@@ -46,6 +50,7 @@ class SimulatedController : public TransferController {
   Answer ReadWords(const std::string& request, const std::string& body);
   Answer WriteWords(const std::string& request, const std::string& body);
   Answer ControlBit(const std::string& request, const std::string& body);
+  Answer RegFileBlock(const std::string& request, const std::string& body);
   // Copies program memory into the library's program area; under the mutex.
   void LoadProgram();
   // Empties every bit, flag and register; under the mutex.

@@ -1,0 +1,277 @@
+#include "SeqAnswers.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "frame/TFormProgress.h"
+#include "link/TFormLink.h"
+#include "link/TFormOnline.h"
+#include "link/TFormPLCSysBack.h"
+#include "model/TTvPLC.h"
+#include "tvwin/BtnPanel.h"
+
+namespace sequences {
+
+// clang-format off
+const std::vector<std::string> kTypedWords = {
+  "X15", "Y3", "M100", "R100", "K5", "T5", "C7", "D10", "S2", "X1", "Y0", "R4000", "K100",
+  "LB1", "STEP1", kUnitPassword, "abc", "1", "0", "99999", "", "X9999", "Q7", "M1999", "C250",
+};
+// clang-format on
+
+namespace {
+
+// How long a progress window may stand still before the user cancels it.
+constexpr qint64 kStandingMs = 10000;
+
+// 4303 and 4304: the link asks whether to go on trying.
+bool AsksToGoOn(const QString& text) { return text.startsWith(QString::fromUtf8("联机发生错误")); }
+
+// A button of the dialog whose object name or text says it is OK (or Cancel).
+QAbstractButton* ButtonOf(QDialog& d, bool ok) {
+  // The button panel has no meta-object of its own: found by its C++ type.
+  for (QWidget* w : d.findChildren<QWidget*>())
+    if (auto* panel = dynamic_cast<TTvBtnPanel*>(w)) {
+      QPushButton* b = ok ? panel->OkButton() : panel->CancelButton();
+      if (b != nullptr && b->isVisible() && b->isEnabled()) return b;
+    }
+  if (auto* box = d.findChild<QDialogButtonBox*>()) {
+    QAbstractButton* b = box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+    if (b != nullptr) return b;
+  }
+  const QStringList names = ok ? QStringList{"ok", "确定"} : QStringList{"cancel", "取消"};
+  for (QPushButton* b : d.findChildren<QPushButton*>()) {
+    if (!b->isVisible() || !b->isEnabled()) continue;
+    for (const QString& n : names)
+      if (b->objectName().contains(n, Qt::CaseInsensitive) || b->text().contains(n, Qt::CaseInsensitive))
+        return b;
+  }
+  return nullptr;
+}
+
+QList<QLineEdit*> FieldsOf(QDialog& d) {
+  QList<QLineEdit*> fields;
+  for (QLineEdit* e : d.findChildren<QLineEdit*>())
+    if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) fields << e;
+  return fields;
+}
+
+// The file patterns of a file dialog's filters ("工程 (*.qxl *.qxm)" -> *.qxl, *.qxm).
+QStringList PatternsOf(const QFileDialog& d) {
+  QStringList patterns;
+  static const QRegularExpression inside(R"(\(([^)]*)\))");
+  for (const QString& filter : d.nameFilters()) {
+    const QRegularExpressionMatch m = inside.match(filter);
+    patterns << (m.hasMatch() ? m.captured(1) : filter).split(' ', Qt::SkipEmptyParts);
+  }
+  if (patterns.isEmpty()) patterns << "*";
+  return patterns;
+}
+
+}  // namespace
+
+Answers::Answers(QString workFolder) : folder_(std::move(workFolder)), rng_(std::make_unique<Rng>(0)) {
+  QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
+  poll_.start(10);
+}
+
+Answers::~Answers() = default;
+
+void Answers::StartStep(uint32_t seed) {
+  rng_ = std::make_unique<Rng>(seed);
+  shown_.clear();
+  gaveUp_ = typedPassword_ = false;
+  chosen_.clear();
+}
+
+std::string Answers::Word() {
+  const std::string& w = rng_->Pick(kTypedWords);
+  if (w == kUnitPassword) typedPassword_ = true;
+  return w;
+}
+
+QMessageBox::StandardButton Answers::AnswerBox(QMessageBox& box) {
+  shown_ << box.text();
+  std::vector<QMessageBox::StandardButton> buttons;
+  for (QAbstractButton* b : box.buttons())
+    if (box.standardButton(b) != QMessageBox::NoButton) buttons.push_back(box.standardButton(b));
+  QMessageBox::StandardButton pick = QMessageBox::Ok;
+  if (!buttons.empty()) pick = buttons.front();
+  if (box.defaultButton() != nullptr) pick = box.standardButton(box.defaultButton());
+  if (buttons.size() > 1 && rng_->Percent(40)) pick = rng_->Pick(buttons);
+  if (AsksToGoOn(box.text()) && pick == QMessageBox::No) gaveUp_ = true;
+  return pick;
+}
+
+int Answers::AnswerModal(QDialog& d) {
+  if (auto* online = dynamic_cast<TFormOnline*>(&d)) return RunProgress(d, *online->BitBtnCancel);
+  if (auto* progress = dynamic_cast<TFormProgress*>(&d)) return RunProgress(d, *progress->BitBtnCancel);
+  if (auto* sys = dynamic_cast<TFormPLCSysBack*>(&d)) return RunProgress(d, *sys->BitBtnCancel);
+  if (auto* link = dynamic_cast<TFormLink*>(&d)) {
+    (rng_->Percent(90) ? link->BitBtnOK : link->BitBtnCancel)->click();
+    return d.result();
+  }
+  // Any other dialog: Cancel, or its fields filled (some) and OK.
+  if (rng_->Percent(20)) {
+    if (QAbstractButton* cancel = ButtonOf(d, false)) cancel->click();
+    return int(QDialog::Rejected);
+  }
+  for (QLineEdit* field : FieldsOf(d)) {
+    if (!rng_->Percent(50)) continue;
+    field->selectAll();
+    QTest::keyClicks(field, QString::fromStdString(Word()));
+  }
+  for (QCheckBox* box : d.findChildren<QCheckBox*>())
+    if (box->isVisible() && box->isEnabled() && rng_->Percent(15)) box->click();
+  QAbstractButton* ok = ButtonOf(d, true);
+  if (ok == nullptr) return int(QDialog::Accepted);
+  ok->click();
+  // OK refused what was typed (its box answered): the user gives up.
+  if (d.isVisible() && d.result() != QDialog::Accepted) return int(QDialog::Rejected);
+  return d.result();
+}
+
+int Answers::RunProgress(QDialog& d, QAbstractButton& cancel) {
+  running_.insert(&d);
+  const int cancelAfter = rng_->Percent(25) ? 1 + int(rng_->Below(12)) : -1;
+  int moves = 0;
+  uint32_t last = 0xFFFFFFFF;
+  QElapsedTimer still;
+  still.start();
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const uint32_t now = uint32_t(PLC->StepCount) << 16 | PLC->BlockIndex;
+    if (now != last) {
+      last = now;
+      ++moves;
+      still.restart();
+    }
+    // 取消 from a posted call: what it opens runs its own loop there.
+    if (cancelAfter >= 0 && moves >= cancelAfter && cancel.isVisible() && cancel.isEnabled()) {
+      watch.stop();
+      QTimer::singleShot(0, &cancel, [&cancel] { cancel.click(); });
+    } else if (still.elapsed() > kStandingMs) {
+      // A window that stands (a refused block waits for 取消) gets it, as a user gives it.
+      watch.stop();
+      QTimer::singleShot(0, &cancel, [&cancel] { cancel.click(); });
+    }
+  });
+  watch.start(5);
+  d.hide();
+  const int result = d.exec();
+  running_.remove(&d);
+  return result;
+}
+
+QString Answers::ChooseFile(QFileDialog& d) {
+  chosen_ = ChooseFileOf(d);
+  return chosen_;
+}
+
+QString Answers::ChooseFileOf(QFileDialog& d) {
+  if (rng_->Percent(15)) return {};
+  const QStringList patterns = PatternsOf(d);
+  QDir folder(folder_);
+  const QStringList existing = folder.entryList(patterns, QDir::Files, QDir::Name);
+  if (d.acceptMode() == QFileDialog::AcceptOpen || (!existing.isEmpty() && rng_->Percent(30))) {
+    if (existing.isEmpty()) return {};
+    return folder.filePath(existing[int(rng_->Below(size_t(existing.size())))]);
+  }
+  QString suffix = patterns.front().section('.', -1);
+  if (suffix.contains('*') || suffix.isEmpty()) suffix = "txt";
+  return folder.filePath(QString("f%1.%2").arg(++fileCount_).arg(suffix));
+}
+
+void Answers::Poll() {
+  // Answers run from a posted call, not from this timer: an answer that opens
+  // another dialog runs its loop there, and Qt does not fire a timer again
+  // while its own handler still runs.
+  if (scheduled_) return;
+  if (!menuStep_) {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      Schedule(menu, [this, menu] { AnswerPopup(*menu); });
+      return;
+    }
+  }
+  auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  // Forms live on and come again: one seen closed is a new dialog next time.
+  if (modal == nullptr || running_.contains(modal)) {
+    answered_ = nullptr;
+    return;
+  }
+  if (modal != answered_) {
+    answered_ = modal;
+    looks_ = 0;
+  }
+  // A dialog gets a moment to come up and take the focus; one that stays
+  // after its answer gets Esc, then is closed.
+  ++looks_;
+  if (looks_ == 3 && qobject_cast<QMessageBox*>(modal) != nullptr)
+    Schedule(modal, [this, modal] { AnswerShownBox(*static_cast<QMessageBox*>(modal)); });
+  else if (looks_ == 3)
+    Schedule(modal, [this, modal] { AnswerOwnLoop(*modal); });
+  else if (looks_ == 60)
+    Schedule(modal, [modal] { QTest::keyClick(modal, Qt::Key_Escape); });
+  else if (looks_ == 120)
+    Schedule(modal, [modal] { modal->reject(); });
+}
+
+void Answers::Schedule(QObject* target, std::function<void()> answer) {
+  scheduled_ = true;
+  QTimer::singleShot(0, &poll_, [this, target = QPointer<QObject>(target), answer = std::move(answer)] {
+    scheduled_ = false;
+    if (target) answer();
+  });
+}
+
+void Answers::AnswerShownBox(QMessageBox& box) {
+  const QMessageBox::StandardButton pick = AnswerBox(box);
+  if (QAbstractButton* button = box.button(pick))
+    button->click();
+  else
+    box.reject();
+}
+
+void Answers::AnswerOwnLoop(QDialog& d) {
+  if (rng_->Percent(20)) {
+    QTest::keyClick(d.focusWidget() != nullptr ? d.focusWidget() : &d, Qt::Key_Escape);
+    return;
+  }
+  QList<QLineEdit*> fields = FieldsOf(d);
+  auto* focus = qobject_cast<QLineEdit*>(d.focusWidget());
+  for (QLineEdit* field : fields) {
+    // The field with the focus gets typed into; the others sometimes.
+    if (field != focus && !rng_->Percent(40)) continue;
+    field->selectAll();
+    QTest::keyClicks(field, QString::fromStdString(Word()));
+  }
+  QPointer<QDialog> alive(&d);
+  QAbstractButton* ok = ButtonOf(d, true);
+  if (ok != nullptr && rng_->Percent(50))
+    QTest::mouseClick(ok, Qt::LeftButton);
+  else if (alive)
+    QTest::keyClick(d.focusWidget() != nullptr ? d.focusWidget() : &d, Qt::Key_Return);
+}
+
+void Answers::AnswerPopup(QMenu& menu) {
+  QList<QAction*> items;
+  for (QAction* a : menu.actions())
+    if (a->isVisible() && a->isEnabled() && !a->isSeparator() && a->menu() == nullptr) items << a;
+  if (items.isEmpty() || rng_->Percent(15)) {
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    return;
+  }
+  QAction* item = items[int(rng_->Below(size_t(items.size())))];
+  QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
+}
+
+}  // namespace sequences

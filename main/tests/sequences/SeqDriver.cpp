@@ -1,0 +1,296 @@
+#include "SeqDriver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "SeqAnswers.h"
+#include "SeqBackupCells.h"
+#include "SeqFaults.h"
+#include "SeqSteps.h"
+#include "SeqWatchdog.h"
+#include "editor/TTvSectionList.h"
+#include "editor/dialogs/TFormInputName.h"
+#include "editor/dialogs/TFormPwd.h"
+#include "platform/Gbk.h"
+#include "tvutil/MsgBoxHook.h"
+
+namespace sequences {
+
+namespace {
+
+// A step that runs longer than this breaks the run; the watchdog's thread
+// ends a main thread that no longer takes events a little later.
+constexpr int kStepSeconds = 120;
+constexpr int kHungSeconds = 150;
+
+std::string Joined(const std::vector<peer::PeerFault>& faults) {
+  std::string text;
+  for (const peer::PeerFault& f : faults) text += " " + peer::FormatFault(f);
+  return text;
+}
+
+// QUILLON_SEQ_IGNORE: invariants (comma-separated) whose breaking is told and passed over.
+bool Ignored(const std::string& invariant) {
+  const char* list = std::getenv("QUILLON_SEQ_IGNORE");
+  if (list == nullptr) return false;
+  const std::string names = "," + std::string(list) + ",";
+  return names.find("," + invariant + ",") != std::string::npos;
+}
+
+// What the log shows after each step: the link state, the changed mark, the
+// networks of each unit and the editor windows.
+std::string StateLine() {
+  std::string line = "link " + std::to_string(Quillon->LinkState) + (Quillon->Modified ? " changed" : "");
+  for (const auto& [unit, nets] : PrintUnits())
+    line += " " + GbkToUtf8(unit) + ":" + std::to_string(nets.size());
+  return line + " windows " + std::to_string(Quillon->SectionList().Windows.size());
+}
+
+}  // namespace
+
+const std::vector<std::string>& FixtureNames() {
+  static const std::vector<std::string> names = {"road", "counter", "locked", "pages"};
+  return names;
+}
+
+QString SequenceDriver::OutputFolder() {
+  const QByteArray out = qgetenv("QUILLON_SEQ_OUT");
+  return out.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(out);
+}
+
+SequenceDriver::SequenceDriver() = default;
+SequenceDriver::~SequenceDriver() = default;
+
+void SequenceDriver::SetUp() {
+  ControllerRoad::SetUp();
+  Form().SimulatorDir = QUILLON_BIN_DIR;
+  SeedRegisterFile();
+  StartController();
+  work_ = files.path();
+}
+
+void SequenceDriver::TearDown() {
+  // Boxes of the teardown get their default button, not a step's answer.
+  SetMsgBoxAnswer([](QMessageBox& box) {
+    return box.defaultButton() != nullptr ? box.standardButton(box.defaultButton()) : QMessageBox::Ok;
+  });
+  answerDialog = nullptr;
+  OnFileDialog = nullptr;
+  answers_.reset();
+  ControllerRoad::TearDown();
+}
+
+// The subprogram unit added and locked with its password (程序密码, for the
+// subprograms only): once saved and opened again it asks for the password.
+void SequenceDriver::AddLockedSubUnit() {
+  QMenu* subUnits = nullptr;
+  for (QMenu* menu : Form().MMProject->findChildren<QMenu*>())
+    if (menu->actions().contains(Form().ActionAddSubSection)) subUnits = menu;
+  ASSERT_NE(subUnits, nullptr);
+  main_form_test::OnNextDialog([](QDialog&) { QTest::keyClick(FormInputName->EditName, Qt::Key_Return); });
+  ClickMenu(Form().MMProject, Form().ActionAddSubSection, subUnits);
+  main_form_test::OnNextDialog([](QDialog& d) {
+    auto& f = static_cast<TFormPwd&>(d);
+    QTest::keyClicks(f.EditNewPwd, kUnitPassword);
+    QTest::keyClicks(f.EditVerify, kUnitPassword);
+    f.CheckBoxSub->setChecked(true);
+    f.BitBtnOK->click();
+  });
+  Form().UpdateActions();
+  ClickMenu(Form().MMProject, Form().ActionPassword, Form().ActionProjectInfo->menu());
+}
+
+bool SequenceDriver::BuildFixture(const std::string& name, std::string& why) {
+  const QString path = work_ + "/" + QString::fromStdString(name) + ".qxl";
+  const char* source = name == "road" || name == "pages" ? "road.qxl" : "counter.qxl";
+  QFile::remove(path);
+  if (!QFile::copy(QString(QUILLON_TEST_DATA "/") + source, path)) {
+    why = "no copy of " + std::string(source);
+    return false;
+  }
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  FilePath = path;
+  Key(Qt::Key_O, Qt::ControlModifier);
+  if (Form().LinkState != 1) {
+    why = "the fixture's source did not open";
+    return false;
+  }
+  if (name == "locked") AddLockedSubUnit();
+  if (name == "pages") WatchR100OnAStatusPage();
+  if (testing::Test::HasFatalFailure()) {
+    why = "the fixture could not be made";
+    return false;
+  }
+  // Saved by the program's own writer, then closed.
+  Form().UpdateActions();
+  Form().ActionSave->trigger();
+  if (Form().Modified) {
+    why = "the fixture was not saved";
+    return false;
+  }
+  Form().ActionClose->trigger();
+  if (Form().LinkState != 0) {
+    why = "the fixture was not closed";
+    return false;
+  }
+  return true;
+}
+
+bool SequenceDriver::OpenFixture(const std::string& name, std::string& why) {
+  if (!BuildFixture(name, why)) return false;
+  // The other fixtures' sources beside it, for the steps that open another project.
+  for (const char* other : {"road.qxl", "counter.qxl"})
+    QFile::copy(QString(QUILLON_TEST_DATA "/") + other, work_ + "/other-" + other);
+  FilePath = work_ + "/" + QString::fromStdString(name) + ".qxl";
+  Form().ActionOpenFromFile->trigger();
+  Quillon->activateWindow();
+  QTest::qWaitFor([] { return QApplication::activeWindow() == Quillon; }, 2000);
+  if (Form().LinkState != 1) {
+    why = "the fixture did not open";
+    return false;
+  }
+  if (Form().Modified) {
+    why = "the fixture opened marked changed";
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<uint8_t>> SequenceDriver::ControllerMemory() {
+  if (ControllerProcess().Ask("state") != "ok stop") return std::nullopt;
+  const std::string file = (work_ + "/controller.dump").toStdString();
+  if (ControllerProcess().Ask("dump " + file) != "ok") return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(file.c_str());
+  return dump;
+}
+
+std::vector<peer::PeerFault> SequenceDriver::Fired() {
+  std::vector<peer::PeerFault> fired;
+  const std::string answer = ControllerProcess().Ask("fired");
+  size_t at = answer.find(' ');
+  while (at != std::string::npos) {
+    const size_t end = answer.find(' ', at + 1);
+    if (auto f = peer::ParseFault(answer.substr(at + 1, end == std::string::npos ? end : end - at - 1)))
+      fired.push_back(*f);
+    at = end;
+  }
+  return fired;
+}
+
+bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::optional<Broken>& broken) {
+  const std::string plan = ControllerProcess().Ask("plan" + Joined(step.faults));
+  if (plan != "ok") {
+    broken = Broken{"script", "the controller took no plan: " + plan};
+    return false;
+  }
+  answers_->StartStep(step.seed);
+  invariants_.BeforeStep();
+  std::optional<Broken> during;
+  QTimer monitor;
+  QObject::connect(&monitor, &QTimer::timeout, [&] {
+    if (!during) during = invariants_.WhileRunning();
+  });
+  monitor.start(50);
+  const std::string what = "step " + FormatStep(step);
+  // A nested event loop that never ends still runs this.
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, [&] { EndHungRun(what, log); });
+  deadline.start(kStepSeconds * 1000);
+  static Watchdog watchdog;
+  watchdog.Arm(kHungSeconds, what, log);
+  const std::string note = RunStep(step, *answers_);
+  QTest::qWait(30);
+  monitor.stop();
+  deadline.stop();
+  watchdog.Disarm();
+  const StepTraits traits = TraitsOf(step);
+  StepDone done;
+  done.name = step.name;
+  done.words = step.words;
+  done.reloads = traits.reloads;
+  done.edits = traits.edits;
+  done.undoes = traits.undoes;
+  done.shown = answers_->Shown();
+  done.gaveUp = answers_->GaveUp();
+  done.typedPassword = answers_->TypedPassword();
+  done.file = answers_->ChosenFile();
+  done.fired = Fired();
+  std::printf("  %s%s%s   [%s]\n", FormatStep(step).c_str(), note.empty() ? "" : "  (",
+              note.empty() ? "" : (note + ")").c_str(), StateLine().c_str());
+  for (const QString& text : done.shown) std::printf("      box: %s\n", text.toStdString().c_str());
+  std::fflush(stdout);
+  broken = during ? during : invariants_.AfterStep(done);
+  if (!broken) broken = BackupCells(done, [this] { return ControllerMemory(); });
+  return !broken;
+}
+
+Outcome SequenceDriver::Run(SeqScript script, size_t steps) {
+  Outcome outcome;
+  Rng run(script.seed);
+  const std::string drawn = FixtureNames()[run.Below(FixtureNames().size())];
+  if (script.fixture.empty()) script.fixture = drawn;
+  std::printf("  seed %llu, fixture %s\n", static_cast<unsigned long long>(script.seed),
+              script.fixture.c_str());
+  std::string why;
+  if (!OpenFixture(script.fixture, why)) {
+    outcome.broken = Broken{"fixture", script.fixture + ": " + why};
+    outcome.script = script;
+    return outcome;
+  }
+  answers_ = std::make_unique<Answers>(work_);
+  Answers* answers = answers_.get();
+  SetMsgBoxAnswer([answers](QMessageBox& box) { return answers->AnswerBox(box); });
+  answerDialog = [answers](QDialog& d) { return answers->AnswerModal(d); };
+  OnFileDialog = [this, answers](QFileDialog& d) { FilePath = answers->ChooseFile(d); };
+  invariants_.Start();
+
+  const std::string log = (OutputFolder() + QString("/seq-%1.log.seq").arg(script.seed)).toStdString();
+  SeqScript done = script;
+  done.steps.clear();
+  const size_t total = std::max(steps, script.steps.size());
+  for (size_t i = 0; i < total; ++i) {
+    if (i >= script.steps.size()) {
+      SeqStep s = MakeStep(run, Form().LinkState >= 2);
+      s.seed = run.Next();
+      s.faults = MakeFaults(run);
+      script.steps.push_back(s);
+    }
+    done.steps.push_back(script.steps[i]);
+    std::string error;
+    if (!SaveScript(log, done, error)) {
+      outcome.broken = Broken{"script", error};
+      break;
+    }
+    if (!RunOne(script.steps[i], log, outcome.broken)) {
+      // An invariant the environment says to pass over (a fault known and
+      // not mended yet) is told and the run goes on.
+      if (!Ignored(outcome.broken->invariant)) break;
+      std::printf("      ignored: %s: %s\n", outcome.broken->invariant.c_str(),
+                  outcome.broken->detail.c_str());
+      outcome.broken.reset();
+    }
+  }
+  outcome.script = done;
+  if (outcome.broken) {
+    done.broke = outcome.broken->invariant + ": " + outcome.broken->detail;
+    outcome.script = done;
+    outcome.failure = (OutputFolder() + QString("/failure-%1.seq").arg(script.seed)).toStdString();
+    std::string error;
+    SaveScript(outcome.failure, done, error);
+  } else {
+    std::remove(log.c_str());
+  }
+  return outcome;
+}
+
+}  // namespace sequences

@@ -1,0 +1,385 @@
+#include "SeqInvariants.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTimer>
+#include <QTreeWidgetItem>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "editor/TFormLadderEdit.h"
+#include "editor/TTvSectionList.h"
+#include "editor/core/TTvSectionEdit.h"
+#include "frame/TFormDockProjView.h"
+#include "frame/TQuillon.h"
+#include "model/ImageBytes.h"
+#include "model/ImageLayout.h"
+#include "model/TTvPLC.h"
+#include "model/TagFile.h"
+#include "platform/QtGbk.h"
+#include "platform/Tick.h"
+#include "quillcore/Quillcore18.h"
+
+namespace sequences {
+
+namespace {
+
+// The main window's project tree branches of the main and subprogram units.
+constexpr int kMainUnitsNode = 10, kSubUnitsNode = 11;
+// 4256, 4257: the undo found the unit or network no longer the edited one.
+const char* const kUndoRefused[] = {"找到之程序单元与原先编辑者不符,已取消回复设定",
+                                    "找到之程序网络地址与原先编辑者不符,已取消回复设定"};
+
+bool Online() { return Quillon->LinkState >= 2 && !PLC->Simulating(); }
+
+std::vector<TTvSection*> Units() {
+  std::vector<TTvSection*> units;
+  for (const SectionList* list : {&PLC->MainSections, &PLC->SubSections})
+    for (int i = 0; i < list->Count(); ++i) units.push_back(list->Objects(i));
+  return units;
+}
+
+bool HoldsNet(const TTvSection& unit, const void* net) {
+  return std::any_of(unit.Nets.begin(), unit.Nets.end(), [net](const auto& n) { return n.get() == net; });
+}
+
+long long FileStamp(const std::string& path) {
+  if (path.empty()) return 0;
+  const QFileInfo info(QString::fromStdString(path));
+  return info.exists() ? info.lastModified().toMSecsSinceEpoch() * 1000 + info.size() : -1;
+}
+
+// Where two projects' bytes (ProjectBytes) first differ: the record's tag, or
+// the program image's offset.
+std::string Describe(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const size_t records = a.size() >= TPLCMem::kImageSize ? a.size() - TPLCMem::kImageSize : 0;
+  char where[64];
+  if (at >= records && a.size() == b.size()) {
+    std::snprintf(where, sizeof where, "program image byte 0x%04zX", at - records);
+    return where;
+  }
+  std::snprintf(where, sizeof where, "the file's header byte %zu", at);
+  for (size_t r = kTagFileHeaderSize; r + 4 <= records && r <= at;) {
+    const uint16_t tag = uint16_t(a[r] | a[r + 1] << 8);
+    std::snprintf(where, sizeof where, "record 0x%04X", tag);
+    r += 4 + size_t(a[r + 2] | a[r + 3] << 8) + (RecordHasCheckWord(tag) ? 2 : 0);
+  }
+  return where;
+}
+
+using Nets = std::vector<std::vector<uint8_t>>;
+
+// How two units' networks differ: their counts and the first network that differs.
+std::string NetsDiffer(const Nets& was, const Nets& now) {
+  size_t i = 0;
+  while (i < was.size() && i < now.size() && was[i] == now[i]) ++i;
+  return std::to_string(was.size()) + " networks before, " + std::to_string(now.size()) + " now, network " +
+         std::to_string(i) + " first differs";
+}
+
+}  // namespace
+
+const QStringList& SuccessTexts() {
+  static const QStringList texts = [] {
+    QStringList t;
+    for (const char* s : {"系统初始化完成!",
+                          "设定完成!",
+                          "完成",
+                          "PLC ID设定完成!",
+                          "变更程序密码完成!",
+                          "变更程序ID完成!",
+                          "清除Flash完成!",
+                          "烧录Flash完成!",
+                          "清除MEMORY_PACK完成!",
+                          "烧录MEMORY_PACK完成!",
+                          "变更主程序密码完成!",
+                          "变更数据密码完成!",
+                          "备份完成!",
+                          "还原完成!",
+                          "通讯参数设定完成!",
+                          "完成汇入动作!",
+                          "完成汇出动作!",
+                          "程序检查相同",
+                          "资料校正OK",
+                          "传输(交易)成功"})
+      t << QString::fromUtf8(s);
+    return t;
+  }();
+  return texts;
+}
+
+bool MonitorCommand(const std::string& command) {
+  return command == "15" || command == "02" || command == "00" || command == "30" || command == "06";
+}
+
+namespace {
+
+// The file's bytes with the program image's records left out: the writer pads
+// the image with random bytes and masks it, so two writes of one project
+// never agree there. The image is compared as the writer took it.
+std::vector<uint8_t> WithoutImageRecords(const std::vector<uint8_t>& file) {
+  std::vector<uint8_t> kept(file.begin(), file.begin() + std::min(file.size(), kTagFileHeaderSize));
+  for (size_t at = kTagFileHeaderSize; at + 4 <= file.size();) {
+    const uint16_t tag = uint16_t(file[at] | file[at + 1] << 8);
+    const size_t length = size_t(file[at + 2] | file[at + 3] << 8);
+    const size_t end = std::min(file.size(), at + 4 + length + (RecordHasCheckWord(tag) ? 2 : 0));
+    if (tag < rtProgramImage || tag > rtImage55B)
+      kept.insert(kept.end(), file.begin() + long(at), file.begin() + long(end));
+    at = end;
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ProjectBytes() {
+  if (Quillon == nullptr || Quillon->LinkState == 0 || !PLC->ProjectMem) return {};
+  TPLCMem& mem = *PLC->ProjectMem;
+  const TProjectStores stores = Quillon->ProjectStores();
+  std::vector<uint8_t> image(mem.Image, mem.Image + TPLCMem::kImageSize);
+  // The older layout's flag bit 0 follows the controller while online; a
+  // status page keeps the values it last showed, which monitoring changes.
+  if (!mem.IsNewLayout()) mem.Image[image_layout::old::kFlags] &= uint8_t(~1u);
+  std::vector<AnsiString> shown;
+  for (int p = 0; p < stores.StatusPages.Count(); ++p)
+    for (int i = 0; i < stores.StatusPages.Page(p)->Count(); ++i)
+      shown.push_back(std::exchange(stores.StatusPages.Page(p)->Item(i)->ValueText, AnsiString()));
+  const auto file = BuildProjectFile(Quillon->Naming, stores);
+  size_t next = 0;
+  for (int p = 0; p < stores.StatusPages.Count(); ++p)
+    for (int i = 0; i < stores.StatusPages.Page(p)->Count(); ++i)
+      stores.StatusPages.Page(p)->Item(i)->ValueText = shown[next++];
+  std::vector<uint8_t> bytes = file ? WithoutImageRecords(*file) : std::vector<uint8_t>{1};
+  // The check words and the syntax flag follow from the rest of the image:
+  // a check that recomputes them changes nothing the user made.
+  namespace layout = image_layout;
+  if (mem.IsNewLayout()) {
+    std::fill(mem.Image + layout::sys::kSysSum, mem.Image + layout::sys::kSysSumFirst, uint8_t(0));
+    mem.Image[layout::sys::kSyntax] = 0;
+  } else {
+    mem.Image[layout::old::kSyntax] = mem.Image[layout::old::kProgramSum] = 0;
+  }
+  bytes.insert(bytes.end(), mem.Image, mem.Image + TPLCMem::kImageSize);
+  std::memcpy(mem.Image, image.data(), image.size());
+  return bytes;
+}
+
+UnitPrints PrintUnits() {
+  UnitPrints prints;
+  for (TTvSection* unit : Units()) {
+    auto& nets = prints[unit->Name];
+    for (const auto& net : unit->Nets) {
+      std::vector<uint8_t> code(net->Code, net->Code + net->Length);
+      code.push_back(uint8_t(net->RowCount));
+      nets.push_back(std::move(code));
+    }
+  }
+  return prints;
+}
+
+void Invariants::Start() {
+  baseline_ = ProjectBytes();
+  projectFile_ = Quillon->ProjectFile;
+  projectStamp_ = FileStamp(projectFile_);
+  undoBase_.reset();
+}
+
+void Invariants::BeforeStep() {
+  std::copy(PLC->PasswordFlags, PLC->PasswordFlags + 4, locks_);
+  before_ = PrintUnits();
+  waitingSent_ = 0;
+  waitingSince_ = 0;
+}
+
+std::optional<Broken> Invariants::AfterStep(const StepDone& step) {
+  // The project changed hands: a new baseline, nothing to compare.
+  const bool otherProject = Quillon->ProjectFile != projectFile_ || Quillon->LinkState == 0;
+  if (auto b = EditorWindows()) return b;
+  if (auto b = ProjectTree()) return b;
+  if (!otherProject) {
+    if (auto b = Passwords(step)) return b;
+    if (auto b = Undo(step)) return b;
+  }
+  if (auto b = ModifiedMark(step)) return b;
+  if (auto b = Refusals(step)) return b;
+  return LinkIdle();
+}
+
+std::optional<Broken> Invariants::ModifiedMark(const StepDone& step) {
+  const std::vector<uint8_t> bytes = ProjectBytes();
+  const long long stamp = FileStamp(Quillon->ProjectFile);
+  const bool saved = Quillon->ProjectFile != projectFile_ || stamp != projectStamp_;
+  projectFile_ = Quillon->ProjectFile;
+  projectStamp_ = stamp;
+  if (Quillon->Modified) return std::nullopt;
+  if (saved || step.reloads || baseline_.empty()) {
+    baseline_ = bytes;
+    return std::nullopt;
+  }
+  if (bytes == baseline_) return std::nullopt;
+  const std::string detail = "the project's file would differ from the one last opened or saved (" +
+                             Describe(baseline_, bytes) + ") and the project is not marked changed";
+  baseline_ = bytes;
+  return Broken{"modified-mark", detail};
+}
+
+std::optional<Broken> Invariants::Passwords(const StepDone& step) const {
+  if (step.reloads || step.typedPassword) return std::nullopt;
+  static const char* const kLocks[] = {"program", "main program", "subprograms", "data"};
+  for (int i = 0; i < 4; ++i)
+    if (locks_[i] && !PLC->PasswordFlags[i])
+      return Broken{"passwords", std::string("the ") + kLocks[i] + " lock was lifted without its password"};
+  return std::nullopt;
+}
+
+std::optional<Broken> Invariants::Undo(const StepDone& step) {
+  const UnitPrints after = PrintUnits();
+  std::vector<std::string> changed;
+  for (const auto& [name, nets] : after) {
+    const auto was = before_.find(name);
+    if (was == before_.end() || was->second != nets) changed.push_back(name);
+  }
+  if (after.size() != before_.size() && changed.empty()) changed.push_back("");
+  std::optional<Broken> broken;
+  if (step.undoes) {
+    const bool refused = std::any_of(std::begin(kUndoRefused), std::end(kUndoRefused), [&](const char* t) {
+      return step.shown.contains(QString::fromUtf8(t));
+    });
+    if (!refused && !changed.empty() && undoBase_) {
+      const auto now = after.find(undoBase_->first);
+      if (now == after.end() || now->second != undoBase_->second)
+        broken = Broken{"undo", "after the undo unit " + GbkToUtf8(undoBase_->first) +
+                                    " does not hold the networks it held before the edit undone (" +
+                                    NetsDiffer(undoBase_->second, now == after.end() ? Nets{} : now->second) +
+                                    ")"};
+    }
+    undoBase_.reset();
+  } else if (!changed.empty()) {
+    undoBase_.reset();
+    if (step.edits && changed.size() == 1 && before_.count(changed[0]) > 0)
+      undoBase_.emplace(changed[0], before_[changed[0]]);
+  }
+  return broken;
+}
+
+std::optional<Broken> Invariants::WhileRunning() {
+  if (!Online() || !PLC->AwaitingReply) {
+    waitingSent_ = 0;
+    return std::nullopt;
+  }
+  const long long now = GetTickCount();
+  if (PLC->LastSentTick != waitingSent_) {
+    waitingSent_ = PLC->LastSentTick;
+    waitingSince_ = now;
+    return std::nullopt;
+  }
+  const long long tick = Quillon->TimerClock != nullptr ? Quillon->TimerClock->interval() : 1000;
+  const long long limit = (PLC->Retry + 2) * tick + tick / 2;
+  if (now - waitingSince_ <= limit) return std::nullopt;
+  waitingSent_ = 0;
+  return Broken{"run", "a request waited " + std::to_string(now - waitingSince_) +
+                           " ms without a resend or a 4303/4304 box (job " + std::to_string(PLC->Job) + ")"};
+}
+
+std::optional<Broken> EditorWindows() {
+  const std::vector<TTvSection*> units = Units();
+  int number = 0;
+  for (TFormLadderEdit* w : Quillon->SectionList().Windows) {
+    ++number;
+    const TTvSectionEdit* e = w->CurEdit;
+    if (e == nullptr || e->Section == nullptr) continue;
+    if (std::find(units.begin(), units.end(), e->Section) == units.end())
+      return Broken{"editor-windows",
+                    "window " + std::to_string(number) + " shows a unit the project no longer has"};
+    if (e->CurrentNet != nullptr && !HoldsNet(*e->Section, e->CurrentNet))
+      return Broken{"editor-windows", "window " + std::to_string(number) + " on unit " +
+                                          GbkToUtf8(e->Section->Name) +
+                                          ": its current network is not one of the unit's"};
+  }
+  return std::nullopt;
+}
+
+std::optional<Broken> ProjectTree() {
+  if (FormDockProjView == nullptr) return std::nullopt;
+  const std::vector<TTvSection*> units = Units();
+  for (int area : {kMainUnitsNode, kSubUnitsNode}) {
+    QTreeWidgetItem* branch = FormDockProjView->FindFixedNode(area);
+    for (int u = 0; branch != nullptr && u < branch->childCount(); ++u) {
+      QTreeWidgetItem* unitNode = branch->child(u);
+      auto* unit = static_cast<TTvSection*>(TFormDockProjView::ObjectOf(unitNode));
+      if (unit == nullptr) continue;
+      if (std::find(units.begin(), units.end(), unit) == units.end())
+        return Broken{"project-tree",
+                      "the node " + unitNode->text(0).toStdString() + " names a unit that is gone"};
+      for (int n = 0; n < unitNode->childCount(); ++n) {
+        QTreeWidgetItem* node = unitNode->child(n);
+        const auto* net = static_cast<const TTvNet*>(TFormDockProjView::ObjectOf(node));
+        const std::string caption = node->text(0).toStdString();
+        if (net == nullptr) continue;
+        if (!HoldsNet(*unit, net))
+          return Broken{"project-tree", "the node " + caption + " of unit " + GbkToUtf8(unit->Name) +
+                                            " names a network that is not the unit's"};
+        char label[8] = {};
+        if (net->Length > 0 && GetNetMcLabStr(CodeWords(net->Code), net->Length / 2, label)) {
+          if (caption != label)
+            return Broken{"project-tree", "the node " + caption + " names a network labelled " + label};
+        } else if (net->IsStepNet() || net->IsStepNetAlt()) {
+          char ref[32] = {};
+          net->GetStepRef(ref);
+          if (area == kMainUnitsNode && caption.rfind(ref, 0) != 0)
+            return Broken{"project-tree", "the node " + caption + " names the network of step " + ref};
+        } else {
+          return Broken{"project-tree", "the node " + caption + " of unit " + GbkToUtf8(unit->Name) +
+                                            " names a network with neither label nor step"};
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Broken> LinkIdle() {
+  const auto idle = []() -> std::string {
+    if (!Online()) return {};
+    std::string why;
+    if (PLC->LinkResult != 0) why += " LinkResult " + std::to_string(PLC->LinkResult) + ";";
+    if (PLC->Busy) why += " Busy;";
+    if (PLC->Waiting) why += " Waiting;";
+    if (PLC->ModalPause) why += " ModalPause;";
+    if (PLC->Job != pjNone && PLC->Job != pjMonitor) why += " job " + std::to_string(PLC->Job) + ";";
+    if (PLC->XferMode != xmNone && PLC->XferMode != xmIdle)
+      why += " transfer mode " + std::to_string(PLC->XferMode) + ";";
+    if (Quillon->TimerClock != nullptr && !Quillon->TimerClock->isActive()) why += " the clock stopped;";
+    return why;
+  };
+  const int tick = Quillon->TimerClock != nullptr ? Quillon->TimerClock->interval() : 1000;
+  QElapsedTimer waited;
+  waited.start();
+  std::string why = idle();
+  while (!why.empty() && waited.elapsed() < 2 * tick) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    why = idle();
+  }
+  if (why.empty()) return std::nullopt;
+  return Broken{"link-idle", "two ticks after the step, online:" + why};
+}
+
+std::optional<Broken> Refusals(const StepDone& step) {
+  std::string cause;
+  for (const peer::PeerFault& f : step.fired)
+    if (f.kind == peer::FaultKind::Refuse && f.arg == 1 && !MonitorCommand(f.command))
+      cause = "request " + f.command + " was refused";
+  if (step.gaveUp) cause = "a request was given up (4303/4304 No)";
+  if (cause.empty()) return std::nullopt;
+  for (const QString& text : step.shown)
+    if (SuccessTexts().contains(text.trimmed()))
+      return Broken{"refusals", cause + ", yet \"" + text.toStdString() + "\" was shown"};
+  return std::nullopt;
+}
+
+}  // namespace sequences

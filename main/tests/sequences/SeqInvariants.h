@@ -1,0 +1,89 @@
+#pragma once
+// The invariants the tester checks after every step, each a function of the
+// program's state (and of what the step showed) that names what it found
+// broken, or nothing. State they compare across steps (the project's bytes
+// at its last open or save, the unit locks and networks before the step) is
+// kept in Invariants.
+#include <QString>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "peer/FaultPlan.h"
+
+class TTvSection;
+
+namespace sequences {
+
+struct Broken {
+  std::string invariant;  // a short name: "modified-mark", "link-idle" ...
+  std::string detail;
+};
+
+// What a step did, as the invariants need it.
+struct StepDone {
+  std::string name;
+  std::vector<std::string> words;
+  bool reloads = false;  // it may open, make, read or restore a project
+  bool edits = false;    // it edits the program (its change is the one undo takes back)
+  bool undoes = false;   // it is an undo
+  QStringList shown;     // the boxes it showed
+  bool gaveUp = false;   // a 4303/4304 was answered No
+  bool typedPassword = false;
+  QString file;  // the file its last file dialog chose
+  std::vector<peer::PeerFault> fired;
+};
+
+// The success texts that a refused or given-up command never shows.
+const QStringList& SuccessTexts();
+// Commands that monitoring and the idle poll send; a fault on them may be the
+// monitor's, not the step's command's.
+bool MonitorCommand(const std::string& command);
+
+// The project file's bytes as the writer gives them now (the program image
+// put back as it was); empty without a project.
+std::vector<uint8_t> ProjectBytes();
+
+// What each unit holds, network by network (code and row count), by unit name.
+using UnitPrints = std::map<std::string, std::vector<std::vector<uint8_t>>>;
+UnitPrints PrintUnits();
+
+class Invariants {
+ public:
+  // Right after the fixture opened: the project's bytes as its baseline.
+  void Start();
+  // Before each step: what the step is compared with afterwards.
+  void BeforeStep();
+  // After the step (the link given its two ticks): the first invariant broken.
+  std::optional<Broken> AfterStep(const StepDone& step);
+
+  // Checked while a step runs (a timer): a request left waiting past the
+  // link's retries and two ticks.
+  std::optional<Broken> WhileRunning();
+
+ private:
+  std::optional<Broken> ModifiedMark(const StepDone& step);
+  std::optional<Broken> Passwords(const StepDone& step) const;
+  std::optional<Broken> Undo(const StepDone& step);
+
+  std::vector<uint8_t> baseline_;
+  std::string projectFile_;
+  long long projectStamp_ = 0;
+  bool locks_[4] = {};
+  UnitPrints before_;
+  // The unit the last edit changed, as it was before that edit.
+  std::optional<std::pair<std::string, std::vector<std::vector<uint8_t>>>> undoBase_;
+  // The request last seen waiting: when it was sent and since when it waits.
+  uint32_t waitingSent_ = 0;
+  long long waitingSince_ = 0;
+};
+
+// Each independent of the step's history.
+std::optional<Broken> EditorWindows();
+std::optional<Broken> ProjectTree();
+// Online and not simulating: the link idle; checked for up to two ticks.
+std::optional<Broken> LinkIdle();
+std::optional<Broken> Refusals(const StepDone& step);
+
+}  // namespace sequences

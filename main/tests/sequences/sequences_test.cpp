@@ -1,0 +1,185 @@
+// The sequence tester: its script format and fault plans, its fixture
+// projects, the menu items of its catalogue, and the runs themselves. A run
+// (SequenceRun) is started with its seed or script in the environment, as
+// ctest and scripts/sequences.sh start it; without one it is not listed.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cstdlib>
+#include <fstream>
+
+#include "SeqDriver.h"
+#include "SeqMenus.h"
+#include "SeqShrinker.h"
+
+namespace sequences {
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "";
+}
+
+TEST(SequenceScript, AStepWithWordsAndFaultsReadsBackAsWritten) {
+  SeqScript script;
+  script.seed = 77;
+  script.fixture = "locked";
+  script.broke = "link-idle: LinkResult 100";
+  script.fails = 2;
+  script.tries = 5;
+  script.steps.push_back({0x0a0b0c0d, "Page", {"status", "3", "1", "X 15|%"}, {}});
+  script.steps.push_back({0xffffffff, "Clip", {""}, {{"15", 2, peer::FaultKind::Silent, 3}}});
+  script.steps.push_back({1,
+                          "Menu",
+                          {"ActionOnLine"},
+                          {{"1D", 1, peer::FaultKind::Refuse, 1}, {"02", 4, peer::FaultKind::Drop, 1}}});
+  std::string error;
+  const auto back = ParseScript(FormatScript(script), error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(FormatScript(*back), FormatScript(script));
+  EXPECT_EQ(back->steps[0].words[3], "X 15|%");
+  EXPECT_EQ(back->steps[1].words[0], "");
+  EXPECT_EQ(back->fails, 2);
+  EXPECT_EQ(InvariantOf(back->broke), "link-idle");
+}
+
+TEST(SequenceScript, ALineItCannotReadIsNamed) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"seed 1\nstep 12 Key A\n", "no fixture"},
+      {"fixture road\nstep xyz Key A\n", "line 2: seed xyz"},
+      {"fixture road\nstep 1 Key A | 15.0=refuse:1\n", "line 2: fault 15.0=refuse:1"},
+      {"fixture road\nstep 1 Key A | 15.1=hold:3\n", "line 2: fault 15.1=hold:3"},
+      {"fixture road\nwhat 1\n", "line 2: unknown what"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseScript(c.text, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST(SequenceScript, EveryFaultKindReadsBack) {
+  for (const char* text :
+       {"15.2=silent:3", "1D.1=refuse:1", "17.1=hold", "11.3=echo", "02.1=drop", "0F.9=refuse:14"}) {
+    const auto f = peer::ParseFault(text);
+    ASSERT_TRUE(f) << text;
+    EXPECT_EQ(peer::FormatFault(*f), text);
+  }
+}
+
+// The fault plan on a request stream: ordinals count per command within the
+// step, a silence swallows its copies, a refused request never reaches the
+// controller.
+TEST(SequenceFaultPlan, FaultsMeetTheirRequests) {
+  peer::FaultPlan plan;
+  int reached = 0;
+  const peer::Script controller = [&reached](const std::string& request) {
+    ++reached;
+    return peer::Answer{{peer::ReplyTo(request, 0, "AB")}, false};
+  };
+  const std::string status = peer::Frame(1, "02"), read = peer::Frame(1, "15011>0064");
+  plan.StartStep({{"15", 2, peer::FaultKind::Silent, 2}, {"02", 1, peer::FaultKind::Refuse, 1}});
+  EXPECT_EQ(plan.Apply(status, controller).chunks, std::vector<std::string>{peer::ReplyTo(status, 1)});
+  EXPECT_EQ(plan.Apply(read, controller).chunks.size(), 1u);
+  EXPECT_TRUE(plan.Apply(read, controller).chunks.empty());
+  EXPECT_TRUE(plan.Apply(read, controller).chunks.empty());
+  EXPECT_EQ(plan.Apply(read, controller).chunks.size(), 1u);
+  EXPECT_EQ(reached, 2);
+  EXPECT_EQ(plan.Fired().size(), 2u);
+  plan.StartStep({{"02", 1, peer::FaultKind::WrongEcho, 1}, {"15", 1, peer::FaultKind::Drop, 1}});
+  const peer::Answer echo = plan.Apply(status, controller);
+  ASSERT_EQ(echo.chunks.size(), 1u);
+  EXPECT_EQ(peer::BodyOf(echo.chunks[0]).substr(0, 3), "320");
+  EXPECT_TRUE(plan.Apply(read, controller).hangUp);
+  plan.StartStep({{"02", 1, peer::FaultKind::Hold, 1}});
+  EXPECT_GT(plan.Apply(status, controller).holdMs, 0);
+}
+
+class SequenceFixtures : public SequenceDriver, public testing::WithParamInterface<std::string> {};
+
+// Each fixture opens unmarked, and the bytes the writer would give for it
+// stay the same while nothing is done (the modified-mark invariant compares them).
+TEST_P(SequenceFixtures, OpensUnmarked) {
+  std::string why;
+  ASSERT_TRUE(OpenFixture(GetParam(), why)) << why;
+  if (GetParam() == "locked") EXPECT_TRUE(PLC->PasswordFlags[2]) << "the subprograms are locked";
+  const std::vector<uint8_t> bytes = ProjectBytes();
+  ASSERT_FALSE(bytes.empty());
+  QTest::qWait(1100);
+  const std::vector<uint8_t> again = ProjectBytes();
+  ASSERT_EQ(bytes.size(), again.size());
+  const auto differ = std::mismatch(bytes.begin(), bytes.end(), again.begin());
+  EXPECT_TRUE(differ.first == bytes.end()) << "byte " << (differ.first - bytes.begin());
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SequenceFixtures, testing::ValuesIn(FixtureNames()),
+                         [](const testing::TestParamInfo<std::string>& i) { return i.param; });
+
+class SequenceMenus : public SequenceDriver {};
+
+// Every item of the catalogue is on the menu bar, so that no step is a no-op by its name.
+TEST_F(SequenceMenus, EveryItemIsOnTheMenuBar) {
+  std::string why;
+  ASSERT_TRUE(OpenFixture("road", why)) << why;
+  for (const std::string& name : MenuItems()) {
+    QAction* item = Form().findChild<QAction*>(QString::fromStdString(name));
+    EXPECT_NE(item, nullptr) << name;
+  }
+}
+
+class SequenceRun : public SequenceDriver {
+ protected:
+  // Runs the script (more steps made from its seed up to steps); a broken
+  // invariant fails the test with the script that replays it.
+  void RunAndReport(const SeqScript& script, size_t steps) {
+    const Outcome outcome = Run(script, steps);
+    const std::string result = Env("QUILLON_SEQ_RESULT");
+    if (!result.empty())
+      std::ofstream(result) << (outcome.broken ? "broke " + outcome.broken->invariant : "passed") << "\n";
+    if (outcome.broken)
+      ADD_FAILURE() << "BROKEN " << outcome.broken->invariant << ": " << outcome.broken->detail
+                    << "\nreplay: " << outcome.failure << "\n"
+                    << FormatScript(outcome.script);
+  }
+};
+
+TEST_F(SequenceRun, Seed) {
+  SeqScript script;
+  script.seed = std::strtoull(Env("QUILLON_SEQ_SEED").c_str(), nullptr, 10);
+  const std::string steps = Env("QUILLON_SEQ_STEPS");
+  RunAndReport(script, steps.empty() ? 40 : size_t(std::atoi(steps.c_str())));
+}
+
+TEST_F(SequenceRun, Replay) {
+  std::string error;
+  const auto script = LoadScript(Env("QUILLON_SEQ_SCRIPT"), error);
+  ASSERT_TRUE(script) << error;
+  RunAndReport(*script, 0);
+}
+
+// Shrinks the failing script QUILLON_SEQ_SHRINK names; the shrunk script goes
+// beside it (.min.seq), with how often it fails.
+TEST(SequenceShrink, Shrink) {
+  const std::string path = Env("QUILLON_SEQ_SHRINK");
+  std::string error;
+  const auto script = LoadScript(path, error);
+  ASSERT_TRUE(script) << error;
+  const std::string folder = path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
+  // A hang or crash leaves only the log, which names no invariant: the first
+  // replay says what breaks.
+  const Replayer replay = [&](const SeqScript& s) { return ReplayInChild(s, folder.empty() ? "." : folder); };
+  const std::string invariant = script->broke.empty() ? replay(*script) : InvariantOf(script->broke);
+  ASSERT_FALSE(invariant.empty()) << "the script breaks nothing";
+  SeqScript shrunk = Shrink(*script, invariant, replay);
+  shrunk.broke = script->broke.empty() ? invariant : script->broke;
+  const std::string out = path.substr(0, path.size() - 4) + ".min.seq";
+  ASSERT_TRUE(SaveScript(out, shrunk, error)) << error;
+  std::printf("%s: %zu steps, fails %d/%d\n", out.c_str(), shrunk.steps.size(), shrunk.fails, shrunk.tries);
+}
+
+}  // namespace
+}  // namespace sequences

@@ -1,0 +1,57 @@
+#pragma once
+// Faults a scripted controller puts on chosen requests: each keyed to a
+// command code and the ordinal of its request within the current step (the
+// first "15" of the step is ordinal 1, a resend counts as the next). A fault
+// refuses with an error digit, stays silent for a number of copies, holds the
+// answer until the next request comes in, answers with a wrong echo or drops
+// the connection. Plain C++; the plan is changed between steps by the test
+// while the controller's thread answers through it.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "peer/PeerScript.h"
+
+namespace peer {
+
+enum class FaultKind : uint8_t { Refuse, Silent, Hold, WrongEcho, Drop };
+
+struct PeerFault {
+  std::string command;  // two characters: "15", "1D"
+  int ordinal = 1;      // from 1
+  FaultKind kind = FaultKind::Refuse;
+  int arg = 1;  // the error digit (Refuse), the copies left unanswered (Silent)
+};
+
+// "15.2=silent:3", "1D.1=refuse:1", "17.1=hold", "11.3=echo", "02.1=drop".
+std::string FormatFault(const PeerFault& fault);
+// nullopt for a text that is not a fault.
+std::optional<PeerFault> ParseFault(const std::string& text);
+
+class FaultPlan {
+ public:
+  // The faults of the next step; the ordinals count from the start again.
+  void StartStep(std::vector<PeerFault> faults);
+  // The faults that met their request since the step started, in order.
+  std::vector<PeerFault> Fired() const;
+  // What the controller does with request: its own answer (from script), or
+  // the fault's. A refused, unanswered or dropped request never reaches the
+  // script, so the controller's memory stays as it was.
+  Answer Apply(const std::string& request, const Script& script);
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<PeerFault> faults_;
+  std::vector<PeerFault> fired_;
+  std::map<std::string, int> seen_;    // requests of each command this step
+  std::map<std::string, int> silent_;  // copies of each command still to ignore
+};
+
+// The answers of script with the plan's faults put on them.
+Script FaultyReplies(Script script, std::shared_ptr<FaultPlan> plan);
+
+}  // namespace peer

@@ -1,0 +1,133 @@
+#include "peer/FaultPlan.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace peer {
+
+namespace {
+
+struct KindName {
+  FaultKind kind;
+  const char* name;
+  bool withArg;
+};
+
+// clang-format off
+constexpr KindName kKindNames[] = {
+  {FaultKind::Refuse,    "refuse", true},
+  {FaultKind::Silent,    "silent", true},
+  {FaultKind::Hold,      "hold",   false},
+  {FaultKind::WrongEcho, "echo",   false},
+  {FaultKind::Drop,      "drop",   false},
+};
+// clang-format on
+
+// A held answer waits for the next request; this bounds it when none comes.
+constexpr int kHoldUntilNextMs = 60000;
+
+// The reply with another command in its echo: the first character moved on.
+std::string WrongEcho(const std::string& reply) {
+  const std::string body = BodyOf(reply);
+  if (body.size() < 2 || reply.size() < 3) return reply;
+  std::string other = body;
+  other[0] = other[0] == '3' ? '4' : '3';
+  const uint8_t station = uint8_t(std::strtoul(reply.substr(1, 2).c_str(), nullptr, 16));
+  return Frame(station, other);
+}
+
+}  // namespace
+
+std::string FormatFault(const PeerFault& f) {
+  for (const KindName& k : kKindNames)
+    if (k.kind == f.kind)
+      return f.command + "." + std::to_string(f.ordinal) + "=" + k.name +
+             (k.withArg ? ":" + std::to_string(f.arg) : "");
+  return {};
+}
+
+std::optional<PeerFault> ParseFault(const std::string& text) {
+  const size_t dot = text.find('.'), eq = text.find('=');
+  if (dot != 2 || eq == std::string::npos || eq <= dot + 1) return std::nullopt;
+  PeerFault f;
+  f.command = text.substr(0, 2);
+  char* end = nullptr;
+  f.ordinal = int(std::strtol(text.c_str() + dot + 1, &end, 10));
+  if (end != text.c_str() + eq || f.ordinal < 1) return std::nullopt;
+  const std::string rest = text.substr(eq + 1);
+  const size_t colon = rest.find(':');
+  const std::string name = rest.substr(0, colon);
+  for (const KindName& k : kKindNames) {
+    if (name != k.name) continue;
+    f.kind = k.kind;
+    if (k.withArg != (colon != std::string::npos)) return std::nullopt;
+    if (k.withArg) {
+      f.arg = int(std::strtol(rest.c_str() + colon + 1, &end, 10));
+      if (*end != '\0' || f.arg < 0 || f.arg > 15) return std::nullopt;
+    }
+    return f;
+  }
+  return std::nullopt;
+}
+
+void FaultPlan::StartStep(std::vector<PeerFault> faults) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  faults_ = std::move(faults);
+  fired_.clear();
+  seen_.clear();
+  silent_.clear();
+}
+
+std::vector<PeerFault> FaultPlan::Fired() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return fired_;
+}
+
+Answer FaultPlan::Apply(const std::string& request, const Script& script) {
+  const std::string body = BodyOf(request);
+  std::optional<PeerFault> fault;
+  if (body.size() >= 2) {
+    const std::string cmd = body.substr(0, 2);
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int ordinal = ++seen_[cmd];
+    if (silent_[cmd] > 0) {
+      --silent_[cmd];
+      return {};
+    }
+    for (const PeerFault& f : faults_)
+      if (f.command == cmd && f.ordinal == ordinal) {
+        fault = f;
+        fired_.push_back(f);
+        if (f.kind == FaultKind::Silent) silent_[cmd] = f.arg > 0 ? f.arg - 1 : 0;
+        break;
+      }
+  }
+  if (!fault) return script(request);
+  switch (fault->kind) {
+    case FaultKind::Refuse:
+      return {{ReplyTo(request, fault->arg)}, false};
+    case FaultKind::Silent:
+      return {};
+    case FaultKind::Drop:
+      return {{}, true};
+    case FaultKind::Hold: {
+      Answer answer = script(request);
+      answer.holdMs = kHoldUntilNextMs;
+      return answer;
+    }
+    case FaultKind::WrongEcho: {
+      Answer answer = script(request);
+      for (std::string& chunk : answer.chunks) chunk = WrongEcho(chunk);
+      return answer;
+    }
+  }
+  return script(request);
+}
+
+Script FaultyReplies(Script script, std::shared_ptr<FaultPlan> plan) {
+  return [script = std::move(script), plan = std::move(plan)](const std::string& request) {
+    return plan->Apply(request, script);
+  };
+}
+
+}  // namespace peer
