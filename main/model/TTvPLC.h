@@ -995,9 +995,12 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   TSimInterface* sim_ = nullptr;
 };
 
-// Exchanges the bytes of every 16-bit register value of SysBackupTable and
-// the two cells of each 32-bit counter (the other model family's order);
-// the file registers stay as they are.
+// Puts the general registers of SysBackupTable (R0-R3839, R5000-R8071,
+// D0-D3071, D3072-D4095) into the other model family's order by exchanging
+// the bytes of each: the older family's block reads give these words the other
+// way round from the newer family's reads. The special registers, timers and
+// counters, which both families' replies give as values, and the file
+// registers stay as they are.
 void SwapRegImageBytes(TTvPLC& plc);
 
 // The one central PLC object of the program.
