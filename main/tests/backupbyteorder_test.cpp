@@ -55,18 +55,13 @@ const Element kElements[] = {
 const std::pair<const char*, uint16_t> kPortSettings[] = {
     {"R4050", 0x5506}, {"R4146", 0x5607}, {"R4158", 0x5605}, {"R4043", 0x5508}, {"R4044", 0x5501}};
 
-class BackupByteOrder : public BackupPeerTest, public testing::WithParamInterface<uint16_t> {
+class BackupByteOrderTest : public BackupPeerTest {
  protected:
   void SetUp() override {
     BackupPeerTest::SetUp();
     dir = fs::temp_directory_path() / "quillon_backupbyteorder_test";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    // A project of the controller's own family, online over TCP.
-    if (Cpu() < 1024) PLC->ResetProgramState(16, 0x3A0);
-    Connect(Cpu(), 3);
-    form->SetLinkState(kOnlineTcp);
-    controller->mirror = PLC->ProjectMem->Image;
     registers->everyItem = true;
     answer = QMessageBox::No;  // the restore's closing question whether the PLC is to run
   }
@@ -74,12 +69,20 @@ class BackupByteOrder : public BackupPeerTest, public testing::WithParamInterfac
     fs::remove_all(dir);
     BackupPeerTest::TearDown();
   }
-  static uint16_t Cpu() { return GetParam(); }
-  static bool Newer() { return Cpu() >= 1024; }
+  // A controller of this CPU type, online over TCP with a project of its family.
+  void UseCpu(uint16_t cpu) {
+    cpu_ = cpu;
+    PLC->ResetProgramState(16, Newer() ? 0x500 : 0x3A0);
+    Connect(cpu, 3);
+    form->SetLinkState(kOnlineTcp);
+    controller->mirror = PLC->ProjectMem->Image;
+  }
+  uint16_t Cpu() const { return cpu_; }
+  bool Newer() const { return cpu_ >= 1024; }
 
   // The name the system's requests give an element: the first five-character
   // name of its link text.
-  static std::string LinkText(const Element& e) {
+  std::string LinkText(const Element& e) const {
     char text[32] = {};
     EXPECT_TRUE(TypeToLinkStrVer(text, e.type, e.number, Cpu())) << e.name;
     std::string rest(text);
@@ -179,10 +182,9 @@ class BackupByteOrder : public BackupPeerTest, public testing::WithParamInterfac
     EXPECT_TRUE(form->CryptLib1.DecryptFileData(ReadAll(path.string()), plain));
     return plain;
   }
-  // The request that writes an element's saved value, found by its name (or
-  // an older controller's register block) followed by the value's digits.
-  bool Written(const std::vector<std::string>& bodies, const Element& e) const {
-    const std::string digits = e.type == otC32 ? "A1B2C3D4" : "A1B2";
+  // The request that writes an element's value, found by its name (or an
+  // older controller's register block) followed by the value's digits.
+  bool Written(const std::vector<std::string>& bodies, const Element& e, const std::string& digits) const {
     const std::string want = InRegisterFile(e) ? "2200" + digits : LinkText(e) + digits;
     for (const std::string& b : bodies)
       if ((InRegisterFile(e) ? b.rfind(want, 0) == 0 : b.find(want) != std::string::npos) &&
@@ -192,6 +194,15 @@ class BackupByteOrder : public BackupPeerTest, public testing::WithParamInterfac
   }
 
   fs::path dir;
+  uint16_t cpu_ = kNewerCpu;
+};
+
+class BackupByteOrder : public BackupByteOrderTest, public testing::WithParamInterface<uint16_t> {
+ protected:
+  void SetUp() override {
+    BackupByteOrderTest::SetUp();
+    UseCpu(GetParam());
+  }
 };
 
 TEST_P(BackupByteOrder, EveryRegisterKeepsTheRepliesBytesFromFrameToFileToFrame) {
@@ -251,9 +262,47 @@ TEST_P(BackupByteOrder, EveryRegisterKeepsTheRepliesBytesFromFrameToFileToFrame)
     EXPECT_EQ(boxes[0], QString::fromUtf8("还原完成!"));
     for (const Element* e : Followed()) {
       SCOPED_TRACE(e->name);
-      EXPECT_TRUE(Written(bodies, *e)) << LinkText(*e);
+      EXPECT_TRUE(Written(bodies, *e, e->type == otC32 ? "A1B2C3D4" : "A1B2")) << LinkText(*e);
       EXPECT_EQ(ElementValue(*e), e->type == otC32 ? kValue32 : kValue);
     }
+  }
+}
+
+// An older controller's backup restored into a newer one, its conversion
+// agreed to: the general registers take the newer family's byte order; the
+// special registers, timers and counters, values in both families, stay.
+TEST_F(BackupByteOrderTest, AnOlderControllersBackupGoesIntoANewerOneWithItsValues) {
+  UseCpu(kOlderCpu);
+  const std::vector<const Element*> followed = Followed();
+  for (const Element* e : followed) SetElement(*e, e->type == otC32 ? kValue32 : kValue);
+  const fs::path file = dir / "older.jsb";
+  Backup(file);
+  ASSERT_EQ(boxes, std::vector<QString>{QString::fromUtf8("备份完成!")}) << Boxes();
+
+  UseCpu(kNewerCpu);
+  for (const Element* e : followed) SetElement(*e, 0);
+  answer = QMessageBox::Yes;  // the conversion; the closing question gets No
+  answerDialog = [&](QDialog& d) {
+    if (auto* files = dynamic_cast<QFileDialog*>(&d))
+      files->selectFile(QString::fromStdString(file.string()));
+    if (dynamic_cast<TFormFileDes*>(&d)) answer = QMessageBox::No;
+    if (dynamic_cast<TFormPLCSysBack*>(&d)) return AwaitProgress(d);
+    return int(QDialog::Accepted);
+  };
+  boxes.clear();
+  size_t seen = peer->Requests().size();
+  form->UpdateSystemBackupActions();
+  menu_pick::Pick(form->PlcMenu(), form->ActionReadFileToSys);
+  const std::vector<std::string> bodies = peer->BodiesSince(seen);
+  ASSERT_GE(boxes.size(), 2u) << Boxes();
+  EXPECT_EQ(boxes[0], QString::fromUtf8("原先缓存器备份为Vke-PLC(v3.x),目前联机为Vks-PLC(v4.x)?"));
+  EXPECT_EQ(boxes[1], QString::fromUtf8("还原完成!"));
+  for (const Element* e : followed) {
+    SCOPED_TRACE(e->name);
+    const bool general = e->tag == rtBackupRegisters1;
+    EXPECT_TRUE(Written(bodies, *e, e->type == otC32 ? "A1B2C3D4" : general ? "B2A1" : "A1B2"));
+    // (The controller here keeps a 32-bit counter's low word where the next one's high word goes.)
+    if (e->type != otC32) EXPECT_EQ(ElementValue(*e), general ? 0xB2A1 : kValue);
   }
 }
 
