@@ -63,7 +63,6 @@ class BackupByteOrderTest : public BackupPeerTest {
     fs::remove_all(dir);
     fs::create_directories(dir);
     registers->everyItem = true;
-    answer = QMessageBox::No;  // the restore's closing question whether the PLC is to run
   }
   void TearDown() override {
     fs::remove_all(dir);
@@ -163,11 +162,13 @@ class BackupByteOrderTest : public BackupPeerTest {
     menu_pick::Pick(form->PlcMenu(), form->ActionReadSysToFile);
   }
   // 系统还原 from the PLC menu with the file at path; the request bodies the
-  // controller got meanwhile.
+  // controller got meanwhile. The questions before the description get
+  // answer, those after it (whether the PLC is to run) No.
   std::vector<std::string> Restore(const fs::path& path) {
     answerDialog = [&](QDialog& d) {
       if (auto* files = dynamic_cast<QFileDialog*>(&d))
         files->selectFile(QString::fromStdString(path.string()));
+      if (dynamic_cast<TFormFileDes*>(&d)) answer = QMessageBox::No;
       if (dynamic_cast<TFormPLCSysBack*>(&d)) return AwaitProgress(d);
       return int(QDialog::Accepted);
     };
@@ -281,19 +282,8 @@ TEST_F(BackupByteOrderTest, AnOlderControllersBackupGoesIntoANewerOneWithItsValu
 
   UseCpu(kNewerCpu);
   for (const Element* e : followed) SetElement(*e, 0);
-  answer = QMessageBox::Yes;  // the conversion; the closing question gets No
-  answerDialog = [&](QDialog& d) {
-    if (auto* files = dynamic_cast<QFileDialog*>(&d))
-      files->selectFile(QString::fromStdString(file.string()));
-    if (dynamic_cast<TFormFileDes*>(&d)) answer = QMessageBox::No;
-    if (dynamic_cast<TFormPLCSysBack*>(&d)) return AwaitProgress(d);
-    return int(QDialog::Accepted);
-  };
-  boxes.clear();
-  size_t seen = peer->Requests().size();
-  form->UpdateSystemBackupActions();
-  menu_pick::Pick(form->PlcMenu(), form->ActionReadFileToSys);
-  const std::vector<std::string> bodies = peer->BodiesSince(seen);
+  answer = QMessageBox::Yes;  // the conversion
+  const std::vector<std::string> bodies = Restore(file);
   ASSERT_GE(boxes.size(), 2u) << Boxes();
   EXPECT_EQ(boxes[0], QString::fromUtf8("原先缓存器备份为Vke-PLC(v3.x),目前联机为Vks-PLC(v4.x)?"));
   EXPECT_EQ(boxes[1], QString::fromUtf8("还原完成!"));

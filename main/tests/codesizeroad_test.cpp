@@ -175,6 +175,17 @@ class CodeSizeRoad : public MainFormDriver, protected main_form_test::RoadSteps 
     p.modified = Form().Modified;
     return p;
   }
+  // The conversion refused with text under its caption before the program check:
+  // the project as it was before, still a Vke project.
+  void ExpectRefused(const char* text, const Project& before) {
+    EXPECT_EQ(Boxes, QStringList{QString::fromUtf8(text)});
+    EXPECT_EQ(Captions, QStringList{QString::fromUtf8(kTo20K)});
+    EXPECT_TRUE(Counts.isEmpty()) << "no program check";
+    EXPECT_TRUE(Snapshot() == before) << "the project is as it was";
+    EXPECT_FALSE(PLC->ProjectMem->IsNewLayout());
+    Form().UpdateActions();
+    EXPECT_TRUE(Form().ActionCodeSize13_20->isEnabled()) << "still a Vke project";
+  }
   // Code from elsewhere laid into the main unit's first empty network; its index.
   int LayNetwork(const std::vector<uint16_t>& words) {
     TTvSection& unit = MainUnit();
@@ -341,13 +352,7 @@ TEST_F(CodeSizeRoad, AProjectWithANetworkThatCannotBeConvertedIsRefusedAndKept) 
     const Project before = Snapshot();
 
     ConvertTo20K();
-    EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("解题网络 主单元一 N001 无法转码至20K,程序未转换!")});
-    EXPECT_EQ(Captions, QStringList{QString::fromUtf8(kTo20K)});
-    EXPECT_TRUE(Counts.isEmpty()) << "no program check";
-    EXPECT_TRUE(Snapshot() == before) << "the project is as it was";
-    EXPECT_FALSE(PLC->ProjectMem->IsNewLayout());
-    Form().UpdateActions();
-    EXPECT_TRUE(Form().ActionCodeSize13_20->isEnabled()) << "still a Vke project";
+    ExpectRefused("解题网络 主单元一 N001 无法转码至20K,程序未转换!", before);
   }
 }
 
@@ -542,11 +547,7 @@ TEST_F(CodeSizeRoad, AProgramTooLargeForTheTwentyKAreaIsRefusedAndKept) {
   Form().SetModified(false, kNoArea);
   const Project before = Snapshot();
   ConvertTo20K();
-  EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("转码后程序容量超出20K,程序未转换!")});
-  EXPECT_EQ(Captions, QStringList{QString::fromUtf8(kTo20K)});
-  EXPECT_TRUE(Counts.isEmpty()) << "no program check";
-  EXPECT_TRUE(Snapshot() == before) << "the project is as it was";
-  EXPECT_FALSE(PLC->ProjectMem->IsNewLayout());
+  ExpectRefused("转码后程序容量超出20K,程序未转换!", before);
 }
 
 }  // namespace
