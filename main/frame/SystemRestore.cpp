@@ -57,9 +57,9 @@ constexpr size_t kImageStation = 424;
 constexpr uint8_t kMcClass = 64;
 constexpr size_t kSpecialRegCell = 14050, kSpecialRegFirst = 3840;
 constexpr int kR4047 = 4047;
-constexpr int kPortRegs[kPortCount] = {4050, 4146, 4158, 4043, 4044};
-// Where the state block keeps R4047 and the port registers (R4161 at 8).
-constexpr size_t kStateR4047 = 20, kStatePortAt[kPortCount] = {2, 4, 6, 10, 12};
+// Where the state block keeps R4047 (R4161 at 8, the port registers as kStatePortWords has them).
+constexpr size_t kStateR4047 = 20;
+static_assert(std::size(kStatePortWords) == kPortCount);
 constexpr int kBackupProgram = 1055;
 constexpr int kPortRateRefused = 4472, kPortCaption = 4470;
 constexpr TLinkState kSerialLink = 2;
@@ -304,10 +304,10 @@ bool TQuillon::GuardLinkRegisters(const TSysFileRead& read, TLinkPortPlan& plan)
   if (p.LabelBackSReg->isEnabled() && port >= 0 && port < kPortCount) {
     uint16_t now = 0;
     if (PLC->ReadRegisters(PortRegister(port), &now, 1)) {
-      plan.Value = SpecialCell(kPortRegs[port]);
+      plan.Value = SpecialCell(kStatePortWords[port].Register);
       plan.Known = true;
       plan.Marked = plan.Value != now;
-      SpecialCell(kPortRegs[port]) = now;
+      SpecialCell(kStatePortWords[port].Register) = now;
     }
   }
   return true;
@@ -321,7 +321,7 @@ void TQuillon::WriteLinkPortRegisters(const TSysFileRead& read, TLinkPortPlan& p
   const TPLCStateBlock& b = read.Content.State;
   if (!plan.Modbus) PLC->WriteRegister("R4047", StateWord(b, kStateR4047), false);
   for (int port = 0; port < kPortCount; ++port) {
-    const uint16_t value = StateWord(b, kStatePortAt[port]);
+    const uint16_t value = StateWord(b, kStatePortWords[port].StateAt);
     if (port != PLC->PortNo) {
       PLC->WriteRegister(PortRegister(port), value, false);
     } else {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/CompareImages.h"
@@ -661,10 +662,13 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // Between the two older code sizes, and from an older layout to 0x400.
   void ConvertCodeSize(bool to13K);
   // False, with the project as it was and the network named in a message, when a network
-  // cannot be converted to the 0x400 code or would grow past a network's 256 bytes.
+  // cannot be converted to the 0x400 code or would grow past a network's 256 bytes; false
+  // with message 4409 when the converted program would not fit the 0x400 program area.
   bool ConvertCodeSize20();
-  // Every network to the 0x400 code, or none (false, the network named as above).
-  bool ConvertNetsV30ToV40();
+  // Every network to the 0x400 code in the units only, or none (false, told as above);
+  // the image stays as it was. grown: the old start and the length change of each
+  // converted network, for the labels behind it.
+  bool ConvertNetsV30ToV40(std::vector<std::pair<uint16_t, int32_t>>& grown);
   // The controller's model text (fromPLC) or the project's; "Unknow" when none.
   AnsiString GetModelText(bool fromPLC, bool withPrefix, AnsiString& text);
   AnsiString GetCryptKeyPart1(int kind) const;
@@ -991,9 +995,12 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   TSimInterface* sim_ = nullptr;
 };
 
-// Exchanges the bytes of every 16-bit register value of SysBackupTable and
-// the two cells of each 32-bit counter (the other model family's order);
-// the file registers stay as they are.
+// Puts the general registers of SysBackupTable (R0-R3839, R5000-R8071,
+// D0-D3071, D3072-D4095) into the other model family's order by exchanging
+// the bytes of each: the older family's block reads give these words the other
+// way round from the newer family's reads. The special registers, timers and
+// counters, which both families' replies give as values, and the file
+// registers stay as they are.
 void SwapRegImageBytes(TTvPLC& plc);
 
 // The one central PLC object of the program.

@@ -265,8 +265,5 @@ void SwapRegImageBytes(TTvPLC& plc) {
     for (size_t i = first; i < first + count; ++i) t[i] = uint16_t(t[i] << 8 | t[i] >> 8);
   };
   swapRun(4066, 9984);   // R0-R3839, R5000-R8071, D0-D3071
-  swapRun(14050, 328);   // R3840-R4167
-  swapRun(14378, 456);   // T0-T255, C0-C199
   swapRun(14946, 1024);  // D3072-D4095
-  for (size_t c = 14834; c < 14946; c += 2) std::swap(t[c], t[c + 1]);
 }

@@ -23,12 +23,17 @@ constexpr int kCodeSizeCaption = 4503;
 constexpr int kOver8K = 4504;
 constexpr int kTo20KCaption = 4403;     // "8K/13K转码至20K"
 constexpr int kNetNotConverted = 4408;  // "解题网络 %s N%03d 无法转码至20K,程序未转换!"
+constexpr int kProgramOver20K = 4409;   // "转码后程序容量超出20K,程序未转换!"
 constexpr uint16_t k8KFreeWords = 4992;
 constexpr int32_t kCodeSizeShift = old::kProgramStart - old::kCompactStart;  // 9984
 constexpr uint32_t kOldSysBytes = 108;
 constexpr uint16_t kNewVectorTop = 0xA800;
 constexpr uint32_t kDocTop = 0x10000;
 constexpr uint16_t kLastKnownCPU = 0x5FF;
+// The 0x400 layout's program area, and the end mark between main program and subroutines.
+constexpr uint32_t k20KProgramBytes =
+    2 * uint32_t(image_layout::kFamilies[size_t(image_layout::FamilyOf(0x400))].capacity);
+constexpr uint32_t kEndMarkBytes = 2;
 
 // Old system bytes that go one to one into the new system block.
 struct ByteMove {
@@ -94,9 +99,10 @@ bool TTvPLC::ConvertCodeSize20() {
   }
   SetEngineParams();
   FunDB.ResetFunParaDef(m.OSVersion);
-  if (!ConvertNetsV30ToV40()) return false;
 
-  // The old layout's values, and the old image aside.
+  // The old layout's values, and the old image aside, before any network
+  // changes: a converted network may be longer than the room the old layout
+  // has for it.
   const uint16_t ladderHead = m.GetLadderHead(), subStart = m.SubStart, programEnd = m.ProgramEnd;
   const uint16_t sysHead = m.GetSysHead(), vectorHead = m.GetVectorHead(), docHead = m.GetDocHead();
   const uint16_t programStart = m.ProgramStart, rorSize = m.GetRORSize();
@@ -105,10 +111,13 @@ bool TTvPLC::ConvertCodeSize20() {
   const std::vector<uint8_t> was(m.Image, m.Image + TPLCMem::kImageSize);
   const bool subPassword = was[old::kSubOnlyPassword] == 0xA5;
 
+  std::vector<std::pair<uint16_t, int32_t>> grown;
+  if (!ConvertNetsV30ToV40(grown)) return false;
+
   m.Init((was[old::kFlags] & 0x02) ? 64 : 16, 0x400);
   uint8_t* img = m.Image;
-  // Areas, each relocated by the distance it actually moves.
-  std::copy(was.begin() + ladderHead, was.begin() + programEnd, img + sys::kBlockSize);
+  // Areas, each relocated by the distance it actually moves; the program is
+  // laid from the units at the end.
   const uint16_t vectorBytes = uint16_t(sysHead - vectorHead);
   const uint16_t newVectorHead = uint16_t(kNewVectorTop - vectorBytes);
   std::copy(was.begin() + vectorHead, was.begin() + sysHead, img + newVectorHead);
@@ -160,7 +169,9 @@ bool TTvPLC::ConvertCodeSize20() {
   for (int i = 0; i < 3; ++i)
     m.SetWord(480 + 2 * uint32_t(i), ReadWordLE(&was[old::kRetentiveR + 2 * size_t(i)]));
 
-  // Area words, rebased.
+  // Area words, rebased. The labels behind each converted network move by its
+  // change of length, counted in the old places (from the last network back,
+  // so that each shift compares with places not yet moved), then with the code.
   const int32_t codeShift = int32_t(sys::kBlockSize) - ladderHead;
   m.SubStart = uint16_t(subStart + codeShift);
   m.ProgramEnd = uint16_t(programEnd + codeShift);
@@ -168,6 +179,8 @@ bool TTvPLC::ConvertCodeSize20() {
   m.SetProgramEnd(m.ProgramEnd);
   m.SetDocHead(uint16_t(newDocHead));
   m.SetVectorHead(newVectorHead);
+  std::sort(grown.begin(), grown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [start, delta] : grown) ShiftLabels(start, delta, "", false);
   ShiftLabels(uint16_t(ladderHead - 1), codeShift, "", false);
 
   m.UpdateChecksums(false);
@@ -184,8 +197,9 @@ bool TTvPLC::ConvertCodeSize20() {
   return true;
 }
 
-bool TTvPLC::ConvertNetsV30ToV40() {
+bool TTvPLC::ConvertNetsV30ToV40(std::vector<std::pair<uint16_t, int32_t>>& grown) {
   BusyScope busy(*host_.busy);
+  grown.clear();
   // Every network is converted on a copy first: one that cannot be converted, or that
   // would no longer fit a network, leaves the whole program as it is.
   struct Converted {
@@ -197,11 +211,14 @@ bool TTvPLC::ConvertNetsV30ToV40() {
   // Room for a network to grow as far as the engine may make it.
   std::vector<uint16_t> work(TPLCMem::kImageSize / 2);
   std::vector<quillcore::NetNodeRow> rows(quillcore::kMaxRows);
+  // The converted program's bytes: every network and the end mark between the parts.
+  uint32_t programBytes = kEndMarkBytes;
   for (SectionList* list : {&MainSections, &SubSections})
     for (int s = 0; s < list->Count(); ++s) {
       const TTvSection& section = *list->Objects(s);
       for (size_t i = 0; i < section.Nets.size(); ++i) {
         TTvNet& net = *section.Nets[i];
+        programBytes += net.Length;
         std::fill(work.begin(), work.end(), uint16_t(0xFFFF));
         std::copy_n(net.Code, net.Length, reinterpret_cast<uint8_t*>(work.data()));
         int32_t newWords = 0, rowCount = 0;
@@ -213,21 +230,25 @@ bool TTvPLC::ConvertNetsV30ToV40() {
           return false;
         }
         const auto* bytes = reinterpret_cast<const uint8_t*>(work.data());
+        programBytes = programBytes - net.Length + 2 * uint32_t(newWords);
         converted.push_back(
             {&net, std::vector<uint8_t>(bytes, bytes + 2 * newWords),
              std::vector<quillcore::NetNodeRow>(
                  rows.begin(), rows.begin() + std::clamp<int32_t>(rowCount, 0, quillcore::kMaxRows))});
       }
     }
+  if (programBytes > k20KProgramBytes) {
+    host_.notices->ShowBox(LoadStr(kProgramOver20K), kTo20KCaption, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  // Only the units take the new code: the image keeps the old layout until the
+  // caller lays the program into the new one.
   for (const Converted& c : converted) {
     TTvNet& net = *c.net;
-    const int32_t delta = int32_t(c.code.size()) - int32_t(net.Length);
+    grown.emplace_back(net.Start, int32_t(c.code.size()) - int32_t(net.Length));
     std::fill(std::begin(net.Code), std::end(net.Code), uint8_t(0xFF));
     std::copy(c.code.begin(), c.code.end(), net.Code);
     net.Length = uint16_t(c.code.size());
-    ShiftLabels(net.Start, delta, "", false);
-    SectionsToImage();
-    ProjectMem->UpdateChecksums(false);
     if (!c.rows.empty()) {
       net.Rows = c.rows;
       net.RowCount = uint16_t(net.Rows.size());

@@ -11,18 +11,26 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/TFormDockMessage.h"
 #include "editor/dialogs/TFormCheck.h"
+#include "editor/dialogs/TFormPassword.h"
 #include "frame/TFormDockProjView.h"
+#include "frame/core/BackupRestore.h"
 #include "model/ChangedAreas.h"
+#include "model/DocArea.h"
+#include "model/tests/support/ProgramImages.h"
 #include "quillcore/NodeRow.h"
 #include "support/MainFormDriver.h"
 #include "support/ProjectDialogs.h"
 #include "support/RoadSteps.h"
 #include "tvutil/MsgBoxHook.h"
+#include "tvwin/BtnPanel.h"
 
 namespace {
 
@@ -58,6 +66,9 @@ std::vector<uint16_t> FullNetworkWithADsw() {
   for (uint16_t dsw : {0xF4EE, 0x0000, 0x0100, 0x0A00}) w.push_back(dsw);  // DSW X0, Y0, R0
   return w;
 }
+
+// A network of one DSW X0, Y0, R0, which takes one more word in the 20K code.
+const std::vector<uint16_t> kDsw = {0x4000, 0xF4EE, 0x0000, 0x0100, 0x0A00};
 
 class CodeSizeRoad : public MainFormDriver, protected main_form_test::RoadSteps {
  protected:
@@ -164,6 +175,17 @@ class CodeSizeRoad : public MainFormDriver, protected main_form_test::RoadSteps 
     p.modified = Form().Modified;
     return p;
   }
+  // The conversion refused with text under its caption before the program check:
+  // the project as it was before, still a Vke project.
+  void ExpectRefused(const char* text, const Project& before) {
+    EXPECT_EQ(Boxes, QStringList{QString::fromUtf8(text)});
+    EXPECT_EQ(Captions, QStringList{QString::fromUtf8(kTo20K)});
+    EXPECT_TRUE(Counts.isEmpty()) << "no program check";
+    EXPECT_TRUE(Snapshot() == before) << "the project is as it was";
+    EXPECT_FALSE(PLC->ProjectMem->IsNewLayout());
+    Form().UpdateActions();
+    EXPECT_TRUE(Form().ActionCodeSize13_20->isEnabled()) << "still a Vke project";
+  }
   // Code from elsewhere laid into the main unit's first empty network; its index.
   int LayNetwork(const std::vector<uint16_t>& words) {
     TTvSection& unit = MainUnit();
@@ -172,6 +194,39 @@ class CodeSizeRoad : public MainFormDriver, protected main_form_test::RoadSteps 
     EXPECT_TRUE(unit.Nets[size_t(at)]->SetCode(code.data(), 0, uint16_t(code.size())));
     PLC->SectionsToImage();
     return at;
+  }
+
+  // The program password typed when the conversion asks for it.
+  void TypePasswordWhenAsked(QTimer& watch, const char* password) {
+    QObject::connect(&watch, &QTimer::timeout, [password] {
+      if (auto* f = dynamic_cast<TFormPassword*>(QApplication::activeModalWidget())) {
+        f->Edit1->setText(QString::fromUtf8(password));
+        f->TvBtnPanel->OkButton()->click();
+      }
+    });
+    watch.start(20);
+  }
+  // The element comments of the image's comment area, in its order.
+  static std::vector<std::pair<uint16_t, std::string>> ImageComments() {
+    const TPLCMem& m = *PLC->ProjectMem;
+    DocAreaRange area;
+    std::vector<std::pair<uint16_t, std::string>> comments;
+    if (!DocAreaOf(m, area)) return comments;
+    for (const DocEntry& e : ReadDocEntries(m, area))
+      comments.emplace_back(
+          e.ref, std::string(reinterpret_cast<const char*>(m.Image + e.at + 3), e.textEnd - e.at - 3));
+    return comments;
+  }
+  // Each label with the unit and network it names.
+  static std::map<std::string, std::pair<std::string, int>> LabelTargets() {
+    std::map<std::string, std::pair<std::string, int>> targets;
+    for (const auto& [name, label] : PLC->Labels) {
+      int index = -1;
+      const TTvSection* unit = PLC->FindMainNetByAddress(label.Value, index);
+      if (unit == nullptr) unit = PLC->FindSubNetByAddress(label.Value, index);
+      targets[name] = {unit ? unit->Name : "?", index};
+    }
+    return targets;
   }
 
   QStringList Captions;
@@ -297,13 +352,7 @@ TEST_F(CodeSizeRoad, AProjectWithANetworkThatCannotBeConvertedIsRefusedAndKept) 
     const Project before = Snapshot();
 
     ConvertTo20K();
-    EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("解题网络 主单元一 N001 无法转码至20K,程序未转换!")});
-    EXPECT_EQ(Captions, QStringList{QString::fromUtf8(kTo20K)});
-    EXPECT_TRUE(Counts.isEmpty()) << "no program check";
-    EXPECT_TRUE(Snapshot() == before) << "the project is as it was";
-    EXPECT_FALSE(PLC->ProjectMem->IsNewLayout());
-    Form().UpdateActions();
-    EXPECT_TRUE(Form().ActionCodeSize13_20->isEnabled()) << "still a Vke project";
+    ExpectRefused("解题网络 主单元一 N001 无法转码至20K,程序未转换!", before);
   }
 }
 
@@ -377,6 +426,128 @@ TEST_F(CodeSizeRoad, AConvertedProjectIsSavedOnlyUnderANewName) {
     EXPECT_FALSE(read(v4).isEmpty()) << "saved again under its own name";
     EXPECT_EQ(read(v3), before);
   });
+}
+
+// The program's units and views put back from an image the test made, as a
+// restore puts a backup's program in.
+class FormViews final : public TProgramViews {
+ public:
+  explicit FormViews(TQuillon& form) : form_(form) {}
+  void CloseProgramViews() override { form_.CloseProgramViews(); }
+
+ private:
+  TQuillon& form_;
+};
+
+// A nearly full 8K program whose networks grow in the 20K code: its comments,
+// labels and password come through the conversion as they were, the program
+// in the 20K layout with every label on its network.
+TEST_F(CodeSizeRoad, ANearlyFullProgramKeepsItsCommentsLabelsAndPassword) {
+  using model_test::CodeBytes;
+  using model_test::CompileNet;
+  std::vector<std::pair<uint16_t, std::string>> comments;
+  std::map<std::string, std::pair<std::string, int>> labels;
+  Then("a Vke project with a program that leaves a few words free", [&] {
+    NewVkeProject();
+    TPLCMem& m = *PLC->ProjectMem;
+    // Two label slots at the top of the vector area, the comment area below them.
+    constexpr uint16_t kLoopSlot = 0x672E, kSubSlot = 0x672C, kDocHead = 0x672A;
+    m.SetVectorHead(kSubSlot);
+    m.Image[kDocHead] = 0x00;
+    m.Image[kDocHead + 1] = 0xFF;
+    m.SetDocHead(kDocHead);
+    for (int i = 0; i < 8; ++i)
+      ASSERT_TRUE(
+          PLC->SetDocText(("X" + std::to_string(i)).c_str(), ("INPUT0" + std::to_string(i)).c_str(), true));
+    m.SetPassword("PW1234", 0);
+    // Growing networks first, then the label and its jump, the call, and
+    // networks that stay as they are up to a few words below the comments.
+    uint32_t p = m.GetLadderHead();
+    auto put = [&](const std::vector<uint8_t>& code) {
+      ASSERT_FALSE(code.empty());
+      std::memcpy(m.Image + p, code.data(), code.size());
+      p += uint32_t(code.size());
+    };
+    for (int i = 0; i < 10; ++i) put(CodeBytes(kDsw));
+    const uint16_t loop = uint16_t(p);
+    put(CompileNet(model_test::LabelSeed("LOOP")));
+    for (int i = 0; i < 10; ++i) put(CodeBytes(kDsw));
+    put(CompileNet(model_test::JumpSeed(0, 0x8C, kLoopSlot, "LOOP")));
+    put(CompileNet(model_test::JumpSeed(1, 0x8D, kSubSlot, "SUB1")));
+    const std::vector<uint8_t> sub = CompileNet(model_test::LabelSeed("SUB1"));
+    const uint32_t room = m.GetDocHead() - 2 * (4 + 6) - 2 - uint32_t(sub.size()) - 2;
+    for (int n = 0;; ++n) {
+      const std::vector<uint8_t> code = CompileNet(model_test::VariedSeed(n));
+      if (p + code.size() > room) break;
+      put(code);
+    }
+    m.Image[p] = m.Image[p + 1] = 0xFF;  // the end of the main program
+    p += 2;
+    const uint16_t subStart = uint16_t(p);
+    put(sub);
+    m.SubStart = subStart;
+    m.ProgramEnd = uint16_t(p);
+    m.Image[p] = m.Image[p + 1] = 0xFF;
+    m.SetWord(kLoopSlot, loop);
+    m.SetWord(kSubSlot, subStart);
+    m.UpdateChecksums(false);
+    ASSERT_GT(m.GetProgramFree(), 0);
+    ASSERT_LT(m.GetProgramFree(), 20) << "the 20 networks that grow take 20 words more";
+    const std::vector<uint8_t> image(m.Image, m.Image + TPLCMem::kImageSize);
+    FormViews views(Form());
+    TakeProgramImage(*PLC, views, image.data(), m.OSVersion, m.ProjectFileVersion);
+    Form().ShowProjectRoot();
+    Form().RefreshMainSections();
+    Form().RefreshSubSections();
+    comments = ImageComments();
+    labels = LabelTargets();
+    ASSERT_EQ(comments.size(), 8u);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels["LOOP"].second, 10);
+    EXPECT_TRUE(PLC->PasswordFlags[0]);
+  });
+  Then("converted to 20K with the password typed", [&] {
+    QTimer watch;
+    TypePasswordWhenAsked(watch, "PW1234");
+    ConvertTo20K();
+    watch.stop();
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+    ASSERT_TRUE(PLC->ProjectMem->IsNewLayout());
+  });
+  Then("every comment, label and the password read back as before", [&] {
+    const TPLCMem& m = *PLC->ProjectMem;
+    EXPECT_EQ(ImageComments(), comments);
+    EXPECT_EQ(LabelTargets(), labels);
+    for (const auto& [name, label] : PLC->Labels) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(m.Word(label.Slot), label.Value) << "the slot holds the label's network";
+      AnsiString at;
+      EXPECT_TRUE(PLC->GetLabelAtAddress(label.Value, at));
+      EXPECT_EQ(at, name);
+    }
+    EXPECT_TRUE(m.CheckPassword(0, "PW1234"));
+    EXPECT_EQ(m.PasswordError, 0);
+    // The program in the 20K area, network by network, the grown ones too.
+    for (const SectionList* list : {&PLC->MainSections, &PLC->SubSections})
+      for (int u = 0; u < list->Count(); ++u)
+        for (const auto& net : list->Objects(u)->Nets)
+          ASSERT_EQ(std::memcmp(m.Image + net->Start, net->Code, net->Length), 0) << net->Start;
+    EXPECT_EQ(MainUnit().Nets[0]->Length, 12) << "a DSW network in the 20K code";
+  });
+}
+
+// A program that would not fit the 20K program area once converted is refused
+// before anything changes. No 8K/13K program grows that far, so the units here
+// hold more than an 8K/13K image could (laid into the unit only).
+TEST_F(CodeSizeRoad, AProgramTooLargeForTheTwentyKAreaIsRefusedAndKept) {
+  ASSERT_NO_FATAL_FAILURE(NewVkeProject());
+  const std::vector<uint8_t> dsw = model_test::CodeBytes(kDsw);
+  // 3,700 networks of 10 bytes fit the 40,448 bytes of the 20K area; at 12 bytes they don't.
+  for (int i = 0; i < 3700; ++i) ASSERT_NE(MainUnit().AddNet(dsw.data(), 0, uint16_t(dsw.size())), nullptr);
+  Form().SetModified(false, kNoArea);
+  const Project before = Snapshot();
+  ConvertTo20K();
+  ExpectRefused("转码后程序容量超出20K,程序未转换!", before);
 }
 
 }  // namespace

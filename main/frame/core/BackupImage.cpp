@@ -15,25 +15,32 @@ namespace {
 constexpr uint16_t kCrcStart = 0xFFFF;
 constexpr size_t kProgramIdFlag = 202, kProtectedFlag = 206, kPasswordAt = 208, kProgramIdAt = 218;
 constexpr size_t kSecretWidth = 8;
+constexpr size_t kGenerationAt = 177;
+
+// What a word area holds, for the byte order of its words: bit cells, the
+// registers every controller's reply gives as they are, and the timer and
+// counter values an older controller's reply gives as words.
+enum class WordKind : uint8_t { Bits, Registers, Counters, Counters32 };
 
 // The word areas in the file's order; the 32-bit counters follow the
 // 16-bit ones (nullptr marks their place).
 struct WordArea {
   uint16_t tag;
   std::vector<uint16_t> TBackupContent::*words;
+  WordKind kind;
 };
 constexpr WordArea kWordAreas[] = {
-    {rtBackupContacts, &TBackupContent::Contacts},
-    {rtBackupSpecialContacts, &TBackupContent::SpecialContacts},
-    {rtBackupRegisters1, &TBackupContent::Registers1},
-    {rtBackupRegisters3, &TBackupContent::Registers3},
-    {rtBackupRegisters2, &TBackupContent::Registers2},
-    {rtBackupExtraRegisters, &TBackupContent::ExtraRegisters},
-    {rtBackupSpecialRegisters, &TBackupContent::SpecialRegisters},
-    {rtBackupTimers, &TBackupContent::Timers},
-    {rtBackupCounters16, &TBackupContent::Counters16},
-    {rtBackupCounters32, nullptr},
-    {rtBackupFileRegisters, &TBackupContent::FileRegisters},
+    {rtBackupContacts, &TBackupContent::Contacts, WordKind::Bits},
+    {rtBackupSpecialContacts, &TBackupContent::SpecialContacts, WordKind::Bits},
+    {rtBackupRegisters1, &TBackupContent::Registers1, WordKind::Registers},
+    {rtBackupRegisters3, &TBackupContent::Registers3, WordKind::Registers},
+    {rtBackupRegisters2, &TBackupContent::Registers2, WordKind::Registers},
+    {rtBackupExtraRegisters, &TBackupContent::ExtraRegisters, WordKind::Registers},
+    {rtBackupSpecialRegisters, &TBackupContent::SpecialRegisters, WordKind::Registers},
+    {rtBackupTimers, &TBackupContent::Timers, WordKind::Counters},
+    {rtBackupCounters16, &TBackupContent::Counters16, WordKind::Counters},
+    {rtBackupCounters32, nullptr, WordKind::Counters32},
+    {rtBackupFileRegisters, &TBackupContent::FileRegisters, WordKind::Registers},
 };
 
 const WordArea* FindWordArea(uint16_t tag) {
@@ -42,22 +49,60 @@ const WordArea* FindWordArea(uint16_t tag) {
   return nullptr;
 }
 
+// A 16-bit area's words are high byte first in a file of this order.
+bool HighByteFirst(WordKind kind, TBackupByteOrder order) {
+  if (kind == WordKind::Bits || order == TBackupByteOrder::EarlierBuild) return false;
+  return order == TBackupByteOrder::Newer || kind == WordKind::Registers;
+}
+
+void PutWords(TByteWriter& out, const std::vector<uint16_t>& words, bool highFirst) {
+  for (uint16_t w : words) out.Word(highFirst ? uint16_t(w << 8 | w >> 8) : w);
+}
+
+std::vector<uint16_t> TakeWords(const std::vector<uint8_t>& bytes, bool highFirst) {
+  std::vector<uint16_t> words(bytes.size() / 2);
+  for (size_t i = 0; i < words.size(); ++i)
+    words[i] = highFirst ? uint16_t(bytes[2 * i] << 8 | bytes[2 * i + 1])
+                         : uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  return words;
+}
+
+// Where each byte of a 32-bit counter's file bytes comes from: the value's
+// bit shift, by byte order.
+constexpr uint8_t kCounter32Shifts[][4] = {
+    {0, 8, 16, 24},  // Older: one double word, low byte first
+    {24, 16, 8, 0},  // Newer: as the reply gives it
+    {16, 24, 0, 8},  // EarlierBuild: the high word, then the low one, each low byte first
+};
+static_assert(std::size(kCounter32Shifts) == size_t(TBackupByteOrder::EarlierBuild) + 1);
+
+void PutCounters32(TByteWriter& out, const std::vector<uint32_t>& values, TBackupByteOrder order) {
+  for (uint32_t v : values)
+    for (uint8_t shift : kCounter32Shifts[size_t(order)]) out.Byte(uint8_t(v >> shift));
+}
+
+std::vector<uint32_t> TakeCounters32(const std::vector<uint8_t>& bytes, TBackupByteOrder order) {
+  std::vector<uint32_t> values;
+  for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+    uint32_t v = 0;
+    for (size_t k = 0; k < 4; ++k) v |= uint32_t(bytes[i + k]) << kCounter32Shifts[size_t(order)][k];
+    values.push_back(v);
+  }
+  return values;
+}
+
 // Bytes per unit of a record's length field.
 size_t LengthUnit(uint16_t tag) {
   if (tag == rtBackupCounters32) return 4;
   return FindWordArea(tag) ? 2 : 1;
 }
 
-uint16_t WordSum(const std::vector<uint16_t>& words) {
+// A data record's check: the sum of its words as the file holds them (low
+// byte first), whatever order the registers are in. For the 32-bit counters,
+// which no reader checks, the sum of each one's first word.
+uint16_t PayloadSum(const uint8_t* payload, size_t bytes, size_t unit) {
   uint16_t sum = 0;
-  for (uint16_t w : words) sum = uint16_t(sum + w);
-  return sum;
-}
-
-// No reader uses it: the sum of the low halves.
-uint16_t DoubleWordSum(const std::vector<uint32_t>& words) {
-  uint16_t sum = 0;
-  for (uint32_t w : words) sum = uint16_t(sum + uint16_t(w));
+  for (size_t i = 0; i + 1 < bytes; i += unit) sum = uint16_t(sum + (payload[i] | payload[i + 1] << 8));
   return sum;
 }
 
@@ -163,6 +208,32 @@ size_t AreaCapacity(uint16_t tag) {
   return 0;
 }
 
+constexpr uint16_t kSpecialRegFirst = 3840;
+
+// A port register's word can be the port's setting: what the state block
+// holds (where it holds a value), else a setting's high byte.
+bool PortSetting(uint16_t word, uint16_t kept) {
+  if (kept != 0) return word == kept;
+  const uint8_t high = uint8_t(word >> 8);
+  return high == 0x55 || high == 0x56 || high == 0;
+}
+
+// Earlier builds wrote every word of a generation-4 file low byte first, and
+// their files carry no mark: the port registers among the special registers
+// tell, when they read as settings in that order only.
+bool WrittenByEarlierBuild(const std::vector<uint8_t>& special, const TPLCStateBlock& state) {
+  bool seen = false, lowFirstFits = true, highFirstFits = true;
+  for (const TStatePortWord& p : kStatePortWords) {
+    const size_t at = 2 * size_t(p.Register - kSpecialRegFirst);
+    if (at + 2 > special.size()) continue;
+    seen = true;
+    const uint16_t kept = uint16_t(state[p.StateAt] | state[p.StateAt + 1] << 8);
+    lowFirstFits = lowFirstFits && PortSetting(uint16_t(special[at] | special[at + 1] << 8), kept);
+    highFirstFits = highFirstFits && PortSetting(uint16_t(special[at] << 8 | special[at + 1]), kept);
+  }
+  return seen && lowFirstFits && !highFirstFits;
+}
+
 bool KnownTag(uint16_t tag) {
   return FindWordArea(tag) != nullptr || tag == rtBackupDescription || tag == rtBackupLinkProfile ||
          tag == rtBackupPLCState || tag == rtProgramImage || IsSplitImageFirst(tag) ||
@@ -170,6 +241,8 @@ bool KnownTag(uint16_t tag) {
 }
 
 }  // namespace
+
+bool IsGeneration4Header(const TTagFileHeader& header) { return header[kGenerationAt] > 63; }
 
 void TakeBackupAreas(const std::vector<uint16_t>& table, const TBackupAreaChoice& choice,
                      TBackupContent& content) {
@@ -183,7 +256,7 @@ void TakeBackupAreas(const std::vector<uint16_t>& table, const TBackupAreaChoice
   content.Counters32.clear();
   if (const uint16_t* p = choice.TimerCounter ? cells(kC32Cell, 2 * kC32Count) : nullptr)
     for (size_t i = 0; i < kC32Count; ++i)
-      content.Counters32.push_back(p[2 * i] | uint32_t(p[2 * i + 1]) << 16);
+      content.Counters32.push_back(uint32_t(p[2 * i]) << 16 | p[2 * i + 1]);
 }
 
 void SetBackupHeaderFields(TTagFileHeader& header, const AnsiString& programId, const AnsiString& password) {
@@ -212,23 +285,25 @@ std::vector<uint8_t> BuildBackupImage(const TTagFileHeader& header, const TBacku
     if (r.Payload.size() > kMaxRecordPayload) return {};
     AppendRecord(out, r.Tag, uint16_t(r.Payload.size()), r.Payload, r.Check);
   }
+  const TBackupByteOrder order =
+      IsGeneration4Header(header) || !content.ExtraRegisters.empty() || !content.FileRegisters.empty()
+          ? TBackupByteOrder::Newer
+          : TBackupByteOrder::Older;
   for (const WordArea& area : kWordAreas) {
     TByteWriter payload;
     size_t count;
-    uint16_t check;
     if (area.words) {
       const std::vector<uint16_t>& words = content.*area.words;
-      for (uint16_t w : words) payload.Word(w);
+      PutWords(payload, words, HighByteFirst(area.kind, order));
       count = words.size();
-      check = WordSum(words);
     } else {
-      for (uint32_t w : content.Counters32) payload.DWord(w);
+      PutCounters32(payload, content.Counters32, order);
       count = content.Counters32.size();
-      check = DoubleWordSum(content.Counters32);
     }
     if (count == 0) continue;
     if (payload.Bytes.size() > kMaxRecordPayload) return {};
-    AppendRecord(out, area.tag, uint16_t(count), payload.Bytes, check);
+    AppendRecord(out, area.tag, uint16_t(count), payload.Bytes,
+                 PayloadSum(payload.Bytes.data(), payload.Bytes.size(), LengthUnit(area.tag)));
   }
   AppendEndRecord(out.Bytes);
   out.Word(CRC16(out.Bytes.data(), out.Bytes.size(), kCrcStart));
@@ -243,6 +318,8 @@ TBackupRead ParseBackupImage(const uint8_t* data, size_t size, TTagFileHeader& h
   std::copy(data, data + kTagFileHeaderSize, header.begin());
   result.CrcOk = CRC16(data, size - 2, kCrcStart) == uint16_t(data[size - 2] | data[size - 1] << 8);
   TByteReader r(data + kTagFileHeaderSize, size - kTagFileHeaderSize);
+  // The word areas' bytes as the file holds them, read once the order is known.
+  std::vector<uint8_t> areaBytes[std::size(kWordAreas)];
   while (r.Remaining() > 0) {
     uint16_t tag = r.Word();
     uint16_t length = r.Word();
@@ -269,18 +346,13 @@ TBackupRead ParseBackupImage(const uint8_t* data, size_t size, TTagFileHeader& h
       result.Cut = true;
       break;
     }
-    TByteReader body(rec.Payload, length * unit);
-    if (tag == rtBackupExtraRegisters || tag == rtBackupFileRegisters) result.Generation4Records = true;
     if (const WordArea* area = unit > 1 ? FindWordArea(tag) : nullptr) {
       if (length > AreaCapacity(tag)) result.Oversized = true;
-      if (area->words) {
-        std::vector<uint16_t>& words = content.*area->words;
-        for (size_t i = 0; i < length; ++i) words.push_back(body.Word());
-        if (WordSum(words) != check) ++result.BadChecks;
-      } else {
-        for (size_t i = 0; i < length; ++i) content.Counters32.push_back(body.DWord());
-        if (DoubleWordSum(content.Counters32) != check) ++result.BadChecks;
-      }
+      if (PayloadSum(rec.Payload, length * unit, unit) != check) ++result.BadChecks;
+      if ((tag == rtBackupExtraRegisters || tag == rtBackupFileRegisters) && length > 0)
+        result.Generation4Records = true;
+      std::vector<uint8_t>& bytes = areaBytes[size_t(area - kWordAreas)];
+      bytes.insert(bytes.end(), rec.Payload, rec.Payload + length * unit);
     } else if (tag == rtBackupDescription) {
       if (!ReadDescription(rec, content.Description)) ++result.Malformed;
     } else if (tag == rtBackupLinkProfile) {
@@ -299,6 +371,18 @@ TBackupRead ParseBackupImage(const uint8_t* data, size_t size, TTagFileHeader& h
       if (RecordHasCheckWord(tag)) image.Check = check;
       content.ImageRecords.push_back(std::move(image));
     }
+  }
+  const std::vector<uint8_t>& special =
+      areaBytes[size_t(FindWordArea(rtBackupSpecialRegisters) - kWordAreas)];
+  if (IsGeneration4Header(header) || result.Generation4Records)
+    result.ByteOrder = WrittenByEarlierBuild(special, content.State) ? TBackupByteOrder::EarlierBuild
+                                                                     : TBackupByteOrder::Newer;
+  for (size_t i = 0; i < std::size(kWordAreas); ++i) {
+    const WordArea& area = kWordAreas[i];
+    if (area.words)
+      content.*area.words = TakeWords(areaBytes[i], HighByteFirst(area.kind, result.ByteOrder));
+    else
+      content.Counters32 = TakeCounters32(areaBytes[i], result.ByteOrder);
   }
   return result;
 }
@@ -320,8 +404,8 @@ TBackupAreaChoice PutBackupAreas(const TBackupContent& content, std::vector<uint
     if (put(content.*a.words, a.cell, a.count)) found.*a.chosen = true;
   std::vector<uint16_t> halves;
   for (uint32_t w : content.Counters32) {
-    halves.push_back(uint16_t(w));
     halves.push_back(uint16_t(w >> 16));
+    halves.push_back(uint16_t(w));
   }
   if (put(halves, kC32Cell, 2 * kC32Count)) found.TimerCounter = true;
   // The 0x1024 and 0x1025 records alone don't make the general registers chosen.

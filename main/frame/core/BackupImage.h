@@ -35,6 +35,13 @@ enum TBackupTag : uint16_t {
 
 inline constexpr size_t kPLCStateBlockSize = 70;
 using TPLCStateBlock = std::array<uint8_t, kPLCStateBlockSize>;
+// Ports 0-4 of a newer controller: each one's communication register and
+// where the state block keeps it (low byte first).
+struct TStatePortWord {
+  uint16_t Register;
+  size_t StateAt;
+};
+inline constexpr TStatePortWord kStatePortWords[] = {{4050, 2}, {4146, 4}, {4158, 6}, {4043, 10}, {4044, 12}};
 
 // The link profile in use: NAME, TYPE, port or address, the two auxiliary
 // texts and the sixth text, then the serial settings and the station.
@@ -56,9 +63,29 @@ struct TBackupContent {
   std::vector<uint16_t> Contacts, SpecialContacts;
   std::vector<uint16_t> Registers1, Registers3, Registers2, ExtraRegisters;
   std::vector<uint16_t> SpecialRegisters, Timers, Counters16;
-  std::vector<uint32_t> Counters32;
+  std::vector<uint32_t> Counters32;  // each counter's 32-bit value
   std::vector<uint16_t> FileRegisters;
 };
+
+// How a file holds the words of its register records; the contact records
+// hold words low byte first in every file. The table's cells hold each
+// register as the controller's reply gives it, a 32-bit counter in two cells,
+// the high word first.
+enum class TBackupByteOrder : uint8_t {
+  // An older controller's file: the registers high byte first as the replies
+  // give them, the timers and counters as words low byte first, a 32-bit
+  // counter as one double word low byte first.
+  Older,
+  // A generation-4 file: every register and counter high byte first as the
+  // replies give them, a 32-bit counter high word first.
+  Newer,
+  // A generation-4 file as earlier builds of this program wrote it: every
+  // word low byte first, a 32-bit counter's high word first.
+  EarlierBuild,
+};
+
+// A header of generation 4 (byte 177 above 63).
+bool IsGeneration4Header(const TTagFileHeader& header);
 
 // The data areas a backup carries (the labels of the progress window).
 struct TBackupAreaChoice {
@@ -69,7 +96,7 @@ struct TBackupAreaChoice {
 
 // The chosen areas' words, unchanged, from the whole-controller table
 // (TTvPLC::SysBackupTable's cells); the 32-bit counters take two cells each,
-// the first as the low half.
+// the first as the high half.
 void TakeBackupAreas(const std::vector<uint16_t>& table, const TBackupAreaChoice& choice,
                      TBackupContent& content);
 
@@ -79,7 +106,10 @@ void TakeBackupAreas(const std::vector<uint16_t>& table, const TBackupAreaChoice
 void SetBackupHeaderFields(TTagFileHeader& header, const AnsiString& programId, const AnsiString& password);
 
 // The plain image: header, description, the chosen records in the file's
-// order, end record and CRC. Empty when a record would be too long.
+// order, end record and CRC. Empty when a record would be too long. The
+// registers in the order of a generation-4 file when the header is one or the
+// extra or file registers are there (as the reader decides), else of an older
+// controller's.
 std::vector<uint8_t> BuildBackupImage(const TTagFileHeader& header, const TBackupContent& content);
 
 // What reading a plain image came to.
@@ -92,12 +122,16 @@ struct TBackupRead {
   bool Oversized = false;  // a data record longer than its area, a state block not 70 bytes
   bool Unknown = false;    // a tag no backup carries stopped the reading
   uint16_t UnknownTag = 0;
-  bool Generation4Records = false;  // the extra or file registers were met
+  bool Generation4Records = false;                       // the extra or file registers were met (with words)
+  TBackupByteOrder ByteOrder = TBackupByteOrder::Older;  // how the register words were read
 };
 
 // Reads the records of a plain image into content (header copied out);
 // reading never goes past the bytes and stops at the end record or at the
-// first tag it doesn't know.
+// first tag it doesn't know. A generation-4 file is read as earlier builds
+// wrote it when the port registers in its special registers (R4050, R4146,
+// R4158, R4043, R4044) read as port settings only in that order: the values
+// the state block holds, else a high byte of 0x55, 0x56 or 0.
 TBackupRead ParseBackupImage(const uint8_t* data, size_t size, TTagFileHeader& header,
                              TBackupContent& content);
 

@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr size_t kGenerationAt = 177, kIdFlagAt = 202, kProtectedAt = 206, kPasswordAt = 208, kIdAt = 218;
-constexpr uint8_t kGeneration4 = 0x40;
+constexpr size_t kIdFlagAt = 202, kProtectedAt = 206, kPasswordAt = 208, kIdAt = 218;
 constexpr size_t kOldImageSize = 0x8000;
 constexpr size_t kOldMarkAt = 0x67A7, kOldMarkFirst = 0x679C, kOldMarkLast = 0x67A3;
 constexpr size_t kKeyDigits = 6;
@@ -42,10 +41,8 @@ AnsiString Tail(const AnsiString& s, size_t n) { return s.size() > n ? s.substr(
 
 }  // namespace
 
-bool IsGeneration4Header(const TTagFileHeader& header) { return header[kGenerationAt] > 63; }
-
 TBackupSecrets BackupSecretsOf(const TTagFileHeader& header) {
-  const size_t width = header[kGenerationAt] >= kGeneration4 ? 8 : 6;
+  const size_t width = IsGeneration4Header(header) ? 8 : 6;
   TBackupSecrets s;
   s.Protected = Word(header, kProtectedAt) != 0;
   s.HasId = Word(header, kIdFlagAt) == 1;

@@ -43,9 +43,6 @@ struct TBackupSecrets {
 };
 TBackupSecrets BackupSecretsOf(const TTagFileHeader& header);
 
-// True for a header of generation 4 (byte 177 above 63).
-bool IsGeneration4Header(const TTagFileHeader& header);
-
 // The program image (65,536 bytes) from a backup's image records and the
 // code version it stands for: 0 without a program (image untouched);
 // 0x300 for an old-layout image (0x290 when image byte 0x67A7 and bytes

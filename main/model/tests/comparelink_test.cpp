@@ -176,16 +176,29 @@ TEST_F(CompareLinkTest, ACancelOrAFailedReadLeavesNoResult) {
   }
 }
 
-TEST(SwapRegImageBytes, SwapsRegistersAndCounterPairsAndIsItsOwnInverse) {
+// Only the general registers change their byte order between the families:
+// the special registers, timers and counters are values in both.
+TEST(SwapRegImageBytes, SwapsTheGeneralRegistersAndIsItsOwnInverse) {
   TTvPLC plc;
   for (size_t i = 0; i < plc.SysBackupTable.size(); ++i)
     plc.SysBackupTable[i] = uint16_t(i * 2654435761u >> 7);
   const std::vector<uint16_t> before = plc.SysBackupTable;
   SwapRegImageBytes(plc);
-  EXPECT_EQ(plc.SysBackupTable[4066], uint16_t(before[4066] << 8 | before[4066] >> 8));
-  EXPECT_EQ(plc.SysBackupTable[14834], before[14835]) << "the two cells of C200";
-  EXPECT_EQ(plc.SysBackupTable[15970], before[15970]) << "the file registers stay";
-  EXPECT_EQ(plc.SysBackupTable[100], before[100]) << "bit cells stay";
+  const auto swapped = [&](size_t cell) { return uint16_t(before[cell] << 8 | before[cell] >> 8); };
+  struct Cell {
+    const char* name;
+    size_t cell;
+    bool swaps;
+  };
+  const Cell kCells[] = {
+      {"X0", 0, false},           {"R0", 4066, true},      {"R8071", 10977, true},
+      {"D3071", 14049, true},     {"R3840", 14050, false}, {"R4167", 14377, false},
+      {"T0", 14378, false},       {"C0", 14634, false},    {"C200 high", 14834, false},
+      {"C255 low", 14945, false}, {"D3072", 14946, true},  {"D4095", 15969, true},
+      {"F0", 15970, false},
+  };
+  for (const Cell& c : kCells)
+    EXPECT_EQ(plc.SysBackupTable[c.cell], c.swaps ? swapped(c.cell) : before[c.cell]) << c.name;
   SwapRegImageBytes(plc);
   EXPECT_EQ(plc.SysBackupTable, before);
 }

@@ -2,19 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <tuple>
 
 #include "frame/core/ImageRecords.h"
+#include "frame/core/tests/support/BackupRecords.h"
 #include "model/CryptLib.h"
 #include "model/tests/support/ResourceHeader.h"
 #include "tvutil/Crc16.h"
 
 namespace {
 
-uint16_t Word(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+using backup_records::Payload;
+using backup_records::Records;
+using backup_records::Reseal;
+using backup_records::ToEarlierBuildsOrder;
+using backup_records::Word;
 
 std::vector<uint16_t> Words(size_t n, uint16_t seed) {
   std::vector<uint16_t> w(n);
@@ -54,17 +61,7 @@ TBackupContent FullContent() {
 // The tags of the records after the header, in order, up to the end record.
 std::vector<uint16_t> Tags(const std::vector<uint8_t>& b) {
   std::vector<uint16_t> tags;
-  size_t at = kTagFileHeaderSize;
-  while (at + 4 <= b.size()) {
-    uint16_t tag = Word(b, at), len = Word(b, at + 2);
-    tags.push_back(tag);
-    if (tag == rtEnd) break;
-    size_t unit = tag == rtBackupCounters32                                         ? 4
-                  : (tag >= rtBackupContacts && tag <= rtBackupSpecialRegisters)    ? 2
-                  : (tag == rtBackupExtraRegisters || tag == rtBackupFileRegisters) ? 2
-                                                                                    : 1;
-    at += 4 + len * unit + (RecordHasCheckWord(tag) ? 2 : 0);
-  }
+  for (const backup_records::Record& r : Records(b)) tags.push_back(r.tag);
   return tags;
 }
 
@@ -117,18 +114,86 @@ TEST(BackupImage, WordRecordsCountWordsAndCarryTheirSum) {
   size_t at = kTagFileHeaderSize + 4 + Word(b, kTagFileHeaderSize + 2) + 2;
   ASSERT_EQ(Word(b, at), 0x1023);
   EXPECT_EQ(Word(b, at + 2), 3840);
+  // The registers high byte first; the sum of the words as the file holds them.
   uint16_t sum = 0;
   for (size_t i = 0; i < 3840; ++i) {
-    ASSERT_EQ(Word(b, at + 4 + 2 * i), c.Registers1[i]);
-    sum = uint16_t(sum + c.Registers1[i]);
+    ASSERT_EQ(b[at + 4 + 2 * i] << 8 | b[at + 5 + 2 * i], c.Registers1[i]);
+    sum = uint16_t(sum + Word(b, at + 4 + 2 * i));
   }
   EXPECT_EQ(Word(b, at + 4 + 7680), sum);
   at += 4 + 7680 + 2;
+  // An older controller's 32-bit counters: one double word each, low byte first.
   ASSERT_EQ(Word(b, at), 0x1028);
   EXPECT_EQ(Word(b, at + 2), 2);
   EXPECT_EQ(Word(b, at + 4), 0xFFFF);
   EXPECT_EQ(Word(b, at + 6), 0x0001);
-  EXPECT_EQ(Word(b, at + 12), uint16_t(0xFFFF + 0x0003));  // low halves
+  EXPECT_EQ(Word(b, at + 12), uint16_t(0xFFFF + 0x0003));  // the first word of each
+}
+
+// A register holding 0xA1B2 and C200 holding 0xA1B2C3D4 as the controller's
+// replies give them: the file holds the reply's bytes for every register of a
+// generation-4 file and for an older controller's registers; an older
+// controller's timers and counters are its words, low byte first, and its
+// 32-bit counters double words. Read back, every value is the one written.
+TEST(BackupImage, RegisterBytesAreTheRepliesOrTheOlderControllersWords) {
+  TBackupContent c;
+  c.Contacts = {0x0011};
+  c.SpecialContacts = {0x0010};
+  c.Registers1 = c.Registers3 = c.Registers2 = c.SpecialRegisters = {0xA1B2};
+  c.Timers = c.Counters16 = {0xA1B2};
+  c.Counters32 = {0xA1B2C3D4};
+  TBackupContent newer = c;
+  newer.ExtraRegisters = newer.FileRegisters = {0xA1B2};
+  using Bytes = std::vector<uint8_t>;
+  const Bytes kReply = {0xA1, 0xB2}, kWord = {0xB2, 0xA1};
+  struct Case {
+    uint16_t tag;
+    Bytes older, newer;  // empty: no such record
+  };
+  const Case kCases[] = {
+      {rtBackupContacts, {0x11, 0x00}, {0x11, 0x00}},
+      {rtBackupSpecialContacts, {0x10, 0x00}, {0x10, 0x00}},
+      {rtBackupRegisters1, kReply, kReply},
+      {rtBackupRegisters3, kReply, kReply},
+      {rtBackupRegisters2, kReply, kReply},
+      {rtBackupExtraRegisters, {}, kReply},
+      {rtBackupSpecialRegisters, kReply, kReply},
+      {rtBackupTimers, kWord, kReply},
+      {rtBackupCounters16, kWord, kReply},
+      {rtBackupCounters32, {0xD4, 0xC3, 0xB2, 0xA1}, {0xA1, 0xB2, 0xC3, 0xD4}},
+      {rtBackupFileRegisters, {}, kReply},
+  };
+  TTagFileHeader olderHeader = ResourceHeader(), newerHeader = ResourceHeader();
+  olderHeader[177] = 0x3A;
+  newerHeader[177] = 0x40;
+  const std::vector<uint8_t> olderFile = BuildBackupImage(olderHeader, c);
+  const std::vector<uint8_t> newerFile = BuildBackupImage(newerHeader, newer);
+  // The extra or file registers alone make a file of generation 4: its records
+  // are those of the file with such a header.
+  const std::vector<uint8_t> byRecords = BuildBackupImage(olderHeader, newer);
+  EXPECT_TRUE(std::equal(byRecords.begin() + kTagFileHeaderSize, byRecords.end() - 2,
+                         newerFile.begin() + kTagFileHeaderSize, newerFile.end() - 2));
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(testing::Message() << std::hex << k.tag);
+    EXPECT_EQ(Payload(olderFile, k.tag), k.older);
+    EXPECT_EQ(Payload(newerFile, k.tag), k.newer);
+  }
+  for (const auto& [file, want, order] : {std::tuple(&olderFile, &c, TBackupByteOrder::Older),
+                                          std::tuple(&newerFile, &newer, TBackupByteOrder::Newer)}) {
+    TTagFileHeader h{};
+    TBackupContent back;
+    const TBackupRead r = ParseBackupImage(file->data(), file->size(), h, back);
+    EXPECT_EQ(r.ByteOrder, order);
+    EXPECT_EQ(r.BadChecks, 0);
+    EXPECT_EQ(back.Contacts, want->Contacts);
+    EXPECT_EQ(back.Registers1, want->Registers1);
+    EXPECT_EQ(back.SpecialRegisters, want->SpecialRegisters);
+    EXPECT_EQ(back.Timers, want->Timers);
+    EXPECT_EQ(back.Counters16, want->Counters16);
+    EXPECT_EQ(back.Counters32, want->Counters32);
+    EXPECT_EQ(back.ExtraRegisters, want->ExtraRegisters);
+    EXPECT_EQ(back.FileRegisters, want->FileRegisters);
+  }
 }
 
 TEST(BackupImage, DescriptionAndStateRecords) {
@@ -185,10 +250,10 @@ TEST(BackupImage, AreasComeFromTheirCellsOfTheControllerTable) {
     EXPECT_EQ(w.front(), uint16_t(k.first));
     EXPECT_EQ(w.back(), uint16_t(k.first + k.count - 1));
   }
-  // C200-C255: two cells each, the first the low half.
+  // C200-C255: two cells each, the first the high half.
   ASSERT_EQ(c.Counters32.size(), 56u);
-  EXPECT_EQ(c.Counters32[0], 14834u | 14835u << 16);
-  EXPECT_EQ(c.Counters32[55], 14944u | 14945u << 16);
+  EXPECT_EQ(c.Counters32[0], 14834u << 16 | 14835u);
+  EXPECT_EQ(c.Counters32[55], 14944u << 16 | 14945u);
   // Areas not chosen stay out; the extra registers only when asked.
   TBackupAreaChoice some;
   some.Registers = true;
@@ -275,13 +340,6 @@ TEST(BackupImage, EnciphersAtomicallyAndDeciphersBack) {
 
 namespace {
 
-// A plain image with its CRC made again after a change.
-void Reseal(std::vector<uint8_t>& b) {
-  const uint16_t crc = CRC16(b.data(), b.size() - 2, 0xFFFF);
-  b[b.size() - 2] = uint8_t(crc);
-  b[b.size() - 1] = uint8_t(crc >> 8);
-}
-
 // What the restore refuses, a row each: the reading stops at a cut, at a tag
 // no backup carries, and marks a record longer than its area.
 TEST(BackupImage, ReaderMarksWhatARestoreRefuses) {
@@ -359,14 +417,97 @@ TEST(BackupImage, AreasGoBackToTheirCells) {
   EXPECT_FALSE(part.Registers) << "only the first register record chooses the general registers";
   EXPECT_TRUE(part.TimerCounter);
   EXPECT_EQ(blank[7906], 1);
-  EXPECT_EQ(blank[14834], 0x5678);
-  EXPECT_EQ(blank[14835], 0x1234);
+  EXPECT_EQ(blank[14834], 0x1234);
+  EXPECT_EQ(blank[14835], 0x5678);
   EXPECT_EQ(blank[4066], 0xEEEE);
   EXPECT_EQ(blank[14836], 0xEEEE);
   // A table too short is never written past.
   std::vector<uint16_t> small(100, 1);
   PutBackupAreas(all, small);
   EXPECT_EQ(small.size(), 100u);
+}
+
+// Files of earlier builds carry no mark of their order: a generation-4 file
+// is read in theirs when the port registers among its special registers read
+// as port settings in that order only (as the state block holds them, where
+// it is there); else in the replies' order, and a file without the special
+// registers, or of an older controller, reads with its bytes the other way.
+TEST(BackupImage, FilesOfEarlierBuildsAreReadInTheirOwnOrder) {
+  struct PortValues {
+    uint16_t r4050, r4146, r4158, r4043, r4044;
+  };
+  const PortValues kSettings{0x5506, 0x5607, 0x0000, 0x5508, 0x0001};
+  const PortValues kReversed{0x0655, 0x0756, 0x0000, 0x0855, 0x0100};  // settings only low byte first
+  const PortValues kZero{};
+  struct Case {
+    const char* name;
+    PortValues ports;
+    bool earlierBuild, state, special, generation4;
+    TBackupByteOrder order;
+    bool asWritten;
+  };
+  const Case kCases[] = {
+      {"an earlier build's file", kSettings, true, false, true, true, TBackupByteOrder::EarlierBuild, true},
+      {"one with its state block", kSettings, true, true, true, true, TBackupByteOrder::EarlierBuild, true},
+      {"a file of this build", kSettings, false, true, true, true, TBackupByteOrder::Newer, true},
+      {"ports that read as settings low byte first, told by the state block", kReversed, false, true, true,
+       true, TBackupByteOrder::Newer, true},
+      {"an earlier build's file whose ports are 0", kZero, true, false, true, true, TBackupByteOrder::Newer,
+       false},
+      {"an earlier build's file without the special registers", kSettings, true, false, false, true,
+       TBackupByteOrder::Newer, false},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.name);
+    TBackupContent c;
+    c.Registers1 = Words(3840, 0x0102);
+    c.Timers = Words(256, 0x0304);
+    c.Counters32 = {0xA1B2C3D4, 0x00010002};
+    if (k.special) {
+      c.SpecialRegisters = Words(328, 0x1357);
+      const std::pair<uint16_t, uint16_t> kPorts[] = {{4050, k.ports.r4050},
+                                                      {4146, k.ports.r4146},
+                                                      {4158, k.ports.r4158},
+                                                      {4043, k.ports.r4043},
+                                                      {4044, k.ports.r4044}};
+      for (const auto& [reg, value] : kPorts) {
+        c.SpecialRegisters[reg - 3840u] = value;
+        if (k.state)
+          for (const TStatePortWord& p : kStatePortWords)
+            if (p.Register == reg) {
+              c.State[p.StateAt] = uint8_t(value);
+              c.State[p.StateAt + 1] = uint8_t(value >> 8);
+            }
+      }
+    }
+    c.HasState = k.state;
+    TTagFileHeader header = ResourceHeader();
+    header[177] = k.generation4 ? 0x40 : 0x3A;
+    std::vector<uint8_t> b = BuildBackupImage(header, c);
+    if (k.earlierBuild) ToEarlierBuildsOrder(b);
+    TTagFileHeader h{};
+    TBackupContent back;
+    const TBackupRead r = ParseBackupImage(b.data(), b.size(), h, back);
+    EXPECT_EQ(r.ByteOrder, k.order);
+    EXPECT_EQ(r.BadChecks, 0) << "an earlier build's checks hold as well";
+    EXPECT_EQ(back.Registers1 == c.Registers1, k.asWritten);
+    EXPECT_EQ(back.Timers == c.Timers, k.asWritten);
+    EXPECT_EQ(back.Counters32 == c.Counters32, k.asWritten);
+    if (k.asWritten) {
+      EXPECT_EQ(back.SpecialRegisters, c.SpecialRegisters);
+    }
+  }
+  // An older controller's file is read in its own order only.
+  TBackupContent c;
+  c.SpecialRegisters = Words(328, 0x1357);
+  c.SpecialRegisters[4050 - 3840] = 0x5506;
+  TTagFileHeader older = ResourceHeader();
+  older[177] = 0x3A;
+  std::vector<uint8_t> b = BuildBackupImage(older, c);
+  TTagFileHeader h{};
+  TBackupContent back;
+  EXPECT_EQ(ParseBackupImage(b.data(), b.size(), h, back).ByteOrder, TBackupByteOrder::Older);
+  EXPECT_EQ(back.SpecialRegisters, c.SpecialRegisters);
 }
 
 }  // namespace

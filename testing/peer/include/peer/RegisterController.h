@@ -36,6 +36,10 @@ struct RegisterController {
   // Error digit of the next reply to a request beginning with this, once.
   std::string faultPrefix;
   int faultDigit = 0;
+  // Writes take every item a request carries: each name of "0A" (an older
+  // counter from CR200 with its 32 bits) and each group of "17" (a code from
+  // 'p' on with 32 bits, high word first). Off, they take the first as ever.
+  bool everyItem = false;
 
   uint16_t Word(char area, unsigned number) {
     std::lock_guard<std::mutex> lock(mutex);
@@ -74,6 +78,10 @@ struct RegisterController {
       for (unsigned i = 0; i < Hex(body, 2, 2) && 4 + 5 * i + 5 <= body.size(); ++i)
         data += OldName(body.substr(4 + 5 * i, 5));
       return reply(data);
+    }
+    if (everyItem && (cmd == "0A" || cmd == "17") && body.size() >= 4) {
+      WriteEveryItem(body);
+      return reply("");
     }
     if ((cmd == "0C" || cmd == "17") && body.size() >= 9) {
       const size_t at = cmd == "0C" ? 4 : 6;
@@ -120,6 +128,25 @@ struct RegisterController {
     if (!wide) return Run(name, 1);
     const unsigned n = unsigned(std::strtoul(name.c_str() + 2, nullptr, 10));
     return FakeController::Hex4(At('C', n * 2)) + FakeController::Hex4(At('C', n * 2 + 1));
+  }
+  // Every item of a "0A" or "17" write; under the mutex.
+  void WriteEveryItem(const std::string& body) {
+    const bool groups = body[0] == '1';
+    const unsigned count = Hex(body, 2, 2);
+    size_t at = 4;
+    for (unsigned i = 0; i < count; ++i) {
+      const unsigned items = groups ? Hex(body, at, 2) : 1;
+      if (groups) at += 2;
+      if (at + 5 > body.size()) return;
+      const std::string ref = body.substr(at, 5);
+      at += 5;
+      const bool olderWide = ref.rfind("CR", 0) == 0 && std::strtoul(ref.c_str() + 2, nullptr, 10) >= 200;
+      const bool wide = olderWide || (groups && uint8_t(ref[0]) >= 'p');
+      const char area = olderWide ? 'C' : ref[0];
+      unsigned n = olderWide ? 2 * unsigned(std::strtoul(ref.c_str() + 2, nullptr, 10)) : Number(ref);
+      for (unsigned k = 0; k < items * (wide ? 2 : 1) && at + 4 <= body.size(); ++k, at += 4)
+        words[{area, n++}] = uint16_t(Hex(body, at, 4));
+    }
   }
   // A register's word, its initial word when nothing wrote it yet.
   uint16_t& At(char area, unsigned number) {
