@@ -96,7 +96,8 @@ bool TTvPLC::ReplaceRefInProgram(const AnsiString& oldRef, const AnsiString& new
   if (!lines.empty() && !host_.editors->ConfirmReplace(lines)) return true;
   int total = 0;
   bool refused = false;
-  // The controller's refusals of the changed networks are told once.
+  // The controller's refusals of the changed networks are told once; the
+  // project keeps the replacement.
   TellRefusedWrite([&] {
     for (SectionList* list : {&MainSections, &SubSections})
       for (int i = 0; i < list->Count(); ++i)
@@ -191,12 +192,9 @@ int TTvPLC::ReplaceRefInNet(TTvNet& net, const AnsiString& oldRef, int count, co
   if (link.Connected()) {
     m.RunEditSequence = uint8_t(link.StatusSequence() + 1);
     const NetChange change{start, oldWords, uint16_t(words), programEnd, code};
-    // The project keeps the replacement the controller refused: it is told.
-    TellRefusedWrite([&] {
-      return link.SendAndWait(BuildNetChangeRequest(m, RunEditChange, link.CPUType(), link.AccessWord(),
-                                                    m.RunEditSequence, change),
-                              true, false);
-    });
+    link.SendAndWait(
+        BuildNetChangeRequest(m, RunEditChange, link.CPUType(), link.AccessWord(), m.RunEditSequence, change),
+        true, false);
     ClearRunEditChange();
   }
   return replaced;
