@@ -184,15 +184,7 @@ class RefusedWrites : public PeerRoad {
   }
   // Ctrl+R: X0 by X30.
   void ReplaceX0ByX30() {
-    OnNextDialog([](QDialog&) {
-      for (const auto& [edit, text] : {std::pair{FormReplace->EditFind, QString("X0")},
-                                       std::pair{FormReplace->EditReplace, QString("X30")},
-                                       std::pair{FormReplace->EditLen, QString("1")}}) {
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
-      }
-      QTest::mouseClick(FormReplace->TvBtnPanel->OkButton(), Qt::LeftButton);
-    });
+    OnNextDialog([](QDialog&) { main_form_test::FillReplaceDialog("X0", "X30", 1); });
     Key(Qt::Key_R, Qt::ControlModifier);
   }
   // 离线, four read-only registers allocated, 储存至PLC.
@@ -206,29 +198,14 @@ class RefusedWrites : public PeerRoad {
   }
   // A status page with X0, its state picked as 禁能 (Space on the state cell).
   void DisableX0OnAStatusPage() {
-    int asked = 0;
-    answerDialog = [&asked](QDialog& d) {
-      if (auto* list = dynamic_cast<TFormListBox*>(&d)) {
-        list->ListBox->setCurrentRow(0);  // 禁能
-        return int(QDialog::Accepted);
-      }
-      auto* input = dynamic_cast<TFormInputName*>(&d);
-      if (input == nullptr) return -1;
-      // The page's name as proposed; then, after the typed "x", the reference.
-      if (asked++ == 1) {
-        EXPECT_TRUE(QTest::qWaitFor([input] { return input->EditName->text() == "X"; }, 2000));
-        input->EditName->deselect();
-        QTest::keyClicks(input->EditName, "0");
-      }
+    ASSERT_NO_FATAL_FAILURE(AddStatusPageWith("X0"));
+    answerDialog = [](QDialog& d) {
+      auto* list = dynamic_cast<TFormListBox*>(&d);
+      if (list == nullptr) return -1;
+      list->ListBox->setCurrentRow(0);  // 禁能
       return int(QDialog::Accepted);
     };
-    ClickMenu(Form().MMProject, Form().ActionAddStatusPage, Form().findChild<QMenu*>("MMStatusPage"));
     TFormDockStatusPage& page = *FormDockStatusPage;
-    ASSERT_TRUE(page.isVisible());
-    page.StringGrid->setFocus();
-    page.StringGrid->setCurrentIndex(page.GridModel->PageIndex(0, 1));
-    QTest::keyClicks(page.StringGrid, "x");
-    ASSERT_EQ(page.GridModel->Cell(0, 1), "X0") << asked;
     page.StringGrid->setCurrentIndex(page.GridModel->PageIndex(1, 1));
     QTest::keyClick(page.StringGrid, Qt::Key_Space);
     answerDialog = nullptr;

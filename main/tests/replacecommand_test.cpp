@@ -15,6 +15,7 @@
 #include "platform/QtGbk.h"
 #include "quillcore/Quillcore18.h"
 #include "support/MainFormDriver.h"
+#include "support/RoadSteps.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -46,13 +47,8 @@ class ReplaceCommand : public MainFormDriver {
     OnNextDialog([&](QDialog& d) {
       asked = &d == FormReplace;
       EXPECT_TRUE(FormReplace->CheckBoxComment->isChecked()) << "moving the comments is the default";
-      for (const auto& [edit, text] : {std::pair{FormReplace->EditFind, QString(find)},
-                                       std::pair{FormReplace->EditReplace, QString(replace)},
-                                       std::pair{FormReplace->EditLen, QString::number(length)}}) {
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
-      }
-      QTest::mouseClick(FormReplace->TvBtnPanel->OkButton(), Qt::LeftButton);
+      selectionOnly_ = FormReplace->RadioButtonSelect->isChecked();
+      main_form_test::FillReplaceDialog(find, replace, length);
     });
     checked_ = false;
     OnModal = [this, check](QDialog& d) {
@@ -74,6 +70,7 @@ class ReplaceCommand : public MainFormDriver {
 
   int net_ = -1;
   bool checked_ = false;
+  bool selectionOnly_ = false;  // the dialog's scope was the selected networks
 };
 
 TEST_F(ReplaceCommand, CommentsMoveOnlyWhenTheReplacementWentAhead) {
@@ -148,19 +145,8 @@ TEST_F(ReplaceCommand, NothingReplacedInTheSelectionMovesNoComment) {
   Key(Qt::Key_Down, Qt::ShiftModifier);
   ASSERT_EQ(Edit().NetSelectMode, 1);
   Boxes.clear();
-  bool selectionOnly = false;
-  OnNextDialog([&](QDialog&) {
-    selectionOnly = FormReplace->RadioButtonSelect->isChecked();
-    for (const auto& [edit, text] : {std::pair{FormReplace->EditFind, QString("X0")},
-                                     std::pair{FormReplace->EditReplace, QString("X30")},
-                                     std::pair{FormReplace->EditLen, QString("1")}}) {
-      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(edit, text);
-    }
-    QTest::mouseClick(FormReplace->TvBtnPanel->OkButton(), Qt::LeftButton);
-  });
-  Key(Qt::Key_R, Qt::ControlModifier);
-  EXPECT_TRUE(selectionOnly) << "the selected networks are the scope";
+  Replace("X0", "X30", 1, QDialog::Accepted);
+  EXPECT_TRUE(selectionOnly_) << "the selected networks are the scope";
   EXPECT_EQ(Boxes, QStringList{U("已完成 0 个编号替换!")});
   EXPECT_EQ(Doc("X0"), U("启动|按钮"));
   EXPECT_EQ(Doc("X30"), "-");
