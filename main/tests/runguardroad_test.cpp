@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "editor/TFormDiscrete.h"
+#include "editor/core/EditConfig.h"
 #include "link/TFormRunEditMode.h"
 #include "support/PeerRoad.h"
 
@@ -28,7 +29,7 @@ class ElementDialogAnswer {
   explicit ElementDialogAnswer(const char* operand) {
     timer_.setInterval(20);
     QObject::connect(&timer_, &QTimer::timeout, [this, operand] {
-      if (QApplication::activeModalWidget() != FormDiscrete || !FormDiscrete->isVisible()) return;
+      if (FormDiscrete == nullptr || QApplication::activeModalWidget() != FormDiscrete) return;
       asked = true;
       QTest::keyClick(FormDiscrete->EditName, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(FormDiscrete->EditName, operand);
@@ -77,6 +78,21 @@ class RunGuardRoad : public PeerRoad {
   void ExpectNoProgramChangeSent() {
     for (const std::string& b : Bodies())
       EXPECT_TRUE(b.rfind("1D", 0) != 0 && b.rfind("1C", 0) != 0) << "sent " << b;
+  }
+
+  // 运转中编辑 switched on (PLC menu), a contact typed: a RUN-mode edit block is open.
+  void OpenABlock() {
+    if (!Form().ActionRunEditMode->isChecked()) ASSERT_NO_FATAL_FAILURE(ClickPlc(Form().ActionRunEditMode));
+    ASSERT_TRUE(Form().ActionRunEditMode->isChecked());
+    ASSERT_NO_FATAL_FAILURE(BackToTheMainWindow());
+    QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, {}, CellPoint(0, 0));
+    ASSERT_NO_FATAL_FAILURE(TypeAContact());
+    ASSERT_TRUE(elementAsked);
+    ASSERT_TRUE(PLC->IsRunEditOpen()) << shown.join("|").toStdString();
+  }
+  void TearDown() override {
+    EditConfig.SetRunEditMode(false);
+    PeerRoad::TearDown();
   }
 
   bool elementAsked = false;
@@ -155,13 +171,7 @@ TEST_F(RunGuardRoad, AnOlderControllerThatRefusesItsStopIsNotEdited) {
 // should it be asked, keeps them too).
 TEST_F(RunGuardRoad, ADeadLinkGoesOfflineWithTheOpenBlockKept) {
   ASSERT_NO_FATAL_FAILURE(OnlineToARunningController(1100));
-  ASSERT_NO_FATAL_FAILURE(ClickPlc(Form().ActionRunEditMode));
-  ASSERT_TRUE(Form().ActionRunEditMode->isChecked());
-  ASSERT_NO_FATAL_FAILURE(BackToTheMainWindow());
-  QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, {}, CellPoint(0, 0));
-  ASSERT_NO_FATAL_FAILURE(TypeAContact());
-  ASSERT_TRUE(elementAsked) << shown.join("|").toStdString() << " / " << Dialogs.join("|").toStdString();
-  ASSERT_TRUE(PLC->IsRunEditOpen()) << shown.join("|").toStdString();
+  ASSERT_NO_FATAL_FAILURE(OpenABlock());
   const auto edited = main_form_test::Fingerprint(*Edit().Section);
   answers[kGoOnLinking] = QMessageBox::No;
   answers[kGiveUpBlock] = QMessageBox::No;
@@ -175,6 +185,24 @@ TEST_F(RunGuardRoad, ADeadLinkGoesOfflineWithTheOpenBlockKept) {
   EXPECT_FALSE(PLC->IsRunEditOpen());
   EXPECT_TRUE(main_form_test::Fingerprint(*Edit().Section) == edited) << "the block's networks stay";
   EXPECT_TRUE(Form().Modified);
+}
+
+// The same block open on a link whose last request was given up while its
+// transport stayed open (LinkResult 3, as a transfer cancelled online leaves
+// it): 离线, No to 4468: the link ends all the same, the block's networks stay.
+TEST_F(RunGuardRoad, OfflineFromAGivenUpLinkEndsItWhateverTheBlocksAnswer) {
+  ASSERT_NO_FATAL_FAILURE(OnlineToARunningController(1100));
+  ASSERT_NO_FATAL_FAILURE(OpenABlock());
+  const auto edited = main_form_test::Fingerprint(*Edit().Section);
+  PLC->LinkResult = 3;
+  answers[kGiveUpBlock] = QMessageBox::No;
+  shown.clear();
+  ClickPlc(Form().ActionOffLine);
+  EXPECT_EQ(shown, QStringList{QString::fromUtf8(kGiveUpBlock)});
+  EXPECT_EQ(Form().LinkState, 1);
+  EXPECT_EQ(PLC->Medium, lmNone);
+  EXPECT_FALSE(PLC->Connected());
+  EXPECT_TRUE(main_form_test::Fingerprint(*Edit().Section) == edited) << "the block's networks stay";
 }
 
 }  // namespace
