@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -237,6 +238,7 @@ TEST_F(RefusedWrites, AProtectionFieldTheControllerRefusesIsNotReportedSet) {
       {"程序ID", Form().ActionLadID, "变更程序ID完成!"},
       {"程序密码", Form().ActionPassword, "变更程序密码完成!"},
       {"主程序密码", Form().ActionMainPsw, "变更主程序密码完成!"},
+      {"数据密码", Form().ActionDataPsw, "变更数据密码完成!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -337,6 +339,56 @@ TEST_F(RefusedWrites, ARefusedMemoryPackBurnIsToldAndStillAskedForAtOffline) {
   ClickPlc(Form().ActionOffLine);
   EXPECT_EQ(Form().LinkState, 1);
   EXPECT_EQ(Shown(kPackQuestion), 1) << shown.join("|").toStdString();
+}
+
+// A burn the controller took, then silence while the wait box polls R4052:
+// No to 4304 ends the link, and the box closes without a result.
+TEST_F(RefusedWrites, TheMemoryPackWaitEndsWithTheLink) {
+  ASSERT_NO_FATAL_FAILURE(StartPeer(kCpu));
+  {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->statusByte0 |= kMemoryPackBit;
+  }
+  ASSERT_NO_FATAL_FAILURE(OnlineWith());
+  answers["联机发生错误*,是否继续尝试联机?"] = QMessageBox::No;
+  answers["联机发生错误,是否继续尝试联机?"] = QMessageBox::No;
+  bool waited = false, closed = false;
+  answerDialog = [&](QDialog& d) {
+    auto* flash = dynamic_cast<TFormFlash*>(&d);
+    if (flash == nullptr) return -1;
+    flash->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(flash));
+    QTest::mouseClick(flash->RadioButtonWrite, Qt::LeftButton, {},
+                      QPoint(6, flash->RadioButtonWrite->height() / 2));
+    QTest::mouseClick(flash->BitBtnNext, Qt::LeftButton);  // to the ranges
+    // Once the wait box shows, the controller falls silent; a box that
+    // outlives the link is closed by the test after a while.
+    QTimer watch;
+    QElapsedTimer since;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (FormFlashWait == nullptr || !FormFlashWait->isVisible()) return;
+      if (!waited) {
+        waited = true;
+        since.start();
+        Silence("", 1000);
+      } else if (since.elapsed() > 20000) {
+        FormFlashWait->reject();
+      }
+    });
+    watch.start(10);
+    QTest::mouseClick(flash->BitBtnNext, Qt::LeftButton);  // 开始
+    closed = since.isValid() && since.elapsed() <= 20000;
+    if (flash->isVisible()) QTest::mouseClick(flash->BitBtnCancel, Qt::LeftButton);
+    return d.result();
+  };
+  ClickPlc(Form().ActionFlash);
+  answerDialog = nullptr;
+  EXPECT_TRUE(waited) << "the wait box opened";
+  EXPECT_TRUE(closed) << "the wait box polled on after the link ended";
+  for (const char* result : {"烧录MEMORY_PACK完成!", "烧录MEMORY_PACK失败!", "烧录MEMORY_PACK资料比对错误!"})
+    EXPECT_EQ(Shown(result), 0);
+  EXPECT_EQ(Form().LinkState, 1);
+  EXPECT_FALSE(PLC->Connected());
 }
 
 // 站号 to 7, the controller refusing the number: the link, the program and
