@@ -211,6 +211,15 @@ class RefusedWrites : public PeerRoad {
     QTest::keyClick(page.StringGrid, Qt::Key_Space);
     answerDialog = nullptr;
   }
+  // The MEMORY_PACK wizard shown, its burn chosen and Next clicked: the ranges' page.
+  static void ToTheBurnRanges(TFormFlash& flash) {
+    flash.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&flash));
+    QTest::mouseClick(flash.RadioButtonWrite, Qt::LeftButton, {},
+                      QPoint(6, flash.RadioButtonWrite->height() / 2));
+    QTest::mouseClick(flash.BitBtnNext, Qt::LeftButton);
+    EXPECT_EQ(flash.PageControl->currentIndex(), 2);
+  }
   // No refusal waits any more.
   void RefuseNothing() {
     {
@@ -306,12 +315,7 @@ TEST_F(RefusedWrites, ARefusedMemoryPackBurnIsToldAndStillAskedForAtOffline) {
   answerDialog = [&](QDialog& d) {
     auto* flash = dynamic_cast<TFormFlash*>(&d);
     if (flash == nullptr) return -1;
-    flash->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(flash));
-    QTest::mouseClick(flash->RadioButtonWrite, Qt::LeftButton, {},
-                      QPoint(6, flash->RadioButtonWrite->height() / 2));
-    QTest::mouseClick(flash->BitBtnNext, Qt::LeftButton);  // to the ranges
-    EXPECT_EQ(flash->PageControl->currentIndex(), 2);
+    ToTheBurnRanges(*flash);
     // The wait box, should it open, is watched and left to close itself.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&waited] {
@@ -356,11 +360,7 @@ TEST_F(RefusedWrites, TheMemoryPackWaitEndsWithTheLink) {
   answerDialog = [&](QDialog& d) {
     auto* flash = dynamic_cast<TFormFlash*>(&d);
     if (flash == nullptr) return -1;
-    flash->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(flash));
-    QTest::mouseClick(flash->RadioButtonWrite, Qt::LeftButton, {},
-                      QPoint(6, flash->RadioButtonWrite->height() / 2));
-    QTest::mouseClick(flash->BitBtnNext, Qt::LeftButton);  // to the ranges
+    ToTheBurnRanges(*flash);
     // Once the wait box shows, the controller falls silent; a box that
     // outlives the link is closed by the test after a while.
     QTimer watch;
