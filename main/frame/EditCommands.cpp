@@ -84,7 +84,11 @@ void TQuillon::SetBlockCompleteMark(bool set) {
                                 : uint8_t(m.Image[kBlockMarkByte] & ~kBlockCompleteMark);
   m.UpdateChecksums(false);
   ModelLink& link = *PLC->Host().link;
-  if (link.Connected()) link.WriteProgramWord(kBlockMarkWord);
+  if (link.Connected())
+    PLC->TellRefusedWrite([&link] {
+      link.WriteProgramWord(kBlockMarkWord);
+      return true;
+    });
 }
 
 TTvSectionList& TQuillon::SectionList() {

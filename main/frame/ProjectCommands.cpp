@@ -214,10 +214,14 @@ void TQuillon::StampProposedVersion(const AnsiString& path) {
   uint16_t position = 0, length = 0;
   if (!m.StampFileVersion(position, length) || !PLC->UpdateFileVerNet() || !ConnectedToPLC()) return;
   ModelLink& link = *PLC->Host().link;
-  link.WriteProgramWord(position);
-  if (length > 2) link.WriteProgramWord(uint16_t(position + 2));
-  link.WriteProgramWord(18);
-  link.WriteProgramWord(202);
+  // The saved project keeps the stamp the controller refused: that is told.
+  PLC->TellRefusedWrite([&] {
+    link.WriteProgramWord(position);
+    if (length > 2) link.WriteProgramWord(uint16_t(position + 2));
+    link.WriteProgramWord(18);
+    link.WriteProgramWord(202);
+    return true;
+  });
 }
 
 bool TQuillon::SaveProjectTo(const AnsiString& target) {

@@ -32,6 +32,9 @@ constexpr uint8_t kSubProgramPswBit = 0x10;
 constexpr uint32_t kStationByteOld = 0x67A8, kStationByteNew = 0x1A8;
 constexpr uint8_t kNoStation = 0xFF;
 
+// LinkResult of a request the user gave up on (No to 4303 / 4304) and of a failed one.
+constexpr int32_t kLinkGivenUp = 3, kLinkFailed = -1;
+
 constexpr int kPackCaption = 4493;  // "MEMORY_PACK信息"
 constexpr int kTableCaption = 1163;
 constexpr int kStationCaption = 4135;
@@ -79,7 +82,10 @@ void ControllerNotes(bool asicCheck) {
 }  // namespace
 
 bool TQuillon::GoOfflineEditing() {
-  if (!PLC->CheckRunEditDone()) return false;
+  // A link whose request was given up (or failed) ends whatever the answer
+  // about the open RUN-mode block: No keeps the block's networks in the project.
+  const bool givenUp = PLC->LinkResult == kLinkGivenUp || PLC->LinkResult == kLinkFailed;
+  if (!PLC->CheckRunEditDone() && !givenUp) return false;
   PLC->CloseLink();
   SectionList().SetRunPopup(PLC->IsRun());
   SetLinkState(1);

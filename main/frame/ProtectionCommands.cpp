@@ -100,26 +100,38 @@ class FieldWriter {
   // Writes the fields (already set in the image as plain text) to the
   // controller when online, then salts the image's copies, so that the
   // checks that follow and the saved project find them salted either way.
-  void Commit(std::initializer_list<uint16_t> fields) {
+  // False when the controller did not take one of them (refused, or the
+  // link gave up on it).
+  bool Commit(std::initializer_list<uint16_t> fields) {
+    bool written = true;
     for (uint16_t field : fields) {
-      if (online_) form_.CommandLink->WritePLCProtection(true, field);
+      if (online_)
+        written = link_.Connected() && form_.CommandLink->WritePLCProtection(true, field) && written;
       m_.ScrambleTextField(field);
     }
     m_.SnapshotIDBlock();
+    return written;
   }
 
-  // Writes with write() and checks with verified() until the check passes or
-  // the user gives up; then the image's PasswordError is set and false.
+  // Writes with write() and checks with verified() until both pass or the
+  // user gives up; then the image's PasswordError is set and false. A write
+  // the controller did not take fails as a wrong read-back does.
   template <class Write, class Verified>
   bool WriteVerified(int captionId, Write write, Verified verified) {
     for (;;) {
-      write();
-      if (verified()) return true;
+      if (write() && verified()) return true;
       if (MsgBox(kWriteAgain, captionId, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) break;
     }
     m_.PasswordError = 1;
     ShowPlainMessage("Password Error!!");
     return false;
+  }
+
+  // The old layout's system block part with password and ID to a connected
+  // controller; false when it did not take it (a refusal with digit 1 told).
+  bool WriteOldLayoutPart() {
+    return !online_ ||
+           PLC->TellRefusedWrite([this] { return link_.WriteSystemBlock(kOldLayoutProtectionPart); });
   }
 
   void Finish(int doneId, int captionId, uint8_t area) {
@@ -162,7 +174,10 @@ void ChangeField(TQuillon& form, const FieldCommand& c) {
     }
     m.SetProgramID(value);
     w.StopIfRunning(c.caption);
-    if (w.Online()) PLC->Host().link->WriteSystemBlock(kOldLayoutProtectionPart);
+    if (!w.WriteOldLayoutPart()) {
+      form.SetModified(true, c.area);
+      return;
+    }
     w.Finish(c.done, c.caption, c.area);
     return;
   }
@@ -177,7 +192,7 @@ void ChangeField(TQuillon& form, const FieldCommand& c) {
       [&] {
         m.WriteTextField(c.field, value);
         w.StopIfRunning(c.caption);
-        w.Commit({c.field});
+        return w.Commit({c.field});
       },
       [&] { return m.CheckTextField(c.field, value); });
   if (!written) {
@@ -215,7 +230,10 @@ void TQuillon::ActionPasswordExecute() {
     m.Image[old::kSubOnlyPassword] = f.SubOnly ? kSubOnlyMark : kWholeProgramMark;
     m.SetPassword(value, kProgramPassword);
     w.StopIfRunning(kPasswordCaption);
-    if (w.Online()) PLC->Host().link->WriteSystemBlock(kOldLayoutProtectionPart);
+    if (!w.WriteOldLayoutPart()) {
+      SetModified(true, '1');
+      return;
+    }
     PLC->PasswordFlags[kProgramPassword] = false;
     w.Finish(kPasswordDone, kPasswordCaption, '1');
     return;
@@ -236,7 +254,7 @@ void TQuillon::ActionPasswordExecute() {
       [&] {
         m.SetPassword(value, written);
         m.SetPassword("", cleared);
-        w.Commit({m.GetPasswordOffset(written), m.GetPasswordOffset(cleared)});
+        return w.Commit({m.GetPasswordOffset(written), m.GetPasswordOffset(cleared)});
       },
       [&] { return m.CheckPassword(written, value) && m.GetPassword(cleared).empty(); });
   if (!ok) {

@@ -98,8 +98,9 @@ void TQuillon::ActionSetupStationNumExecute() {
   if (ExecModal(f) == QDialog::Accepted) {
     const uint8_t station = uint8_t(f.GetStationNum());
     const bool probe = !f.CheckBoxNeedChk->isHidden() && f.CheckBoxNeedChk->isChecked() && station != current;
-    if (!probe || StationFree(*this, station, current)) {
-      PLC->WriteStationNumber(station, false, true);
+    // A number the controller refused changes neither the program nor the link.
+    if ((!probe || StationFree(*this, station, current)) &&
+        PLC->TellRefusedWrite([station] { return PLC->WriteStationNumber(station, false, true); })) {
       PLC->WriteStationNumber(station, true, f.GetStoreInLad());
       NoteStoredStation(*this, m, stored);
     }

@@ -71,8 +71,13 @@ bool TQuillon::RunSyntaxCheck(bool showSummaryWhenClean, bool listFindings) {
   PLC->UpdateProtectMarks();
 
   const bool connected = link.Connected();
-  for (uint16_t word : TakeOverCheckedBytes(bytes, m, connected, connected && (link.StatusByte(0) & 1)))
-    link.WriteProgramWord(word);
+  const std::vector<uint16_t> takeOver =
+      TakeOverCheckedBytes(bytes, m, connected, connected && (link.StatusByte(0) & 1));
+  // The project keeps the checked words the controller refused: that is told.
+  PLC->TellRefusedWrite([&] {
+    for (uint16_t word : takeOver) link.WriteProgramWord(word);
+    return true;
+  });
   SetStatusPanelText(kUsagePanel, m.GetUsageText());
   PLC->SyncSlotValues(bytes, connected, false);
 

@@ -322,13 +322,20 @@ void TFormFlash::RunWait(bool clearing) {
   wait.exec();
 }
 
-void TFormFlash::Command(uint16_t command, bool clearing) {
-  Write(kCommandRegister, command);
+bool TFormFlash::WriteCommand(uint16_t command) {
+  return PLC->TellRefusedWrite([command] { return PLC->WriteRegister(kCommandRegister, command, false); });
+}
+
+// Without the command taken, R4052 still holds the last burn's result: no
+// wait box may read it as this one's.
+bool TFormFlash::Command(uint16_t command, bool clearing) {
+  if (!WriteCommand(command)) return false;
   RunWait(clearing);
+  return true;
 }
 
 void TFormFlash::ChangeMode(uint16_t command) {
-  Write(kCommandRegister, command);
+  if (!WriteCommand(command)) return;
   MsgBoxCaption(kModeDone, ToGbk(windowTitle()), MB_OK | MB_ICONINFORMATION);
   accept();
 }
@@ -345,8 +352,7 @@ void TFormFlash::BitBtnNextClick() {
       ReadBackNewer();
       PageControl->setCurrentIndex(2);
     } else if (Page() == 0) {
-      Command(kClear, true);
-      accept();
+      if (Command(kClear, true)) accept();
       return;
     } else if (Page() == 2) {
       StartNewer();
@@ -357,8 +363,7 @@ void TFormFlash::BitBtnNextClick() {
   } else if (Page() == 1 && ChosenChip()) {
     if (!burn) {
       Write(kChipRegister, ChosenChip()->index);
-      Command(kClear, true);
-      accept();
+      if (Command(kClear, true)) accept();
       return;
     }
     if (ListViewItem->topLevelItemCount() == 0) ReadBackOlder();
@@ -366,8 +371,7 @@ void TFormFlash::BitBtnNextClick() {
   } else if (Page() == 2 && ChosenChip()) {
     WriteAll(RangeWrites(Ranges(), false));
     Write(kChipRegister, ChosenChip()->index);
-    Command(kBurn, false);
-    accept();
+    if (Command(kBurn, false)) accept();
     return;
   }
   UpdateButtons();

@@ -87,9 +87,13 @@ class TFormFlash : public QDialog {
   // The item dialog on a range; false unless it closed with OK.
   bool EditRange(flash_header::Range& range);
   // The wait box until the controller's result (clearing: its delete
-  // animation and texts); Command writes R4052 first.
+  // animation and texts); Command writes R4052 first and opens no wait box
+  // when the controller did not take it (false).
   void RunWait(bool clearing);
-  void Command(uint16_t command, bool clearing);
+  bool Command(uint16_t command, bool clearing);
+  // R4052 written, its reply awaited; false when the controller did not take
+  // the command (a refusal with digit 1 told, a warning digit has its box).
+  bool WriteCommand(uint16_t command);
   // A mode change: the command, message 4322, the wizard closes.
   void ChangeMode(uint16_t command);
   void Write(const char* ref, uint16_t value);

@@ -165,6 +165,5 @@ void TFormFlash::StartNewer() {
   } else {
     WriteAll(RangeWrites(Ranges(), true));
   }
-  Command(kBurn, false);
-  accept();
+  if (Command(kBurn, false)) accept();
 }

@@ -61,7 +61,12 @@ void TFormFlashWait::TimerClockTimer() {
   if (finished_) return;
   TimerClock->stop();
   uint16_t word = 0;
-  PLC->ReadRegisters(kCommandRegister, &word, true, false, 1);
+  // A read the link gave up on, the link gone with it: nothing more to learn.
+  if (!PLC->ReadRegisters(kCommandRegister, &word, true, false, 1) && !PLC->Connected()) {
+    finished_ = true;
+    reject();
+    return;
+  }
   const Status status = StatusOf(word);
   if (status == Status::Working) {
     if (isVisible()) TimerClock->start();

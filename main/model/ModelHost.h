@@ -91,6 +91,7 @@ class ModelLink {
   // Writes project-image bytes, one image word, or the system block (part flags) to the controller.
   virtual void WriteImageBytes(uint16_t offset, uint16_t count) = 0;
   virtual void WriteProgramWord(uint16_t offset) = 0;
+  // False when a part's request was refused or given up.
   virtual bool WriteSystemBlock(uint8_t parts) = 0;
   // Writes count read-only registers from R<first> of the project image to the controller.
   virtual bool WriteRORFromValues(uint16_t first, uint16_t count) = 0;

@@ -240,10 +240,12 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
 
   // --- link side: RUN guards ---
   // Before a change reaches a running controller: RUN-mode editing entered or
-  // the controller stopped; false when the user refused or a request hangs.
+  // the controller stopped; false when the user refused, the controller still
+  // runs after its STOP (a refusal told) or a request hangs.
   bool CheckRunEdit(bool allowRunEdit, bool editsProgram);
   // Before a project-level command: the open RUN-mode edit block is ended.
   bool CheckRunEditDone();
+  // STOP with one try (the RUN-mode edit flags cleared only once it took); true when stopped.
   bool SetPLCRun(bool run) override;
 
   // --- link side: request builders ---
@@ -257,6 +259,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool WriteRORValues(const AnsiString& ref, const uint16_t* values, int count);
   // Protection field 132, 140, 148, 156 or 164 set or cleared on the controller.
   bool WritePLCProtection(bool set, uint16_t fieldOffset);
+  // The station number to the controller (store: into the project image
+  // first); StationNo follows it. False, StationNo kept, when the controller
+  // refused it; a request given up on counts as taken.
   bool WriteStationNumber(uint8_t station, bool store, bool valid);
   bool ReadStatusAtStation();
   // The comment-area bytes from offset (count of them) to the controller.
@@ -552,16 +557,20 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // Replace count consecutive references from oldRef by those from newRef. Locked
   // blocks refuse (information 4208, false); places that cannot be replaced are
   // listed for confirmation (a cancel answers true, having replaced nothing); the
-  // number replaced is reported (1126). done, when given, tells whether the
-  // replacement went ahead (also when it found nothing to replace).
+  // number replaced is reported (1126). done, when given, tells whether at
+  // least one use was replaced and no network in scope refused its new code
+  // (4180): only then do the comments follow. A change the controller
+  // refused is told (4270) and kept in the project.
   bool ReplaceRefInProgram(const AnsiString& oldRef, const AnsiString& newRef, int count,
                            bool* done = nullptr);
   bool ReplaceRefInSection(const AnsiString& name, const AnsiString& oldRef, bool selectedOnly, int count,
                            const AnsiString& newRef, bool* done = nullptr);
   int ReplaceRefInSectionNets(const AnsiString& name, const AnsiString& oldRef, bool selectedOnly, int count,
                               const AnsiString& newRef);
-  // The operands replaced in one network; 0 when none or when it does not compile.
-  int ReplaceRefInNet(TTvNet& net, const AnsiString& oldRef, int count, const AnsiString& newRef);
+  // The operands replaced in one network; 0 when none or when it does not
+  // compile (4180, and *refused set when given).
+  int ReplaceRefInNet(TTvNet& net, const AnsiString& oldRef, int count, const AnsiString& newRef,
+                      bool* refused = nullptr);
   // Moves the comments of count elements; false at the first failure. An
   // element that is its own target (M10 to M010) keeps its comment.
   bool MoveDocRange(const AnsiString& from, const AnsiString& to, int count);
@@ -697,6 +706,11 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   int LinkBox(const AnsiString& text, int captionId, int flags);
   int ReplyProtocolError();
   int ReplyWrongEcho(int echoed, int sent);
+  // Runs [from, to) of the comment area to the controller, a refusal told.
+  void WriteDocBytes(const std::vector<std::pair<uint32_t, uint32_t>>& runs);
+  // The RUN guard's STOP and status poll: false while the controller still
+  // runs (a refusal with digit 1 told; a warning digit has shown its box).
+  bool StopToEdit();
   void DropOverflow();
   // Waiting: the time-out rule (false: the wait ended), the end of a wait,
   // the tick with a reply awaited.
@@ -738,8 +752,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool CheckReplaceInScope(const SectionList& list, const TTvSection* only, const AnsiString& oldRef,
                            const AnsiString& newRef, int count, bool selectedOnly,
                            std::vector<AnsiString>& lines);
+  // The networks of section in scope replaced; refused set when one did not compile.
   int ReplaceInSection(TTvSection& section, const AnsiString& oldRef, bool selectedOnly, int count,
-                       const AnsiString& newRef);
+                       const AnsiString& newRef, bool& refused);
 
   // A request body sent with wait, with the hourglass.
   bool Request(const AnsiString& body) { return SendAndWait(body.data(), int(body.size()), true, false); }

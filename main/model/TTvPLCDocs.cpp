@@ -189,7 +189,7 @@ bool TTvPLC::WriteDocToImage(const AnsiString& ref, const AnsiString& text0) {
     return false;
   }
   m.UpdateChecksums(false);
-  if (host_.link->Connected()) host_.link->WriteImageBytes(uint16_t(at), uint16_t(text.size() + 3));
+  if (host_.link->Connected()) WriteDocBytes({{at, at + uint32_t(text.size()) + 3}});
   return true;
 }
 
@@ -200,9 +200,16 @@ bool TTvPLC::DeleteDocFromImage(const AnsiString& ref) {
   const auto erased = EraseDocEntries(m, docRef);
   if (erased.empty()) return true;
   m.UpdateChecksums(false);
-  if (host_.link->Connected())
-    for (const auto& [from, to] : erased) host_.link->WriteImageBytes(uint16_t(from), uint16_t(to - from));
+  if (host_.link->Connected()) WriteDocBytes(erased);
   return true;
+}
+
+void TTvPLC::WriteDocBytes(const std::vector<std::pair<uint32_t, uint32_t>>& runs) {
+  // The project keeps the comment the controller refused: that is told.
+  TellRefusedWrite([&] {
+    for (const auto& [from, to] : runs) host_.link->WriteImageBytes(uint16_t(from), uint16_t(to - from));
+    return true;
+  });
 }
 
 bool TTvPLC::LoadDocsFromImage() {

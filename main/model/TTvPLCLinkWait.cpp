@@ -31,6 +31,8 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
     host_.linkForms->Beep();
     return false;
   }
+  // What the last request's reply said is this request's from here on.
+  replyAccepted_ = replyRefused_ = false;
   const int command =
       length >= 2 ? link_frame::HexByteAt(reinterpret_cast<const uint8_t*>(body), size_t(length), 0) : -1;
   if (simulating_ && command >= 0 && command < 0x40) {

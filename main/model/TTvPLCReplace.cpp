@@ -94,11 +94,17 @@ bool TTvPLC::ReplaceRefInProgram(const AnsiString& oldRef, const AnsiString& new
   CheckReplaceInScope(MainSections, nullptr, oldRef, newRef, count, false, lines);
   CheckReplaceInScope(SubSections, nullptr, oldRef, newRef, count, false, lines);
   if (!lines.empty() && !host_.editors->ConfirmReplace(lines)) return true;
-  if (done != nullptr) *done = true;
   int total = 0;
-  for (SectionList* list : {&MainSections, &SubSections})
-    for (int i = 0; i < list->Count(); ++i)
-      total += ReplaceInSection(*list->Objects(i), oldRef, false, count, newRef);
+  bool refused = false;
+  // The controller's refusals of the changed networks are told once; the
+  // project keeps the replacement.
+  TellRefusedWrite([&] {
+    for (SectionList* list : {&MainSections, &SubSections})
+      for (int i = 0; i < list->Count(); ++i)
+        total += ReplaceInSection(*list->Objects(i), oldRef, false, count, newRef, refused);
+    return true;
+  });
+  if (done != nullptr) *done = total > 0 && !refused;
   ShowBoxText(FormatStrId(kReplaced, total), kReplaceCaption, MB_OK | MB_ICONINFORMATION);
   return true;
 }
@@ -118,8 +124,13 @@ bool TTvPLC::ReplaceRefInSection(const AnsiString& name, const AnsiString& oldRe
   const SectionList& list = MainSections.IndexOfObject(section) >= 0 ? MainSections : SubSections;
   CheckReplaceInScope(list, section, oldRef, newRef, count, selectedOnly, lines);
   if (!lines.empty() && !host_.editors->ConfirmReplace(lines)) return true;
-  if (done != nullptr) *done = true;
-  const int total = ReplaceInSection(*section, oldRef, selectedOnly, count, newRef);
+  int total = 0;
+  bool refused = false;
+  TellRefusedWrite([&] {
+    total = ReplaceInSection(*section, oldRef, selectedOnly, count, newRef, refused);
+    return true;
+  });
+  if (done != nullptr) *done = total > 0 && !refused;
   ShowBoxText(FormatStrId(kReplaced, total), kReplaceCaption, MB_OK | MB_ICONINFORMATION);
   return true;
 }
@@ -127,21 +138,23 @@ bool TTvPLC::ReplaceRefInSection(const AnsiString& name, const AnsiString& oldRe
 int TTvPLC::ReplaceRefInSectionNets(const AnsiString& name, const AnsiString& oldRef, bool selectedOnly,
                                     int count, const AnsiString& newRef) {
   TTvSection* section = FindSection(name);
-  return section != nullptr ? ReplaceInSection(*section, oldRef, selectedOnly, count, newRef) : 0;
+  bool refused = false;
+  return section != nullptr ? ReplaceInSection(*section, oldRef, selectedOnly, count, newRef, refused) : 0;
 }
 
 int TTvPLC::ReplaceInSection(TTvSection& section, const AnsiString& oldRef, bool selectedOnly, int count,
-                             const AnsiString& newRef) {
+                             const AnsiString& newRef, bool& refused) {
   BusyScope busy(*host_.busy);
   int total = 0;
   for (const auto& net : section.Nets) {
     if (IsNetLocked(*net) || (selectedOnly && !Selected(*net))) continue;
-    total += ReplaceRefInNet(*net, oldRef, count, newRef);
+    total += ReplaceRefInNet(*net, oldRef, count, newRef, &refused);
   }
   return total;
 }
 
-int TTvPLC::ReplaceRefInNet(TTvNet& net, const AnsiString& oldRef, int count, const AnsiString& newRef) {
+int TTvPLC::ReplaceRefInNet(TTvNet& net, const AnsiString& oldRef, int count, const AnsiString& newRef,
+                            bool* refused) {
   std::vector<quillcore::NetNodeRow> rows(quillcore::kMaxRows);
   const size_t rowCount = std::min<size_t>(net.Rows.size(), rows.size());
   std::copy_n(net.Rows.begin(), rowCount, rows.begin());
@@ -157,6 +170,7 @@ int TTvPLC::ReplaceRefInNet(TTvNet& net, const AnsiString& oldRef, int count, co
   if (NodeTranCode(rows.data(), int32_t(rowCount), CodeWords(code), &words) != 0 || words <= 0 ||
       2 * words > TTvNet::kMaxCode) {
     ShowBox(kCompileError, kCompileCaption, MB_OK | MB_ICONEXCLAMATION);
+    if (refused != nullptr) *refused = true;
     return 0;
   }
   const int oldLines = net.GetMnemonicLen();

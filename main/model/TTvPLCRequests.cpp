@@ -226,6 +226,9 @@ bool TTvPLC::WriteStationNumber(uint8_t station, bool store, bool valid) {
     }
     Request("25" + AccessText() + "7" + Format("%02X", station));
   }
+  // A number the controller refused is not its number; a request given up
+  // on may still have reached it, so the link follows the new number then.
+  if (replyRefused_) return false;
   StationNo = station;
   ReadStatusAtStation();
   return true;

@@ -66,8 +66,7 @@ bool TTvPLC::CheckRunEdit(bool allowRunEdit, bool editsProgram) {
           RunEditEntered = true;
           return true;
         case ModelRunGuard::StopEdit:
-          SetPLCRun(false);
-          PollStatus();
+          if (!StopToEdit()) return false;
           break;
         default:
           return false;
@@ -80,8 +79,7 @@ bool TTvPLC::CheckRunEdit(bool allowRunEdit, bool editsProgram) {
         SimRun = false;
         return true;
       }
-      SetPLCRun(false);
-      PollStatus();
+      if (!StopToEdit()) return false;
     }
   }
   // The previous plain request still hangs.
@@ -90,6 +88,14 @@ bool TTvPLC::CheckRunEdit(bool allowRunEdit, bool editsProgram) {
     return false;
   }
   return true;
+}
+
+bool TTvPLC::StopToEdit() {
+  return TellRefusedWrite([this] {
+    SetPLCRun(false);
+    PollStatus();
+    return !IsRun();
+  });
 }
 
 bool TTvPLC::CheckRunEditDone() {
@@ -105,10 +111,11 @@ bool TTvPLC::CheckRunEditDone() {
 bool TTvPLC::SetPLCRun(bool run) {
   if (IsRun() == run) return true;
   if (!run) {
-    StopPLC(1);
+    // A controller that still runs after a refused STOP keeps its RUN-mode edit block.
+    if (!StopPLC(1)) return false;
     RunEditEntered = RunEditPending = RunEditAddAbove = RunEditAddBelow = false;
     RunEditWriting = RunEditAbandoning = false;
-    return !IsRun();
+    return true;
   }
   TPLCMem& m = *ProjectMem;
   uint8_t* img = m.Image;

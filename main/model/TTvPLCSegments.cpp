@@ -85,12 +85,13 @@ void TTvPLC::BuildIOConfigWrite(uint16_t address, int count, char* body, int& le
 bool TTvPLC::WriteSystemBlock(uint8_t parts) {
   const TPLCMem& m = *ProjectMem;
   char body[link_frame::kMaxBody];
+  bool written = true;
   for (int part = 0; part < 2; ++part) {
     if ((parts & (1 << part)) == 0) continue;
     if (cpuType_ >= kNewCpuFamily) {
       int length = 0;
       BuildSysSegmentWrite(uint16_t(256 * part), 256, length, body);
-      SendAndWait(body, length, true, false);
+      written = SendAndWait(body, length, true, false) && written;
       continue;
     }
     // The older CPUs take 128-byte program blocks numbered from the program start.
@@ -99,9 +100,9 @@ bool TTvPLC::WriteSystemBlock(uint8_t parts) {
     AnsiString b = Format("%02X%02X", ext ? 0x09 : 0x08, block);
     const uint8_t* from = m.Image + kOldSysBlock + kOldBlockBytes * part;
     for (int i = 0; i < kOldBlockBytes; ++i) b += Format("%02X", from[i]);
-    Request(b);
+    written = Request(b) && written;
   }
-  return true;
+  return written;
 }
 
 bool TTvPLC::WriteIOModuleConfig(uint16_t address, uint16_t count) {

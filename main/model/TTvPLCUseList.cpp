@@ -132,13 +132,17 @@ bool TTvPLC::ApplyMemAllocation(const MemAllocInf& r) {
     if (timersChanged) SectionsToImage();
     if (!link.Connected()) return true;
     if (timersChanged) return WriteProgramToPLC();
-    if (r.RORSize < oldROR) link.WriteRORFromValues(uint16_t(5000 + r.RORSize), uint16_t(oldROR - r.RORSize));
-    AnsiString body = Format("0F%04X2", link.AccessWord() ^ 0xFFFF);
-    body += Format("%02Xp%04X", kSumsLength, kSumsAt);
-    for (uint32_t i = 0; i < kSumsLength; ++i) body += Format("%02X", m.Image[kSumsAt + i]);
-    body += Format("%02Xp%04X", kCountsLength, kCountsAt);
-    for (uint32_t i = 0; i < kCountsLength; ++i) body += Format("%02X", m.Image[kCountsAt + i]);
-    link.SendAndWait(body, true, false);
+    // The project keeps the counts the controller refused: that is told.
+    TellRefusedWrite([&] {
+      if (r.RORSize < oldROR)
+        link.WriteRORFromValues(uint16_t(5000 + r.RORSize), uint16_t(oldROR - r.RORSize));
+      AnsiString body = Format("0F%04X2", link.AccessWord() ^ 0xFFFF);
+      body += Format("%02Xp%04X", kSumsLength, kSumsAt);
+      for (uint32_t i = 0; i < kSumsLength; ++i) body += Format("%02X", m.Image[kSumsAt + i]);
+      body += Format("%02Xp%04X", kCountsLength, kCountsAt);
+      for (uint32_t i = 0; i < kCountsLength; ++i) body += Format("%02X", m.Image[kCountsAt + i]);
+      return link.SendAndWait(body, true, false);
+    });
     return true;
   }
 
@@ -151,6 +155,6 @@ bool TTvPLC::ApplyMemAllocation(const MemAllocInf& r) {
   if (timersChanged || rorChanged) SectionsToImage();
   if (!link.Connected()) return true;
   if (timersChanged || rorChanged) return WriteProgramToPLC();
-  link.WriteSystemBlock(3);
+  TellRefusedWrite([&] { return link.WriteSystemBlock(3); });
   return true;
 }

@@ -180,12 +180,16 @@ bool EndNewerWrite(TTvPLC& plc) {
     return true;
   }
   plc.XferMode = xmIdle;
-  if (m.GetRORSize() != 0) {
-    std::vector<uint16_t> words(m.GetRORSize());
-    for (size_t i = 0; i < words.size(); ++i) words[i] = m.Word(m.GetRORHead() + 2 * uint32_t(i));
-    plc.WriteRegisters(Format("R%d", kRORRegister), words.data(), false, int(words.size()));
-  }
-  plc.WriteConfigRegs();
+  // The program went in; registers the controller refused are told.
+  plc.TellRefusedWrite([&] {
+    if (m.GetRORSize() != 0) {
+      std::vector<uint16_t> words(m.GetRORSize());
+      for (size_t i = 0; i < words.size(); ++i) words[i] = m.Word(m.GetRORHead() + 2 * uint32_t(i));
+      plc.WriteRegisters(Format("R%d", kRORRegister), words.data(), false, int(words.size()));
+    }
+    plc.WriteConfigRegs();
+    return true;
+  });
   return true;
 }
 

@@ -159,7 +159,7 @@ bool TFormDockStatusPage::ApplyKeyCommand(int col, int row, char letter) {
   const KeyCommand c = KeyCommandFor(item->RefType, letter);
   if (c.What == KeyCommand::None) return false;
   if (c.What == KeyCommand::Force) {
-    if (plc_.Connected()) WriteLink->SendBitControl(item->RefText, c.ForceChar);
+    if (plc_.Connected()) ForceBit(item->RefText, c.ForceChar);
   } else {
     item->Format = uint8_t(c.NewFormat);
   }
@@ -172,7 +172,12 @@ void TFormDockStatusPage::ForceCursorItem(char op) {
   const QModelIndex cursor = StringGrid->currentIndex();
   const TTvStatusItem* item =
       cursor.isValid() ? GroupItem(cursor.column(), TStatusGridModel::PageRow(cursor)) : nullptr;
-  if (item && plc_.Connected()) WriteLink->SendBitControl(item->RefText, op);
+  if (item && plc_.Connected()) ForceBit(item->RefText, op);
+}
+
+bool TFormDockStatusPage::ForceBit(const AnsiString& ref, char op) {
+  // A force the controller refused is told, as a value written is.
+  return plc_.TellRefusedWrite([&] { return WriteLink->SendBitControl(ref, op) != 0; });
 }
 
 bool TFormDockStatusPage::PickState(int col, int row) {
@@ -202,7 +207,7 @@ bool TFormDockStatusPage::PickState(int col, int row) {
   list.move(PickListPlace(global, list.size(), screen ? screen->geometry() : QRect(0, 0, 1 << 16, 1 << 16)));
   if (ExecModal(list) != QDialog::Accepted || list.ItemIndex() < 0) return true;
   if (bit)
-    WriteLink->SendBitControl(item->RefText, list.ItemIndex() == 0 ? kForceDisable : kForceEnable);
+    ForceBit(item->RefText, list.ItemIndex() == 0 ? kForceDisable : kForceEnable);
   else
     item->Format = uint8_t(list.ItemIndex());
   ShowItem(*item, false);

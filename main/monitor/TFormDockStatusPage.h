@@ -141,6 +141,8 @@ class TFormDockStatusPage : public TFormDock, public MonitorPassListener, privat
 
  private:
   void CreateActions();
+  // The force (enable, disable, on, off) of a bit to the controller, a refusal told.
+  bool ForceBit(const AnsiString& ref, char op);
   // The three cells of an item and its ValueText; with refCell the reference too.
   void ShowItem(TTvStatusItem& item, bool refCell);
   void WriteHeader();

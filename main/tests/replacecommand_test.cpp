@@ -1,17 +1,21 @@
 // The replace command (Ctrl+R) on the real main form with "一并替换批注及说明"
 // ticked, its default: the comments and descriptions move with the
-// references only when the replacement went ahead, a replacement that found
-// nothing to replace included; cancelled in "替换检查" or refused for a
-// display-locked block they stay with the elements the program still uses,
-// and an element replaced by itself keeps its own.
+// references only when at least one use was replaced and no network in
+// scope refused its new code; when nothing was replaced, cancelled in
+// "替换检查", refused for a display-locked block or for a network that no
+// longer compiles they stay with the elements the program still uses, and an
+// element replaced by itself keeps its own.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "editor/TFormReplace.h"
 #include "editor/TFormrReplaceCheck.h"
+#include "model/ImageBytes.h"
 #include "platform/QtGbk.h"
+#include "quillcore/Quillcore18.h"
 #include "support/MainFormDriver.h"
+#include "support/RoadSteps.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -43,13 +47,8 @@ class ReplaceCommand : public MainFormDriver {
     OnNextDialog([&](QDialog& d) {
       asked = &d == FormReplace;
       EXPECT_TRUE(FormReplace->CheckBoxComment->isChecked()) << "moving the comments is the default";
-      for (const auto& [edit, text] : {std::pair{FormReplace->EditFind, QString(find)},
-                                       std::pair{FormReplace->EditReplace, QString(replace)},
-                                       std::pair{FormReplace->EditLen, QString::number(length)}}) {
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
-      }
-      QTest::mouseClick(FormReplace->TvBtnPanel->OkButton(), Qt::LeftButton);
+      selectionOnly_ = FormReplace->RadioButtonSelect->isChecked();
+      main_form_test::FillReplaceDialog(find, replace, length);
     });
     checked_ = false;
     OnModal = [this, check](QDialog& d) {
@@ -71,6 +70,7 @@ class ReplaceCommand : public MainFormDriver {
 
   int net_ = -1;
   bool checked_ = false;
+  bool selectionOnly_ = false;  // the dialog's scope was the selected networks
 };
 
 TEST_F(ReplaceCommand, CommentsMoveOnlyWhenTheReplacementWentAhead) {
@@ -113,15 +113,20 @@ TEST_F(ReplaceCommand, CommentsMoveOnlyWhenTheReplacementWentAhead) {
 }
 
 // Replaced as confirmed, the comments follow the references, also through an
-// overlapping range (M10-M14 to M12-M16) and where nothing was replaced.
+// overlapping range (M10-M14 to M12-M16).
 TEST_F(ReplaceCommand, ConfirmedTheCommentsFollowTheReferences) {
+  // M10-M14 used in series in the network below X0's.
+  CursorToNet(net_ + 1);
+  CursorToColumn(0);
+  for (const char* m : {"M10", "M11", "M12", "M13", "M14"}) TypeElement(Qt::Key_A, m);
   for (int i = 10; i <= 14; ++i) {
     const std::string ref = "M" + std::to_string(i), comment = "C" + std::to_string(i);
     SetDoc(ref.c_str(), comment.c_str(), "");
   }
   SetDoc("X0", "启动", "按钮");
+  Boxes.clear();
   Replace("M10", "M12", 5, QDialog::Accepted);
-  EXPECT_EQ(Boxes, QStringList{U("已完成 0 个编号替换!")});
+  EXPECT_EQ(Boxes, QStringList{U("已完成 5 个编号替换!")});
   EXPECT_EQ((QStringList{Doc("M10"), Doc("M11"), Doc("M12"), Doc("M13"), Doc("M14"), Doc("M15"), Doc("M16")}),
             (QStringList{"-", "-", "C10|", "C11|", "C12|", "C13|", "C14|"}));
 
@@ -130,6 +135,67 @@ TEST_F(ReplaceCommand, ConfirmedTheCommentsFollowTheReferences) {
   EXPECT_EQ(Boxes, QStringList{U("已完成 1 个编号替换!")});
   EXPECT_EQ(Doc("X30"), U("启动|按钮"));
   EXPECT_EQ(Doc("X0"), "-");
+}
+
+// Over a selection of networks that use none of the element: nothing is
+// replaced, and no comment moves while X0 is still used elsewhere.
+TEST_F(ReplaceCommand, NothingReplacedInTheSelectionMovesNoComment) {
+  SetDoc("X0", "启动", "按钮");
+  CursorToNet(net_ + 1);
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  ASSERT_EQ(Edit().NetSelectMode, 1);
+  Boxes.clear();
+  Replace("X0", "X30", 1, QDialog::Accepted);
+  EXPECT_TRUE(selectionOnly_) << "the selected networks are the scope";
+  EXPECT_EQ(Boxes, QStringList{U("已完成 0 个编号替换!")});
+  EXPECT_EQ(Doc("X0"), U("启动|按钮"));
+  EXPECT_EQ(Doc("X30"), "-");
+}
+
+// C5 counted behind fifteen rows of contacts: 128 words, the most a network
+// holds. As C200 (a 32-bit counter) it takes a word more: the engine refuses
+// the network (4180) and it keeps C5, while the contact of C5 in another
+// network is replaced. The comment stays with C5, still used.
+std::vector<uint8_t> FullNetworkCountingC5() {
+  std::vector<uint16_t> words = {0x4000};
+  for (int x = 1; x <= 10; ++x) words.push_back(uint16_t(0x8000 | x));
+  int x = 11;
+  for (int row = 1; row < 15; ++row) {
+    words.push_back(uint16_t(0x6000 | (x++ % 64)));
+    for (int c = 0; c < 6; ++c) words.push_back(uint16_t(0x8000 | (x++ % 64)));
+    words.push_back(0xE400);  // ORLD
+  }
+  for (uint16_t w : {0x6001, 0xF940, 100, 1424 + 10}) words.push_back(w);  // CNT C5, preset 100
+  // As the engine compiles its drawing (with its layout words).
+  std::vector<uint8_t> code(2 * words.size());
+  for (size_t i = 0; i < words.size(); ++i) WriteWordBE(code.data() + 2 * i, words[i]);
+  std::vector<quillcore::NetNodeRow> rows(quillcore::kMaxRows);
+  int32_t rowCount = 0;
+  EXPECT_EQ(CodeTranNode(CodeWords(code.data()), int32_t(words.size()), rows.data(), &rowCount), 0);
+  alignas(2) uint8_t compiled[TTvNet::kMaxCode] = {};
+  int32_t length = 0;
+  EXPECT_EQ(NodeTranCode(rows.data(), rowCount, CodeWords(compiled), &length), 0);
+  EXPECT_EQ(length, TTvNet::kMaxCode / 2);
+  return {compiled, compiled + 2 * length};
+}
+
+TEST_F(ReplaceCommand, ANetworkRefusedAfterTheReplacementKeepsTheCommentOnItsElement) {
+  const std::vector<uint8_t> full = FullNetworkCountingC5();
+  const std::vector<uint8_t> contact = {0x43, 0x05, 0xC1, 0x00};  // C5 -> Y0
+  ASSERT_TRUE(Net(net_ + 1).SetCode(full.data(), 0, uint16_t(full.size())));
+  ASSERT_TRUE(Net(net_ + 2).SetCode(contact.data(), 0, uint16_t(contact.size())));
+  PLC->SectionsToImage();
+  SetDoc("C5", "计数", "批次");
+  Boxes.clear();
+  Replace("C5", "C200", 1, QDialog::Accepted);
+  EXPECT_EQ(Boxes, (QStringList{U("编译发生错误!"), U("已完成 1 个编号替换!")}));
+  EXPECT_EQ(std::vector<uint8_t>(Net(net_ + 1).Code, Net(net_ + 1).Code + Net(net_ + 1).Length), full)
+      << "the full network keeps C5";
+  EXPECT_EQ(std::vector<uint8_t>(Net(net_ + 2).Code, Net(net_ + 2).Code + Net(net_ + 2).Length),
+            (std::vector<uint8_t>{0x43, 0xC8, 0xC1, 0x00}))
+      << "the contact is C200";
+  EXPECT_EQ(Doc("C5"), U("计数|批次"));
+  EXPECT_EQ(Doc("C200"), "-");
 }
 
 }  // namespace

@@ -222,27 +222,7 @@ class ControllerRoad : public LinkRoad {
   // A status page added from the Project menu with R100 typed into its first
   // row, as a user watches a register: the link asks for it from now on.
   void WatchR100OnAStatusPage() {
-    const std::function<int(QDialog&)> backup = answerDialog;
-    // The page's name as proposed; then, after the typed "r", the reference.
-    int asked = 0;
-    answerDialog = [&asked](QDialog& d) {
-      auto* input = dynamic_cast<TFormInputName*>(&d);
-      if (input == nullptr) return -1;
-      if (asked++ == 1) {
-        EXPECT_TRUE(QTest::qWaitFor([input] { return input->EditName->text() == "R"; }, 2000));
-        input->EditName->deselect();
-        QTest::keyClicks(input->EditName, "100");
-      }
-      return int(QDialog::Accepted);
-    };
-    ClickMenu(Form().MMProject, Form().ActionAddStatusPage, Form().findChild<QMenu*>("MMStatusPage"));
-    TFormDockStatusPage& page = *FormDockStatusPage;
-    ASSERT_TRUE(page.isVisible());
-    page.StringGrid->setFocus();
-    page.StringGrid->setCurrentIndex(page.GridModel->PageIndex(0, 1));
-    QTest::keyClicks(page.StringGrid, "r");
-    answerDialog = backup;
-    ASSERT_EQ(page.GridModel->Cell(0, 1), "R100");
+    ASSERT_NO_FATAL_FAILURE(AddStatusPageWith("R100"));
     ASSERT_TRUE(QTest::qWaitFor([] { return PLC->MonitorRefs.IndexOf("R100") >= 0; }, 3000));
   }
 

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <fstream>
@@ -25,10 +26,13 @@
 #include <vector>
 
 #include "editor/core/EditConfig.h"
+#include "editor/dialogs/TFormInputName.h"
 #include "frame/TFormSectionSeq.h"
 #include "link/TFormClearPLC.h"
 #include "link/TFormLink.h"
 #include "link/TFormOnline.h"
+#include "monitor/StatusGridModel.h"
+#include "monitor/TFormDockStatusPage.h"
 #include "peer/PeerProcess.h"
 #include "support/CommandFixture.h"
 #include "support/MainFormDriver.h"
@@ -196,6 +200,33 @@ class LinkRoad : public MainFormDriver, protected main_form_test::RoadSteps {
     const uint16_t stopped = PLC->ElementStatusTable[kR100Cell];
     QTest::qWait(400);
     EXPECT_EQ(PLC->ElementStatusTable[kR100Cell], stopped);
+  }
+
+  // A status page added from the Project menu with ref (a letter and its
+  // number, "R100") typed into its first row, as a user watches an element.
+  void AddStatusPageWith(const char* ref) {
+    const std::function<int(QDialog&)> backup = answerDialog;
+    // The page's name as proposed; then, after the typed letter, the number.
+    int asked = 0;
+    answerDialog = [&asked, ref](QDialog& d) {
+      auto* input = dynamic_cast<TFormInputName*>(&d);
+      if (input == nullptr) return -1;
+      if (asked++ == 1) {
+        EXPECT_TRUE(
+            QTest::qWaitFor([input, ref] { return input->EditName->text() == QString(ref).left(1); }, 2000));
+        input->EditName->deselect();
+        QTest::keyClicks(input->EditName, ref + 1);
+      }
+      return int(QDialog::Accepted);
+    };
+    ClickMenu(Form().MMProject, Form().ActionAddStatusPage, Form().findChild<QMenu*>("MMStatusPage"));
+    TFormDockStatusPage& page = *FormDockStatusPage;
+    ASSERT_TRUE(page.isVisible());
+    page.StringGrid->setFocus();
+    page.StringGrid->setCurrentIndex(page.GridModel->PageIndex(0, 1));
+    QTest::keyClicks(page.StringGrid, QString(ref).left(1).toLower());
+    answerDialog = backup;
+    ASSERT_EQ(page.GridModel->Cell(0, 1), ref);
   }
 
   // The controller process stops answering (SIGSTOP) or goes on (SIGCONT).

@@ -32,10 +32,10 @@ inline NetCode TextNet(const std::string& text) {
   return out;
 }
 
-// The project image with these main and subroutine networks, each area
-// closed by its end mark, and the model rebuilt from it.
-inline bool LayNets(const std::vector<NetCode>& main, const std::vector<NetCode>& sub = {}) {
-  TPLCMem& m = *PLC->ProjectMem;
+// An image (a controller's memory, say) with these main and subroutine
+// networks from its ladder head, each area closed by its end mark.
+inline void LayNetsInImage(TPLCMem& m, const std::vector<NetCode>& main,
+                           const std::vector<NetCode>& sub = {}) {
   uint32_t p = m.GetLadderHead();
   for (const auto* area : {&main, &sub}) {
     for (const NetCode& net : *area) {
@@ -46,6 +46,12 @@ inline bool LayNets(const std::vector<NetCode>& main, const std::vector<NetCode>
     p += 2;
   }
   m.UpdateChecksums(false);
+}
+
+// The project image with these main and subroutine networks, and the model
+// rebuilt from it.
+inline bool LayNets(const std::vector<NetCode>& main, const std::vector<NetCode>& sub = {}) {
+  LayNetsInImage(*PLC->ProjectMem, main, sub);
   PLC->ClearProgram();
   return PLC->ImageToSections(nullptr, nullptr);
 }

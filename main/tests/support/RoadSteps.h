@@ -12,8 +12,10 @@
 
 #include "editor/TFormFun.h"
 #include "editor/TFormFunTC.h"
+#include "editor/TFormReplace.h"
 #include "support/MainFormDriver.h"
 #include "tvplcdb/FormFunSelect.h"
+#include "tvwin/BtnPanel.h"
 
 namespace main_form_test {
 
@@ -102,6 +104,18 @@ inline bool PlaceTimer(const char* number, const char* preset) {
   });
   MainFormDriver::Key(Qt::Key_T, Qt::ShiftModifier);
   return asked;
+}
+
+// The replace dialog (Ctrl+R) filled with find, replace and length as typed,
+// then OK clicked.
+inline void FillReplaceDialog(const char* find, const char* replace, int length) {
+  for (const auto& [edit, text] : {std::pair{FormReplace->EditFind, QString(find)},
+                                   std::pair{FormReplace->EditReplace, QString(replace)},
+                                   std::pair{FormReplace->EditLen, QString::number(length)}}) {
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+  }
+  QTest::mouseClick(FormReplace->TvBtnPanel->OkButton(), Qt::LeftButton);
 }
 
 }  // namespace main_form_test

@@ -1,0 +1,500 @@
+// Writes the controller refuses, on the real main form over TCP to a
+// controller in the test: a refused protection field, MEMORY_PACK command or
+// station number is never reported done and leaves the project and the link
+// as they were; a refused program-side write is told once with
+// "PLC未接受写入的数值!" while the project keeps its change.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+
+#include "editor/TFormReplace.h"
+#include "editor/dialogs/TFormInputName.h"
+#include "editor/dialogs/TFormListBox.h"
+#include "editor/dialogs/TFormPwd.h"
+#include "hardware/TFormMemAllocation.h"
+#include "link/TFormFlash.h"
+#include "link/TFormFlashWait.h"
+#include "link/TFormLink.h"
+#include "link/TFormStationNum.h"
+#include "monitor/StatusGridModel.h"
+#include "monitor/TFormDockComQ.h"
+#include "monitor/TFormDockStatusPage.h"
+#include "monitor/UseListGrid.h"
+#include "platform/QtGbk.h"
+#include "support/PeerRoad.h"
+#include "support/ProgramNets.h"
+#include "tvutil/OperandRef.h"
+#include "tvutil/RefCodes.h"
+#include "tvwin/BtnPanel.h"
+
+namespace {
+
+using frame_test::NetCode;
+using frame_test::Plain;
+using frame_test::TextNet;
+using main_form_test::OnNextDialog;
+using peer_road::PeerRoad;
+
+constexpr uint16_t kCpu = 1100;
+constexpr const char* kNotTaken = "PLC未接受写入的数值!";
+constexpr const char* kWriteAgain = "Password/ID setting Error!;\n write again";
+constexpr const char* kPackQuestion = "PLC存在MEMORY_PACK且编辑后尚未执行烧录!\n 是否进入MEMORY_PACK烧录?";
+constexpr uint8_t kMemoryPackBit = 0x08;  // status byte 0
+constexpr uint16_t kStationByte = 424;    // the program's station number
+
+// While it lives, every dialog that runs a modal loop of its own is closed
+// with OK (the syntax check's count window).
+class ModalCloser {
+ public:
+  ModalCloser() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+    });
+    timer_.start();
+  }
+
+ private:
+  QTimer timer_;
+};
+
+class RefusedWrites : public PeerRoad {
+ protected:
+  // 联机至PLC of a stopped controller whose program holds nets: read into a
+  // new project (the one before closed without saving), online.
+  void OnlineWith(const std::vector<NetCode>& nets = {}) {
+    if (!peer) ASSERT_NO_FATAL_FAILURE(StartPeer(kCpu));
+    {
+      auto image = std::make_unique<TPLCMem>();
+      image->Init(16, kCpu & 0xFFF0);
+      frame_test::LayNetsInImage(*image, nets);
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->memory.assign(image->Image, image->Image + TPLCMem::kImageSize);
+    }
+    answers["是否开启对应专案档案?"] = QMessageBox::No;
+    answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
+    ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    ASSERT_NO_FATAL_FAILURE(BackToTheMainWindow());
+    shown.clear();
+    Mark();
+  }
+  // The next request of command cmd is refused with error digit 1.
+  void Refuse(const std::string& cmd) {
+    if (cmd == "15" || cmd == "17" || cmd == "30") {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      registers->faultPrefix = cmd;
+      registers->faultDigit = 1;
+      return;
+    }
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->refuseCommand = cmd;
+    controller->refuseDigit = 1;
+    controller->refusalsLeft = 1;
+  }
+  int Shown(const char* text) const { return int(shown.count(QString::fromUtf8(text))); }
+  // The link is idle and watching, still online.
+  void ExpectIdleOnline() {
+    EXPECT_EQ(PLC->LinkResult, 0);
+    EXPECT_EQ(Form().LinkState, 5);
+    EXPECT_TRUE(PLC->Connected());
+    EXPECT_TRUE(Form().TimerClock->isActive());
+  }
+  // The menu of the menu bar (or its submenu) that holds action, clicked.
+  void ClickAction(QAction* action) {
+    Form().UpdateActions();
+    for (QAction* top : Form().menuBar()->actions()) {
+      QMenu* menu = top->menu();
+      if (menu == nullptr) continue;
+      if (menu->actions().contains(action)) return ClickMenu(menu, action);
+      for (QAction* a : menu->actions())
+        if (a->menu() != nullptr && a->menu()->actions().contains(action))
+          return ClickMenu(menu, action, a->menu());
+    }
+    ADD_FAILURE() << "no menu holds " << action->objectName().toStdString();
+  }
+  // 储存至PLC: the project written into the controller, online afterwards.
+  void Download() {
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+  }
+
+  // The project's read-only registers to count, by 记忆体配置.
+  void AllocateReadOnlyRegisters(const char* count) {
+    answerDialog = [count](QDialog& d) {
+      auto* f = dynamic_cast<TFormMemAllocation*>(&d);
+      if (f == nullptr) return -1;
+      f->EditReadOnlyCnt->selectAll();
+      QTest::keyClicks(f->EditReadOnlyCnt, count);
+      f->BitBtnOK->click();
+      return d.result();
+    };
+    ClickMenu(Form().MMProject, Form().ActionMemAllocation);
+    answerDialog = nullptr;
+  }
+  // "Pump" typed as X1's comment on the element-comment page.
+  void CommentX1() {
+    ClickMenu(Form().MMProject, Form().ActionDeviceQ);
+    TFormDockComQ* page = FormDockComQ;
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->isVisible(); }, 2000));
+    page->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+    QTest::mouseClick(page->TabControl, Qt::LeftButton, {}, page->TabControl->tabRect(0).center());
+    QTableView* grid = page->StringGrid;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(page->GridModel->GridIndex(2, 1)).center());
+    answerDialog = [](QDialog& d) {
+      auto* f = dynamic_cast<TFormInputName*>(&d);
+      if (f == nullptr) return -1;
+      f->EditName->setText("Pump");
+      return int(QDialog::Accepted);
+    };
+    QTest::keyClicks(grid, "P");
+    answerDialog = nullptr;
+    // The page closed again, the main window the active one.
+    page->close();
+    if (page->window() != Quillon) page->window()->close();
+  }
+  // F8, its count window closed.
+  void CheckSyntax() {
+    ModalCloser closer;
+    Key(Qt::Key_F8);
+    Idle();
+  }
+  // Del on the locked block's opener, Yes to deleting it.
+  void DeleteTheLockedBlock() {
+    answers["请确定是否删除解题网络?"] = QMessageBox::Yes;
+    CursorToNet(1);
+    Key(Qt::Key_Delete);
+  }
+  // 储存至专案 under the name proposed for the next file version.
+  void SaveUnderTheProposedName() {
+    FilePath = files.path() + "/MOTOR-8.qxl";
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToFile, Form().MMSaveAs);
+  }
+  // Ctrl+R: X0 by X30.
+  void ReplaceX0ByX30() {
+    OnNextDialog([](QDialog&) { main_form_test::FillReplaceDialog("X0", "X30", 1); });
+    Key(Qt::Key_R, Qt::ControlModifier);
+  }
+  // 离线, four read-only registers allocated, 储存至PLC.
+  void DownloadWithReadOnlyRegisters() {
+    ClickPlc(Form().ActionOffLine);
+    ASSERT_EQ(Form().LinkState, 1);
+    AllocateReadOnlyRegisters("4");
+    ASSERT_EQ(PLC->ProjectMem->GetRORSize(), 4);
+    shown.clear();
+    Download();
+  }
+  // A status page with X0, its state picked as 禁能 (Space on the state cell).
+  void DisableX0OnAStatusPage() {
+    ASSERT_NO_FATAL_FAILURE(AddStatusPageWith("X0"));
+    answerDialog = [](QDialog& d) {
+      auto* list = dynamic_cast<TFormListBox*>(&d);
+      if (list == nullptr) return -1;
+      list->ListBox->setCurrentRow(0);  // 禁能
+      return int(QDialog::Accepted);
+    };
+    TFormDockStatusPage& page = *FormDockStatusPage;
+    page.StringGrid->setCurrentIndex(page.GridModel->PageIndex(1, 1));
+    QTest::keyClick(page.StringGrid, Qt::Key_Space);
+    answerDialog = nullptr;
+  }
+  // The MEMORY_PACK wizard shown, its burn chosen and Next clicked: the ranges' page.
+  static void ToTheBurnRanges(TFormFlash& flash) {
+    flash.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&flash));
+    QTest::mouseClick(flash.RadioButtonWrite, Qt::LeftButton, {},
+                      QPoint(6, flash.RadioButtonWrite->height() / 2));
+    QTest::mouseClick(flash.BitBtnNext, Qt::LeftButton);
+    EXPECT_EQ(flash.PageControl->currentIndex(), 2);
+  }
+  // No refusal waits any more.
+  void RefuseNothing() {
+    {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      registers->faultPrefix.clear();
+    }
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->refusalsLeft = 0;
+  }
+
+  QTemporaryDir files;
+};
+
+// --- failures reported as done ---
+
+// A protection field the controller refuses is a failed write: 4491 asks to
+// write again, No leaves the project marked in error; nothing says done and
+// the units stay as locked as they were.
+TEST_F(RefusedWrites, AProtectionFieldTheControllerRefusesIsNotReportedSet) {
+  const struct {
+    const char* name;
+    QAction* action;
+    const char* done;
+  } cases[] = {
+      {"程序ID", Form().ActionLadID, "变更程序ID完成!"},
+      {"程序密码", Form().ActionPassword, "变更程序密码完成!"},
+      {"主程序密码", Form().ActionMainPsw, "变更主程序密码完成!"},
+      {"数据密码", Form().ActionDataPsw, "变更数据密码完成!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OnlineWith());
+    const std::vector<bool> locks(std::begin(PLC->PasswordFlags), std::end(PLC->PasswordFlags));
+    Refuse("25");
+    answers[kWriteAgain] = QMessageBox::No;
+    bool asked = false;
+    OnNextDialog([&asked](QDialog& d) {
+      auto* f = dynamic_cast<TFormPwd*>(&d);
+      asked = f != nullptr;
+      if (!asked) return d.reject();
+      QTest::keyClicks(f->EditNewPwd, "AB12");
+      QTest::keyClicks(f->EditVerify, "AB12");
+      QTest::mouseClick(f->BitBtnOK, Qt::LeftButton);
+    });
+    ASSERT_NO_FATAL_FAILURE(ClickAction(c.action));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Shown(c.done), 0) << shown.join("|").toStdString();
+    EXPECT_EQ(Shown(kWriteAgain), 1) << shown.join("|").toStdString();
+    EXPECT_EQ(Shown("Password Error!!"), 1);
+    EXPECT_EQ(PLC->ProjectMem->PasswordError, 1);
+    EXPECT_EQ(std::vector<bool>(std::begin(PLC->PasswordFlags), std::end(PLC->PasswordFlags)), locks);
+    EXPECT_TRUE(Form().Modified) << "the project holds what it wrote";
+    ExpectIdleOnline();
+  }
+}
+
+// After a download to a controller with a MEMORY_PACK, the burn command
+// (R4052) refused: no wait box reads the last burn's result still in R4052,
+// the wizard stays for the user to leave, and 离线 still asks for the burn.
+TEST_F(RefusedWrites, ARefusedMemoryPackBurnIsToldAndStillAskedForAtOffline) {
+  ASSERT_NO_FATAL_FAILURE(StartPeer(kCpu));
+  {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->statusByte0 |= kMemoryPackBit;
+  }
+  {
+    // Every register holds the last burn's result "burning done" (0x556A).
+    std::lock_guard<std::mutex> lock(registers->mutex);
+    registers->initialWord = [](char, unsigned) { return uint16_t(0x556A); };
+  }
+  ASSERT_NO_FATAL_FAILURE(OnlineWith());
+  ASSERT_NO_FATAL_FAILURE(ClickPlc(Form().ActionOffLine));
+  ASSERT_NO_FATAL_FAILURE(Download());
+  ASSERT_TRUE(WasShown("PLC存在MEMORY_PACK!\n 离线前执行烧录至MEMORY_PACK")) << shown.join("|").toStdString();
+  ASSERT_TRUE(PLC->PackBurnPending);
+
+  // The write of R4052 is the wizard's last "17" request: refused.
+  std::string burnWrite;
+  {
+    unsigned char type = 0;
+    uint32_t number = 0;
+    char text[16] = {};
+    ASSERT_TRUE(StrToType("R4052", type, number) && TypeToLinkStrVer(text, type, number, kCpu));
+    burnWrite = std::string("170101") + text;
+    if (burnWrite[6] >= '4' && burnWrite[6] <= '7') burnWrite[6] = char(burnWrite[6] - 4);
+    std::lock_guard<std::mutex> lock(registers->mutex);
+    registers->faultPrefix = burnWrite;
+    registers->faultDigit = 1;
+  }
+  shown.clear();
+  Mark();
+  bool stayed = false, waited = false;
+  answerDialog = [&](QDialog& d) {
+    auto* flash = dynamic_cast<TFormFlash*>(&d);
+    if (flash == nullptr) return -1;
+    ToTheBurnRanges(*flash);
+    // The wait box, should it open, is watched and left to close itself.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&waited] {
+      waited = waited || (FormFlashWait != nullptr && FormFlashWait->isVisible());
+    });
+    watch.start(10);
+    QTest::mouseClick(flash->BitBtnNext, Qt::LeftButton);  // 开始
+    stayed = flash->isVisible();
+    QTest::mouseClick(flash->BitBtnCancel, Qt::LeftButton);  // 离开
+    return d.result();
+  };
+  ClickPlc(Form().ActionFlash);
+  answerDialog = nullptr;
+  bool refused = false;
+  for (const std::string& b : Bodies()) refused = refused || b.rfind(burnWrite, 0) == 0;
+  EXPECT_TRUE(refused) << "the burn command went out";
+  EXPECT_FALSE(waited) << "the wait box opened";
+  EXPECT_TRUE(stayed) << "the wizard closed";
+  EXPECT_EQ(shown, QStringList{QString::fromUtf8(kNotTaken)});
+  EXPECT_TRUE(PLC->PackBurnPending);
+  ExpectIdleOnline();
+
+  answers[kPackQuestion] = QMessageBox::No;
+  shown.clear();
+  ClickPlc(Form().ActionOffLine);
+  EXPECT_EQ(Form().LinkState, 1);
+  EXPECT_EQ(Shown(kPackQuestion), 1) << shown.join("|").toStdString();
+}
+
+// A burn the controller took, then silence while the wait box polls R4052:
+// No to 4304 ends the link, and the box closes without a result.
+TEST_F(RefusedWrites, TheMemoryPackWaitEndsWithTheLink) {
+  ASSERT_NO_FATAL_FAILURE(StartPeer(kCpu));
+  {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->statusByte0 |= kMemoryPackBit;
+  }
+  ASSERT_NO_FATAL_FAILURE(OnlineWith());
+  answers["联机发生错误*,是否继续尝试联机?"] = QMessageBox::No;
+  answers["联机发生错误,是否继续尝试联机?"] = QMessageBox::No;
+  bool waited = false, closed = false;
+  answerDialog = [&](QDialog& d) {
+    auto* flash = dynamic_cast<TFormFlash*>(&d);
+    if (flash == nullptr) return -1;
+    ToTheBurnRanges(*flash);
+    // Once the wait box shows, the controller falls silent; a box that
+    // outlives the link is closed by the test after a while.
+    QTimer watch;
+    QElapsedTimer since;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (FormFlashWait == nullptr || !FormFlashWait->isVisible()) return;
+      if (!waited) {
+        waited = true;
+        since.start();
+        Silence("", 1000);
+      } else if (since.elapsed() > 20000) {
+        FormFlashWait->reject();
+      }
+    });
+    watch.start(10);
+    QTest::mouseClick(flash->BitBtnNext, Qt::LeftButton);  // 开始
+    closed = since.isValid() && since.elapsed() <= 20000;
+    if (flash->isVisible()) QTest::mouseClick(flash->BitBtnCancel, Qt::LeftButton);
+    return d.result();
+  };
+  ClickPlc(Form().ActionFlash);
+  answerDialog = nullptr;
+  EXPECT_TRUE(waited) << "the wait box opened";
+  EXPECT_TRUE(closed) << "the wait box polled on after the link ended";
+  for (const char* result : {"烧录MEMORY_PACK完成!", "烧录MEMORY_PACK失败!", "烧录MEMORY_PACK资料比对错误!"})
+    EXPECT_EQ(Shown(result), 0);
+  EXPECT_EQ(Form().LinkState, 1);
+  EXPECT_FALSE(PLC->Connected());
+}
+
+// 站号 to 7, the controller refusing the number: the link, the program and
+// the profile keep station 1, and the requests after it still go there.
+TEST_F(RefusedWrites, ARefusedStationNumberChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(OnlineWith());
+  const uint8_t programStation = PLC->ProjectMem->Image[kStationByte];
+  Refuse("25");
+  bool asked = false;
+  answerDialog = [&asked](QDialog& d) {
+    auto* f = dynamic_cast<TFormStationNum*>(&d);
+    if (f == nullptr) return -1;
+    asked = true;
+    f->EditStationNum->setText("7");
+    f->TvBtnPanel->OkButton()->click();
+    return d.result();
+  };
+  ClickPlc(Form().ActionSetupStationNum);
+  answerDialog = nullptr;
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(shown, QStringList{QString::fromUtf8(kNotTaken)});
+  const std::vector<std::string> bodies = Bodies();
+  EXPECT_EQ(
+      std::count_if(bodies.begin(), bodies.end(), [](const std::string& b) { return b.rfind("25", 0) == 0; }),
+      1)
+      << "the number went once, the program's copy never";
+  EXPECT_EQ(PLC->StationNo, 1);
+  EXPECT_EQ(PLC->ProjectMem->Image[kStationByte], programStation);
+  EXPECT_FALSE(Form().Modified);
+  ASSERT_NE(FormLink, nullptr);
+  ASSERT_NE(FormLink->SelectedProfile(), nullptr);
+  EXPECT_EQ(FormLink->SelectedProfile()->Station, 1);
+  ExpectIdleOnline();
+  // The next requests (the clock's polls) still address station 1.
+  const size_t before = peer->RequestCount();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return peer->RequestCount() > before + 1; }, 5000));
+  const std::vector<std::string> frames = peer->Requests();
+  for (size_t i = before; i < frames.size(); ++i)
+    EXPECT_EQ(frames[i].substr(1, 2), "01") << peer::BodyOf(frames[i]);
+}
+
+// --- program-side writes refused ---
+
+TTvNet& MainNet(int i) { return *PLC->MainSections.Objects(0)->Nets[size_t(i)]; }
+std::vector<uint8_t> CodeOf(const TTvNet& net) { return {net.Code, net.Code + net.Length}; }
+
+TEST_F(RefusedWrites, EachProgramSideRefusalIsToldOnceAndTheProjectKeepsItsChange) {
+  const struct {
+    const char* name;
+    const char* refused;  // the command the controller refuses once, digit 1
+    std::vector<NetCode> program;
+    std::function<void()> command;
+    std::function<bool()> kept;  // the project's change
+  } cases[] = {
+      {"记忆体配置",
+       "0F",
+       {},
+       [this] { AllocateReadOnlyRegisters("64"); },
+       [] { return PLC->ProjectMem->GetRORSize() == 64; }},
+      {"元件注解",
+       "0F",
+       {},
+       [this] { CommentX1(); },
+       [] {
+         const TvDocInf* doc = PLC->FindDoc("X1");
+         return doc != nullptr && doc->Comment == "Pump";
+       }},
+      {"语法检查", "03", {}, [this] { CheckSyntax(); }, [] { return PLC->ProjectMem->IsSyntaxOK(); }},
+      {"区块删除",
+       "03",
+       {Plain(), TextNet("BLOCKS:"), Plain(), Plain(), TextNet("BLOCKE:"), Plain()},
+       [this] { DeleteTheLockedBlock(); },
+       [] { return PLC->MainSections.Objects(0)->GetFirstEmptyNet() == 2; }},
+      {"版本",
+       "03",
+       {TextNet("FILENAME:MOTOR:"), TextNet("FILEVER:07:"), Plain()},
+       [this] { SaveUnderTheProposedName(); },
+       [] { return MainNet(1).Rows[0].text[9] == '8'; }},
+      {"取代",
+       "1D",
+       {Plain()},
+       [this] { ReplaceX0ByX30(); },
+       [] {
+         return CodeOf(MainNet(0)) == frame_test::Code({0x401E, 0xC100});
+       }},
+      {"储存至PLC",
+       "17",
+       {},
+       [this] { DownloadWithReadOnlyRegisters(); },
+       [] { return PLC->ProjectMem->GetRORSize() == 4; }},
+      {"强制", "10", {}, [this] { DisableX0OnAStatusPage(); }, [] { return true; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OnlineWith(c.program));
+    Refuse(c.refused);
+    c.command();
+    if (HasFatalFailure()) return;
+    bool refused = false;
+    for (const std::string& b : Bodies()) refused = refused || b.rfind(c.refused, 0) == 0;
+    EXPECT_TRUE(refused) << "no " << c.refused << " went out";
+    EXPECT_EQ(Shown(kNotTaken), 1) << shown.join("|").toStdString();
+    EXPECT_TRUE(c.kept()) << "the project's change";
+    ExpectIdleOnline();
+    RefuseNothing();
+  }
+}
+
+}  // namespace
