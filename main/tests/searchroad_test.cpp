@@ -12,15 +12,15 @@
 
 #include "editor/TFormDockMessage.h"
 #include "editor/TFormFindDiag.h"
-#include "editor/TFormFindEx.h"
 #include "editor/core/LadderRows.h"
 #include "editor/core/MessageLines.h"
 #include "model/ImageBytes.h"
+#include "support/FindDialog.h"
 #include "support/MainFormDriver.h"
-#include "tvwin/BtnPanel.h"
 
 namespace {
 
+using main_form_test::AnswerFind;
 using main_form_test::MainFormDriver;
 using main_form_test::OnNextDialog;
 
@@ -53,15 +53,6 @@ class SearchRoad : public MainFormDriver {
     ASSERT_EQ(Form().LinkState, 1);
     ASSERT_EQ(Net(kept_).RowCount, 1);
     ASSERT_NE(TranslationErrorOf(Net(kept_)), 0);
-  }
-
-  // The find dialog (Ctrl+F or Ctrl+F3) answered with text.
-  static void AnswerFind(const char* text) {
-    OnNextDialog([text](QDialog&) {
-      QTest::keyClick(FormFindEx->EditFindStr, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(FormFindEx->EditFindStr, text);
-      QTest::mouseClick(FormFindEx->TvBtnPanel->OkButton(), Qt::LeftButton);
-    });
   }
 
   int kept_ = -1;
