@@ -12,18 +12,14 @@
 #include <vector>
 
 #include "editor/TFormDockMessage.h"
-#include "editor/TFormFindDiag.h"
 #include "editor/core/LadderRows.h"
 #include "editor/core/MessageLines.h"
 #include "editor/dialogs/TFormCheck.h"
 #include "quillcore/NodeRow.h"
-#include "support/FindDialog.h"
 #include "support/RoadSteps.h"
 #include "support/StatusPageDriver.h"
 
 namespace {
-
-using main_form_test::AnswerFind;
 
 // One rung: contact Xn, a box, coil Yn (n = its place in the list).
 struct Rung {
@@ -138,15 +134,7 @@ class CoilAfterBoxRoad : public main_form_test::StatusPageDriver, protected main
   void FindFromRung(size_t n, const QString& text) {
     CursorToNet(first_ + int(n));
     CursorToColumn(1);
-    AnswerFind(text);
-    bool next = false;
-    OnModal = [&next](QDialog& d) {
-      next = next || &d == FormFindDiag;
-      return int(QDialog::Rejected);
-    };
-    Key(Qt::Key_F, Qt::ControlModifier);
-    OnModal = nullptr;
-    EXPECT_TRUE(next) << "found";
+    EXPECT_TRUE(FindByCtrlF(text)) << "found";
   }
 
   // The page's row of an element, -1 when it does not watch it.

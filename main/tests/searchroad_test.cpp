@@ -11,7 +11,6 @@
 #include <functional>
 
 #include "editor/TFormDockMessage.h"
-#include "editor/TFormFindDiag.h"
 #include "editor/core/LadderRows.h"
 #include "editor/core/MessageLines.h"
 #include "model/ImageBytes.h"
@@ -64,19 +63,7 @@ TEST_F(SearchRoad, AHitInANetworkKeptAsReadPutsTheCursorOnItsErrorRow) {
     int from;  // the network the cursor stands on, after the one kept as read
     std::function<void()> search;
   } cases[] = {
-      {"find", 0,
-       [this] {
-         AnswerFind("X2");
-         // The find-next dialog at the hit, closed with 取消.
-         bool next = false;
-         OnModal = [&next](QDialog& d) {
-           next = next || &d == FormFindDiag;
-           return int(QDialog::Rejected);
-         };
-         Key(Qt::Key_F, Qt::ControlModifier);
-         OnModal = nullptr;
-         EXPECT_TRUE(next);
-       }},
+      {"find", 0, [this] { EXPECT_TRUE(FindByCtrlF("X2")) << "the find-next dialog at the hit"; }},
       {"project search", 2,
        [this] {
          AnswerFind("X2");
