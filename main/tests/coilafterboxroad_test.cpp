@@ -70,16 +70,6 @@ QString Name(const char* prefix, size_t n) { return QString("%1%2").arg(prefix).
 
 class CoilAfterBoxRoad : public main_form_test::StatusPageDriver, protected main_form_test::RoadSteps {
  protected:
-  void SetUp() override {
-    StatusPageDriver::SetUp();
-    Quillon->resize(1100, 720);
-    Form().SimulatorDir = QUILLON_BIN_DIR;
-  }
-  void TearDown() override {
-    if (PLC->Simulating()) Form().ActionSimuLadStopExecute();
-    StatusPageDriver::TearDown();
-  }
-
   // The fixture project with the rungs laid into its first empty networks, saved, and
   // opened again with Ctrl+O: its networks decoded as for any project that is opened.
   void OpenProjectWithTheRungs() {

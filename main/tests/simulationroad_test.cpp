@@ -58,16 +58,6 @@ class CellPaintProbe : public QObject {
 
 class SimulationRoad : public main_form_test::StatusPageDriver, protected main_form_test::RoadSteps {
  protected:
-  void SetUp() override {
-    StatusPageDriver::SetUp();
-    Quillon->resize(1100, 720);
-    Form().SimulatorDir = QUILLON_BIN_DIR;
-  }
-  void TearDown() override {
-    if (PLC->Simulating()) Form().ActionSimuLadStopExecute();
-    StatusPageDriver::TearDown();
-  }
-
   // INC D0 in network 0 (D0 counts the scans), X0 to Y0 in network 1.
   void DrawProgram() {
     PickFunction("INC", "D0");

@@ -1,7 +1,8 @@
 #pragma once
-// The real main form with a status page that watches elements, as a user makes and
-// uses it: added from the Project menu, the elements typed into its first column, a
-// value set from the page's context menu.
+// The real main form, wide enough for a status page, with the simulator beside the
+// program, and a status page that watches elements as a user makes and uses it: added
+// from the Project menu, the elements typed into its first column, a value set from the
+// page's context menu. A simulation still running ends with the test.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -16,6 +17,16 @@ namespace main_form_test {
 
 class StatusPageDriver : public MainFormDriver {
  protected:
+  void SetUp() override {
+    MainFormDriver::SetUp();
+    Quillon->resize(1100, 720);
+    Form().SimulatorDir = QUILLON_BIN_DIR;
+  }
+  void TearDown() override {
+    if (PLC->Simulating()) Form().ActionSimuLadStopExecute();
+    MainFormDriver::TearDown();
+  }
+
   TFormDockStatusPage& Page() const { return *FormDockStatusPage; }
   QString Cell(int col, int row) const { return Page().GridModel->Cell(col, row); }
   QRect CellRect(int col, int row) const {
