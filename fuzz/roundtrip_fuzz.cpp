@@ -10,16 +10,22 @@
 // leave the same register and bit images after a scan (TR bits aside) on a few
 // dozen images. Below OS 0x400 that is checked only where the function
 // instructions keep their words and the simulator reads them alike; the others
-// are counted as another layout. At exit the counts of what became of the
-// networks are printed.
+// are counted as another layout. Where the compile goes past a box that passes
+// the power on (a timer, SET, RST, END, a one-input box without outputs) through
+// a TR point to coils, the same code without the TR pair must draw the same
+// cells, be offered for editing and run the same. At exit the counts of what
+// became of the networks are printed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "decode/Decoder.h"
+#include "frame/CopyIn.h"
 #include "frame/TranslationErrors.h"
 #include "frame/WordBE.h"
+#include "ladder/PowerAfterBox.h"
 #include "support/Contract.h"
 #include "support/EngineRoundTrip.h"
 #include "support/SimulatorRun.h"
@@ -30,6 +36,7 @@ constexpr size_t kMaxWords = 1024;
 constexpr int kImages = 32;
 
 uint64_t gNotOffered = 0;  // drawn, but refused for editing as written back otherwise
+uint64_t gPastBox = 0;     // compiled TR pairs past a box checked without the pair
 
 // FNV-1a of the original words: the images follow from the network.
 uint64_t Seed(const fuzz::CodeWords& words) {
@@ -112,17 +119,97 @@ fuzz::BehaviourVerdict SameBehaviour(const fuzz::CodeWords& original, const fuzz
   return {d.differs ? fuzz::BehaviourVerdict::Differs : fuzz::BehaviourVerdict::Same, d.where};
 }
 
+// The words of the compiled network without one TR pair past a box that passes the power
+// on: OUT TR n, the box, LD TR n and one or more coils, then perhaps further LD TR n each
+// with its coils, up to the network's end, TR n named nowhere else. Empty when the network
+// holds no such pair.
+fuzz::CodeWords WithoutPairPastBox(const fuzz::CodeWords& compiled) {
+  const std::vector<int32_t> offsets = fuzz::InstructionOffsets(compiled);
+  static quillcore::CodeImage image;
+  quillcore::LoadImage(image, compiled.data(), int32_t(compiled.size()));
+  const auto decoded = [&](size_t k) { return quillcore::DecodeInstr(image, offsets[k] / 2); };
+  const auto isTr = [](const quillcore::DecodedInstr& d, uint8_t cls, uint16_t n) {
+    return d.cls == cls && d.kind == quillcore::ekTr && d.operands[0] == n && d.wordCount == 1;
+  };
+  const auto isCoil = [](const quillcore::DecodedInstr& d) {
+    return d.cls == quillcore::icOut && d.kind != quillcore::ekTr;
+  };
+  for (size_t k = 0; k + 3 < offsets.size(); ++k) {
+    const auto out = decoded(k), box = decoded(k + 1);
+    if (!out || !box || out->cls != quillcore::icOut || out->kind != quillcore::ekTr ||
+        !quillcore::PassesPowerOn(*box))
+      continue;
+    const uint16_t n = out->operands[0];
+    std::vector<size_t> dropped = {k};
+    size_t i = k + 2;
+    bool coils = false;
+    for (; i < offsets.size(); ++i) {
+      const auto d = decoded(i);
+      if (!d) break;
+      if (isTr(*d, quillcore::icLd, n) && (i == k + 2 || coils)) {
+        dropped.push_back(i);
+        coils = false;
+      } else if (isCoil(*d) && dropped.size() > 1) {
+        coils = true;
+      } else {
+        break;
+      }
+    }
+    if (i != offsets.size() || !coils) continue;
+    fuzz::CodeWords without;
+    size_t next = 0;
+    for (size_t at = 0; at < compiled.size(); ++at) {
+      if (next < dropped.size() && int32_t(at * 2) == offsets[dropped[next]]) {
+        ++next;
+        continue;
+      }
+      without.push_back(compiled[at]);
+    }
+    return without;
+  }
+  return {};
+}
+
+// A compiled network that goes past a box that passes the power on through a TR point
+// draws the same without the TR pair, is offered for editing and runs the same.
+void CheckPowerPastBox(const fuzz::CodeWords& code) {
+  fuzz::Drawing drawn;
+  if (CodeTranNodeEdit(code.data(), int32_t(code.size()), drawn.rows, &drawn.count) != 0 || drawn.count <= 0)
+    return;
+  fuzz::CodeWords out(256, 0xFFFF);
+  int32_t words = 0;
+  if (NodeTranCode(drawn.rows, drawn.count, out.data(), &words) != 0 || words <= 0) return;
+  const fuzz::CodeWords compiled(out.begin(), out.begin() + words);
+  const fuzz::CodeWords anchored = WithoutPairPastBox(compiled);
+  if (anchored.empty()) return;
+  ++gPastBox;
+  const std::string where = "\n  compiled: " + fuzz::WordsText(compiled, compiled.size()) +
+                            "\n  without the pair: " + fuzz::WordsText(anchored, anchored.size());
+  const fuzz::Drawing withPair = fuzz::Decode(compiled), plain = fuzz::Decode(anchored);
+  const fuzz::Difference difference = fuzz::DrawingDifference(withPair, plain);
+  if (plain.error != 0 || !difference.kind.empty())
+    fuzz::Fail("a coil past a box that passes the power on draws otherwise without the TR pair",
+               "error " + std::to_string(plain.error) + " " + difference.kind + where);
+  fuzz::Drawing edit;
+  edit.error = CodeTranNodeEdit(anchored.data(), int32_t(anchored.size()), edit.rows, &edit.count);
+  if (edit.error != 0)
+    fuzz::Fail("a coil past a box that passes the power on is not offered for editing without the TR pair",
+               "error " + std::to_string(edit.error) + where);
+  if (SameBehaviour(compiled, anchored).kind == fuzz::BehaviourVerdict::Differs)
+    fuzz::Fail("a coil past a box that passes the power on runs otherwise without the TR pair", where);
+}
+
 void PrintCounts() {
   const fuzz::RoundTripCounts& c = fuzz::Counts();
   std::fprintf(
       stderr,
       "roundtrip: %llu identical, %llu same behaviour, %llu refused by the compiler, %llu not drawn "
       "(%llu by the decoder, %llu written back otherwise), %llu changed, %llu in an older layout the "
-      "simulator does not run, %llu empty\n",
+      "simulator does not run, %llu empty; %llu TR pairs past a box checked without the pair\n",
       (unsigned long long)c.identical, (unsigned long long)c.sameBehaviour, (unsigned long long)c.refused,
       (unsigned long long)(c.notDrawn + gNotOffered), (unsigned long long)c.notDrawn,
       (unsigned long long)gNotOffered, (unsigned long long)c.changed, (unsigned long long)c.otherLayout,
-      (unsigned long long)c.empty);
+      (unsigned long long)c.empty, (unsigned long long)gPastBox);
 }
 
 // Whether the decode for editing offers the network: it answers as the plain decode
@@ -157,6 +244,7 @@ void Run(const uint8_t* data, size_t size) {
     return;
   }
   fuzz::CheckDecodedNetwork(code);
+  CheckPowerPastBox(code);
 }
 
 }  // namespace

@@ -260,8 +260,7 @@ TEST(Contract, IndexBitsOfRegistersBelowOs400AreNotOffered) {
 // compiler writes for them, and boxes only with its head bits: other words that decode
 // alike run otherwise in the controller (a flow element or a block word with a low byte,
 // an edge prefix with one, an odd timer register, a level bit or constant flag the
-// instruction does not have, a coil the controller reads as a box's output, a contact of
-// a TR bit).
+// instruction does not have, a coil after a box that may not run, a contact of a TR bit).
 struct WordsCase {
   const char* name;
   std::vector<uint16_t> words;
@@ -294,8 +293,11 @@ const WordsCase kWordsCases[] = {
   {"Mov32ConstOneBit",  {0x4000, 0xF5AD, 0x0001, 0x0000, 0x0A00}, false},
   // A coil on a box's input line goes past the box through a TR pair.
   {"CoilPastBox",       {0x4000, 0xC400, 0xF4AC, 0x0000, 0x0A00, 0x6400, 0xC100}, true},
-  {"CoilAfterBox",      {0x4000, 0xF4AC, 0x0000, 0x0A00, 0xC100}, false},
-  {"CoilAfterTimer",    {0x4000, 0xFD81, 0x0064, 0x039A, 0xC100}, false},
+  // A coil right after a box that passes the power on runs as drawn on a branch from
+  // the box's input line; after a box that may not run, the controller leaves it alone.
+  {"CoilAfterMov",      {0x4000, 0xF4AC, 0x0000, 0x0A00, 0xC100}, true},
+  {"CoilAfterTimer",    {0x4000, 0xFD81, 0x0064, 0x039A, 0xC100}, true},
+  {"CoilAfterInc",      {0x4000, 0xF496, 0x0A00, 0xC100}, false},
   {"CoilAfterCompare",  {0x4000, 0xF47F, 0x0021, 0x0A00, 0x0A02, 0xC100}, true},
   {"CoilAfterStp",      {0xFC84, 0x0428, 0xC100}, true},
   // A chain starts at the rail inside a network only beside or below a box.

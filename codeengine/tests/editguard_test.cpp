@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "decode/ScanNetwork.h"
+#include "frame/CopyIn.h"
 #include "frame/TranslationErrors.h"
 #include "instr/Numbers.h"
 #include "ladder/EqualForms.h"
@@ -71,6 +73,11 @@ const FormCase kEqualForms[] = {
   {"TrNumbers",             4, 0x400, {0x4000, 0x8001, 0xC405, 0x8002, 0xC100, 0x6405, 0x8003, 0xC101}, true},
   {"StepLineTr35",          4, 0x400, {0xFC84, 0x0428, 0xC423, 0x8001, 0xC100, 0x6423, 0x8002, 0xC101,
                                        0xFC87, 0x0428, 0x6428, 0x8003, 0xFC86, 0x043C}, true},
+  // A coil right after a timer, SET, RST, END or a one-input box without outputs, hung from
+  // the line before the box: the compile goes past the box through a TR point.
+  {"CoilPastTimer",         4, 0x400, {0x4000, 0xFD81, 0x0064, 0x039A, 0xC100}, true},
+  {"CoilsPastSet",          4, 0x400, {0x4000, 0x8001, 0xF882, 0x0005, 0xC100, 0xC101}, true},
+  {"ChainPastMov",          3, 0x300, {0x4000, 0xF4AC, 0x0A00, 0x0A02, 0x8002, 0xC100}, true},
   // An LD of 4095 before an OUT is FO 3, which the compile writes as the same word.
   {"LdOf4095BeforeOut",     4, 0x400, {0x4000, 0xF4DA, 0x0A00, 0x0A02, 0x0A04, 0x6FFF, 0xC100}, false},
 };
@@ -98,6 +105,76 @@ TEST(EditGuard, EveryFormOfTheTableGivesItsReason) {
     EXPECT_GT(std::string(form.name).size(), 10u);
     EXPECT_GT(std::string(form.reason).size(), 30u) << form.name;
     EXPECT_NE(form.rewrite, nullptr) << form.name;
+  }
+}
+
+// The two codes of a network as the comparison holds them.
+struct TwoCodes {
+  CodeImage image[2];
+  DecodedNetwork network[2];
+  FormList list[2];
+};
+
+// Whether the comparison takes one code for the other (their first difference is none).
+bool TakenAlike(TwoCodes& t, const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+  const std::vector<uint16_t>* codes[2] = {&a, &b};
+  for (int k = 0; k < 2; ++k) {
+    const std::vector<uint16_t> words = Code(*codes[k], 1);
+    LoadImage(t.image[k], words.data(), int32_t(words.size()));
+    int32_t end = 0;
+    EXPECT_EQ(ScanNetwork(t.image[k], 0, end, t.network[k]), 0);
+    EXPECT_EQ(end, int32_t(codes[k]->size())) << Hex(*codes[k]);
+    BuildFormList(t.image[k], t.network[k], t.list[k]);
+  }
+  return FirstDifference(t.list[0], t.list[1]) < 0;
+}
+
+// The power past a box against a TR pair: alike only after the boxes that pass the power
+// on, only where the LD TRs follow the box directly or a run of coils, and only where no
+// box's skipped outputs stand before the TR point.
+TEST(EditGuard, ThePowerPastABoxIsAlikeOnlyAfterTheBoxesThatPassItOn) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> withoutPair, withPair;
+    bool alike;
+  };
+  // clang-format off
+  const Case kCases[] = {
+    {"Timer",         {0x4000, 0xFD81, 0x0064, 0x039A, 0xC100},
+                      {0x4000, 0xC400, 0xFD81, 0x0064, 0x039A, 0x6400, 0xC100}, true},
+    {"Set",           {0x4000, 0xF882, 0x0005, 0xC100},
+                      {0x4000, 0xC400, 0xF882, 0x0005, 0x6400, 0xC100}, true},
+    {"Rst",           {0x4000, 0xF8C4, 0x0005, 0xC100},
+                      {0x4000, 0xC400, 0xF8C4, 0x0005, 0x6400, 0xC100}, true},
+    {"End",           {0x4000, 0xFCFE, 0xC100},
+                      {0x4000, 0xC400, 0xFCFE, 0x6400, 0xC100}, true},
+    {"Mov",           {0x4000, 0xF4AC, 0x0005, 0x0000, 0xC100},
+                      {0x4000, 0xC400, 0xF4AC, 0x0005, 0x0000, 0x6400, 0xC100}, true},
+    {"ContactThenCoil", {0x4000, 0xFD81, 0x0064, 0x039A, 0x8001, 0xC100},
+                      {0x4000, 0xC400, 0xFD81, 0x0064, 0x039A, 0x6400, 0x8001, 0xC100}, true},
+    // Each further LD TR after a coil loads the power the coil left.
+    {"TwoCoils",      {0x4000, 0xFD81, 0x0064, 0x039A, 0xC100, 0xC101},
+                      {0x4000, 0xC400, 0xFD81, 0x0064, 0x039A, 0x6400, 0xC100, 0x6400, 0xC101}, true},
+    // After a contact the second LD TR loads the power from before it.
+    {"AfterAContact", {0x4000, 0xFD81, 0x0064, 0x039A, 0x8001, 0xC100, 0xC101},
+                      {0x4000, 0xC400, 0xFD81, 0x0064, 0x039A, 0x6400, 0x8001, 0xC100, 0x6400, 0xC101}, false},
+    // (+1) may not run: the controller then leaves a coil right after it alone.
+    {"Inc",           {0x4000, 0xF496, 0x0A00, 0xC100},
+                      {0x4000, 0xC400, 0xF496, 0x0A00, 0x6400, 0xC100}, false},
+    // After the box's own output coil the power is the box's result.
+    {"AfterOutputs",  {0x4000, 0xFD81, 0x0064, 0x039A, 0x6FFC, 0xC101, 0xC100},
+                      {0x4000, 0xC400, 0xFD81, 0x0064, 0x039A, 0x6FFC, 0xC101, 0x6400, 0xC100}, false},
+    // A TR point among the skipped outputs of a box that did not run is not set.
+    {"PointAfterSkippedOutputs",
+                      {0x4000, 0xF496, 0x0A00, 0x6FFC, 0xC102, 0xFD81, 0x0064, 0x039A, 0xC100},
+                      {0x4000, 0xF496, 0x0A00, 0x6FFC, 0xC102, 0xC400, 0xFD81, 0x0064, 0x039A, 0x6400, 0xC100}, false},
+  };
+  // clang-format on
+  SetLadSysPara(0, 4, 0x400, 0);
+  static TwoCodes t;  // two images: too large for the stack
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TakenAlike(t, c.withoutPair, c.withPair), c.alike);
   }
 }
 
@@ -154,13 +231,14 @@ TEST(EditGuard, WrittenBackOtherwiseIsKeptAsReadWithError32) {
   }
 }
 
-// What the plain decode refuses, the decode for editing refuses alike; among it code the
-// compiler never writes in that place, such as a coil right after a box, which the
-// controller reads as the box's output line while the drawing would put it on its input.
+// What the plain decode refuses, the decode for editing refuses alike.
 TEST(EditGuard, UndecodableNetworksAnswerAsThePlainDecode) {
   SetLadSysPara(0, 4, 0x400, 0);
   const std::vector<uint16_t> kNetworks[] = {
-      {0xC100}, {0x4000, 0x6001, 0xC100}, {}, {0x4000, 0xF4AC, 0x0005, 0x0A00, 0xC100}};
+      {0xC100},
+      {0x4000, 0x6001, 0xC100},
+      {},
+      {0x4000, 0xC400, 0x6001, 0xF940, 0x0005, 0x0590, 0x6400, 0xC100}};
   for (const std::vector<uint16_t>& words : kNetworks) {
     const Drawing plain = Decode(words);
     const Drawing edit = DecodeForEditing(words);
@@ -169,16 +247,18 @@ TEST(EditGuard, UndecodableNetworksAnswerAsThePlainDecode) {
   }
 }
 
-// A drawing the compile refuses stays drawn: only an edit must compile. ORG X0, a one-row
-// box with its output coil, then eleven contacts and a second coil: the second chain
-// widens the network while the box stays in columns 7-9, which the compile refuses (112).
-// It stays drawn while each instruction written alone gives its words again (a head bit 3
-// aside), so that an edit elsewhere changes no instruction the user did not touch.
+// A drawing the compile refuses stays drawn: only an edit must compile. ORG X0, a TR point,
+// a one-row box with its output coil, then from the TR point eleven contacts and a second
+// coil: the second chain widens the network while the box stays in columns 7-9, which the
+// compile refuses (112). It stays drawn while each instruction written alone gives its
+// words again (a head bit 3 aside), so that an edit elsewhere changes no instruction the
+// user did not touch.
 TEST(EditGuard, ADrawingTheCompileRefusesStaysDrawnWhileItsInstructionsWriteBack) {
   SetLadSysPara(0, 4, 0x400, 0);
   const auto network = [](uint16_t head) {
-    return std::vector<uint16_t>{0x4000, head,   0x0A00, 0x6FFC, 0xC100, 0x8001, 0x8002, 0x8003, 0x8004,
-                                 0x8005, 0x8006, 0x8007, 0x8008, 0x8009, 0x800A, 0x800B, 0xC101};
+    return std::vector<uint16_t>{0x4000, 0xC400, head,   0x0A00, 0x6FFC, 0xC100, 0x6400,
+                                 0x8001, 0x8002, 0x8003, 0x8004, 0x8005, 0x8006, 0x8007,
+                                 0x8008, 0x8009, 0x800A, 0x800B, 0xC101};
   };
   for (uint16_t head : {0xF496, 0xFC96}) {
     const Drawing plain = Decode(network(head));
@@ -191,7 +271,15 @@ TEST(EditGuard, ADrawingTheCompileRefusesStaysDrawnWhileItsInstructionsWriteBack
   // (+1) takes no constant: a constant flag in its head is written back without.
   const Drawing edit = DecodeForEditing(network(0xF696));
   EXPECT_EQ(edit.error, teWrittenOtherwise);
-  EXPECT_EQ(RowErrorIndex(edit.rows[0]), 1);
+  EXPECT_EQ(RowErrorIndex(edit.rows[0]), 2);
+  // Without the TR point the contacts go on from the box's output coil: the controller
+  // ANDs them with the box's result, while the drawing hangs them from X0's line.
+  const std::vector<uint16_t> fromTheOutput = {0x4000, 0xF496, 0x0A00, 0x6FFC,
+                                               0xC100, 0x8001, 0x8002, 0xC101};
+  EXPECT_EQ(Decode(fromTheOutput).error, 0);
+  const Drawing refused = DecodeForEditing(fromTheOutput);
+  EXPECT_EQ(refused.error, teWrittenOtherwise);
+  EXPECT_EQ(RowErrorIndex(refused.rows[0]), 4);
 }
 
 // Networks the compile itself wrote lose nothing: generated rungs and a box of every

@@ -233,6 +233,39 @@ TEST(LadderToCode, LinkPutDownBeforeItsBranch) {
   }
 }
 
+// Branches of one TR point after an output of lines only: an LD TR goes only where the
+// power before it is still the point's, after that output or after the coils of a branch
+// without contacts. After a branch's contact, or after the output coil of a box (which
+// holds the box's result), the next branch keeps its LD TR.
+TEST(LadderToCode, ABranchAfterAContactOrABoxOutputKeepsItsLdTr) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> drawn, compiled;
+  };
+  const Case kCases[] = {
+      {"CoilsOnly",
+       {0x4000, 0xC400, 0xC100, 0x6400, 0xC101, 0x6400, 0x8004, 0xC102},
+       {0x4000, 0xC100, 0xC101, 0x8004, 0xC102}},
+      {"AfterAContact",
+       {0x4000, 0xC400, 0xC100, 0x6400, 0x8003, 0xC101, 0x6400, 0x8004, 0xC102},
+       {0x4000, 0xC400, 0xC100, 0x8003, 0xC101, 0x6400, 0x8004, 0xC102}},
+      {"AfterABoxOutput",
+       {0x4000, 0xC400, 0xC100, 0x6400, 0xF496, 0x0A00, 0x6FFC, 0xC101, 0x6400, 0x8004, 0xC102},
+       {0x4000, 0xC400, 0xC100, 0xF496, 0x0A00, 0x6FFC, 0xC101, 0x6400, 0x8004, 0xC102}},
+  };
+  SetLadSysPara(0, 0x04, 0x400, 0);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Rows drawn = DecodeWords(c.drawn);
+    const Rows before = drawn;
+    int32_t error = -1;
+    const std::vector<uint16_t> words = Encode(drawn, &error);
+    ASSERT_EQ(error, 0);
+    EXPECT_EQ(test::Hex(words), test::Hex(c.compiled));
+    ExpectSameCells(before, DecodeWords(words));
+  }
+}
+
 TEST(LadderToCode, TwoNetworksCarryNumbersAndAddresses) {
   SetLadSysPara(0, 0x04, 0x400, 0);
   Rows a = DecodeWords({kOrgX0, kOutY0});

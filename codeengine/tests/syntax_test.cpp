@@ -375,6 +375,23 @@ TEST_F(Syntax, SumMismatchAndUndrawableNetworks) {
   EXPECT_FALSE(r.passed);
 }
 
+// Coils right after a timer, SET, RST, MOV or END, as another tool writes them without a
+// TR pair, and one after (+1): the check draws every one and finds nothing in them.
+TEST_F(Syntax, CoilsRightAfterBoxesPassTheCheck) {
+  const Words kRungs[] = {
+      {0x4000, 0xFD81, 0x0064, 0x039A, 0xC100}, {0x4001, 0xFC82, 0x0874, 0xC101},
+      {0x4002, 0xFCC4, 0x0874, 0xC102},         {0x4003, 0xF5AC, 0x0005, 0x0A00, 0xC103},
+      {0x4004, 0xF496, 0x0A00, 0xC104},         {0x4005, 0xFCFE, 0xC105},
+  };
+  Words program;
+  for (const Words& rung : kRungs) program = Join({program, rung});
+  ProgramImage img = V4Program(0x400, program);
+  const Report r = Check(img);
+  EXPECT_TRUE(r.passed);
+  EXPECT_EQ(r.errors, 0) << r.Numbers();
+  EXPECT_EQ(r.warnings, 0) << r.Numbers();
+}
+
 // A word the decoder cannot read is reported as such, not as a missing ORG.
 TEST_F(Syntax, UnreadableWordIsReportedByItsOwnNumber) {
   ProgramImage img = OldProgram(Join({Coil(0, 0), Org(X(1)), Words{0x2105}, Out(Y(1))}));

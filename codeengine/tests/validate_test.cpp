@@ -44,10 +44,9 @@ const ValidationCase kCases[] = {
   {"CounterOneInput",    {kOrgX0, 0xFD40, 5, 1424},                         true,  teBoxInputs, 1},
   {"OutAfterBoxOld",     {kOrgX0, kInc, 0, kOutY0},                         false, teOutWithoutFo, 2},
   {"TwoOutsAfterFoOld",  {kOrgX0, kInc, 0, kLdFo0, kOutY0, kOutY1},         false, teFoTwoOutputs,  4},
-  // Accepted by the sequence check, but the controller reads the coil as the box's output
-  // line while the drawing puts it on the input line: not drawn, as code the compiler
-  // never writes there.
-  {"OutAfterBoxNew",     {kOrgX0, kInc, 0, kOutY0},                         true,  teWrittenOtherwise, 2},
+  // Accepted by the sequence check in the newer coding, and drawn (only the decode for
+  // editing keeps it from being edited).
+  {"OutAfterBoxNew",     {kOrgX0, kInc, 0, kOutY0},                         true,  teNone, 0},
   {"TwoOutsAfterFoNew",  {kOrgX0, kInc, 0, kLdFo0, kOutY0, kOutY1},         true,  teNone,  0},
   {"OrAfterOut",         {kOrgX0, kOutY0, 0xA001, kOutY1},                  true,  teAfterOutput,  2},
   {"FoWithoutBox",       {kOrgX0, kLdFo0, kOutY0},                          true,  teFoWithoutBox,  1},

@@ -11,16 +11,15 @@
 #include <functional>
 
 #include "editor/TFormDockMessage.h"
-#include "editor/TFormFindDiag.h"
-#include "editor/TFormFindEx.h"
 #include "editor/core/LadderRows.h"
 #include "editor/core/MessageLines.h"
 #include "model/ImageBytes.h"
+#include "support/FindDialog.h"
 #include "support/MainFormDriver.h"
-#include "tvwin/BtnPanel.h"
 
 namespace {
 
+using main_form_test::AnswerFind;
 using main_form_test::MainFormDriver;
 using main_form_test::OnNextDialog;
 
@@ -55,15 +54,6 @@ class SearchRoad : public MainFormDriver {
     ASSERT_NE(TranslationErrorOf(Net(kept_)), 0);
   }
 
-  // The find dialog (Ctrl+F or Ctrl+F3) answered with text.
-  static void AnswerFind(const char* text) {
-    OnNextDialog([text](QDialog&) {
-      QTest::keyClick(FormFindEx->EditFindStr, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(FormFindEx->EditFindStr, text);
-      QTest::mouseClick(FormFindEx->TvBtnPanel->OkButton(), Qt::LeftButton);
-    });
-  }
-
   int kept_ = -1;
 };
 
@@ -73,19 +63,7 @@ TEST_F(SearchRoad, AHitInANetworkKeptAsReadPutsTheCursorOnItsErrorRow) {
     int from;  // the network the cursor stands on, after the one kept as read
     std::function<void()> search;
   } cases[] = {
-      {"find", 0,
-       [this] {
-         AnswerFind("X2");
-         // The find-next dialog at the hit, closed with 取消.
-         bool next = false;
-         OnModal = [&next](QDialog& d) {
-           next = next || &d == FormFindDiag;
-           return int(QDialog::Rejected);
-         };
-         Key(Qt::Key_F, Qt::ControlModifier);
-         OnModal = nullptr;
-         EXPECT_TRUE(next);
-       }},
+      {"find", 0, [this] { EXPECT_TRUE(FindByCtrlF("X2")) << "the find-next dialog at the hit"; }},
       {"project search", 2,
        [this] {
          AnswerFind("X2");

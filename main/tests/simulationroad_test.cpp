@@ -5,9 +5,7 @@
 // it: values that change scan by scan, a bit forced from the page's context
 // menu, and the values gone when the simulation ends. Every step names
 // itself when it fails.
-#include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QMenu>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -19,13 +17,12 @@
 #include "editor/dialogs/TFormInputName.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockStatusPage.h"
-#include "support/MainFormDriver.h"
 #include "support/RoadSteps.h"
+#include "support/StatusPageDriver.h"
 #include "tvplcdb/FormFunSelect.h"
 
 namespace {
 
-using main_form_test::MainFormDriver;
 using main_form_test::OnNextDialog;
 using main_form_test::PickFunction;
 
@@ -61,18 +58,8 @@ class CellPaintProbe : public QObject {
   QRegion painted_;
 };
 
-class SimulationRoad : public MainFormDriver, protected main_form_test::RoadSteps {
+class SimulationRoad : public main_form_test::StatusPageDriver, protected main_form_test::RoadSteps {
  protected:
-  void SetUp() override {
-    MainFormDriver::SetUp();
-    Quillon->resize(1100, 720);
-    Form().SimulatorDir = QUILLON_BIN_DIR;
-  }
-  void TearDown() override {
-    if (PLC->Simulating()) Form().ActionSimuLadStopExecute();
-    MainFormDriver::TearDown();
-  }
-
   // INC D0 in network 0 (D0 counts the scans), X0 to Y0 in network 1.
   void DrawProgram() {
     PickFunction("INC", "D0");
@@ -84,33 +71,9 @@ class SimulationRoad : public MainFormDriver, protected main_form_test::RoadStep
     ASSERT_GT(Net(1).Length, 0);
   }
 
-  TFormDockStatusPage& Page() const { return *FormDockStatusPage; }
-  QString Cell(int col, int row) const { return Page().GridModel->Cell(col, row); }
-  QRect CellRect(int col, int row) const {
-    return Page().StringGrid->visualRect(Page().GridModel->PageIndex(col, row));
-  }
-
-  // A status page added from the Project menu, X0, Y0 and D0 typed into its
-  // first column: Space on the first cell opens the entry dialog.
+  // A status page of X0, Y0 and D0 from the Project menu.
   void AddWatchPage() {
-    OnModal = [](QDialog& d) {
-      if (&d != FormInputName) return int(QDialog::Rejected);
-      return int(QDialog::Accepted);  // the proposed name
-    };
-    QMenu* pages = Form().findChild<QMenu*>("MMStatusPage");
-    ASSERT_NE(pages, nullptr);
-    ClickMenu(Form().MMProject, Form().ActionAddStatusPage, pages);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Page().isVisible(); }, 2000));
-    ASSERT_EQ(Page().Pages.Count(), 1);
-    QTableView& grid = *Page().StringGrid;
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellRect(0, 1).center());
-    OnModal = [](QDialog& d) {
-      if (&d != FormInputName) return int(QDialog::Rejected);
-      QTest::keyClicks(FormInputName->EditName, "X0,Y0,D0");
-      return int(QDialog::Accepted);
-    };
-    QTest::keyClick(&grid, Qt::Key_Space);
-    OnModal = nullptr;
+    StatusPageDriver::AddWatchPage("X0,Y0,D0");
     ASSERT_EQ((QStringList{Cell(0, 1), Cell(0, 2), Cell(0, 3)}), (QStringList{"X0", "Y0", "D0"}));
   }
 
@@ -187,17 +150,7 @@ TEST_F(SimulationRoad, DrawWatchForceAndStop) {
   });
   Then("ON from the page's context menu on X0: X0 and Y0 show ON by themselves", [&] {
     const auto x0 = Probe(2, 1), y0 = Probe(2, 2);
-    QTableView& grid = *Page().StringGrid;
-    const QPoint at = CellRect(0, 1).center();
-    QTest::mousePress(grid.viewport(), Qt::RightButton, {}, at);
-    // What the window system sends for the right button.
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
-    QApplication::sendEvent(grid.viewport(), &click);
-    QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, at);
-    QMenu& menu = *Page().PopupMenu;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }, 2000)) << "the context menu";
-    ASSERT_TRUE(Page().ActionON->isVisible());
-    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(Page().ActionON).center());
+    PickFromContextMenu(1, Page().ActionON);
     EXPECT_TRUE(ShowsOnItsOwn(*x0, [&] { return Cell(2, 1) == "ON"; }))
         << "X0 shows " << Cell(2, 1).toStdString();
     EXPECT_TRUE(ShowsOnItsOwn(*y0, [&] { return Cell(2, 2) == "ON"; }))

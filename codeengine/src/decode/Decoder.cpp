@@ -6,6 +6,7 @@
 #include "instr/Bits.h"
 #include "instr/Predicates.h"
 #include "tables/OperandOrder.h"
+#include "tables/Patching.h"
 #include "tables/Tables.h"
 
 namespace quillcore {
@@ -454,10 +455,13 @@ void DecodeFunction(uint16_t w, WordReader& in, DecodedInstr& d, DecodedText* te
 // A function code the compiler writes for no instruction at this OS version: a code
 // of the other generation (CMP is 0xA0 below OS 0x400 and 0x6A from it) or one no
 // instruction has. The controller runs such a code as another instruction or not at
-// all, so it is not drawn as the instruction the tables would name.
+// all, so it is not drawn as the instruction the tables would name. BSHF's codes of the
+// newer coding are the one exception: the controller runs them as BSHF whatever coding
+// the program is in (while it runs the older ones not at all).
 bool IsForeignCode(const DecodedInstr& d, uint8_t code) {
   if (code == kExtensionCode || d.kind == fnTextDef) return false;
   const bool special = (d.flags & dfSpecial) != 0;
+  if (!special && d.kind == fnBshf && (code == kBshfNewCode || code == kBshfNewCode32)) return false;
   return GetCodeByte(special, d.kind, false) != code && GetCodeByte(special, d.kind, true) != code;
 }
 

@@ -34,53 +34,6 @@ bool RowUsed(const NetNodeRow& row) {
   return std::memcmp(&row, &kZero, sizeof row) != 0;
 }
 
-// Whether an element other than OUT TR and LD TR names a TR bit.
-bool NamesTrBit(const DecodedInstr& d) {
-  if (d.cls == icFunction || d.cls == icLayout || d.cls == icAndLd || d.cls == icOrLd || d.kind == ekTr)
-    return false;
-  switch (d.kind) {
-    case ekContact:
-    case ekContactNot:
-    case ekContactUp:
-    case ekContactDown:
-    case ekOut:
-    case ekOutNot:
-    case ekOutSet:
-    case ekOutReset:
-      return InRange(d.operands[0], kTrOperand, kTrOperandLast);
-    default:
-      return false;
-  }
-}
-
-// The index of the first instruction that stands where the compiler never writes it and
-// that the drawing would show doing something else than the controller does, or -1:
-// - a coil directly after a box (layout records aside). The compiler writes a box's
-//   output lines after a load of its result bits and lets a line go on past a box
-//   through a TR pair; the controller reads a coil right after a box as one of its
-//   output lines, left alone when the box did not run, while the drawing would show it
-//   on the box's input line. The step boxes pass their power on to what follows them,
-//   and a compare box is a contact.
-// - an ORG that goes on with the network (after a layout record) before any box. The
-//   compiler starts a chain at the rail that way only beside or below a box; elsewhere
-//   the controller simply loads a new power, while the drawing would join the chain to
-//   the rows above it.
-// - a contact or coil of a TR bit other than OUT TR and LD TR: the TR bits are the
-//   compiler's scratch, which a compile writes over.
-int FirstForeignSequence(const DecodedNetwork& net) {
-  bool afterBox = false, boxSeen = false;
-  for (int i = 0; i < net.count; ++i) {
-    const DecodedInstr& d = net.records[i];
-    if (d.cls == icLayout) continue;
-    if (afterBox && d.cls == icOut) return i;
-    if (i > 0 && d.cls == icOrg && !boxSeen) return i;
-    if (NamesTrBit(d)) return i;
-    afterBox = d.cls == icFunction && !(d.flags & dfCompare) && !((d.flags & dfSpecial) && d.kind >= skStp);
-    boxSeen = boxSeen || afterBox;
-  }
-  return -1;
-}
-
 }  // namespace
 
 int Placer::PlaceInstruction(const DecodedInstr& d) {
@@ -169,11 +122,6 @@ int CodeTranNet(const DecodeTarget& target, int32_t start, int32_t& end, int32_t
     cells[0][0] = net.positions[failIndex];
     handled = failIndex;
     return FailDecode(rows, e, failIndex);
-  }
-  if (const int foreign = FirstForeignSequence(net); foreign >= 0) {
-    cells[0][0] = net.positions[foreign];
-    handled = foreign;
-    return FailDecode(rows, teWrittenOtherwise, foreign);
   }
   Placer placer(net, pairing, rows, cells);
   if (int e = placer.Run(failIndex)) {

@@ -11,10 +11,78 @@
 #include "ladder/EqualForms.h"
 #include "ladder/LadderToCode.h"
 #include "ladder/NodeGrid.h"
+#include "ladder/PowerAfterBox.h"
+#include "ladder/Validate.h"
 
 namespace quillcore {
 
 namespace {
+
+// Whether an element other than OUT TR and LD TR names a TR bit.
+bool NamesTrBit(const DecodedInstr& d) {
+  if (d.kind == ekTr) return false;
+  switch (d.cls) {
+    case icOrg:
+    case icLd:
+    case icAnd:
+    case icOr:
+    case icOut:
+      break;
+    default:
+      return false;
+  }
+  switch (d.kind) {
+    case ekContact:
+    case ekContactNot:
+    case ekContactUp:
+    case ekContactDown:
+    case ekOut:
+    case ekOutNot:
+    case ekOutSet:
+    case ekOutReset:
+      return InRange(d.operands[0], kTrOperand, kTrOperandLast);
+    default:
+      return false;
+  }
+}
+
+// The index of the first instruction that stands where the compiler never writes it and
+// whose drawing says something else than the controller does, or -1. The decode draws
+// them all, so that the program check, the search and the listing see the network; only
+// an edit of such a drawing would change what runs without showing it:
+// - a coil directly after a box (layout records aside) that may answer "not executed",
+//   such as (+1) or CMP with its input off: the controller then leaves the coil alone,
+//   while the drawing hangs it from the line before the box. After the boxes that pass
+//   the power on (PowerAfterBox.h) the coil runs as drawn; the step boxes pass their
+//   power on too, and a compare box is a contact.
+// - a coil or contact that goes on from a box's output coil (the coil after a load of
+//   its result bits): the controller gives it the box's result, while the drawing
+//   branches it from the line before the box. The compiler loads the result bits for
+//   each output coil and branches from before the box through a TR point.
+// - an ORG that goes on with the network (after a layout record) before any box. The
+//   compiler starts a chain at the rail that way only beside or below a box; elsewhere
+//   the controller simply loads a new power, while the drawing would join the chain to
+//   the rows above it.
+// - a contact or coil of a TR bit other than OUT TR and LD TR. The drawing shows the bit
+//   as it is, but the TR bits are the compiler's scratch, which a compile writes over.
+int FirstForeignSequence(const DecodedNetwork& net) {
+  bool afterBox = false, boxSeen = false, afterOutputCoil = false;
+  for (int i = 0; i < net.count; ++i) {
+    const DecodedInstr& d = net.records[i];
+    if (d.cls == icLayout) continue;
+    if (afterBox && d.cls == icOut) return i;
+    const bool goesOn = d.cls == icOut || d.cls == icAnd || d.cls == icOr ||
+                        (IsCompareBox(d) && (CompareForm(d) == icAnd || CompareForm(d) == icOr));
+    if (afterOutputCoil && goesOn) return i;
+    if (i > 0 && d.cls == icOrg && !boxSeen) return i;
+    if (NamesTrBit(d)) return i;
+    const bool box = d.cls == icFunction && !(d.flags & dfCompare) && !(IsSpecial(d) && IsStepKind(d.kind));
+    afterOutputCoil = d.cls == icOut && i > 0 && IsLdFo(net.records[i - 1]);
+    afterBox = box && !PassesPowerOn(d);
+    boxSeen = boxSeen || box;
+  }
+  return -1;
+}
 
 // Writes each instruction of the workspace's network by itself, one after the other, into
 // the scratch image, and lists them in the scratch network.
@@ -51,6 +119,8 @@ WriteBackResult CheckEachInstruction(Workspace& ws) {
 }  // namespace
 
 WriteBackResult CheckWriteBack(Workspace& ws, int rows, int32_t start, int32_t end) {
+  if (const int foreign = FirstForeignSequence(ws.network); foreign >= 0)
+    return {WriteBack::Otherwise, foreign};
   WriteBackCheck& s = ws.guard;
   std::copy(ws.rows.begin(), ws.rows.begin() + rows, s.drawn.begin());
   const int error = NodeTranNets(ws, 0, rows);

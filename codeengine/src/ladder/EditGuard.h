@@ -22,8 +22,11 @@ struct WriteBackResult {
 };
 
 // Compiles the workspace's rows [0, rows), decoded from the network at words [start, end)
-// of its image (its instructions in the workspace's network list), and compares. The rows,
-// image and network list are left as they were.
+// of its image (its instructions in the workspace's network list), and compares. Code the
+// compiler never writes where it stands, and that its drawing shows otherwise than the
+// controller runs it (a coil after a box that may not run, an ORG that goes on with the
+// network before any box, a contact or coil of a TR bit), writes back otherwise at once.
+// The rows, image and network list are left as they were.
 WriteBackResult CheckWriteBack(Workspace& ws, int rows, int32_t start, int32_t end);
 
 // The decode for editing: `made` rows decoded from [start, end) as CodeTranNet gave them.

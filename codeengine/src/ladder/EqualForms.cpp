@@ -41,6 +41,12 @@ constexpr EqualForm kEqualForms[] = {
    "power the next contacts and outputs take without it while they change only the power; a TR bit "
    "is the compile's scratch",
    UseOutputAnchor, false},
+  {"the power past a timer, SET, RST, END or one-input box without outputs against an OUT TR/LD TR pair",
+   "these boxes never answer \"not executed\" and leave the power as they found it, so the coils and "
+   "contacts right after them take the power from before the box, which an LD TR of the point before "
+   "the box loads again; not after the box's own outputs (a load of its result bits), and not after a "
+   "box with outputs, after which the controller leaves the coils alone when the box did not run",
+   PassPowerPastBox, false},
   {"a TR pair whose lower branch an ORLD joins, against two blocks joined by ANDLD",
    "(P AND U) OR (P AND L) is P AND (U OR L) while both branches only AND values in",
    TrPairAsBlocks, false},

@@ -4,6 +4,7 @@
 
 #include "compile/Compiler.h"
 #include "instr/Predicates.h"
+#include "ladder/PowerAfterBox.h"
 
 namespace quillcore {
 
@@ -256,6 +257,29 @@ void UseOutputAnchor(FormList& list) {
     const FormEntry& e = list.entries[i];
     if (IsOutTr(e) && !AfterBoxOutputs(list, i) && TrBitReaders(list, e.d.operands[0]) == 0)
       EraseEntry(list, i--);
+  }
+}
+
+void PassPowerPastBox(FormList& list) {
+  for (int i = 0; i + 2 < list.count; ++i) {
+    if (!IsOutTr(list.entries[i]) || AfterBoxOutputs(list, i)) continue;
+    const FormEntry& box = list.entries[i + 1];
+    const uint16_t tr = list.entries[i].d.operands[0];
+    if (!IsBox(box) || !PassesPowerOn(box.d) || !IsLdTrOf(list.entries[i + 2], tr)) continue;
+    // The LD TRs of the point: the first right after the box, each further one after a
+    // run of coils, which leave the power as it was loaded.
+    int loads[kFormEntries];
+    int count = 0, at = i + 2;
+    for (;;) {
+      loads[count++] = at;
+      int next = at + 1;
+      while (next < list.count && IsCoil(list.entries[next])) ++next;
+      if (next == at + 1 || next >= list.count || !IsLdTrOf(list.entries[next], tr)) break;
+      at = next;
+    }
+    if (TrBitReaders(list, tr) != count || !OutputChainFollows(list, at + 1, tr)) continue;
+    while (count > 0) EraseEntry(list, loads[--count]);
+    EraseEntry(list, i--);
   }
 }
 

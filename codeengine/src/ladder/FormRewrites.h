@@ -24,6 +24,10 @@ void JoinLines(FormList& list);
 // An LD TR that follows the outputs its OUT TR leads to directly goes, and then the
 // OUT TR that no instruction reads.
 void UseOutputAnchor(FormList& list);
+// An OUT TR right before a box that passes the power on (PowerAfterBox.h), and its LD TRs
+// (the first right after the box, the others each after a run of coils), go when the
+// outputs that follow change only the power.
+void PassPowerPastBox(FormList& list);
 // A TR pair whose lower branch rejoins by an ORLD becomes two blocks joined by ANDLD.
 void TrPairAsBlocks(FormList& list);
 // An LD directly closed by an ORLD becomes an OR.

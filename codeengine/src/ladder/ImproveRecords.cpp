@@ -102,6 +102,19 @@ int ClosingOrLd(const WalkList& l, int from) {
   return -1;
 }
 
+// Whether the power right before record j is still the TR point's: j follows a run of
+// coils (which leave the power as they found it) that the point's upper output `out` or
+// another LD TR of the point began. After a contact, or after the output coils of a box
+// (loaded from its result bits), the controller holds another power, which the decoder
+// would not draw.
+bool PointPowerBefore(const WalkList& l, int j, int out, uint16_t tr) {
+  int p = PrevLive(l, j);
+  if (p < 0 || !IsCoil(l.records[p].instr)) return false;
+  for (; p >= 0 && IsCoil(l.records[p].instr); p = PrevLive(l, p))
+    if (p == out) return true;
+  return p >= 0 && IsLdTr(l.records[p].instr) && l.records[p].instr.operands[0] == tr;
+}
+
 // TR pairs the decoder does not need: an upper path of lines only (the lower branch
 // follows the output), or a lower branch that rejoins by an ORLD with no other block
 // between the OUT TR and its LD TR (written as two blocks joined by ANDLD).
@@ -116,16 +129,17 @@ void DropTrPairs(WalkList& l) {
       out = NextLive(l, out);
     }
     // (a) lines only up to the output: every LD TR of this point that directly follows
-    // an output is not needed (the decoder branches from where the output's chain began;
-    // a SHORT kept to widen the network would move that point, so then the TR stays).
+    // outputs of the point's power is not needed (the decoder branches from where the
+    // output's chain began; a SHORT kept to widen the network would move that point, so
+    // then the TR stays).
     if (out >= 0 && IsCoil(l.records[out].instr)) {
       if (keptLines) continue;
       bool all = true;
       for (int j = NextLive(l, out); j >= 0; j = NextLive(l, j)) {
         if (!IsLdTr(l.records[j].instr) || l.records[j].instr.operands[0] != tr) continue;
-        const int p = PrevLive(l, j), n = NextLive(l, j);
+        const int n = NextLive(l, j);
         // A branch that runs on down (layout record) keeps its LD TR.
-        if (p >= 0 && IsCoil(l.records[p].instr) && !(n >= 0 && IsLayout(l.records[n].instr)))
+        if (PointPowerBefore(l, j, out, tr) && !(n >= 0 && IsLayout(l.records[n].instr)))
           l.records[j].dropped = true;
         else
           all = false;

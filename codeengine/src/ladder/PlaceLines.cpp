@@ -91,7 +91,7 @@ void Placer::HLine(int row, int fromCol, int toCol) {
   }
 }
 
-int Placer::VLine(int col, int fromRow, int toRow) {
+int Placer::VLine(int col, int fromRow, int toRow, bool linesBlock) {
   if (col == 0) return 0;
   if (col >= kColumns) return teCrossing;
   for (int r = fromRow; r < toRow; ++r) {
@@ -99,7 +99,8 @@ int Placer::VLine(int col, int fromRow, int toRow) {
     NodeCell& up = At(r, col);
     NodeCell& low = At(r + 1, col);
     if (!((up.links & lkDown) && (low.links & lkUp))) {
-      if (IsBox(low) || IsPlainElement(low) || Gap(r + 1, col)) return teCrossing;
+      if (IsBox(low) || IsPlainElement(low) || (linesBlock && low.kind == nkLine) || Gap(r + 1, col))
+        return teCrossing;
       up.links |= lkDown;
       low.links |= lkUp;
     }
@@ -119,7 +120,9 @@ int Placer::OpenBranch() {
   }
   if (row > 14) return teRows;
   const int newRow = row + 1;
-  if (int e = VLine(target_.col, target_.row, newRow)) return e;
+  // A branch line that stepped into a row's line would join that row's path to the
+  // branch, which the code does not do.
+  if (int e = VLine(target_.col, target_.row, newRow, true)) return e;
   cur_ = {newRow, target_.col};
   return 0;
 }

@@ -57,7 +57,9 @@ class Placer {
   // Lines and branches.
   int PlaceElement(const DecodedInstr& d);
   void HLine(int row, int fromCol, int toCol);
-  int VLine(int col, int fromRow, int toRow);
+  // A vertical line at col from fromRow down to toRow; teCrossing where it would step into
+  // an element, a box or a gap, and with linesBlock into a line.
+  int VLine(int col, int fromRow, int toRow, bool linesBlock = false);
   int OpenBranch();
   int BranchFromOutputAnchor();
   int Join();

@@ -55,8 +55,8 @@ void SetBit3Defaults(bool on) {
 void SelectCodeVariant() {
   const bool on = gEngineParams.newCoding;
   SetBit3Defaults(on);
-  Fn(fnBshf).code = on ? 0x28 : 0x04;
-  Fn(fnBshf).code32 = on ? 0x29 : 0x05;
+  Fn(fnBshf).code = on ? kBshfNewCode : kBshfOldCode;
+  Fn(fnBshf).code32 = on ? kBshfNewCode32 : kBshfOldCode32;
   for (int kind = skTimer001; kind <= skCounter32; ++kind)
     gTables.specials[size_t(kind)].outputs = on ? 1 : 0;
 }

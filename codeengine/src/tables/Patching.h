@@ -10,6 +10,10 @@ namespace quillcore {
 // applies the code variant of EngineParams::newCoding.
 void RepatchForOs(uint16_t osVersion);
 
+// BSHF's codes (16-bit, 32-bit) in the newer and in the older coding.
+inline constexpr uint8_t kBshfNewCode = 0x28, kBshfNewCode32 = 0x29;
+inline constexpr uint8_t kBshfOldCode = 0x04, kBshfOldCode32 = 0x05;
+
 // Patch the codes that changed with the newer coding, by EngineParams::newCoding.
 void SelectCodeVariant();
 

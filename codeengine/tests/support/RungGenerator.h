@@ -76,8 +76,12 @@ class RungGenerator {
         // (+1) with its output to a coil
         words_.insert(words_.end(), {0xF496, uint16_t(Pick(100)), 0x6FFC, uint16_t(0xC100 | Pick(64))});
       } else if (kind == 2) {
-        // MOV: a two-row box without outputs
+        // MOV: a two-row box without outputs; outputs after it go past it from a TR point,
+        // as the compiler writes them
+        const bool more = i < outputs - 1;
+        if (more) words_.push_back(uint16_t(0xC401 + i));
         words_.insert(words_.end(), {0xF4AC, uint16_t(Pick(100)), uint16_t(Pick(100))});
+        if (more) words_.push_back(uint16_t(0x6401 + i));
       } else if (kind == 4) {
         // a TR fan-out whose second branch may be drawn below an empty row
         words_.insert(words_.end(), {0xC400, Contact(icAnd), uint16_t(0xC100 | Pick(64)), 0x6400});
@@ -90,8 +94,11 @@ class RungGenerator {
         words_.insert(words_.end(),
                       {0xF450, uint16_t(Pick(100)), uint16_t(Pick(16)), 0x6FFC, uint16_t(0xC100 | Pick(64))});
       } else if (kind == 3) {
-        // SET of a relay
+        // SET of a relay, alike
+        const bool more = i < outputs - 1;
+        if (more) words_.push_back(uint16_t(0xC401 + i));
         words_.insert(words_.end(), {0xFC82, uint16_t(0x0100 | Pick(64))});
+        if (more) words_.push_back(uint16_t(0x6401 + i));
       } else {
         words_.push_back(uint16_t(0xC100 | Pick(64) | (Pick(4) == 0 ? 0x1000 : 0)));
       }

@@ -22,6 +22,7 @@
 #include <cstdlib>
 
 #include "editor/TFormDiscrete.h"
+#include "editor/TFormFindDiag.h"
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
 #include "editor/core/TTvSectionEdit.h"
@@ -30,6 +31,7 @@
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 #include "support/EditWindow.h"
+#include "support/FindDialog.h"
 #include "support/FrameFixture.h"
 #include "tvplcdb/FormFunSelect.h"
 #include "widgets/ModalHook.h"
@@ -221,6 +223,19 @@ class MainFormDriver : public FrameTest {
     Key(Qt::Key_Home);
     for (int i = 0; i < column; ++i) Key(Qt::Key_Right);
     ASSERT_EQ(Edit().Column, column);
+  }
+  // Ctrl+F where the cursor stands, the find dialog answered with text; true when the
+  // find-next dialog came up at a hit (it is closed with 取消, the cursor on the hit).
+  bool FindByCtrlF(const QString& text) {
+    AnswerFind(text);
+    bool next = false;
+    OnModal = [&next](QDialog& d) {
+      next = next || &d == FormFindDiag;
+      return int(QDialog::Rejected);
+    };
+    Key(Qt::Key_F, Qt::ControlModifier);
+    OnModal = nullptr;
+    return next;
   }
   // A copy of the fixture project "road.qxl" opened as a user opens it
   // (Ctrl+O), its first unit shown.
