@@ -128,4 +128,34 @@ TEST_F(TreeJumps, ALabelNodeBringsItsNetworkToTheTop) {
   });
 }
 
+// STPI S20 in network 20 of 32 empty networks above the road project's,
+// then X5 typed into the step's transition, which replaces the step's
+// network: the step's node, double-clicked from the top of the unit, still
+// brings that network to the top.
+TEST_F(TreeJumps, AStepNodeFollowsAnEditOfItsNetwork) {
+  const int step = 20;
+  Then("the road project with empty networks above, STPI S20", [&] {
+    OpenRoadProject();
+    CursorToNet(0);
+    EditMenu(Form().ActionAddUpNets, true);
+    EditMenu(Form().ActionAddUpNets, true);
+    CursorToNet(step);
+    CursorToColumn(0);
+    PlaceStep("S20");
+    ASSERT_NE(NodeOf("S20"), nullptr);
+  });
+  Then("X5 typed into the step's transition", [&] {
+    CursorToNet(step);
+    // The first cell right of the step box.
+    CursorToColumn(0);
+    Key(Qt::Key_Right);
+    const int column = Edit().Column;
+    ASSERT_GT(column, 0);
+    TypeElement(Qt::Key_A, "X5");
+    ASSERT_EQ(Net(step).Rows[0].cells[column].kind, quillcore::nkContact);
+    ASSERT_TRUE(Net(step).IsStepNet() || Net(step).IsStepNetAlt()) << "still a step network";
+  });
+  Then("the step's node double-clicked from the top", [&] { JumpFromTheTop(NodeOf("S20"), step); });
+}
+
 }  // namespace
