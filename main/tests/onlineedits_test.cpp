@@ -212,54 +212,66 @@ TEST_F(OnlineEdits, ACellClearOrPasteKeepsItsNetworkWhicheverRequestIsRefused) {
 }
 
 // The other window's cursor with the editing one's on the first
-// placeholder. While the controller holds the reply to X2's request, a right
-// click in the other window, the line tool chosen and a click with it there:
-// its cursor was on a network of the unit, the click drew nothing, and
-// afterwards the unit holds the one network X2 changed.
+// placeholder. While the request of X2 typed there waits (for its own reply,
+// or first for a monitoring reply sent before it), a right click in the other
+// window, the line tool chosen and a click with it there: the other window's
+// cursor was on a network of the unit, the click drew nothing and showed no
+// box, and afterwards the unit holds the one network X2 changed.
 TEST_F(OnlineEdits, ClicksInTheOtherWindowWhileAnEditWaitsChangeNothing) {
-  std::vector<std::vector<uint8_t>> before;
-  size_t nets = 0;
-  Then("online in two windows, both cursors on the first placeholder", [&] {
-    OnlineInTwoWindows();
-    BothOn(placeholder_);
-    before = Fingerprint(*Edit().Section);
-    nets = NetsWithCode();
-  });
-  Then("X2 typed, its reply held: a right click, the line tool and a click with it meanwhile", [&] {
-    bool during = false;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      if (during || !Holding()) return;
-      during = true;
-      EXPECT_TRUE(PLC->Busy);
-      SCOPED_TRACE("while the request waits");
-      ExpectCursorOnItsUnit(*other_);
-      RightClickIn(*other_);
-      ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[kLineTool]);
-      EXPECT_EQ(other_->CurTool, kLineTool);
-      QTest::mouseClick(other_->TvPaintPanel, Qt::LeftButton, {}, CellIn(*other_, 3, 0));
-      QCoreApplication::processEvents();
-      ExpectCursorOnItsUnit(*other_);
-      Release();
+  struct Case {
+    const char* name;
+    const char* held;  // the request whose reply the controller holds
+  };
+  const Case cases[] = {
+      {"the edit's own reply held", "1D"},
+      {"a monitoring reply the edit waits behind held", "15"},
+  };
+  Then("online in two windows", [&] { OnlineInTwoWindows(); });
+  for (const Case& c : cases) {
+    std::vector<std::vector<uint8_t>> before;
+    size_t nets = 0;
+    int at = -1;
+    Then(c.name, [&] {
+      at = Edit().Section->GetFirstEmptyNet();
+      BothOn(at);
+      before = Fingerprint(*Edit().Section);
+      nets = NetsWithCode();
+      shown.clear();
+      bool during = false;
+      QTimer watch;
+      watch.setInterval(10);
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (during || !Holding() || !PLC->Busy) return;
+        during = true;
+        SCOPED_TRACE("while the request waits");
+        ExpectCursorOnItsUnit(*other_);
+        RightClickIn(*other_);
+        ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[kLineTool]);
+        EXPECT_EQ(other_->CurTool, kLineTool);
+        QTest::mouseClick(other_->TvPaintPanel, Qt::LeftButton, {}, CellIn(*other_, 3, 0));
+        QCoreApplication::processEvents();
+        ExpectCursorOnItsUnit(*other_);
+        Release();
+      });
+      watch.start();
+      Hold(c.held);
+      // A monitoring request held is outstanding when the edit's request goes.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return Holding() || std::string(c.held) == "1D"; }, 5000));
+      TypeElement(Qt::Key_A, "X2");
+      watch.stop();
+      ASSERT_TRUE(during) << "the request waited";
+      const auto after = Fingerprint(*Edit().Section);
+      EXPECT_EQ(NetsWithCode(), nets + 1);
+      const TTvNet& changed = Net(at);
+      EXPECT_EQ(changed.Rows[0].cells[0].kind, quillcore::nkContact);
+      EXPECT_EQ(changed.Rows[0].cells[3].kind, quillcore::nkEmpty) << "the tool drew no line";
+      for (int i = 0; i < at; ++i) EXPECT_EQ(after[size_t(i)], before[size_t(i)]) << "network " << i;
+      EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+      ExpectLinkIdle();
+      ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[0]);
+      ExpectOtherWindowFollows();
     });
-    watch.start();
-    Hold("1D");
-    TypeElement(Qt::Key_A, "X2");
-    watch.stop();
-    ASSERT_TRUE(during) << "the request was held";
-  });
-  Then("one network changed, the other window's cell unchanged", [&] {
-    const auto after = Fingerprint(*Edit().Section);
-    EXPECT_EQ(NetsWithCode(), nets + 1);
-    const TTvNet& changed = Net(placeholder_);
-    EXPECT_EQ(changed.Rows[0].cells[0].kind, quillcore::nkContact);
-    EXPECT_EQ(changed.Rows[0].cells[3].kind, quillcore::nkEmpty) << "the tool drew no line";
-    for (int i = 0; i < placeholder_; ++i) EXPECT_EQ(after[size_t(i)], before[size_t(i)]) << "network " << i;
-    ExpectLinkIdle();
-    ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[0]);
-    ExpectOtherWindowFollows();
-  });
+  }
 }
 
 // X2 typed (taken by the controller), then Ctrl+Z with the controller
