@@ -35,9 +35,9 @@ class OnlineEdits : public main_form_test::EditorPair<PeerRoad> {
   }
 
   // The road project with X0 and X1 to Y0 in network 0 (and what more shapes
-  // it), the controller stopped and holding its program, online (联机), in
-  // two tiled windows.
-  void OnlineInTwoWindows(const std::function<void()>& shape = {}) {
+  // it), the controller holding its program, stopped or running, online
+  // (联机), in two tiled windows.
+  void OnlineInTwoWindows(const std::function<void()>& shape = {}, bool running = false) {
     ASSERT_NO_FATAL_FAILURE(StartPeer(1152));
     ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
     CursorToNet(0);
@@ -52,6 +52,7 @@ class OnlineEdits : public main_form_test::EditorPair<PeerRoad> {
       std::lock_guard<std::mutex> lock(controller->mutex);
       controller->memory.assign(m.Image, m.Image + TPLCMem::kImageSize);
       controller->cpu = m.OSVersion;
+      controller->running = running;
     }
     ClickPlc(Form().ActionOnLine);
     ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
@@ -123,7 +124,30 @@ class OnlineEdits : public main_form_test::EditorPair<PeerRoad> {
     return writes;
   }
 
+  // While a request waits for the reply the controller holds (Hold), the
+  // other window looked at, a right click in it, the line tool chosen and a
+  // click with it there; then the reply goes.
+  void ClickInTheOtherWindowWhileHeld(QTimer& watch) {
+    clickedWhileHeld_ = false;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [this] {
+      if (clickedWhileHeld_ || !Holding() || !PLC->Busy) return;
+      clickedWhileHeld_ = true;
+      SCOPED_TRACE("while the request waits");
+      ExpectCursorOnItsUnit(*other_);
+      RightClickIn(*other_);
+      ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[kLineTool]);
+      EXPECT_EQ(other_->CurTool, kLineTool);
+      QTest::mouseClick(other_->TvPaintPanel, Qt::LeftButton, {}, CellIn(*other_, 3, 0));
+      QCoreApplication::processEvents();
+      ExpectCursorOnItsUnit(*other_);
+      Release();
+    });
+    watch.start();
+  }
+
   int placeholder_ = -1;
+  bool clickedWhileHeld_ = false;
 };
 
 // X2 typed into the first placeholder with both windows' cursors there, the
@@ -237,29 +261,14 @@ TEST_F(OnlineEdits, ClicksInTheOtherWindowWhileAnEditWaitsChangeNothing) {
       before = Fingerprint(*Edit().Section);
       nets = NetsWithCode();
       shown.clear();
-      bool during = false;
       QTimer watch;
-      watch.setInterval(10);
-      QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (during || !Holding() || !PLC->Busy) return;
-        during = true;
-        SCOPED_TRACE("while the request waits");
-        ExpectCursorOnItsUnit(*other_);
-        RightClickIn(*other_);
-        ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[kLineTool]);
-        EXPECT_EQ(other_->CurTool, kLineTool);
-        QTest::mouseClick(other_->TvPaintPanel, Qt::LeftButton, {}, CellIn(*other_, 3, 0));
-        QCoreApplication::processEvents();
-        ExpectCursorOnItsUnit(*other_);
-        Release();
-      });
-      watch.start();
+      ClickInTheOtherWindowWhileHeld(watch);
       Hold(c.held);
       // A monitoring request held is outstanding when the edit's request goes.
       ASSERT_TRUE(QTest::qWaitFor([&] { return Holding() || std::string(c.held) == "1D"; }, 5000));
       TypeElement(Qt::Key_A, "X2");
       watch.stop();
-      ASSERT_TRUE(during) << "the request waited";
+      ASSERT_TRUE(clickedWhileHeld_) << "the request waited";
       const auto after = Fingerprint(*Edit().Section);
       EXPECT_EQ(NetsWithCode(), nets + 1);
       const TTvNet& changed = Net(at);
@@ -272,6 +281,43 @@ TEST_F(OnlineEdits, ClicksInTheOtherWindowWhileAnEditWaitsChangeNothing) {
       ExpectOtherWindowFollows();
     });
   }
+}
+
+// The controller running, 运转中编辑 on: X2 typed into the first placeholder
+// opens a RUN-mode edit block, and Esc gives it up. While the program bytes
+// are read back from the controller (the reply held), the other window's
+// cursor is on a network of the unit and a click with the line tool there
+// changes nothing; afterwards the networks are as before the block.
+TEST_F(OnlineEdits, ClicksInTheOtherWindowWhileAnAbandonedBlockIsReadBackChangeNothing) {
+  std::vector<std::vector<uint8_t>> before;
+  Then("the controller running, online in two windows, 运转中编辑 on", [&] {
+    OnlineInTwoWindows({}, true);
+    ASSERT_TRUE(PLC->IsRun());
+    ClickPlc(Form().ActionRunEditMode);
+    ASSERT_TRUE(Form().ActionRunEditMode->isChecked());
+  });
+  Then("X2 typed into the first placeholder opens a block", [&] {
+    BackToTheMainWindow();
+    BothOn(placeholder_);
+    before = Fingerprint(*Edit().Section);
+    TypeElement(Qt::Key_A, "X2");
+    ASSERT_TRUE(PLC->IsRunEditOpen()) << shown.join("|").toStdString();
+    ASSERT_NE(Fingerprint(*Edit().Section), before);
+  });
+  Then("Esc, Yes: the block given up while its bytes are read back", [&] {
+    answers["是否放弃编辑之区块内容?"] = QMessageBox::Yes;
+    QTimer watch;
+    ClickInTheOtherWindowWhileHeld(watch);
+    Hold("11");
+    Key(Qt::Key_Escape);
+    watch.stop();
+    ASSERT_TRUE(clickedWhileHeld_) << "the read-back waited";
+    EXPECT_FALSE(PLC->RunEditEntered);
+    EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the networks as before the block";
+    ExpectLinkIdle();
+    ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[0]);
+    ExpectOtherWindowFollows();
+  });
 }
 
 // X2 typed (taken by the controller), then Ctrl+Z with the controller

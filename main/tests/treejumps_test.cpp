@@ -76,6 +76,13 @@ class TreeJumps : public MainFormDriver, protected main_form_test::RoadSteps {
     ClickMenu(edit, item, inNets ? nets : nullptr);
     BackToTheMainWindow();
   }
+  // The road project with 32 empty networks added above its own.
+  void OpenRoadWithEmptyNetsAbove() {
+    OpenRoadProject();
+    CursorToNet(0);
+    EditMenu(Form().ActionAddUpNets, true);
+    EditMenu(Form().ActionAddUpNets, true);
+  }
   // The text definition (TXTDF) text at the cursor, picked by name.
   static void PlaceText(const char* text) { main_form_test::PickFunction("TXTDF", text); }
 };
@@ -88,10 +95,7 @@ class TreeJumps : public MainFormDriver, protected main_form_test::RoadSteps {
 TEST_F(TreeJumps, ALabelNodeBringsItsNetworkToTheTop) {
   const int step = 20, far = 24, block = 27;
   Then("the road project with empty networks above, FAR and a block", [&] {
-    OpenRoadProject();
-    CursorToNet(0);
-    EditMenu(Form().ActionAddUpNets, true);
-    EditMenu(Form().ActionAddUpNets, true);
+    OpenRoadWithEmptyNetsAbove();
     CursorToNet(far);
     CursorToColumn(0);
     main_form_test::PlaceLabel("FAR");
@@ -135,10 +139,7 @@ TEST_F(TreeJumps, ALabelNodeBringsItsNetworkToTheTop) {
 TEST_F(TreeJumps, AStepNodeFollowsAnEditOfItsNetwork) {
   const int step = 20;
   Then("the road project with empty networks above, STPI S20", [&] {
-    OpenRoadProject();
-    CursorToNet(0);
-    EditMenu(Form().ActionAddUpNets, true);
-    EditMenu(Form().ActionAddUpNets, true);
+    OpenRoadWithEmptyNetsAbove();
     CursorToNet(step);
     CursorToColumn(0);
     PlaceStep("S20");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "editor/core/LadderRows.h"
@@ -343,5 +344,10 @@ void TTvSectionEdit::ShowCommitted() {
     treeStale_ = false;
     host_.frame->RefreshProgramNodes();
   }
+  // Rebuilding reads every window's cursor from its line again; this engine
+  // is inside an operation whose network (a deletion's need not be the
+  // cursor's) holds until the operation ends.
+  const auto at = std::tuple(CursorPlace, NetIndex, Row, Column, ItemLine, CurrentNet);
   host_.frame->RebuildEditors();
+  std::tie(CursorPlace, NetIndex, Row, Column, ItemLine, CurrentNet) = at;
 }
