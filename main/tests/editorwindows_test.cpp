@@ -16,6 +16,7 @@
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
+#include "support/EditorPair.h"
 #include "support/MainFormDriver.h"
 #include "support/RoadSteps.h"
 
@@ -24,7 +25,7 @@ namespace {
 using main_form_test::Fingerprint;
 using main_form_test::MainFormDriver;
 
-class EditorWindows : public MainFormDriver, protected main_form_test::RoadSteps {
+class EditorWindows : public main_form_test::EditorPair<MainFormDriver>, protected main_form_test::RoadSteps {
  protected:
   void SetUp() override {
     MainFormDriver::SetUp();
@@ -33,65 +34,6 @@ class EditorWindows : public MainFormDriver, protected main_form_test::RoadSteps
   void TearDown() override {
     if (PLC->Simulating()) Form().ActionSimuLadStopExecute();
     MainFormDriver::TearDown();
-  }
-
-  // A second window on the unit (开新阶梯图视窗), both tiled so that each can
-  // be clicked. The edits go to the newer one.
-  void OpenSecondWindow() {
-    ClickMenu(Form().MMWindow, Form().findChild<QAction*>("ActionNewWin"));
-    ASSERT_EQ(List().Windows.size(), 2u);
-    ClickMenu(Form().MMWindow, Form().findChild<QAction*>("ActionHorizontalTile"));
-    editing_ = List().Windows.front();
-    other_ = List().Windows.back();
-  }
-
-  // A point inside the cell at column and row of the network under the
-  // window's cursor.
-  static QPoint CellIn(const TFormLadderEdit& w, int column, int row) {
-    const TTvEditConfig& c = EditConfig;
-    const TTvSectionEdit& e = *w.CurEdit;
-    const int line = e.CursorY - e.Row + row;
-    return w.TvPaintPanel->contentsRect().topLeft() +
-           QPoint(c.LeftMargin + column * c.CellWidth + c.CellWidth / 2 - w.ScrollBarH->value(),
-                  line * c.CellHeight + c.CellHeight / 2 - w.ScrollBarV->value());
-  }
-  // A click on the window's cursor cell: the window takes the keys.
-  void ClickInto(TFormLadderEdit& w) {
-    const TTvSectionEdit& e = *w.CurEdit;
-    const QPoint at = CellIn(w, e.CursorX, e.Row);
-    ASSERT_TRUE(w.TvPaintPanel->rect().contains(at)) << "the cursor cell is in view";
-    QTest::mouseClick(w.TvPaintPanel, Qt::LeftButton, {}, at);
-    Idle();
-    ASSERT_EQ(QApplication::focusWidget(), w.TvPaintPanel);
-    ASSERT_EQ(List().GetActiveEdit(), &w);
-  }
-  // The window's cursor stands on nothing or on a network its unit holds.
-  static void ExpectCursorOnItsUnit(const TFormLadderEdit& w) {
-    const TTvSectionEdit& e = *w.CurEdit;
-    const TTvNet* at = e.CurrentNet;
-    if (at == nullptr) return;
-    const auto& nets = e.Section->Nets;
-    const auto it = std::find_if(nets.begin(), nets.end(), [at](const auto& n) { return n.get() == at; });
-    ASSERT_NE(it, nets.end()) << "the cursor keeps a network its unit no longer holds";
-    EXPECT_EQ(e.NetIndex, int(it - nets.begin()));
-  }
-  // Keys and a repaint in the window, as its user goes on working there.
-  void WorkIn(TFormLadderEdit& w) {
-    ClickInto(w);
-    Key(Qt::Key_Down);
-    Key(Qt::Key_Up);
-    Key(Qt::Key_Right);
-    w.TvPaintPanel->repaint();
-    ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.TimerPaint->isActive(); }, 2000)) << "painted";
-    ExpectCursorOnItsUnit(w);
-  }
-  // The scroll bar spans the unit's lines as they are now.
-  static void ExpectScrollRangeOfTheUnit(const TFormLadderEdit& w) {
-    const int client = w.TvPaintPanel->contentsRect().height();
-    const int content = w.CurEdit->ContentHeight;
-    w.CurEdit->CountLines();
-    EXPECT_EQ(content, w.CurEdit->TotalLines * EditConfig.CellHeight + 1) << "the lines of the unit";
-    EXPECT_EQ(w.ScrollBarV->maximum(), std::max(0, content - client));
   }
 
   // The window's face, painted now, shows no cell of a RUN-mode edit block.
@@ -104,9 +46,6 @@ class EditorWindows : public MainFormDriver, protected main_form_test::RoadSteps
       for (int x = 0; x < face.width(); ++x) marked += (face.pixel(x, y) & 0xFFFFFF) == (mark & 0xFFFFFF);
     EXPECT_EQ(marked, 0) << "pixels in the colour of a changed network";
   }
-
-  TFormLadderEdit* editing_ = nullptr;
-  TFormLadderEdit* other_ = nullptr;
 };
 
 // Each kind of change made in one window, the other window's cursor on the

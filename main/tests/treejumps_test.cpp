@@ -76,6 +76,13 @@ class TreeJumps : public MainFormDriver, protected main_form_test::RoadSteps {
     ClickMenu(edit, item, inNets ? nets : nullptr);
     BackToTheMainWindow();
   }
+  // The road project with 32 empty networks added above its own.
+  void OpenRoadWithEmptyNetsAbove() {
+    OpenRoadProject();
+    CursorToNet(0);
+    EditMenu(Form().ActionAddUpNets, true);
+    EditMenu(Form().ActionAddUpNets, true);
+  }
   // The text definition (TXTDF) text at the cursor, picked by name.
   static void PlaceText(const char* text) { main_form_test::PickFunction("TXTDF", text); }
 };
@@ -88,10 +95,7 @@ class TreeJumps : public MainFormDriver, protected main_form_test::RoadSteps {
 TEST_F(TreeJumps, ALabelNodeBringsItsNetworkToTheTop) {
   const int step = 20, far = 24, block = 27;
   Then("the road project with empty networks above, FAR and a block", [&] {
-    OpenRoadProject();
-    CursorToNet(0);
-    EditMenu(Form().ActionAddUpNets, true);
-    EditMenu(Form().ActionAddUpNets, true);
+    OpenRoadWithEmptyNetsAbove();
     CursorToNet(far);
     CursorToColumn(0);
     main_form_test::PlaceLabel("FAR");
@@ -126,6 +130,33 @@ TEST_F(TreeJumps, ALabelNodeBringsItsNetworkToTheTop) {
     EXPECT_EQ(Editor()->ScrollBarV->value(), scrolled);
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
   });
+}
+
+// STPI S20 in network 20 of 32 empty networks above the road project's,
+// then X5 typed into the step's transition, which replaces the step's
+// network: the step's node, double-clicked from the top of the unit, still
+// brings that network to the top.
+TEST_F(TreeJumps, AStepNodeFollowsAnEditOfItsNetwork) {
+  const int step = 20;
+  Then("the road project with empty networks above, STPI S20", [&] {
+    OpenRoadWithEmptyNetsAbove();
+    CursorToNet(step);
+    CursorToColumn(0);
+    PlaceStep("S20");
+    ASSERT_NE(NodeOf("S20"), nullptr);
+  });
+  Then("X5 typed into the step's transition", [&] {
+    CursorToNet(step);
+    // The first cell right of the step box.
+    CursorToColumn(0);
+    Key(Qt::Key_Right);
+    const int column = Edit().Column;
+    ASSERT_GT(column, 0);
+    TypeElement(Qt::Key_A, "X5");
+    ASSERT_EQ(Net(step).Rows[0].cells[column].kind, quillcore::nkContact);
+    ASSERT_TRUE(Net(step).IsStepNet() || Net(step).IsStepNetAlt()) << "still a step network";
+  });
+  Then("the step's node double-clicked from the top", [&] { JumpFromTheTop(NodeOf("S20"), step); });
 }
 
 }  // namespace

@@ -57,6 +57,9 @@ bool TEditCommands::CheckEditable() {
     host_.notices->ShowMsgBox(text, kCaptionGate, MB_OK | MB_ICONINFORMATION);
     return false;
   };
+  // A click while an edit's request waits for its reply: the program is not
+  // changed under that request (its own send would be refused as busy).
+  if (plc_.Busy) return false;
   TTvSectionEdit* edit = window_.CurrentEdit();
   if (edit == nullptr) return inform(kTextNoUnit);
   if (edit->CurrentNet == nullptr) return inform(kTextNoNetwork);

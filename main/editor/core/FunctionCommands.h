@@ -10,6 +10,7 @@
 // the reason: caption 4232 and 4233 for function instructions, 4241 and 4243
 // for rows; the dialogs and the cursor are the window's (FunctionCommandWindow).
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "editor/core/EditCommands.h"
@@ -128,6 +129,10 @@ class TFunctionCommands {
   // timer/counter dialog.
   bool PlaceInstruction(bool basic, uint8_t code);
   bool EditTimerCounter(const quillcore::NodeCell& cell);
+  // The box at the cursor deleted, then place() puts the new one, as one
+  // undo step (the caller set the command kind and armed the snapshot). A
+  // placement refused before it changed the unit puts the old box back.
+  bool ReplaceBox(TTvSectionEdit& edit, const std::function<bool()>& place);
   int Warn(int textId, int captionId) const;
   int Ask(int textId, int captionId) const;
   void MarkModified(char area) const;

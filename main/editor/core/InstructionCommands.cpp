@@ -239,13 +239,34 @@ bool TFunctionCommands::EditFunctionBox(uint16_t) {
     GetParaStrToDisp(edit->CurrentNet->Rows.data(), edit->Row, edit->Column, uint8_t(j), text);
     ask.texts.emplace_back(text);
   }
+  const std::vector<AnsiString> before = ask.texts;
   if (!window_.RunFunctionDialog(ask)) return false;
   if (ask.basic != basic || ask.code != code) keep = false;
+  // A label's new name is checked before the old box goes: a name that is
+  // taken changes nothing.
+  if (!ask.basic && ask.code == kFunLBL) {
+    const AnsiString name = ask.texts.empty() ? AnsiString() : ask.texts[0];
+    const bool own = !basic && code == kFunLBL && !before.empty() && name == before[0];
+    if (!own && !CheckLabel(name)) return false;
+  }
   // The whole change is one undo step.
   const CommandKindScope command(plc_.EditCommandKind, kCommandFunction);
   plc_.UndoArmed = true;
-  if (!keep && !nets_.DeleteCurrent(0)) return false;
-  return edits_.PutFunction(ask.basic, ask.code, ask.d32, ask.pulse, ask.texts, false, 0);
+  auto place = [&] {
+    return edits_.PutFunction(ask.basic, ask.code, ask.d32, ask.pulse, ask.texts, false, 0);
+  };
+  return keep ? place() : ReplaceBox(*edit, place);
+}
+
+bool TFunctionCommands::ReplaceBox(TTvSectionEdit& edit, const std::function<bool()>& place) {
+  if (!nets_.DeleteCurrent(0)) return false;
+  const uint32_t deleted = edit.CommitCount();
+  // The deletion took the command's snapshot (none in RUN-mode editing).
+  const bool snapshot = !plc_.UndoArmed;
+  if (place()) return true;
+  // A box placed but refused online stays (the project keeps the change).
+  if (snapshot && edit.CommitCount() == deleted && edit.RestoreUndo()) window_.RefreshAll();
+  return false;
 }
 
 bool TFunctionCommands::EditTimerCounter(const NodeCell& cell) {
@@ -274,8 +295,7 @@ bool TFunctionCommands::EditTimerCounter(const NodeCell& cell) {
   // preset the engine does not take) the old box is put back at once.
   const CommandKindScope command(plc_.EditCommandKind, kCommandFunction);
   plc_.UndoArmed = true;
-  if (!nets_.DeleteCurrent(0)) return false;
-  if (edits_.PutTimerCounter(ask.form, number, {ask.number, ask.value}, false, 0)) return true;
-  if (edit->RestoreUndo()) window_.RefreshAll();
-  return false;
+  return ReplaceBox(*edit, [&] {
+    return edits_.PutTimerCounter(ask.form, number, {ask.number, ask.value}, false, 0);
+  });
 }

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "editor/core/LadderRows.h"
 #include "editor/core/TTvSectionEdit.h"
+#include "editor/core/UndoSupport.h"
 #include "model/ImageBytes.h"
 #include "quillcore/Quillcore18.h"
 #include "tvutil/MsgBox.h"
@@ -165,6 +167,8 @@ bool TTvSectionEdit::Commit(bool addedAbove, bool forAdd) {
   NewLen *= 2;
 
   const size_t removed = std::min<size_t>(LoadedNets, nets.size() - FirstNet);
+  for (size_t i = 0; i < removed; ++i) treeStale_ |= ShownInTree(*nets[FirstNet + i]);
+  for (const auto& net : made) treeStale_ |= ShownInTree(*net);
   // Only a replaced network hands its comment on (an insertion replaces none).
   const AnsiString keptComment = removed > 0 ? nets[FirstNet]->Comment : AnsiString();
   nets.erase(nets.begin() + FirstNet, nets.begin() + FirstNet + removed);
@@ -176,6 +180,7 @@ bool TTvSectionEdit::Commit(bool addedAbove, bool forAdd) {
   TrackForUndo(int(removed), int(made.size()));
   nets.insert(nets.begin() + FirstNet, std::make_move_iterator(made.begin()),
               std::make_move_iterator(made.end()));
+  ++commits_;
   return true;
 }
 
@@ -288,6 +293,10 @@ bool TTvSectionEdit::Transact(const std::function<bool(TLabelShift&)>& change) {
 }
 
 bool TTvSectionEdit::Transact(const TEditSteps& steps) {
+  return Operation([&] { return TransactSteps(steps); });
+}
+
+bool TTvSectionEdit::TransactSteps(const TEditSteps& steps) {
   if (!BeginEdit()) return false;
   if (!LoadNet(NetIndex, 0)) return false;
   TLabelShift shift;
@@ -311,4 +320,34 @@ void TTvSectionEdit::FollowChange() {
   CountLines();
   LocateCursor();
   host_.frame->ShowMnemonicsOf(this);
+}
+
+bool TTvSectionEdit::Operation(const std::function<bool()>& body) {
+  if (inOperation_) return body();
+  const uint32_t commits = commits_;
+  inOperation_ = true;
+  const bool done = body();
+  inOperation_ = false;
+  if (commits_ == commits) return done;
+  if (treeStale_) {
+    treeStale_ = false;
+    host_.frame->RefreshProgramNodes();
+  }
+  // The change stays in the project, refused online or not: the callers
+  // rebuild the editors only after a success.
+  if (!done) host_.frame->RebuildEditors();
+  return done;
+}
+
+void TTvSectionEdit::ShowCommitted() {
+  if (treeStale_) {
+    treeStale_ = false;
+    host_.frame->RefreshProgramNodes();
+  }
+  // Rebuilding reads every window's cursor from its line again; this engine
+  // is inside an operation whose network (a deletion's need not be the
+  // cursor's) holds until the operation ends.
+  const auto at = std::tuple(CursorPlace, NetIndex, Row, Column, ItemLine, CurrentNet);
+  host_.frame->RebuildEditors();
+  std::tie(CursorPlace, NetIndex, Row, Column, ItemLine, CurrentNet) = at;
 }

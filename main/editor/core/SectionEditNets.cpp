@@ -20,6 +20,10 @@ constexpr uint16_t kLoneLabelBytes = 8;
 }  // namespace
 
 bool TTvSectionEdit::AddNet(bool above) {
+  return Operation([&] { return AddNetOnce(above); });
+}
+
+bool TTvSectionEdit::AddNetOnce(bool above) {
   if (!BeginEdit() || !LoadNet(NetIndex, 0)) return false;
   if (RowCount >= kRowBufRows) {
     Warn(kTextNetRows, kTextNetCaption);
@@ -164,6 +168,10 @@ bool TTvSectionEdit::DeleteNet(int index) {
 }
 
 bool TTvSectionEdit::InsertNet(const TTvNet& source) {
+  return Operation([&] { return InsertNetOnce(source); });
+}
+
+bool TTvSectionEdit::InsertNetOnce(const TTvNet& source) {
   if (source.RowCount == 0 || source.Rows.empty() || Section == nullptr) return true;
   if (NetIndex < 0 || NetIndex >= int(Section->Nets.size())) return false;
   // The cursor to the first display line of its network (its comment, when shown).

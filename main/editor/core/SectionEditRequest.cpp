@@ -75,6 +75,7 @@ bool TTvSectionEdit::SendRunEditRequest(const uint8_t* code) {
   const AnsiString text =
       BuildNetChangeRequest(m, plc_.RunEditChange, cpu, link.AccessWord(), sequence, change);
   std::snprintf(RunEditText, sizeof RunEditText, "%s", text.c_str());
+  ShowCommitted();
   // Unanswered, the change stays recorded for the next request.
   if (!link.SendAndWait(text, true, false)) return false;
 

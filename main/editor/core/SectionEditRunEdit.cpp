@@ -271,7 +271,11 @@ bool TTvSectionEdit::RestoreRunEditBlock() {
     m.UpdateChecksums(false);
   }
   const ModelLink& link = *plc_.Host().link;
-  if (link.Connected() && !link.Simulating()) CompareWithController(StartAddr, 256, false);
+  if (link.Connected() && !link.Simulating()) {
+    // The read-back waits for its replies with the event loop running.
+    ShowCommitted();
+    CompareWithController(StartAddr, 256, false);
+  }
   if (!CheckVectorsOnCopy(true)) return false;
   CountLines();
   LocateCursor();

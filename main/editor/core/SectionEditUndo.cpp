@@ -70,10 +70,14 @@ bool TTvSectionEdit::RestoreUndo() {
     plc_.UndoAvailable = false;
     return false;
   }
-  if (!RestoreUndoSnapshot()) return false;
-  plc_.UndoAvailable = false;
-  plc_.UndoKind = 0;
-  return true;
+  const uint32_t commits = commits_;
+  const bool restored = Operation([this] { return RestoreUndoSnapshot(); });
+  // Networks put back use the undo up, also when the controller refused them.
+  if (restored || commits_ != commits) {
+    plc_.UndoAvailable = false;
+    plc_.UndoKind = 0;
+  }
+  return restored;
 }
 
 bool TTvSectionEdit::RestoreUndoSnapshot() {
@@ -140,12 +144,15 @@ bool TTvSectionEdit::RestoreUndoSnapshot() {
   DropAddedPlaceholders(u.NetCount);
   RestoreSystemBytes(*plc_.ProjectMem, u.MPara, u.SystemBytes);
   plc_.SectionsToImage();
-  if (Connected() && !SendRunEditRequest(code.data())) return false;
+  // Refused online, the networks stay put back and the restore goes on to its
+  // end; the user is told that the controller did not take them.
+  const bool sent =
+      !Connected() || plc_.TellRefusedWrite([this, &code] { return SendRunEditRequest(code.data()); });
   if (treeChanged) host_.frame->RefreshProgramNodes();
   if (!CheckVectorsOnCopy(true)) return false;
   CountLines();
   SetCursor(plc_.EditCommandStart.CursorX, plc_.EditCommandStart.CursorY);
-  return true;
+  return sent;
 }
 
 void TTvSectionEdit::DropAddedPlaceholders(size_t count) {
@@ -262,6 +269,7 @@ bool TTvSectionEdit::PutSavedNets(int first, int count, const std::vector<const 
     return rollBack();
   }
   if (CurrentNet == nullptr && first < int(nets.size())) CurrentNet = nets[size_t(first)].get();
+  ++commits_;
   return true;
 }
 

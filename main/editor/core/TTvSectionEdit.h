@@ -199,6 +199,11 @@ class TTvSectionEdit {
   // their labels.
   bool InsertNet(const TTvNet& net);
 
+  // Changes committed into the unit so far. An operation that returns false
+  // may have changed the unit all the same (committed, then refused online;
+  // the project keeps the change): it did when the count moved.
+  uint32_t CommitCount() const { return commits_; }
+
   // --- selection and the cell clipboard ---
   void SetNetSelectMode(bool on);
   // Selects networks first..last (either order); -1 for either selects none.
@@ -281,6 +286,18 @@ class TTvSectionEdit {
 
   // After a committed change: the display lines, the cursor and the mnemonic pane.
   void FollowChange();
+  // Runs one operation that may commit. On its way out (the outermost one
+  // only) the project tree follows the step and label networks it made or
+  // removed; and when it changed the unit but ends with false, every editor
+  // is rebuilt here, since callers rebuild them only after a success.
+  bool Operation(const std::function<bool()>& body);
+  // Every editor (and the project tree, when it shows a network replaced)
+  // reads the unit again: before a request to the controller waits with the
+  // event loop running, no window may keep a network a commit freed.
+  void ShowCommitted();
+  bool TransactSteps(const TEditSteps& steps);
+  bool AddNetOnce(bool above);
+  bool InsertNetOnce(const TTvNet& net);
   bool Commit(bool addedAbove, bool forAdd);
   bool CommitPlaceholders(int first, int count);
   // The undo snapshot of this unit follows a commit that replaced `removed`
@@ -360,4 +377,7 @@ class TTvSectionEdit {
   EditorHost host_;
   TTvPLC& plc_;
   const TTvEditConfig& config_;
+  uint32_t commits_ = 0;
+  bool inOperation_ = false;
+  bool treeStale_ = false;  // a commit made or removed a network the project tree shows
 };

@@ -56,8 +56,11 @@ AnsiString LabelOf(const TTvNet& net) {
 bool ShownInTree(const TTvNet& net) {
   if (net.Rows.empty()) return false;
   const quillcore::NodeCell& cell = net.Rows[0].cells[0];
-  return IsBoxCell(cell, true, kBasicSTPI) || IsBoxCell(cell, true, kBasicSTP) ||
-         IsBoxCell(cell, false, kFunLBL);
+  if (IsBoxCell(cell, true, kBasicSTPI) || IsBoxCell(cell, true, kBasicSTP) ||
+      IsBoxCell(cell, false, kFunLBL))
+    return true;
+  // What the tree itself asks of a network for its nodes.
+  return net.IsStepNet() || net.IsStepNetAlt() || !LabelOf(net).empty();
 }
 
 TLabelState::TLabelState(const TTvPLC& plc)

@@ -19,8 +19,9 @@ void RestoreSystemBytes(TPLCMem& m, const uint8_t mpara[8], const uint8_t system
 uint16_t FirstBreakSlot(const TTvNet& net);
 // The label the network begins with; empty when none.
 AnsiString LabelOf(const TTvNet& net);
-// The first row holds a step box or a label in its first column: the project
-// tree shows such networks.
+// The first row holds a step box or a label in its first column, or the
+// network is a step or label network as the project tree finds them: the
+// tree shows a node for such networks.
 bool ShownInTree(const TTvNet& net);
 
 // The central object's labels, vectors, slot records, pending change and image.

@@ -73,20 +73,29 @@ bool TWindowListUndo::ReplaceCurrentNet(TNetCommands& window, const TTvNet& repl
   for (const auto& net : edit->Section->Nets) unit.push_back(*net);
   // The snapshot taken before stands for the whole replacement.
   plc_.UndoSuppressed = true;
+  // A step that committed stays in the unit also when the controller refused
+  // it (the project keeps the change): a deletion so made is followed by the
+  // replacement all the same, and a replacement so made by nothing.
+  const uint32_t beforeDelete = edit->CommitCount();
   bool done = edit->DeleteNet(edit->NetIndex);
-  if (done && !window.InsertNet(replacement)) {
-    done = false;
-    if (!window.InsertNet(*original)) {
-      auto& nets = edit->Section->Nets;
-      nets.clear();
-      for (const TTvNet& net : unit) nets.push_back(std::make_unique<TTvNet>(net));
-      labels.RestoreInto(plc_);
-      edit->CountLines();
-      edit->LocateCursor();
-      windows_.RefreshAll(true);
+  if (edit->CommitCount() != beforeDelete) {
+    const uint32_t beforeInsert = edit->CommitCount();
+    if (!window.InsertNet(replacement)) {
+      done = false;
+      const uint32_t beforeOriginal = edit->CommitCount();
+      if (beforeOriginal == beforeInsert && !window.InsertNet(*original) &&
+          edit->CommitCount() == beforeOriginal) {
+        auto& nets = edit->Section->Nets;
+        nets.clear();
+        for (const TTvNet& net : unit) nets.push_back(std::make_unique<TTvNet>(net));
+        labels.RestoreInto(plc_);
+        edit->CountLines();
+        edit->LocateCursor();
+      }
     }
   }
   plc_.UndoSuppressed = false;
+  if (!done) windows_.RefreshAll(true);
   return done;
 }
 

@@ -57,6 +57,20 @@ class PeerRoad : public link_road::LinkRoad {
     holding_ = false;
     released_ = false;
   }
+  // Of the next requests whose body begins with prefix, the first pass are
+  // answered as usual, the count after them refused with error digit 1.
+  void Refuse(const std::string& prefix, int pass, int count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    refusePrefix_ = prefix;
+    refusePass_ = pass;
+    refuseLeft_ = count;
+    refusedCount_ = 0;
+  }
+  // Requests refused since the last Refuse().
+  int Refused() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return refusedCount_;
+  }
   // A request is held now.
   bool Holding() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -95,6 +109,15 @@ class PeerRoad : public link_road::LinkRoad {
         --silentLeft_;
         return {};
       }
+      if (refuseLeft_ > 0 && body.rfind(refusePrefix_, 0) == 0) {
+        if (refusePass_ > 0) {
+          --refusePass_;
+        } else {
+          --refuseLeft_;
+          ++refusedCount_;
+          return {{peer::ReplyTo(request, 1)}, false};
+        }
+      }
       if (!holdPrefix_.empty() && body.rfind(holdPrefix_, 0) == 0) {
         holding_ = true;
         wake_.wait(lock, [this] { return released_; });
@@ -108,8 +131,9 @@ class PeerRoad : public link_road::LinkRoad {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::string silentPrefix_, holdPrefix_;
+  std::string silentPrefix_, holdPrefix_, refusePrefix_;
   int silentLeft_ = 0;
+  int refusePass_ = 0, refuseLeft_ = 0, refusedCount_ = 0;
   bool holding_ = false, released_ = false;
   size_t seen_ = 0;
 };

@@ -440,6 +440,45 @@ TEST_F(FunctionCommandsTest, TimersAndCountersGoThroughTheirDialog) {
   EXPECT_TRUE(IsBoxCell(Net(1).Rows[0].cells[7], true, 1));
 }
 
+// LBL NEXT changed in its box's dialog: to LOOP, a label defined already,
+// the change is refused before the old box goes, as an entry of LBL LOOP is
+// (4371), and the program is as it was; its own name is no such label.
+TEST_F(FunctionCommandsTest, ALabelBoxRenamedToATakenNameIsRefusedBeforeItGoes) {
+  struct Case {
+    const char* name;
+    const char* label;
+    std::vector<std::string> told;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"a name defined already", "LOOP", {"LBL名称重复!"}, false},
+      {"its own name", "NEXT", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(BuildProgram(*plc, 0x400, {model_test::LabelSeed("LOOP"), model_test::LabelSeed("NEXT")}));
+    ASSERT_TRUE(plc->DefineLabel("LOOP", Net(0).Start));
+    ASSERT_TRUE(plc->DefineLabel("NEXT", Net(1).Start));
+    Open(1);
+    ASSERT_TRUE(IsBoxCell(edit->CurrentNet->Rows[0].cells[0], false, kFunLBL));
+    host.textBoxes.clear();
+    window.functionTexts = {c.label};
+    const Snapshot before = Take(*plc);
+    EXPECT_EQ(commands->EditFunctionBox(0), c.changed);
+    std::vector<std::string> told;
+    for (const auto& [text, caption] : host.textBoxes) {
+      told.push_back(GbkToUtf8(text));
+      EXPECT_EQ(caption, "LBL");
+    }
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(Take(*plc).codes, before.codes) << "the box as it was";
+    if (!c.changed) EXPECT_TRUE(Take(*plc) == before) << "the program as it was";
+    EXPECT_EQ(plc->Labels.at("NEXT").Value, Net(1).Start) << "NEXT where it was";
+    EXPECT_EQ(plc->Labels.at("LOOP").Value, Net(0).Start) << "LOOP where it was";
+    EXPECT_EQ(plc->EditCommandKind, 0);
+  }
+}
+
 TEST_F(FunctionCommandsTest, ChangingABoxWithNothingToAskSucceedsUnchanged) {
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(1)}));
   OpenSub(0, 0, 0);

@@ -9,6 +9,7 @@
 
 #include "editor/core/TTvSectionEdit.h"
 #include "model/ImageBytes.h"
+#include "model/tests/support/ProgramImages.h"
 #include "platform/Gbk.h"
 #include "quillcore/Quillcore18.h"
 #include "support/EditorPrograms.h"
@@ -288,6 +289,66 @@ TEST_F(TransactionTest, RefusedEditsLeaveUnitAndImageAsTheyWere) {
               (std::vector<EditorTestHost::Box>{{c.text, kTextCompileCaption, MB_ICONEXCLAMATION}}));
     EXPECT_TRUE(Take(*plc) == before);
     EXPECT_TRUE(host.modified.empty());
+  }
+}
+
+// Online, every editor window reads the unit again before the request of a
+// committed change waits for its reply; when the controller refuses it, the
+// change stays in the project, the result is false and the windows are read
+// again, as their callers do only after a success. A change refused before
+// it was committed rebuilds nothing.
+TEST_F(TransactionTest, ACommittedChangeIsShownBeforeItsRequestWaitsAndAfterARefusal) {
+  ASSERT_TRUE(BuildProgram(*plc, 0x400, {}));
+  Open(0);
+  host.connected = true;
+  host.answerRequests = false;
+  const Snapshot before = Take(*plc);
+  EXPECT_FALSE(DrawSeriesEdit({kX0}, kY0));
+  EXPECT_FALSE(Take(*plc) == before) << "the project keeps the change";
+  EXPECT_EQ(host.sent.size(), 1u);
+  EXPECT_EQ(host.sentAtRebuild, (std::vector<size_t>{0, 1})) << "before the request, and after its refusal";
+  EXPECT_EQ(host.modified, std::vector<char>{'2'});
+
+  host.answerRequests = true;
+  host.sentAtRebuild.clear();
+  EXPECT_TRUE(DrawSeriesEdit({kX1}, kY0));
+  EXPECT_EQ(host.sentAtRebuild, std::vector<size_t>{1}) << "before the request only";
+
+  host.sentAtRebuild.clear();
+  EXPECT_FALSE(edit->Transact([](TLabelShift&) { return false; }));
+  EXPECT_TRUE(host.sentAtRebuild.empty());
+}
+
+// A network other than the cursor's deleted online, with placeholders before
+// it that become networks first (each change sent on its own): the windows
+// rebuilt while those requests wait read every cursor from its line again,
+// yet the deletion goes on with the network it was given.
+TEST_F(TransactionTest, RebuildingWhileARequestWaitsKeepsTheNetworkBeingChanged) {
+  ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(1)}));
+  Open(0);
+  const std::vector<uint8_t> first = CodeOf(Net(0));
+  host.connected = true;
+  host.onRebuild = [this] { edit->LocateCursor(); };
+  ASSERT_TRUE(edit->DeleteNet(3));
+  EXPECT_EQ(CodeOf(Net(0)), first) << "the cursor's network stays";
+  EXPECT_EQ(host.sent.size(), 2u) << "the placeholders before it, then the deletion";
+}
+
+// The project tree's nodes name the networks of labels and steps: a commit
+// that replaces such a network has the tree built again, offline or online,
+// once per edit; other edits leave it.
+TEST_F(TransactionTest, ALabelNetworkReplacedHasTheProjectTreeBuiltAgain) {
+  for (const bool online : {false, true}) {
+    SCOPED_TRACE(online ? "online" : "offline");
+    ASSERT_TRUE(BuildProgram(*plc, 0x400, {model_test::LabelSeed("LOOP"), SeriesNet(1)}));
+    host.connected = online;
+    host.treeRefreshes = 0;
+    Open(1);
+    ASSERT_TRUE(DrawSeriesEdit({kX0, kX1}, kY0));
+    EXPECT_EQ(host.treeRefreshes, 0) << "a network without label or step";
+    Open(0);
+    ASSERT_TRUE(edit->ChangeRows(true));
+    EXPECT_EQ(host.treeRefreshes, 1) << "the label's network";
   }
 }
 

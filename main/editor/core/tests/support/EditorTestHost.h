@@ -2,6 +2,7 @@
 // A host for the section editing engine and the program model that records what
 // they show and ask, with a link, a controller and a simulator whose state the
 // test sets.
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -110,6 +111,15 @@ class EditorTestHost final : public EditorNotices,
   void ShowMnemonicsOf(TTvSectionEdit*) override { ++mnemonicHandovers; }
   bool RedrawSuspended() const override { return redrawSuspended; }
   void RefreshProgramNodes() override { ++treeRefreshes; }
+  // Every editor window rebuilt: the requests sent by then, each time; and
+  // what a window then does to the engine under test (onRebuild).
+  std::vector<size_t> sentAtRebuild;
+  std::function<void()> onRebuild;
+  bool RebuildEditors() override {
+    sentAtRebuild.push_back(sent.size());
+    if (onRebuild) onRebuild();
+    return true;
+  }
 
   bool IsSimuFunctionSupported(uint8_t code) const override { return unsupported.count(code) == 0; }
   bool IsStepStopIn(const TTvNet& net) const override { return stopNet == &net; }

@@ -1,0 +1,409 @@
+// Ladder edits online to a controller over TCP that refuses or holds the
+// edit's request, on the real main form with two editor windows on one unit:
+// a refused edit stays in the project and no window keeps a network it
+// replaced; a cell clear or paste keeps its network whichever of its two
+// requests is refused; clicks in the other window while the request waits
+// change nothing; a refused undo is told and used up; a label box renamed to
+// a name that is taken is refused before anything changes or is sent.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editor/TFormFun.h"
+#include "support/EditorPair.h"
+#include "support/PeerRoad.h"
+
+namespace {
+
+using main_form_test::Fingerprint;
+using peer_road::PeerRoad;
+
+constexpr int kLineTool = 11;  // 水平线
+
+class OnlineEdits : public main_form_test::EditorPair<PeerRoad> {
+ protected:
+  void SetUp() override {
+    PeerRoad::SetUp();
+    Quillon->resize(1100, 900);
+    answers["请确定是否要删除?"] = QMessageBox::Yes;
+  }
+
+  // The road project with X0 and X1 to Y0 in network 0 (and what more shapes
+  // it), the controller holding its program, stopped or running, online
+  // (联机), in two tiled windows.
+  void OnlineInTwoWindows(const std::function<void()>& shape = {}, bool running = false) {
+    ASSERT_NO_FATAL_FAILURE(StartPeer(1152));
+    ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
+    CursorToNet(0);
+    CursorToColumn(0);
+    TypeElement(Qt::Key_A, "X0");
+    TypeElement(Qt::Key_A, "X1");
+    TypeElement(Qt::Key_O, "Y0");
+    if (shape) shape();
+    placeholder_ = Edit().Section->GetFirstEmptyNet();
+    {
+      const TPLCMem& m = *PLC->ProjectMem;
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->memory.assign(m.Image, m.Image + TPLCMem::kImageSize);
+      controller->cpu = m.OSVersion;
+      controller->running = running;
+    }
+    ClickPlc(Form().ActionOnLine);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    ASSERT_GE(PLC->CPUType(), 0x400) << "edits go out as \"1D\"";
+    ASSERT_NO_FATAL_FAILURE(OpenSecondWindow());
+  }
+  // Both windows' cursors on the first cell of network net; the keys go to
+  // the editing one.
+  void BothOn(int net, int column = 0) {
+    ASSERT_NO_FATAL_FAILURE(ClickInto(*other_));
+    CursorToNet(net);
+    CursorToColumn(column);
+    ASSERT_NO_FATAL_FAILURE(ClickInto(*editing_));
+    CursorToNet(net);
+    CursorToColumn(column);
+  }
+  // A right click on the window's cursor cell, as the window system sends
+  // it: the menu it opens is closed again.
+  void RightClickIn(TFormLadderEdit& w) {
+    const TTvSectionEdit& e = *w.CurEdit;
+    const QPoint at = CellIn(w, e.CursorX, e.Row);
+    QTest::mousePress(w.TvPaintPanel, Qt::RightButton, {}, at);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, w.TvPaintPanel->mapToGlobal(at));
+    QApplication::sendEvent(w.TvPaintPanel, &click);
+    QTest::mouseRelease(w.TvPaintPanel, Qt::RightButton, {}, at);
+    QMenu* menu = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          return menu != nullptr;
+        },
+        2000))
+        << "a menu opens";
+    if (menu != nullptr) menu->hide();
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+    // The offscreen platform leaves the closed menu the active window; on a
+    // desktop the main window is active again once the menu has gone.
+    BackToTheMainWindow();
+  }
+  // The link is idle after the request: no reply awaited, no result left,
+  // the clock running, still online.
+  void ExpectLinkIdle() {
+    EXPECT_FALSE(PLC->Busy);
+    EXPECT_EQ(PLC->LinkResult, 0);
+    EXPECT_TRUE(Form().TimerClock->isActive());
+    EXPECT_EQ(Form().LinkState, 5);
+  }
+  // The other window, looked at without touching it, then worked in.
+  void ExpectOtherWindowFollows() {
+    ExpectCursorOnItsUnit(*other_);
+    ASSERT_FALSE(HasFailure());
+    ExpectScrollRangeOfTheUnit(*other_);
+    RightClickIn(*other_);
+    ASSERT_EQ(QApplication::focusWidget(), other_->TvPaintPanel) << "the right click gave it the keys";
+    Key(Qt::Key_Down);
+    ExpectCursorOnItsUnit(*other_);
+    ASSERT_FALSE(HasFailure());
+    WorkIn(*other_);
+  }
+  size_t NetsWithCode() const {
+    const auto& nets = Edit().Section->Nets;
+    return size_t(std::count_if(nets.begin(), nets.end(), [](const auto& n) { return n->Length > 0; }));
+  }
+  // The request bodies since the mark that change the program.
+  std::vector<std::string> ProgramWrites() {
+    std::vector<std::string> writes;
+    for (const std::string& b : Bodies())
+      if (b.rfind("1D", 0) == 0) writes.push_back(b);
+    return writes;
+  }
+
+  // While a request waits for the reply the controller holds (Hold), the
+  // other window looked at, a right click in it, the line tool chosen and a
+  // click with it there; then the reply goes.
+  void ClickInTheOtherWindowWhileHeld(QTimer& watch) {
+    clickedWhileHeld_ = false;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [this] {
+      if (clickedWhileHeld_ || !Holding() || !PLC->Busy) return;
+      clickedWhileHeld_ = true;
+      SCOPED_TRACE("while the request waits");
+      ExpectCursorOnItsUnit(*other_);
+      RightClickIn(*other_);
+      ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[kLineTool]);
+      EXPECT_EQ(other_->CurTool, kLineTool);
+      QTest::mouseClick(other_->TvPaintPanel, Qt::LeftButton, {}, CellIn(*other_, 3, 0));
+      QCoreApplication::processEvents();
+      ExpectCursorOnItsUnit(*other_);
+      Release();
+    });
+    watch.start();
+  }
+
+  int placeholder_ = -1;
+  bool clickedWhileHeld_ = false;
+};
+
+// X2 typed into the first placeholder with both windows' cursors there, the
+// controller refusing the edit: the project keeps the change, nothing is
+// told, and the other window's cursor, scroll range, right-click menu and
+// keys are those of the unit as it is now.
+TEST_F(OnlineEdits, ARefusedEditLeavesNoWindowOnANetworkItReplaced) {
+  std::vector<std::vector<uint8_t>> before;
+  Then("online in two windows", [&] { OnlineInTwoWindows(); });
+  Then("X2 typed, the controller refusing its request", [&] {
+    BothOn(placeholder_);
+    before = Fingerprint(*Edit().Section);
+    shown.clear();
+    Refuse("1D", 0, 1);
+    TypeElement(Qt::Key_A, "X2");
+    EXPECT_EQ(Refused(), 1);
+    EXPECT_NE(Fingerprint(*Edit().Section), before) << "the project keeps the change";
+    EXPECT_TRUE(Form().Modified);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+    ExpectLinkIdle();
+  });
+  Then("the other window follows the unit", [&] { ExpectOtherWindowFollows(); });
+}
+
+// Del on two marked cells and a cell pasted over X1, each first taken by the
+// controller (the result a replacement leaves) and undone; then with the
+// controller refusing the deletion's request, or taking it and refusing the
+// insertion's: the unit holds the replacement once and not the original.
+TEST_F(OnlineEdits, ACellClearOrPasteKeepsItsNetworkWhicheverRequestIsRefused) {
+  struct Case {
+    const char* name;
+    bool paste;
+    int pass;  // requests taken before the refused one
+  };
+  const Case cases[] = {
+      {"Del on marked cells, the deletion refused", false, 0},
+      {"Del on marked cells, the insertion refused", false, 1},
+      {"a cell paste, the deletion refused", true, 0},
+      {"a cell paste, the insertion refused", true, 1},
+  };
+  Then("online in two windows", [&] { OnlineInTwoWindows(); });
+  auto click = [this](int column, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::mouseClick(editing_->TvPaintPanel, Qt::LeftButton, mods, CellIn(*editing_, column, 0));
+    QCoreApplication::processEvents();
+  };
+  for (const Case& c : cases) {
+    auto work = [&] {
+      if (c.paste) {
+        click(0);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        ASSERT_TRUE(PLC->CellClipboard.Filled);
+        click(1);
+        Key(Qt::Key_V, Qt::ControlModifier);
+      } else {
+        click(0);
+        click(1, Qt::ShiftModifier);
+        ASSERT_EQ(PLC->CellSelection.Marking, 1);
+        Key(Qt::Key_Delete);
+      }
+    };
+    std::vector<std::vector<uint8_t>> before, replaced;
+    Then(c.name, [&] {
+      BothOn(0);
+      before = Fingerprint(*Edit().Section);
+      const size_t nets = NetsWithCode();
+      work();
+      replaced = Fingerprint(*Edit().Section);
+      ASSERT_NE(replaced, before);
+      ASSERT_EQ(NetsWithCode(), nets);
+      Key(Qt::Key_Z, Qt::ControlModifier);
+      ASSERT_EQ(Fingerprint(*Edit().Section), before) << "undone";
+
+      BothOn(0);
+      Refuse("1D", c.pass, 1);
+      work();
+      EXPECT_EQ(Refused(), 1);
+      EXPECT_EQ(Fingerprint(*Edit().Section), replaced) << "the replacement once, the original not";
+      ExpectLinkIdle();
+      ExpectOtherWindowFollows();
+      ASSERT_FALSE(HasFailure());
+      BothOn(0);
+      Key(Qt::Key_Z, Qt::ControlModifier);
+      ASSERT_EQ(Fingerprint(*Edit().Section), before) << "undone for the next case";
+    });
+  }
+}
+
+// The other window's cursor with the editing one's on the first
+// placeholder. While the request of X2 typed there waits (for its own reply,
+// or first for a monitoring reply sent before it), a right click in the other
+// window, the line tool chosen and a click with it there: the other window's
+// cursor was on a network of the unit, the click drew nothing and showed no
+// box, and afterwards the unit holds the one network X2 changed.
+TEST_F(OnlineEdits, ClicksInTheOtherWindowWhileAnEditWaitsChangeNothing) {
+  struct Case {
+    const char* name;
+    const char* held;  // the request whose reply the controller holds
+  };
+  const Case cases[] = {
+      {"the edit's own reply held", "1D"},
+      {"a monitoring reply the edit waits behind held", "15"},
+  };
+  Then("online in two windows", [&] { OnlineInTwoWindows(); });
+  for (const Case& c : cases) {
+    std::vector<std::vector<uint8_t>> before;
+    size_t nets = 0;
+    int at = -1;
+    Then(c.name, [&] {
+      at = Edit().Section->GetFirstEmptyNet();
+      BothOn(at);
+      before = Fingerprint(*Edit().Section);
+      nets = NetsWithCode();
+      shown.clear();
+      QTimer watch;
+      ClickInTheOtherWindowWhileHeld(watch);
+      Hold(c.held);
+      // A monitoring request held is outstanding when the edit's request goes.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return Holding() || std::string(c.held) == "1D"; }, 5000));
+      TypeElement(Qt::Key_A, "X2");
+      watch.stop();
+      ASSERT_TRUE(clickedWhileHeld_) << "the request waited";
+      const auto after = Fingerprint(*Edit().Section);
+      EXPECT_EQ(NetsWithCode(), nets + 1);
+      const TTvNet& changed = Net(at);
+      EXPECT_EQ(changed.Rows[0].cells[0].kind, quillcore::nkContact);
+      EXPECT_EQ(changed.Rows[0].cells[3].kind, quillcore::nkEmpty) << "the tool drew no line";
+      for (int i = 0; i < at; ++i) EXPECT_EQ(after[size_t(i)], before[size_t(i)]) << "network " << i;
+      EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+      ExpectLinkIdle();
+      ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[0]);
+      ExpectOtherWindowFollows();
+    });
+  }
+}
+
+// The controller running, 运转中编辑 on: X2 typed into the first placeholder
+// opens a RUN-mode edit block, and Esc gives it up. While the program bytes
+// are read back from the controller (the reply held), the other window's
+// cursor is on a network of the unit and a click with the line tool there
+// changes nothing; afterwards the networks are as before the block.
+TEST_F(OnlineEdits, ClicksInTheOtherWindowWhileAnAbandonedBlockIsReadBackChangeNothing) {
+  std::vector<std::vector<uint8_t>> before;
+  Then("the controller running, online in two windows, 运转中编辑 on", [&] {
+    OnlineInTwoWindows({}, true);
+    ASSERT_TRUE(PLC->IsRun());
+    ClickPlc(Form().ActionRunEditMode);
+    ASSERT_TRUE(Form().ActionRunEditMode->isChecked());
+  });
+  Then("X2 typed into the first placeholder opens a block", [&] {
+    BackToTheMainWindow();
+    BothOn(placeholder_);
+    before = Fingerprint(*Edit().Section);
+    TypeElement(Qt::Key_A, "X2");
+    ASSERT_TRUE(PLC->IsRunEditOpen()) << shown.join("|").toStdString();
+    ASSERT_NE(Fingerprint(*Edit().Section), before);
+  });
+  Then("Esc, Yes: the block given up while its bytes are read back", [&] {
+    answers["是否放弃编辑之区块内容?"] = QMessageBox::Yes;
+    QTimer watch;
+    ClickInTheOtherWindowWhileHeld(watch);
+    Hold("11");
+    Key(Qt::Key_Escape);
+    watch.stop();
+    ASSERT_TRUE(clickedWhileHeld_) << "the read-back waited";
+    EXPECT_FALSE(PLC->RunEditEntered);
+    EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the networks as before the block";
+    ExpectLinkIdle();
+    ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[0]);
+    ExpectOtherWindowFollows();
+  });
+}
+
+// X2 typed (taken by the controller), then Ctrl+Z with the controller
+// refusing the undo's request: the networks are back as before X2, the
+// refusal is told once, the undo is used up, the cursor is where X2 was
+// typed, and the other window follows.
+TEST_F(OnlineEdits, ARefusedUndoIsToldAndUsedUp) {
+  std::vector<std::vector<uint8_t>> before;
+  int x = 0, y = 0;
+  Then("online in two windows, X2 typed into the first placeholder", [&] {
+    OnlineInTwoWindows();
+    BothOn(placeholder_);
+    before = Fingerprint(*Edit().Section);
+    x = Edit().CursorX;
+    y = Edit().CursorY;
+    TypeElement(Qt::Key_A, "X2");
+    ASSERT_NE(Fingerprint(*Edit().Section), before);
+    ASSERT_TRUE(PLC->UndoAvailable);
+  });
+  Then("Ctrl+Z, the controller refusing it", [&] {
+    shown.clear();
+    Refuse("1D", 0, 1);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Refused(), 1);
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")});
+    EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the networks put back";
+    EXPECT_FALSE(PLC->UndoAvailable);
+    EXPECT_EQ(PLC->UndoKind, 0);
+    Form().UpdateActions();
+    EXPECT_FALSE(Form().ActionUndo->isEnabled());
+    EXPECT_EQ(Edit().CursorX, x);
+    EXPECT_EQ(Edit().CursorY, y);
+    ExpectLinkIdle();
+  });
+  Then("the other window follows the unit", [&] { ExpectOtherWindowFollows(); });
+}
+
+// LBL LOOP in network 1 and LBL NEXT in network 2; Space on NEXT and the
+// name LOOP typed into its box: "LBL名称重复!" with the caption "LBL", the
+// box and both labels as they were, and no program write sent.
+TEST_F(OnlineEdits, ALabelBoxRenamedToATakenNameIsRefusedBeforeAnythingChanges) {
+  std::vector<std::vector<uint8_t>> before;
+  std::map<AnsiString, TvVectorInf> labels;
+  Then("online, LOOP and NEXT labelled", [&] {
+    OnlineInTwoWindows([this] {
+      for (const auto& [net, name] : {std::pair{1, "LOOP"}, std::pair{2, "NEXT"}}) {
+        CursorToNet(net);
+        CursorToColumn(0);
+        main_form_test::PlaceLabel(name);
+      }
+    });
+    ClickInto(*editing_);
+    CursorToNet(2);
+    CursorToColumn(0);
+    ASSERT_TRUE(PLC->IsLabelDefined("NEXT"));
+    before = Fingerprint(*Edit().Section);
+    labels = PLC->Labels;
+  });
+  Then("Space on NEXT, LOOP typed: refused", [&] {
+    bool asked = false;
+    main_form_test::OnNextDialog([&asked](QDialog& d) {
+      asked = &d == FormFun;
+      ASSERT_FALSE(FormFun->Edits.empty());
+      EXPECT_EQ(FormFun->Edits[0]->text(), "NEXT");
+      QTest::keyClick(FormFun->Edits[0], Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(FormFun->Edits[0], "LOOP");
+      QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
+    });
+    Mark();
+    shown.clear();
+    captions.clear();
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(asked) << "the box's dialog asked";
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("LBL名称重复!")});
+    EXPECT_EQ(captions, QStringList{"LBL"});
+    EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the box as it was";
+    ASSERT_EQ(PLC->Labels.size(), labels.size());
+    for (const auto& [name, label] : labels) {
+      const auto now = PLC->Labels.find(name);
+      ASSERT_NE(now, PLC->Labels.end()) << name;
+      EXPECT_EQ(now->second.Value, label.Value) << name << " where it was";
+      EXPECT_EQ(now->second.Slot, label.Slot) << name;
+    }
+    EXPECT_TRUE(ProgramWrites().empty()) << "nothing sent";
+    ExpectLinkIdle();
+  });
+}
+
+}  // namespace
