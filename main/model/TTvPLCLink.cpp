@@ -45,6 +45,13 @@ void TTvPLC::ResetLinkState(int32_t state) {
   TickCount = 0;
 }
 
+void TTvPLC::ReleaseWaits() {
+  Busy = Waiting = IdleSeen = ModalPause = TickGuard = false;
+  if (AwaitingReply) return;
+  SendLen = 0;
+  TickCount = 0;
+}
+
 void TTvPLC::SetConnected(bool connected) {
   connected_ = connected;
   ConnectedCopy = connected;
@@ -83,6 +90,7 @@ AnsiString TTvPLC::ReplyFrame() const {
 
 bool TTvPLC::OpenMedium(TLinkMedium medium) {
   if (Medium != lmNone) return false;
+  owed_.Clear();
   if (medium == lmTCPClient) {
     // The client connects in the background; the medium counts from now.
     Medium = lmTCPClient;
@@ -115,6 +123,7 @@ bool TTvPLC::OpenModem(const AnsiString& line) {
   }
   ModemLine = line;
   Medium = lmModem;
+  owed_.Clear();
   return true;
 }
 
@@ -158,6 +167,7 @@ bool TTvPLC::CloseLink() {
   if (medium == lmSerial) SetPanel(link_panel::kLink, "Close");
   std::fill(std::begin(StatusBytes), std::end(StatusBytes), 0);
   Medium = lmNone;
+  owed_.Clear();
   return true;
 }
 
