@@ -31,7 +31,8 @@ constexpr uint16_t kCpu = 1100;
 // naming R100 waits, at least holdMs and until the chain's wait has begun,
 // before its answer goes out; the same request sent again (the link's
 // resend) is answered at once, or only just before the answer to the next
-// request.
+// request, the chain's first, whose answers (to it and to the same request
+// sent again) then come a little later, each on its own.
 class HeldMonitorRead {
  public:
   void Arm(const std::string& text, int holdMs, bool untilNext) {
@@ -42,6 +43,7 @@ class HeldMonitorRead {
     armed_ = true;
     chainWaits_ = false;
     copies_ = 0;
+    first_.clear();
   }
   void Disarm() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -65,6 +67,15 @@ class HeldMonitorRead {
     const std::string body = peer::BodyOf(request);
     std::unique_lock<std::mutex> lock(mutex_);
     const bool names = body.find(text_) != std::string::npos;
+    // The chain's first request after the read's reply still owed: its
+    // answers wait a little, so that the link takes the owed reply first.
+    if (armed_ && untilNext_ && copies_ == 2 && !names && (first_.empty() || body == first_)) {
+      first_ = body;
+      lock.unlock();
+      peer::Answer a = answer(request);
+      a.holdMs = kFirstAnswerMs;
+      return a;
+    }
     // Another request after the held one: the chain runs, the read was sent for the last time.
     if (armed_ && copies_ > 0 && !names) armed_ = false;
     if (armed_ && copies_ == 0 && names) {
@@ -93,7 +104,8 @@ class HeldMonitorRead {
  private:
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::string text_, held_;
+  static constexpr int kFirstAnswerMs = 100;
+  std::string text_, held_, first_;
   int holdMs_ = 0, copies_ = 0;
   bool armed_ = false, untilNext_ = false, chainWaits_ = false;
 };

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/EditConfig.h"
 #include "editor/dialogs/TFormInputName.h"
 #include "frame/TFormFileDes.h"
 #include "frame/TFormPLCSysBackPsw.h"
@@ -233,13 +234,12 @@ TEST_F(LinkStops, AfterEachStopTheLinkIsIdleAndGoingOfflineAsksAndSaves) {
 
 // A system backup given up at its protection or description dialog or at a
 // refused block, and a restore of registers given up at a refused block:
-// the link stays online and its clock polls again within two ticks, so the
-// ladder's values follow the controller.
+// the link stays online and its clock polls the idle controller again
+// within two ticks; the ladder's values follow the controller.
 TEST_F(LinkStops, AfterASystemBackupOrRestoreGivenUpTheClockPollsAgain) {
   // A project whose ladder shows R100.
   ASSERT_NO_FATAL_FAILURE(OpenFixtureProject("counter.qxl"));
   ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
-  ASSERT_NO_FATAL_FAILURE(WatchR100());
   const QString file = RegistersBackup();
   // The user's Cancel in the dialog of this kind, the others answered as ever.
   const auto cancelIn = [this](auto* kind) {
@@ -280,6 +280,9 @@ TEST_F(LinkStops, AfterASystemBackupOrRestoreGivenUpTheClockPollsAgain) {
   };
   for (const GivingUp& c : kCases) {
     SCOPED_TRACE(c.name);
+    // The ladder shows no values: only the clock polls the controller.
+    if (EditConfig.ViewRegData) ClickMenu(Form().MMView, Form().ActionViewRegData);
+    ASSERT_FALSE(EditConfig.ViewRegData);
     shown.clear();
     backupProgram_ = false;
     c.giveUp();
@@ -291,6 +294,7 @@ TEST_F(LinkStops, AfterASystemBackupOrRestoreGivenUpTheClockPollsAgain) {
     const int period = Form().TimerClock->interval();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !Bodies().empty(); }, 2 * period + 200))
         << "the controller is polled within two ticks";
+    ASSERT_NO_FATAL_FAILURE(WatchR100());
     const uint16_t value = uint16_t(0x4100 + (&c - kCases));
     SetRegister("R100", value);
     EXPECT_TRUE(QTest::qWaitFor([value] { return PLC->ElementStatusTable[kR100Cell] == value; }, 4 * period))
