@@ -114,9 +114,7 @@ class HeldMonitorReply : public InProcessRoad {
  protected:
   void SetUp() override {
     InProcessRoad::SetUp();
-    registers->initialWord = [](char area, unsigned number) {
-      return uint16_t((uint8_t(area) << 8) ^ (number * 40503u + 7u));
-    };
+    EveryRegisterAWordOfItsOwn();
     peer_->SetScript([this](const std::string& q) {
       return held.Respond(q, [this](const std::string& r) { return Respond(r); });
     });

@@ -55,10 +55,7 @@ class RegisterRoad : public InProcessRoad {
  protected:
   void SetUp() override {
     InProcessRoad::SetUp();
-    // Every word a value of its own, so that a word read into another's place shows.
-    registers->initialWord = [](char area, unsigned number) {
-      return uint16_t((uint8_t(area) << 8) ^ (number * 40503u + 7u));
-    };
+    EveryRegisterAWordOfItsOwn();
     for (size_t i = 0; i < registers->regFile.size(); ++i) registers->regFile[i] = uint16_t(0x1000 + 3 * i);
   }
 

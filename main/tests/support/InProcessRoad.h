@@ -115,6 +115,13 @@ class InProcessRoad : public ControllerRoad {
     registers->SetWord(key.first, key.second, value);
   }
 
+  // Every register a word of its own, so that a word read into another's place shows.
+  void EveryRegisterAWordOfItsOwn() {
+    registers->initialWord = [](char area, unsigned number) {
+      return uint16_t((uint8_t(area) << 8) ^ (number * 40503u + 7u));
+    };
+  }
+
   // The bodies of the requests since the last call (or Mark()).
   std::vector<std::string> Bodies() { return peer_->BodiesSince(seen_); }
   void Mark() { seen_ = peer_->RequestCount(); }
