@@ -26,6 +26,7 @@ void TTvPLC::ResetLinkState(int32_t state) {
   LinkResult = state;
   if (state == -1) {
     Medium = lmNone;
+    owed_.Clear();
     StatusValid = false;
     ProbeMode = false;
     ProbeKeepsResult = false;
@@ -90,7 +91,6 @@ AnsiString TTvPLC::ReplyFrame() const {
 
 bool TTvPLC::OpenMedium(TLinkMedium medium) {
   if (Medium != lmNone) return false;
-  owed_.Clear();
   if (medium == lmTCPClient) {
     // The client connects in the background; the medium counts from now.
     Medium = lmTCPClient;
@@ -123,7 +123,6 @@ bool TTvPLC::OpenModem(const AnsiString& line) {
   }
   ModemLine = line;
   Medium = lmModem;
-  owed_.Clear();
   return true;
 }
 

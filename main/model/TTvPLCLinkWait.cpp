@@ -280,6 +280,7 @@ void TTvPLC::TickAwaited() {
   if (cpuType_ >= kNewCpuFamily && (command == kFirstClearAllCommand || command == kClearAllExCommand)) {
     // The controller doesn't answer a clear-all: the link ends without closing.
     Medium = lmNone;
+    owed_.Clear();
     StatusValid = AwaitingReply = Busy = Waiting = IdleSeen = ModalPause = false;
     SendLen = 0;
     LinkResult = -1;
