@@ -29,6 +29,7 @@
 #include "link/TFormProtocol.h"
 #include "link/TFormRunEditMode.h"
 #include "link/TFormRunEditWarn.h"
+#include "model/LinkRefusal.h"
 #include "model/TTvPLC.h"
 #include "platform/AtomicFile.h"
 #include "platform/QtGbk.h"
@@ -168,7 +169,12 @@ bool RunRegFileJob(int captionId) {
   // The job's own end, never the link's return to monitoring: a block the
   // controller refused leaves the job waiting until Cancel.
   p.Done = [] { return PLC->RegFileFinished(); };
+  p.Refused = [] {
+    const uint8_t digit = PLC->RegFileRefusal();
+    return digit == 0 ? QString() : FromGbk(LoadStr(link_refusal::TextId(digit)));
+  };
   const bool ok = ExecModal(p) == QDialog::Accepted;
+  p.Refused = nullptr;
   p.Label->hide();
   return ok;
 }

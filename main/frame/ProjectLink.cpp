@@ -49,12 +49,12 @@ uint8_t ProgramStation(const TPLCMem& image) {
   return image.Image[image.IsNewLayout() ? kStationByteNew : kStationByteOld];
 }
 
-// The program's station number, when it has one, differs from the controller's.
+// The program's station number, when it has one, differs from the
+// controller's; a station the controller did not tell differs from nothing.
 bool StationsDiffer(const TPLCMem& image, uint8_t& program, uint8_t& controller) {
   program = ProgramStation(image);
   if (program == kNoStation) return false;
-  controller = PLC->ReadStationNumber();
-  return controller != program;
+  return PLC->ReadStationNumber(controller) && controller != program;
 }
 
 int StationBox(int textId, uint8_t program, uint8_t controller, int flags) {

@@ -40,6 +40,7 @@ constexpr int kEnterProgramId = 4420, kProgramIdWrong = 4421;
 constexpr int kEnterPassword = 4102, kPasswordWrong = 4103;
 constexpr int kBackupCancelled = 4442, kUnprotectedCaption = 4426, kBackupCaption = 4438;
 constexpr int kFileError = 4443, kBackupDone = 4444;
+constexpr int kReadFailed = 4271;  // "读回PLC缓存器失败!"
 constexpr TLinkState kOnline = 2;
 constexpr uint16_t kFirstBackupCpu = 656, kNewCpuFamily = 1024, kFileRegCpuEnd = 1280;
 constexpr uint16_t kProgramIdField = 132;
@@ -88,11 +89,12 @@ TBackupLinkProfile ProfileOf(const LinkIniInf& p) {
 }
 
 // The 70-byte state block: the station answered and, on newer CPUs, the
-// port parameters and protocol flags.
-TPLCStateBlock ReadStateBlock() {
-  TPLCStateBlock b{};
-  b[0] = PLC->ReadStationNumber();
-  if (PLC->CPUType() < kNewCpuFamily) return b;
+// port parameters and protocol flags. False at the first read that failed:
+// a restore would write what stands in its place into the ports.
+bool ReadStateBlock(TPLCStateBlock& b) {
+  b = {};
+  if (!PLC->ReadStationNumber(b[0])) return false;
+  if (PLC->CPUType() < kNewCpuFamily) return true;
   const struct {
     const char* ref;
     size_t at;
@@ -100,11 +102,11 @@ TPLCStateBlock ReadStateBlock() {
                 {"R4043", 10}, {"R4044", 12}, {"R4047", 20}};
   for (const auto& w : kWords) {
     uint16_t v = 0;
-    PLC->ReadRegisters(w.ref, &v, 1);
+    if (!PLC->ReadRegisters(w.ref, &v, 1)) return false;
     b[w.at] = uint8_t(v);
     b[w.at + 1] = uint8_t(v >> 8);
   }
-  return b;
+  return true;
 }
 
 }  // namespace
@@ -128,7 +130,14 @@ void TQuillon::CancelSystemBackup() {
   if (TimerClock) TimerClock->stop();
   if (Gauge) Gauge->hide();
   WarningBox(kBackupCancelled, kBackupCaption);
+  EndSystemTransfer();
+}
+
+void TQuillon::EndSystemTransfer() {
+  if (Gauge) Gauge->hide();
   PLC->EndSysFile();
+  // Nothing else starts the clock again, and without it nothing polls.
+  if (TimerClock && LinkState >= kOnline && PLC->Medium != lmNone) TimerClock->start();
 }
 
 void TQuillon::ActionReadSysToFileExecute() {
@@ -210,7 +219,10 @@ void TQuillon::ActionReadSysToFileExecute() {
   if (state) {
     content.HasState = true;
     content.Link = ProfileOf(*profile);
-    content.State = ReadStateBlock();
+    if (!ReadStateBlock(content.State)) {
+      WarningBox(kReadFailed, kBackupCaption);
+      return CancelSystemBackup();
+    }
   }
 
   progress.LabelbBackPLCSys->setEnabled(state);

@@ -420,9 +420,7 @@ bool TQuillon::RestoreSysFile(bool online) {
   }
 
   if (!PLC->StartReadSysBeforeRestore() || ExecModal(p) != QDialog::Accepted) {
-    if (TimerClock) TimerClock->stop();
-    if (Gauge) Gauge->hide();
-    PLC->EndSysFile();
+    EndSystemTransfer();
     return true;
   }
   InformationBox(kRestoreDone, kRestoreCaption);

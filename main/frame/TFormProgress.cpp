@@ -67,7 +67,12 @@ void TFormProgress::TimerTimer() {
     return;
   }
   ProgressBar->setValue(std::min<int>(PLC->StepCount, 100));
-  if (PLC->StepCount >= 100 || (Done && Done())) done(kDone);
+  if (PLC->StepCount >= 100 || (Done && Done())) {
+    done(kDone);
+    return;
+  }
+  const QString why = Refused ? Refused() : QString();
+  if (!why.isEmpty() && Label->text() != why) Label->setText(why);
 }
 
 void TFormProgress::BitBtnCancelClick() { PLC->LinkResult = kCancelled; }

@@ -2,8 +2,10 @@
 // TFormProgress: the progress of a register-file transfer, shown modally by
 // its command. Each tick of its clock it follows the link: a job that ended
 // otherwise than done closes it with result 2, a progress of 100 (or Done)
-// with result 1. Cancel asks the job to stop; the next tick closes the form.
+// with result 1; a job the controller stopped by a refusal is told in the
+// label. Cancel asks the job to stop; the next tick closes the form.
 #include <QDialog>
+#include <QString>
 #include <functional>
 
 class QLabel;
@@ -22,6 +24,9 @@ class TFormProgress : public QDialog {
   QTimer* Timer;  // 100 ms while shown
   // An end the job reaches short of 100 % (a write that stops early); may be empty.
   std::function<bool()> Done;
+  // Why the job stands (a request the controller refused), empty while it
+  // runs; may be empty. Shown in the label until Cancel.
+  std::function<QString()> Refused;
 
   void TimerTimer();
   void BitBtnCancelClick();

@@ -309,6 +309,10 @@ class TQuillon : public QMainWindow {
   void ActionReadSysToFileExecute();
   // Clock stopped, gauge hidden, "取消备份!", the transfer ended.
   void CancelSystemBackup();
+  // A system backup's or restore's transfer ended short of its end: the
+  // gauge hidden, the chain ended, and the clock polling again while the
+  // link stays online.
+  void EndSystemTransfer();
 
   // --- System restore (SystemRestore.cpp) ---
   QAction* ActionReadFileToSys = nullptr;  // "系统还原 ..."

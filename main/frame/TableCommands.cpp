@@ -27,6 +27,7 @@ namespace {
 constexpr uint8_t kNoChangedArea = 0xFF;
 constexpr int kStopToWrite = 4048;  // "PLC执行中,请停机写入?"
 constexpr int kTableEditCaption = 4100;
+constexpr int kReadFailed = 4271;          // "读回PLC缓存器失败!"
 constexpr int kDeleteTableCaption = 4114;  // "删除文字表格", for every kind
 constexpr int kAskDeleteTable = 4115;      // "请确定是否删除 %s 表格"
 constexpr int kAskAdjustOverlap = 5300, kTableCheckCaption = 5301;
@@ -42,6 +43,18 @@ bool Connected() { return PLC->Host().link->Connected(); }
 // A string-table text with the name filled in.
 AnsiString WithName(int textId, const AnsiString& name) {
   return Format(LoadStr(textId).c_str(), name.c_str());
+}
+
+// How a table's contents stand against the controller's registers.
+enum class PlcTable : uint8_t { Same, Differs, Unread };
+
+PlcTable ComparePlcTable(const TTableInf* table) {
+  if (!table) return PlcTable::Differs;
+  const std::vector<uint16_t> words = SourceWords(*table);
+  if (words.empty()) return PlcTable::Differs;
+  std::vector<uint16_t> plc(words.size(), 0);
+  if (!PLC->Host().link->ReadRegisters(table->Ref, plc.data(), int(plc.size()))) return PlcTable::Unread;
+  return plc == words ? PlcTable::Same : PlcTable::Differs;
 }
 
 // A status or diagnosis page goes from its dock once the user confirms.
@@ -152,13 +165,7 @@ bool TQuillon::WriteTableToPLC(bool markModified, TTableInf* table, bool useSour
   return written;
 }
 
-bool TQuillon::TableMatchesPLC(TTableInf* table) {
-  if (!table) return false;
-  const std::vector<uint16_t> words = SourceWords(*table);
-  if (words.empty()) return false;
-  std::vector<uint16_t> plc(words.size(), 0);
-  return PLC->Host().link->ReadRegisters(table->Ref, plc.data(), int(plc.size())) && plc == words;
-}
+bool TQuillon::TableMatchesPLC(TTableInf* table) { return ComparePlcTable(table) == PlcTable::Same; }
 
 bool TQuillon::OpenTableEditor(const AnsiString& name, const AnsiString& linkText) {
   if (!CommandLink->CheckRunEditDone() || !CheckDataPassword()) return false;
@@ -166,14 +173,16 @@ bool TQuillon::OpenTableEditor(const AnsiString& name, const AnsiString& linkTex
   if (!table) return false;
   bool fromPLC = false;
   if (Connected()) {
-    fromPLC = true;
-    if (!TableMatchesPLC(table)) {
+    const PlcTable plc = ComparePlcTable(table);
+    fromPLC = plc == PlcTable::Same;
+    if (plc == PlcTable::Unread) {
+      // Nothing is known of the controller's contents: the project's are edited.
+      WarningBox(kReadFailed, kTableEditCaption);
+    } else if (plc == PlcTable::Differs) {
       TTabSelForm& f = FormOf(TabSelForm);
       if (f.exec() != QDialog::Accepted) return false;
-      if (f.RadioButtonSelPLC->isChecked())
-        ReadTableData(table, true);
-      else
-        fromPLC = false;
+      fromPLC = f.RadioButtonSelPLC->isChecked();
+      if (fromPLC) ReadTableData(table, true);
     }
   }
   table->OSVersion = PLC->ProjectMem->OSVersion;

@@ -31,6 +31,7 @@ constexpr int kUnfinished = 4471;  // "参数设定未完成,请重新设定!"
 constexpr int kPcBaud = 4472;      // the PC's port can't take that rate
 constexpr int kLinkBreaks = 4473;  // protocol or modem would end the current link
 constexpr int kDone = 4474;        // "通讯参数设定完成!"
+constexpr int kReadFailed = 4271;  // "读回PLC缓存器失败!"
 // The PC's port would not open again: reported as opening a link reports it.
 constexpr int kPortFailed = 1117, kPortFailedCaption = 1023;
 constexpr int kProtocolEntries[] = {4330, 4331, 4332};
@@ -39,9 +40,12 @@ constexpr const char* kPcBauds[] = {"300",  "600",   "1200",  "2400",  "4800",
 
 QString Str(int id) { return FromGbk(LoadStr(id)); }
 
+bool ReadWord(const char* ref, uint16_t& word) { return PLC->ReadRegisters(ref, &word, true, false, 1); }
+
+// What the dialog shows: 0 for a word that could not be read.
 uint16_t ReadWord(const char* ref) {
   uint16_t word = 0;
-  PLC->ReadRegisters(ref, &word, true, false, 1);
+  ReadWord(ref, word);
   return word;
 }
 
@@ -230,23 +234,33 @@ void TFormPortSetup::BitBtnOKClick() {
   }
   const bool paused = PLC->MonitorPaused;
   PLC->MonitorPaused = true;  // no monitoring round between the writes
+  unreadWords_ = false;
   if (Newer()) SaveProtocol();
-  if (SaveParams()) {
-    if (Newer()) {
-      SaveTimings();
-      SaveFlags();
-      PLC->ReadStatusAtStation();
-    }
-    PLC->MonitorPaused = paused;
-    accept();
-    return;
+  const bool saved = SaveParams();
+  if (saved && Newer()) {
+    SaveTimings();
+    SaveFlags();
+    PLC->ReadStatusAtStation();
   }
   PLC->MonitorPaused = paused;
+  if (unreadWords_) WarningBox(kReadFailed, kCaption);
+  if (saved) accept();
+}
+
+template <class Change>
+void TFormPortSetup::Rewrite(const char* ref, Change change) {
+  uint16_t word = 0;
+  if (!ReadWord(ref, word)) {
+    unreadWords_ = true;
+    return;
+  }
+  WriteWord(ref, change(word));
 }
 
 void TFormPortSetup::SaveProtocol() {
-  const uint16_t word = ReadWord(kProtocolRegister);
-  WriteWord(kProtocolRegister, ChangeProtocol(word, Port, ComboBoxProtoc->currentIndex(), PLC->CPUType()));
+  Rewrite(kProtocolRegister, [this](uint16_t word) {
+    return ChangeProtocol(word, Port, ComboBoxProtoc->currentIndex(), PLC->CPUType());
+  });
 }
 
 bool TFormPortSetup::SaveParams() {
@@ -303,16 +317,20 @@ void TFormPortSetup::SaveTimings() {
   const PortRegisters regs = RegistersOf(Port, Port2H != 0);
   const std::pair<QLineEdit*, RegByte> timings[] = {
       {EditRxDelay, regs.rxDelay}, {EditTxDelay, regs.txDelay}, {EditRxDetect, regs.rxDetect}};
-  for (const auto& [edit, at] : timings)
-    if (at.reg) WriteWord(at.reg, WithByte(ReadWord(at.reg), at.high, NumberOf(edit)));
+  for (const auto& timing : timings) {
+    const RegByte at = timing.second;
+    const int value = NumberOf(timing.first);
+    if (at.reg) Rewrite(at.reg, [&](uint16_t word) { return WithByte(word, at.high, value); });
+  }
 }
 
 void TFormPortSetup::SaveFlags() {
   const RegByte check = RegistersOf(Port, Port2H != 0).stationCheck;
-  WriteWord(check.reg, WithByte(ReadWord(check.reg), check.high, CheckBoxCheckSTNo->isChecked() ? 1 : 0));
+  const int noCheck = CheckBoxCheckSTNo->isChecked() ? 1 : 0;
+  Rewrite(check.reg, [&](uint16_t word) { return WithByte(word, check.high, noCheck); });
   if (Port != 1) return;
   const int use = RadioButtonCPULink->isChecked() ? 1 : RadioButtonLadder->isChecked() ? 2 : 0;
-  WriteWord(kModemRegister, WithModemUse(ReadWord(kModemRegister), use));
+  Rewrite(kModemRegister, [use](uint16_t word) { return WithModemUse(word, use); });
 }
 
 TFormPortSetup* PortSetupForm() {

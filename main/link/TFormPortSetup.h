@@ -61,6 +61,11 @@ class TFormPortSetup : public QDialog {
   bool SaveParams();
   void SaveTimings();
   void SaveFlags();
+  // A word written back with a change of its own bytes: read first; a word
+  // whose read failed is not written (unreadWords_ tells the user once).
+  template <class Change>
+  void Rewrite(const char* ref, Change change);
+  bool unreadWords_ = false;
   // The PC's serial port with the dialog's settings; false when it would
   // not open again.
   bool ReopenPcPort();

@@ -17,6 +17,7 @@
 #include "model/EditorRecords.h"
 #include "model/ModelHost.h"
 #include "model/ModuleCatalog.h"
+#include "model/OwedReplies.h"
 #include "model/SectionList.h"
 #include "model/TPLCMem.h"
 #include "model/TTvFileSectionNet.h"
@@ -126,6 +127,10 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // LinkResult := state; -1 also forgets the medium (the transport stays open)
   // and the exchange in progress, 100 only the exchange in progress.
   void ResetLinkState(int32_t state);
+  // A dialog's hold on the link ends: no wait owns it and no clock tick is
+  // being handled. LinkResult stays as it is, and a request still out keeps
+  // its frame, its ticks and its reply owed.
+  void ReleaseWaits();
   void SetConnected(bool connected);
   void SetCPUType(uint16_t cpuType);
   // The project image's code-size mark is 'T' or 'V' (program from 256).
@@ -189,6 +194,8 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool PollStatus();
   // "36" with wait: the station number the reply carried.
   uint8_t ReadStationNumber();
+  // The same; false, station untold, when the request was refused or given up.
+  bool ReadStationNumber(uint8_t& station);
   // CPUs from 1024: "00" (stand-alone or plain) and, when answered, its decoding.
   void RefreshStatus(bool standalone);
   // Decodes the "00" reply in RecvBuf into the status fields; StatusValid.
@@ -715,9 +722,13 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // Waiting: the time-out rule (false: the wait ended), the end of a wait,
   // the tick with a reply awaited.
   bool WaitTimeOut(uint32_t& base, bool hourglass);
-  // Lets the reply to a request still out arrive (at most the reply time-out)
-  // without handing it to a job's step.
-  void AwaitOutstandingReply();
+  // Before a chain: lets the replies still owed arrive without handing them
+  // to a job's step and without resending. Ends when every copy sent has
+  // been answered, or one time-out after the last reply with copies still
+  // owed (their replies are then taken as theirs, not the chain's); a
+  // request left unanswered for the link's retries takes the link's rule.
+  // False when the link ended meanwhile.
+  bool AwaitOutstandingReply();
   void EndWait(bool hourglass);
   void TickAwaited();
   // After the frame checks: error digit, the link's own commands, dispatch.
@@ -785,6 +796,18 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool replyRefused_ = false;
   // TellRefusedWrite calls in progress.
   int refusalWatches_ = 0;
+  // Copies of requests sent whose replies are still to come; while a chain
+  // waits for them the clock resends nothing.
+  OwedReplies owed_;
+  bool holdResends_ = false;
+  uint32_t clockTicks_ = 0;  // clock ticks handled so far
+  // How long a copy may stay unanswered before it is taken as lost: the
+  // link's whole patience and one time-out more.
+  uint32_t OwedLifetime() const;
+  // One time-out of the link: the clock's period.
+  uint32_t ClockPeriod() const;
+  // AwaitOutstandingReply's rule: a reply is still due at now.
+  bool ReplyStillDue(uint32_t now);
 
  public:
   // --- link side: registers, register files, dial-back and monitoring ---
@@ -847,6 +870,8 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // once a reply still out has come in; false with no medium open.
   bool StartReadSysToFile();
   bool StartReadSysBeforeRestore();
+  // The main form ends the chain short of its end (cancelled or failed); a
+  // link that stays open is idle again (LinkResult 0).
   void EndSysFile();
   // The chain's steps by job 20-31.
   int OnSysBitsRead();
@@ -882,11 +907,15 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
 
   // "22" with block 0 and its words as job 13, once a reply still out has come in.
   bool StartWriteRegFile();
+  // EndRegFile and EndRegFileWrite: as EndSysFile, for the register file.
   void EndRegFileWrite();
   // The register-file job started last reached its own end: all 156 blocks,
   // or the 108 R blocks a CPU below 0x300 takes. A job the controller
   // refused, or one ended early, has not.
   bool RegFileFinished() const { return regFileFinished_; }
+  // The error digit of the register-file block the controller refused, on
+  // which the job stands until it is ended; 0 while it runs.
+  uint8_t RegFileRefusal() const;
   // "2A" with wait, then R4140-R4145 read as job 14; jobs 15 and 16 write the
   // packed number and end with the job byte 17.
   // The controller keeps its dial-back number packed in these registers.
@@ -928,6 +957,8 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // A backup's, restore's or register file's chain holds the link: its steps
   // take every reply, so neither the idle poll nor monitoring may send beside it.
   bool ChainHoldsLink() const;
+  // After the main form ended a chain early: idle again on a link still open.
+  void IdleAfterChain();
   void MonitorRoundEnd();
   void DecodeOldMonitorReply();
   bool ReportMonitorError(const AnsiString& text, bool report);

@@ -26,6 +26,7 @@ void TTvPLC::ResetLinkState(int32_t state) {
   LinkResult = state;
   if (state == -1) {
     Medium = lmNone;
+    owed_.Clear();
     StatusValid = false;
     ProbeMode = false;
     ProbeKeepsResult = false;
@@ -42,6 +43,13 @@ void TTvPLC::ResetLinkState(int32_t state) {
   Waiting = false;
   IdleSeen = false;
   ModalPause = false;
+  TickCount = 0;
+}
+
+void TTvPLC::ReleaseWaits() {
+  Busy = Waiting = IdleSeen = ModalPause = TickGuard = false;
+  if (AwaitingReply) return;
+  SendLen = 0;
   TickCount = 0;
 }
 
@@ -161,6 +169,7 @@ bool TTvPLC::CloseLink() {
   if (medium == lmSerial) SetPanel(link_panel::kLink, "Close");
   std::fill(std::begin(StatusBytes), std::end(StatusBytes), 0);
   Medium = lmNone;
+  owed_.Clear();
   return true;
 }
 

@@ -68,6 +68,14 @@ int TTvPLC::RecvData(const uint8_t* bytes, int count) {
   }
 
   const uint32_t now = host_.clock->Now();
+  // The reply to a copy sent before a chain began is that request's, whatever
+  // it echoes: the chain's request still waits for its own.
+  if (owed_.Received(now, OwedLifetime())) {
+    host_.linkForms->AddTraceLine("Reply of an earlier request");
+    RecvLen = 0;
+    recvComplete_ = false;
+    return 1;
+  }
   std::memcpy(PrevReply, LastReply, sizeof PrevReply);
   PrevReplyLen = LastReplyLen;
   PrevReplyTick = LastReplyTick;

@@ -70,8 +70,10 @@ bool TTvPLC::SendPacket() {
       SlaveReplies.push_back(
           {std::vector<uint8_t>(SendBuf, SendBuf + SendLen), host_.transport->ReplyTarget(medium)});
     SlaveReplyPending = true;
-  } else
+  } else {
     host_.transport->Write(medium, SendBuf, size_t(SendLen));
+    owed_.Sent(now);
+  }
   ++SentTotal;
   ++SentSinceTick;
   return true;
@@ -88,6 +90,8 @@ void TTvPLC::TraceFrame(const char* head, uint32_t tick, const uint8_t* frame, i
 void TTvPLC::RestartTransport() {
   ModelTransport& t = *host_.transport;
   ModelTimers& timers = *host_.timers;
+  // What the transport had on its way is gone with it.
+  owed_.Clear();
   switch (Medium) {
     case lmSerial:
       SetPanel(link_panel::kRetry, "Retry");
@@ -118,6 +122,7 @@ void TTvPLC::RestartTransport() {
 
 void TTvPLC::RestartSocket() {
   ModelTransport& t = *host_.transport;
+  if (Medium == lmUDP || Medium == lmTCPClient) owed_.Clear();
   if (Medium == lmUDP) {
     t.Rebind(lmUDP);
     host_.timers->Pause(kSocketRestartPause);

@@ -1,6 +1,7 @@
 // Waiting for replies: a command that needs its reply waits in a nested
 // message pump timed by the link clock; the clock tick resends unanswered
 // requests, asks the user when they stay unanswered, and polls an idle link.
+#include <algorithm>
 #include <cstring>
 
 #include "model/SysBackupAreas.h"
@@ -93,18 +94,54 @@ bool TTvPLC::ChainHoldsLink() const {
   return sys_backup::IsDataStage(Job) || Job == pjRegFileRead || Job == pjRegFileWrite;
 }
 
-void TTvPLC::AwaitOutstandingReply() {
-  if (!AwaitingReply || Medium == lmNone) return;
-  // Waiting keeps the reply from its step: no next monitoring request follows.
+void TTvPLC::IdleAfterChain() {
+  // The user's 取消 or a refusal stopped the chain; the link itself goes on.
+  if (Medium != lmNone) LinkResult = 0;
+}
+
+bool TTvPLC::AwaitOutstandingReply() {
+  if (Medium == lmNone) return false;
+  if (!ReplyStillDue(host_.clock->Now())) {
+    owed_.Fence(host_.clock->Now(), OwedLifetime());
+    return true;
+  }
+  // Waiting keeps the replies from their steps: no next monitoring request
+  // follows. A copy resent now would owe one reply more.
   Waiting = true;
   IdleSeen = false;
-  const uint32_t started = host_.clock->Now();
-  const uint32_t limit = uint32_t(TimeOut) * 1000u;
-  while (AwaitingReply && !IdleSeen && Medium != lmNone && host_.clock->Now() - started <= limit)
+  holdResends_ = true;
+  // The link's own rule may give the request up meanwhile (4303 No).
+  const int32_t result = LinkResult;
+  uint32_t ticks = clockTicks_, tickedAt = host_.clock->Now();
+  while (Medium != lmNone && LinkResult == result) {
+    const uint32_t now = host_.clock->Now();
+    if (clockTicks_ != ticks) {
+      ticks = clockTicks_;
+      tickedAt = now;
+    }
+    // A clock that stopped counts no retries: two periods without a tick end the wait.
+    if (now - tickedAt > 2 * ClockPeriod() || !ReplyStillDue(now)) break;
     host_.wait->Pump(kPumpSlice);
+  }
+  holdResends_ = false;
   Waiting = false;
   IdleSeen = false;
+  // What is still owed belongs to the requests before the chain.
+  owed_.Fence(host_.clock->Now(), OwedLifetime());
+  return Medium != lmNone && LinkResult == result;
 }
+
+bool TTvPLC::ReplyStillDue(uint32_t now) {
+  if (AwaitingReply) return true;
+  return owed_.Count(now, OwedLifetime()) > 0 && now - LastReplyTick <= ClockPeriod();
+}
+
+uint32_t TTvPLC::ClockPeriod() const {
+  const uint32_t interval = host_.timers->Interval(LinkTimer::Clock);
+  return interval > 0 ? interval : uint32_t(std::max(TimeOut, 1)) * 1000u;
+}
+
+uint32_t TTvPLC::OwedLifetime() const { return uint32_t(std::max(Retry, 1) + 2) * ClockPeriod(); }
 
 bool TTvPLC::SendAndWaitStandalone(const char* body, int length, bool hourglass, bool noWait) {
   const uint8_t mode = XferMode, job = Job;
@@ -176,6 +213,7 @@ bool TTvPLC::WaitTimeOut(uint32_t& base, bool hourglass) {
 }
 
 void TTvPLC::OnClockTick() {
+  ++clockTicks_;
   SentSinceTick = RecvSinceTick = 0;
   SetPanel(link_panel::kTick, "");
   StatusPollDue = true;
@@ -238,11 +276,13 @@ void TTvPLC::TickAwaited() {
     MonitorPaused = false;
     return;
   }
-  if (TickCount < 2) return;
+  // A chain's wait for the replies still owed sends no copy more.
+  if (TickCount < 2 || holdResends_) return;
   const int command = link_frame::FrameCommand(SendBuf, size_t(SendLen));
   if (cpuType_ >= kNewCpuFamily && (command == kFirstClearAllCommand || command == kClearAllExCommand)) {
     // The controller doesn't answer a clear-all: the link ends without closing.
     Medium = lmNone;
+    owed_.Clear();
     StatusValid = AwaitingReply = Busy = Waiting = IdleSeen = ModalPause = false;
     SendLen = 0;
     LinkResult = -1;

@@ -53,19 +53,31 @@ bool TTvPLC::StartWriteRegFile() { return StartRegFile(true); }
 
 bool TTvPLC::StartRegFile(bool write) {
   LinkResult = 0;
-  if (Medium == lmNone) return false;
   // A monitoring reply still out would meet block 0's request as a wrong
   // answer; the job's own number keeps monitoring away from here on.
-  AwaitOutstandingReply();
+  if (!AwaitOutstandingReply()) return false;
   BlockIndex = 0;
   StepCount = 0;
   regFileFinished_ = false;
   return SendRegFileBlock(write);
 }
 
-void TTvPLC::EndRegFile() { Job = pjMonitor; }
+void TTvPLC::EndRegFile() {
+  Job = pjMonitor;
+  IdleAfterChain();
+}
 
-void TTvPLC::EndRegFileWrite() { Job = pjMonitor; }
+void TTvPLC::EndRegFileWrite() {
+  Job = pjMonitor;
+  IdleAfterChain();
+}
+
+uint8_t TTvPLC::RegFileRefusal() const {
+  // A refused block is not asked for again: its job waits with no request out.
+  const bool standing =
+      (Job == pjRegFileRead || Job == pjRegFileWrite) && !AwaitingReply && !regFileFinished_;
+  return standing ? ErrorDigit : 0;
+}
 
 void TTvPLC::FinishRegFile() {
   regFileFinished_ = true;

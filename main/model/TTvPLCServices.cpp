@@ -80,6 +80,12 @@ uint8_t TTvPLC::ReadStationNumber() {
   return PLCStationReply;
 }
 
+bool TTvPLC::ReadStationNumber(uint8_t& station) {
+  if (!SendAndWait("36", 2, false, false)) return false;
+  station = PLCStationReply;
+  return true;
+}
+
 void TTvPLC::RefreshStatus(bool standalone) {
   if (cpuType_ < kNewCpuFamily) return;
   const bool answered =

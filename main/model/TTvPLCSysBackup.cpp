@@ -29,25 +29,26 @@ void TTvPLC::InstallSysBackupSteps() {
 
 bool TTvPLC::StartReadSysToFile() {
   LinkResult = 0;
-  if (Medium == lmNone) return false;
   // A monitoring reply taken for the first block would shift every block
   // after it by one; the chain's own job keeps monitoring away from here on.
-  AwaitOutstandingReply();
+  if (!AwaitOutstandingReply()) return false;
   ReadSysToFile(kStateBits);
   return true;
 }
 
 bool TTvPLC::StartReadSysBeforeRestore() {
   LinkResult = 0;
-  if (Medium == lmNone) return false;
-  AwaitOutstandingReply();
+  if (!AwaitOutstandingReply()) return false;
   // From here to the end of the chain monitoring stays away.
   XferMode = xmRestore;
   ReadSysToFile(kStateProgram);
   return true;
 }
 
-void TTvPLC::EndSysFile() { EndSysChain(); }
+void TTvPLC::EndSysFile() {
+  EndSysChain();
+  IdleAfterChain();
+}
 
 void TTvPLC::EndSysChain() {
   Job = pjMonitor;

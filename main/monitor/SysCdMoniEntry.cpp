@@ -35,7 +35,6 @@ constexpr int kMonitorCaption = 4265;  // "系统监视"
 constexpr int kPeriodCaption = 4268;   // "设定更新时间"
 constexpr int kValuePrompt = 4034;     // "请输入数值"
 constexpr int kInputError = 4053;      // "输入错误"
-constexpr int kLinkIdle = 100;
 constexpr int kFormatNames[] = {4037, 4038, 4039, 4040, 4060};
 constexpr int kTextFormatChoice = 3;  // the pick list's text entry, as key A
 
@@ -62,13 +61,14 @@ int FormatOfKey(char letter) {
 }
 
 // The main window's link clock and the page's refresh rest for the life of
-// a dialog or key command, and run again on every way out.
+// a dialog or key command, and run again on every way out. The link's
+// outcome and a request still out stay as they were.
 class TimerGuard {
  public:
   explicit TimerGuard(TFormDockSysCdMoniPage& page) : page_(page) {
     if (page_.ClockTimer) page_.ClockTimer->stop();
     page_.TimerRefresh->stop();
-    PLC->ResetLinkState(kLinkIdle);
+    PLC->ReleaseWaits();
   }
   ~TimerGuard() {
     if (page_.ClockTimer) page_.ClockTimer->start();

@@ -47,7 +47,6 @@ constexpr int kRowHeight = 16;
 constexpr int kWidths[kPageColumns] = {57, 64, 90, 58, 60, 97, 53, 64, 92, 57, 74, 103};
 constexpr int kNumberHeader = 4009, kStateHeader = 4029, kValueHeader = 4030;  // "编号", "状态", "资料"
 constexpr int kFormatNames[] = {4037, 4038, 4039, 4040, 4060};
-constexpr int kLinkIdle = 100;
 
 struct PopupAction {
   QAction* TFormDockSysCdMoniPage::*action;
@@ -108,7 +107,8 @@ TFormDockSysCdMoniPage::TFormDockSysCdMoniPage(QWidget* parent) : TFormDock(pare
 
 TFormDockSysCdMoniPage::~TFormDockSysCdMoniPage() {
   TimerRefresh->stop();
-  PLC->ResetLinkState(kLinkIdle);
+  // The page's own reads end here; whatever the link does otherwise goes on.
+  PLC->ReleaseWaits();
   Reg.SaveControl(this, StringGrid, kColumnWidths);
 }
 

@@ -149,8 +149,8 @@ TEST_F(ControllerRoad, WhileMonitoringABackupAndItsRestoreKeepEveryCellInPlace) 
 
 // A controller that refuses every register write: the restore's first write
 // is refused and the progress window stands, with no message, until 取消;
-// then the clock stops, the gauge hides and the chain ends, without
-// "还原完成!", and the link stays online.
+// then the gauge hides and the chain ends, without "还原完成!", and the link
+// stays online with its clock polling.
 TEST_F(ControllerRoad, ARefusedWriteHoldsTheRestoreUntilCancel) {
   ASSERT_NO_FATAL_FAILURE(StartController({.refuse = "17"}));
   const QString file = files.path() + "/registers.jsb";
@@ -166,7 +166,7 @@ TEST_F(ControllerRoad, ARefusedWriteHoldsTheRestoreUntilCancel) {
     EXPECT_TRUE(stood_) << shown.join("|").toStdString();
     EXPECT_FALSE(WasShown(kRestoreDone)) << shown.join("|").toStdString();
     EXPECT_FALSE(FormPLCSysBack->isVisible());
-    EXPECT_FALSE(Form().TimerClock->isActive());
+    EXPECT_TRUE(Form().TimerClock->isActive());
     EXPECT_FALSE(Form().Gauge->isVisible());
     EXPECT_EQ(PLC->Job, pjMonitor) << "the chain ended";
     EXPECT_EQ(Form().LinkState, 5);

@@ -9,20 +9,21 @@
 // controller refuses holds the window until 取消; a restore to a CPU that
 // keeps no D registers there ends after the R blocks, done.
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "frame/TFormProgress.h"
 #include "frame/core/RegBackupFile.h"
 #include "link/TFormLink.h"
 #include "model/TTvPLC.h"
 #include "peer/ControllerPeer.h"
 #include "peer/FakeController.h"
 #include "peer/RegisterController.h"
-#include "support/ControllerRoad.h"
-#include "support/PeerLink.h"
+#include "support/InProcessRoad.h"
 
 namespace {
 
@@ -50,43 +51,20 @@ const NamedArea kNamedAreas[] = {{"X", 0, 256, 0},
 const NamedArea kBlockAreas[] = {
     {"R", 0, 3840, 4066}, {"R", 5000, 3072, 7906}, {"D", 0, 3072, 10978}, {"D", 3072, 1024, 14946}};
 
-class RegisterRoad : public ControllerRoad {
+class RegisterRoad : public InProcessRoad {
  protected:
   void SetUp() override {
-    ControllerRoad::SetUp();
-    // Every word a value of its own, so that a word read into another's place shows.
-    registers->initialWord = [](char area, unsigned number) {
-      return uint16_t((uint8_t(area) << 8) ^ (number * 40503u + 7u));
-    };
+    InProcessRoad::SetUp();
+    EveryRegisterAWordOfItsOwn();
     for (size_t i = 0; i < registers->regFile.size(); ++i) registers->regFile[i] = uint16_t(0x1000 + 3 * i);
-    peer_ = peer::ControllerPeer::ListenTcp();
-  }
-  void TearDown() override {
-    ControllerRoad::TearDown();
-    peer_.reset();
   }
 
-  // road.qxl open, its unit on screen, and the controller (CPU type cpu)
-  // joined as a finished 联机 leaves the link: online over TCP, the transfer
-  // idle, the clock polling, the link manager's profile aimed at it.
-  void GoOnline(uint16_t cpu) {
-    ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
-    controller->cpu = cpu;
-    controller->mirror = PLC->ProjectMem->Image;
-    peer_->SetScript(peer::HoldingReplies([r = registers](const std::string& q) { return r->Respond(q); },
-                                          LinkTextOf("R100", cpu), kHoldMs));
-    std::ofstream(ProgramFile("Link.ini")) << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
-                                           << "STATION=1\nIP=127.0.0.1\nPORT=" << peer_->Port() << "\n";
-    ASSERT_TRUE(Form().LinkForm().LoadProfiles());
-    ASSERT_NE(Form().LinkForm().SelectedProfile(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(peer_link::AimTcpAt(peer_->Port()));
-    ASSERT_TRUE(PLC->OpenTCPClient());
-    PLC->SetConnected(true);
-    PLC->SetCPUType(cpu);
-    PLC->RefreshStatus(false);
-    PLC->XferMode = xmIdle;
-    Form().SetLinkState(5);
-    Form().TimerClock->start(PLC->TimeOut * 1000);
+  // Online as InProcessRoad::GoOnline leaves it, the controller holding back
+  // each reply to a request that names R100 (holdMs).
+  void GoOnline(uint16_t cpu, int holdMs = kHoldMs) {
+    ASSERT_NO_FATAL_FAILURE(InProcessRoad::GoOnline(cpu));
+    peer_->SetScript(peer::HoldingReplies([this](const std::string& q) { return Respond(q); },
+                                          LinkTextOf("R100", cpu), holdMs));
   }
   // Requests whose replies the controller held back.
   size_t HeldRequests(uint16_t cpu) const {
@@ -125,11 +103,6 @@ class RegisterRoad : public ControllerRoad {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
   }
-
-  std::shared_ptr<peer::FakeController> controller = std::make_shared<peer::FakeController>();
-  std::shared_ptr<peer::RegisterController> registers =
-      std::make_shared<peer::RegisterController>(controller);
-  std::unique_ptr<peer::ControllerPeer> peer_;
 };
 
 // The cells of table from first on that differ from the words of want, told.
@@ -213,37 +186,48 @@ TEST_F(RegisterRoad, RegisterBackupAndRestoreWhileAStatusPageWatchesKeepEveryWor
   });
 }
 
-// A register-file block the controller refuses: the window stands, with no
-// message, until 取消; then the command says it was cancelled, a backup
-// writes no file, and the link stays online and polls again.
+// A register-file block the controller refuses: the window stands and its
+// label tells the refusal (digit 1 as values not taken, another digit by its
+// own text, after its box), until 取消; then the command says it was
+// cancelled, a backup writes no file, and the link stays online, idle, and
+// polls again.
 TEST_F(RegisterRoad, ARefusedRegisterFileBlockHoldsTheWindowUntilCancel) {
   ASSERT_NO_FATAL_FAILURE(GoOnline(kOlderCpu));
   const QString backup = files.path() + "/refused.xrd";
   const QString restore = RegisterFile(std::vector<uint16_t>(kRegFileWords, 0x5A5A));
   struct Case {
     const char* refused;  // the request the controller refuses
+    int digit;
     QAction* TQuillon::*command;
     const QString* file;
-    const char* cancelled;
+    const char* told;  // in the window's label
+    const char* shown;
   };
   const Case kCases[] = {
-      {"2000", &TQuillon::ActionReadRegToFile, &backup, "取消备份!"},
-      {"2200", &TQuillon::ActionReadFileToReg, &restore, "取消还原!"},
+      {"2000", 1, &TQuillon::ActionReadRegToFile, &backup, "PLC未接受写入的数值!", "取消备份!"},
+      {"2200", 1, &TQuillon::ActionReadFileToReg, &restore, "PLC未接受写入的数值!", "取消还原!"},
+      {"2000", 14, &TQuillon::ActionReadRegToFile, &backup, "Reject access", "Reject access|取消备份!"},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.refused);
-    {
-      std::lock_guard<std::mutex> lock(registers->mutex);
-      registers->faultPrefix = c.refused;
-      registers->faultDigit = 1;
-    }
-    CancelWhenRefused();
+    SCOPED_TRACE(std::string(c.refused) + " " + std::to_string(c.digit));
+    Refuse(c.refused, c.digit);
+    bool told = false, stood = false;
+    watchProgress = [&](QDialog& w, QAbstractButton& cancel) {
+      const QLabel& label = *static_cast<TFormProgress&>(w).Label;
+      told = QTest::qWaitFor([&] { return label.text() == QString::fromUtf8(c.told); }, 5000);
+      // The clock ticks past: the window still stands, at the refused block.
+      const uint8_t job = PLC->Job;
+      QTest::qWait(1500);
+      stood = w.isVisible() && PLC->Job == job && label.text() == QString::fromUtf8(c.told);
+      QTest::mouseClick(&cancel, Qt::LeftButton);
+    };
     shown.clear();
     WithFile(*c.file, [&] { ClickPlc(Form().*c.command); });
-    EXPECT_TRUE(refused_);
-    EXPECT_TRUE(stood_) << shown.join("|").toStdString();
-    EXPECT_EQ(shown.join("|").toStdString(), c.cancelled);
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(stood);
+    EXPECT_EQ(shown.join("|").toStdString(), c.shown);
     EXPECT_EQ(PLC->Job, pjMonitor) << "the job ended";
+    EXPECT_EQ(PLC->LinkResult, 0) << "the link is idle";
     EXPECT_EQ(Form().LinkState, 5);
     EXPECT_TRUE(PLC->Connected());
     const size_t before = peer_->RequestCount();

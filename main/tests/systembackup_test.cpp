@@ -175,7 +175,7 @@ TEST_F(SystemBackupTest, CancelInTheProtectionDialogTakesTheCancelPath) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], QString::fromUtf8("取消备份!"));
   EXPECT_EQ(captions[0], QString::fromUtf8("系统备份"));
-  EXPECT_FALSE(form->TimerClock->isActive());
+  EXPECT_TRUE(form->TimerClock->isActive()) << "the link stays online: its clock polls again";
   EXPECT_TRUE(form->Gauge->isHidden());
 }
 

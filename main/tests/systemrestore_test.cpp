@@ -756,8 +756,8 @@ TEST_F(SystemRestoreTest, TheSerialPortFollowsThePortInUse) {
   ::close(master);
 }
 
-// Cancel in the progress window: the clock stops, the gauge hides, the
-// transfer ends; no "还原完成!".
+// Cancel in the progress window: the gauge hides, the transfer ends, and the
+// link, which stays online, polls again; no "还原完成!".
 TEST_F(SystemRestoreTest, CancelInTheProgressWindowEndsTheTransfer) {
   TBackupContent c;
   c.Registers1.assign(3840, 1);
@@ -772,9 +772,10 @@ TEST_F(SystemRestoreTest, CancelInTheProgressWindowEndsTheTransfer) {
   form->Gauge->show();
   Restore(file);
   EXPECT_TRUE(boxes.empty()) << Boxes();
-  EXPECT_FALSE(form->TimerClock->isActive());
+  EXPECT_TRUE(form->TimerClock->isActive());
   EXPECT_TRUE(form->Gauge->isHidden());
   EXPECT_EQ(PLC->Job, pjMonitor) << "the transfer ended";
+  EXPECT_EQ(PLC->LinkResult, 0);
 }
 
 // A backup of another model class: the project keeps its class, unless the

@@ -93,18 +93,23 @@ TEST_F(TableCompareRoad, AGeneralCommunicationTableIsComparedByItsWrittenWords) 
 
   EXPECT_EQ(Open("Protocol"), "FormULink") << "the controller holds the table's words";
 
+  // A read that failed tells so and leaves the project's contents to edit:
+  // nothing is known of the controller's.
+  const QString readFailed = QString::fromUtf8("读回PLC缓存器失败!");
   struct Case {
     const char* name;
     std::function<void()> controllerDoes;
+    QString opened;
     QStringList boxes;
   };
   const Case kCases[] = {
-      {"another message word", [] { ASSERT_TRUE(PLC->WriteRegister("R204", 0x42, false)); }, {}},
+      {"another message word", [] { ASSERT_TRUE(PLC->WriteRegister("R204", 0x42, false)); }, differs, {}},
       {"another byte count",
        [] {
          ASSERT_TRUE(PLC->WriteRegister("R204", 0x1042, false));
          ASSERT_TRUE(PLC->WriteRegister("R202", 2, false));
        },
+       differs,
        {}},
       {"the read refused",
        [this] {
@@ -113,7 +118,8 @@ TEST_F(TableCompareRoad, AGeneralCommunicationTableIsComparedByItsWrittenWords) 
          registers->faultPrefix = "15";
          registers->faultDigit = 1;
        },
-       {}},
+       "FormULink",
+       {readFailed}},
       {"no answer to the read",
        [this] {
          PLC->Retry = 1;  // the question after a second, not five
@@ -121,15 +127,18 @@ TEST_F(TableCompareRoad, AGeneralCommunicationTableIsComparedByItsWrittenWords) 
          registers->silentPrefix = "15";
          registers->silentLeft = 100;
        },
-       {QString::fromUtf8("联机发生错误*,是否继续尝试联机?")}},
+       "FormULink",
+       {QString::fromUtf8("联机发生错误*,是否继续尝试联机?"), readFailed}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     c.controllerDoes();
     boxes.clear();
-    EXPECT_EQ(Open("Protocol"), differs);
+    EXPECT_EQ(Open("Protocol"), c.opened);
     EXPECT_EQ(boxes, c.boxes) << boxes.join("|").toStdString();
   }
+  EXPECT_TRUE(t->Flags & tfSourceValid) << "the project's contents were edited";
+  EXPECT_FALSE(t->Flags & tfFromPLC);
 
   // The controller answers again.
   {

@@ -1,0 +1,262 @@
+// The wait before a backup's or register file's chain, over the in-memory
+// controller on a clock the test owns: a monitoring reply the controller
+// holds for longer than a clock period is neither resent for nor taken as
+// the chain's first reply, however many copies of its request went out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/OwedReplies.h"
+#include "model/SysBackupAreas.h"
+#include "model/TTvPLC.h"
+#include "peer/FakeController.h"
+#include "peer/PeerScript.h"
+#include "peer/RegisterController.h"
+#include "platform/Gbk.h"
+#include "support/LinkTestHost.h"
+
+namespace {
+
+using model_test::LinkTestHost;
+
+constexpr int kNo = 7;
+constexpr uint32_t kPeriod = 1000;
+// A monitoring read of R100 and the length of its reply frame.
+const std::string kMonitorBody = "150101>0064";
+constexpr int32_t kMonitorReplyLength = 13;
+const std::string kBlock0 = "2000";            // the register file's first block
+const std::string kRegBlock0 = "150140>0000";  // the system backup's first register block
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+class ChainWaitTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    plc.SetHost(host.Host());
+    host.Attach(plc);
+    plc.TimeOut = 1;
+    plc.Retry = 5;
+    host.SetInterval(LinkTimer::Clock, kPeriod);
+    host.SetEnabled(LinkTimer::Clock, true);
+    ASSERT_TRUE(plc.OpenSerial());
+    plc.SetConnected(true);
+    plc.SetCPUType(1100);
+    plc.StatusValid = true;
+    plc.XferMode = xmIdle;
+    plc.MonitorReplyLen = kMonitorReplyLength;
+    for (size_t i = 0; i < registers->regFile.size(); ++i) registers->regFile[i] = uint16_t(0x1000 + 3 * i);
+    registers->initialWord = [](char area, unsigned n) {
+      return uint16_t((uint8_t(area) << 8) ^ (n * 7 + 1));
+    };
+    // The controller holds its answers to the monitoring read for the test
+    // to deliver; the held answer it still owes goes out just before its
+    // answer to the chain's first request, when the test says so.
+    host.controller.SetScript([this](const std::string& request) {
+      peer::Answer answer = registers->Respond(request);
+      const std::string body = peer::BodyOf(request);
+      if (body == kMonitorBody) {
+        held.push_back(answer.chunks.at(0));
+        return peer::Answer{};
+      }
+      if (releaseBeforeChain && (body == kBlock0 || body == kRegBlock0) && !held.empty()) {
+        answer.chunks.insert(answer.chunks.begin(), held.front());
+        held.erase(held.begin());
+        releaseBeforeChain = false;
+      }
+      return answer;
+    });
+  }
+
+  // The monitoring read goes out as the clock's round sends it.
+  void SendMonitorRead() {
+    t0 = host.now;
+    ASSERT_TRUE(plc.SendFrame(pjMonitor, kMonitorBody.data(), int(kMonitorBody.size())));
+  }
+  // From the next pump on, the oldest held answer reaches the link once the clock is at t0 + at.
+  void DeliverHeldAt(uint32_t at) {
+    deliveries.push_back(t0 + at);
+    Arm();
+  }
+  void Arm() {
+    host.onPump = [this] {
+      while (!deliveries.empty() && host.now >= deliveries.front() && !held.empty()) {
+        host.inbox.push_back(held.front());
+        held.erase(held.begin());
+        deliveries.erase(deliveries.begin());
+      }
+      if (!deliveries.empty()) Arm();
+    };
+  }
+  // The bodies written, with the clock at each, from t0 on.
+  struct Write {
+    std::string body;
+    uint32_t at;
+  };
+  std::vector<Write> Writes() const {
+    std::vector<Write> out;
+    for (size_t i = 0; i < host.written.size(); ++i) {
+      const std::string frame = host.written[i].substr(host.written[i].find(':') + 1);
+      out.push_back({peer::BodyOf(frame), host.writeTimes[i] - t0});
+    }
+    return out;
+  }
+  size_t Count(const std::string& body) const {
+    const std::vector<Write> w = Writes();
+    return size_t(std::count_if(w.begin(), w.end(), [&](const Write& x) { return x.body == body; }));
+  }
+  // When the first request of a chain (its body) went out, from t0.
+  uint32_t FirstAt(const std::string& body) const {
+    for (const Write& w : Writes())
+      if (w.body == body) return w.at;
+    ADD_FAILURE() << "no " << body;
+    return 0;
+  }
+  // The chain's replies delivered one by one until it sends no more.
+  void RunChain() {
+    for (int i = 0; i < 2000 && plc.AwaitingReply && !host.inbox.empty(); ++i) host.Pump(0);
+  }
+  // The register file's words as the chain left them, against the controller's.
+  std::string RegFileDifferences() const {
+    int differ = 0;
+    for (size_t i = 0; i < registers->regFile.size(); ++i)
+      differ += plc.SysBackupTable[TTvPLC::kRegFileFirstCell + i] != registers->regFile[i];
+    return differ == 0 ? "" : std::to_string(differ) + " words differ";
+  }
+
+  LinkTestHost host;
+  TTvPLC plc;
+  std::shared_ptr<peer::RegisterController> registers =
+      std::make_shared<peer::RegisterController>(std::make_shared<peer::FakeController>());
+  std::vector<std::string> held;
+  std::vector<uint32_t> deliveries;
+  bool releaseBeforeChain = false;
+  uint32_t t0 = 0;
+};
+
+// The monitoring read's reply comes 2.5 periods late: the wait resends
+// nothing, and the chain starts once the reply came.
+TEST_F(ChainWaitTest, AFreshRequestIsNotResentAndTheChainStartsAfterItsReply) {
+  SendMonitorRead();
+  DeliverHeldAt(2500);
+  ASSERT_TRUE(plc.StartReadRegFile());
+  EXPECT_EQ(Count(kMonitorBody), 1u) << "not resent while the chain waits";
+  EXPECT_GE(FirstAt(kBlock0), 2500u);
+  RunChain();
+  EXPECT_TRUE(plc.RegFileFinished());
+  EXPECT_EQ(Count(kBlock0), 1u);
+  EXPECT_EQ(RegFileDifferences(), "");
+  EXPECT_EQ(plc.CmdErrors, 0);
+}
+
+// Sent, resent once, then both copies answered late: the chain starts after
+// the second reply, not the first.
+TEST_F(ChainWaitTest, EveryCopySentBeforeTheWaitIsAnsweredBeforeTheChainStarts) {
+  SendMonitorRead();
+  host.RunUntil(t0 + 2 * kPeriod);
+  ASSERT_EQ(Count(kMonitorBody), 2u) << "resent at the second tick";
+  DeliverHeldAt(2500);
+  DeliverHeldAt(2700);
+  ASSERT_TRUE(plc.StartReadRegFile());
+  EXPECT_EQ(Count(kMonitorBody), 2u);
+  EXPECT_GE(FirstAt(kBlock0), 2700u);
+  RunChain();
+  EXPECT_TRUE(plc.RegFileFinished());
+  EXPECT_EQ(Count(kBlock0), 1u);
+  EXPECT_EQ(RegFileDifferences(), "");
+  EXPECT_EQ(plc.CmdErrors, 0) << "no reply met another request";
+}
+
+// Resent once, the first reply came, the second stays away for a whole
+// period: the chain starts, and the second reply, which the controller sends
+// just before its answer to the chain's first request and which echoes the
+// same command, is the monitoring read's: the first register block is
+// asked for once and every block lands in its place.
+TEST_F(ChainWaitTest, AReplyStillOwedAfterAQuietPeriodIsTheEarlierRequests) {
+  host.sysBackAreas = {SysBackArea::Registers};
+  SendMonitorRead();
+  host.RunUntil(t0 + 2 * kPeriod);
+  ASSERT_EQ(Count(kMonitorBody), 2u);
+  DeliverHeldAt(2500);
+  releaseBeforeChain = true;
+  ASSERT_TRUE(plc.StartReadSysToFile());
+  EXPECT_GE(FirstAt(kRegBlock0), 2500 + kPeriod) << "a period of quiet after the first reply";
+  EXPECT_LE(FirstAt(kRegBlock0), 2500 + kPeriod + 100);
+  ASSERT_FALSE(releaseBeforeChain) << "the held reply went out before the chain's first answer";
+  RunChain();
+  const std::vector<Write> writes = Writes();
+  EXPECT_EQ(std::count_if(writes.begin(), writes.end(),
+                          [](const Write& w) { return StartsWith(w.body, "150140"); }),
+            sys_backup::kNewBlocks)
+      << "every register block asked for once";
+  EXPECT_EQ(Count(kRegBlock0), 1u) << "block 0 was not asked for again";
+  int differ = 0;
+  for (unsigned r = 0; r < 3840; ++r)
+    differ += plc.SysBackupTable[sys_backup::kRegCell + r] != registers->Word('>', r);
+  EXPECT_EQ(differ, 0);
+  EXPECT_NE(std::find(host.traceLines.begin(), host.traceLines.end(), "Reply of an earlier request"),
+            host.traceLines.end());
+}
+
+// A request the controller never answers: after the link's retries the
+// user is asked (4303); No ends the wait and no chain starts.
+TEST_F(ChainWaitTest, ARequestNeverAnsweredTakesTheLinksRule) {
+  host.boxAnswer = kNo;
+  SendMonitorRead();
+  EXPECT_FALSE(plc.StartReadRegFile());
+  EXPECT_EQ(host.boxes, std::vector<std::string>{"4302:" + Utf8ToGbk("联机发生错误,是否继续尝试联机?")});
+  EXPECT_EQ(Count(kMonitorBody), 1u) << "not resent while the chain waited";
+  EXPECT_EQ(Count(kBlock0), 0u);
+  EXPECT_EQ(plc.LinkResult, 3);
+}
+
+// A clock that does not tick counts no retries: the wait ends after two of
+// its periods all the same.
+TEST_F(ChainWaitTest, AWaitWithoutTheClockEnds) {
+  SendMonitorRead();
+  host.SetEnabled(LinkTimer::Clock, false);
+  ASSERT_TRUE(plc.StartReadRegFile());
+  EXPECT_GE(FirstAt(kBlock0), 2 * kPeriod);
+  EXPECT_LE(FirstAt(kBlock0), 2 * kPeriod + 100);
+}
+
+// A reply is counted against the newest copy, so that a copy never answered
+// is the oldest and lost once older than its lifetime; after a fence as many
+// replies as were owed then are the earlier requests'.
+TEST(OwedRepliesTest, CopiesAreAnsweredNewestFirstExpireAndStandBehindAFence) {
+  constexpr uint32_t kLife = 1000;
+  OwedReplies owed;
+  owed.Sent(0);  // never answered
+  for (uint32_t t = 10; t < 900; t += 10) {
+    owed.Sent(t);
+    EXPECT_FALSE(owed.Received(t + 5, kLife));
+  }
+  EXPECT_EQ(owed.Count(900, kLife), 1u) << "the copy of 0 is still owed";
+  owed.Sent(1000);
+  EXPECT_FALSE(owed.Received(1005, kLife));
+  EXPECT_EQ(owed.Count(1005, kLife), 0u) << "but lost after its lifetime, though replies kept coming";
+
+  // Two copies of a request, one reply: the chain's fence; the next reply is
+  // the earlier request's, the one after it the chain's.
+  owed.Sent(2000);
+  owed.Sent(2100);
+  EXPECT_FALSE(owed.Received(2200, kLife));
+  owed.Fence(2300, kLife);
+  owed.Sent(2300);
+  EXPECT_TRUE(owed.Received(2400, kLife));
+  EXPECT_FALSE(owed.Received(2410, kLife));
+  EXPECT_EQ(owed.Count(2410, kLife), 0u);
+
+  // What was owed at the fence but lost meanwhile takes no reply of the chain's.
+  owed.Sent(3000);
+  owed.Fence(3000, kLife);
+  owed.Sent(4500);
+  EXPECT_FALSE(owed.Received(4600, kLife)) << "the copy of 3000 was lost";
+  owed.Sent(5000);
+  owed.Clear();
+  EXPECT_EQ(owed.Count(5000, kLife), 0u);
+}
+
+}  // namespace

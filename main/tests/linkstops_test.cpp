@@ -1,0 +1,305 @@
+// What a stopped command leaves of the controller link, on the real main
+// form offscreen against a controller in this process on 127.0.0.1 (CPU
+// 0x500 with a MEMORY_PACK): after an entry on the diagnosis page, or 取消 of
+// a register or system backup or restore whose block the controller refused,
+// the link is idle: a controller that falls silent is asked about (4303),
+// and 离线 still asks about the MEMORY_PACK burn and saves the Flash copy.
+// After a system backup or restore given up at any of its steps the clock
+// polls again, and the ladder's values follow the controller.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/core/EditConfig.h"
+#include "editor/dialogs/TFormInputName.h"
+#include "frame/TFormFileDes.h"
+#include "frame/TFormPLCSysBackPsw.h"
+#include "frame/TFormPLCSysBackSet.h"
+#include "frame/core/RegBackupFile.h"
+#include "monitor/StatusGridModel.h"
+#include "monitor/TFormDockSysCdMoniPage.h"
+#include "support/InProcessRoad.h"
+#include "tvwin/BtnPanel.h"
+
+namespace {
+
+using namespace controller_road;
+using link_road::kR100Cell;
+
+constexpr uint16_t kCpu = 0x500;
+constexpr const char* kAskRetry = "联机发生错误,是否继续尝试联机?";
+constexpr const char* kAskBurn = "PLC存在MEMORY_PACK且编辑后尚未执行烧录!\n 是否进入MEMORY_PACK烧录?";
+// The first requests of the chains the tests have refused: the register
+// file's first block read and written, the general registers' first block
+// read and written by the system backup and restore.
+const std::string kRegFileRead = "2000", kRegFileWrite = "2200";
+const std::string kSysRead = "150140>0000", kSysWrite = "170140>0000";
+
+class LinkStops : public InProcessRoad {
+ protected:
+  void SetUp() override {
+    InProcessRoad::SetUp();
+    controller->statusByte0 = 0x08;  // a MEMORY_PACK
+    retry_ = PLC->Retry;
+    // A silent controller is asked about at the second tick.
+    PLC->Retry = 1;
+    answers[kAskRetry] = QMessageBox::Yes;
+    answers[kAskBurn] = QMessageBox::No;
+  }
+  void TearDown() override {
+    PLC->Retry = retry_;
+    InProcessRoad::TearDown();
+  }
+
+  // Online with a program edit since a download to the MEMORY_PACK controller.
+  void OnlineWithAnEdit() {
+    ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
+    PLC->PackBurnPending = true;  // as the download to it left the link
+    Form().SetModified(true, '2');
+    ASSERT_TRUE(PLC->FlashOutOfDate);
+  }
+  // The next progress window stands at the refused request; then 取消.
+  void CancelOnceRefused() {
+    watchProgress = [this](QDialog&, QAbstractButton& cancel) {
+      EXPECT_TRUE(QTest::qWaitFor([this] { return !RefusalPending() && !PLC->AwaitingReply; }, 5000));
+      QTest::mouseClick(&cancel, Qt::LeftButton);
+    };
+  }
+  // A register backup file of zeros, chosen by the next file dialog.
+  QString RegisterFile() {
+    const QString path = files.path() + "/zeros.xrd";
+    const std::vector<uint16_t> words(size_t(reg_backup::kBlocks) * reg_backup::kBlockWords, 0);
+    const std::vector<uint8_t> bytes = reg_backup::Pack(words.data());
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+  }
+  // A system backup of the general registers only.
+  QString RegistersBackup() {
+    const QString path = files.path() + "/registers.jsb";
+    Backup(path, false, {FormPLCSysBackSet->LabelBackReg});
+    return path;
+  }
+
+  // The diagnosis page window with a page, its grid's cursor on a place.
+  TFormDockSysCdMoniPage& DiagnosisPage() {
+    if (FormDockSysCdMoniPage == nullptr || FormDockSysCdMoniPage->Pages.Count() == 0)
+      ClickMenu(Form().MMView, Form().ActionSysCdMoniPage);
+    TFormDockSysCdMoniPage& page = *FormDockSysCdMoniPage;
+    page.show();
+    page.StringGrid->setFocus();
+    return page;
+  }
+  // Typed into the grid at a place: the key opens the entry dialog, more
+  // is typed there and accepted.
+  void TypeIntoPage(int col, int row, const char* key, const char* more) {
+    TFormDockSysCdMoniPage& page = DiagnosisPage();
+    page.StringGrid->setCurrentIndex(page.GridModel->PageIndex(col, row));
+    answerDialog = [key, more](QDialog& d) {
+      auto* input = dynamic_cast<TFormInputName*>(&d);
+      if (input == nullptr) return -1;
+      EXPECT_TRUE(QTest::qWaitFor([&] { return input->EditName->text() == key; }, 2000));
+      input->EditName->deselect();
+      QTest::keyClicks(input->EditName, more);
+      return int(QDialog::Accepted);
+    };
+    QTest::keyClicks(page.StringGrid, key);
+    answerDialog = [this](QDialog& d) { return AnswerBackupDialogs(d); };
+  }
+  // The page with item 1234, and its window closed afterwards.
+  void OnThePage(const std::function<void(TFormDockSysCdMoniPage&)>& entry) {
+    TFormDockSysCdMoniPage& page = DiagnosisPage();
+    if (page.CurrentPage->FindItem(0, 1) == nullptr) TypeIntoPage(0, 1, "1", "234");
+    ASSERT_NE(page.CurrentPage->FindItem(0, 1), nullptr);
+    entry(page);
+    page.hide();
+  }
+  // The refresh period set from the page's pop-up menu, as it was.
+  void SetRefreshPeriod(TFormDockSysCdMoniPage& page) {
+    QTableView& grid = *page.StringGrid;
+    const QPoint at = grid.visualRect(page.GridModel->PageIndex(0, 1)).center();
+    QTimer::singleShot(0, &page, [&page] {
+      QMenu& menu = *page.PopupMenu;
+      if (QTest::qWaitFor([&] { return menu.isVisible(); }, 2000))
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(page.ActionSetRefreshTime).center());
+    });
+    emit grid.customContextMenuRequested(at);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page.PopupMenu->isVisible(); }, 3000));
+  }
+
+  // A silent controller is asked about; Yes, and it answers again.
+  void ASilentControllerIsAskedAbout() {
+    shown.clear();
+    Silence(1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return WasShown(kAskRetry); }, 8000))
+        << shown.join("|").toStdString();
+  }
+  // 离线: the burn is asked about (No) and the Flash copy saved.
+  void OfflineAsksAndSaves() {
+    shown.clear();
+    Mark();
+    ClickPlc(Form().ActionOffLine);
+    EXPECT_TRUE(WasShown(kAskBurn)) << shown.join("|").toStdString();
+    const std::vector<std::string> bodies = Bodies();
+    EXPECT_TRUE(std::any_of(bodies.begin(), bodies.end(), [](const std::string& b) {
+      return b.rfind("33", 0) == 0;
+    })) << "the Flash save went out";
+    EXPECT_EQ(Form().LinkState, 1);
+  }
+
+  int32_t retry_ = 5;
+};
+
+TEST_F(LinkStops, AfterEachStopTheLinkIsIdleAndGoingOfflineAsksAndSaves) {
+  struct Stop {
+    const char* name;
+    std::function<void()> stop;
+  };
+  const Stop kStops[] = {
+      {"a reference typed into a diagnosis page", [&] { OnThePage([](TFormDockSysCdMoniPage&) {}); }},
+      {"a format key on a diagnosis page",
+       [&] { OnThePage([&](TFormDockSysCdMoniPage&) { TypeIntoPage(1, 1, "b", ""); }); }},
+      {"a value written on a diagnosis page",
+       [&] { OnThePage([&](TFormDockSysCdMoniPage&) { TypeIntoPage(2, 1, "5", ""); }); }},
+      {"the refresh period of a diagnosis page",
+       [&] {
+         OnThePage([&](TFormDockSysCdMoniPage& page) {
+           answerDialog = [](QDialog& d) {
+             return dynamic_cast<TFormInputName*>(&d) ? int(QDialog::Accepted) : -1;
+           };
+           SetRefreshPeriod(page);
+           answerDialog = [this](QDialog& d) { return AnswerBackupDialogs(d); };
+         });
+       }},
+      {"the diagnosis window freed",
+       [&] {
+         OnThePage([](TFormDockSysCdMoniPage&) {});
+         delete FormDockSysCdMoniPage;
+         FormDockSysCdMoniPage = nullptr;
+       }},
+      {"缓存器备份 cancelled at a refused block",
+       [&] {
+         Refuse(kRegFileRead);
+         CancelOnceRefused();
+         WithFile(files.path() + "/refused.xrd", [&] { ClickPlc(Form().ActionReadRegToFile); });
+         EXPECT_TRUE(WasShown("取消备份!"));
+       }},
+      {"缓存器还原 cancelled at a refused block",
+       [&] {
+         Refuse(kRegFileWrite);
+         CancelOnceRefused();
+         WithFile(RegisterFile(), [&] { ClickPlc(Form().ActionReadFileToReg); });
+         EXPECT_TRUE(WasShown("取消还原!"));
+       }},
+      {"系统备份 cancelled at a refused block",
+       [&] {
+         Refuse(kSysRead);
+         CancelOnceRefused();
+         backupProgram_ = false;
+         backupAreas_ = {FormPLCSysBackSet->LabelBackReg};
+         WithFile(files.path() + "/refused.jsb", [&] { ClickPlc(Form().ActionReadSysToFile); });
+         EXPECT_TRUE(WasShown("取消备份!"));
+       }},
+      {"系统还原 of the registers cancelled at a refused block",
+       [&] {
+         const QString file = RegistersBackup();
+         Refuse(kSysWrite);
+         CancelOnceRefused();
+         Restore(file);
+         EXPECT_FALSE(WasShown(kRestoreDone));
+       }},
+  };
+  for (const Stop& s : kStops) {
+    SCOPED_TRACE(s.name);
+    ASSERT_NO_FATAL_FAILURE(OnlineWithAnEdit());
+    shown.clear();
+    s.stop();
+    EXPECT_FALSE(RefusalPending());
+    EXPECT_EQ(PLC->LinkResult, 0);
+    EXPECT_EQ(Form().LinkState, 5);
+    ASSERT_NO_FATAL_FAILURE(BackToTheMainWindow());
+    ASilentControllerIsAskedAbout();
+    OfflineAsksAndSaves();
+  }
+}
+
+// A system backup given up at its protection or description dialog or at a
+// refused block, and a restore of registers given up at a refused block:
+// the link stays online and its clock polls the idle controller again
+// within two ticks; the ladder's values follow the controller.
+TEST_F(LinkStops, AfterASystemBackupOrRestoreGivenUpTheClockPollsAgain) {
+  // A project whose ladder shows R100.
+  ASSERT_NO_FATAL_FAILURE(OpenFixtureProject("counter.qxl"));
+  ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
+  const QString file = RegistersBackup();
+  // The user's Cancel in the dialog of this kind, the others answered as ever.
+  const auto cancelIn = [this](auto* kind) {
+    answerDialog = [this, kind](QDialog& d) {
+      if (dynamic_cast<decltype(kind)>(&d) == nullptr) return AnswerBackupDialogs(d);
+      QTest::mouseClick(static_cast<decltype(kind)>(&d)->TvBtnPanel1->CancelButton(), Qt::LeftButton);
+      return d.result();
+    };
+  };
+  struct GivingUp {
+    const char* name;
+    std::function<void()> giveUp;
+  };
+  const GivingUp kCases[] = {
+      {"系统备份, its protection dialog cancelled",
+       [&] {
+         cancelIn(static_cast<TFormPLCSysBackPsw*>(nullptr));
+         WithFile(files.path() + "/psw.jsb", [&] { ClickPlc(Form().ActionReadSysToFile); });
+       }},
+      {"系统备份, its description cancelled",
+       [&] {
+         cancelIn(static_cast<TFormFileDes*>(nullptr));
+         WithFile(files.path() + "/des.jsb", [&] { ClickPlc(Form().ActionReadSysToFile); });
+       }},
+      {"系统备份 cancelled at a refused block",
+       [&] {
+         Refuse(kSysRead);
+         CancelOnceRefused();
+         backupAreas_ = {FormPLCSysBackSet->LabelBackReg};
+         WithFile(files.path() + "/refused.jsb", [&] { ClickPlc(Form().ActionReadSysToFile); });
+       }},
+      {"系统还原 of the registers cancelled at a refused block",
+       [&] {
+         Refuse(kSysWrite);
+         CancelOnceRefused();
+         Restore(file);
+       }},
+  };
+  for (const GivingUp& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // The ladder shows no values: only the clock polls the controller.
+    if (EditConfig.ViewRegData) ClickMenu(Form().MMView, Form().ActionViewRegData);
+    ASSERT_FALSE(EditConfig.ViewRegData);
+    shown.clear();
+    backupProgram_ = false;
+    c.giveUp();
+    answerDialog = [this](QDialog& d) { return AnswerBackupDialogs(d); };
+    EXPECT_FALSE(WasShown(kBackupDone) || WasShown(kRestoreDone)) << shown.join("|").toStdString();
+    EXPECT_EQ(Form().LinkState, 5);
+    EXPECT_TRUE(Form().TimerClock->isActive()) << "the clock runs";
+    Mark();
+    const int period = Form().TimerClock->interval();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Bodies().empty(); }, 2 * period + 200))
+        << "the controller is polled within two ticks";
+    ASSERT_NO_FATAL_FAILURE(WatchR100());
+    const uint16_t value = uint16_t(0x4100 + (&c - kCases));
+    SetRegister("R100", value);
+    EXPECT_TRUE(QTest::qWaitFor([value] { return PLC->ElementStatusTable[kR100Cell] == value; }, 4 * period))
+        << "the ladder's R100 follows the controller";
+  }
+}
+
+}  // namespace
