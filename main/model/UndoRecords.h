@@ -80,6 +80,10 @@ struct TNetCommandRecord {
   uint16_t SkipCount = 0;  // unselected placeholders passed above the point
   // The cursor's network was a placeholder when the point was recorded.
   uint8_t PointPlaceholder = 0;
+  uint16_t NetCount = 0;  // networks in the unit when the point was recorded
+  // Where a paste put its first network, and how many it put in (empty ones
+  // too): its undo takes exactly those away.
+  uint16_t PasteIndex = 0;
   uint16_t PasteCount = 0;
   uint16_t AddedCount = 0;
   uint8_t Below = 0;  // networks were added below (1) or above (0)

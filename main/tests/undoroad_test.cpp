@@ -2,9 +2,13 @@
 // and taken back come back into the project tree too, whatever was copied
 // in the cells since; cells pasted on the usual road (marked, Ctrl+C, a click
 // on the target cell, Ctrl+V) are taken back, by the Edit menu or Ctrl+Z,
-// without the undo's self-check finding a change.
+// without the undo's self-check finding a change; a paste below empty
+// networks taken back leaves them where they were.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "editor/TFormLadderEdit.h"
@@ -140,5 +144,86 @@ TEST_F(UndoRoad, ACellPasteTakenBackByTheEditMenu) {
 }
 
 TEST_F(UndoRoad, ACellPasteTakenBackByCtrlZ) { PasteCellsAndTakeBack(&UndoByKeys); }
+
+// What Ctrl+V pastes below empty networks, copied from which network, and
+// onto which: the unit holds X0 to Y0 in network 0 and X1 to Y1 in network 3,
+// with empty networks 1 and 2 between them and the placeholders 4 to 19 at
+// its end. Networks are copied two at a time, the second one empty.
+enum class Pasted { Cells, Networks, Text };
+struct PasteBelowEmpty {
+  const char* name;
+  Pasted what;
+  int source, target;
+};
+const PasteBelowEmpty kPastesBelowEmpty[] = {
+    {"AnEmptyCellIntoTheLastPlaceholder", Pasted::Cells, 1, 19},
+    {"CellsBetweenEmptyNetworks", Pasted::Cells, 0, 2},
+    {"NetworksOntoTheFirstEmptyNetwork", Pasted::Networks, 0, 1},
+    {"NetworksBetweenEmptyNetworks", Pasted::Networks, 0, 2},
+    {"NetworksIntoThePlaceholders", Pasted::Networks, 0, 9},
+    {"TextOntoAnEmptyNetwork", Pasted::Text, 0, 2},
+};
+void PrintTo(const PasteBelowEmpty& c, std::ostream* out) { *out << c.name; }
+
+class UndoRoadPaste : public UndoRoad, public testing::WithParamInterface<PasteBelowEmpty> {};
+
+// A paste below empty networks taken back by Ctrl+Z: the unit holds exactly
+// the networks it held before the paste, the empty ones above the paste point
+// and the placeholders at its end included.
+TEST_P(UndoRoadPaste, TakenBackLeavesTheUnitAsBefore) {
+  const PasteBelowEmpty c = GetParam();
+  std::vector<std::vector<uint8_t>> before;
+  Then("the road project, X0 to Y0 in network 0 and X1 to Y1 in network 3", [&] {
+    OpenRoadProject();
+    for (const auto& [net, input, output] : {std::tuple{0, "X0", "Y0"}, std::tuple{3, "X1", "Y1"}}) {
+      CursorToNet(net);
+      CursorToColumn(0);
+      TypeElement(Qt::Key_A, input);
+      TypeElement(Qt::Key_O, output);
+    }
+    ASSERT_EQ(Edit().Section->Nets.size(), 20u);
+    ASSERT_EQ(Net(1).Length + Net(2).Length, 0) << "empty networks between the two";
+  });
+  Then("copied", [&] {
+    CursorToNet(c.source);
+    CursorToColumn(0);
+    switch (c.what) {
+      case Pasted::Cells:
+        Key(Qt::Key_C, Qt::ControlModifier);
+        ASSERT_TRUE(PLC->CellClipboard.Filled);
+        break;
+      case Pasted::Networks:
+        Key(Qt::Key_Down, Qt::ShiftModifier);
+        ASSERT_EQ(Edit().NetSelectMode, 1);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        Key(Qt::Key_Escape);
+        ASSERT_EQ(Edit().NetSelectMode, 0);
+        break;
+      case Pasted::Text:
+        QGuiApplication::clipboard()->setText("pump on");
+        break;
+    }
+  });
+  Then("Ctrl+V on the target network", [&] {
+    CursorToNet(c.target);
+    CursorToColumn(0);
+    before = Fingerprint(*Edit().Section);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_NE(Fingerprint(*Edit().Section), before) << "pasted";
+    ASSERT_TRUE(PLC->UndoAvailable);
+  });
+  Then("Ctrl+Z", [&] {
+    Boxes.clear();
+    UndoByKeys();
+    EXPECT_EQ(Fingerprint(*Edit().Section), before);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+    EXPECT_FALSE(PLC->UndoAvailable);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(BelowEmptyNetworks, UndoRoadPaste, testing::ValuesIn(kPastesBelowEmpty),
+                         [](const testing::TestParamInfo<PasteBelowEmpty>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace

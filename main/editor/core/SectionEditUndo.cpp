@@ -155,11 +155,11 @@ bool TTvSectionEdit::RestoreUndoSnapshot() {
   return sent;
 }
 
-void TTvSectionEdit::DropAddedPlaceholders(size_t count) {
+void TTvSectionEdit::DropAddedPlaceholders(size_t count, size_t room) {
+  if (Section == nullptr) return;
   auto& nets = Section->Nets;
   size_t trailing = 0;
   for (auto it = nets.rbegin(); it != nets.rend() && (*it)->Length == 0; ++it) ++trailing;
-  const size_t room = size_t(kTrailingPlaceholders);
   const size_t extra =
       std::min(nets.size() > count ? nets.size() - count : 0, trailing > room ? trailing - room : 0);
   nets.resize(nets.size() - extra);
@@ -291,6 +291,7 @@ bool TTvSectionEdit::RecordNetCommandPoint() {
   r.PointIndex = uint16_t(point);
   r.PointStart = point < count ? Section->Nets[size_t(point)]->Start : 0;
   r.SkipCount = uint16_t(skipped);
+  r.NetCount = uint16_t(count);
   r.PointPlaceholder = at < count && Section->Nets[size_t(at)]->Length == 0;
   return true;
 }
