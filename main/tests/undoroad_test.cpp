@@ -3,7 +3,8 @@
 // in the cells since; cells pasted on the usual road (marked, Ctrl+C, a click
 // on the target cell, Ctrl+V) are taken back, by the Edit menu or Ctrl+Z,
 // without the undo's self-check finding a change; a paste below empty
-// networks taken back leaves them where they were.
+// networks taken back leaves them where they were; cells cut and taken back
+// have their very code again.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -225,5 +226,45 @@ INSTANTIATE_TEST_SUITE_P(BelowEmptyNetworks, UndoRoadPaste, testing::ValuesIn(kP
                          [](const testing::TestParamInfo<PasteBelowEmpty>& i) {
                            return std::string(i.param.name);
                          });
+
+// The counter project's first network holds a contact and a counter box whose
+// code, as the file has it, a compile writes in other words the controller
+// runs alike (bit 3 of the box's head word). Its cells cut with Ctrl+X, at
+// the cursor or as a marked rectangle, and taken back by Ctrl+Z: the network
+// has its very code again, and the undo's self-check finds no change.
+class UndoRoadCut : public UndoRoad, public testing::WithParamInterface<bool> {};
+
+TEST_P(UndoRoadCut, CellsCutAndTakenBackHaveTheirCodeAgain) {
+  const bool marked = GetParam();
+  std::vector<std::vector<uint8_t>> before;
+  Then("the counter project, the cursor on network 0's first cell", [&] {
+    OpenFixtureProject("counter.qxl");
+    CursorToNet(0);
+    CursorToColumn(0);
+    before = Fingerprint(*Edit().Section);
+    ASSERT_GT(Net(0).Length, 0);
+  });
+  if (marked)
+    Then("its first two cells marked", [&] {
+      ClickCell(0, 0);
+      ClickCell(1, 0, Qt::ShiftModifier);
+      ASSERT_EQ(PLC->CellSelection.Marking, 1);
+    });
+  Then("Ctrl+X", [&] {
+    Key(Qt::Key_X, Qt::ControlModifier);
+    ASSERT_NE(Fingerprint(*Edit().Section), before) << "cut";
+    ASSERT_TRUE(PLC->UndoAvailable);
+  });
+  Then("Ctrl+Z", [&] {
+    Boxes.clear();
+    UndoByKeys();
+    EXPECT_EQ(Fingerprint(*Edit().Section), before);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, UndoRoadCut, testing::Bool(), [](const testing::TestParamInfo<bool>& i) {
+  return std::string(i.param ? "OfAMarkedRectangle" : "AtTheCursor");
+});
 
 }  // namespace

@@ -193,9 +193,13 @@ bool TTvSectionEdit::PutSavedNets(int first, int count, const std::vector<const 
     net->CheckMark = slot->CheckMark;
     net->TreeIndex = slot->TreeIndex;
     if (slot->Length > 0) {
+      // The rows must still compile, but the network comes back with the very
+      // code it had: a compile may write other words that the controller runs
+      // alike (code read from a file), and the image must be as it was.
+      TTvNet compiled = *net;
+      if (!EncodeNewNet(compiled)) return false;
       net->Length = slot->Length;
       std::memcpy(net->Code, slot->Code, sizeof net->Code);
-      if (!EncodeNewNet(*net)) return false;
     }
     built.push_back(std::move(net));
   }
