@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/ChangedAreas.h"
 #include "model/ImageBytes.h"
 #include "model/ImageLayout.h"
 #include "model/TransferSteps.h"
@@ -19,6 +20,7 @@ namespace {
 namespace old = image_layout::old;
 namespace sys = image_layout::sys;
 
+constexpr TModifyKind kProgramArea = '2';  // changed: configuration and program
 constexpr int kCodeSizeCaption = 4503;
 constexpr int kOver8K = 4504;
 constexpr int kTo20KCaption = 4403;     // "8K/13K转码至20K"
@@ -94,7 +96,7 @@ bool TTvPLC::ConvertCodeSize20() {
   TPLCMem& m = *ProjectMem;
   if (m.ProgramStart != old::kProgramStart && m.ProgramStart != old::kCompactStart) {
     SectionsToImage();
-    host_.transferForms->SetProjectModified();
+    host_.transferForms->SetProjectModified(kProgramArea);
     return true;
   }
   SetEngineParams();
@@ -193,7 +195,7 @@ bool TTvPLC::ConvertCodeSize20() {
   // turned back into: the next save must go under a name.
   m.SaveAsRequired = 1;
   SectionsToImage();
-  host_.transferForms->SetProjectModified();
+  host_.transferForms->SetProjectModified(kProgramArea);
   return true;
 }
 
