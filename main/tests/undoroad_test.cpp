@@ -57,6 +57,26 @@ class UndoRoad : public MainFormDriver, protected main_form_test::RoadSteps {
   }
   static void UndoByKeys() { Key(Qt::Key_Z, Qt::ControlModifier); }
 
+  // The step named changes the cursor's unit by edit and leaves an undo;
+  // Ctrl+Z then gives the unit back as it was, with no box (the undo's
+  // self-check says nothing).
+  void EditedAndTakenBack(const char* name, const std::function<void()>& edit) {
+    std::vector<std::vector<uint8_t>> before;
+    Then(name, [&] {
+      before = Fingerprint(*Edit().Section);
+      edit();
+      ASSERT_NE(Fingerprint(*Edit().Section), before) << "changed";
+      ASSERT_TRUE(PLC->UndoAvailable);
+    });
+    Then("Ctrl+Z gives the unit back as it was", [&] {
+      Boxes.clear();
+      UndoByKeys();
+      EXPECT_EQ(Fingerprint(*Edit().Section), before);
+      EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+      EXPECT_FALSE(PLC->UndoAvailable);
+    });
+  }
+
   // Networks 0 and 1, one holding a label, cut with Ctrl+X, then (after a
   // cell copied with Ctrl+C, when told) Ctrl+Z: the networks and the label's
   // node in the project tree come back.
@@ -173,7 +193,6 @@ class UndoRoadPaste : public UndoRoad, public testing::WithParamInterface<PasteB
 // and the placeholders at its end included.
 TEST_P(UndoRoadPaste, TakenBackLeavesTheUnitAsBefore) {
   const PasteBelowEmpty c = GetParam();
-  std::vector<std::vector<uint8_t>> before;
   Then("the road project, X0 to Y0 in network 0 and X1 to Y1 in network 3", [&] {
     OpenRoadProject();
     for (const auto& [net, input, output] : {std::tuple{0, "X0", "Y0"}, std::tuple{3, "X1", "Y1"}}) {
@@ -205,21 +224,11 @@ TEST_P(UndoRoadPaste, TakenBackLeavesTheUnitAsBefore) {
         break;
     }
   });
-  Then("Ctrl+V on the target network", [&] {
+  Then("the cursor on the target network", [&] {
     CursorToNet(c.target);
     CursorToColumn(0);
-    before = Fingerprint(*Edit().Section);
-    Key(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_NE(Fingerprint(*Edit().Section), before) << "pasted";
-    ASSERT_TRUE(PLC->UndoAvailable);
   });
-  Then("Ctrl+Z", [&] {
-    Boxes.clear();
-    UndoByKeys();
-    EXPECT_EQ(Fingerprint(*Edit().Section), before);
-    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
-    EXPECT_FALSE(PLC->UndoAvailable);
-  });
+  EditedAndTakenBack("Ctrl+V", [] { Key(Qt::Key_V, Qt::ControlModifier); });
 }
 
 INSTANTIATE_TEST_SUITE_P(BelowEmptyNetworks, UndoRoadPaste, testing::ValuesIn(kPastesBelowEmpty),
@@ -236,12 +245,10 @@ class UndoRoadCut : public UndoRoad, public testing::WithParamInterface<bool> {}
 
 TEST_P(UndoRoadCut, CellsCutAndTakenBackHaveTheirCodeAgain) {
   const bool marked = GetParam();
-  std::vector<std::vector<uint8_t>> before;
   Then("the counter project, the cursor on network 0's first cell", [&] {
     OpenFixtureProject("counter.qxl");
     CursorToNet(0);
     CursorToColumn(0);
-    before = Fingerprint(*Edit().Section);
     ASSERT_GT(Net(0).Length, 0);
   });
   if (marked)
@@ -250,17 +257,7 @@ TEST_P(UndoRoadCut, CellsCutAndTakenBackHaveTheirCodeAgain) {
       ClickCell(1, 0, Qt::ShiftModifier);
       ASSERT_EQ(PLC->CellSelection.Marking, 1);
     });
-  Then("Ctrl+X", [&] {
-    Key(Qt::Key_X, Qt::ControlModifier);
-    ASSERT_NE(Fingerprint(*Edit().Section), before) << "cut";
-    ASSERT_TRUE(PLC->UndoAvailable);
-  });
-  Then("Ctrl+Z", [&] {
-    Boxes.clear();
-    UndoByKeys();
-    EXPECT_EQ(Fingerprint(*Edit().Section), before);
-    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
-  });
+  EditedAndTakenBack("Ctrl+X", [] { Key(Qt::Key_X, Qt::ControlModifier); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, UndoRoadCut, testing::Bool(), [](const testing::TestParamInfo<bool>& i) {
