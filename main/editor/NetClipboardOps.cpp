@@ -111,7 +111,7 @@ bool TTvSectionList::Paste() {
   if (edit->CursorPlace != cpUnitComment && !window->CheckEditable()) return false;
   const BusyScope busy(*plc_.Host().busy);
   window->TakeUndoSnapshot();
-  plc_.NetCommandRecord.PasteIndex = uint16_t(std::max(edit->NetIndex, 0));
+  plc_.NetCommandRecord.CursorIndex = uint16_t(std::max(edit->NetIndex, 0));
   plc_.NetCommandRecord.PasteCount = 0;
 
   switch (edit->CursorPlace) {

@@ -20,7 +20,6 @@ namespace {
 namespace old = image_layout::old;
 namespace sys = image_layout::sys;
 
-constexpr TModifyKind kProgramArea = '2';  // changed: configuration and program
 constexpr int kCodeSizeCaption = 4503;
 constexpr int kOver8K = 4504;
 constexpr int kTo20KCaption = 4403;     // "8K/13K转码至20K"
@@ -96,7 +95,7 @@ bool TTvPLC::ConvertCodeSize20() {
   TPLCMem& m = *ProjectMem;
   if (m.ProgramStart != old::kProgramStart && m.ProgramStart != old::kCompactStart) {
     SectionsToImage();
-    host_.transferForms->SetProjectModified(kProgramArea);
+    host_.transferForms->SetProjectModified(kConfigAndProgram);
     return true;
   }
   SetEngineParams();
@@ -195,7 +194,7 @@ bool TTvPLC::ConvertCodeSize20() {
   // turned back into: the next save must go under a name.
   m.SaveAsRequired = 1;
   SectionsToImage();
-  host_.transferForms->SetProjectModified(kProgramArea);
+  host_.transferForms->SetProjectModified(kConfigAndProgram);
   return true;
 }
 

@@ -3,8 +3,9 @@
 // in the cells since; cells pasted on the usual road (marked, Ctrl+C, a click
 // on the target cell, Ctrl+V) are taken back, by the Edit menu or Ctrl+Z,
 // without the undo's self-check finding a change; a paste below empty
-// networks taken back leaves them where they were; cells cut and taken back
-// have their very code again.
+// networks, or networks added beside them, taken back leaves them where they
+// were; cells cut and taken back have their very code again; an edit taken
+// back after a save marks the project changed.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -57,9 +58,22 @@ class UndoRoad : public MainFormDriver, protected main_form_test::RoadSteps {
   }
   static void UndoByKeys() { Key(Qt::Key_Z, Qt::ControlModifier); }
 
+  // The road project with X0 to Y0 in network 0 and X1 to Y1 in network 3:
+  // empty networks 1 and 2 between them, the placeholders 4 to 19 after.
+  void TwoNetworksApart() {
+    OpenRoadProject();
+    for (const auto& [net, input, output] : {std::tuple{0, "X0", "Y0"}, std::tuple{3, "X1", "Y1"}}) {
+      CursorToNet(net);
+      CursorToColumn(0);
+      TypeElement(Qt::Key_A, input);
+      TypeElement(Qt::Key_O, output);
+    }
+    ASSERT_EQ(Edit().Section->Nets.size(), 20u);
+    ASSERT_EQ(Net(1).Length + Net(2).Length, 0) << "empty networks between the two";
+  }
   // The step named changes the cursor's unit by edit and leaves an undo;
-  // Ctrl+Z then gives the unit back as it was, with no box (the undo's
-  // self-check says nothing).
+  // 复原 of the Edit menu then gives the unit back as it was, with no box
+  // (the undo's self-check says nothing).
   void EditedAndTakenBack(const char* name, const std::function<void()>& edit) {
     std::vector<std::vector<uint8_t>> before;
     Then(name, [&] {
@@ -68,9 +82,9 @@ class UndoRoad : public MainFormDriver, protected main_form_test::RoadSteps {
       ASSERT_NE(Fingerprint(*Edit().Section), before) << "changed";
       ASSERT_TRUE(PLC->UndoAvailable);
     });
-    Then("Ctrl+Z gives the unit back as it was", [&] {
+    Then("复原 gives the unit back as it was", [&] {
       Boxes.clear();
-      UndoByKeys();
+      UndoByMenu();
       EXPECT_EQ(Fingerprint(*Edit().Section), before);
       EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
       EXPECT_FALSE(PLC->UndoAvailable);
@@ -188,22 +202,12 @@ void PrintTo(const PasteBelowEmpty& c, std::ostream* out) { *out << c.name; }
 
 class UndoRoadPaste : public UndoRoad, public testing::WithParamInterface<PasteBelowEmpty> {};
 
-// A paste below empty networks taken back by Ctrl+Z: the unit holds exactly
+// A paste below empty networks taken back by 复原: the unit holds exactly
 // the networks it held before the paste, the empty ones above the paste point
 // and the placeholders at its end included.
 TEST_P(UndoRoadPaste, TakenBackLeavesTheUnitAsBefore) {
   const PasteBelowEmpty c = GetParam();
-  Then("the road project, X0 to Y0 in network 0 and X1 to Y1 in network 3", [&] {
-    OpenRoadProject();
-    for (const auto& [net, input, output] : {std::tuple{0, "X0", "Y0"}, std::tuple{3, "X1", "Y1"}}) {
-      CursorToNet(net);
-      CursorToColumn(0);
-      TypeElement(Qt::Key_A, input);
-      TypeElement(Qt::Key_O, output);
-    }
-    ASSERT_EQ(Edit().Section->Nets.size(), 20u);
-    ASSERT_EQ(Net(1).Length + Net(2).Length, 0) << "empty networks between the two";
-  });
+  Then("the road project, X0 to Y0 in network 0 and X1 to Y1 in network 3", [&] { TwoNetworksApart(); });
   Then("copied", [&] {
     CursorToNet(c.source);
     CursorToColumn(0);
@@ -236,10 +240,49 @@ INSTANTIATE_TEST_SUITE_P(BelowEmptyNetworks, UndoRoadPaste, testing::ValuesIn(kP
                            return std::string(i.param.name);
                          });
 
+// Networks added above or below an empty network between two networks, or
+// below a placeholder at the unit's end, and taken back by 复原: the unit
+// holds exactly the networks it held before, the empty ones included.
+struct AddBelowEmpty {
+  const char* name;
+  bool below;
+  int count, target;
+};
+const AddBelowEmpty kAddsBelowEmpty[] = {
+    {"OneBelowAnEmptyNetwork", true, 1, 2},
+    {"OneAboveAnEmptyNetwork", false, 1, 2},
+    {"SixteenBelowAPlaceholder", true, 16, 9},
+};
+void PrintTo(const AddBelowEmpty& c, std::ostream* out) { *out << c.name; }
+
+class UndoRoadAdd : public UndoRoad, public testing::WithParamInterface<AddBelowEmpty> {};
+
+TEST_P(UndoRoadAdd, TakenBackLeavesTheUnitAsBefore) {
+  const AddBelowEmpty c = GetParam();
+  Then("the road project, X0 to Y0 in network 0 and X1 to Y1 in network 3", [&] { TwoNetworksApart(); });
+  Then("the cursor on the target network", [&] { CursorToNet(c.target); });
+  EditedAndTakenBack(c.below ? "下方插入" : "上方插入", [&] {
+    if (c.count == 16) {
+      auto* edit = Form().findChild<QMenu*>("MMEdit");
+      QMenu* nets = nullptr;
+      for (QMenu* m : edit->findChildren<QMenu*>())
+        if (m->actions().contains(Form().ActionAddDownNets)) nets = m;
+      ClickMenu(edit, c.below ? Form().ActionAddDownNets : Form().ActionAddUpNets, nets);
+    } else {
+      Key(Qt::Key_Insert, c.below ? Qt::ControlModifier : Qt::ShiftModifier);
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(NearEmptyNetworks, UndoRoadAdd, testing::ValuesIn(kAddsBelowEmpty),
+                         [](const testing::TestParamInfo<AddBelowEmpty>& i) {
+                           return std::string(i.param.name);
+                         });
+
 // The counter project's first network holds a contact and a counter box whose
 // code, as the file has it, a compile writes in other words the controller
 // runs alike (bit 3 of the box's head word). Its cells cut with Ctrl+X, at
-// the cursor or as a marked rectangle, and taken back by Ctrl+Z: the network
+// the cursor or as a marked rectangle, and taken back by 复原: the network
 // has its very code again, and the undo's self-check finds no change.
 class UndoRoadCut : public UndoRoad, public testing::WithParamInterface<bool> {};
 
@@ -263,5 +306,24 @@ TEST_P(UndoRoadCut, CellsCutAndTakenBackHaveTheirCodeAgain) {
 INSTANTIATE_TEST_SUITE_P(Cells, UndoRoadCut, testing::Bool(), [](const testing::TestParamInfo<bool>& i) {
   return std::string(i.param ? "OfAMarkedRectangle" : "AtTheCursor");
 });
+
+// An element placed, the project saved, then the element taken back: the
+// project differs from its file again and is marked changed.
+TEST_F(UndoRoad, AnEditTakenBackAfterASaveMarksTheProject) {
+  Then("the road project, X0 placed in network 0, then 储存专案", [&] {
+    OpenRoadProject();
+    CursorToNet(0);
+    CursorToColumn(0);
+    TypeElement(Qt::Key_A, "X0");
+    ASSERT_TRUE(Form().Modified);
+    ClickMenu(Form().MMFile, Form().ActionSave);
+    ASSERT_FALSE(Form().Modified);
+  });
+  Then("复原 takes X0 back and marks the project", [&] {
+    UndoByMenu();
+    EXPECT_EQ(Net(0).Length, 0);
+    EXPECT_TRUE(Form().Modified);
+  });
+}
 
 }  // namespace

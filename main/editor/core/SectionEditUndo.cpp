@@ -8,6 +8,7 @@
 #include "editor/core/TTvSectionEdit.h"
 #include "editor/core/UndoCodes.h"
 #include "editor/core/UndoSupport.h"
+#include "model/ChangedAreas.h"
 #include "model/ImageBytes.h"
 #include "quillcore/Quillcore18.h"
 #include "tvutil/MsgBox.h"
@@ -144,6 +145,8 @@ bool TTvSectionEdit::RestoreUndoSnapshot() {
   DropAddedPlaceholders(u.NetCount);
   RestoreSystemBytes(*plc_.ProjectMem, u.MPara, u.SystemBytes);
   plc_.SectionsToImage();
+  // Saved since the edit, the project now differs from its file again.
+  host_.frame->SetModified(true, kConfigAndProgram);
   // Refused online, the networks stay put back and the restore goes on to its
   // end; the user is told that the controller did not take them.
   const bool sent =
@@ -296,6 +299,6 @@ bool TTvSectionEdit::RecordNetCommandPoint() {
   r.PointStart = point < count ? Section->Nets[size_t(point)]->Start : 0;
   r.SkipCount = uint16_t(skipped);
   r.NetCount = uint16_t(count);
-  r.PointPlaceholder = at < count && Section->Nets[size_t(at)]->Length == 0;
+  r.CursorIndex = uint16_t(at);
   return true;
 }
