@@ -10,6 +10,8 @@
 #include "platform/AnsiString.h"
 #include "quillcore/NodeRow.h"
 
+class TTvSection;
+
 // One saved network: everything needed to build it again.
 struct TRunEditNet {
   uint16_t Start = 0;
@@ -31,6 +33,9 @@ struct TUndoEditNetInf {
   uint16_t TabIndex = 0;
   uint16_t UnitStart = 0;
   uint8_t IsMain = 0;
+  // The unit itself: units without code share their start address. Only
+  // compared with the units there are, never followed.
+  const TTvSection* Unit = nullptr;
   uint16_t FirstStart = 0;      // start address of the first saved network
   uint16_t FirstIndex = 0;      // its index in the unit
   uint16_t Skipped = 0;         // placeholders between it and the cursor's network
@@ -75,6 +80,9 @@ struct TNetCommandRecord {
   int TabIndex = -1;
   uint16_t UnitStart = 0;
   uint8_t IsMain = 0;
+  // The unit itself: units without code share their start address. Only
+  // compared with the units there are, never followed.
+  const TTvSection* Unit = nullptr;
   uint16_t PointStart = 0;  // start address of the network at the point
   uint16_t PointIndex = 0;
   uint16_t SkipCount = 0;  // unselected placeholders passed above the point

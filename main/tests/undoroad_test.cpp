@@ -5,7 +5,8 @@
 // without the undo's self-check finding a change; a paste below empty
 // networks, or networks added beside them, taken back leaves them where they
 // were; cells cut and taken back have their very code again; an edit taken
-// back after a save marks the project changed.
+// back after a save marks the project changed, and one in a unit that shares
+// its start with another touches only its own.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -15,6 +16,7 @@
 
 #include "editor/TFormLadderEdit.h"
 #include "editor/core/TTvSectionEdit.h"
+#include "editor/dialogs/TFormInputName.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
@@ -324,6 +326,33 @@ TEST_F(UndoRoad, AnEditTakenBackAfterASaveMarksTheProject) {
     EXPECT_EQ(Net(0).Length, 0);
     EXPECT_TRUE(Form().Modified);
   });
+}
+
+// A network added in 主单元一, which keeps it without code, then a new unit
+// added and a network added in it: both units start at one address. 复原
+// takes back the network of the new unit, and 主单元一 keeps its own.
+TEST_F(UndoRoad, AnAddTakenBackInAUnitThatSharesItsStartTouchesNoOtherUnit) {
+  TTvSection* first = nullptr;
+  size_t firstNets = 0;
+  Then("the road project, a network added below in 主单元一", [&] {
+    OpenRoadProject();
+    first = Edit().Section;
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    firstNets = first->Nets.size();
+    ASSERT_EQ(firstNets, 17u);
+  });
+  Then("新增程式单元, its name as proposed", [&] {
+    QMenu* units = nullptr;
+    for (QMenu* menu : Form().MMProject->findChildren<QMenu*>())
+      if (menu->actions().contains(Form().ActionAddMainSection)) units = menu;
+    ASSERT_NE(units, nullptr);
+    main_form_test::OnNextDialog([](QDialog&) { QTest::keyClick(FormInputName->EditName, Qt::Key_Return); });
+    ClickMenu(Form().MMProject, Form().ActionAddMainSection, units);
+    ASSERT_NE(Edit().Section, first) << "the new unit is shown";
+    ASSERT_EQ(Edit().Section->Start, first->Start);
+  });
+  EditedAndTakenBack("下方插入 in the new unit", [] { Key(Qt::Key_Insert, Qt::ControlModifier); });
+  Then("主单元一 keeps its networks", [&] { EXPECT_EQ(first->Nets.size(), firstNets); });
 }
 
 }  // namespace

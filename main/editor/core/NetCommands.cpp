@@ -76,6 +76,7 @@ bool TNetCommands::PrepareNetCommand() {
   r.TabIndex = tab;
   r.UnitStart = edit->Section->Start;
   r.IsMain = uint8_t(edit->Section->IsMain);
+  r.Unit = edit->Section;
   r.CursorX = edit->CursorX;
   r.CursorY = edit->CursorY;
   r.Image.assign(m.Image, m.Image + 2u * m.GetMemWords());

@@ -186,7 +186,8 @@ bool TTvSectionEdit::Commit(bool addedAbove, bool forAdd) {
 
 void TTvSectionEdit::TrackForUndo(int removed, int made) {
   TUndoEditNetInf& u = plc_.UndoEditNetInf;
-  if (!plc_.UndoAvailable || !u.Tracked || u.UnitStart != Section->Start || u.IsMain != Section->IsMain)
+  if (!plc_.UndoAvailable || !u.Tracked || u.UnitStart != Section->Start || u.IsMain != Section->IsMain ||
+      (u.Unit != nullptr && u.Unit != Section))
     return;
   // The run of networks the edits made so far stands at FirstIndex; a commit
   // inside it or right after it widens it, any other loses its count.

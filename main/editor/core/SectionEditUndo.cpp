@@ -34,6 +34,7 @@ bool TTvSectionEdit::SaveUndoSnapshot() {
   u.TabIndex = uint16_t(plc_.EditCommandStart.TabIndex);
   u.UnitStart = Section != nullptr ? Section->Start : plc_.EditCommandStart.UnitStart;
   u.IsMain = Section != nullptr ? uint8_t(Section->IsMain) : plc_.EditCommandStart.IsMain;
+  u.Unit = Section;
   SaveSystemBytes(m, u.MPara, u.SystemBytes);
 
   // From the cursor's network, or from the first of the placeholders just before it.

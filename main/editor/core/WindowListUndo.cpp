@@ -114,15 +114,15 @@ bool TWindowListUndo::SaveDeletedNets() {
 TWindowListUndo::TUndoPoint TWindowListUndo::PointOfKind(uint8_t kind) const {
   if (kind >= kCommandDeleteNets && kind <= kCommandPasteNets) {
     const TNetCommandRecord& r = plc_.NetCommandRecord;
-    return {r.SubStart, r.ProgramEnd, r.UnitStart, r.IsMain, r.PointStart, r.PointIndex, &r.Image};
+    return {r.SubStart, r.ProgramEnd, r.UnitStart, r.IsMain, r.PointStart, r.PointIndex, &r.Image, r.Unit};
   }
   if (kind == kCommandRunEditBlock) {
     const TRunEditNetInf& r = plc_.RunEditNetInf;
     const TEditStart& at = plc_.RunEditBlockStart;
-    return {r.SubStart, r.ProgramEnd, at.UnitStart, at.IsMain, r.BlockStart, r.BlockFirst, &r.Image};
+    return {r.SubStart, r.ProgramEnd, at.UnitStart, at.IsMain, r.BlockStart, r.BlockFirst, &r.Image, nullptr};
   }
   const TUndoEditNetInf& r = plc_.UndoEditNetInf;
-  return {r.SubStart, r.ProgramEnd, r.UnitStart, r.IsMain, r.FirstStart, r.FirstIndex, &r.Image};
+  return {r.SubStart, r.ProgramEnd, r.UnitStart, r.IsMain, r.FirstStart, r.FirstIndex, &r.Image, r.Unit};
 }
 
 bool TWindowListUndo::Fail(int text) {
@@ -151,9 +151,13 @@ bool TWindowListUndo::Undo() {
   const uint8_t kind = plc_.UndoKind;
   const TUndoPoint point = PointOfKind(kind);
   const SectionList& units = point.isMain ? plc_.MainSections : plc_.SubSections;
+  // Units without code share their start address: the one the command took
+  // place in while it is there, else the first of that start.
   TTvSection* unit = nullptr;
-  for (int i = 0; i < units.Count() && unit == nullptr; ++i)
-    if (units.Objects(i)->Start == point.unitStart) unit = units.Objects(i);
+  for (int i = 0; i < units.Count(); ++i) {
+    TTvSection* candidate = units.Objects(i);
+    if (candidate->Start == point.unitStart && (unit == nullptr || candidate == point.unit)) unit = candidate;
+  }
   if (unit == nullptr) return Fail(kTextUndoUnitGone);
   if (point.netIndex >= unit->Nets.size() || unit->Nets[point.netIndex]->Start != point.netStart)
     return Fail(kTextUndoNetChanged);

@@ -62,6 +62,7 @@ class TWindowListUndo {
     uint8_t isMain;
     uint16_t netStart, netIndex;
     const std::vector<uint8_t>* image;
+    const TTvSection* unit;  // null when the record names none
   };
   TUndoPoint PointOfKind(uint8_t kind) const;
   bool UndoInsertedNets(bool added);
