@@ -59,6 +59,13 @@ class UndoRoad : public MainFormDriver, protected main_form_test::RoadSteps {
     ClickMenu(edit, Form().ActionUndo);
   }
   static void UndoByKeys() { Key(Qt::Key_Z, Qt::ControlModifier); }
+  // The submenu of menu that holds item.
+  static QMenu* SubmenuWith(QMenu* menu, QAction* item) {
+    for (QMenu* sub : menu->findChildren<QMenu*>())
+      if (sub->actions().contains(item)) return sub;
+    ADD_FAILURE() << "no submenu holds " << item->objectName().toStdString();
+    return nullptr;
+  }
 
   // The road project with X0 to Y0 in network 0 and X1 to Y1 in network 3:
   // empty networks 1 and 2 between them, the placeholders 4 to 19 after.
@@ -266,10 +273,8 @@ TEST_P(UndoRoadAdd, TakenBackLeavesTheUnitAsBefore) {
   EditedAndTakenBack(c.below ? "下方插入" : "上方插入", [&] {
     if (c.count == 16) {
       auto* edit = Form().findChild<QMenu*>("MMEdit");
-      QMenu* nets = nullptr;
-      for (QMenu* m : edit->findChildren<QMenu*>())
-        if (m->actions().contains(Form().ActionAddDownNets)) nets = m;
-      ClickMenu(edit, c.below ? Form().ActionAddDownNets : Form().ActionAddUpNets, nets);
+      QAction* item = c.below ? Form().ActionAddDownNets : Form().ActionAddUpNets;
+      ClickMenu(edit, item, SubmenuWith(edit, item));
     } else {
       Key(Qt::Key_Insert, c.below ? Qt::ControlModifier : Qt::ShiftModifier);
     }
@@ -342,12 +347,9 @@ TEST_F(UndoRoad, AnAddTakenBackInAUnitThatSharesItsStartTouchesNoOtherUnit) {
     ASSERT_EQ(firstNets, 17u);
   });
   Then("新增程式单元, its name as proposed", [&] {
-    QMenu* units = nullptr;
-    for (QMenu* menu : Form().MMProject->findChildren<QMenu*>())
-      if (menu->actions().contains(Form().ActionAddMainSection)) units = menu;
-    ASSERT_NE(units, nullptr);
     main_form_test::OnNextDialog([](QDialog&) { QTest::keyClick(FormInputName->EditName, Qt::Key_Return); });
-    ClickMenu(Form().MMProject, Form().ActionAddMainSection, units);
+    ClickMenu(Form().MMProject, Form().ActionAddMainSection,
+              SubmenuWith(Form().MMProject, Form().ActionAddMainSection));
     ASSERT_NE(Edit().Section, first) << "the new unit is shown";
     ASSERT_EQ(Edit().Section->Start, first->Start);
   });
