@@ -146,7 +146,7 @@ class RefusedWrites : public PeerRoad {
   // "Pump" typed as X1's comment on the element-comment page.
   void CommentX1() {
     ClickMenu(Form().MMProject, Form().ActionDeviceQ);
-    TFormDockComQ* page = ClickXCommentCell(2, 1);
+    TFormDockComQ* page = main_form_test::ClickXCommentCell(2, 1);
     ASSERT_NE(page, nullptr);
     QTableView* grid = page->StringGrid;
     answerDialog = [](QDialog& d) {

@@ -69,7 +69,7 @@ class TypedAhead : public MainFormDriver {
   // description), clicked.
   void ToCommentCell(int row, int column) {
     ClickMenu(Form().MMProject, Form().ActionDeviceQ);
-    TFormDockComQ* page = ClickXCommentCell(row, column);
+    TFormDockComQ* page = main_form_test::ClickXCommentCell(row, column);
     ASSERT_NE(page, nullptr);
     QTableView* grid = page->StringGrid;
     Idle();
