@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <algorithm>
 
 #include "editor/LadderBitmap.h"
 #include "editor/TFormLadderEdit.h"
@@ -110,6 +111,7 @@ bool TTvSectionList::Paste() {
   if (edit->CursorPlace != cpUnitComment && !window->CheckEditable()) return false;
   const BusyScope busy(*plc_.Host().busy);
   window->TakeUndoSnapshot();
+  plc_.NetCommandRecord.CursorIndex = uint16_t(std::max(edit->NetIndex, 0));
   plc_.NetCommandRecord.PasteCount = 0;
 
   switch (edit->CursorPlace) {
@@ -163,6 +165,7 @@ bool TTvSectionList::PasteNets() {
     if (edit->CurrentNet == nullptr || edit->CurrentNet->Length == 0) {
       TTvNet empty;
       if (!empty.SetCode(nullptr, 0, 0) || !window->InsertNet(empty)) return false;
+      ++plc_.NetCommandRecord.PasteCount;
     }
     if (edit->CurrentNet == nullptr) return false;
     edit->CurrentNet->SetComment(text);
@@ -179,7 +182,8 @@ bool TTvSectionList::PasteNets() {
     if (!net.SetCode(length != 0 ? clip.Code.data() : nullptr, 0, length)) return false;
     net.SetComment(clip.Comment);
     if (!window->InsertNet(net)) return false;
-    if (length != 0) ++plc_.NetCommandRecord.PasteCount;
+    // A network without rows is not put in.
+    if (net.RowCount != 0) ++plc_.NetCommandRecord.PasteCount;
   }
   if (contents.Damaged) {
     // The networks before the damaged record stay.

@@ -163,8 +163,8 @@ void TQuillon::ActionPasteExecute() {
   if (edit == nullptr || IsCurrentNetLocked(true)) return;
   // The kind follows what Paste will do: cells whenever it pastes into the
   // ladder cells from a filled cell clipboard, marked rectangle or not (a
-  // click on the target cell ends the mark). The undo takes back the
-  // placeholders passed over (SkipCount) itself.
+  // click on the target cell ends the mark). The undo takes back exactly the
+  // networks the paste put in.
   const bool cells = edit->CursorPlace == cpCell && PLC->CellClipboard.Filled;
   const KindScope kind(cells ? kCommandPasteCells : kCommandPasteNets);
   window->PrepareNetCommand();
@@ -280,7 +280,7 @@ void TQuillon::AddNetsExecute(bool below, int count) {
   if (below && IsCurrentNetLocked(true)) return;
   const KindScope kind(kCommandAddNets);
   window->PrepareNetCommand();
-  // The undo takes back the placeholders passed over (SkipCount) itself.
+  // The undo takes back exactly the networks added.
   PLC->NetCommandRecord.AddedCount = uint16_t(count);
   PLC->NetCommandRecord.Below = below;
   if (below)

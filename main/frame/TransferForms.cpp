@@ -12,6 +12,6 @@ bool MainTransferForms::AskProgramPassword(int captionId, int maxLength, AnsiStr
 
 int MainTransferForms::RunTransferWindow() { return ExecModal(*OnlineForm()) == QDialog::Accepted ? 1 : 0; }
 
-void MainTransferForms::SetProjectModified() {
-  if (Quillon) Quillon->SetModified(true, '2');
+void MainTransferForms::SetProjectModified(uint8_t area) {
+  if (Quillon) Quillon->SetModified(true, area);
 }

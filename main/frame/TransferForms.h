@@ -11,5 +11,5 @@ class MainTransferForms final : public ModelTransferForms {
   // TFormOnline, modal, so nothing else reaches the link meanwhile: 1 when
   // the transfer reached its end, 0 when it failed or was cancelled.
   int RunTransferWindow() override;
-  void SetProjectModified() override;
+  void SetProjectModified(uint8_t area) override;
 };

@@ -8,6 +8,7 @@
 
 using TModifyKind = uint8_t;
 inline constexpr TModifyKind kNoArea = 0xFF;
+inline constexpr TModifyKind kConfigAndProgram = '2';
 
 struct TChangedAreas {
   bool All = false, Config = false, Program = false, ReadOnlyRegs = false, Comments = false;

@@ -92,7 +92,7 @@ class DetachedTransferForms final : public ModelTransferForms {
  public:
   bool AskProgramPassword(int, int, AnsiString&) override { return false; }
   int RunTransferWindow() override { return -1; }
-  void SetProjectModified() override {}
+  void SetProjectModified(uint8_t) override {}
 };
 
 DetachedParts gDetached;

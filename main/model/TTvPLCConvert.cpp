@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/ChangedAreas.h"
 #include "model/ImageBytes.h"
 #include "model/ImageLayout.h"
 #include "model/TransferSteps.h"
@@ -94,7 +95,7 @@ bool TTvPLC::ConvertCodeSize20() {
   TPLCMem& m = *ProjectMem;
   if (m.ProgramStart != old::kProgramStart && m.ProgramStart != old::kCompactStart) {
     SectionsToImage();
-    host_.transferForms->SetProjectModified();
+    host_.transferForms->SetProjectModified(kConfigAndProgram);
     return true;
   }
   SetEngineParams();
@@ -193,7 +194,7 @@ bool TTvPLC::ConvertCodeSize20() {
   // turned back into: the next save must go under a name.
   m.SaveAsRequired = 1;
   SectionsToImage();
-  host_.transferForms->SetProjectModified();
+  host_.transferForms->SetProjectModified(kConfigAndProgram);
   return true;
 }
 

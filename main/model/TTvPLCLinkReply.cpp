@@ -3,6 +3,7 @@
 // checks of the controller against the project, and the dispatch to the step.
 #include <algorithm>
 
+#include "model/ChangedAreas.h"
 #include "model/TTvPLC.h"
 #include "model/TextFormat.h"
 #include "platform/StringTable.h"
@@ -257,7 +258,12 @@ int TTvPLC::CompareControllerWithProject(uint8_t modelClass, uint16_t os) {
         refuse(LoadStr(kOSMustAgree), kLinkCaption, MB_ICONEXCLAMATION);
       return 0;
     }
-    project.OSVersion = os;
+    // The project's file keeps the OS version: a project that takes the
+    // controller's is changed, and closing it asks to save.
+    if (project.OSVersion != os) {
+      project.OSVersion = os;
+      host_.transferForms->SetProjectModified(kNoArea);
+    }
   }
   return -1;
 }

@@ -2,6 +2,8 @@
 // What program transfers and image conversions ask of the main window: the
 // program-password dialog, the progress window that watches a running
 // transfer, and the project's modified mark.
+#include <cstdint>
+
 #include "platform/AnsiString.h"
 
 class ModelTransferForms {
@@ -13,6 +15,8 @@ class ModelTransferForms {
   // The progress window over the running transfer until it ends: 1 finished,
   // 0 cancelled; -1 when there is no such window (the link then waits itself).
   virtual int RunTransferWindow() = 0;
-  // The project changed (a conversion laid it out again).
-  virtual void SetProjectModified() = 0;
+  // The project changed (a conversion laid it out again, a download took the
+  // controller's OS version): marked modified, with the area that changed
+  // (a TModifyKind of ChangedAreas.h).
+  virtual void SetProjectModified(uint8_t area) = 0;
 };

@@ -78,8 +78,11 @@ struct TNetCommandRecord {
   uint16_t PointStart = 0;  // start address of the network at the point
   uint16_t PointIndex = 0;
   uint16_t SkipCount = 0;  // unselected placeholders passed above the point
-  // The cursor's network was a placeholder when the point was recorded.
-  uint8_t PointPlaceholder = 0;
+  uint16_t NetCount = 0;   // networks in the unit when the point was recorded
+  // The cursor's network when the command began: a paste puts its networks
+  // there, networks added go above or below it. How many a paste put in
+  // (empty ones too) and how many were added: an undo takes exactly those away.
+  uint16_t CursorIndex = 0;
   uint16_t PasteCount = 0;
   uint16_t AddedCount = 0;
   uint8_t Below = 0;  // networks were added below (1) or above (0)

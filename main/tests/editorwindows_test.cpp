@@ -127,9 +127,10 @@ TEST_F(EditorWindows, EveryChangeInOneWindowIsFollowedByTheOther) {
     });
   }
   Beside("the two windows as the user sees them", [&] { ScreenShot("two-windows-after-edits"); });
+  // The adding undone leaves the empty network added above in place: Ctrl+Delete
+  // takes that one without asking.
   Beside("only the deletions asked, no edit failed", [&] {
-    EXPECT_EQ(Boxes.join("|").toStdString(),
-              "请确定是否要删除?|请确定是否删除解题网络?|请确定是否删除解题网络?");
+    EXPECT_EQ(Boxes.join("|").toStdString(), "请确定是否删除解题网络?|请确定是否删除解题网络?");
   });
 }
 

@@ -5,7 +5,8 @@
 // project and compared; then the controller cleared and its empty program
 // read back, the project written again, its units changed online under the
 // progress window, a second download cancelled halfway, and project and
-// controller made one again. The same run, watch and stop through the
+// controller made one again. A download that gives the project the
+// controller's OS version marks it. The same run, watch and stop through the
 // simulator. Only menu clicks and keys reach the program; message boxes are
 // answered by their text; every step names itself when it fails.
 #include "support/LinkRoad.h"
@@ -19,6 +20,7 @@
 #include "editor/core/LadderRows.h"
 #include "editor/dialogs/TFormInputName.h"
 #include "frame/TFormSectionSeq.h"
+#include "support/ProjectFileBytes.h"
 
 namespace {
 
@@ -306,6 +308,31 @@ TEST_F(LinkRoad, TheSimulatorRunsWatchesAndStopsTheSameWay) {
     ClickPlc(Form().ActionStop);
     EXPECT_FALSE(PLC->SimRun);
     ExpectR100Holds();
+  });
+}
+
+// 储存至PLC of a project of OS byte 0x40 to the controller of OS 0x4F0: the
+// project takes the controller's OS version, which its file keeps (header byte
+// 177), so it is marked changed, and saved it says the new version.
+TEST_F(LinkRoad, ADownloadThatChangesTheProjectsOSVersionMarksIt) {
+  ASSERT_NO_FATAL_FAILURE(StartController());
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
+  ASSERT_EQ(PLC->ProjectMem->OSVersion, 0x400);
+  ASSERT_FALSE(Form().Modified);
+  Then("储存至PLC writes it, and the project takes the controller's OS version", [&] {
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    EXPECT_EQ(PLC->ProjectMem->OSVersion, 0x4F0);
+    EXPECT_TRUE(Form().Modified);
+  });
+  Then("离线, and 储存专案 saves the new version", [&] {
+    ClickPlc(Form().ActionOffLine);
+    ASSERT_EQ(Form().LinkState, 1);
+    ClickMenu(Form().MMFile, Form().ActionSave);
+    ASSERT_FALSE(Form().Modified) << shown.join("|").toStdString();
+    const std::vector<uint8_t> file = frame_test::ReadFile(QString::fromStdString(Form().ProjectFile));
+    ASSERT_GT(file.size(), 177u);
+    EXPECT_EQ(file[177], 0x4F);
   });
 }
 

@@ -53,20 +53,21 @@ TEST_F(SimulatedReadsRoad, ProtectionAndRunModeEditsReadTheSimulatedProgram) {
   ASSERT_NO_FATAL_FAILURE(StartController());
   ASSERT_NO_FATAL_FAILURE(OpenFixtureProject("counter.qxl"));
   Bytes offline;
-  Then("储存至PLC, 离线, and the project as it is then saved", [&] {
+  // The project's file keeps its own OS version (0x400): the download gives
+  // the open project the controller's and marks it, which is not saved.
+  Then("储存至PLC and 离线", [&] {
     ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs);
     ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
     ClickPlc(Form().ActionOffLine);
     ASSERT_EQ(Form().LinkState, 1);
-    Key(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_FALSE(Form().Modified);
+    EXPECT_TRUE(Form().Modified) << "the project took the controller's OS version";
   });
   Then("offline, 程序密码 and 程序ID change the project's protection bytes", [&] {
     offline = SetPasswordAndProgramId();
     EXPECT_TRUE(WasShown("变更程序密码完成!")) << shown.join("|").toStdString();
     EXPECT_TRUE(WasShown("变更程序ID完成!"));
   });
-  Then("the saved project opened again", [&] {
+  Then("the project's file opened again", [&] {
     answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
     ClickMenu(Form().MMFile, Form().ActionOpenFromFile, Form().MMOpen);
     ASSERT_EQ(Form().LinkState, 1);

@@ -2,9 +2,15 @@
 // and taken back come back into the project tree too, whatever was copied
 // in the cells since; cells pasted on the usual road (marked, Ctrl+C, a click
 // on the target cell, Ctrl+V) are taken back, by the Edit menu or Ctrl+Z,
-// without the undo's self-check finding a change.
+// without the undo's self-check finding a change; a paste below empty
+// networks, or networks added beside them, taken back leaves them where they
+// were; cells cut and taken back have their very code again; an edit taken
+// back after a save marks the project changed.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "editor/TFormLadderEdit.h"
@@ -51,6 +57,39 @@ class UndoRoad : public MainFormDriver, protected main_form_test::RoadSteps {
     ClickMenu(edit, Form().ActionUndo);
   }
   static void UndoByKeys() { Key(Qt::Key_Z, Qt::ControlModifier); }
+
+  // The road project with X0 to Y0 in network 0 and X1 to Y1 in network 3:
+  // empty networks 1 and 2 between them, the placeholders 4 to 19 after.
+  void TwoNetworksApart() {
+    OpenRoadProject();
+    for (const auto& [net, input, output] : {std::tuple{0, "X0", "Y0"}, std::tuple{3, "X1", "Y1"}}) {
+      CursorToNet(net);
+      CursorToColumn(0);
+      TypeElement(Qt::Key_A, input);
+      TypeElement(Qt::Key_O, output);
+    }
+    ASSERT_EQ(Edit().Section->Nets.size(), 20u);
+    ASSERT_EQ(Net(1).Length + Net(2).Length, 0) << "empty networks between the two";
+  }
+  // The step named changes the cursor's unit by edit and leaves an undo;
+  // 复原 of the Edit menu then gives the unit back as it was, with no box
+  // (the undo's self-check says nothing).
+  void EditedAndTakenBack(const char* name, const std::function<void()>& edit) {
+    std::vector<std::vector<uint8_t>> before;
+    Then(name, [&] {
+      before = Fingerprint(*Edit().Section);
+      edit();
+      ASSERT_NE(Fingerprint(*Edit().Section), before) << "changed";
+      ASSERT_TRUE(PLC->UndoAvailable);
+    });
+    Then("复原 gives the unit back as it was", [&] {
+      Boxes.clear();
+      UndoByMenu();
+      EXPECT_EQ(Fingerprint(*Edit().Section), before);
+      EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+      EXPECT_FALSE(PLC->UndoAvailable);
+    });
+  }
 
   // Networks 0 and 1, one holding a label, cut with Ctrl+X, then (after a
   // cell copied with Ctrl+C, when told) Ctrl+Z: the networks and the label's
@@ -140,5 +179,151 @@ TEST_F(UndoRoad, ACellPasteTakenBackByTheEditMenu) {
 }
 
 TEST_F(UndoRoad, ACellPasteTakenBackByCtrlZ) { PasteCellsAndTakeBack(&UndoByKeys); }
+
+// What Ctrl+V pastes below empty networks, copied from which network, and
+// onto which: the unit holds X0 to Y0 in network 0 and X1 to Y1 in network 3,
+// with empty networks 1 and 2 between them and the placeholders 4 to 19 at
+// its end. Networks are copied two at a time, the second one empty.
+enum class Pasted { Cells, Networks, Text };
+struct PasteBelowEmpty {
+  const char* name;
+  Pasted what;
+  int source, target;
+};
+const PasteBelowEmpty kPastesBelowEmpty[] = {
+    {"AnEmptyCellIntoTheLastPlaceholder", Pasted::Cells, 1, 19},
+    {"CellsBetweenEmptyNetworks", Pasted::Cells, 0, 2},
+    {"NetworksOntoTheFirstEmptyNetwork", Pasted::Networks, 0, 1},
+    {"NetworksBetweenEmptyNetworks", Pasted::Networks, 0, 2},
+    {"NetworksIntoThePlaceholders", Pasted::Networks, 0, 9},
+    {"TextOntoAnEmptyNetwork", Pasted::Text, 0, 2},
+};
+void PrintTo(const PasteBelowEmpty& c, std::ostream* out) { *out << c.name; }
+
+class UndoRoadPaste : public UndoRoad, public testing::WithParamInterface<PasteBelowEmpty> {};
+
+// A paste below empty networks taken back by 复原: the unit holds exactly
+// the networks it held before the paste, the empty ones above the paste point
+// and the placeholders at its end included.
+TEST_P(UndoRoadPaste, TakenBackLeavesTheUnitAsBefore) {
+  const PasteBelowEmpty c = GetParam();
+  Then("the road project, X0 to Y0 in network 0 and X1 to Y1 in network 3", [&] { TwoNetworksApart(); });
+  Then("copied", [&] {
+    CursorToNet(c.source);
+    CursorToColumn(0);
+    switch (c.what) {
+      case Pasted::Cells:
+        Key(Qt::Key_C, Qt::ControlModifier);
+        ASSERT_TRUE(PLC->CellClipboard.Filled);
+        break;
+      case Pasted::Networks:
+        Key(Qt::Key_Down, Qt::ShiftModifier);
+        ASSERT_EQ(Edit().NetSelectMode, 1);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        Key(Qt::Key_Escape);
+        ASSERT_EQ(Edit().NetSelectMode, 0);
+        break;
+      case Pasted::Text:
+        QGuiApplication::clipboard()->setText("pump on");
+        break;
+    }
+  });
+  Then("the cursor on the target network", [&] {
+    CursorToNet(c.target);
+    CursorToColumn(0);
+  });
+  EditedAndTakenBack("Ctrl+V", [] { Key(Qt::Key_V, Qt::ControlModifier); });
+}
+
+INSTANTIATE_TEST_SUITE_P(BelowEmptyNetworks, UndoRoadPaste, testing::ValuesIn(kPastesBelowEmpty),
+                         [](const testing::TestParamInfo<PasteBelowEmpty>& i) {
+                           return std::string(i.param.name);
+                         });
+
+// Networks added above or below an empty network between two networks, or
+// below a placeholder at the unit's end, and taken back by 复原: the unit
+// holds exactly the networks it held before, the empty ones included.
+struct AddBelowEmpty {
+  const char* name;
+  bool below;
+  int count, target;
+};
+const AddBelowEmpty kAddsBelowEmpty[] = {
+    {"OneBelowAnEmptyNetwork", true, 1, 2},
+    {"OneAboveAnEmptyNetwork", false, 1, 2},
+    {"SixteenBelowAPlaceholder", true, 16, 9},
+};
+void PrintTo(const AddBelowEmpty& c, std::ostream* out) { *out << c.name; }
+
+class UndoRoadAdd : public UndoRoad, public testing::WithParamInterface<AddBelowEmpty> {};
+
+TEST_P(UndoRoadAdd, TakenBackLeavesTheUnitAsBefore) {
+  const AddBelowEmpty c = GetParam();
+  Then("the road project, X0 to Y0 in network 0 and X1 to Y1 in network 3", [&] { TwoNetworksApart(); });
+  Then("the cursor on the target network", [&] { CursorToNet(c.target); });
+  EditedAndTakenBack(c.below ? "下方插入" : "上方插入", [&] {
+    if (c.count == 16) {
+      auto* edit = Form().findChild<QMenu*>("MMEdit");
+      QMenu* nets = nullptr;
+      for (QMenu* m : edit->findChildren<QMenu*>())
+        if (m->actions().contains(Form().ActionAddDownNets)) nets = m;
+      ClickMenu(edit, c.below ? Form().ActionAddDownNets : Form().ActionAddUpNets, nets);
+    } else {
+      Key(Qt::Key_Insert, c.below ? Qt::ControlModifier : Qt::ShiftModifier);
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(NearEmptyNetworks, UndoRoadAdd, testing::ValuesIn(kAddsBelowEmpty),
+                         [](const testing::TestParamInfo<AddBelowEmpty>& i) {
+                           return std::string(i.param.name);
+                         });
+
+// The counter project's first network holds a contact and a counter box whose
+// code, as the file has it, a compile writes in other words the controller
+// runs alike (bit 3 of the box's head word). Its cells cut with Ctrl+X, at
+// the cursor or as a marked rectangle, and taken back by 复原: the network
+// has its very code again, and the undo's self-check finds no change.
+class UndoRoadCut : public UndoRoad, public testing::WithParamInterface<bool> {};
+
+TEST_P(UndoRoadCut, CellsCutAndTakenBackHaveTheirCodeAgain) {
+  const bool marked = GetParam();
+  Then("the counter project, the cursor on network 0's first cell", [&] {
+    OpenFixtureProject("counter.qxl");
+    CursorToNet(0);
+    CursorToColumn(0);
+    ASSERT_GT(Net(0).Length, 0);
+  });
+  if (marked)
+    Then("its first two cells marked", [&] {
+      ClickCell(0, 0);
+      ClickCell(1, 0, Qt::ShiftModifier);
+      ASSERT_EQ(PLC->CellSelection.Marking, 1);
+    });
+  EditedAndTakenBack("Ctrl+X", [] { Key(Qt::Key_X, Qt::ControlModifier); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, UndoRoadCut, testing::Bool(), [](const testing::TestParamInfo<bool>& i) {
+  return std::string(i.param ? "OfAMarkedRectangle" : "AtTheCursor");
+});
+
+// An element placed, the project saved, then the element taken back: the
+// project differs from its file again and is marked changed.
+TEST_F(UndoRoad, AnEditTakenBackAfterASaveMarksTheProject) {
+  Then("the road project, X0 placed in network 0, then 储存专案", [&] {
+    OpenRoadProject();
+    CursorToNet(0);
+    CursorToColumn(0);
+    TypeElement(Qt::Key_A, "X0");
+    ASSERT_TRUE(Form().Modified);
+    ClickMenu(Form().MMFile, Form().ActionSave);
+    ASSERT_FALSE(Form().Modified);
+  });
+  Then("复原 takes X0 back and marks the project", [&] {
+    UndoByMenu();
+    EXPECT_EQ(Net(0).Length, 0);
+    EXPECT_TRUE(Form().Modified);
+  });
+}
 
 }  // namespace

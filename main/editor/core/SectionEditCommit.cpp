@@ -196,9 +196,17 @@ void TTvSectionEdit::TrackForUndo(int removed, int made) {
     return;
   }
   const int reach = std::max(end, FirstNet + removed);
-  u.Replaced = uint16_t(u.Replaced + reach - end);
+  // The networks the commit took in after the run are saved ones while any
+  // are left. Past them, when the saved ones ran to the unit's end, stand only
+  // the placeholders an edit appended since: the run makes them its own, and
+  // the undo takes them away again. Otherwise they were never saved.
+  const int taken = reach - end, savedLeft = int(u.Nets.size()) - int(u.Replaced);
+  if (taken > savedLeft && first + int(u.Nets.size()) < int(u.NetCount)) {
+    u.Tracked = false;
+    return;
+  }
+  u.Replaced = uint16_t(u.Replaced + std::min(taken, std::max(savedLeft, 0)));
   u.Made = uint16_t(reach - first - removed + made);
-  if (u.Replaced > u.Nets.size()) u.Tracked = false;
 }
 
 bool TTvSectionEdit::EndEdit() {

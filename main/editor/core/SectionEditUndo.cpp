@@ -8,6 +8,7 @@
 #include "editor/core/TTvSectionEdit.h"
 #include "editor/core/UndoCodes.h"
 #include "editor/core/UndoSupport.h"
+#include "model/ChangedAreas.h"
 #include "model/ImageBytes.h"
 #include "quillcore/Quillcore18.h"
 #include "tvutil/MsgBox.h"
@@ -144,6 +145,8 @@ bool TTvSectionEdit::RestoreUndoSnapshot() {
   DropAddedPlaceholders(u.NetCount);
   RestoreSystemBytes(*plc_.ProjectMem, u.MPara, u.SystemBytes);
   plc_.SectionsToImage();
+  // Saved since the edit, the project now differs from its file again.
+  host_.frame->SetModified(true, kConfigAndProgram);
   // Refused online, the networks stay put back and the restore goes on to its
   // end; the user is told that the controller did not take them.
   const bool sent =
@@ -155,11 +158,11 @@ bool TTvSectionEdit::RestoreUndoSnapshot() {
   return sent;
 }
 
-void TTvSectionEdit::DropAddedPlaceholders(size_t count) {
+void TTvSectionEdit::DropAddedPlaceholders(size_t count, size_t room) {
+  if (Section == nullptr) return;
   auto& nets = Section->Nets;
   size_t trailing = 0;
   for (auto it = nets.rbegin(); it != nets.rend() && (*it)->Length == 0; ++it) ++trailing;
-  const size_t room = size_t(kTrailingPlaceholders);
   const size_t extra =
       std::min(nets.size() > count ? nets.size() - count : 0, trailing > room ? trailing - room : 0);
   nets.resize(nets.size() - extra);
@@ -193,9 +196,13 @@ bool TTvSectionEdit::PutSavedNets(int first, int count, const std::vector<const 
     net->CheckMark = slot->CheckMark;
     net->TreeIndex = slot->TreeIndex;
     if (slot->Length > 0) {
+      // The rows must still compile, but the network comes back with the very
+      // code it had: a compile may write other words that the controller runs
+      // alike (code read from a file), and the image must be as it was.
+      TTvNet compiled = *net;
+      if (!EncodeNewNet(compiled)) return false;
       net->Length = slot->Length;
       std::memcpy(net->Code, slot->Code, sizeof net->Code);
-      if (!EncodeNewNet(*net)) return false;
     }
     built.push_back(std::move(net));
   }
@@ -291,6 +298,7 @@ bool TTvSectionEdit::RecordNetCommandPoint() {
   r.PointIndex = uint16_t(point);
   r.PointStart = point < count ? Section->Nets[size_t(point)]->Start : 0;
   r.SkipCount = uint16_t(skipped);
-  r.PointPlaceholder = at < count && Section->Nets[size_t(at)]->Length == 0;
+  r.NetCount = uint16_t(count);
+  r.CursorIndex = uint16_t(at);
   return true;
 }

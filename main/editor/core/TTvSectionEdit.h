@@ -248,6 +248,9 @@ class TTvSectionEdit {
   // The point of a whole-network command (network, skipped placeholders) in
   // the network-command record. Always true.
   bool RecordNetCommandPoint();
+  // Placeholders the edits appended at the unit's end go again, down to count
+  // networks, while more than room remain.
+  void DropAddedPlaceholders(size_t count, size_t room = kTrailingPlaceholders);
 
   // The first display line of network index's rows (NetCommands.cpp).
   int LineOfNet(int index) const;
@@ -345,9 +348,6 @@ class TTvSectionEdit {
   int RunEditBlockWords() const;
 
   // Undo and RUN-mode edit.
-  // Placeholders the edits appended at the unit's end go again, down to count
-  // networks, while more than 16 remain.
-  void DropAddedPlaceholders(size_t count);
   // Replaces count networks at first (empty ones included) by
   // networks built from saved, with their labels, jumps and BREAK slots (a
   // slot record that went comes back with its value in imageThen); with shift

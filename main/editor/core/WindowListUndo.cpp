@@ -241,16 +241,12 @@ bool TWindowListUndo::UndoInsertedNets(bool added) {
   const TNetCommandRecord& r = plc_.NetCommandRecord;
   const int count = added ? r.AddedCount : r.PasteCount;
   if (count == 0) return true;
-  int first = r.PointIndex, n = count + r.SkipCount;
-  if (added && r.Below && r.SkipCount == 0) {
-    // Below a placeholder, the placeholder became a network too; below a
-    // network with code, that network stays and the new ones follow it.
-    if (r.PointPlaceholder)
-      ++n;
-    else
-      ++first;
-  }
-  DeleteNetRange(*window, first, n);
+  // The networks the command put in go, and nothing else: the empty networks
+  // above its point stand where they stood before it, and the placeholders it
+  // appended at the unit's end go again.
+  DeleteNetRange(*window, added && r.Below ? r.CursorIndex + 1 : r.CursorIndex, count);
+  window->Edit()->DropAddedPlaceholders(r.NetCount, 0);
+  windows_.RefreshAll(true);
   host_.frame->RefreshProgramNodes();
   return true;
 }

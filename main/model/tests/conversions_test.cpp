@@ -31,7 +31,7 @@ class ConversionTest : public ModelFixture {
     int modified = 0;
     bool AskProgramPassword(int, int, AnsiString&) override { return false; }
     int RunTransferWindow() override { return -1; }
-    void SetProjectModified() override { ++modified; }
+    void SetProjectModified(uint8_t) override { ++modified; }
   } forms;
 
   // An 8K project of two text networks and a label on the second.

@@ -21,7 +21,7 @@ struct AnsweredTransferForms final : ModelTransferForms {
     return true;
   }
   int RunTransferWindow() override { return -1; }
-  void SetProjectModified() override { ++modified; }
+  void SetProjectModified(uint8_t) override { ++modified; }
 };
 
 }  // namespace model_test

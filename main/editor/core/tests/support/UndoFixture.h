@@ -81,7 +81,6 @@ class UndoFixture : public SectionFixture {
     r.AddedCount = uint16_t(count);
     r.Below = below;
     const bool done = below ? window->net.AddNetsBelow(count) : window->net.AddNetsAbove(count);
-    if (r.SkipCount > 0) ++r.AddedCount;
     plc->EditCommandKind = 0;
     return done;
   }
