@@ -75,10 +75,11 @@ class OnlineCancel : public PeerRoad {
 
 TEST_F(OnlineCancel, CancelClosesTheWindowAndEndsTheLink) {
   ASSERT_NO_FATAL_FAILURE(StartPeer(kCpu));
+  answers["是否开启对应专案档案?"] = QMessageBox::No;
   for (const CancelCase& c : kCases) {
     SCOPED_TRACE(c.name);
     if (c.projectOpen) {
-      ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
+      if (Form().LinkState == 0) ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
       ASSERT_NO_FATAL_FAILURE(ControllerHoldsTheProject());
     } else if (Form().LinkState != 0) {
       ClickMenu(Form().MMFile, Form().ActionClose);
