@@ -80,8 +80,10 @@ const ClassCase kClasses[] = {
   // Words the controller reads otherwise than their drawing would say.
   {"OneByteClass",         0x400, true,  {0x4000, 0x2105, 0xC100}, teUnreadable, teUnreadable, 1,
    "the controller takes high bytes 0x20-0x3F as one byte that does nothing"},
-  {"ExtensionOfNoInstruction", 0x400, true, {0x4000, 0xF07F, 0x0100, 0x0005, 0x0006, 0xC100}, teUnreadable,
-   teUnreadable, 1, "the controller runs sub-code 0x0100 by its low byte as I->F, or a nothing"},
+  {"ExtensionOfNoInstruction", 0x400, true, {0x4000, 0xF07F, 0x0105, 0x0005, 0x0006, 0xC100}, teUnreadable,
+   teUnreadable, 1, "the controller runs 0x0105 by its low byte as FSUB, where the tables name I->F"},
+  {"ExtensionOfLowByteZero", 0x420, true, {0x4000, 0xF47F, 0x0100, 0x0000, 0x0A00, 0x0A04}, 0,
+   teWrittenOtherwise, 1, "both read 0x0100 as I->F by its low byte; a compile writes 0x0000"},
   {"AscForeignBits",       0x400, true,  {0x4000, 0xF4F0, 0x0000, 0x4182, 0x4344, 0, 0, 0, 0, 0x0A00},
    teUnreadable, teUnreadable, 1, "the controller reads bit 7 into both characters of its word"},
   {"AscCharacters",        0x400, true,  {0x4000, 0xF4F0, 0x0000, 0x4142, 0x4344, 0, 0, 0, 0, 0x0A00}, 0, 0, 0,

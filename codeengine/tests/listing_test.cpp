@@ -136,8 +136,8 @@ const ListingCase kCases[] = {
      {0x4000, 0xF4A0, 5, 6, 0xC100},
      {"00001M  ORG        X0     ", "00002M  ???   F4A0H 0005H ", "              0006H C100H "}},
     {"ExtensionWordOfNoInstruction",
-     {0x4000, 0xF07F, 0x0100, 5, 6, 0xC100},
-     {"00001M  ORG        X0     ", "00002M  ???   F07FH 0100H ", "              0005H 0006H ",
+     {0x4000, 0xF07F, 0x0105, 5, 6, 0xC100},
+     {"00001M  ORG        X0     ", "00002M  ???   F07FH 0105H ", "              0005H 0006H ",
       "              C100H       "}},
 };
 

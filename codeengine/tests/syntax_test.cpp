@@ -406,6 +406,24 @@ TEST_F(Syntax, UnreadableWordIsReportedByItsOwnNumber) {
   EXPECT_FALSE(r.passed);
 }
 
+// An extension word of low byte 0 runs as I->F whatever its high byte, and passes as the
+// I->F the compiler writes; one of another low byte with high bits runs as something else
+// and stays unreadable.
+TEST(SyntaxVersion, ExtensionWordsCheckedByTheirLowByte) {
+  SetLadSysPara(0, 4, 0x420, 0);
+  const Words iToF = Join({Org(X(0)), Fun(fnIntToFloat, {R(0), R(2)})});
+  ASSERT_EQ(iToF[2], 0x0000);
+  for (const uint16_t x : {0x0100, 0x8000, 0x0105}) {
+    SCOPED_TRACE(x);
+    Words rung = iToF;
+    rung[2] = x;
+    ProgramImage img = V4Program(0x420, Join({rung, Coil(1, 1)}));
+    const Report r = Check(img);
+    EXPECT_EQ(r.passed, (x & 0xFF) == 0) << r.Numbers();
+    EXPECT_EQ(r.Find(33) >= 0, (x & 0xFF) != 0) << r.Numbers();
+  }
+}
+
 TEST_F(Syntax, ProgramStoredAsFailedPassesAgain) {
   ProgramImage img = OldProgram(Coil(0, 0));
   img.bytes()[kOldSyntax] = 0;

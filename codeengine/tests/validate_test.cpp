@@ -62,7 +62,7 @@ const ValidationCase kCases[] = {
   {"UnreadableClass",      {kOrgX0, 0x2105, kOutY0},                        true,  teUnreadable, 1},
   {"UnreadableFirst",      {0x3105, kOutY0},                                true,  teUnreadable, 0},
   {"UnreadableOldCmp",     {kOrgX0, 0xF4A0, 0x0A00, 0x0A02, 0x0A04, kOutY0}, true, teUnreadable, 1},
-  {"UnreadableExtension",  {kOrgX0, 0xF07F, 0x0100, 5, 6, kOutY0},          true,  teUnreadable, 1},
+  {"UnreadableExtension",  {kOrgX0, 0xF07F, 0x0105, 5, 6, kOutY0},          true,  teUnreadable, 1},
 };
 // clang-format on
 

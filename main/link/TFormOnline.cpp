@@ -143,6 +143,7 @@ void TFormOnline::hideEvent(QHideEvent* event) {
 
 void TFormOnline::FormShow() {
   finishing_ = false;
+  cancelled_ = false;
   TimerCheck->start();
   ShowGauge(0);
 }
@@ -159,6 +160,8 @@ void TFormOnline::FormHide() {
 
 void TFormOnline::TimerCheckTimer() {
   if (finishing_) return;
+  // 取消 stands even where the link cleared the outcome since: the job sees it too.
+  if (cancelled_ && PLC->LinkResult == 0) PLC->LinkResult = kLinkAbandoned;
   if (PLC->LinkResult != 0) {
     done(QDialog::Rejected);
     return;
@@ -181,7 +184,10 @@ void TFormOnline::TimerCheckTimer() {
   if (QProgressBar* g = MainGauge()) g->setValue(PLC->StepCount);
 }
 
-void TFormOnline::BitBtnCancelClick() { PLC->LinkResult = kLinkAbandoned; }
+void TFormOnline::BitBtnCancelClick() {
+  PLC->LinkResult = kLinkAbandoned;
+  cancelled_ = true;
+}
 
 TFormOnline* OnlineForm() {
   if (!FormOnline) {

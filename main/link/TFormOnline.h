@@ -41,6 +41,7 @@ class TFormOnline : public QDialog {
 
  private:
   bool finishing_ = false;
+  bool cancelled_ = false;
 };
 
 extern TFormOnline* FormOnline;

@@ -77,10 +77,12 @@ void TTvPLC::InstallTransferSteps() {
 }
 
 bool TTvPLC::OnXferStart() {
+  // The starter cleared the outcome: one set since then is the user's 取消
+  // (or the link's end), and the transfer goes no further.
+  if (LinkResult != 0) return Abandon(*this);
   StepCount = 0;
   SetConnected(true);
   MonitorErrors = 0;
-  LinkResult = 0;
   if (XferMode == xmReadProject)
     std::fill(std::begin(ProjectMem->Image), std::end(ProjectMem->Image), uint8_t(0xFF));
   if (XferMode == xmReadOnline) std::fill(std::begin(PLCMem->Image), std::end(PLCMem->Image), uint8_t(0xFF));

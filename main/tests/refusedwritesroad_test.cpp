@@ -31,6 +31,7 @@
 #include "monitor/TFormDockStatusPage.h"
 #include "monitor/UseListGrid.h"
 #include "platform/QtGbk.h"
+#include "support/CommentPageSteps.h"
 #include "support/PeerRoad.h"
 #include "support/ProgramNets.h"
 #include "tvutil/OperandRef.h"
@@ -145,15 +146,9 @@ class RefusedWrites : public PeerRoad {
   // "Pump" typed as X1's comment on the element-comment page.
   void CommentX1() {
     ClickMenu(Form().MMProject, Form().ActionDeviceQ);
-    TFormDockComQ* page = FormDockComQ;
+    TFormDockComQ* page = main_form_test::ClickXCommentCell(2, 1);
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([page] { return page->isVisible(); }, 2000));
-    page->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
-    QTest::mouseClick(page->TabControl, Qt::LeftButton, {}, page->TabControl->tabRect(0).center());
     QTableView* grid = page->StringGrid;
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(page->GridModel->GridIndex(2, 1)).center());
     answerDialog = [](QDialog& d) {
       auto* f = dynamic_cast<TFormInputName*>(&d);
       if (f == nullptr) return -1;

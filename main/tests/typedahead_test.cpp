@@ -21,6 +21,7 @@
 #include "monitor/UseListGrid.h"
 #include "platform/QtGbk.h"
 #include "quillcore/NodeRow.h"
+#include "support/CommentPageSteps.h"
 #include "support/MainFormDriver.h"
 #include "support/QueuedKeys.h"
 #include "tvutil/MsgBox.h"
@@ -68,16 +69,9 @@ class TypedAhead : public MainFormDriver {
   // description), clicked.
   void ToCommentCell(int row, int column) {
     ClickMenu(Form().MMProject, Form().ActionDeviceQ);
-    TFormDockComQ* page = FormDockComQ;
+    TFormDockComQ* page = main_form_test::ClickXCommentCell(row, column);
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([page] { return page->isVisible(); }, 2000));
-    // A click into the page's window makes it the active one.
-    page->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
-    QTest::mouseClick(page->TabControl, Qt::LeftButton, {}, page->TabControl->tabRect(0).center());
     QTableView* grid = page->StringGrid;
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(page->GridModel->GridIndex(row, column)).center());
     Idle();
     ASSERT_EQ(QApplication::focusWidget(), grid);
   }

@@ -366,12 +366,17 @@ void DecodeOperands(const LayoutRow& row, bool c0, bool c1, WordReader& in, Deco
 }
 
 // Reads the extension word after code byte 0x7F: the instruction number, and the
-// attribute row the instruction uses.
+// attribute row the instruction uses. The controller picks a floating-point instruction
+// by the word's low byte alone and ignores the high byte, while the tables name one by the
+// whole word (0-20) and I->F for any other word that is no compare or text definition.
+// Both read a word of low byte 0 as I->F, whatever its high byte: it is drawn as the
+// I->F it runs as (a compile writes it back with a high byte 0). A word of low byte 1-20
+// or 46-255 with bits in its high byte runs as another instruction or as none.
 AttrRow DecodeExtension(WordReader& in, DecodedInstr& d, int& number, bool& d32, DecodedText* text) {
   const uint16_t x = in.Next();
   const uint8_t low = uint8_t(x & 0xFF);
-  if (x <= fnFloatLast - fnFloatFirst) {
-    number = fnFloatFirst + x;
+  if (x <= fnFloatLast - fnFloatFirst || low == 0) {
+    number = fnFloatFirst + low;
     return ScratchEntryFloat(number);
   }
   if (InRange(low, kCompareCodeFirst, kCompareCodeLast)) {

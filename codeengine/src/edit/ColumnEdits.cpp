@@ -1,4 +1,6 @@
 // Inserting and deleting a column of a network, and a single cell of a row.
+#include <algorithm>
+
 #include "edit/EditGrid.h"
 #include "edit/Edits.h"
 
@@ -6,36 +8,41 @@ namespace quillcore {
 
 namespace {
 
-// The last free column before a row's block; a coil row's is the one before the output.
-int LastFreeColumn(const NetNodeRow& row, int width, int w) {
-  return IsBoxRow(row, width, w) ? width - w - 1 : width - 2;
+// Where a row's block starts for the column edits: the output block, or the box input
+// line crossing the row, whose column stays with the box.
+int EditBlockStart(const NetNodeRow& row, int width, int w, int inputLine) {
+  return std::min(BlockStart(row, width, w), inputLine);
 }
 
-// Whether every row has room for a column inserted at c: the row's last free column
-// takes the cell shifted into it without changing what the block is fed from.
+// Whether every row has room for a column inserted at c: the column f before the row's
+// block takes the cell shifted into it without changing what the block is fed from. A
+// junction at f would have to move onto the block, and a coil's column carries none.
 bool ColumnFits(const RowBuffer& rows, int rowCount, int c) {
   const int width = NetWidth(rows);
   const int out = width - 1;
   const int w = MeasureOutputBlock(rows, 0, rowCount - 1, width);
+  const RowColumns inputLines = BoxInputLines(rows, rowCount);
   for (int r = 0; r < rowCount; ++r) {
     const NetNodeRow& row = rows[r];
-    const bool boxRow = IsBoxRow(row, width, w);
-    const int f = LastFreeColumn(row, width, w);
-    if (boxRow && c >= f) return false;
+    // A box input line stays where it is, and the chain it carries cannot always be said
+    // once shifted: a network with one takes no column.
+    if (inputLines[size_t(r)] < kColumns) return false;
+    const int f = BlockStart(row, width, w) - 1;
+    const bool coilRow = f == out - 1;
+    if (!coilRow && c >= f) return false;
     // The cell at c moves as a whole: never half of a box.
     if (IsBox(row.cells[c]) && BoxColumn(row.cells[c]) != 0) return false;
     if (ChkCellRegion(rows, 3, r, f, r, f) != 0) return false;
-    const NodeCell& junction = boxRow ? row.cells[f] : row.cells[out];
-    if (!IsBox(junction) && HasVerticalLink(junction)) return false;
-    const NodeCell& a = boxRow ? row.cells[f - 1] : row.cells[f];
-    const NodeCell& b = boxRow ? row.cells[f] : row.cells[out];
+    if (HasVerticalLink(row.cells[f])) return false;
+    if (coilRow && !IsBox(row.cells[out]) && HasVerticalLink(row.cells[out])) return false;
+    const NodeCell& a = coilRow ? row.cells[f] : row.cells[f - 1];
+    const NodeCell& b = coilRow ? row.cells[out] : row.cells[f];
     if (IsEmptyCell(a) != IsEmptyCell(b)) return false;
   }
   return true;
 }
 
 void ShiftRowRight(NetNodeRow& row, int c, int f) {
-  row.cells[f + 1].links |= uint8_t(row.cells[f].links & kVerticalLinks);
   for (int k = f; k > c + 1; --k) row.cells[k] = row.cells[k - 1];
   row.cells[c + 1] = NodeCell{};
   NodeCell& at = row.cells[c];
@@ -109,7 +116,7 @@ int InsertColumn(RowBuffer& rows, int rowCount, int c) {
   }
   const int width = NetWidth(rows);
   const int w = MeasureOutputBlock(rows, 0, rowCount - 1, width);
-  for (int r = 0; r < rowCount; ++r) ShiftRowRight(rows[r], c, LastFreeColumn(rows[r], width, w));
+  for (int r = 0; r < rowCount; ++r) ShiftRowRight(rows[r], c, BlockStart(rows[r], width, w) - 1);
   return 0;
 }
 
@@ -122,9 +129,10 @@ int DeleteColumn(RowBuffer& rows, int rowCount, int c) {
     if (HasVerticalLink(at) && HasVerticalLink(rows[r].cells[c + 1]) && !IsLineCell(at)) return 1;
   }
   const int w = MeasureOutputBlock(rows, 0, rowCount - 1, width);
+  const RowColumns inputLines = BoxInputLines(rows, rowCount);
   for (int r = 0; r < rowCount; ++r) {
     NetNodeRow& row = rows[r];
-    const int d = BlockStart(row, width, w);
+    const int d = EditBlockStart(row, width, w, inputLines[size_t(r)]);
     if (d <= c + 1) continue;
     const uint8_t junction = uint8_t((row.cells[c].links | row.cells[c + 1].links) & kVerticalLinks);
     const NodeCell oldLeft = row.cells[d - 1];
@@ -132,11 +140,17 @@ int DeleteColumn(RowBuffer& rows, int rowCount, int c) {
     NodeCell& first = row.cells[d];
     NodeCell& freed = row.cells[d - 1];
     freed = NodeCell{};
-    // The freed cell carries the path on into the block unless nothing runs there.
-    const bool open = IsBox(first) ? !(first.flags & cfPort) || IsEmptyCell(oldLeft) : first.kind == nkEmpty;
-    freed.kind = open ? nkEmpty : nkLine;
-    freed.links = uint8_t(first.links & kVerticalLinks);
-    first.links &= uint8_t(~kVerticalLinks);
+    if (d == inputLines[size_t(r)]) {
+      // A box input line stays at its column: the chain ending there runs on to it.
+      freed.kind = IsOccupied(oldLeft) ? nkLine : nkEmpty;
+    } else {
+      // The freed cell carries the path on into the block unless nothing runs there.
+      const bool open =
+          IsBox(first) ? !(first.flags & cfPort) || IsEmptyCell(oldLeft) : first.kind == nkEmpty;
+      freed.kind = open ? nkEmpty : nkLine;
+      freed.links = uint8_t(first.links & kVerticalLinks);
+      first.links &= uint8_t(~kVerticalLinks);
+    }
     NodeCell& at = row.cells[c];
     at.links = uint8_t((at.links & ~kVerticalLinks) | (c == 0 ? 0 : junction));
   }

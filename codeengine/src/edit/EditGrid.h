@@ -2,6 +2,7 @@
 // What the drawing edits share: the width of a network, the output block of its
 // rows, and the ways a cell is written or its content moved.
 
+#include <array>
 #include <cstdint>
 
 #include "frame/Buffers.h"
@@ -43,6 +44,15 @@ inline int BlockStart(const NetNodeRow& row, int width, int w) {
 
 // The last row of the box whose cell is (row, column): down the rows that continue it.
 int BoxLastRow(const RowBuffer& rows, int row, int column);
+
+// The chain feeding an extra input of a box may end on a row below the input row: a vertical
+// line at the box's input column (one to three columns before the box) carries it up, and
+// the input row holds only a line from there to the box. That column is where the code puts
+// the input, relative to the box: the cells from it on go with the box when the width
+// changes, and a column edit leaves them where they are. For each row of [0, rowCount): the
+// column of the leftmost such line crossing the row, kColumns where none does.
+using RowColumns = std::array<int, kMaxRows>;
+RowColumns BoxInputLines(const RowBuffer& rows, int rowCount);
 
 // Widens every row of [0, rowCount) to 22 columns, moving each row's output block to the
 // right edge and bridging the gap with lines where a path runs into the block.

@@ -8,13 +8,31 @@ namespace {
 
 constexpr int kWide = kColumns;
 constexpr int kNarrow = kNarrowColumns;
+constexpr int kShift = kWide - kNarrow;
 
 bool HoldsElementOrBox(const NodeCell& c) { return IsBox(c) || IsPlainElement(c); }
+
+// A row that a box input line crosses at column x keeps the cells from x on and drops the
+// 11 before them: they must hold neither element nor link, and be all lines (the chain
+// runs on to the line) or all empty with nothing on their left to feed them.
+bool CrossedRowNarrows(const NetNodeRow& row, int x) {
+  const int s = x - kShift;
+  if (s < 0) return false;
+  bool lines = true, empty = true;
+  for (int c = s; c < x; ++c) {
+    const NodeCell& cell = row.cells[c];
+    if (HoldsElementOrBox(cell) || HasVerticalLink(cell)) return false;
+    lines = lines && IsLineCell(cell);
+    empty = empty && IsEmptyCell(cell);
+  }
+  return lines || (empty && (s == 0 || !IsOccupied(row.cells[s - 1])));
+}
 
 // Whether a wide row's block can move to the narrow layout: the columns it lands on
 // and those that are dropped hold no element and no vertical link, and closing an
 // empty gap before the block would not feed it a path it did not have.
-bool RowNarrows(const NetNodeRow& row, int w) {
+bool RowNarrows(const NetNodeRow& row, int w, int inputLine) {
+  if (inputLine < kWide) return CrossedRowNarrows(row, inputLine);
   const bool boxRow = IsBoxRow(row, kWide, w);
   const int s = boxRow ? kNarrow - w : kNarrow - 1;
   const int e = boxRow ? kWide - w : kWide - 1;
@@ -30,9 +48,27 @@ bool RowNarrows(const NetNodeRow& row, int w) {
   return !IsOccupied(row.cells[kWide - 1]);
 }
 
+// A junction at column 10 of a coil row lands on the narrow output column. The drawing has
+// it there only where one of its rows fills column 9 with an element, leaving no room for
+// the line before the coils.
+bool JunctionFitsOutput(const RowBuffer& rows, int rowCount, int r) {
+  int top = r, bottom = r;
+  while (top > 0 && (rows[top].cells[kNarrow - 1].links & lkUp)) --top;
+  while (bottom < rowCount - 1 && (rows[bottom].cells[kNarrow - 1].links & lkDown)) ++bottom;
+  for (int q = top; q <= bottom; ++q)
+    if (IsPlainElement(rows[q].cells[kNarrow - 2])) return true;
+  return false;
+}
+
 bool AllRowsNarrow(const RowBuffer& rows, int rowCount, int w) {
-  for (int r = 0; r < rowCount; ++r)
-    if (!RowNarrows(rows[r], w)) return false;
+  const RowColumns inputLines = BoxInputLines(rows, rowCount);
+  for (int r = 0; r < rowCount; ++r) {
+    const NetNodeRow& row = rows[r];
+    if (!RowNarrows(row, w, inputLines[size_t(r)])) return false;
+    const bool coilRow = inputLines[size_t(r)] == kWide && !IsBoxRow(row, kWide, w);
+    if (coilRow && HasVerticalLink(row.cells[kNarrow - 1]) && !JunctionFitsOutput(rows, rowCount, r))
+      return false;
+  }
   return true;
 }
 
@@ -79,11 +115,13 @@ void LeftJustify(NetNodeRow& row, int w) {
   }
 }
 
-void NarrowRow(NetNodeRow& row, int w) {
+void NarrowRow(NetNodeRow& row, int w, int inputLine) {
   const bool boxRow = IsBoxRow(row, kWide, w);
   row.rowFlags &= uint8_t(~rfWide);
   row.textFlags &= 0xF0;
-  if (boxRow) {
+  if (inputLine < kWide) {
+    for (int c = inputLine; c < kWide; ++c) row.cells[c - kShift] = row.cells[c];
+  } else if (boxRow) {
     for (int i = 0; i < w; ++i) row.cells[kNarrow - w + i] = row.cells[kWide - w + i];
   } else {
     NodeCell& out = row.cells[kNarrow - 1];
@@ -111,7 +149,8 @@ int NarrowNetwork(RowBuffer& rows, int rowCount) {
     w = MeasureOutputBlock(rows, 0, last, kWide);
     if (!AllRowsNarrow(rows, rowCount, w)) return 1;
   }
-  for (int r = 0; r < rowCount; ++r) NarrowRow(rows[r], w);
+  const RowColumns inputLines = BoxInputLines(rows, rowCount);
+  for (int r = 0; r < rowCount; ++r) NarrowRow(rows[r], w, inputLines[size_t(r)]);
   return 0;
 }
 

@@ -65,6 +65,13 @@ class PeerRoad : public link_road::LinkRoad {
     refusePass_ = pass;
     refuseLeft_ = count;
     refusedCount_ = 0;
+    refuseDigit_ = 1;
+  }
+  // As Refuse(), with error digit `digit` (one the link tells the user of: 2 "不合法数值" ...).
+  void RefuseWith(int digit, const std::string& prefix, int pass, int count) {
+    Refuse(prefix, pass, count);
+    std::lock_guard<std::mutex> lock(mutex_);
+    refuseDigit_ = digit;
   }
   // Requests refused since the last Refuse().
   int Refused() {
@@ -115,7 +122,7 @@ class PeerRoad : public link_road::LinkRoad {
         } else {
           --refuseLeft_;
           ++refusedCount_;
-          return {{peer::ReplyTo(request, 1)}, false};
+          return {{peer::ReplyTo(request, refuseDigit_)}, false};
         }
       }
       if (!holdPrefix_.empty() && body.rfind(holdPrefix_, 0) == 0) {
@@ -133,7 +140,7 @@ class PeerRoad : public link_road::LinkRoad {
   std::condition_variable wake_;
   std::string silentPrefix_, holdPrefix_, refusePrefix_;
   int silentLeft_ = 0;
-  int refusePass_ = 0, refuseLeft_ = 0, refusedCount_ = 0;
+  int refusePass_ = 0, refuseLeft_ = 0, refusedCount_ = 0, refuseDigit_ = 1;
   bool holding_ = false, released_ = false;
   size_t seen_ = 0;
 };
