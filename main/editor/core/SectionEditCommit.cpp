@@ -75,6 +75,27 @@ std::unique_ptr<TTvNet> EncodeNet(const NetNodeRow* rows, int count) {
   return net;
 }
 
+// The drawing a row holds, without where it stands and the compile mark.
+NetNodeRow Drawing(NetNodeRow row) {
+  row.netNumber = row.startWord = 0;
+  row.rowFlags &= uint8_t(~quillcore::rfCompiled);
+  return row;
+}
+
+// A network an added one was put beside comes back with the rows it had: it
+// keeps its own words then, which may be another form of what the encoder
+// writes, so that taking the added network back gives the code it had.
+bool KeepWordsWhenUnchanged(TTvNet& made, const TTvNet& was) {
+  if (made.Length != was.Length || made.Rows.size() != was.Rows.size() || made.RowCount != was.RowCount)
+    return false;
+  for (size_t r = 0; r < made.Rows.size(); ++r) {
+    const NetNodeRow a = Drawing(made.Rows[r]), b = Drawing(was.Rows[r]);
+    if (std::memcmp(&a, &b, sizeof a) != 0) return false;
+  }
+  std::memcpy(made.Code, was.Code, was.Length);
+  return true;
+}
+
 }  // namespace
 
 int TTvSectionEdit::Warn(int textId, int captionId) const {
@@ -158,6 +179,11 @@ bool TTvSectionEdit::Commit(bool addedAbove, bool forAdd) {
       return false;
     }
     if (RunEditBlockOpen()) net->EditFlags[efInBlock] = net->EditFlags[efChanged] = 1;
+    // The words sent to a controller online are the ones the unit keeps.
+    const uint32_t at = address - nets[FirstNet]->Start;
+    if (forAdd && LoadedNets == 1 && net->Length > 0 && at + net->Length <= sizeof CodeBuf &&
+        KeepWordsWhenUnchanged(*net, *nets[FirstNet]))
+      std::memcpy(CodeBuf + at, net->Code, net->Length);
     if (net->Length > 0) {
       net->Start = uint16_t(address);
       address += net->Length;
