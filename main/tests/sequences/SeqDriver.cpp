@@ -50,6 +50,8 @@ std::string StateLine() {
   std::string line = "link " + std::to_string(Quillon->LinkState) + (Quillon->Modified ? " changed" : "");
   for (const auto& [unit, nets] : PrintUnits())
     line += " " + GbkToUtf8(unit) + ":" + std::to_string(nets.size());
+  line += " locks";
+  for (int i = 0; i < 4; ++i) line += PLC->PasswordFlags[i] ? "1" : "0";
   return line + " windows " + std::to_string(Quillon->SectionList().Windows.size());
 }
 
@@ -262,7 +264,7 @@ Outcome SequenceDriver::Run(SeqScript script, size_t steps) {
     if (i >= script.steps.size()) {
       SeqStep s = MakeStep(run, Form().LinkState >= 2);
       s.seed = run.Next();
-      s.faults = MakeFaults(run);
+      s.faults = MakeFaults(run, s);
       script.steps.push_back(s);
     }
     done.steps.push_back(script.steps[i]);

@@ -1,5 +1,10 @@
 #include "SeqFaults.h"
 
+#include <algorithm>
+
+#include "SeqScript.h"
+#include "SeqSteps.h"
+
 namespace sequences {
 
 namespace {
@@ -26,23 +31,82 @@ const std::vector<int> kDigits = {1, 1, 1, 1, 2, 4, 7, 14};
 // Copies left unanswered: one tick mostly, sometimes past the link's retries.
 const std::vector<int> kSilences = {1, 1, 1, 2, 2, 3, 7};
 
-}  // namespace
+// The requests a menu item sends itself (beside monitoring and the status
+// poll), how many of them one choice of it sends at most, as far as a fault
+// is worth aiming there, and how many of its choices get one (percent).
+struct OwnRequests {
+  const char* item;
+  std::vector<std::string> commands;
+  int count;
+  int percent;
+};
+// clang-format off
+const OwnRequests kOwn[] = {
+  {"ActionReadRegToFile",   {"20", "21"}, 8, 60},  // the register file's blocks
+  {"ActionReadFileToReg",   {"22", "23"}, 8, 60},
+  {"ActionReadFileToSys",   {"17"}, 8, 60},        // the restore's writes
+  {"ActionRun",             {"1A"}, 1, 30},
+  {"ActionStop",            {"1A"}, 1, 30},
+  {"ActionPassword",        {"25"}, 1, 30},
+  {"ActionLadID",           {"25"}, 1, 30},
+  {"ActionSetupStationNum", {"25"}, 1, 30},
+};
+// clang-format on
+// An edit sends the changed networks ("1D") while online.
+const OwnRequests kEdit = {"", {"1D"}, 1, 30};
 
-std::vector<peer::PeerFault> MakeFaults(Rng& rng) {
+// The aimed fault's own numbers: the step's seed, salted so that they are
+// not the answers' numbers.
+constexpr uint32_t kOwnSalt = 0x5eedf417;
+
+const OwnRequests* OwnOf(const SeqStep& step) {
+  const std::string first = step.words.empty() ? "" : step.words[0];
+  if (step.name == "Menu")
+    for (const OwnRequests& own : kOwn)
+      if (first == own.item) return &own;
+  const StepTraits traits = TraitsOf(step);
+  return traits.edits || traits.undoes ? &kEdit : nullptr;
+}
+
+// The fault's kind, and its digit or its count of copies.
+void DrawKind(Rng& rng, peer::PeerFault& f) {
+  std::vector<int> weights;
+  for (const KindWeight& k : kKinds) weights.push_back(k.weight);
+  f.kind = kKinds[rng.Weighted(weights)].kind;
+  if (f.kind == peer::FaultKind::Refuse) f.arg = rng.Pick(kDigits);
+  if (f.kind == peer::FaultKind::Silent) f.arg = rng.Pick(kSilences);
+}
+
+std::vector<peer::PeerFault> DrawnFaults(Rng& rng) {
   std::vector<peer::PeerFault> faults;
   if (!rng.Percent(35)) return faults;
   const int count = rng.Percent(75) ? 1 : 2;
-  std::vector<int> weights;
-  for (const KindWeight& k : kKinds) weights.push_back(k.weight);
   for (int i = 0; i < count; ++i) {
     peer::PeerFault f;
     f.command = rng.Pick(kCommands);
     f.ordinal = 1 + int(rng.Below(rng.Percent(70) ? 2 : 8));
-    f.kind = kKinds[rng.Weighted(weights)].kind;
-    if (f.kind == peer::FaultKind::Refuse) f.arg = rng.Pick(kDigits);
-    if (f.kind == peer::FaultKind::Silent) f.arg = rng.Pick(kSilences);
+    DrawKind(rng, f);
     faults.push_back(f);
   }
+  return faults;
+}
+
+}  // namespace
+
+std::vector<peer::PeerFault> MakeFaults(Rng& rng, const SeqStep& step) {
+  std::vector<peer::PeerFault> faults = DrawnFaults(rng);
+  const OwnRequests* own = OwnOf(step);
+  Rng aim(step.seed ^ kOwnSalt);
+  if (own == nullptr || !aim.Percent(own->percent)) return faults;
+  peer::PeerFault f;
+  f.command = aim.Pick(own->commands);
+  f.ordinal = 1 + int(aim.Below(size_t(own->count)));
+  DrawKind(aim, f);
+  // A drawn fault on the same request stands.
+  const bool taken = std::any_of(faults.begin(), faults.end(), [&f](const peer::PeerFault& d) {
+    return d.command == f.command && d.ordinal == f.ordinal;
+  });
+  if (!taken) faults.push_back(f);
   return faults;
 }
 

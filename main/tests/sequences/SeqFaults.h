@@ -9,7 +9,13 @@
 
 namespace sequences {
 
-// The faults of a new step: none in most steps, one or two in the others.
-std::vector<peer::PeerFault> MakeFaults(Rng& rng);
+struct SeqStep;
+
+// The faults of a new step: none in most steps, one or two in the others,
+// drawn over every command the link sends; and now and then one more on a
+// request the step itself sends (its edit, its register-file blocks ...),
+// which a draw over every command would seldom meet. That one comes from the
+// step's own seed, so the run's steps stay those its seed gave before.
+std::vector<peer::PeerFault> MakeFaults(Rng& rng, const SeqStep& step);
 
 }  // namespace sequences

@@ -72,6 +72,15 @@ std::string Describe(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
   return where;
 }
 
+// The passwords that lock the program, the main program, the subprograms and
+// the data, as the project holds them (the locks are set from them when a
+// program is opened or read).
+std::array<std::string, 4> LockingPasswords() {
+  if (!PLC->ProjectMem) return {};
+  const TPLCMem& m = *PLC->ProjectMem;
+  return {m.GetPassword(0), m.GetPassword(1), m.GetPassword(2), m.GetDataPassword()};
+}
+
 using Nets = std::vector<std::vector<uint8_t>>;
 
 // How two units' networks differ: their counts and the first network that differs.
@@ -191,6 +200,7 @@ void Invariants::Start() {
 
 void Invariants::BeforeStep() {
   std::copy(PLC->PasswordFlags, PLC->PasswordFlags + 4, locks_);
+  passwords_ = LockingPasswords();
   before_ = PrintUnits();
   waitingSent_ = 0;
   waitingSince_ = 0;
@@ -229,11 +239,17 @@ std::optional<Broken> Invariants::ModifiedMark(const StepDone& step) {
 }
 
 std::optional<Broken> Invariants::Passwords(const StepDone& step) const {
-  if (step.reloads || step.typedPassword) return std::nullopt;
+  if (step.typedPassword) return std::nullopt;
   static const char* const kLocks[] = {"program", "main program", "subprograms", "data"};
-  for (int i = 0; i < 4; ++i)
-    if (locks_[i] && !PLC->PasswordFlags[i])
-      return Broken{"passwords", std::string("the ") + kLocks[i] + " lock was lifted without its password"};
+  const std::array<std::string, 4> passwords = LockingPasswords();
+  for (int i = 0; i < 4; ++i) {
+    if (!locks_[i] || PLC->PasswordFlags[i]) continue;
+    // A step that may read another program in (联机, 读取PLC, 系统还原) may
+    // lift a lock together with the password that set it; a lock whose
+    // password the project still holds stays.
+    if (step.reloads && passwords[i] != passwords_[i]) continue;
+    return Broken{"passwords", std::string("the ") + kLocks[i] + " lock was lifted without its password"};
+  }
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 // at its last open or save, the unit locks and networks before the step) is
 // kept in Invariants.
 #include <QString>
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -71,6 +72,8 @@ class Invariants {
   std::string projectFile_;
   long long projectStamp_ = 0;
   bool locks_[4] = {};
+  // The passwords that lock them, as the project held them before the step.
+  std::array<std::string, 4> passwords_;
   UnitPrints before_;
   // The unit the last edit changed, as it was before that edit.
   std::optional<std::pair<std::string, std::vector<std::vector<uint8_t>>>> undoBase_;

@@ -53,7 +53,7 @@ const KeyRow kKeys[] = {
   {"C-C", Qt::Key_C, Qt::ControlModifier, 2}, {"C-X", Qt::Key_X, Qt::ControlModifier, 2},
   {"C-V", Qt::Key_V, Qt::ControlModifier, 3}, {"C-Z", Qt::Key_Z, Qt::ControlModifier, 3},
   {"C-W", Qt::Key_W, Qt::ControlModifier, 1}, {"C-F", Qt::Key_F, Qt::ControlModifier, 1},
-  {"C-G", Qt::Key_G, Qt::ControlModifier, 1}, {"C-S", Qt::Key_S, Qt::ControlModifier, 1},
+  {"C-G", Qt::Key_G, Qt::ControlModifier, 1}, {"C-S", Qt::Key_S, Qt::ControlModifier, 3},
   {"C-A", Qt::Key_A, Qt::ControlModifier, 1}, {"F8", Qt::Key_F8, {}, 1},
   {"C-F4", Qt::Key_F4, Qt::ControlModifier, 1},
 };
@@ -198,7 +198,9 @@ SeqStep MakeStep(Rng& rng, bool online) {
   } else if (step.name == "Window") {
     w = {std::to_string(rng.Below(4))};
   } else if (step.name == "Clip") {
+    // Text copied in another program is mostly pasted right away.
     w = {rng.Pick(kClipTexts)};
+    if (rng.Percent(50)) w.push_back("C-V");
   } else if (step.name == "Page") {
     w = {rng.Percent(40) ? "diag" : "status", std::to_string(rng.Below(8)), std::to_string(rng.Below(3)),
          rng.Pick(kTypedWords)};
@@ -220,6 +222,8 @@ StepTraits TraitsOf(const SeqStep& step) {
     t.reloads = first == "C-W";
   } else if (step.name == "Click" || step.name == "Tree") {
     t.edits = true;
+  } else if (step.name == "Clip") {
+    t.edits = step.words.size() > 1;
   }
   return t;
 }
@@ -238,6 +242,7 @@ std::string RunStep(const SeqStep& step, Answers& answers) {
   if (step.name == "Window") return Window(w);
   if (step.name == "Clip") {
     QApplication::clipboard()->setText(QString::fromStdString(w.empty() ? "" : w[0]));
+    if (w.size() > 1) QTest::keyClick(FocusTarget(), Qt::Key_V, Qt::ControlModifier);
     return {};
   }
   if (step.name == "Page") return Page(w);
