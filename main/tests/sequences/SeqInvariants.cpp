@@ -385,11 +385,17 @@ std::optional<Broken> LinkIdle() {
   return Broken{"link-idle", "two ticks after the step, online:" + why};
 }
 
+// A reply with one of these error digits is taken as an answer; any other
+// digit means the request did not do what it asked.
+bool TakenAsAnswer(int digit) {
+  return digit == 0 || digit == 8 || digit == 12 || digit == 13 || digit == 15;
+}
+
 std::optional<Broken> Refusals(const StepDone& step) {
   std::string cause;
   for (const peer::PeerFault& f : step.fired)
-    if (f.kind == peer::FaultKind::Refuse && f.arg == 1 && !MonitorCommand(f.command))
-      cause = "request " + f.command + " was refused";
+    if (f.kind == peer::FaultKind::Refuse && !TakenAsAnswer(f.arg) && !MonitorCommand(f.command))
+      cause = "request " + f.command + " was refused with error digit " + std::to_string(f.arg);
   if (step.gaveUp) cause = "a request was given up (4303/4304 No)";
   if (cause.empty()) return std::nullopt;
   for (const QString& text : step.shown)
