@@ -35,12 +35,7 @@ bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfin
 class ChainWaitTest : public testing::Test {
  protected:
   void SetUp() override {
-    plc.SetHost(host.Host());
-    host.Attach(plc);
-    plc.TimeOut = 1;
-    plc.Retry = 5;
-    host.SetInterval(LinkTimer::Clock, kPeriod);
-    host.SetEnabled(LinkTimer::Clock, true);
+    host.TakeLink(plc, kPeriod);
     ASSERT_TRUE(plc.OpenSerial());
     plc.SetConnected(true);
     plc.SetCPUType(1100);

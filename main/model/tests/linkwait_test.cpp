@@ -27,14 +27,7 @@ peer::Answer Silent(const std::string&) { return {}; }
 
 class LinkWaitTest : public testing::Test {
  protected:
-  void SetUp() override {
-    plc.SetHost(host.Host());
-    host.Attach(plc);
-    plc.TimeOut = 1;
-    plc.Retry = 5;
-    host.SetInterval(LinkTimer::Clock, 1000);
-    host.SetEnabled(LinkTimer::Clock, true);
-  }
+  void SetUp() override { host.TakeLink(plc, 1000); }
 
   bool Open(TLinkMedium medium) {
     const bool open = medium == lmSerial ? plc.OpenSerial()

@@ -29,6 +29,15 @@ LinkTestHost::~LinkTestHost() {
   if (tcpFd_ >= 0) ::close(tcpFd_);
 }
 
+void LinkTestHost::TakeLink(TTvPLC& plc, uint32_t period) {
+  plc.SetHost(Host());
+  Attach(plc);
+  plc.TimeOut = 1;
+  plc.Retry = 5;
+  SetInterval(LinkTimer::Clock, period);
+  SetEnabled(LinkTimer::Clock, true);
+}
+
 void LinkTestHost::ConnectTcp(uint16_t port) {
   tcpFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in a{};

@@ -33,6 +33,9 @@ class LinkTestHost final : public ModelTransport,
   ~LinkTestHost() override;
   // The object whose receive entry and clock tick the pump drives.
   void Attach(TTvPLC& plc) { plc_ = &plc; }
+  // The link's host from now on, with one tick to wait per retry, five
+  // retries and the main form's clock running at period.
+  void TakeLink(TTvPLC& plc, uint32_t period);
   // The controller answers its second request with another command's echo,
   // the others normally.
   void EchoWrongToTheSecondRequest();
