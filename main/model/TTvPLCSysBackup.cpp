@@ -23,8 +23,10 @@ void TTvPLC::InstallSysBackupSteps() {
       &TTvPLC::OnSysTCWritten,          &TTvPLC::OnSysFileRegsRead,       &TTvPLC::OnSysFileRegsWritten,
   };
   static_assert(std::size(kSteps) == kStateEnd - kStateBits);
+  // The starter cleared the outcome: one set since then is the user's 取消 or
+  // the link's end, and the chain sends nothing more; the main form ends it.
   for (size_t i = 0; i < std::size(kSteps); ++i)
-    JobSteps[kStateBits + i] = [this, s = kSteps[i]] { return (this->*s)(); };
+    JobSteps[kStateBits + i] = [this, s = kSteps[i]] { return LinkResult != 0 ? 1 : (this->*s)(); };
 }
 
 bool TTvPLC::StartReadSysToFile() {
@@ -57,9 +59,11 @@ void TTvPLC::EndSysChain() {
 }
 
 void TTvPLC::ReadSysToFile(uint8_t state) {
+  // The outcome is the starters' to clear: a stage that follows another
+  // leaves a 取消 or a failure of the link meanwhile standing.
+  if (LinkResult != 0) return;
   BlockIndex = 0;
   StepCount = 0;
-  LinkResult = 0;
   sysValuePending_ = false;
   const bool newer = cpuType_ >= kNewCpuFamily;
   for (;; state = uint8_t(state + 2)) {
@@ -89,6 +93,7 @@ void TTvPLC::ReadSysToFile(uint8_t state) {
       SendAndWait("141", 3, true, false);
       SendAndWait("26", 2, true, false);
       Job = state;
+      if (LinkResult != 0) return;
     }
     SendSysRequest();
     return;

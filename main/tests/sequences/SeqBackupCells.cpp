@@ -1,12 +1,12 @@
 #include "SeqBackupCells.h"
 
-#include <QCheckBox>
+#include <QLabel>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
-#include "frame/TFormPLCSysBackSet.h"
 #include "frame/core/RegBackupFile.h"
+#include "link/TFormPLCSysBack.h"
 #include "model/SysBackupAreas.h"
 #include "model/TTvPLC.h"
 #include "simvane/Simvane.h"
@@ -35,24 +35,29 @@ CellWant CellOf(const uint8_t* image, size_t cell) {
   return controller_road::SimulatorCellOf(image, cell);
 }
 
-// The cell spans of the areas the backup dialog has checked.
-std::vector<Span> ChosenSpans() {
+// The cell spans of the areas the transfer moved: the progress window's
+// labels, which the backup takes from its area dialog and the restore from
+// the file it read (a backup of fewer areas leaves the others' cells as an
+// earlier transfer left them).
+std::vector<Span> ChosenSpans(bool restored) {
   std::vector<Span> spans;
-  const TFormPLCSysBackSet* set = FormPLCSysBackSet;
-  if (set == nullptr) return spans;
-  const auto chosen = [](const QCheckBox* box) {
-    return box != nullptr && box->isChecked() && !box->isHidden();
-  };
-  if (chosen(set->LabelBackDiscr)) spans.push_back({0, size_t(sys_backup::kSpecialBitsFirst)});
-  if (chosen(set->LabelBackSDiscr))
+  const TFormPLCSysBack* moved = FormPLCSysBack;
+  if (moved == nullptr) return spans;
+  const auto chosen = [](const QLabel* label) { return label != nullptr && label->isEnabled(); };
+  if (chosen(moved->LabelBackDiscr)) spans.push_back({0, size_t(sys_backup::kSpecialBitsFirst)});
+  if (chosen(moved->LabelBackSDiscr))
     spans.push_back({size_t(sys_backup::kSpecialBitsFirst), size_t(sys_backup::kBitCells)});
-  // R0-R3839, R5000-R8071, D0-D3071; D3072-D4095.
-  if (chosen(set->LabelBackReg)) spans.insert(spans.end(), {AreaSpan(0, 2), AreaSpan(6, 6)});
-  if (chosen(set->LabelBackSReg)) spans.push_back(AreaSpan(3, 3));
-  if (chosen(set->LabelBackTCReg))
+  // R0-R3839, R5000-R8071, D0-D3071; D3072-D4095, which a restore writes
+  // only from a backup that holds them.
+  if (chosen(moved->LabelBackReg)) {
+    spans.push_back(AreaSpan(0, 2));
+    if (!restored || PLC->SysBackupHasHighD) spans.push_back(AreaSpan(6, 6));
+  }
+  if (chosen(moved->LabelBackSReg)) spans.push_back(AreaSpan(3, 3));
+  if (chosen(moved->LabelBackTCReg))
     spans.push_back({kSimulatorAreas[4].cell,
                      controller_road::kSimulatorC32Cell + 2 * controller_road::kSimulatorC32Count});
-  if (chosen(set->LabelBackFReg)) spans.push_back(AreaSpan(7, 7));
+  if (chosen(moved->LabelBackFReg)) spans.push_back(AreaSpan(7, 7));
   return spans;
 }
 
@@ -81,7 +86,10 @@ std::optional<Broken> BackupCells(const StepDone& step, const ControllerMemory& 
   const bool restored = step.shown.contains(QString::fromUtf8(controller_road::kRestoreDone));
   const std::string item = step.name == "Menu" && !step.words.empty() ? step.words[0] : "";
   const bool system = item == "ActionReadSysToFile" || item == "ActionReadFileToSys";
-  const bool registerFile = item == "ActionReadRegToFile" || item == "ActionReadFileToReg";
+  // 系统还原 takes a register backup file too, and writes only its registers.
+  const bool registerFile =
+      item == "ActionReadRegToFile" || item == "ActionReadFileToReg" ||
+      (item == "ActionReadFileToSys" && step.file.endsWith(".xrd", Qt::CaseInsensitive));
   if ((!backedUp && !restored) || (!system && !registerFile)) return std::nullopt;
   const std::optional<std::vector<uint8_t>> dump = memory();
   if (!dump || dump->size() < simvane::kProgramAreaSize + simvane::kRegImageSize) return std::nullopt;
@@ -98,7 +106,7 @@ std::optional<Broken> BackupCells(const StepDone& step, const ControllerMemory& 
   }
   const std::vector<uint16_t>& table = PLC->SysBackupTable;
   size_t compared = 0;
-  for (const Span& s : ChosenSpans()) {
+  for (const Span& s : ChosenSpans(restored)) {
     compared += s.end - s.first;
     const std::string told =
         controller_road::CellDifferences(table, s.first, std::min(s.end, table.size()) - s.first,
