@@ -729,6 +729,19 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // request left unanswered for the link's retries takes the link's rule.
   // False when the link ended meanwhile.
   bool AwaitOutstandingReply();
+  // The replies still owed are the requests' sent so far, however their echo
+  // matches the next request's.
+  void FenceOwedReplies();
+  // A chain's next request, built now: while copies of the request just
+  // answered are still owed (it was resent), it goes out once their replies
+  // came in, dropped as that request's, or after a period without a reply
+  // (the copies are then taken as lost), so that a late reply to a resent
+  // request meets no request it could pass for.
+  bool SendAfterOwedReplies(uint8_t job, const AnsiString& body);
+  // The request held back goes out unless copies are still owed and a reply
+  // came within the last period (true: sent or still held back).
+  bool SendHeldBackRequest(uint32_t now);
+  bool requestHeldBack_ = false;
   void EndWait(bool hourglass);
   void TickAwaited();
   // After the frame checks: error digit, the link's own commands, dispatch.

@@ -74,6 +74,8 @@ int TTvPLC::RecvData(const uint8_t* bytes, int count) {
     host_.linkForms->AddTraceLine("Reply of an earlier request");
     RecvLen = 0;
     recvComplete_ = false;
+    // The last reply a held-back request waited for.
+    if (owed_.Count(now, OwedLifetime()) == 0) SendHeldBackRequest(now);
     return 1;
   }
   std::memcpy(PrevReply, LastReply, sizeof PrevReply);

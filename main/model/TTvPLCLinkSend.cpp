@@ -39,6 +39,7 @@ bool TTvPLC::SendPacket() {
     return false;
   }
   if (SendLen <= 0) return false;
+  requestHeldBack_ = false;
   if (!simulating_) {
     // The first tick comes a whole period after the send.
     host_.timers->SetEnabled(LinkTimer::Clock, false);

@@ -131,6 +131,25 @@ bool TTvPLC::AwaitOutstandingReply() {
   return Medium != lmNone && LinkResult == result;
 }
 
+void TTvPLC::FenceOwedReplies() { owed_.Fence(host_.clock->Now(), OwedLifetime()); }
+
+bool TTvPLC::SendAfterOwedReplies(uint8_t job, const AnsiString& body) {
+  FenceOwedReplies();
+  if (!BuildFrame(job, body.data(), int(body.size()))) return false;
+  requestHeldBack_ = true;
+  return SendHeldBackRequest(host_.clock->Now());
+}
+
+bool TTvPLC::SendHeldBackRequest(uint32_t now) {
+  if (!requestHeldBack_ || !ChainHoldsLink()) return false;
+  if (owed_.Count(now, OwedLifetime()) > 0) {
+    if (now - LastReplyTick <= ClockPeriod()) return true;
+    // What is still owed after a quiet period never comes.
+    owed_.Clear();
+  }
+  return SendPacket();
+}
+
 bool TTvPLC::ReplyStillDue(uint32_t now) {
   if (AwaitingReply) return true;
   return owed_.Count(now, OwedLifetime()) > 0 && now - LastReplyTick <= ClockPeriod();
@@ -224,6 +243,8 @@ void TTvPLC::OnClockTick() {
     TickAwaited();
   } else if (Waiting) {
     IdleSeen = true;
+  } else if (requestHeldBack_ && ChainHoldsLink()) {
+    SendHeldBackRequest(host_.clock->Now());
   } else if (XferMode == xmIdle && !ChainHoldsLink()) {
     // A chain whose reply was refused waits for the main form to end it: a
     // poll in its place would pass it off as finished.

@@ -81,6 +81,8 @@ uint8_t TTvPLC::RegFileRefusal() const {
 
 void TTvPLC::FinishRegFile() {
   regFileFinished_ = true;
+  // A second reply to the last block is no answer to monitoring's request.
+  FenceOwedReplies();
   Job = pjMonitor;
 }
 
@@ -90,7 +92,9 @@ bool TTvPLC::SendRegFileBlock(bool write) {
   AnsiString body =
       Format(write ? (d ? "23%02X" : "22%02X") : (d ? "21%02X" : "20%02X"), d ? block - kFirstDBlock : block);
   if (write) body += WordsText(&SysBackupTable[kRegFileFirstCell + size_t(kBlockWords * block)], kBlockWords);
-  return SendBody(write ? pjRegFileWrite : pjRegFileRead, body);
+  // Every block's reply echoes the same command and names no block: a second
+  // reply to a block asked for twice must not be taken for the next one's.
+  return SendAfterOwedReplies(write ? pjRegFileWrite : pjRegFileRead, body);
 }
 
 void TTvPLC::ShowRegFileLabel(int block) {

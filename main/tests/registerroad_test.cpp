@@ -5,7 +5,8 @@
 // request that names R100 until the next request comes in, so that a
 // command's first request meets a monitoring reply still on its way:
 // 系统备份 at an older and a newer CPU and 缓存器备份 still read every
-// register where the controller holds it. A register-file block the
+// register where the controller holds it, as 缓存器备份 does when a block's
+// reply is held until its resent copy comes in. A register-file block the
 // controller refuses holds the window until 取消; a restore to a CPU that
 // keeps no D registers there ends after the R blocks, done.
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "model/TTvPLC.h"
 #include "peer/ControllerPeer.h"
 #include "peer/FakeController.h"
+#include "peer/FaultPlan.h"
 #include "peer/RegisterController.h"
 #include "support/InProcessRoad.h"
 
@@ -184,6 +187,40 @@ TEST_F(RegisterRoad, RegisterBackupAndRestoreWhileAStatusPageWatchesKeepEveryWor
     EXPECT_EQ(Differences(RegFile(), 0, words), "");
     EXPECT_EQ(PLC->CmdErrors, 0) << "no reply met another request";
   });
+}
+
+// 缓存器备份 where one block's first request goes unanswered for a while:
+// its reply held until the resent copy comes in (then both copies are
+// answered, the second reply arriving as the next block is asked for), or
+// never sent (only the resent copy answered). Either way every block of the
+// file holds the controller's words in their own place, and it says done.
+TEST_F(RegisterRoad, ARegisterBackupWhoseBlockIsAskedForTwiceKeepsEveryBlockInPlace) {
+  ASSERT_NO_FATAL_FAILURE(InProcessRoad::GoOnline(kOlderCpu));
+  auto plan = std::make_shared<peer::FaultPlan>();
+  peer_->SetScript(peer::FaultyReplies([this](const std::string& q) { return Respond(q); }, plan));
+  // The ordinal counts the requests of a command from the backup's start.
+  const char* const kFaults[] = {"20.7=hold", "20.1=hold", "21.3=hold", "21.48=hold", "20.7=silent:1"};
+  for (const char* text : kFaults) {
+    SCOPED_TRACE(text);
+    const std::optional<peer::PeerFault> fault = peer::ParseFault(text);
+    ASSERT_TRUE(fault);
+    const QString path = files.path() + "/twice.xrd";
+    QFile::remove(path);
+    plan->StartStep({*fault});
+    shown.clear();
+    WithFile(path, [this] { ClickPlc(Form().ActionReadRegToFile); });
+    EXPECT_EQ(plan->Fired().size(), 1u);
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8(kBackupDone)});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    std::vector<uint16_t> words(kRegFileWords);
+    ASSERT_TRUE(reg_backup::Unpack(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()),
+                                   words.data()));
+    EXPECT_EQ(Differences(words, 0, RegFile()), "");
+    EXPECT_EQ(PLC->Job, pjMonitor);
+    EXPECT_EQ(PLC->LinkResult, 0) << "the link is idle";
+  }
 }
 
 // A register-file block the controller refuses: the window stands and its

@@ -1,7 +1,8 @@
 // The wait before a backup's or register file's chain, over the in-memory
 // controller on a clock the test owns: a monitoring reply the controller
 // holds for longer than a clock period is neither resent for nor taken as
-// the chain's first reply, however many copies of its request went out.
+// the chain's first reply, however many copies of its request went out;
+// nor is a block's second reply taken for the next block's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -193,6 +194,42 @@ TEST_F(ChainWaitTest, AReplyStillOwedAfterAQuietPeriodIsTheEarlierRequests) {
   EXPECT_EQ(differ, 0);
   EXPECT_NE(std::find(host.traceLines.begin(), host.traceLines.end(), "Reply of an earlier request"),
             host.traceLines.end());
+}
+
+// Within the register file's chain a block whose first request goes
+// unanswered for two periods is asked for again: its first reply held until
+// the second copy came in (both then answered, the second reply meeting the
+// next block's request with the same echo), or never sent. Every block lands
+// in its place, and no reply of the block is taken for the next one's; after
+// the last block the second reply is not monitoring's either.
+TEST_F(ChainWaitTest, ABlockAskedForTwiceLandsInItsPlaceAndNoOther) {
+  struct Case {
+    const char* block;
+    bool lost;  // the first copy never answered
+  };
+  for (const Case& c : {Case{"2006", false}, Case{"2006", true}, Case{"212F", false}, Case{"2000", false}}) {
+    SCOPED_TRACE(std::string(c.block) + (c.lost ? " lost" : " held"));
+    std::fill(plc.SysBackupTable.begin(), plc.SysBackupTable.end(), uint16_t(0));
+    host.controller.SetScript([this, c, copies = 0](const std::string& request) mutable {
+      peer::Answer answer = registers->Respond(request);
+      if (peer::BodyOf(request) == c.block && copies++ == 0) {
+        if (!c.lost) held.push_back(answer.chunks.at(0));
+        return peer::Answer{};
+      }
+      answer.chunks.insert(answer.chunks.begin(), held.begin(), held.end());
+      held.clear();
+      return answer;
+    });
+    const size_t before = Count(c.block);
+    ASSERT_TRUE(plc.StartReadRegFile());
+    for (int i = 0; i < 5000 && !plc.RegFileFinished(); ++i) host.Pump(kPeriod);
+    ASSERT_TRUE(plc.RegFileFinished());
+    EXPECT_EQ(Count(c.block) - before, 2u) << "asked for again";
+    EXPECT_EQ(RegFileDifferences(), "");
+    // Monitoring's polls after the chain are answered as their own.
+    host.RunUntil(host.now + 3 * kPeriod);
+    EXPECT_EQ(plc.CmdErrors, 0) << "no reply met another request";
+  }
 }
 
 // A request the controller never answers: after the link's retries the
