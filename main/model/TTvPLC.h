@@ -742,6 +742,7 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // came within the last period (true: sent or still held back).
   bool SendHeldBackRequest(uint32_t now);
   bool requestHeldBack_ = false;
+  bool chainStarting_ = false;  // the wait before a chain ended; its first request is next
   void EndWait(bool hourglass);
   void TickAwaited();
   // After the frame checks: error digit, the link's own commands, dispatch.

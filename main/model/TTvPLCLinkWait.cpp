@@ -3,6 +3,7 @@
 // requests, asks the user when they stay unanswered, and polls an idle link.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "model/SysBackupAreas.h"
 #include "model/TTvPLC.h"
@@ -101,6 +102,7 @@ void TTvPLC::IdleAfterChain() {
 
 bool TTvPLC::AwaitOutstandingReply() {
   if (Medium == lmNone) return false;
+  chainStarting_ = true;
   if (!ReplyStillDue(host_.clock->Now())) {
     owed_.Fence(host_.clock->Now(), OwedLifetime());
     return true;
@@ -134,6 +136,9 @@ bool TTvPLC::AwaitOutstandingReply() {
 void TTvPLC::FenceOwedReplies() { owed_.Fence(host_.clock->Now(), OwedLifetime()); }
 
 bool TTvPLC::SendAfterOwedReplies(uint8_t job, const AnsiString& body) {
+  // The chain's first request goes at once: the wait before it took what the
+  // requests before the chain still owe as theirs.
+  if (std::exchange(chainStarting_, false)) return SendBody(job, body);
   FenceOwedReplies();
   if (!BuildFrame(job, body.data(), int(body.size()))) return false;
   requestHeldBack_ = true;

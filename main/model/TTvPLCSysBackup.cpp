@@ -104,7 +104,12 @@ void TTvPLC::NextSysStage() { ReadSysToFile(uint8_t(Job + 2)); }
 
 void TTvPLC::SendSysBody(const AnsiString& body) {
   sysBody_ = body;
-  SendBody(Job, body);
+  // An area's blocks echo one command: a second reply to a block asked for
+  // twice must not be taken for the next one's.
+  if (ChainHoldsLink())
+    SendAfterOwedReplies(Job, body);
+  else
+    SendBody(Job, body);
 }
 
 void TTvPLC::SendSysRequest() {
