@@ -51,6 +51,16 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
   // Taken before this request's job replaces the chain's: a step that waits
   // for a reply of its own restores its job afterwards.
   const bool chain = ChainHoldsLink();
+  // The request's job holds only while its reply is awaited: however the wait
+  // ends, a link left with nothing awaited has the job it had before, so an
+  // idle link is back to monitoring at once, not only at the next poll.
+  struct JobBack {
+    TTvPLC& link;
+    uint8_t job;
+    ~JobBack() {
+      if (link.Job == pjPlain && !link.AwaitingReply) link.Job = job;
+    }
+  } jobBack{*this, Job};
   Busy = true;
   if (hourglass) host_.busy->SetBusy(true);
   IdleSeen = false;
@@ -221,11 +231,18 @@ bool TTvPLC::WaitTimeOut(uint32_t& base, bool hourglass) {
   if (host_.notices->ShowBox(LoadStr(kRetryAfterWait), kLinkErrorCaption, MB_YESNO | MB_ICONQUESTION) ==
       IDYES) {
     host_.timers->SetEnabled(LinkTimer::Clock, true);
+    const int32_t sent = SentTotal;
     RestartTransport();
     TickCount = 0;
-    AwaitingReply = false;
-    SendPacket();
     base = host_.clock->Now();
+    // The clock goes on while the transport restarts: its own retry may have
+    // sent the request again already, and its reply come in. One copy on the
+    // new transport is enough: a program change the controller got twice
+    // would be made twice, and the second reply would meet the next request.
+    if (AwaitingReply && SentTotal == sent) {
+      AwaitingReply = false;
+      SendPacket();
+    }
     return true;
   }
   StatusValid = Waiting = AwaitingReply = false;

@@ -136,6 +136,28 @@ TEST_F(LinkWaitTest, YesRestartsTheTransportAndWaitsAnotherFiveSeconds) {
   for (const std::string& f : host.Written(lmUDP)) EXPECT_EQ(f, kStatusRequest);
 }
 
+// The clock's tick comes while the wait's Yes restarts the transport: past
+// its retries it asks too, and Yes sends the request again. That copy is the
+// only one on the new transport: the wait sends none more, so a request the
+// controller acts on is acted on once, and no second reply is left over.
+TEST_F(LinkWaitTest, TheClocksRetryDuringTheWaitsRestartIsTheOnlyCopySent) {
+  ASSERT_TRUE(Open(lmTCPClient));
+  auto copies = std::make_shared<int>(0);
+  host.controller.SetScript([copies](const std::string& request) {
+    if (++*copies <= 3) return peer::Answer{};
+    return peer::Answer{{peer::ReplyTo(request, 0, "")}, false};
+  });
+  host.boxAnswer = kYes;
+  host.onPause = [this] { plc.OnClockTick(); };
+  EXPECT_TRUE(Wait("02"));
+  EXPECT_EQ(host.boxes, (std::vector<std::string>{"4302:" + Utf8ToGbk("联机发生错误*,是否继续尝试联机?"),
+                                                  "4302:" + Utf8ToGbk("联机发生错误,是否继续尝试联机?")}));
+  EXPECT_EQ(host.Written(lmTCPClient).size(), 4u) << "three unanswered copies and the clock's retry";
+  EXPECT_EQ(*copies, 4);
+  EXPECT_FALSE(plc.Busy || plc.Waiting || plc.AwaitingReply);
+  EXPECT_EQ(plc.LinkResult, 0);
+}
+
 TEST_F(LinkWaitTest, StallMidFrameTimesOutAndTracesThePartialReply) {
   ASSERT_TRUE(Open(lmSerial));
   host.controller.SetScript([](const std::string& request) {

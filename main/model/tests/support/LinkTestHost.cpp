@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "model/TTvPLC.h"
 
@@ -140,6 +141,7 @@ uint32_t LinkTestHost::Interval(LinkTimer timer) const {
 void LinkTestHost::Pause(uint32_t ms) {
   events.push_back("pause " + std::to_string(ms) + " at " + std::to_string(now));
   now += ms;
+  if (onPause) std::exchange(onPause, nullptr)();
 }
 
 int LinkTestHost::ShowBox(const AnsiString& text, int captionId, int) {

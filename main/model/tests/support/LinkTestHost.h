@@ -53,6 +53,8 @@ class LinkTestHost final : public ModelTransport,
   std::vector<std::string> panelWrites;
   // Runs once at the next pump (from inside a wait).
   std::function<void()> onPump;
+  // Runs once at the next pause (from inside a transport's restart).
+  std::function<void()> onPause;
 
   // --- what the link did ---
   // "open 1", "close 4", "rebind 3", "modem <name>", "pause <ms> at <now>", in order.
