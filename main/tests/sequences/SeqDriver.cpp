@@ -175,16 +175,29 @@ std::optional<std::vector<uint8_t>> SequenceDriver::ControllerMemory() {
   return dump;
 }
 
-std::vector<peer::PeerFault> SequenceDriver::Fired() {
-  std::vector<peer::PeerFault> fired;
-  const std::string answer = ControllerProcess().Ask("fired");
+namespace {
+
+// The words after the controller's "ok".
+std::vector<std::string> WordsOfAnswer(const std::string& answer) {
+  std::vector<std::string> words;
   size_t at = answer.find(' ');
   while (at != std::string::npos) {
     const size_t end = answer.find(' ', at + 1);
-    if (auto f = peer::ParseFault(answer.substr(at + 1, end == std::string::npos ? end : end - at - 1)))
-      fired.push_back(*f);
+    words.push_back(answer.substr(at + 1, end == std::string::npos ? end : end - at - 1));
     at = end;
   }
+  return words;
+}
+
+}  // namespace
+
+std::vector<peer::PeerFault> SequenceDriver::Fired() {
+  std::vector<peer::PeerFault> fired;
+  for (const std::string& word : WordsOfAnswer(ControllerProcess().Ask("fired")))
+    if (auto f = peer::ParseFault(word)) fired.push_back(*f);
+  const std::vector<std::string> bodies = WordsOfAnswer(ControllerProcess().Ask("firedbodies"));
+  if (bodies.size() == fired.size())
+    for (size_t i = 0; i < fired.size(); ++i) fired[i].body = bodies[i];
   return fired;
 }
 

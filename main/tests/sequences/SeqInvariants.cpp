@@ -385,6 +385,14 @@ std::optional<Broken> LinkIdle() {
   return Broken{"link-idle", "two ticks after the step, online:" + why};
 }
 
+// The program read that monitoring sends now and then to see that the
+// controller still runs the project's program ("11", access word, 256 bytes
+// from 0x0100 or 0x0104): its refusal is the monitoring's, not the step's.
+bool MonitorVerifyRead(const std::string& body) {
+  return body.size() == 14 && body.compare(0, 2, "11") == 0 && body.compare(6, 4, "1000") == 0 &&
+         (body.compare(10, 4, "0100") == 0 || body.compare(10, 4, "0104") == 0);
+}
+
 // A reply with one of these error digits is taken as an answer; any other
 // digit means the request did not do what it asked.
 bool TakenAsAnswer(int digit) {
@@ -394,8 +402,9 @@ bool TakenAsAnswer(int digit) {
 std::optional<Broken> Refusals(const StepDone& step) {
   std::string cause;
   for (const peer::PeerFault& f : step.fired)
-    if (f.kind == peer::FaultKind::Refuse && !TakenAsAnswer(f.arg) && !MonitorCommand(f.command))
-      cause = "request " + f.command + " was refused with error digit " + std::to_string(f.arg);
+    if (f.kind == peer::FaultKind::Refuse && !TakenAsAnswer(f.arg) && !MonitorCommand(f.command) &&
+        !MonitorVerifyRead(f.body))
+      cause = "request " + f.body + " was refused with error digit " + std::to_string(f.arg);
   if (step.gaveUp) cause = "a request was given up (4303/4304 No)";
   if (cause.empty()) return std::nullopt;
   for (const QString& text : step.shown)

@@ -98,6 +98,7 @@ Answer FaultPlan::Apply(const std::string& request, const Script& script) {
       if (f.command == cmd && f.ordinal == ordinal) {
         fault = f;
         fired_.push_back(f);
+        fired_.back().body = body;
         if (f.kind == FaultKind::Silent) silent_[cmd] = f.arg > 0 ? f.arg - 1 : 0;
         break;
       }

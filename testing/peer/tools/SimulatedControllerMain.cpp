@@ -109,6 +109,12 @@ std::string Command(const std::string& line, peer::SimulatedController& controll
     for (const peer::PeerFault& f : plan.Fired()) told += " " + peer::FormatFault(f);
     return told;
   }
+  // The bodies of the requests the fired faults met, in the same order.
+  if (name == "firedbodies") {
+    std::string told = "ok";
+    for (const peer::PeerFault& f : plan.Fired()) told += " " + f.body;
+    return told;
+  }
   if (name == "state") {
     std::lock_guard<std::mutex> lock(controller.mutex);
     return controller.running ? "ok run" : "ok stop";

@@ -24,7 +24,8 @@ struct PeerFault {
   std::string command;  // two characters: "15", "1D"
   int ordinal = 1;      // from 1
   FaultKind kind = FaultKind::Refuse;
-  int arg = 1;  // the error digit (Refuse), the copies left unanswered (Silent)
+  int arg = 1;       // the error digit (Refuse), the copies left unanswered (Silent)
+  std::string body;  // of the request it met, once fired
 };
 
 // "15.2=silent:3", "1D.1=refuse:1", "17.1=hold", "11.3=echo", "02.1=drop".
