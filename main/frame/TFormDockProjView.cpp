@@ -396,6 +396,8 @@ void TFormDockProjView::TreeViewEdited(QTreeWidgetItem* node, QString& text) {
   }
   building_ = true;
   if (renamed) {
+    // The names live in the project file only: a new one is a change to save.
+    if (newName != oldName) main.SetModified(true, kNoArea);
     node->setData(0, kNameRole, QByteArray::fromStdString(newName));
   } else {
     text = FromGbk(oldName);

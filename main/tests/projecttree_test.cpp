@@ -372,20 +372,22 @@ TEST_F(ProjectTree, RenamesInPlaceAndRefusesTakenNames) {
     QTreeWidgetItem* node;
     QString typed, shown;
     QStringList boxes;
+    bool marked;  // the project is to be saved: a name changed
   };
   QTreeWidgetItem* watch = t.FindFixedNode(5)->child(0);
   QTreeWidgetItem* axes = t.FindFixedNode(15)->child(0);
   const Case kCases[] = {
-      {"unit to a taken name", motor, firstUnit, "Motor", {Text("程序单元名称重复!")}},
-      {"unit renamed", motor, "Pump", "Pump", {}},
-      {"page to itself in other case", watch, "WATCH", "Watch", {}},
-      {"page to a taken name", watch, "other", "Watch", {Text("监视页名称重复,请重新输入!")}},
-      {"page renamed", watch, "Levels", "Levels", {}},
-      {"table to a taken name", axes, "TEXT", "Axes", {Text("表格名称重复,请重新输入!")}},
-      {"table renamed", axes, "Moves", "Moves", {}},
+      {"unit to a taken name", motor, firstUnit, "Motor", {Text("程序单元名称重复!")}, false},
+      {"unit renamed", motor, "Pump", "Pump", {}, true},
+      {"page to itself in other case", watch, "WATCH", "Watch", {}, false},
+      {"page to a taken name", watch, "other", "Watch", {Text("监视页名称重复,请重新输入!")}, false},
+      {"page renamed", watch, "Levels", "Levels", {}, true},
+      {"table to a taken name", axes, "TEXT", "Axes", {Text("表格名称重复,请重新输入!")}, false},
+      {"table renamed", axes, "Moves", "Moves", {}, true},
   };
   for (const Case& c : kCases) {
     Boxes.clear();
+    Form->SetModified(false, kNoArea);
     t.TreeView->setCurrentItem(c.node);
     EXPECT_FALSE(t.ReadOnly()) << c.name;
     QString text = c.typed;
@@ -393,6 +395,7 @@ TEST_F(ProjectTree, RenamesInPlaceAndRefusesTakenNames) {
     EXPECT_EQ(text, c.shown) << c.name;
     EXPECT_EQ(c.node->text(0), c.shown) << c.name;
     EXPECT_EQ(Boxes, c.boxes) << c.name;
+    EXPECT_EQ(Form->Modified, c.marked) << c.name;
   }
   EXPECT_NE(PLC->FindSection("Pump"), nullptr);
   EXPECT_EQ(PLC->FindSection("Motor"), nullptr);
