@@ -109,6 +109,10 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   uint8_t UndoKind = 0;
   bool UndoAvailable = false;
   bool UndoInProgress = false;
+  // A part of the running undo the controller refused (or the link gave up):
+  // the undo goes on to its end, the project holds what it put back, and the
+  // undo ends false.
+  bool UndoPartRefused = false;
   bool UndoSuppressed = false;
   bool UndoArmed = false;
   // An add-networks command above or below the cursor starts the block.

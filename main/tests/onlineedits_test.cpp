@@ -355,6 +355,39 @@ TEST_F(OnlineEdits, ARefusedUndoIsToldAndUsedUp) {
   Then("the other window follows the unit", [&] { ExpectOtherWindowFollows(); });
 }
 
+// An empty network added above network 0 and one added below that, then
+// Ctrl+Z: the undo first makes the empty network above the cursor's a network
+// (one request), then takes the added one away (another). Whichever of the two
+// the controller refuses, the undo goes on to its end: the unit holds the
+// networks it held before the add, the refusal is told, the undo is used up.
+TEST_F(OnlineEdits, AnAddTakenBackGoesToItsEndWhicheverRequestIsRefused) {
+  Then("online in two windows", [&] { OnlineInTwoWindows(); });
+  for (const int pass : {0, 1}) {
+    std::vector<std::vector<uint8_t>> before;
+    Then(pass == 0 ? "the empty network's request refused" : "the deletion refused", [&] {
+      BothOn(0);
+      Key(Qt::Key_Insert, Qt::ShiftModifier);
+      before = Fingerprint(*Edit().Section);
+      CursorToNet(0);
+      Key(Qt::Key_Insert, Qt::ControlModifier);
+      ASSERT_EQ(Edit().Section->Nets.size(), before.size() + 1);
+      ASSERT_TRUE(PLC->UndoAvailable);
+
+      shown.clear();
+      Mark();
+      Refuse("1D", pass, 1);
+      Key(Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(Refused(), 1);
+      EXPECT_EQ(ProgramWrites().size(), 2u);
+      EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")});
+      EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the added network taken away";
+      EXPECT_FALSE(PLC->UndoAvailable);
+      ExpectLinkIdle();
+      ExpectOtherWindowFollows();
+    });
+  }
+}
+
 // LBL LOOP in network 1 and LBL NEXT in network 2; Space on NEXT and the
 // name LOOP typed into its box: "LBL名称重复!" with the caption "LBL", the
 // box and both labels as they were, and no program write sent.

@@ -315,7 +315,10 @@ bool TTvSectionEdit::BeginEdit() {
     // A run longer than the buffer (an undo can leave 17) goes in parts.
     for (int at = first; at < end; at += kRowBufRows) {
       if (!CommitPlaceholders(at, std::min(kRowBufRows, end - at))) return false;
-      if (!RunEditBlockOpen() && !FinishChange({"", true})) return false;
+      if (!RunEditBlockOpen() && !FinishChange({"", true})) {
+        if (!plc_.UndoInProgress) return false;
+        plc_.UndoPartRefused = true;
+      }
     }
     if (!RunEditBlockOpen()) return true;
   }
@@ -361,9 +364,15 @@ bool TTvSectionEdit::Operation(const std::function<bool()>& body) {
   if (inOperation_) return body();
   const uint32_t commits = commits_;
   inOperation_ = true;
-  const bool done = body();
+  bool done = body();
   inOperation_ = false;
   if (commits_ == commits) return done;
+  // What an undo put back stays when the controller refused it: the undo goes
+  // on with its next part and ends false.
+  if (!done && plc_.UndoInProgress) {
+    plc_.UndoPartRefused = true;
+    done = true;
+  }
   if (treeStale_) {
     treeStale_ = false;
     host_.frame->RefreshProgramNodes();

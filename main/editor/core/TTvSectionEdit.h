@@ -145,7 +145,8 @@ class TTvSectionEdit {
   // one: the kept comment goes to the network that was there.
   bool CommitNetsForAdd(bool addedAbove);
   // Undo snapshot and RUN-mode block checks, then turns the placeholders before
-  // the cursor's network into empty networks; false when refused.
+  // the cursor's network into empty networks; false when refused (an undo
+  // goes on past a refusal online, see TTvPLC::UndoPartRefused).
   bool BeginEdit();
   // Restores the trailing placeholders, clears the syntax-checked flag and marks
   // the project modified.

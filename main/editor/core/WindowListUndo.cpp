@@ -166,33 +166,38 @@ bool TWindowListUndo::Undo() {
   if (window == nullptr) return false;
 
   plc_.UndoInProgress = true;
-  switch (kind) {
-    case kCommandDeleteNets:
-      RestoreDeletedNets();
-      break;
-    case kCommandCutNets:
-      windows_.PasteNetworks();
-      break;
-    case kCommandAddNets:
-      UndoAddNets();
-      break;
-    case kCommandPasteNets:
-      UndoPasteNets();
-      break;
-    case kCommandRunEditBlock:
-      UndoRunEditBlock();
-      break;
-    default:
-      if (!window->Undo()) {
-        plc_.UndoInProgress = false;
-        return false;
-      }
+  plc_.UndoPartRefused = false;
+  // A refusal of any of the undo's requests is told once, when it has ended.
+  const bool undone = plc_.TellRefusedWrite([&] {
+    switch (kind) {
+      case kCommandDeleteNets:
+        RestoreDeletedNets();
+        return true;
+      case kCommandCutNets:
+        windows_.PasteNetworks();
+        return true;
+      case kCommandAddNets:
+        UndoAddNets();
+        return true;
+      case kCommandPasteNets:
+        UndoPasteNets();
+        return true;
+      case kCommandRunEditBlock:
+        UndoRunEditBlock();
+        return true;
+      default:
+        return window->Undo();
+    }
+  });
+  if (!undone) {
+    plc_.UndoInProgress = false;
+    return false;
   }
   plc_.UndoAvailable = false;
   plc_.UndoInProgress = false;
   plc_.UndoKind = 0;
   SelfCheck(point);
-  return true;
+  return !plc_.UndoPartRefused;
 }
 
 void TWindowListUndo::SelfCheck(const TUndoPoint& point) const {
