@@ -34,7 +34,7 @@ struct StepDone {
   bool typedPassword = false;
   QString file;  // the file its last file dialog chose
   std::vector<peer::PeerFault> fired;
-  // Requests answered after a fault had met their command (copies sent again).
+  // Requests answered after a refusal had met their command (copies sent again).
   std::vector<peer::AnsweredRequest> answered;
 };
 

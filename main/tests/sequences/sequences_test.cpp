@@ -100,10 +100,10 @@ TEST(SequenceFaultPlan, FaultsMeetTheirRequests) {
   EXPECT_GT(plan.Apply(status, controller).holdMs, 0);
 }
 
-// A command that sends its request again after a fault: the copies the
+// A command that sends its request again after a refusal: the copies the
 // controller answers itself are kept, with their ordinal, the digit of the
-// answer and the whole body, once a fault has met a request of their command
-// in the step, and for no other command.
+// answer and the whole body, once a refusal has met a request of their
+// command in the step, and for no other command.
 TEST(SequenceFaultPlan, CopiesAnsweredAfterAFaultAreKept) {
   peer::FaultPlan plan;
   int digit = 0;
@@ -146,6 +146,10 @@ TEST(SequenceFaultPlan, CopiesAnsweredAfterAFaultAreKept) {
   for (int i = 0; i < 3; ++i) plan.Apply(write, controller);
   ASSERT_EQ(plan.Answered().size(), 1u);
   EXPECT_EQ(plan.Answered()[0].ordinal, 2);
+  // A silence is no refusal: the copy after it is not kept.
+  plan.StartStep({{"25", 1, peer::FaultKind::Silent, 1}});
+  for (int i = 0; i < 2; ++i) plan.Apply(write, controller);
+  EXPECT_TRUE(plan.Answered().empty());
   plan.StartStep({});
   EXPECT_TRUE(plan.Answered().empty()) << "a new step starts with none";
 }

@@ -178,9 +178,10 @@ void FaultPlan::NoteAnswered(const std::string& cmd, int ordinal, const std::str
   const std::optional<int> digit = DigitOf(answer);
   if (cmd.empty() || !digit) return;
   std::lock_guard<std::mutex> lock(mutex_);
-  const bool faulted =
-      std::any_of(fired_.begin(), fired_.end(), [&cmd](const PeerFault& f) { return f.command == cmd; });
-  if (faulted) answered_.push_back({cmd, ordinal, *digit, body});
+  const bool refused = std::any_of(fired_.begin(), fired_.end(), [&cmd](const PeerFault& f) {
+    return f.command == cmd && f.kind == FaultKind::Refuse;
+  });
+  if (refused) answered_.push_back({cmd, ordinal, *digit, body});
 }
 
 Script FaultyReplies(Script script, std::shared_ptr<FaultPlan> plan) {

@@ -22,8 +22,8 @@
 //   firedbodies       the bodies of the requests they met, in the same order,
 //                     each as hex pairs: "ok [hex...]"
 //   answered          the requests answered since by the controller itself (a held
-//                     answer too), of a command a fault had met before (a copy
-//                     sent again after a refusal):
+//                     answer too), of a command a refusal had met before (a
+//                     copy sent again after it):
 //                     "ok [25.2=0:<hex body>...]" (peer/FaultPlan.h)
 //   dump <file>       the program memory (64 KB), then the register image, written
 //                     into file: "ok", or "bad <file>"

@@ -34,7 +34,7 @@ std::string FormatFault(const PeerFault& fault);
 std::optional<PeerFault> ParseFault(const std::string& text);
 
 // A request the controller answered itself (no fault on it, or one that only
-// held its answer back) after a fault had met a request of the same command
+// held its answer back) after a refusal had met a request of the same command
 // in the step: a command that sends its request again after a refusal is
 // made good by such a copy.
 struct AnsweredRequest {
@@ -55,8 +55,8 @@ class FaultPlan {
   void StartStep(std::vector<PeerFault> faults);
   // The faults that met their request since the step started, in order.
   std::vector<PeerFault> Fired() const;
-  // The requests the controller answered itself after a fault had met their
-  // command in the step, in order.
+  // The requests the controller answered itself after a refusal had met
+  // their command in the step, in order.
   std::vector<AnsweredRequest> Answered() const;
   // What the controller does with request: its own answer (from script), or
   // the fault's. A refused, unanswered or dropped request never reaches the
@@ -64,7 +64,7 @@ class FaultPlan {
   Answer Apply(const std::string& request, const Script& script);
 
  private:
-  // Keeps an answer the script gave to a request of a command a fault met before.
+  // Keeps an answer the script gave to a request of a command refused before.
   void NoteAnswered(const std::string& cmd, int ordinal, const std::string& body, const Answer& answer);
 
   mutable std::mutex mutex_;
