@@ -197,8 +197,15 @@ std::vector<peer::PeerFault> SequenceDriver::Fired() {
     if (auto f = peer::ParseFault(word)) fired.push_back(*f);
   const std::vector<std::string> bodies = WordsOfAnswer(ControllerProcess().Ask("firedbodies"));
   if (bodies.size() == fired.size())
-    for (size_t i = 0; i < fired.size(); ++i) fired[i].body = bodies[i];
+    for (size_t i = 0; i < fired.size(); ++i) fired[i].body = peer::FromHexWord(bodies[i]).value_or("");
   return fired;
+}
+
+std::vector<peer::AnsweredRequest> SequenceDriver::Answered() {
+  std::vector<peer::AnsweredRequest> answered;
+  for (const std::string& word : WordsOfAnswer(ControllerProcess().Ask("answered")))
+    if (auto a = peer::ParseAnswered(word)) answered.push_back(*a);
+  return answered;
 }
 
 bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::optional<Broken>& broken) {
@@ -240,6 +247,7 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   done.typedPassword = answers_->TypedPassword();
   done.file = answers_->ChosenFile();
   done.fired = Fired();
+  done.answered = Answered();
   std::printf("  %s%s%s   [%s]\n", FormatStep(step).c_str(), note.empty() ? "" : "  (",
               note.empty() ? "" : (note + ")").c_str(), StateLine().c_str());
   for (const QString& text : done.shown) std::printf("      box: %s\n", text.toStdString().c_str());

@@ -55,6 +55,8 @@ class SequenceDriver : public controller_road::ControllerRoad {
   void AddLockedSubUnit();
   bool RunOne(const SeqStep& step, const std::string& log, std::optional<Broken>& broken);
   std::vector<peer::PeerFault> Fired();
+  // The requests the controller answered after a refusal had met their command.
+  std::vector<peer::AnsweredRequest> Answered();
   // The simulated controller's memory (SeqBackupCells.h), nullopt while it runs.
   std::optional<std::vector<uint8_t>> ControllerMemory();
 

@@ -399,12 +399,37 @@ bool TakenAsAnswer(int digit) {
   return digit == 0 || digit == 8 || digit == 12 || digit == 13 || digit == 15;
 }
 
+// A refused request that the command sent again, the same bytes, and the
+// controller answered later in the step: the command did what it asked.
+bool MadeGood(const peer::PeerFault& refused, const std::vector<peer::AnsweredRequest>& answered) {
+  return std::any_of(answered.begin(), answered.end(), [&refused](const peer::AnsweredRequest& a) {
+    return a.command == refused.command && a.ordinal > refused.ordinal && a.body == refused.body &&
+           TakenAsAnswer(a.digit);
+  });
+}
+
+// A request's bytes as a reader takes them: printable ASCII as it is, any
+// other byte as \xNN.
+std::string Readable(const std::string& bytes) {
+  std::string text;
+  for (unsigned char c : bytes) {
+    if (c > ' ' && c < 0x7F && c != '\\') {
+      text += char(c);
+      continue;
+    }
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02X", c);
+    text += hex;
+  }
+  return text;
+}
+
 std::optional<Broken> Refusals(const StepDone& step) {
   std::string cause;
   for (const peer::PeerFault& f : step.fired)
     if (f.kind == peer::FaultKind::Refuse && !TakenAsAnswer(f.arg) && !MonitorCommand(f.command) &&
-        !MonitorVerifyRead(f.body))
-      cause = "request " + f.body + " was refused with error digit " + std::to_string(f.arg);
+        !MonitorVerifyRead(f.body) && !MadeGood(f, step.answered))
+      cause = "request " + Readable(f.body) + " was refused with error digit " + std::to_string(f.arg);
   if (step.gaveUp) cause = "a request was given up (4303/4304 No)";
   if (cause.empty()) return std::nullopt;
   for (const QString& text : step.shown)

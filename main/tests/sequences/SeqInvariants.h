@@ -34,6 +34,8 @@ struct StepDone {
   bool typedPassword = false;
   QString file;  // the file its last file dialog chose
   std::vector<peer::PeerFault> fired;
+  // Requests answered after a refusal had met their command (copies sent again).
+  std::vector<peer::AnsweredRequest> answered;
 };
 
 // The success texts that a refused or given-up command never shows.

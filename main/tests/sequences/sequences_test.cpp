@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "SeqDriver.h"
+#include "SeqInvariants.h"
 #include "SeqMenus.h"
 #include "SeqShrinker.h"
 
@@ -97,6 +98,101 @@ TEST(SequenceFaultPlan, FaultsMeetTheirRequests) {
   EXPECT_TRUE(plan.Apply(read, controller).hangUp);
   plan.StartStep({{"02", 1, peer::FaultKind::Hold, 1}});
   EXPECT_GT(plan.Apply(status, controller).holdMs, 0);
+}
+
+// A command that sends its request again after a refusal: the copies the
+// controller answers itself are kept, with their ordinal, the digit of the
+// answer and the whole body, once a refusal has met a request of their
+// command in the step, and for no other command.
+TEST(SequenceFaultPlan, CopiesAnsweredAfterAFaultAreKept) {
+  peer::FaultPlan plan;
+  int digit = 0;
+  const peer::Script controller = [&digit](const std::string& request) {
+    return peer::Answer{{peer::ReplyTo(request, digit)}, false};
+  };
+  // A program ID write: its field goes raw, spaces and 0xFF bytes too.
+  const std::string body = std::string("255A3C1") + "ab c" + std::string(4, '\xFF');
+  const std::string write = peer::Frame(1, body), status = peer::Frame(1, "02");
+  plan.StartStep({{"25", 2, peer::FaultKind::Refuse, 2}});
+  plan.Apply(write, controller);  // before any fault on "25": not kept
+  plan.Apply(write, controller);  // refused
+  plan.Apply(status, controller);
+  digit = 1;
+  plan.Apply(write, controller);
+  digit = 0;
+  plan.Apply(write, controller);
+  const std::vector<peer::AnsweredRequest> answered = plan.Answered();
+  ASSERT_EQ(answered.size(), 2u);
+  EXPECT_EQ(answered[0].ordinal, 3);
+  EXPECT_EQ(answered[0].digit, 1);
+  EXPECT_EQ(answered[1].ordinal, 4);
+  EXPECT_EQ(answered[1].digit, 0);
+  EXPECT_EQ(answered[1].body, body);
+  ASSERT_EQ(plan.Fired().size(), 1u);
+  EXPECT_EQ(plan.Fired()[0].body, body);
+  // As the controller process tells it: one word, read back whole.
+  const std::string word = peer::FormatAnswered(answered[1]);
+  EXPECT_EQ(word.find(' '), std::string::npos);
+  const auto back = peer::ParseAnswered(word);
+  ASSERT_TRUE(back) << word;
+  EXPECT_EQ(back->body, body);
+  EXPECT_EQ(peer::FormatAnswered(*back), word);
+  for (const char* bad : {"25.0=0:3235", "25.1=16:3235", "25.1=0:323", "25.1=0:3135", "25.1:3235", "25.1=0:"})
+    EXPECT_FALSE(peer::ParseAnswered(bad)) << bad;
+  // A held answer is the controller's own, only late; a wrong echo is not one.
+  plan.StartStep({{"25", 1, peer::FaultKind::Refuse, 2},
+                  {"25", 2, peer::FaultKind::Hold, 1},
+                  {"25", 3, peer::FaultKind::WrongEcho, 1}});
+  for (int i = 0; i < 3; ++i) plan.Apply(write, controller);
+  ASSERT_EQ(plan.Answered().size(), 1u);
+  EXPECT_EQ(plan.Answered()[0].ordinal, 2);
+  // A silence is no refusal: the copy after it is not kept.
+  plan.StartStep({{"25", 1, peer::FaultKind::Silent, 1}});
+  for (int i = 0; i < 2; ++i) plan.Apply(write, controller);
+  EXPECT_TRUE(plan.Answered().empty());
+  plan.StartStep({});
+  EXPECT_TRUE(plan.Answered().empty()) << "a new step starts with none";
+}
+
+// The refusal invariant against a command that writes again after a
+// refusal: only a later copy of the same request that the controller took
+// makes the refusal good.
+TEST(SequenceInvariants, ARefusalCountsUnlessALaterCopyWasTaken) {
+  const std::string body = std::string("255A3C1") + "ID1" + std::string(5, '\xFF');
+  const peer::PeerFault refused{"25", 1, peer::FaultKind::Refuse, 2, body};
+  struct Case {
+    const char* what;
+    std::vector<peer::AnsweredRequest> answered;
+    bool broken;
+  };
+  const Case cases[] = {
+      {"no copy answered", {}, true},
+      {"the copy taken", {{"25", 2, 0, body}}, false},
+      {"the copy taken with a warning digit", {{"25", 2, 8, body}}, false},
+      {"the copy refused by the controller itself", {{"25", 2, 1, body}}, true},
+      {"another body taken", {{"25", 2, 0, "255A3C1ID2" + std::string(5, '\xFF')}}, true},
+      {"another command taken", {{"22", 2, 0, "22" + body.substr(2)}}, true},
+      {"taken before the refusal", {{"25", 1, 0, body}}, true},
+  };
+  StepDone step;
+  step.fired = {refused};
+  step.shown = {QString::fromUtf8("变更程序ID完成!")};
+  for (const Case& c : cases) {
+    step.answered = c.answered;
+    const std::optional<Broken> broken = Refusals(step);
+    EXPECT_EQ(broken.has_value(), c.broken) << c.what;
+  }
+  // A second refusal of the copy is not made good by a third copy of another body.
+  step.fired = {refused, {"25", 2, peer::FaultKind::Refuse, 2, body}};
+  step.answered = {{"25", 3, 0, body}};
+  EXPECT_FALSE(Refusals(step)) << "both refusals made good by the third copy";
+  step.answered = {{"25", 3, 0, "25" + std::string(13, 'x')}};
+  const std::optional<Broken> broken = Refusals(step);
+  ASSERT_TRUE(broken);
+  // The request's raw bytes are shown readable.
+  EXPECT_NE(broken->detail.find("request 255A3C1ID1\\xFF\\xFF\\xFF\\xFF\\xFF was refused with error digit 2"),
+            std::string::npos)
+      << broken->detail;
 }
 
 class SequenceFixtures : public SequenceDriver, public testing::WithParamInterface<std::string> {};

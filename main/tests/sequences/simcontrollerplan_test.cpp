@@ -1,7 +1,7 @@
 // The stand-alone simulated controller as the tester drives it: a fault plan
 // per step on its standard input, the faults that met their request, a dump
-// of its memory and its RUN state, and the register file's blocks, all over
-// a real TCP connection on 127.0.0.1.
+// of its memory and its RUN state, the copies it took after a fault, and the
+// register file's blocks, all over a real TCP connection on 127.0.0.1.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -93,6 +93,22 @@ TEST_F(SimulatedControllerPlan, FaultsOfTheStepMeetTheirRequestsAndTheMemoryIsDu
 
   EXPECT_EQ(process_->Ask("plan 15.1=nonsense"), "bad 15.1=nonsense");
   EXPECT_EQ(process_->Ask("what"), "bad what");
+}
+
+// A write refused and sent again: the controller tells which request the
+// fault met and that it took the copy, both bodies as hex words.
+TEST_F(SimulatedControllerPlan, ACopyTakenAfterARefusalIsTold) {
+  const std::string writeD0 = "170101=00001234";
+  const std::string hex = peer::HexWord(writeD0);
+  EXPECT_EQ(process_->Ask("plan 17.1=refuse:2"), "ok");
+  EXPECT_EQ(Ask(writeD0), "172");
+  EXPECT_EQ(process_->Ask("answered"), "ok") << "nothing taken yet";
+  EXPECT_EQ(Ask("150101=0000").substr(0, 3), "150");
+  EXPECT_EQ(Ask(writeD0), "170");
+  EXPECT_EQ(process_->Ask("firedbodies"), "ok " + hex);
+  EXPECT_EQ(process_->Ask("answered"), "ok 17.2=0:" + hex) << "the read had no fault";
+  EXPECT_EQ(process_->Ask("plan"), "ok");
+  EXPECT_EQ(process_->Ask("answered"), "ok");
 }
 
 }  // namespace

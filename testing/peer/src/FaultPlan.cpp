@@ -1,5 +1,7 @@
 #include "peer/FaultPlan.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,6 +38,17 @@ std::string WrongEcho(const std::string& reply) {
   return Frame(station, other);
 }
 
+// The error digit of an answer's first frame; nullopt when it has none.
+std::optional<int> DigitOf(const Answer& answer) {
+  std::string bytes;
+  for (const std::string& chunk : answer.chunks) bytes += chunk;
+  const size_t end = bytes.find(kETX);
+  if (end == std::string::npos) return std::nullopt;
+  const std::string body = BodyOf(bytes.substr(0, end + 1));
+  if (body.size() < 3 || !std::isxdigit(static_cast<unsigned char>(body[2]))) return std::nullopt;
+  return int(std::strtol(body.substr(2, 1).c_str(), nullptr, 16));
+}
+
 }  // namespace
 
 std::string FormatFault(const PeerFault& f) {
@@ -70,10 +83,32 @@ std::optional<PeerFault> ParseFault(const std::string& text) {
   return std::nullopt;
 }
 
+std::string FormatAnswered(const AnsweredRequest& a) {
+  return a.command + "." + std::to_string(a.ordinal) + "=" + std::to_string(a.digit) + ":" + HexWord(a.body);
+}
+
+std::optional<AnsweredRequest> ParseAnswered(const std::string& text) {
+  const size_t dot = text.find('.'), eq = text.find('='), colon = text.find(':');
+  if (dot != 2 || eq == std::string::npos || colon == std::string::npos || eq <= dot + 1 || colon <= eq + 1)
+    return std::nullopt;
+  AnsweredRequest a;
+  a.command = text.substr(0, 2);
+  char* end = nullptr;
+  a.ordinal = int(std::strtol(text.c_str() + dot + 1, &end, 10));
+  if (end != text.c_str() + eq || a.ordinal < 1) return std::nullopt;
+  a.digit = int(std::strtol(text.c_str() + eq + 1, &end, 10));
+  if (end != text.c_str() + colon || a.digit < 0 || a.digit > 15) return std::nullopt;
+  const std::optional<std::string> body = FromHexWord(text.substr(colon + 1));
+  if (!body || body->compare(0, 2, a.command) != 0) return std::nullopt;
+  a.body = *body;
+  return a;
+}
+
 void FaultPlan::StartStep(std::vector<PeerFault> faults) {
   std::lock_guard<std::mutex> lock(mutex_);
   faults_ = std::move(faults);
   fired_.clear();
+  answered_.clear();
   seen_.clear();
   silent_.clear();
 }
@@ -83,13 +118,20 @@ std::vector<PeerFault> FaultPlan::Fired() const {
   return fired_;
 }
 
+std::vector<AnsweredRequest> FaultPlan::Answered() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return answered_;
+}
+
 Answer FaultPlan::Apply(const std::string& request, const Script& script) {
   const std::string body = BodyOf(request);
   std::optional<PeerFault> fault;
+  std::string cmd;
+  int ordinal = 0;
   if (body.size() >= 2) {
-    const std::string cmd = body.substr(0, 2);
+    cmd = body.substr(0, 2);
     std::lock_guard<std::mutex> lock(mutex_);
-    const int ordinal = ++seen_[cmd];
+    ordinal = ++seen_[cmd];
     if (silent_[cmd] > 0) {
       --silent_[cmd];
       return {};
@@ -103,7 +145,11 @@ Answer FaultPlan::Apply(const std::string& request, const Script& script) {
         break;
       }
   }
-  if (!fault) return script(request);
+  if (!fault) {
+    Answer answer = script(request);
+    NoteAnswered(cmd, ordinal, body, answer);
+    return answer;
+  }
   switch (fault->kind) {
     case FaultKind::Refuse:
       return {{ReplyTo(request, fault->arg)}, false};
@@ -112,7 +158,9 @@ Answer FaultPlan::Apply(const std::string& request, const Script& script) {
     case FaultKind::Drop:
       return {{}, true};
     case FaultKind::Hold: {
+      // Only late: the controller's own answer, which the link still gets.
       Answer answer = script(request);
+      NoteAnswered(cmd, ordinal, body, answer);
       answer.holdMs = kHoldUntilNextMs;
       return answer;
     }
@@ -123,6 +171,17 @@ Answer FaultPlan::Apply(const std::string& request, const Script& script) {
     }
   }
   return script(request);
+}
+
+void FaultPlan::NoteAnswered(const std::string& cmd, int ordinal, const std::string& body,
+                             const Answer& answer) {
+  const std::optional<int> digit = DigitOf(answer);
+  if (cmd.empty() || !digit) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const bool refused = std::any_of(fired_.begin(), fired_.end(), [&cmd](const PeerFault& f) {
+    return f.command == cmd && f.kind == FaultKind::Refuse;
+  });
+  if (refused) answered_.push_back({cmd, ordinal, *digit, body});
 }
 
 Script FaultyReplies(Script script, std::shared_ptr<FaultPlan> plan) {

@@ -42,6 +42,29 @@ std::string Hex(const std::string& bytes) {
   return text;
 }
 
+std::string HexWord(const std::string& bytes) {
+  std::string text;
+  for (unsigned char c : bytes) text += Hex2(c);
+  return text;
+}
+
+std::optional<std::string> FromHexWord(const std::string& text) {
+  const auto nibble = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  if (text.size() % 2 != 0) return std::nullopt;
+  std::string bytes;
+  for (size_t i = 0; i < text.size(); i += 2) {
+    const int high = nibble(text[i]), low = nibble(text[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes.push_back(char(high * 16 + low));
+  }
+  return bytes;
+}
+
 Script HoldingReplies(Script script, std::string text, int holdMs) {
   return [script = std::move(script), text = std::move(text), holdMs](const std::string& request) {
     Answer answer = script(request);

@@ -19,6 +19,12 @@
 //   plan [fault...]   the faults of the next step (peer/FaultPlan.h: "15.2=silent:3"),
 //                     ordinals counted from here on: "ok", or "bad <text>"
 //   fired             the faults that met their request since: "ok [fault...]"
+//   firedbodies       the bodies of the requests they met, in the same order,
+//                     each as hex pairs: "ok [hex...]"
+//   answered          the requests answered since by the controller itself (a held
+//                     answer too), of a command a refusal had met before (a
+//                     copy sent again after it):
+//                     "ok [25.2=0:<hex body>...]" (peer/FaultPlan.h)
 //   dump <file>       the program memory (64 KB), then the register image, written
 //                     into file: "ok", or "bad <file>"
 //   state             "ok run" or "ok stop"
@@ -109,10 +115,15 @@ std::string Command(const std::string& line, peer::SimulatedController& controll
     for (const peer::PeerFault& f : plan.Fired()) told += " " + peer::FormatFault(f);
     return told;
   }
-  // The bodies of the requests the fired faults met, in the same order.
+  // A body is any bytes: as hex, so that it stays one word of one line.
   if (name == "firedbodies") {
     std::string told = "ok";
-    for (const peer::PeerFault& f : plan.Fired()) told += " " + f.body;
+    for (const peer::PeerFault& f : plan.Fired()) told += " " + peer::HexWord(f.body);
+    return told;
+  }
+  if (name == "answered") {
+    std::string told = "ok";
+    for (const peer::AnsweredRequest& a : plan.Answered()) told += " " + peer::FormatAnswered(a);
     return told;
   }
   if (name == "state") {

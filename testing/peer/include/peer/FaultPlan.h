@@ -33,21 +33,44 @@ std::string FormatFault(const PeerFault& fault);
 // nullopt for a text that is not a fault.
 std::optional<PeerFault> ParseFault(const std::string& text);
 
+// A request the controller answered itself (no fault on it, or one that only
+// held its answer back) after a refusal had met a request of the same command
+// in the step: a command that sends its request again after a refusal is
+// made good by such a copy.
+struct AnsweredRequest {
+  std::string command;  // two characters
+  int ordinal = 1;      // of the request within the step, as a fault's
+  int digit = 0;        // the error digit of the answer
+  std::string body;     // the request's body: command and data, raw
+};
+
+// "25.2=0:3235..." (the body as hex pairs, no spaces: a single word).
+std::string FormatAnswered(const AnsweredRequest& answered);
+// nullopt for a text that is not one.
+std::optional<AnsweredRequest> ParseAnswered(const std::string& text);
+
 class FaultPlan {
  public:
   // The faults of the next step; the ordinals count from the start again.
   void StartStep(std::vector<PeerFault> faults);
   // The faults that met their request since the step started, in order.
   std::vector<PeerFault> Fired() const;
+  // The requests the controller answered itself after a refusal had met
+  // their command in the step, in order.
+  std::vector<AnsweredRequest> Answered() const;
   // What the controller does with request: its own answer (from script), or
   // the fault's. A refused, unanswered or dropped request never reaches the
   // script, so the controller's memory stays as it was.
   Answer Apply(const std::string& request, const Script& script);
 
  private:
+  // Keeps an answer the script gave to a request of a command refused before.
+  void NoteAnswered(const std::string& cmd, int ordinal, const std::string& body, const Answer& answer);
+
   mutable std::mutex mutex_;
   std::vector<PeerFault> faults_;
   std::vector<PeerFault> fired_;
+  std::vector<AnsweredRequest> answered_;
   std::map<std::string, int> seen_;    // requests of each command this step
   std::map<std::string, int> silent_;  // copies of each command still to ignore
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ std::string BodyOf(const std::string& frame);
 std::string ReplyTo(const std::string& request, int errorDigit, const std::string& data = "");
 // Bytes as upper-case hex pairs separated by spaces.
 std::string Hex(const std::string& bytes);
+// Bytes as upper-case hex pairs with nothing between them: one word of a line.
+std::string HexWord(const std::string& bytes);
+// The bytes of a HexWord; nullopt for a text that is not one.
+std::optional<std::string> FromHexWord(const std::string& text);
 
 // What the controller does with one request: the chunks it writes, in order
 // (each its own write or datagram), and whether it hangs up afterwards.
