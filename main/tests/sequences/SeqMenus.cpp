@@ -99,7 +99,7 @@ constexpr MenuItem kItems[] = {
   {"ActionRunEditEsc",      1, kEdits},
   {"ActionCmpPLCLad",       2, 0},
   {"ActionCmpPLCReg",       1, 0},
-  {"ActionClearPLC",        1, 0},
+  {"ActionClearPLC",        1, kReloads},
   {"ActionReadSysToFile",   3, 0},
   {"ActionReadFileToSys",   2, kReloads},
   {"ActionReadRegToFile",   5, 0},
