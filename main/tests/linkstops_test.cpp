@@ -5,7 +5,8 @@
 // the link is idle: a controller that falls silent is asked about (4303),
 // and 离线 still asks about the MEMORY_PACK burn and saves the Flash copy.
 // After a system backup or restore given up at any of its steps the clock
-// polls again, and the ladder's values follow the controller.
+// polls again, and the ladder's values follow the controller. A page read
+// that waited for a register backup to end leaves the link monitoring.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
