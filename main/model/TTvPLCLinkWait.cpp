@@ -48,7 +48,20 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
   }
   if (simulating_) return true;
 
-  // Taken before this request's job replaces the chain's: a step that waits
+  Busy = true;
+  if (hourglass) host_.busy->SetBusy(true);
+  IdleSeen = false;
+  Waiting = true;
+  const uint32_t started = host_.clock->Now();
+  uint32_t base = started;
+  // A request of the clock or of a step finishes first.
+  while (!IdleSeen && AwaitingReply) {
+    host_.wait->Pump(kPumpSlice);
+    if (!WaitTimeOut(base, hourglass)) return false;
+  }
+  // Taken as this request's job replaces the link's, not on entry: a chain
+  // found then may have ended while this request waited its turn, and its job
+  // put back would hold the link with nothing to drive it. A step that waits
   // for a reply of its own restores its job afterwards.
   const bool chain = ChainHoldsLink();
   // The request's job holds only while its reply is awaited: however the wait
@@ -61,17 +74,6 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
       if (link.Job == pjPlain && !link.AwaitingReply) link.Job = job;
     }
   } jobBack{*this, Job};
-  Busy = true;
-  if (hourglass) host_.busy->SetBusy(true);
-  IdleSeen = false;
-  Waiting = true;
-  const uint32_t started = host_.clock->Now();
-  uint32_t base = started;
-  // A request of the clock or of a step finishes first.
-  while (!IdleSeen && AwaitingReply) {
-    host_.wait->Pump(kPumpSlice);
-    if (!WaitTimeOut(base, hourglass)) return false;
-  }
   replyAccepted_ = replyRefused_ = false;
   SendFrame(pjPlain, body, length);
   if (!ProbeMode) host_.linkForms->UpdateStatusImages();

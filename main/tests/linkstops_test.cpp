@@ -5,10 +5,12 @@
 // the link is idle: a controller that falls silent is asked about (4303),
 // and 离线 still asks about the MEMORY_PACK burn and saves the Flash copy.
 // After a system backup or restore given up at any of its steps the clock
-// polls again, and the ladder's values follow the controller.
+// polls again, and the ladder's values follow the controller. A page read
+// that waited for a register backup to end leaves the link monitoring.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -230,6 +232,33 @@ TEST_F(LinkStops, AfterEachStopTheLinkIsIdleAndGoingOfflineAsksAndSaves) {
     ASilentControllerIsAskedAbout();
     OfflineAsksAndSaves();
   }
+}
+
+// The floating diagnosis page's window activated while 缓存器备份 runs (as
+// when the file dialog closes over it): its read waits for the backup's
+// blocks and goes out after the last. The link is then back to monitoring,
+// not on the backup's job, which ended while the read waited its turn.
+TEST_F(LinkStops, APageReadThatWaitedOutARegisterBackupLeavesTheLinkMonitoring) {
+  ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
+  OnThePage([&](TFormDockSysCdMoniPage& page) {
+    ASSERT_TRUE(page.Floating());
+    bool duringBackup = false, readAfter = false;
+    watchProgress = [&](QDialog&, QAbstractButton&) {
+      duringBackup = PLC->Job == pjRegFileRead && !PLC->RegFileFinished();
+      const uint32_t sent = uint32_t(PLC->SentTotal);
+      QEvent activate(QEvent::WindowActivate);
+      QApplication::sendEvent(&page, &activate);
+      readAfter = PLC->RegFileFinished() && uint32_t(PLC->SentTotal) > sent;
+    };
+    shown.clear();
+    WithFile(files.path() + "/waited.xrd", [&] { ClickPlc(Form().ActionReadRegToFile); });
+    EXPECT_TRUE(duringBackup) << "the page was activated while the backup ran";
+    EXPECT_TRUE(readAfter) << "its read went out after the backup's last block";
+    EXPECT_TRUE(WasShown(kBackupDone)) << shown.join("|").toStdString();
+    EXPECT_EQ(PLC->Job, pjMonitor);
+    EXPECT_EQ(PLC->LinkResult, 0);
+    EXPECT_FALSE(PLC->Busy || PLC->Waiting);
+  });
 }
 
 // A system backup given up at its protection or description dialog or at a
