@@ -181,9 +181,11 @@ bool TTvSectionList::PasteNets() {
     const auto length = uint16_t(clip.Code.size());
     if (!net.SetCode(length != 0 ? clip.Code.data() : nullptr, 0, length)) return false;
     net.SetComment(clip.Comment);
-    if (!window->InsertNet(net)) return false;
-    // A network without rows is not put in.
-    if (net.RowCount != 0) ++plc_.NetCommandRecord.PasteCount;
+    // Counted as it goes in, also when the controller refused it (it stays).
+    const uint32_t put = edit->NetsPutIn();
+    const bool inserted = window->InsertNet(net);
+    plc_.NetCommandRecord.PasteCount = uint16_t(plc_.NetCommandRecord.PasteCount + edit->NetsPutIn() - put);
+    if (!inserted) return false;
   }
   if (contents.Damaged) {
     // The networks before the damaged record stay.

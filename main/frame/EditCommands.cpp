@@ -280,8 +280,6 @@ void TQuillon::AddNetsExecute(bool below, int count) {
   if (below && IsCurrentNetLocked(true)) return;
   const KindScope kind(kCommandAddNets);
   window->PrepareNetCommand();
-  // The undo takes back exactly the networks added.
-  PLC->NetCommandRecord.AddedCount = uint16_t(count);
   PLC->NetCommandRecord.Below = below;
   if (below)
     list.AddDownNet(count);

@@ -388,6 +388,49 @@ TEST_F(OnlineEdits, AnAddTakenBackGoesToItsEndWhicheverRequestIsRefused) {
   }
 }
 
+// Networks put in online with the controller refusing the first one's
+// request: 上方插入16列 on network 0, or network 0 copied and pasted above
+// itself. The refused network stays in the project and the command stops;
+// 复原 then takes that one network away, and none of those that stood there.
+TEST_F(OnlineEdits, NetworksPutInWithTheFirstRefusedAreTakenBackAsOne) {
+  struct Case {
+    const char* name;
+    bool paste;
+  };
+  const Case cases[] = {{"上方插入16列", false}, {"Ctrl+V of network 0 copied", true}};
+  Then("online in two windows", [&] { OnlineInTwoWindows(); });
+  for (const Case& c : cases) {
+    Then(c.name, [&] {
+      BothOn(0);
+      if (c.paste) {
+        Key(Qt::Key_Down, Qt::ShiftModifier);
+        ASSERT_EQ(Edit().NetSelectMode, 1);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        Key(Qt::Key_Escape);
+        BothOn(0);
+      }
+      const std::vector<std::vector<uint8_t>> before = Fingerprint(*Edit().Section);
+      Refuse("1D", 0, 1);
+      if (c.paste) {
+        Key(Qt::Key_V, Qt::ControlModifier);
+      } else {
+        auto* edit = Form().findChild<QMenu*>("MMEdit");
+        ClickMenu(edit, Form().ActionAddUpNets, SubmenuWith(edit, Form().ActionAddUpNets));
+        BackToTheMainWindow();
+      }
+      EXPECT_EQ(Refused(), 1);
+      ASSERT_EQ(Edit().Section->Nets.size(), before.size() + 1) << "the refused network stays";
+      ASSERT_TRUE(PLC->UndoAvailable);
+
+      Form().UpdateActions();
+      ClickMenu(Form().findChild<QMenu*>("MMEdit"), Form().ActionUndo);
+      BackToTheMainWindow();
+      EXPECT_EQ(Fingerprint(*Edit().Section), before) << "复原 took that one away";
+      ExpectLinkIdle();
+    });
+  }
+}
+
 // LBL LOOP in network 1 and LBL NEXT in network 2; Space on NEXT and the
 // name LOOP typed into its box: "LBL名称重复!" with the caption "LBL", the
 // box and both labels as they were, and no program write sent.

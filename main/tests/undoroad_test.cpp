@@ -59,13 +59,6 @@ class UndoRoad : public MainFormDriver, protected main_form_test::RoadSteps {
     ClickMenu(edit, Form().ActionUndo);
   }
   static void UndoByKeys() { Key(Qt::Key_Z, Qt::ControlModifier); }
-  // The submenu of menu that holds item.
-  static QMenu* SubmenuWith(QMenu* menu, QAction* item) {
-    for (QMenu* sub : menu->findChildren<QMenu*>())
-      if (sub->actions().contains(item)) return sub;
-    ADD_FAILURE() << "no submenu holds " << item->objectName().toStdString();
-    return nullptr;
-  }
 
   // The road project with X0 to Y0 in network 0 and X1 to Y1 in network 3:
   // empty networks 1 and 2 between them, the placeholders 4 to 19 after.

@@ -108,12 +108,17 @@ bool TNetCommands::AddNets(bool above, int count) {
     return false;
   }
   if (!link.IsRun()) starting = false;
-  for (int i = 0; i < count; ++i) {
-    const bool added = commands_.AddNet(above);
+  // The undo takes back the networks that went in, those the controller
+  // refused too (they stay in the project), and no more.
+  const TTvSectionEdit* edit = Edit();
+  const uint32_t put = edit != nullptr ? edit->NetsPutIn() : 0;
+  bool added = true;
+  for (int i = 0; i < count && added; ++i) {
+    added = commands_.AddNet(above);
     starting = false;
-    if (!added) return false;
   }
-  return true;
+  if (edit != nullptr) plc_.NetCommandRecord.AddedCount = uint16_t(edit->NetsPutIn() - put);
+  return added;
 }
 
 bool TNetCommands::DeleteCurrent(uint16_t) {

@@ -36,7 +36,9 @@ bool TTvSectionEdit::AddNetOnce(bool above) {
     std::memset(&RowBuf[0], 0, sizeof(NetNodeRow));
   }
   ++RowCount;  // below: the empty row after the last one
-  if (!EncodeBuffer() || !CommitNetsForAdd(above) || !EndEdit()) return false;
+  if (!EncodeBuffer() || !CommitNetsForAdd(above)) return false;
+  ++netsPutIn_;
+  if (!EndEdit()) return false;
 
   const int kept = above ? NetIndex + 1 : NetIndex;
   if (kept < int(Section->Nets.size())) {
@@ -253,6 +255,7 @@ bool TTvSectionEdit::InsertNetOnce(const TTvNet& source) {
     giveBack();
     return false;
   }
+  ++netsPutIn_;
   if (!EndEdit()) return false;
   ShiftAndLayOut({newLabel, true});
   if (!SendChange()) return false;

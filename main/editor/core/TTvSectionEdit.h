@@ -204,6 +204,9 @@ class TTvSectionEdit {
   // may have changed the unit all the same (committed, then refused online;
   // the project keeps the change): it did when the count moved.
   uint32_t CommitCount() const { return commits_; }
+  // Networks an add or an insertion put into the unit so far, refused online
+  // or not: what an undo of the command has to take away.
+  uint32_t NetsPutIn() const { return netsPutIn_; }
 
   // --- selection and the cell clipboard ---
   void SetNetSelectMode(bool on);
@@ -379,6 +382,7 @@ class TTvSectionEdit {
   TTvPLC& plc_;
   const TTvEditConfig& config_;
   uint32_t commits_ = 0;
+  uint32_t netsPutIn_ = 0;
   bool inOperation_ = false;
   bool treeStale_ = false;  // a commit made or removed a network the project tree shows
 };

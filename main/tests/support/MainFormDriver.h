@@ -109,6 +109,13 @@ class MainFormDriver : public FrameTest {
   }
   // Clicks the menu bar's title of menu, then item in it (or in a submenu
   // shown on the way, given as via).
+  // The submenu of menu that holds item.
+  static QMenu* SubmenuWith(QMenu* menu, QAction* item) {
+    for (QMenu* sub : menu->findChildren<QMenu*>())
+      if (sub->actions().contains(item)) return sub;
+    ADD_FAILURE() << "no submenu holds " << item->objectName().toStdString();
+    return nullptr;
+  }
   static void ClickMenu(QMenu* menu, QAction* item, QMenu* via = nullptr) {
     QMenuBar* bar = Quillon->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
