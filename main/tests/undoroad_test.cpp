@@ -4,7 +4,8 @@
 // on the target cell, Ctrl+V) are taken back, by the Edit menu or Ctrl+Z,
 // without the undo's self-check finding a change; a paste below empty
 // networks, or networks added beside them, taken back leaves them where they
-// were; cells cut and taken back have their very code again; an edit taken
+// were; cells cut and taken back have their very code again, and so have
+// networks deleted or cut and taken back; an edit taken
 // back after a save marks the project changed, and one in a unit that shares
 // its start with another touches only its own.
 #include <QClipboard>
@@ -306,6 +307,35 @@ TEST_P(UndoRoadCut, CellsCutAndTakenBackHaveTheirCodeAgain) {
 INSTANTIATE_TEST_SUITE_P(Cells, UndoRoadCut, testing::Bool(), [](const testing::TestParamInfo<bool>& i) {
   return std::string(i.param ? "OfAMarkedRectangle" : "AtTheCursor");
 });
+
+// The counter project's networks 0 and 1 marked (Shift+Down) and deleted
+// (Del, Yes) or cut (Ctrl+X), then 复原: the counter's network comes back with
+// its very code, and the undo's self-check finds no change.
+class UndoRoadCounterNets : public UndoRoad, public testing::WithParamInterface<bool> {};
+
+TEST_P(UndoRoadCounterNets, TakenBackHaveTheirCodeAgain) {
+  const bool cut = GetParam();
+  Then("the counter project, networks 0 and 1 marked", [&] {
+    OpenFixtureProject("counter.qxl");
+    CursorToNet(0);
+    CursorToColumn(0);
+    ASSERT_GT(Net(0).Length, 0);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(Edit().NetSelectMode, 1);
+    Answer = QMessageBox::Yes;
+  });
+  EditedAndTakenBack(cut ? "Ctrl+X" : "Del", [cut] {
+    if (cut)
+      Key(Qt::Key_X, Qt::ControlModifier);
+    else
+      Key(Qt::Key_Delete);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, UndoRoadCounterNets, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "Cut" : "Deleted");
+                         });
 
 // An element placed, the project saved, then the element taken back: the
 // project differs from its file again and is marked changed.

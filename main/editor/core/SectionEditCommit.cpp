@@ -82,9 +82,10 @@ NetNodeRow Drawing(NetNodeRow row) {
   return row;
 }
 
-// A network an added one was put beside comes back with the rows it had: it
-// keeps its own words then, which may be another form of what the encoder
-// writes, so that taking the added network back gives the code it had.
+// A network an added one was put beside comes back with the rows it had, and
+// so does one an undo puts back where it stood: it keeps its own words then,
+// which may be another form of what the encoder writes, so that the undo
+// gives the code it had.
 bool KeepWordsWhenUnchanged(TTvNet& made, const TTvNet& was) {
   if (made.Length != was.Length || made.Rows.size() != was.Rows.size() || made.RowCount != was.RowCount)
     return false;
@@ -181,8 +182,9 @@ bool TTvSectionEdit::Commit(bool addedAbove, bool forAdd) {
     if (RunEditBlockOpen()) net->EditFlags[efInBlock] = net->EditFlags[efChanged] = 1;
     // The words sent to a controller online are the ones the unit keeps.
     const uint32_t at = address - nets[FirstNet]->Start;
-    if (forAdd && LoadedNets == 1 && net->Length > 0 && at + net->Length <= sizeof CodeBuf &&
-        KeepWordsWhenUnchanged(*net, *nets[FirstNet]))
+    const TTvNet* was = forAdd && LoadedNets == 1 ? nets[FirstNet].get() : restoring_;
+    if (was != nullptr && net->Length > 0 && at + net->Length <= sizeof CodeBuf &&
+        KeepWordsWhenUnchanged(*net, *was))
       std::memcpy(CodeBuf + at, net->Code, net->Length);
     if (net->Length > 0) {
       net->Start = uint16_t(address);

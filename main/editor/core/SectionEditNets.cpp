@@ -251,7 +251,11 @@ bool TTvSectionEdit::InsertNetOnce(const TTvNet& source) {
     uint16_t labelSlot = 0;
     if (plc_.UseLabel(jump, labelSlot)) used.push_back(jump);
   }
-  if (!CommitNets()) {
+  // An undo puts the network back where it stood, with the words it had.
+  restoring_ = plc_.UndoInProgress && newLabel.empty() ? &source : nullptr;
+  const bool committed = CommitNets();
+  restoring_ = nullptr;
+  if (!committed) {
     giveBack();
     return false;
   }

@@ -383,6 +383,7 @@ class TTvSectionEdit {
   const TTvEditConfig& config_;
   uint32_t commits_ = 0;
   uint32_t netsPutIn_ = 0;
+  const TTvNet* restoring_ = nullptr;  // the network an undo puts back where it stood
   bool inOperation_ = false;
   bool treeStale_ = false;  // a commit made or removed a network the project tree shows
 };
