@@ -235,6 +235,46 @@ TEST_F(OnlineEdits, ACellClearOrPasteKeepsItsNetworkWhicheverRequestIsRefused) {
   }
 }
 
+// Two empty networks added above network 0, then cells of it copied and
+// pasted into it: the paste makes the empty networks networks, deletes the
+// network and puts the pasted one in, whose first request makes the empty
+// networks networks again. Whichever of these requests the controller
+// refuses (the parameter: how many are taken before), the unit keeps a
+// network there: the pasted one or the one put back.
+class OnlineCellPaste : public OnlineEdits, public testing::WithParamInterface<int> {};
+
+TEST_P(OnlineCellPaste, BelowEmptyNetworksKeepsItsNetworkWhicheverRequestIsRefused) {
+  Then("online in two windows, two empty networks added above network 0", [&] {
+    OnlineInTwoWindows();
+    BothOn(0);
+    Key(Qt::Key_Insert, Qt::ShiftModifier);
+    BothOn(0);
+    Key(Qt::Key_Insert, Qt::ShiftModifier);
+    ASSERT_GT(Net(2).Length, 0) << "X0, X1 and Y0 in network 2";
+    ASSERT_EQ(Net(1).Length, 0);
+  });
+  Then("a cell paste into it, one request refused", [&] {
+    BothOn(2);
+    const auto click = [this](int column) {
+      QTest::mouseClick(editing_->TvPaintPanel, Qt::LeftButton, {}, CellIn(*editing_, column, 0));
+      QCoreApplication::processEvents();
+    };
+    click(0);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(PLC->CellClipboard.Filled);
+    click(1);
+    const size_t nets = NetsWithCode();
+    Refuse("1D", GetParam(), 1);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Refused(), 1);
+    EXPECT_EQ(NetsWithCode(), nets) << "the network is not lost";
+    ExpectLinkIdle();
+    ExpectOtherWindowFollows();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(RequestsTakenBefore, OnlineCellPaste, testing::Values(0, 1, 2, 3));
+
 // The other window's cursor with the editing one's on the first
 // placeholder. While the request of X2 typed there waits (for its own reply,
 // or first for a monitoring reply sent before it), a right click in the other

@@ -75,16 +75,25 @@ bool TWindowListUndo::ReplaceCurrentNet(TNetCommands& window, const TTvNet& repl
   plc_.UndoSuppressed = true;
   // A step that committed stays in the unit also when the controller refused
   // it (the project keeps the change): a deletion so made is followed by the
-  // replacement all the same, and a replacement so made by nothing.
+  // replacement all the same, and a replacement so made by nothing. What
+  // counts is the network itself gone (an empty one has nothing to lose) or
+  // put in: the empty networks before it may have been made networks (and
+  // refused) while it was not.
+  const TTvNet* target = edit->CurrentNet;
+  const bool empty = target->Length == 0;
+  const auto holds = [edit](const TTvNet* net) {
+    const auto& nets = edit->Section->Nets;
+    return std::any_of(nets.begin(), nets.end(), [net](const auto& n) { return n.get() == net; });
+  };
   const uint32_t beforeDelete = edit->CommitCount();
   bool done = edit->DeleteNet(edit->NetIndex);
-  if (edit->CommitCount() != beforeDelete) {
-    const uint32_t beforeInsert = edit->CommitCount();
+  if (!holds(target) || (empty && edit->CommitCount() != beforeDelete)) {
+    const uint32_t beforeInsert = edit->NetsPutIn();
     if (!window.InsertNet(replacement)) {
       done = false;
-      const uint32_t beforeOriginal = edit->CommitCount();
+      const uint32_t beforeOriginal = edit->NetsPutIn();
       if (beforeOriginal == beforeInsert && !window.InsertNet(*original) &&
-          edit->CommitCount() == beforeOriginal) {
+          edit->NetsPutIn() == beforeOriginal) {
         auto& nets = edit->Section->Nets;
         nets.clear();
         for (const TTvNet& net : unit) nets.push_back(std::make_unique<TTvNet>(net));
