@@ -471,6 +471,29 @@ TEST_F(OnlineEdits, NetworksPutInWithTheFirstRefusedAreTakenBackAsOne) {
   }
 }
 
+// An edit made (an undo recorded), online to a running controller, then
+// 运转中编辑 on and X3 typed into the first placeholder: the RUN-mode edit
+// takes no undo record of its own, and the earlier one no longer matches the
+// unit: it goes, and 复原 is off, so it cannot take back more than its edit.
+TEST_F(OnlineEdits, ARunModeEditTakesAwayTheUndoOfAnEarlierEdit) {
+  Then("network 0 edited, online in two windows to a running controller", [&] {
+    OnlineInTwoWindows([this] { TypeElement(Qt::Key_O, "Y1"); }, true);
+    ASSERT_TRUE(PLC->IsRun());
+    ASSERT_TRUE(PLC->UndoAvailable);
+  });
+  Then("运转中编辑 on, X3 typed into the first placeholder", [&] {
+    ClickPlc(Form().ActionRunEditMode);
+    ASSERT_TRUE(Form().ActionRunEditMode->isChecked());
+    BackToTheMainWindow();
+    BothOn(placeholder_);
+    TypeElement(Qt::Key_A, "X3");
+    ASSERT_TRUE(PLC->IsRunEditOpen()) << shown.join("|").toStdString();
+    EXPECT_FALSE(PLC->UndoAvailable);
+    Form().UpdateActions();
+    EXPECT_FALSE(Form().ActionUndo->isEnabled());
+  });
+}
+
 // LBL LOOP in network 1 and LBL NEXT in network 2; Space on NEXT and the
 // name LOOP typed into its box: "LBL名称重复!" with the caption "LBL", the
 // box and both labels as they were, and no program write sent.

@@ -299,7 +299,15 @@ bool TTvSectionEdit::CommitPlaceholders(int first, int count) {
 }
 
 bool TTvSectionEdit::BeginEdit() {
-  if (!plc_.RunEditEntered) TakeUndoSnapshot();
+  if (!plc_.RunEditEntered) {
+    TakeUndoSnapshot();
+  } else if (!plc_.UndoInProgress) {
+    // A RUN-mode edit takes no snapshot (its block gets its own undo when
+    // written): a record taken before it no longer matches the unit, and
+    // would take back more than its command did, so it goes.
+    plc_.UndoAvailable = false;
+    plc_.UndoKind = 0;
+  }
   if (Section == nullptr || NetIndex < 0 || NetIndex >= int(Section->Nets.size())) return false;
   const auto& nets = Section->Nets;
   if (RunEditBlockOpen() && !RunEditAddingBelow() && !JoinsRunEditBlock(*nets[size_t(NetIndex)])) {
