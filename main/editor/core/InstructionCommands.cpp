@@ -67,6 +67,22 @@ bool InstructionOfKey(uint16_t key, bool& basic, uint8_t& code) {
   }
 }
 
+// An instruction entry as one undo step: the command kind and the arming of
+// its snapshot last as long as the entry, whichever way it ends.
+class BoxEntryScope {
+ public:
+  explicit BoxEntryScope(TTvPLC& plc) : kind_(plc.EditCommandKind, kCommandFunction), armed_(plc.UndoArmed) {
+    armed_ = true;
+  }
+  ~BoxEntryScope() { armed_ = false; }
+  BoxEntryScope(const BoxEntryScope&) = delete;
+  BoxEntryScope& operator=(const BoxEntryScope&) = delete;
+
+ private:
+  CommandKindScope kind_;
+  bool& armed_;
+};
+
 }  // namespace
 
 TFunctionCommands::TFunctionCommands(FunctionCommandWindow& window, TEditCommands& edits, TNetCommands& nets,
@@ -122,7 +138,10 @@ bool TFunctionCommands::EnterBasicFunction(uint16_t, bool basic, uint8_t code) {
 
 bool TFunctionCommands::PlaceInstruction(bool basic, uint8_t code) {
   if (!CheckFunctionLead(basic, code)) return false;
-  // The lead lines are committed on their own and stay when a later step refuses.
+  // The entry is one undo step from its lead lines on: only its first edit
+  // takes the snapshot, so an undo takes the lines back with the box. The
+  // lines stay committed when a later step refuses.
+  const BoxEntryScope entry(plc_);
   if (!edits_.LeadToFunction(basic, code)) return false;
   window_.SetCursorVisible(false);
   window_.SetCursorVisible(true);
@@ -132,9 +151,6 @@ bool TFunctionCommands::PlaceInstruction(bool basic, uint8_t code) {
   std::vector<AnsiString> texts;
   if (!AskFunctionOperands(basic, code, pulse, d32, texts)) return false;
   if (!basic && code == kFunLBL && !CheckLabel(texts.empty() ? AnsiString() : texts[0])) return false;
-  // The placement is one undo step: only its first edit takes the snapshot.
-  const CommandKindScope command(plc_.EditCommandKind, kCommandFunction);
-  plc_.UndoArmed = true;
   if (!edits_.PutFunction(basic, code, d32, pulse, texts, space.needRows, space.insertRow, space.widen))
     return false;
   MarkModified('2');

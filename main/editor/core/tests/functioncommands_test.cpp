@@ -386,12 +386,44 @@ TEST_F(FunctionCommandsTest, AnInstructionIsOneCommandOfKindTwo) {
   const bool placed = commands->EnterFunction(0, 0);
   EXPECT_EQ(plc->EditCommandKind, 0) << "back to none after the command";
   ASSERT_TRUE(placed);
-  // The lead lines are committed before the command kind is set and are no
-  // part of the placement; the placement's edit and the final mark are.
-  EXPECT_EQ(host.kindsSeen, (std::vector<int>{0, 2, 2}));
+  // The lead lines, the placement's edit and the final mark are all the command's.
+  EXPECT_EQ(host.kindsSeen, (std::vector<int>{2, 2, 2}));
   EXPECT_TRUE(IsBoxCell(Net(1).Rows[0].cells[7], false, kFunAdd));
   EXPECT_TRUE(plc->UndoAvailable) << "the placement can be taken back";
   EXPECT_EQ(plc->UndoKind, 2);
+  EXPECT_FALSE(plc->UndoArmed);
+}
+
+TEST_F(FunctionCommandsTest, AnUndoTakesTheLeadLinesBackWithTheBox) {
+  // Each network's code and rows: the unit as a user sees it.
+  auto prints = [this] {
+    std::vector<std::vector<uint8_t>> all;
+    for (const auto& net : Unit().Nets) {
+      all.emplace_back(net->Code, net->Code + net->Length);
+      all.back().push_back(uint8_t(net->RowCount));
+    }
+    return all;
+  };
+  ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(1)}));
+  const auto before = prints();
+  window.picked = FunDB.GetFunDataByNodeCode(false, kFunAdd);
+  window.functionTexts = {"R0", "R1", "R2"};
+  // On an empty network from its first column: lines lead up to the box.
+  Open(1, 0, 0);
+  ASSERT_TRUE(commands->EnterFunction(0, 0));
+  ASSERT_TRUE(IsBoxCell(Net(1).Rows[0].cells[7], false, kFunAdd));
+  ASSERT_EQ(Net(1).Rows[0].cells[3].kind, quillcore::nkLine);
+  ASSERT_TRUE(edit->RestoreUndo());
+  EXPECT_EQ(prints(), before) << "neither the box nor the lines that led to it are left";
+
+  // Refused after the lead: the lines stay, and are what an undo takes back.
+  window.answerFunction = false;
+  Open(1, 0, 0);
+  EXPECT_FALSE(commands->EnterFunction(0, 0));
+  EXPECT_EQ(Net(1).Rows[0].cells[3].kind, quillcore::nkLine);
+  EXPECT_FALSE(plc->UndoArmed);
+  ASSERT_TRUE(edit->RestoreUndo());
+  EXPECT_EQ(prints(), before);
 }
 
 TEST_F(FunctionCommandsTest, TimersAndCountersGoThroughTheirDialog) {
