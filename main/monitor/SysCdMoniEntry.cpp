@@ -227,8 +227,10 @@ bool TFormDockSysCdMoniPage::EditValue(char key, int col, int row) {
   });
   // A program word goes into the project as the controller (or the
   // simulator) has it: only when taken, and offline where the project is all.
-  if (item->RefType == dkAddr && (written || !online))
-    StoreDiagWord(PLC->ProjectMem->Image, TPLCMem::kImageSize, item->RefNumber, value);
+  // A word that changes the project's image marks the project changed.
+  if (item->RefType == dkAddr && (written || !online) &&
+      StoreDiagWord(PLC->ProjectMem->Image, TPLCMem::kImageSize, item->RefNumber, value))
+    Modified();
   ShowItem(*item);
   return written;
 }

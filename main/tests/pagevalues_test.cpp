@@ -81,7 +81,8 @@ class PageValues : public RegisterPeerTest {
 
 // A word written to a program-memory address of a diagnosis page goes into
 // the project image only when the controller took it; offline the project
-// is all there is and takes it as before.
+// is all there is and takes it as before. A word that lands marks the
+// project changed, so closing asks to save it.
 TEST_F(PageValues, AProgramWordReachesTheProjectOnlyWhenTaken) {
   struct Row {
     const char* name;
@@ -99,6 +100,8 @@ TEST_F(PageValues, AProgramWordReachesTheProjectOnlyWhenTaken) {
   };
   TFormDockSysCdMoniPage& page = form->SysCdMoniPageForm();
   ASSERT_NO_FATAL_FAILURE(Show(page, "1234"));
+  // The page marks the project of the program's main window.
+  Quillon = form.get();
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     if (!r.online) {
@@ -106,6 +109,7 @@ TEST_F(PageValues, AProgramWordReachesTheProjectOnlyWhenTaken) {
       PLC->SetConnected(false);
     }
     PLC->ProjectMem->Image[0x1234] = PLC->ProjectMem->Image[0x1235] = 0;
+    form->SetModified(false, kNoArea);
     Refuse("03", r.digit < 0 ? -1 : r.digit);
     boxes.clear();
     TypeValue(page, "4", "43981");  // 0xABCD
@@ -117,9 +121,11 @@ TEST_F(PageValues, AProgramWordReachesTheProjectOnlyWhenTaken) {
                     : b);
     EXPECT_EQ(shown, r.boxes);
     EXPECT_EQ(ImageWord(0x1234), r.stored ? 0xABCD : 0);
+    EXPECT_EQ(form->Modified, r.stored);
     if (r.online && r.digit != 0) ASSERT_TRUE(PLC->Connected());
     if (r.digit == 0) ASSERT_NO_FATAL_FAILURE(Connect(1100, 3));
   }
+  Quillon = nullptr;
 }
 
 // A value the controller refused with error digit 1 is told from the value

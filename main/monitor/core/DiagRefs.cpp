@@ -124,7 +124,14 @@ std::optional<uint16_t> DiagReplyWord(const AnsiString& frame) {
   return uint16_t(high << 8 | low);
 }
 
-void StoreDiagWord(uint8_t* image, size_t imageSize, uint16_t address, uint16_t value) {
-  if (address < imageSize) image[address] = uint8_t(value);
-  if (size_t(address) + 1 < imageSize) image[address + 1] = uint8_t(value >> 8);
+bool StoreDiagWord(uint8_t* image, size_t imageSize, uint16_t address, uint16_t value) {
+  bool changed = false;
+  auto store = [&](size_t at, uint8_t byte) {
+    if (at >= imageSize || image[at] == byte) return;
+    image[at] = byte;
+    changed = true;
+  };
+  store(address, uint8_t(value));
+  store(size_t(address) + 1, uint8_t(value >> 8));
+  return changed;
 }

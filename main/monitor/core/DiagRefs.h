@@ -54,4 +54,5 @@ std::optional<uint16_t> DiagReplyWord(const AnsiString& frame);
 
 // A word written to the plain address space, as the project image keeps
 // it: low byte at the address, high byte after it when that lies inside.
-void StoreDiagWord(uint8_t* image, size_t imageSize, uint16_t address, uint16_t value);
+// True when the image changed.
+bool StoreDiagWord(uint8_t* image, size_t imageSize, uint16_t address, uint16_t value);

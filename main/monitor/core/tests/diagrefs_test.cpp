@@ -96,10 +96,12 @@ TEST(DiagRefs, RequestBodiesMarkOldControllersAndSendTheHighByteFirst) {
 
 TEST(DiagRefs, AWordReachesTheImageLowByteFirstAndNeverPastIt) {
   std::array<uint8_t, 0x10000> image{};
-  StoreDiagWord(image.data(), image.size(), 0x1234, 0xABCD);
+  EXPECT_TRUE(StoreDiagWord(image.data(), image.size(), 0x1234, 0xABCD));
   EXPECT_EQ(image[0x1234], 0xCD);
   EXPECT_EQ(image[0x1235], 0xAB);
-  StoreDiagWord(image.data(), image.size(), 0xFFFF, 0x1122);
+  EXPECT_FALSE(StoreDiagWord(image.data(), image.size(), 0x1234, 0xABCD)) << "the same word changes nothing";
+  EXPECT_TRUE(StoreDiagWord(image.data(), image.size(), 0x1234, 0xAB00)) << "one byte differs";
+  EXPECT_TRUE(StoreDiagWord(image.data(), image.size(), 0xFFFF, 0x1122));
   EXPECT_EQ(image[0xFFFF], 0x22);
   EXPECT_EQ(image[0], 0) << "the high byte had no place";
 }
