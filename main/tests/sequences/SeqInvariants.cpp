@@ -1,8 +1,10 @@
 #include "SeqInvariants.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <algorithm>
@@ -84,6 +86,30 @@ std::array<std::string, 4> LockingPasswords() {
 using Nets = std::vector<std::vector<uint8_t>>;
 
 // How two units' networks differ: their counts and the first network that differs.
+// What keeps the link from being idle, each as " what;"; empty when idle.
+std::string LinkNotIdle() {
+  std::string why;
+  if (PLC->LinkResult != 0) why += " LinkResult " + std::to_string(PLC->LinkResult) + ";";
+  if (PLC->Busy) why += " Busy;";
+  if (PLC->Waiting) why += " Waiting;";
+  if (PLC->ModalPause) why += " ModalPause;";
+  if (PLC->Job != pjNone && PLC->Job != pjMonitor) why += " job " + std::to_string(PLC->Job) + ";";
+  if (PLC->XferMode != xmNone && PLC->XferMode != xmIdle)
+    why += " transfer mode " + std::to_string(PLC->XferMode) + ";";
+  if (Quillon->TimerClock != nullptr && !Quillon->TimerClock->isActive()) why += " the clock stopped;";
+  return why;
+}
+
+// The window in front, for a broken run: the dialog or box the user would see.
+std::string WindowInFront() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr) return "no dialog open";
+  std::string what = modal->metaObject()->className();
+  if (auto* box = qobject_cast<QMessageBox*>(modal))
+    what += " \"" + box->text().simplified().toStdString() + "\"";
+  return what + " open";
+}
+
 std::string NetsDiffer(const Nets& was, const Nets& now) {
   size_t i = 0;
   while (i < was.size() && i < now.size() && was[i] == now[i]) ++i;
@@ -299,7 +325,9 @@ std::optional<Broken> Invariants::WhileRunning() {
   if (now - waitingSince_ <= limit) return std::nullopt;
   waitingSent_ = 0;
   return Broken{"run", "a request waited " + std::to_string(now - waitingSince_) +
-                           " ms without a resend or a 4303/4304 box (job " + std::to_string(PLC->Job) + ")"};
+                           " ms without a resend or a 4303/4304 box (job " + std::to_string(PLC->Job) + ";" +
+                           LinkNotIdle() + " last reply " + std::to_string(now - PLC->LastReplyTick) +
+                           " ms before; " + WindowInFront() + ")"};
 }
 
 std::optional<Broken> EditorWindows() {
@@ -360,19 +388,7 @@ std::optional<Broken> ProjectTree() {
 }
 
 std::optional<Broken> LinkIdle() {
-  const auto idle = []() -> std::string {
-    if (!Online()) return {};
-    std::string why;
-    if (PLC->LinkResult != 0) why += " LinkResult " + std::to_string(PLC->LinkResult) + ";";
-    if (PLC->Busy) why += " Busy;";
-    if (PLC->Waiting) why += " Waiting;";
-    if (PLC->ModalPause) why += " ModalPause;";
-    if (PLC->Job != pjNone && PLC->Job != pjMonitor) why += " job " + std::to_string(PLC->Job) + ";";
-    if (PLC->XferMode != xmNone && PLC->XferMode != xmIdle)
-      why += " transfer mode " + std::to_string(PLC->XferMode) + ";";
-    if (Quillon->TimerClock != nullptr && !Quillon->TimerClock->isActive()) why += " the clock stopped;";
-    return why;
-  };
+  const auto idle = []() -> std::string { return Online() ? LinkNotIdle() : std::string(); };
   const int tick = Quillon->TimerClock != nullptr ? Quillon->TimerClock->interval() : 1000;
   QElapsedTimer waited;
   waited.start();
