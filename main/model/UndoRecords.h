@@ -24,7 +24,8 @@ struct TRunEditNet {
   TRunEditNet() { std::memset(Code, 0xFF, sizeof Code); }
 };
 
-// Saved networks are kept in order; at most this many.
+// Saved networks are kept in order; at most this many (an undo snapshot
+// keeps the placeholders before the cursor's network besides).
 inline constexpr int kSavedNetsMax = 16;
 
 // The snapshot taken by the first change of an edit command.

@@ -4,7 +4,8 @@
 // on the target cell, Ctrl+V) are taken back, by the Edit menu or Ctrl+Z,
 // without the undo's self-check finding a change; a paste below empty
 // networks, or networks added beside them, taken back leaves them where they
-// were; cells cut and taken back have their very code again, and so have
+// were, also with 16 placeholders before the cursor; cells cut and taken
+// back have their very code again, and so have
 // networks deleted or cut and taken back; an edit taken
 // back after a save marks the project changed, and one in a unit that shares
 // its start with another touches only its own.
@@ -279,6 +280,36 @@ INSTANTIATE_TEST_SUITE_P(NearEmptyNetworks, UndoRoadAdd, testing::ValuesIn(kAdds
                          [](const testing::TestParamInfo<AddBelowEmpty>& i) {
                            return std::string(i.param.name);
                          });
+
+// Ctrl+X on a placeholder with 16 placeholders before it (16 networks added
+// below the first placeholder, the cursor left on the last one added), then
+// 复原: the cut made the placeholders before it networks too, and the undo
+// gives back every one (it took 17 away and put none back).
+TEST_F(UndoRoad, ACutBelowSixteenPlaceholdersTakenBackLeavesTheUnitAsBefore) {
+  Then("the road project, X0 to Y0 in network 0 and X1 to Y1 in network 3", [&] { TwoNetworksApart(); });
+  Then("下方插入16列 below network 4, the first placeholder", [&] {
+    CursorToNet(4);
+    CursorToColumn(0);
+    auto* edit = Form().findChild<QMenu*>("MMEdit");
+    ClickMenu(edit, Form().ActionAddDownNets, SubmenuWith(edit, Form().ActionAddDownNets));
+    ASSERT_EQ(Edit().Section->Nets.size(), 36u);
+    ASSERT_EQ(Edit().NetIndex, 20) << "the cursor on the last network added";
+  });
+  std::vector<std::vector<uint8_t>> before;
+  Then("剪下 there", [&] {
+    before = Fingerprint(*Edit().Section);
+    auto* edit = Form().findChild<QMenu*>("MMEdit");
+    Form().UpdateActions();
+    ClickMenu(edit, Form().ActionCut);
+    ASSERT_TRUE(PLC->UndoAvailable);
+  });
+  Then("复原 gives the unit back as it was", [&] {
+    Boxes.clear();
+    UndoByMenu();
+    EXPECT_EQ(Fingerprint(*Edit().Section), before);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+  });
+}
 
 // The counter project's first network holds a contact and a counter box whose
 // code, as the file has it, a compile writes in other words the controller

@@ -53,8 +53,12 @@ bool TTvSectionEdit::SaveUndoSnapshot() {
   u.NetCount = uint16_t(count);
   u.FirstIndex = uint16_t(first);
   u.Skipped = uint16_t(skipped);
+  // Up to 16 networks from the cursor's on, and the placeholders passed over
+  // before it besides: the edit makes them networks together with the
+  // cursor's, so the cursor's network must be among the saved ones however
+  // many placeholders stand before it.
   u.Nets.clear();
-  for (int i = first; i < count && int(u.Nets.size()) < kSavedNetsMax; ++i) {
+  for (int i = first; i < count && int(u.Nets.size()) < skipped + kSavedNetsMax; ++i) {
     const TTvNet& net = *Section->Nets[size_t(i)];
     if (net.RowCount == 0 || net.Rows.empty()) break;
     SaveNet(net, u.Nets.emplace_back());
