@@ -250,8 +250,14 @@ bool TQuillon::GoOnlineWithProject() {
     GoOfflineEditing();
     return false;
   }
-  plc.ProjectMem->ModelClass = plc.PLCMem->ModelClass;
-  plc.ProjectMem->OSVersion = plc.PLCMem->OSVersion;
+  // The project takes the controller's model and OS version, which its file
+  // keeps: a project that changes so is marked, and closing asks to save it.
+  TPLCMem& project = *plc.ProjectMem;
+  if (project.ModelClass != plc.PLCMem->ModelClass || project.OSVersion != plc.PLCMem->OSVersion) {
+    project.ModelClass = plc.PLCMem->ModelClass;
+    project.OSVersion = plc.PLCMem->OSVersion;
+    SetModified(true, kNoArea);
+  }
   ActionPLSStatusExecute();
   RefreshProjectRoot();
   ControllerNotes(false);

@@ -5,7 +5,7 @@
 // project and compared; then the controller cleared and its empty program
 // read back, the project written again, its units changed online under the
 // progress window, a second download cancelled halfway, and project and
-// controller made one again. A download that gives the project the
+// controller made one again. A download or 联机 that gives the project the
 // controller's OS version marks it. The same run, watch and stop through the
 // simulator. Only menu clicks and keys reach the program; message boxes are
 // answered by their text; every step names itself when it fails.
@@ -333,6 +333,40 @@ TEST_F(LinkRoad, ADownloadThatChangesTheProjectsOSVersionMarksIt) {
     const std::vector<uint8_t> file = frame_test::ReadFile(QString::fromStdString(Form().ProjectFile));
     ASSERT_GT(file.size(), 177u);
     EXPECT_EQ(file[177], 0x4F);
+  });
+}
+
+// 联机 of the road project (OS byte 0x40) to a controller of OS 0x4F0 that
+// holds the same program: the project takes the controller's OS version,
+// which its file keeps, so it is marked changed; 联机 again, the version now
+// the same, leaves it unmarked.
+TEST_F(LinkRoad, GoingOnlineThatChangesTheProjectsOSVersionMarksIt) {
+  ASSERT_NO_FATAL_FAILURE(StartController());
+  ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
+  Then("储存至PLC writes the program, 离线, and the file opened again, not saved", [&] {
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    ClickPlc(Form().ActionOffLine);
+    ASSERT_EQ(Form().LinkState, 1);
+    answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
+    ClickMenu(Form().MMFile, Form().ActionOpenFromFile, Form().MMOpen);
+    ASSERT_EQ(Form().LinkState, 1);
+    ASSERT_EQ(PLC->ProjectMem->OSVersion, 0x400);
+    ASSERT_FALSE(Form().Modified);
+  });
+  Then("联机: the same program, the controller's OS version taken and the project marked", [&] {
+    ClickPlc(Form().ActionOnLine);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    EXPECT_EQ(PLC->ProjectMem->OSVersion, 0x4F0);
+    EXPECT_TRUE(Form().Modified);
+  });
+  Then("离线, 储存专案, 联机 again: nothing changes, nothing marked", [&] {
+    ClickPlc(Form().ActionOffLine);
+    ClickMenu(Form().MMFile, Form().ActionSave);
+    ASSERT_FALSE(Form().Modified) << shown.join("|").toStdString();
+    ClickPlc(Form().ActionOnLine);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    EXPECT_FALSE(Form().Modified);
   });
 }
 
