@@ -75,15 +75,16 @@ class UndoRoad : public MainFormDriver, protected main_form_test::RoadSteps {
     ASSERT_EQ(Edit().Section->Nets.size(), 20u);
     ASSERT_EQ(Net(1).Length + Net(2).Length, 0) << "empty networks between the two";
   }
-  // The step named changes the cursor's unit by edit and leaves an undo;
-  // 复原 of the Edit menu then gives the unit back as it was, with no box
-  // (the undo's self-check says nothing).
-  void EditedAndTakenBack(const char* name, const std::function<void()>& edit) {
+  // The step named changes the cursor's unit by edit (or, when told, an edit
+  // that shows no change) and leaves an undo; 复原 of the Edit menu then
+  // gives the unit back as it was, with no box (the undo's self-check says
+  // nothing).
+  void EditedAndTakenBack(const char* name, const std::function<void()>& edit, bool shows = true) {
     std::vector<std::vector<uint8_t>> before;
     Then(name, [&] {
       before = Fingerprint(*Edit().Section);
       edit();
-      ASSERT_NE(Fingerprint(*Edit().Section), before) << "changed";
+      if (shows) ASSERT_NE(Fingerprint(*Edit().Section), before) << "changed";
       ASSERT_TRUE(PLC->UndoAvailable);
     });
     Then("复原 gives the unit back as it was", [&] {
@@ -295,20 +296,14 @@ TEST_F(UndoRoad, ACutBelowSixteenPlaceholdersTakenBackLeavesTheUnitAsBefore) {
     ASSERT_EQ(Edit().Section->Nets.size(), 36u);
     ASSERT_EQ(Edit().NetIndex, 20) << "the cursor on the last network added";
   });
-  std::vector<std::vector<uint8_t>> before;
-  Then("剪下 there", [&] {
-    before = Fingerprint(*Edit().Section);
-    auto* edit = Form().findChild<QMenu*>("MMEdit");
-    Form().UpdateActions();
-    ClickMenu(edit, Form().ActionCut);
-    ASSERT_TRUE(PLC->UndoAvailable);
-  });
-  Then("复原 gives the unit back as it was", [&] {
-    Boxes.clear();
-    UndoByMenu();
-    EXPECT_EQ(Fingerprint(*Edit().Section), before);
-    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
-  });
+  // Nothing to cut in an empty cell: the unit shows no change.
+  EditedAndTakenBack(
+      "剪下 there",
+      [&] {
+        Form().UpdateActions();
+        ClickMenu(Form().findChild<QMenu*>("MMEdit"), Form().ActionCut);
+      },
+      false);
 }
 
 // The counter project's first network holds a contact and a counter box whose
