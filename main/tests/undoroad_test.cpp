@@ -75,6 +75,13 @@ class UndoRoad : public MainFormDriver, protected main_form_test::RoadSteps {
     ASSERT_EQ(Edit().Section->Nets.size(), 20u);
     ASSERT_EQ(Net(1).Length + Net(2).Length, 0) << "empty networks between the two";
   }
+  // The counter project, the cursor on network 0's first cell (the counter's network).
+  void CounterProjectAtFirstCell() {
+    OpenFixtureProject("counter.qxl");
+    CursorToNet(0);
+    CursorToColumn(0);
+    ASSERT_GT(Net(0).Length, 0);
+  }
   // The step named changes the cursor's unit by edit (or, when told, an edit
   // that shows no change) and leaves an undo; 复原 of the Edit menu then
   // gives the unit back as it was, with no box (the undo's self-check says
@@ -315,12 +322,7 @@ class UndoRoadCut : public UndoRoad, public testing::WithParamInterface<bool> {}
 
 TEST_P(UndoRoadCut, CellsCutAndTakenBackHaveTheirCodeAgain) {
   const bool marked = GetParam();
-  Then("the counter project, the cursor on network 0's first cell", [&] {
-    OpenFixtureProject("counter.qxl");
-    CursorToNet(0);
-    CursorToColumn(0);
-    ASSERT_GT(Net(0).Length, 0);
-  });
+  Then("the counter project, the cursor on network 0's first cell", [&] { CounterProjectAtFirstCell(); });
   if (marked)
     Then("its first two cells marked", [&] {
       ClickCell(0, 0);
@@ -342,10 +344,7 @@ class UndoRoadCounterNets : public UndoRoad, public testing::WithParamInterface<
 TEST_P(UndoRoadCounterNets, TakenBackHaveTheirCodeAgain) {
   const bool cut = GetParam();
   Then("the counter project, networks 0 and 1 marked", [&] {
-    OpenFixtureProject("counter.qxl");
-    CursorToNet(0);
-    CursorToColumn(0);
-    ASSERT_GT(Net(0).Length, 0);
+    CounterProjectAtFirstCell();
     Key(Qt::Key_Down, Qt::ShiftModifier);
     ASSERT_EQ(Edit().NetSelectMode, 1);
     Answer = QMessageBox::Yes;
