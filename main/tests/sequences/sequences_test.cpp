@@ -4,7 +4,12 @@
 // ctest and scripts/sequences.sh start it; without one it is not listed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
 #include <cstdlib>
 #include <fstream>
 
@@ -12,6 +17,7 @@
 #include "SeqInvariants.h"
 #include "SeqMenus.h"
 #include "SeqShrinker.h"
+#include "support/FilePick.h"
 
 namespace sequences {
 namespace {
@@ -214,6 +220,27 @@ TEST_P(SequenceFixtures, OpensUnmarked) {
 
 INSTANTIATE_TEST_SUITE_P(Each, SequenceFixtures, testing::ValuesIn(FixtureNames()),
                          [](const testing::TestParamInfo<std::string>& i) { return i.param; });
+
+// The dialogs the program keeps (the register backup's, the project's) run
+// again with their name field focused from the run before: a name chosen
+// then is still the one the dialog gives unless it is typed into the field.
+TEST(SequenceFileDialogs, ADialogRunAgainWithItsNameFieldFocusedGivesTheNameChosenNow) {
+  QTemporaryDir folder;
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(field, nullptr);
+  field->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
+  for (const char* name : {"f1.xrd", "f2.xrd"}) {
+    const QString path = folder.filePath(name);
+    PickFile(dialog, path);
+    EXPECT_EQ(dialog.selectedFiles(), QStringList{path});
+  }
+}
 
 class SequenceMenus : public SequenceDriver {};
 

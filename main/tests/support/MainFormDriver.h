@@ -31,6 +31,7 @@
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
 #include "support/EditWindow.h"
+#include "support/FilePick.h"
 #include "support/FindDialog.h"
 #include "support/FrameFixture.h"
 #include "tvplcdb/FormFunSelect.h"
@@ -52,7 +53,7 @@ class MainFormDriver : public FrameTest {
         ProposedFile = file->selectedFiles().value(0);
         if (OnFileDialog) OnFileDialog(*file);
         if (FilePath.isEmpty()) return int(QDialog::Rejected);
-        file->selectFile(FilePath);
+        PickFile(*file, FilePath);
         return int(QDialog::Accepted);
       }
       return OnModal ? OnModal(d) : int(QDialog::Rejected);

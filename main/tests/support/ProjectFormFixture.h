@@ -13,6 +13,7 @@
 #include "frame/TFormProject.h"
 #include "frame/TQuillon.h"
 #include "monitor/TFormDockStatusPage.h"
+#include "support/FilePick.h"
 #include "support/FrameFixture.h"
 #include "tvwin/BtnPanel.h"
 #include "widgets/ModalHook.h"
@@ -29,7 +30,7 @@ class ProjectFormTest : public FrameTest {
       Dialogs << d.objectName();
       if (auto* file = qobject_cast<QFileDialog*>(&d)) {
         if (FilePath.isEmpty()) return int(QDialog::Rejected);
-        file->selectFile(FilePath);
+        PickFile(*file, FilePath);
         return int(QDialog::Accepted);
       }
       if (auto* project = qobject_cast<TFormProject*>(&d)) {
