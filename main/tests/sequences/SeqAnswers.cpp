@@ -34,7 +34,10 @@ namespace {
 constexpr qint64 kStandingMs = 10000;
 
 // 4303 and 4304: the link asks whether to go on trying.
-bool AsksToGoOn(const QString& text) { return text.startsWith(QString::fromUtf8("联机发生错误")); }
+bool AsksToGoOn(const QString& text) {
+  return text == QString::fromUtf8("联机发生错误,是否继续尝试联机?") ||
+         text == QString::fromUtf8("联机发生错误*,是否继续尝试联机?");
+}
 
 // A button of the dialog whose object name or text says it is OK (or Cancel).
 QAbstractButton* ButtonOf(QDialog& d, bool ok) {
@@ -90,6 +93,7 @@ void Answers::StartStep(uint32_t seed) {
   rng_ = std::make_unique<Rng>(seed);
   shown_.clear();
   gaveUp_ = typedPassword_ = false;
+  askedToGoOn_ = 0;
   chosen_.clear();
 }
 
@@ -108,7 +112,10 @@ QMessageBox::StandardButton Answers::AnswerBox(QMessageBox& box) {
   if (!buttons.empty()) pick = buttons.front();
   if (box.defaultButton() != nullptr) pick = box.standardButton(box.defaultButton());
   if (buttons.size() > 1 && rng_->Percent(40)) pick = rng_->Pick(buttons);
-  if (AsksToGoOn(box.text()) && pick == QMessageBox::No) gaveUp_ = true;
+  if (AsksToGoOn(box.text())) {
+    ++askedToGoOn_;
+    if (pick == QMessageBox::No) gaveUp_ = true;
+  }
   return pick;
 }
 

@@ -52,6 +52,8 @@ class Answers {
   const QStringList& Shown() const { return shown_; }
   // A 4303/4304 box was answered No in the step.
   bool GaveUp() const { return gaveUp_; }
+  // How many 4303/4304 boxes the step has shown so far.
+  int AskedToGoOn() const { return askedToGoOn_; }
   // The step typed the units' password.
   bool TypedPassword() const { return typedPassword_; }
   // The file the step's last file dialog chose ("" for none).
@@ -76,6 +78,7 @@ class Answers {
   bool scheduled_ = false;  // an answer is posted and has not run yet
   QStringList shown_;
   bool gaveUp_ = false, typedPassword_ = false;
+  int askedToGoOn_ = 0;
   QString chosen_;
   // Dialogs this object runs (progress windows): never answered from the timer.
   QSet<QDialog*> running_;

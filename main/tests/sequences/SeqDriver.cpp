@@ -219,7 +219,7 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   std::optional<Broken> during;
   QTimer monitor;
   QObject::connect(&monitor, &QTimer::timeout, [&] {
-    if (!during) during = invariants_.WhileRunning();
+    if (!during) during = invariants_.WhileRunning(answers_->AskedToGoOn());
   });
   monitor.start(50);
   const std::string what = "step " + FormatStep(step);

@@ -229,6 +229,7 @@ void Invariants::BeforeStep() {
   passwords_ = LockingPasswords();
   before_ = PrintUnits();
   waitingSent_ = 0;
+  waitingAsked_ = 0;
   waitingSince_ = 0;
 }
 
@@ -309,14 +310,15 @@ std::optional<Broken> Invariants::Undo(const StepDone& step) {
   return broken;
 }
 
-std::optional<Broken> Invariants::WhileRunning() {
+std::optional<Broken> Invariants::WhileRunning(int asked) {
   if (!Online() || !PLC->AwaitingReply) {
     waitingSent_ = 0;
     return std::nullopt;
   }
   const long long now = GetTickCount();
-  if (PLC->LastSentTick != waitingSent_) {
+  if (PLC->LastSentTick != waitingSent_ || asked != waitingAsked_) {
     waitingSent_ = PLC->LastSentTick;
+    waitingAsked_ = asked;
     waitingSince_ = now;
     return std::nullopt;
   }
@@ -326,8 +328,9 @@ std::optional<Broken> Invariants::WhileRunning() {
   waitingSent_ = 0;
   return Broken{"run", "a request waited " + std::to_string(now - waitingSince_) +
                            " ms without a resend or a 4303/4304 box (job " + std::to_string(PLC->Job) + ";" +
-                           LinkNotIdle() + " last reply " + std::to_string(now - PLC->LastReplyTick) +
-                           " ms before; " + WindowInFront() + ")"};
+                           LinkNotIdle() + (PLC->TickGuard ? " within a clock tick;" : "") + " TickCount " +
+                           std::to_string(PLC->TickCount) + ";" + " last reply " +
+                           std::to_string(now - PLC->LastReplyTick) + " ms before; " + WindowInFront() + ")"};
 }
 
 std::optional<Broken> EditorWindows() {

@@ -62,8 +62,9 @@ class Invariants {
   std::optional<Broken> AfterStep(const StepDone& step);
 
   // Checked while a step runs (a timer): a request left waiting past the
-  // link's retries and two ticks.
-  std::optional<Broken> WhileRunning();
+  // link's retries and two ticks without a resend or a 4303/4304 box
+  // (asked: how many of those the step has shown so far).
+  std::optional<Broken> WhileRunning(int asked);
 
  private:
   std::optional<Broken> ModifiedMark(const StepDone& step);
@@ -79,8 +80,10 @@ class Invariants {
   UnitPrints before_;
   // The unit the last edit changed, as it was before that edit.
   std::optional<std::pair<std::string, std::vector<std::vector<uint8_t>>>> undoBase_;
-  // The request last seen waiting: when it was sent and since when it waits.
+  // The request last seen waiting: when it was sent, the 4303/4304 boxes
+  // shown by then, and since when it waits without either.
   uint32_t waitingSent_ = 0;
+  int waitingAsked_ = 0;
   long long waitingSince_ = 0;
 };
 

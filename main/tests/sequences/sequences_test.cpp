@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <cstdlib>
 #include <fstream>
 
@@ -17,6 +18,8 @@
 #include "SeqInvariants.h"
 #include "SeqMenus.h"
 #include "SeqShrinker.h"
+#include "frame/TQuillon.h"
+#include "model/TTvPLC.h"
 #include "support/FilePick.h"
 
 namespace sequences {
@@ -199,6 +202,43 @@ TEST(SequenceInvariants, ARefusalCountsUnlessALaterCopyWasTaken) {
   EXPECT_NE(broken->detail.find("request 255A3C1ID1\\xFF\\xFF\\xFF\\xFF\\xFF was refused with error digit 2"),
             std::string::npos)
       << broken->detail;
+}
+
+class SequenceRunInvariant : public SequenceDriver {};
+
+// The run invariant: a request waiting past the link's retries and two ticks
+// breaks it, unless a copy went out or a 4303/4304 box asked the user
+// meanwhile (a wait's 4304 Yes restarts the transport, and the clock's 4303
+// during that restart holds the copy back for a second restart).
+TEST_F(SequenceRunInvariant, AWaitCountsFromTheLastCopySentOrBoxShown) {
+  std::string why;
+  ASSERT_TRUE(OpenFixture("road", why)) << why;
+  // A request waiting as the link leaves it, on a clock of 10 ms ticks and
+  // one retry: 35 ms is the limit. No event runs while the test sleeps.
+  const TLinkState state = Quillon->LinkState;
+  const int interval = Quillon->TimerClock->interval();
+  const int32_t retry = PLC->Retry;
+  Quillon->LinkState = 2;
+  Quillon->TimerClock->setInterval(10);
+  PLC->Retry = 1;
+  PLC->AwaitingReply = true;
+  PLC->LastSentTick = 1;
+  Invariants invariants;
+  invariants.BeforeStep();
+  EXPECT_FALSE(invariants.WhileRunning(0)) << "the wait begins";
+  QThread::msleep(60);
+  EXPECT_FALSE(invariants.WhileRunning(1)) << "a box asked";
+  QThread::msleep(60);
+  PLC->LastSentTick = 2;
+  EXPECT_FALSE(invariants.WhileRunning(1)) << "a copy sent";
+  QThread::msleep(60);
+  const std::optional<Broken> broken = invariants.WhileRunning(1);
+  PLC->AwaitingReply = false;
+  PLC->Retry = retry;
+  Quillon->TimerClock->setInterval(interval);
+  Quillon->LinkState = state;
+  ASSERT_TRUE(broken) << "neither for 60 ms";
+  EXPECT_EQ(broken->invariant, "run");
 }
 
 class SequenceFixtures : public SequenceDriver, public testing::WithParamInterface<std::string> {};
