@@ -236,24 +236,31 @@ bool TFormLadderEdit::CloseSection(const AnsiString& name) {
     if (EditList[i] == name) index = i;
   if (index < 0) return false;
   if (EditList.Count() < 2) {
-    // The window goes with its last tab.
+    // The window goes with its last tab, though only once the event loop
+    // takes it: the unit may go before, so the tab and its editor go now.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
       sub->close();
     else
       close();
+    DropTab(index);
     return true;
   }
   // The neighbour to the left (to the right of the first) takes over, then the tab goes.
   TabSet->setCurrentIndex(index > 0 ? index - 1 : index + 1);
+  DropTab(index);
+  UpdateCaption();
+  return true;
+}
+
+void TFormLadderEdit::DropTab(int index) {
   TTvSectionEdit* edit = EditAt(index);
+  if (CurEdit == edit) CurEdit = nullptr;
   {
     const QSignalBlocker block(TabSet);
     TabSet->removeTab(index);
   }
   EditList.Delete(index);
   delete edit;
-  UpdateCaption();
-  return true;
 }
 
 void TFormLadderEdit::TabSetChange(int index) {

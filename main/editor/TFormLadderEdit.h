@@ -386,6 +386,8 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   void BuildComponents();
   void FitBottomPanel();
   TTvSectionEdit* EditAt(int index) const;
+  // The tab at index and its editor go (the one shown too).
+  void DropTab(int index);
   void DrawElement(uint16_t state);
   void DrawCommentBlock(uint16_t state, int line, const AnsiString& text, uint16_t rows, TColor back);
   bool Connected() const;

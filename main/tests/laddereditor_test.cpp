@@ -81,6 +81,11 @@ TEST_F(WindowTest, ClosingTabs) {
   last->OpenSection(MainUnit());
   last->show();
   EXPECT_TRUE(last->CloseSection(MainUnit()->Name));
+  // Until the event loop deletes it, it holds no editor on the unit, which
+  // its caller may delete at once.
+  EXPECT_EQ(last->EditList.Count(), 0);
+  EXPECT_EQ(last->TabSet->count(), 0);
+  EXPECT_EQ(last->CurEdit, nullptr);
   QTRY_VERIFY(watch.isNull());
 }
 

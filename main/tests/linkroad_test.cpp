@@ -6,8 +6,9 @@
 // read back, the project written again, its units changed online under the
 // progress window, a second download cancelled halfway, and project and
 // controller made one again. A download or 联机 that gives the project the
-// controller's OS version marks it. The same run, watch and stop through the
-// simulator. Only menu clicks and keys reach the program; message boxes are
+// controller's OS version marks it. A unit deleted online that a window
+// shows alone leaves no editor on it. The same run, watch and stop through
+// the simulator. Only menu clicks and keys reach the program; message boxes are
 // answered by their text; every step names itself when it fails.
 #include "support/LinkRoad.h"
 
@@ -166,6 +167,59 @@ TEST_F(LinkRoad, DownloadRunWatchStopReadBackAndCompare) {
     ASSERT_EQ(Form().LinkState, 5);
   });
   Then("离线 and 程序比对: project and controller are one", [&] { ExpectOfflineSameProgram(); });
+}
+
+// A unit deleted online that a window shows alone: the window goes with its
+// only tab, though only once the event loop takes it, and the unit goes at
+// once. The download that follows, cancelled, redraws every window: none may
+// still hold an editor on the unit.
+TEST_F(LinkRoad, AUnitDeletedOnlineLeavesNoEditorOnIt) {
+  ASSERT_NO_FATAL_FAILURE(StartController());
+  ASSERT_NO_FATAL_FAILURE(OpenFixtureProject("counter.qxl"));
+  const TTvSection* added = nullptr;
+  Then("储存至PLC, then a unit added and 开新阶梯图视窗 on it", [&] {
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    OnNextDialog([](QDialog&) { QTest::keyClick(FormInputName->EditName, Qt::Key_Return); });
+    ClickMenu(Form().MMProject, Form().ActionAddMainSection, UnitsMenu());
+    ASSERT_EQ(PLC->MainSections.Count(), 2);
+    added = PLC->MainSections.Objects(1);
+    ASSERT_EQ(Edit().Section, added);
+    ClickMenu(Form().MMWindow, Form().findChild<QAction*>("ActionNewWin"));
+    ASSERT_EQ(List().Windows.size(), 2u);
+    ASSERT_EQ(Editor()->EditList.Count(), 1) << "the new window shows the unit alone";
+  });
+  Then("删除主程式单元 of that unit, its download cancelled: no window holds it", [&] {
+    answers["请确定是否要删除 %s 程序单元!"] = QMessageBox::Yes;
+    OnNextDialog([](QDialog&) {
+      ClickUnit(1);
+      QTest::mouseClick(FormSectionSeq->BitBtnOk, Qt::LeftButton);
+    });
+    // Looked at while the download runs, after the unit went.
+    int holding = 0;
+    answerDialog = [&](QDialog& d) {
+      if (dynamic_cast<TFormOnline*>(&d) == nullptr) return -1;
+      for (const TFormLadderEdit* w : List().Windows)
+        for (int i = 0; i < w->EditList.Count(); ++i)
+          if (static_cast<const TTvSectionEdit*>(w->EditList.Objects(i))->Section == added) ++holding;
+      return -1;
+    };
+    WatchNextTransfer(5, true);
+    transfers = 0;
+    ClickMenu(Form().MMProject, Form().ActionDelMainSection, UnitsMenu());
+    answerDialog = nullptr;
+    ASSERT_EQ(transfers, 1);
+    EXPECT_EQ(PLC->MainSections.Count(), 1);
+    EXPECT_EQ(holding, 0) << "editors on the deleted unit";
+    EXPECT_EQ(Form().LinkState, 1) << "offline editing";
+    QTest::qWait(50);
+    ASSERT_EQ(List().Windows.size(), 1u) << "the window that showed it alone is gone";
+    for (int i = 0; i < Editor()->EditList.Count(); ++i) {
+      const TTvSection* unit = static_cast<const TTvSectionEdit*>(Editor()->EditList.Objects(i))->Section;
+      EXPECT_NE(unit, added);
+      EXPECT_TRUE(PLC->MainSections.IndexOfObject(unit) >= 0 || PLC->SubSections.IndexOfObject(unit) >= 0);
+    }
+  });
 }
 
 // "储存至PLC" over a port that does not open: the error is reported and the

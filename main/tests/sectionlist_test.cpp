@@ -114,8 +114,12 @@ TEST_F(SectionListTest, AUnitShowsInTheActiveWindowElseInANewOne) {
   EXPECT_EQ(first.TabSet->tabText(1), "RENAMED");
   EXPECT_EQ(list->FindSectionTab("RENAMED", false), 1);
 
-  // A window whose only tab is the unit closes with it.
+  // A window whose only tab is the unit closes with it; until it is gone no
+  // window holds an editor on the unit.
   list->CloseSectionTabs(MainUnit()->Name);
+  for (const TFormLadderEdit* w : list->Windows)
+    for (int i = 0; i < w->EditList.Count(); ++i)
+      EXPECT_NE(static_cast<const TTvSectionEdit*>(w->EditList.Objects(i))->Section, MainUnit());
   Settle();
   ASSERT_EQ(list->Windows.size(), 1u);
   EXPECT_EQ(first.TabSet->count(), 1);
