@@ -142,17 +142,6 @@ bool TTvSectionList::Paste() {
   return true;
 }
 
-bool TTvSectionList::PasteNetworks() {
-  TFormLadderEdit* window = GetActiveEdit();
-  if (window == nullptr || window->CurEdit == nullptr || !window->CheckEditable()) return false;
-  const BusyScope busy(*plc_.Host().busy);
-  const bool done = PasteNets();
-  // Networks put back before a failure stay: the tree and the views show them too.
-  host_.frame->RefreshProgramNodes();
-  RefreshAll(true);
-  return done;
-}
-
 bool TTvSectionList::PasteNets() {
   TFormLadderEdit* window = GetActiveEdit();
   TTvSectionEdit* edit = window != nullptr ? window->CurEdit : nullptr;

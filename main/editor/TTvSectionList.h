@@ -131,7 +131,6 @@ class TTvSectionList : private UndoWindows {
   // The networks of the system clipboard (or its text as a network comment)
   // at the active window's cursor.
   bool PasteNets();
-  bool PasteNetworks() override;
   // Shows the window and makes it the one commands go to.
   void BringToFront(TFormLadderEdit* window);
   // The active window, else the first with unit on its selected tab (shown

@@ -134,6 +134,8 @@ void TQuillon::ActionCutExecute() {
     if (IsSelectedNetLocked()) return;
     const KindScope kind(kCommandCutNets);
     window->PrepareNetCommand();
+    // The undo puts back these networks, not what the clipboard holds by then.
+    list.SaveDeletedNets();
     list.Cut();
     return;
   }

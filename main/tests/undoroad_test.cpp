@@ -104,9 +104,11 @@ class UndoRoad : public MainFormDriver, protected main_form_test::RoadSteps {
   }
 
   // Networks 0 and 1, one holding a label, cut with Ctrl+X, then (after a
-  // cell copied with Ctrl+C, when told) Ctrl+Z: the networks and the label's
-  // node in the project tree come back.
-  void CutAndTakeBack(bool cellCopiedAfterTheCut) {
+  // cell copied with Ctrl+C, or every network marked with Ctrl+A and copied,
+  // when told) Ctrl+Z: the networks and the label's node in the project tree
+  // come back, whatever the clipboard holds by then.
+  enum class AfterTheCut { Nothing, CellCopied, NetworksCopied };
+  void CutAndTakeBack(AfterTheCut after) {
     std::vector<std::vector<uint8_t>> before;
     Then("the road project, LOOP and X0 to Y0 in networks 0 and 1", [&] {
       OpenRoadProject();
@@ -128,11 +130,17 @@ class UndoRoad : public MainFormDriver, protected main_form_test::RoadSteps {
       ASSERT_NE(Fingerprint(*Edit().Section), before);
       ASSERT_TRUE(LabelNodes().isEmpty()) << "the label went with its network";
     });
-    if (cellCopiedAfterTheCut)
+    if (after == AfterTheCut::CellCopied)
       Then("a cell copied with Ctrl+C", [&] {
         ClickCell(0, 0);
         Key(Qt::Key_C, Qt::ControlModifier);
         ASSERT_TRUE(PLC->CellClipboard.Filled);
+      });
+    if (after == AfterTheCut::NetworksCopied)
+      Then("every network marked with Ctrl+A and copied with Ctrl+C", [&] {
+        Key(Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(Edit().NetSelectMode, 1);
+        Key(Qt::Key_C, Qt::ControlModifier);
       });
     Then("Ctrl+Z puts both networks and the label's node back", [&] {
       Boxes.clear();
@@ -182,9 +190,15 @@ class UndoRoad : public MainFormDriver, protected main_form_test::RoadSteps {
   }
 };
 
-TEST_F(UndoRoad, ACutOfNetworksTakenBackBringsTheLabelNodeBack) { CutAndTakeBack(false); }
+TEST_F(UndoRoad, ACutOfNetworksTakenBackBringsTheLabelNodeBack) { CutAndTakeBack(AfterTheCut::Nothing); }
 
-TEST_F(UndoRoad, ACutTakenBackAfterACellCopyStillBringsTheNetworks) { CutAndTakeBack(true); }
+TEST_F(UndoRoad, ACutTakenBackAfterACellCopyStillBringsTheNetworks) {
+  CutAndTakeBack(AfterTheCut::CellCopied);
+}
+
+TEST_F(UndoRoad, ACutTakenBackAfterTheNetworksAreCopiedBringsItsOwnNetworks) {
+  CutAndTakeBack(AfterTheCut::NetworksCopied);
+}
 
 TEST_F(UndoRoad, ACellPasteTakenBackByTheEditMenu) {
   PasteCellsAndTakeBack([this] { UndoByMenu(); });

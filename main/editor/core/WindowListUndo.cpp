@@ -180,10 +180,8 @@ bool TWindowListUndo::Undo() {
   const bool undone = plc_.TellRefusedWrite([&] {
     switch (kind) {
       case kCommandDeleteNets:
-        RestoreDeletedNets();
-        return true;
       case kCommandCutNets:
-        windows_.PasteNetworks();
+        RestoreDeletedNets();
         return true;
       case kCommandAddNets:
         UndoAddNets();

@@ -24,10 +24,6 @@ class UndoWindows {
   virtual bool GotoNet(TTvSection* unit, int index, int column, int row) = 0;
   // Every window rebuilds its view (rebuild) or only repaints.
   virtual void RefreshAll(bool rebuild) = 0;
-  // Paste's way with the networks of the network clipboard, whatever the cell
-  // clipboard holds: the edit gate, the networks at the cursor, then the
-  // project tree and every window brought up to date.
-  virtual bool PasteNetworks() = 0;
 };
 
 class TWindowListUndo {

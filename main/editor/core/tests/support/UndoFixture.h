@@ -40,7 +40,7 @@ class OneWindow final : public EditCommandWindow, public UndoWindows {
  public:
   bool active = true;
   int tab = 0;
-  int refreshes = 0, treeRefreshes = 0, pastes = 0;
+  int refreshes = 0, treeRefreshes = 0;
   TEditCommands commands;
   TNetCommands net;
 
@@ -58,10 +58,6 @@ class OneWindow final : public EditCommandWindow, public UndoWindows {
     return net.GotoNet(index, column, row);
   }
   void RefreshAll(bool) override { ++refreshes; }
-  bool PasteNetworks() override {
-    ++pastes;
-    return false;
-  }
 };
 
 class UndoFixture : public SectionFixture {
