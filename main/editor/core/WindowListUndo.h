@@ -30,7 +30,8 @@ class TWindowListUndo {
  public:
   TWindowListUndo(UndoWindows& windows, const EditorHost& host, TTvPLC& plc);
 
-  // The networks removed by the last whole-network delete, in unit order.
+  // The networks removed by the last whole-network delete or cut, in unit
+  // order: what its undo puts back.
   std::vector<std::unique_ptr<TTvNet>> DeletedNets;
 
   // Clears the marked cell rectangle of the cursor's network (the network
