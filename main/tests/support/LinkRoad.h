@@ -88,11 +88,14 @@ class LinkRoad : public MainFormDriver, protected main_form_test::RoadSteps {
       if (auto* clear = dynamic_cast<TFormClearPLC*>(&d)) clear->RadioButtonClearAll->click();
       return int(QDialog::Accepted);
     };
+    // Options a test turns on go back as they were for the next test.
     viewRegData_ = EditConfig.ViewRegData;
+    runEditMode_ = EditConfig.RunEditMode != 0;
   }
   void TearDown() override {
     if (held_) HoldController(false);
     EditConfig.SetViewRegData(viewRegData_);
+    EditConfig.SetRunEditMode(runEditMode_);
     if (PLC->Simulating()) Form().ActionSimuLadStopExecute();
     PLC->CloseLink();
     PLC->SetConnected(false);
@@ -300,6 +303,7 @@ class LinkRoad : public MainFormDriver, protected main_form_test::RoadSteps {
   std::unique_ptr<peer::PeerProcess> controller_;
   TMsgBoxAnswer previousBox_;
   bool viewRegData_ = false;
+  bool runEditMode_ = false;
   bool held_ = false;
 };
 
