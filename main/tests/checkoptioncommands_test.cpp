@@ -27,14 +27,23 @@ class CheckOptionCommandsTest : public testing::Test {
   }
   // The options dialog answered by edit, then OK (or Cancel).
   void Answer(std::function<void(TFormOption&)> edit, bool ok = true) {
-    previous = SetModalAnswer([edit, ok](QDialog& d) {
+    Install([edit, ok](QDialog& d) {
       auto& form = static_cast<TFormOption&>(d);
       edit(form);
       (ok ? form.TvBtnPanel->OkButton() : form.TvBtnPanel->CancelButton())->click();
       return form.result();
     });
   }
+  // Dialogs answered by answer from now on; the answer found before the
+  // first goes back when the test ends, so that none left here, which may
+  // hold the test's own locals, answers a later test's dialog.
+  void Install(TModalAnswer answer) {
+    TModalAnswer before = SetModalAnswer(std::move(answer));
+    if (!installed) previous = std::move(before);
+    installed = true;
+  }
   TModalAnswer previous;
+  bool installed = false;
 };
 
 TEST_F(CheckOptionCommandsTest, ValuesGoInAndComeBackOnOk) {
@@ -63,7 +72,7 @@ TEST_F(CheckOptionCommandsTest, ValuesGoInAndComeBackOnOk) {
 
 TEST_F(CheckOptionCommandsTest, CountsAreShownAsPassed) {
   QStringList shown;
-  previous = SetModalAnswer([&shown](QDialog& d) {
+  Install([&shown](QDialog& d) {
     auto& form = static_cast<TFormCheck&>(d);
     shown << form.PanelError->text() << form.PanelWarring->text();
     return int(QDialog::Accepted);

@@ -261,6 +261,9 @@ TEST_F(CommCommands, TheFlashSaveRunsOverTheTemporaryLinkForTheNewestControllers
   EXPECT_FALSE(form->MMPLC->actions().contains(form->ActionCommFlashWrite)) << "no menu item";
   PLC->SetCPUType(1300);
   controller->cpu = 1300;
+  // The flash copy counts as up to date, whatever an earlier link left, so
+  // the dialog offers the whole save.
+  PLC->FlashOutOfDate = false;
   Run(form->ActionCommFlashWrite, [](QDialog& d) { d.accept(); });
   EXPECT_TRUE(Has(Bodies(), "335A3C0"));
   ExpectPutBack();
