@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <algorithm>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -368,6 +369,30 @@ TEST_P(UndoRoadCounterNets, TakenBackHaveTheirCodeAgain) {
       Key(Qt::Key_X, Qt::ControlModifier);
     else
       Key(Qt::Key_Delete);
+  });
+}
+
+// Cells marked with a Shift+click, then every network marked
+// with Ctrl+A: Del or Ctrl+X takes the networks, as the marking shows, not
+// the cells, and 复原 brings each of them back once.
+TEST_P(UndoRoadCounterNets, NetworksMarkedAfterCellsGoWholeAndComeBackOnce) {
+  const bool cut = GetParam();
+  Then("the counter project, cells marked, then every network with Ctrl+A", [&] {
+    CounterProjectAtFirstCell();
+    ClickCell(5, 1, Qt::ShiftModifier);
+    ASSERT_EQ(PLC->CellSelection.Marking, 1);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(Edit().NetSelectMode, 1);
+    Answer = QMessageBox::Yes;
+  });
+  EditedAndTakenBack(cut ? "Ctrl+X" : "Del", [this, cut] {
+    if (cut)
+      Key(Qt::Key_X, Qt::ControlModifier);
+    else
+      Key(Qt::Key_Delete);
+    const auto& nets = Edit().Section->Nets;
+    EXPECT_TRUE(std::none_of(nets.begin(), nets.end(), [](const auto& n) { return n->Length > 0; }))
+        << "every network with code went";
   });
 }
 

@@ -49,7 +49,10 @@ bool TWindowListUndo::Delete() {
   TNetCommands* window = windows_.ActiveWindow();
   if (window == nullptr) return false;
   TTvSectionEdit* edit = window->Edit();
-  if (edit == nullptr || edit->CursorPlace != cpCell || !plc_.CellSelection.Marking)
+  // Whole networks selected (全选, the left band, Shift with the arrows) go
+  // whole even when cells were marked before: the main window has kept their
+  // copies for the undo, and the copy took them too.
+  if (edit == nullptr || edit->NetSelectMode || edit->CursorPlace != cpCell || !plc_.CellSelection.Marking)
     return window->DeleteAtCursor();
 
   // The network is replaced by a copy with the rectangle cleared.

@@ -225,6 +225,7 @@ void Invariants::Start() {
 }
 
 void Invariants::BeforeStep() {
+  openBefore_ = Quillon->LinkState != 0;
   std::copy(PLC->PasswordFlags, PLC->PasswordFlags + 4, locks_);
   passwords_ = LockingPasswords();
   before_ = PrintUnits();
@@ -235,7 +236,7 @@ void Invariants::BeforeStep() {
 
 std::optional<Broken> Invariants::AfterStep(const StepDone& step) {
   // The project changed hands: a new baseline, nothing to compare.
-  const bool otherProject = Quillon->ProjectFile != projectFile_ || Quillon->LinkState == 0;
+  const bool otherProject = Quillon->ProjectFile != projectFile_ || Quillon->LinkState == 0 || !openBefore_;
   if (auto b = EditorWindows()) return b;
   if (auto b = ProjectTree()) return b;
   if (!otherProject) {

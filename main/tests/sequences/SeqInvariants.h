@@ -74,6 +74,9 @@ class Invariants {
   std::vector<uint8_t> baseline_;
   std::string projectFile_;
   long long projectStamp_ = 0;
+  // A project was open when the step began (a step after 关闭专案 may make
+  // or open one under the same empty name).
+  bool openBefore_ = false;
   bool locks_[4] = {};
   // The passwords that lock them, as the project held them before the step.
   std::array<std::string, 4> passwords_;
