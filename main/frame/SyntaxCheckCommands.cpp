@@ -71,6 +71,7 @@ bool TQuillon::RunSyntaxCheck(bool showSummaryWhenClean, bool listFindings) {
   PLC->UpdateProtectMarks();
 
   const bool connected = link.Connected();
+  const bool settles = SettlesAChange(bytes, m);
   const std::vector<uint16_t> takeOver =
       TakeOverCheckedBytes(bytes, m, connected, connected && (link.StatusByte(0) & 1));
   // The project keeps the checked words the controller refused: that is told.
@@ -78,6 +79,7 @@ bool TQuillon::RunSyntaxCheck(bool showSummaryWhenClean, bool listFindings) {
     for (uint16_t word : takeOver) link.WriteProgramWord(word);
     return true;
   });
+  if (settles) SetModified(true, kNoArea);
   SetStatusPanelText(kUsagePanel, m.GetUsageText());
   PLC->SyncSlotValues(bytes, connected, false);
 

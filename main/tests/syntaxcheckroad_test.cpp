@@ -124,6 +124,27 @@ TEST_F(SyntaxCheckRoad, StrayBytesInTheUnusedAreasAreToldByTheUsersCheckOnly) {
   });
 }
 
+// The check settles header bytes from the program (the OS version it needs,
+// byte 258). When the image held them otherwise, as a program read from a
+// controller whose header an online edit left behind does, the project
+// differs from its file after F8 and is marked; a check that settles nothing
+// new leaves it unmarked.
+TEST_F(SyntaxCheckRoad, ACheckThatSettlesAChangedHeaderMarksTheProject) {
+  ASSERT_NO_FATAL_FAILURE(OpenFixtureProject("counter.qxl"));
+  TPLCMem& m = *PLC->ProjectMem;
+  Then("F8 on the project as opened: unmarked", [&] {
+    ExpectCheckByF8();
+    EXPECT_FALSE(Form().Modified);
+  });
+  Then("the needed OS version byte behind the program's, F8: marked", [&] {
+    const uint8_t settled = m.Image[258];
+    m.Image[258] = 0x00;
+    ExpectCheckByF8();
+    EXPECT_EQ(m.Image[258], settled) << "the check settled it again";
+    EXPECT_TRUE(Form().Modified);
+  });
+}
+
 // Limits of 0 in 选项 are the engine's own: F8 lists every finding of a
 // program with three errors and three warnings, not one of each.
 TEST_F(SyntaxCheckRoad, LimitsOfZeroListEveryFinding) {

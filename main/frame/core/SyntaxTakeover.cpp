@@ -24,6 +24,21 @@ constexpr uint16_t kOldWrites[] = {0x6790, 0x67EA, 0x67EC, 0x67FA};
 
 }  // namespace
 
+bool SettlesAChange(const uint8_t* checked, const TPLCMem& image) {
+  const uint8_t* m = image.Image;
+  const auto differs = [&](uint16_t b, uint8_t mask) { return ((m[b] ^ checked[b]) & mask) != 0; };
+  if (image.IsNewLayout()) {
+    for (uint16_t b : kNewBytes)
+      if (b != kNewSyntaxByte && differs(b, 0xFF)) return true;
+    for (uint16_t w : kNewWords)
+      if (differs(w, 0xFF) || differs(uint16_t(w + 1), 0xFF)) return true;
+    return false;
+  }
+  for (uint16_t b : kOldBytes)
+    if (b != kOldSyntaxByte && differs(b, b == kOldModeByte ? 0xFE : 0xFF)) return true;
+  return false;
+}
+
 int ClampCheckLimit(int limit) { return std::clamp(limit, 0, 99); }
 
 int ReportEntries(int errors, int warnings) {

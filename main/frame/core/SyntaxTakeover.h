@@ -24,3 +24,8 @@ int ReportEntries(int errors, int warnings);
 // byte takes before the sums are computed again (pass false offline).
 std::vector<uint16_t> TakeOverCheckedBytes(const uint8_t* checked, TPLCMem& image, bool connected,
                                            bool running);
+// True when taking checked over would change image in more than the syntax
+// byte, the sums and the old layout's RUN bit: a program read from a
+// controller whose header an online edit left behind, say. Such a change is
+// the project's to keep, so the check marks the project for it.
+bool SettlesAChange(const uint8_t* checked, const TPLCMem& image);

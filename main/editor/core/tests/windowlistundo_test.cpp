@@ -42,6 +42,9 @@ class UndoTest : public UndoFixture {
 
   // The cell rectangle as two clicks mark it.
   void MarkCells(int firstRow, int firstColumn, int lastRow, int lastColumn) {
+    // As the click that marks them: the networks an earlier command left
+    // marked are no longer.
+    edit->SetNetSelectMode(false);
     TCellSelection& sel = plc->CellSelection;
     sel.Marking = 1;
     sel.FirstRow = firstRow;

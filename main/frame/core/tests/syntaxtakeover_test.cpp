@@ -73,6 +73,32 @@ TEST(SyntaxTakeover, OldLayoutTakesItsBytesAndTheRunBitWhileConnected) {
   }
 }
 
+// A settled byte or word that changes is the project's change; the syntax
+// byte, the sums, a byte the check does not take and the old layout's RUN bit
+// are not.
+TEST(SyntaxTakeover, AChangeIsWhatTheCheckSettlesBesidesItsFlagAndSums) {
+  struct Case {
+    uint16_t os, byte;
+    uint8_t flip;
+    bool change;
+  } const cases[] = {
+      {0x500, 258, 0x07, true},     {0x500, 19, 0x01, true},      {0x500, 492, 0x10, true},
+      {0x500, 299, 0x01, true},     {0x500, 257, 0x01, false},    {0x500, 200, 0x01, false},
+      {0x500, 600, 0x01, false},    {0x3F0, 0x6790, 0x01, true},  {0x3F0, 0x67FA, 0x02, true},
+      {0x3F0, 0x67FA, 0x01, false}, {0x3F0, 0x67EB, 0x01, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.os << " byte " << c.byte << " ^" << int(c.flip));
+    TPLCMem m;
+    m.Init(16, c.os);
+    m.UpdateChecksums(false);
+    std::vector<uint8_t> checked(m.Image, m.Image + TPLCMem::kImageSize);
+    EXPECT_FALSE(SettlesAChange(checked.data(), m));
+    checked[c.byte] ^= c.flip;
+    EXPECT_EQ(SettlesAChange(checked.data(), m), c.change);
+  }
+}
+
 TEST(SearchHits, ReadabilityFollowsPasswordLevelAreaAndLock) {
   struct Case {
     int level;
