@@ -153,7 +153,7 @@ bool SequenceDriver::OpenFixture(const std::string& name, std::string& why) {
   FilePath = work_ + "/" + QString::fromStdString(name) + ".qxl";
   Form().ActionOpenFromFile->trigger();
   Quillon->activateWindow();
-  QTest::qWaitFor([] { return QApplication::activeWindow() == Quillon; }, 2000);
+  (void)QTest::qWaitFor([] { return QApplication::activeWindow() == Quillon; }, 2000);
   if (Form().LinkState != 1) {
     why = "the fixture did not open";
     return false;

@@ -30,6 +30,11 @@ std::string Env(const char* name) {
   return v != nullptr ? v : "";
 }
 
+// A fault rule as the plan holds it before it fires (no body yet).
+peer::PeerFault Rule(const char* command, int ordinal, peer::FaultKind kind, int arg) {
+  return {command, ordinal, kind, arg, {}};
+}
+
 TEST(SequenceScript, AStepWithWordsAndFaultsReadsBackAsWritten) {
   SeqScript script;
   script.seed = 77;
@@ -38,11 +43,12 @@ TEST(SequenceScript, AStepWithWordsAndFaultsReadsBackAsWritten) {
   script.fails = 2;
   script.tries = 5;
   script.steps.push_back({0x0a0b0c0d, "Page", {"status", "3", "1", "X 15|%"}, {}});
-  script.steps.push_back({0xffffffff, "Clip", {""}, {{"15", 2, peer::FaultKind::Silent, 3}}});
-  script.steps.push_back({1,
-                          "Menu",
-                          {"ActionOnLine"},
-                          {{"1D", 1, peer::FaultKind::Refuse, 1}, {"02", 4, peer::FaultKind::Drop, 1}}});
+  script.steps.push_back({0xffffffff, "Clip", {""}, {Rule("15", 2, peer::FaultKind::Silent, 3)}});
+  script.steps.push_back(
+      {1,
+       "Menu",
+       {"ActionOnLine"},
+       {Rule("1D", 1, peer::FaultKind::Refuse, 1), Rule("02", 4, peer::FaultKind::Drop, 1)}});
   std::string error;
   const auto back = ParseScript(FormatScript(script), error);
   ASSERT_TRUE(back) << error;
@@ -92,7 +98,7 @@ TEST(SequenceFaultPlan, FaultsMeetTheirRequests) {
     return peer::Answer{{peer::ReplyTo(request, 0, "AB")}, false};
   };
   const std::string status = peer::Frame(1, "02"), read = peer::Frame(1, "15011>0064");
-  plan.StartStep({{"15", 2, peer::FaultKind::Silent, 2}, {"02", 1, peer::FaultKind::Refuse, 1}});
+  plan.StartStep({Rule("15", 2, peer::FaultKind::Silent, 2), Rule("02", 1, peer::FaultKind::Refuse, 1)});
   EXPECT_EQ(plan.Apply(status, controller).chunks, std::vector<std::string>{peer::ReplyTo(status, 1)});
   EXPECT_EQ(plan.Apply(read, controller).chunks.size(), 1u);
   EXPECT_TRUE(plan.Apply(read, controller).chunks.empty());
@@ -100,12 +106,12 @@ TEST(SequenceFaultPlan, FaultsMeetTheirRequests) {
   EXPECT_EQ(plan.Apply(read, controller).chunks.size(), 1u);
   EXPECT_EQ(reached, 2);
   EXPECT_EQ(plan.Fired().size(), 2u);
-  plan.StartStep({{"02", 1, peer::FaultKind::WrongEcho, 1}, {"15", 1, peer::FaultKind::Drop, 1}});
+  plan.StartStep({Rule("02", 1, peer::FaultKind::WrongEcho, 1), Rule("15", 1, peer::FaultKind::Drop, 1)});
   const peer::Answer echo = plan.Apply(status, controller);
   ASSERT_EQ(echo.chunks.size(), 1u);
   EXPECT_EQ(peer::BodyOf(echo.chunks[0]).substr(0, 3), "320");
   EXPECT_TRUE(plan.Apply(read, controller).hangUp);
-  plan.StartStep({{"02", 1, peer::FaultKind::Hold, 1}});
+  plan.StartStep({Rule("02", 1, peer::FaultKind::Hold, 1)});
   EXPECT_GT(plan.Apply(status, controller).holdMs, 0);
 }
 
@@ -122,7 +128,7 @@ TEST(SequenceFaultPlan, CopiesAnsweredAfterAFaultAreKept) {
   // A program ID write: its field goes raw, spaces and 0xFF bytes too.
   const std::string body = std::string("255A3C1") + "ab c" + std::string(4, '\xFF');
   const std::string write = peer::Frame(1, body), status = peer::Frame(1, "02");
-  plan.StartStep({{"25", 2, peer::FaultKind::Refuse, 2}});
+  plan.StartStep({Rule("25", 2, peer::FaultKind::Refuse, 2)});
   plan.Apply(write, controller);  // before any fault on "25": not kept
   plan.Apply(write, controller);  // refused
   plan.Apply(status, controller);
@@ -149,14 +155,13 @@ TEST(SequenceFaultPlan, CopiesAnsweredAfterAFaultAreKept) {
   for (const char* bad : {"25.0=0:3235", "25.1=16:3235", "25.1=0:323", "25.1=0:3135", "25.1:3235", "25.1=0:"})
     EXPECT_FALSE(peer::ParseAnswered(bad)) << bad;
   // A held answer is the controller's own, only late; a wrong echo is not one.
-  plan.StartStep({{"25", 1, peer::FaultKind::Refuse, 2},
-                  {"25", 2, peer::FaultKind::Hold, 1},
-                  {"25", 3, peer::FaultKind::WrongEcho, 1}});
+  plan.StartStep({Rule("25", 1, peer::FaultKind::Refuse, 2), Rule("25", 2, peer::FaultKind::Hold, 1),
+                  Rule("25", 3, peer::FaultKind::WrongEcho, 1)});
   for (int i = 0; i < 3; ++i) plan.Apply(write, controller);
   ASSERT_EQ(plan.Answered().size(), 1u);
   EXPECT_EQ(plan.Answered()[0].ordinal, 2);
   // A silence is no refusal: the copy after it is not kept.
-  plan.StartStep({{"25", 1, peer::FaultKind::Silent, 1}});
+  plan.StartStep({Rule("25", 1, peer::FaultKind::Silent, 1)});
   for (int i = 0; i < 2; ++i) plan.Apply(write, controller);
   EXPECT_TRUE(plan.Answered().empty());
   plan.StartStep({});
