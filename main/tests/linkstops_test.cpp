@@ -272,9 +272,10 @@ TEST_F(LinkStops, AfterASystemBackupOrRestoreGivenUpTheClockPollsAgain) {
   const QString file = RegistersBackup();
   // The user's Cancel in the dialog of this kind, the others answered as ever.
   const auto cancelIn = [this](auto* kind) {
-    answerDialog = [this, kind](QDialog& d) {
-      if (dynamic_cast<decltype(kind)>(&d) == nullptr) return AnswerBackupDialogs(d);
-      QTest::mouseClick(static_cast<decltype(kind)>(&d)->TvBtnPanel1->CancelButton(), Qt::LeftButton);
+    using Kind = decltype(kind);
+    answerDialog = [this](QDialog& d) {
+      if (dynamic_cast<Kind>(&d) == nullptr) return AnswerBackupDialogs(d);
+      QTest::mouseClick(static_cast<Kind>(&d)->TvBtnPanel1->CancelButton(), Qt::LeftButton);
       return d.result();
     };
   };

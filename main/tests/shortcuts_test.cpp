@@ -71,9 +71,11 @@ class Shortcuts : public MainFormDriver, protected main_form_test::RoadSteps {
       if (!acts) continue;
       for (const QKeySequence& key : a->shortcuts()) holders[key].insert(NameOf(a, a->text()));
     }
-    for (const QShortcut* s : Quillon->findChildren<QShortcut*>())
-      if (s->parentWidget()->window() == Quillon || s->context() == Qt::ApplicationShortcut)
+    for (const QShortcut* s : Quillon->findChildren<QShortcut*>()) {
+      const auto* owner = qobject_cast<const QWidget*>(s->parent());
+      if ((owner != nullptr && owner->window() == Quillon) || s->context() == Qt::ApplicationShortcut)
         for (const QKeySequence& key : s->keys()) holders[key].insert(NameOf(s, "QShortcut"));
+    }
     for (const QAction* title : Form().menuBar()->actions()) {
       const QKeySequence mnemonic = QKeySequence::mnemonic(title->text());
       if (!mnemonic.isEmpty()) holders[mnemonic].insert("menu bar \"" + title->text() + "\"");
