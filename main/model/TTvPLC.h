@@ -975,7 +975,8 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // A backup's, restore's or register file's chain holds the link: its steps
   // take every reply, so neither the idle poll nor monitoring may send beside it.
   bool ChainHoldsLink() const;
-  // After the main form ended a chain early: idle again on a link still open.
+  // After the main form ended a chain early: idle again on a link still open,
+  // a block still out neither sent again nor waited for.
   void IdleAfterChain();
   void MonitorRoundEnd();
   void DecodeOldMonitorReply();

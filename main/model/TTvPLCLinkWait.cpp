@@ -110,6 +110,14 @@ bool TTvPLC::ChainHoldsLink() const {
 void TTvPLC::IdleAfterChain() {
   // The user's 取消 or a refusal stopped the chain; the link itself goes on.
   if (Medium != lmNone) LinkResult = 0;
+  // A block still out when the chain stopped is not sent again (a restore's
+  // block would be written after the 取消, and a silence asked about): its
+  // reply, should it come, is an earlier request's.
+  if (AwaitingReply) {
+    AwaitingReply = false;
+    TickCount = 0;
+    FenceOwedReplies();
+  }
 }
 
 bool TTvPLC::AwaitOutstandingReply() {

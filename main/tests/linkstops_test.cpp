@@ -5,7 +5,8 @@
 // the link is idle: a controller that falls silent is asked about (4303),
 // and 离线 still asks about the MEMORY_PACK burn and saves the Flash copy.
 // After a system backup or restore given up at any of its steps the clock
-// polls again, and the ladder's values follow the controller. A page read
+// polls again, and the ladder's values follow the controller. A block still
+// out at 取消 of a register backup or restore is not sent again. A page read
 // that waited for a register backup to end leaves the link monitoring.
 #include <gtest/gtest.h>
 
@@ -259,6 +260,56 @@ TEST_F(LinkStops, APageReadThatWaitedOutARegisterBackupLeavesTheLinkMonitoring) 
     EXPECT_EQ(PLC->LinkResult, 0);
     EXPECT_FALSE(PLC->Busy || PLC->Waiting);
   });
+}
+
+// 取消 of a register backup or restore while the controller leaves a block
+// unanswered: that block is not sent again after the 取消 (a restore's would
+// write registers the user no longer wants written), no silence is asked
+// about, and the clock's polls are answered again.
+TEST_F(LinkStops, ABlockStillOutAtCancelIsNotSentAgain) {
+  PLC->Retry = 5;  // one poll's reply may be taken for the block's
+  struct Case {
+    const char* name;
+    QAction* TQuillon::*command;
+    std::function<QString()> file;
+    const char* told;
+  };
+  const Case kCases[] = {
+      {"缓存器备份", &TQuillon::ActionReadRegToFile, [&] { return files.path() + "/cancelled.xrd"; },
+       "取消备份!"},
+      {"缓存器还原", &TQuillon::ActionReadFileToReg, [&] { return RegisterFile(); }, "取消还原!"},
+  };
+  ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    bool cancelledWhileOut = false;
+    watchProgress = [&](QDialog&, QAbstractButton& cancel) {
+      EXPECT_TRUE(QTest::qWaitFor([] { return PLC->BlockIndex >= 2; }, 5000));
+      Silence(1);
+      EXPECT_TRUE(QTest::qWaitFor([this] { return SilenceLeft() == 0; }, 5000));
+      Mark();
+      cancelledWhileOut = PLC->AwaitingReply;
+      QTest::mouseClick(&cancel, Qt::LeftButton);
+    };
+    shown.clear();
+    WithFile(c.file(), [&] { ClickPlc(Form().*c.command); });
+    EXPECT_TRUE(cancelledWhileOut);
+    EXPECT_TRUE(WasShown(c.told)) << shown.join("|").toStdString();
+    std::vector<std::string> after;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          const std::vector<std::string> more = Bodies();
+          after.insert(after.end(), more.begin(), more.end());
+          return std::count(after.begin(), after.end(), "02") >= 2 && !PLC->AwaitingReply;
+        },
+        10000));
+    for (const std::string& body : after)
+      EXPECT_TRUE(body.rfind("2", 0) != 0) << "sent after the 取消: " << body;
+    EXPECT_FALSE(WasShown(kAskRetry));
+    EXPECT_EQ(PLC->LinkResult, 0);
+    EXPECT_EQ(PLC->Job, pjMonitor);
+    EXPECT_EQ(Form().LinkState, 5);
+  }
 }
 
 // A system backup given up at its protection or description dialog or at a

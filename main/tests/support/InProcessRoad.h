@@ -93,6 +93,11 @@ class InProcessRoad : public ControllerRoad {
     std::lock_guard<std::mutex> lock(cueMutex_);
     silentLeft_ = count;
   }
+  // Requests still to go unanswered.
+  int SilenceLeft() {
+    std::lock_guard<std::mutex> lock(cueMutex_);
+    return silentLeft_;
+  }
   // The refusal asked for has not come yet.
   bool RefusalPending() {
     std::lock_guard<std::mutex> lock(cueMutex_);
