@@ -236,7 +236,12 @@ void Answers::Schedule(QObject* target, std::function<void()> answer) {
   scheduled_ = true;
   QTimer::singleShot(0, &poll_, [this, target = QPointer<QObject>(target), answer = std::move(answer)] {
     scheduled_ = false;
-    if (target) answer();
+    if (!target) return;
+    answer();
+    // A form its answer closed may be shown again before the next look (the
+    // same form object, for a letter typed on after the one that opened it):
+    // that showing is a new dialog and gets answers of its own.
+    if (answered_ != nullptr && target == answered_ && !answered_->isVisible()) answered_ = nullptr;
   });
 }
 
