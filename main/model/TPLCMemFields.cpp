@@ -56,8 +56,15 @@ AnsiString TPLCMem::ReadTextField(uint16_t offset) const {
   AnsiString text;
   for (int i = width - 1; i >= 0; --i) {
     const uint8_t c = field[i];
-    // A 0 byte ends the text; the old layout also ends it at the first space.
-    if (c == 0 || (!IsNewLayout() && c == ' ')) break;
+    if (IsNewLayout()) {
+      // A salted byte may be 0: it is left out rather than ending the text,
+      // so that a field that is set never reads as empty (the program would
+      // open without asking for its password).
+      if (c != 0) text += char(c);
+      continue;
+    }
+    // The old layout's text ends at a 0 byte or the first space.
+    if (c == 0 || c == ' ') break;
     text += char(c);
   }
   return text;

@@ -119,6 +119,9 @@ TEST_F(ProgramPasswordsRoad, AProjectWithMainProgramAndDataPasswordsOpensAndAsks
   const std::vector<bool> locked{false, true, false, true};
   Then("both passwords set and the project saved", [&] {
     OpenFixtureProject("counter.qxl");
+    // The clock's salt that turns the main password's last stored byte into
+    // 0 ('M' + (0xE6 ^ 0x55) wraps to 0): the password must still be seen.
+    PLC->ProjectMem->SaltTick = [] { return 0xE600u; };
     SetField(Form().ActionMainPsw, kMainText, "变更主程序密码完成!");
     SetField(Form().ActionDataPsw, kDataText, "变更数据密码完成!");
     Key(Qt::Key_S, Qt::ControlModifier);

@@ -51,6 +51,28 @@ TEST(ImageFields, SaltedFieldMatchesOnlyItsOwnText) {
   EXPECT_TRUE(mem->CheckHeaderSum());
 }
 
+// Whatever salt the clock gives, a field that was set reads as set: a salted
+// byte of 0 (the last character plus its salt byte wrapping to 0) must not
+// make a password look absent, or the program opens unlocked.
+TEST(ImageFields, ASaltedFieldReadsAsSetWhateverTheSalt) {
+  for (const char* text : {"MAIN7", "DATA7", "\xB2\xE2"}) {
+    SCOPED_TRACE(text);
+    int misread = 0, unmatched = 0;
+    for (uint32_t salt = 0; salt <= 0xFFFF; ++salt) {
+      auto mem = MakeImage(0x400, salt);
+      mem->SetPassword(text, 1);
+      mem->ScrambleTextField(148);
+      misread += mem->GetPassword(1).empty();
+      unmatched += !mem->CheckPassword(1, text);
+    }
+    EXPECT_EQ(misread, 0);
+    EXPECT_EQ(unmatched, 0);
+  }
+  auto zeroed = MakeImage(0x400);
+  std::memset(zeroed->Image + 148, 0, 8);
+  EXPECT_EQ(zeroed->GetPassword(1), "") << "a field of zeros holds no password";
+}
+
 TEST(ImageFields, EmptyTextMatchesOnlyAnUntouchedField) {
   auto mem = MakeImage(0x400);
   EXPECT_TRUE(mem->CheckTextField(140, ""));
