@@ -155,7 +155,7 @@ TFormDockProjView::TFormDockProjView(QWidget* parent) : TFormDock(parent) {
           [this](QTreeWidgetItem* node) { TreeViewChange(node); });
   connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this] { TreeViewDblClick(); });
   connect(TreeView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) {
-    if (building_ || !IsRenamable(ImageOf(node))) return;
+    if (building_ || dropEdits_ || !IsRenamable(ImageOf(node))) return;
     QString text = node->text(0);
     if (text == FromGbk(EntryName(node))) return;
     TreeViewEdited(node, text);

@@ -81,6 +81,9 @@ class TFormDockProjView : public TFormDock {
   void PopupMenuPopup();
   void ActionRenameExecute();
   void ActionRenameUpdate() {}
+  // The main form comes apart: a name still being typed into a node is
+  // dropped, not taken, when its editor closes with the window.
+  void DropEdits() { dropEdits_ = true; }
   bool ReadOnly() const { return readOnly_; }
   QSize sizeHint() const override;
 
@@ -93,6 +96,7 @@ class TFormDockProjView : public TFormDock {
 
   bool readOnly_ = true;
   bool building_ = false;  // node changes of the program, not of an edit
+  bool dropEdits_ = false;
 };
 
 // The form variable, made at start-up.

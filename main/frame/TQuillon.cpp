@@ -13,6 +13,7 @@
 #include "frame/InstanceLock.h"
 #include "frame/MainFormHost.h"
 #include "frame/ModalFocus.h"
+#include "frame/TFormDockProjView.h"
 #include "frame/WinMain.h"
 #include "frame/core/CommandLine.h"
 #include "hardware/core/ModuleDatabase.h"
@@ -221,6 +222,9 @@ void TQuillon::TeardownUI() {
   // A start that ended before the message loop changed no option, and keeps
   // the reopen request for the next start.
   if (!startFailed_) SaveOptions();
+  // A unit name half typed into the project tree would be taken as the
+  // window hides, when this form is gone.
+  if (FormDockProjView) FormDockProjView->DropEdits();
   // The editors ask the form's editor host while they close.
   if (sectionList_) sectionList_->CloseAll();
   // The tool buttons follow the editor windows no more.

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -601,6 +602,26 @@ TEST_F(ProjectTreeRoad, DoubleClickingATableOpensItsEditor) {
   EXPECT_EQ(asked.name, "FormPassword");
   EXPECT_EQ(asked.title, QString::fromUtf8("输入程序密码"));
   PLC->PasswordFlags[kProgramPassword] = false;
+}
+
+// The main form taken down while a unit's new name is still being typed into
+// the tree (F2, no Enter): the editor closes as the window goes, and the name
+// is dropped; the form that would take it is gone by then.
+TEST_F(ProjectTreeRoad, ANameHalfTypedWhenTheFormComesApartIsDropped) {
+  OpenRoadProject();
+  QTreeWidgetItem* unit = Tree().FindFixedNode(10)->child(0);
+  const AnsiString name = ToGbk(unit->text(0));
+  Tree().TreeView->setFocus();
+  Tree().TreeView->setCurrentItem(unit);
+  QTest::keyClick(Tree().TreeView, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr) << "F2 opens the name for editing";
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "Halfway");
+  delete Quillon;
+  Quillon = nullptr;
+  EXPECT_NE(PLC->FindSection(name), nullptr);
+  EXPECT_EQ(PLC->FindSection("Halfway"), nullptr);
 }
 
 }  // namespace
