@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
+#include "SeqInvariants.h"
 #include "frame/TFormProgress.h"
 #include "link/TFormLink.h"
 #include "link/TFormOnline.h"
@@ -32,6 +34,14 @@ namespace {
 
 // How long a progress window may stand still before the user cancels it.
 constexpr qint64 kStandingMs = 10000;
+
+// The body of the request the link has out (station, checksum and frame
+// marks left out).
+std::string RequestOut() {
+  const auto length = size_t(std::max(PLC->SendLen, 0));
+  if (length < 6) return {};
+  return std::string(reinterpret_cast<const char*>(PLC->SendBuf) + 3, length - 6);
+}
 
 // 4303 and 4304: the link asks whether to go on trying.
 bool AsksToGoOn(const QString& text) {
@@ -114,7 +124,9 @@ QMessageBox::StandardButton Answers::AnswerBox(QMessageBox& box) {
   if (buttons.size() > 1 && rng_->Percent(40)) pick = rng_->Pick(buttons);
   if (AsksToGoOn(box.text())) {
     ++askedToGoOn_;
-    if (pick == QMessageBox::No) gaveUp_ = true;
+    // No gives up the request the link has out; monitoring's own (its status
+    // read, its program check) is no request of the step's command.
+    if (pick == QMessageBox::No && !MonitoringRequest(RequestOut())) gaveUp_ = true;
   }
   return pick;
 }

@@ -413,6 +413,10 @@ bool MonitorVerifyRead(const std::string& body) {
          (body.compare(10, 4, "0100") == 0 || body.compare(10, 4, "0104") == 0);
 }
 
+bool MonitoringRequest(const std::string& body) {
+  return MonitorCommand(body.substr(0, 2)) || MonitorVerifyRead(body);
+}
+
 // A reply with one of these error digits is taken as an answer; any other
 // digit means the request did not do what it asked.
 bool TakenAsAnswer(int digit) {

@@ -43,6 +43,9 @@ const QStringList& SuccessTexts();
 // Commands that monitoring and the idle poll send; a fault on them may be the
 // monitor's, not the step's command's.
 bool MonitorCommand(const std::string& command);
+// A request body monitoring sends on its own: a monitoring command or its
+// program check. Giving it up gives up none of the step's command.
+bool MonitoringRequest(const std::string& body);
 
 // The project file's bytes as the writer gives them now (the program image
 // put back as it was); empty without a project.
