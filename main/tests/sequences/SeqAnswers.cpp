@@ -102,7 +102,7 @@ Answers::~Answers() = default;
 void Answers::StartStep(uint32_t seed) {
   rng_ = std::make_unique<Rng>(seed);
   shown_.clear();
-  gaveUp_ = typedPassword_ = false;
+  gaveUp_ = typedPassword_ = choseProjectFile_ = false;
   askedToGoOn_ = 0;
   chosen_.clear();
 }
@@ -193,6 +193,7 @@ int Answers::RunProgress(QDialog& d, QAbstractButton& cancel) {
 
 QString Answers::ChooseFile(QFileDialog& d) {
   chosen_ = ChooseFileOf(d);
+  if (d.objectName() == "OpenDialog" && !chosen_.isEmpty()) choseProjectFile_ = true;
   return chosen_;
 }
 

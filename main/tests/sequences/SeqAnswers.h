@@ -58,6 +58,9 @@ class Answers {
   bool TypedPassword() const { return typedPassword_; }
   // The file the step's last file dialog chose ("" for none).
   const QString& ChosenFile() const { return chosen_; }
+  // The main window's open dialog gave a project file in the step: whatever
+  // key or button started it, a project may have been opened from the file.
+  bool ChoseProjectFile() const { return choseProjectFile_; }
 
  private:
   void Poll();
@@ -77,7 +80,7 @@ class Answers {
   bool menuStep_ = false;
   bool scheduled_ = false;  // an answer is posted and has not run yet
   QStringList shown_;
-  bool gaveUp_ = false, typedPassword_ = false;
+  bool gaveUp_ = false, typedPassword_ = false, choseProjectFile_ = false;
   int askedToGoOn_ = 0;
   QString chosen_;
   // Dialogs this object runs (progress windows): never answered from the timer.

@@ -239,7 +239,7 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   StepDone done;
   done.name = step.name;
   done.words = step.words;
-  done.reloads = traits.reloads;
+  done.reloads = traits.reloads || answers_->ChoseProjectFile();
   done.edits = traits.edits;
   done.undoes = traits.undoes;
   done.shown = answers_->Shown();
