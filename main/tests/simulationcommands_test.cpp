@@ -479,6 +479,8 @@ TEST_F(SimulationCommands, AConditionStopMarksTheNextInstructionsCell) {
   EXPECT_EQ(PixelsInCell(0, 0, 0, marker), 0) << "not the first contact";
   EXPECT_EQ(PixelsInCell(0, 10, 0, marker), 0) << "not Y0, which has run";
   ScreenShot("editor-condition-stop");
+  // The simulator keeps its memory for the next simulation in the process.
+  EXPECT_TRUE(PLC->SendBitControl("X0", '4'));
 }
 
 // While the project simulates, a function the simulator library lacks (WDT)

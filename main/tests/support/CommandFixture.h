@@ -25,6 +25,7 @@
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "support/FrameFixture.h"
+#include "support/ProcessForms.h"
 #include "tvutil/MsgBoxHook.h"
 #include "tvutil/OperandRef.h"
 
@@ -275,6 +276,7 @@ class CommandTest : public FrameTest {
   }
   void TearDown() override {
     form.reset();
+    process_forms::FreeAll();
     PLC->SetHost({});
     PLC->ClearProgram();
     FrameTest::TearDown();

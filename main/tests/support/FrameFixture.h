@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "frame/InstanceLock.h"
 #include "hardware/core/ModuleDatabase.h"
@@ -19,6 +20,8 @@ class FrameTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(root_.isValid());
+    previousProgramDir_ = SavedEnv("QUILLON_PROGRAM_DIR");
+    previousConfigDir_ = SavedEnv("QUILLON_CONFIG_DIR");
     qputenv("QUILLON_PROGRAM_DIR", ProgramDir().toLocal8Bit());
     qputenv("QUILLON_CONFIG_DIR", (root_.path() + "/config").toLocal8Bit());
     QDir().mkpath(ProgramDir());
@@ -32,6 +35,10 @@ class FrameTest : public testing::Test {
   void TearDown() override {
     SetMsgBoxAnswer(previous_);
     ReleaseInstanceLock();  // its folder goes with the test
+    // A form freed after the test keeps its size where the process's settings are,
+    // not in the test's folder, which goes with it.
+    RestoreEnv("QUILLON_PROGRAM_DIR", previousProgramDir_);
+    RestoreEnv("QUILLON_CONFIG_DIR", previousConfigDir_);
   }
 
   QString ProgramDir() const { return root_.path() + "/program"; }
@@ -61,5 +68,16 @@ class FrameTest : public testing::Test {
 
  private:
   QTemporaryDir root_;
+  static std::optional<QByteArray> SavedEnv(const char* name) {
+    if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
+    return qgetenv(name);
+  }
+  static void RestoreEnv(const char* name, const std::optional<QByteArray>& value) {
+    if (value)
+      qputenv(name, *value);
+    else
+      qunsetenv(name);
+  }
+  std::optional<QByteArray> previousProgramDir_, previousConfigDir_;
   TMsgBoxAnswer previous_;
 };

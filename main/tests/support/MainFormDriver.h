@@ -34,6 +34,7 @@
 #include "support/FilePick.h"
 #include "support/FindDialog.h"
 #include "support/FrameFixture.h"
+#include "support/ProcessForms.h"
 #include "tvplcdb/FormFunSelect.h"
 #include "widgets/ModalHook.h"
 
@@ -67,17 +68,14 @@ class MainFormDriver : public FrameTest {
     ASSERT_TRUE(QTest::qWaitForWindowActive(Quillon));
   }
   void TearDown() override {
+    // The simulator the test started stops with the program.
+    if (PLC->Simulating()) Quillon->ActionSimuLadStopExecute();
     delete Quillon;
     Quillon = nullptr;
-    for (size_t i = kStartupFormCount; i-- > 0;)
-      if (kStartupForms[i].Create && kStartupForms[i].Free) kStartupForms[i].Free();
+    process_forms::FreeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetModalAnswer(previousModal_);
     PLC->ClearProgram();
-    // The instruction picker lives until the application ends and keeps its size in the
-    // settings then: close it with the test, while the test's settings folder still exists.
-    delete FormFunSelect;
-    FormFunSelect = nullptr;
     FrameTest::TearDown();
   }
 

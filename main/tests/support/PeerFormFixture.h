@@ -11,6 +11,7 @@
 #include "peer/ControllerPeer.h"
 #include "support/FrameFixture.h"
 #include "support/PeerLink.h"
+#include "support/ProcessForms.h"
 
 class LinkFormTest : public FrameTest {
  protected:
@@ -29,6 +30,7 @@ class LinkFormTest : public FrameTest {
   void CloseForm() {
     peer_link::Drop();
     form.reset();
+    process_forms::FreeAll();
     PLC->ClearProgram();
   }
 

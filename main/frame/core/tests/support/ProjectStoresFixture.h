@@ -60,6 +60,7 @@ inline void NewProject(ProjectStoresHolder& h, const char* name, const char* mod
   h.ProjectName = name;
   h.ModelName = model;
   PLC->ResetProgramState(modelClass, os);
+  PLC->ProjectMem->ProjectFileVersion = 325;  // as the main form's 开新专案 sets it
   PLC->ImageToSections(nullptr, nullptr);
 }
 
