@@ -5,6 +5,7 @@
 
 #include "frame/TQuillon.h"
 #include "frame/core/CommentStore.h"
+#include "model/CommentKeeping.h"
 #include "model/TTvPLC.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/OperandRef.h"
@@ -106,11 +107,14 @@ void TQuillon::ActionCommentRelocationExecute() {
   StoreCommentsInImage();
   Views->RefreshCommentPage();
   ShowUsage();
-  SetModified(true, '4');
+  SetModified(true, kConfigAndComments);
 }
 
 void TQuillon::ActionCommentInLadExecute() {
+  const CommentKeeping before(*PLC);
   DocInProgramMode = !DocInProgramMode;
   if (!SetCommentsInProgram(DocInProgramMode)) DocInProgramMode = !DocInProgramMode;
+  // The comment area travels in the project file.
+  if (before.Changed(*PLC)) SetModified(true, kConfigAndComments);
   if (ActionCommentInLad) ActionCommentInLad->setChecked(DocInProgramMode);
 }

@@ -15,6 +15,7 @@
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormMemoEdit.h"
 #include "editor/dialogs/TypedKey.h"
+#include "model/CommentKeeping.h"
 #include "model/TTvPLC.h"
 #include "monitor/MonitorHost.h"
 #include "monitor/TFormDockComQ.h"
@@ -33,7 +34,7 @@ constexpr int kLabelComment = 4033;        // "批注"
 constexpr int kAskClearUnused = 5905;      // "请确定是否要删除未使用组件批注?"
 constexpr int kAskDescriptions = 5902;     // "组件说明是否要一并清除?"
 constexpr int kCaptionClearUnused = 5805;  // "删除未使用批注"
-constexpr TModifyKind kCommentArea = '4';
+constexpr TModifyKind kCommentArea = kConfigAndComments;
 constexpr int kMainUsagePanel = 6;
 
 void Modified(TModifyKind area) {
@@ -136,11 +137,14 @@ void TFormDockComQ::ToggleDocPlace() {
 }
 
 void TFormDockComQ::ActionSetDocInLadExecute() {
+  const CommentKeeping before(*PLC);
   TFormSetDocInLad& form = FormOf(FormSetDocInLad);
   if (ExecModal(form) == QDialog::Accepted)
     ApplyDocRange(*PLC, form.Mode(), form.Range, form.RBPartToLad->isChecked());
-  // Either way the comment area is written again from the records.
+  // Either way the comment area is written again from the records; the
+  // project file keeps both, so a change of either is the project's.
   if (MonitorHost* host = MonitorForms()) host->StoreCommentsInImage();
+  if (before.Changed(*PLC)) Modified(kCommentArea);
   BuildList();
   ShowUsage(true);
 }

@@ -74,19 +74,7 @@ class RefusedWrites : public PeerRoad {
   // 联机至PLC of a stopped controller whose program holds nets: read into a
   // new project (the one before closed without saving), online.
   void OnlineWith(const std::vector<NetCode>& nets = {}) {
-    if (!peer) ASSERT_NO_FATAL_FAILURE(StartPeer(kCpu));
-    {
-      auto image = std::make_unique<TPLCMem>();
-      image->Init(16, kCpu & 0xFFF0);
-      frame_test::LayNetsInImage(*image, nets);
-      std::lock_guard<std::mutex> lock(controller->mutex);
-      controller->memory.assign(image->Image, image->Image + TPLCMem::kImageSize);
-    }
-    answers["是否开启对应专案档案?"] = QMessageBox::No;
-    answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
-    ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
-    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
-    ASSERT_NO_FATAL_FAILURE(BackToTheMainWindow());
+    ASSERT_NO_FATAL_FAILURE(OpenFromPeer(kCpu, nets));
     shown.clear();
     Mark();
   }

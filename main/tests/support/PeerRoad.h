@@ -15,6 +15,7 @@
 #include "peer/RegisterController.h"
 #include "peer/TransferController.h"
 #include "support/LinkRoad.h"
+#include "support/ProgramNets.h"
 
 namespace peer_road {
 
@@ -42,6 +43,25 @@ class PeerRoad : public link_road::LinkRoad {
     peer->SetScript([this](const std::string& request) { return Respond(request); });
     std::ofstream(ProgramFile("Link.ini")) << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
                                            << "STATION=1\nIP=127.0.0.1\nPORT=" << peer->Port() << "\n";
+  }
+
+  // 从PLC开启 of a stopped controller of this CPU (started when none runs)
+  // whose program holds these main networks: read into a new project (the
+  // one before closed without saving), online, the main window active.
+  void OpenFromPeer(uint16_t cpu, const std::vector<frame_test::NetCode>& nets = {}) {
+    if (!peer) ASSERT_NO_FATAL_FAILURE(StartPeer(cpu));
+    {
+      auto image = std::make_unique<TPLCMem>();
+      image->Init(16, uint16_t(cpu & 0xFFF0));
+      frame_test::LayNetsInImage(*image, nets);
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->memory.assign(image->Image, image->Image + TPLCMem::kImageSize);
+    }
+    answers["是否开启对应专案档案?"] = QMessageBox::No;
+    answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
+    ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    ASSERT_NO_FATAL_FAILURE(BackToTheMainWindow());
   }
 
   // The next count requests whose body begins with prefix go unanswered.
