@@ -71,6 +71,8 @@ AnsiString MainFormsHosts::ProjectFile() const { return form_.ProjectFile; }
 
 const TTableInfs& MainFormsHosts::Tables() const { return form_.Tables; }
 
+bool MainFormsHosts::UnlockTableData() { return form_.CheckDataPassword(); }
+
 TTableInfs& MainFormsHosts::Tables() { return form_.Tables; }
 
 FrameLink& MainFormsHosts::CommandLink() { return *form_.CommandLink; }

@@ -40,6 +40,7 @@ class MainFormsHosts final : public LinkFormsHost,
   TTvSectionEdit* ActiveEdit() const override;
   AnsiString ProjectFile() const override;
   const TTableInfs& Tables() const override;
+  bool UnlockTableData() override;
   // TablesHost
   TTableInfs& Tables() override;
   FrameLink& CommandLink() override;

@@ -437,7 +437,10 @@ void TFormDockProjView::TreeViewDblClick() {
     return;
   }
   const int fixed = FixedIndexOf(node);
-  for (const OpenCommand& c : kOpenCommands)
-    if (c.node == fixed)
-      if (QAction* a = MainAction(c.mainAction)) a->trigger();
+  for (const OpenCommand& c : kOpenCommands) {
+    if (c.node != fixed || !Quillon->CheckProgramPassword(nullptr, true, true)) continue;
+    // The command is enabled as the passwords just entered allow.
+    Quillon->UpdateActions();
+    if (QAction* a = MainAction(c.mainAction)) a->trigger();
+  }
 }

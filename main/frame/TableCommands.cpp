@@ -74,6 +74,8 @@ bool TQuillon::ReadTableData(TTableInf* table, bool fromPLC) { return RefillTabl
 bool TQuillon::AddTable(uint32_t type, const AnsiString& ref, const AnsiString& name, bool noDialog,
                         int16_t number, const AnsiString& linkText, bool readFromPLC) {
   if (!CommandLink->CheckRunEditDone()) return false;
+  // A table the user fills in is data the data password guards.
+  if (!noDialog && !CheckDataPassword()) return false;
   Tables.RORSize = PLC->ProjectMem->GetRORSize();
   uint16_t flags = noDialog ? tfNoDialog : 0;
   if (Connected()) flags |= tfOnline | (readFromPLC ? tfFromPLC : 0);
@@ -206,7 +208,7 @@ bool TQuillon::OpenTableEditor(const AnsiString& name, const AnsiString& linkTex
 }
 
 bool TQuillon::DeleteTableOfKind(uint32_t mask) {
-  if (!CommandLink->CheckRunEditDone()) return false;
+  if (!CommandLink->CheckRunEditDone() || !CheckDataPassword()) return false;
   TFormListItem& f = FormOf(FormListItem);
   f.setWindowTitle(QString::fromStdString(LoadStrUtf8(kDeleteTableCaption)));
   f.ListBox->clear();

@@ -5,10 +5,12 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
 #include "print/GlobalPrinter.h"
+#include "print/PrintHost.h"
 #include "print/QtReportCanvas.h"
 #include "print/TFormPreview.h"
 #include "print/TFormPrintEx.h"
@@ -24,6 +26,16 @@ namespace {
 const char kSection[] = "\\Printer";
 constexpr int kSelectItemsFirst = 5711;
 constexpr int kCaptionPrintPreview = 5712;
+constexpr int16_t kTableKind = 2;  // TPrintListItem::Kind of a data table
+
+// The chosen jobs may be printed: a table's contents only with the data
+// password given; the rest is free.
+bool MayPrint(const std::vector<TPrintListItem*>& jobs) {
+  const bool tables =
+      std::any_of(jobs.begin(), jobs.end(), [](const TPrintListItem* j) { return j->Kind == kTableKind; });
+  PrintHost* host = PrintForms();
+  return !tables || host == nullptr || host->UnlockTableData();
+}
 
 // The option boxes kept in the store, with their value names.
 struct StoredBox {
@@ -149,6 +161,7 @@ void TFormPrintEx::BitBtnPreviewClick() {
     InformationBox(kSelectItemsFirst, kCaptionPrintPreview);
     return;
   }
+  if (!MayPrint(Report->Jobs)) return;
   if (!FormPreview) FormPreview = new TFormPreview(this);
   FormPreview->SetReport(Report.get());
   if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
@@ -164,6 +177,10 @@ void TFormPrintEx::TvBtnPanelOkClick() {
   if (!BuildJobs()) {
     InformationBox(kSelectItemsFirst, kCaptionPrintPreview);
     setResult(QDialog::Rejected);  // the dialog stays open
+    return;
+  }
+  if (!MayPrint(Report->Jobs)) {
+    setResult(QDialog::Rejected);
     return;
   }
   if (RunPrinterSetup(this)) {

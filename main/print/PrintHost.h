@@ -1,7 +1,8 @@
 #pragma once
 // What the report asks of the main window when its caller gave no answer of
 // its own: the active editor's selection, the project's file name and its
-// tables. The main window installs where it is found.
+// tables, and the data password before the tables' contents are printed. The main window installs where it is
+// found.
 #include "platform/AnsiString.h"
 
 class TTableInfs;
@@ -16,6 +17,8 @@ class PrintHost {
   virtual AnsiString ProjectFile() const = 0;
   // The project's tables.
   virtual const TTableInfs& Tables() const = 0;
+  // Asks for the data password while it is locked; false when it is not given.
+  virtual bool UnlockTableData() = 0;
 };
 
 // The main window's host; null while there is no main window.

@@ -5,50 +5,30 @@
 // theirs; a wrong entry is refused, the right one opens them.
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 
-#include "editor/dialogs/TFormPassword.h"
-#include "editor/dialogs/TFormPwd.h"
 #include "frame/TFormDockProjView.h"
 #include "frame/core/ProgramState.h"
-#include "support/LinkRoad.h"
 #include "support/MenuPick.h"
+#include "support/PasswordRoad.h"
 #include "tables/TFormImportTable.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
 
-using link_road::LinkRoad;
-using main_form_test::OnNextDialog;
+using password_road::PasswordRoad;
 
 constexpr char kMainText[] = "MAIN7", kDataText[] = "DATA7";
 
-class ProgramPasswordsRoad : public LinkRoad {
+class ProgramPasswordsRoad : public PasswordRoad {
  protected:
   void SetUp() override {
-    LinkRoad::SetUp();
+    PasswordRoad::SetUp();
     answerDialog = [this](QDialog& d) {
       if (dynamic_cast<TFormImportTable*>(&d) == nullptr) return -1;
       ++imports;
       return int(QDialog::Rejected);
     };
-  }
-
-  // The project's locks: program, main program, subprograms, data.
-  static std::vector<bool> Locks() { return std::vector<bool>(PLC->PasswordFlags, PLC->PasswordFlags + 4); }
-
-  // The field set through its change dialog, from the 密码设定 menu.
-  void SetField(QAction* command, const char* value, const char* done) {
-    OnNextDialog([value](QDialog& d) {
-      auto& f = static_cast<TFormPwd&>(d);
-      QTest::keyClicks(f.EditNewPwd, value);
-      QTest::keyClicks(f.EditVerify, value);
-      f.BitBtnOK->click();
-    });
-    Form().UpdateActions();
-    ClickMenu(Form().MMProject, command, Form().findChild<QMenu*>("MMProtection"));
-    EXPECT_TRUE(WasShown(done)) << shown.join("|").toStdString();
   }
 
  public:
@@ -63,23 +43,6 @@ class ProgramPasswordsRoad : public LinkRoad {
   bool ImportShown() const { return imports > 0; }
 
  protected:
-  // Runs command; the password dialog it asks gets typed and OK. Its
-  // caption, empty when none was asked.
-  static QString Asked(const std::function<void()>& command, const char* typed) {
-    QString caption;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* entry = dynamic_cast<TFormPassword*>(QApplication::activeModalWidget());
-      if (entry == nullptr || !caption.isEmpty()) return;
-      caption = entry->windowTitle();
-      QTest::keyClicks(entry->Edit1, typed);
-      entry->TvBtnPanel->OkButton()->click();
-    });
-    poll.start(5);
-    command();
-    return caption;
-  }
-
   // Each locked part asks for its password: a wrong one shows 4103 and keeps
   // it shut, the right one opens it.
   void ExpectEachAskedAndOpened() {
