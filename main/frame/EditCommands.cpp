@@ -248,7 +248,11 @@ void TQuillon::ActionUndoExecute() {
   const WaitCursor wait;
   if (BlockDeleteUndo) {
     BlockDeleteUndo = false;
-    if (!SaveBlockWorkCopy()) return;
+    if (!SaveBlockWorkCopy()) {
+      // Nothing was undone: the next undo tries the work copy again.
+      BlockDeleteUndo = true;
+      return;
+    }
     BlockDeleteMarks = true;
     SetBlockCompleteMark(false);
   }
