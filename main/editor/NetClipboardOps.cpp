@@ -109,6 +109,11 @@ bool TTvSectionList::Paste() {
   TTvSectionEdit* edit = window != nullptr ? window->CurEdit : nullptr;
   if (edit == nullptr || edit->Section == nullptr) return false;
   if (edit->CursorPlace != cpUnitComment && !window->CheckEditable()) return false;
+  // A comment takes the clipboard's text: with none there it stays as it is,
+  // and so does the undo of the edit before.
+  const bool onComment = edit->CursorPlace == cpUnitComment || edit->CursorPlace == cpNetComment;
+  const AnsiString text = onComment ? ClipboardText() : AnsiString();
+  if (onComment && text.empty()) return true;
   const BusyScope busy(*plc_.Host().busy);
   window->TakeUndoSnapshot();
   plc_.NetCommandRecord.CursorIndex = uint16_t(std::max(edit->NetIndex, 0));
@@ -116,12 +121,12 @@ bool TTvSectionList::Paste() {
 
   switch (edit->CursorPlace) {
     case cpUnitComment:
-      edit->Section->SetComment(ClipboardText());
+      edit->Section->SetComment(text);
       host_.frame->SetModified(true, kNoArea);
       break;
     case cpNetComment:
       if (edit->CurrentNet != nullptr) {
-        edit->CurrentNet->SetComment(ClipboardText());
+        edit->CurrentNet->SetComment(text);
         host_.frame->SetModified(true, kNoArea);
       }
       break;

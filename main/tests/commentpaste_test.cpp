@@ -1,9 +1,12 @@
 // Text pasted from the clipboard as a comment, on the real main form: onto
 // the unit comment, onto a network comment, and into the cells of a network
 // with code when the clipboard holds no networks. Each changes the project,
-// so closing it asks to save.
+// so closing it asks to save. A clipboard without text leaves a comment as
+// it is.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <functional>
 
@@ -102,6 +105,58 @@ TEST_F(CommentPaste, PastedTextMarksTheProjectChanged) {
     Answer = QMessageBox::Yes;
     EXPECT_EQ(Boxes, QStringList{QString::fromUtf8("资料已变更! 是否要存盘?")});
     EXPECT_EQ(Form().LinkState, 1) << "Cancel keeps the project open";
+  }
+}
+
+TEST_F(CommentPaste, AClipboardWithoutTextLeavesTheCommentAsItIs) {
+  const struct {
+    const char* name;
+    std::function<QMimeData*()> contents;
+  } clipboards[] = {
+      {"empty", [] { return new QMimeData; }},
+      {"empty text",
+       [] {
+         auto* m = new QMimeData;
+         m->setText(QString());
+         return m;
+       }},
+      {"a picture",
+       [] {
+         auto* m = new QMimeData;
+         m->setImageData(QImage(8, 8, QImage::Format_RGB32));
+         return m;
+       }},
+      {"copied networks only",
+       [] {
+         auto* m = new QMimeData;
+         // One empty network with no comment, then the end record.
+         m->setData("CF_TovrinRes", QByteArray::fromHex("1100000012100500000001000075c0ffff00000000"));
+         return m;
+       }},
+  };
+  const struct {
+    const char* name;
+    int place;
+    QString (CommentPaste::*comment)() const;
+  } places[] = {
+      {"unit comment", cpUnitComment, &CommentPaste::UnitComment},
+      {"network comment", cpNetComment, &CommentPaste::NetComment},
+  };
+  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_FALSE(Form().Modified);
+  for (const auto& p : places) {
+    for (const auto& c : clipboards) {
+      SCOPED_TRACE(std::string(p.name) + ", clipboard " + c.name);
+      ASSERT_NO_FATAL_FAILURE(CursorUpTo(p.place));
+      const bool undo = PLC->UndoAvailable;
+      const uint8_t undoKind = PLC->UndoKind;
+      QGuiApplication::clipboard()->setMimeData(c.contents());
+      Key(Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ((this->*p.comment)(), "old");
+      EXPECT_FALSE(Form().Modified);
+      EXPECT_EQ(PLC->UndoAvailable, undo) << "the undo of the edit before stays";
+      EXPECT_EQ(PLC->UndoKind, undoKind);
+    }
   }
 }
 
