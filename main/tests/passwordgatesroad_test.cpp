@@ -35,7 +35,7 @@ class PasswordGatesRoad : public password_road::PasswordRoad {
     answerDialog = [this](QDialog& d) {
       if (auto* print = dynamic_cast<TFormPrintEx*>(&d)) {
         ChoosePrintEntries(*print);
-        QTest::mouseClick(print->TvBtnPanel->OkButton(), Qt::LeftButton);
+        QTest::mouseClick(preview ? print->BitBtnPreview : print->TvBtnPanel->OkButton(), Qt::LeftButton);
         return d.result();
       }
       if (d.objectName() == "PrinterSetupDialog") {
@@ -73,9 +73,11 @@ class PasswordGatesRoad : public password_road::PasswordRoad {
       print.AddSelected(list);
     }
   }
-  // 打印 from the File menu, the first entry of each of these kinds chosen.
-  void Print(std::vector<int> kinds) {
+  // 打印 from the File menu, the first entry of each of these kinds chosen,
+  // then 打印 or the preview.
+  void Print(std::vector<int> kinds, bool previewed = false) {
     printKinds = std::move(kinds);
+    preview = previewed;
     printed = false;
     QFile::remove(pdfDir.filePath("print.pdf"));
     ClickMenu(Form().MMFile, Form().findChild<QAction*>("ActionPrint"));
@@ -96,6 +98,7 @@ class PasswordGatesRoad : public password_road::PasswordRoad {
   QTemporaryDir pdfDir;
   QStringList opened;           // the dialogs the commands opened
   std::vector<int> printKinds;  // the print dialog's kinds chosen (0 ladder, 2 tables)
+  bool preview = false;         // the print dialog's preview button, not 打印
   bool printed = false;         // the printer set-up came: the print went ahead
 };
 
@@ -124,6 +127,7 @@ TEST_F(PasswordGatesRoad, TheDataPasswordIsAskedBeforeATableIsDeletedAddedOrPrin
          [&] {
            Print({0, 2});
          }},
+        {"打印预览 of the table", [&] { Print({2}, true); }},
     };
     for (const auto& c : commands) {
       SCOPED_TRACE(c.name);
@@ -166,6 +170,10 @@ TEST_F(PasswordGatesRoad, TheDataPasswordIsAskedBeforeATableIsDeletedAddedOrPrin
     EXPECT_TRUE(WasShown("请确定是否删除 Axis 表格")) << shown.join("|").toStdString();
     EXPECT_EQ(Form().Tables.FindTable("Axis"), nullptr);
     EXPECT_TRUE(Form().Modified);
+
+    opened.clear();
+    EXPECT_EQ(AskedDuring([&] { ServoParameterTables(Form().ActionAddMotionP); }, kDataText), QString());
+    EXPECT_EQ(opened, QStringList{"FormTableEdit"}) << "新增... goes on to the new table's settings";
   });
 }
 
