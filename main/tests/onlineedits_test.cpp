@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "editor/TFormFun.h"
+#include "editor/core/EditorCodes.h"
+#include "platform/QtGbk.h"
 #include "support/EditorPair.h"
 #include "support/PeerRoad.h"
 
@@ -151,9 +153,9 @@ class OnlineEdits : public main_form_test::EditorPair<PeerRoad> {
 };
 
 // X2 typed into the first placeholder with both windows' cursors there, the
-// controller refusing the edit: the project keeps the change, nothing is
-// told, and the other window's cursor, scroll range, right-click menu and
-// keys are those of the unit as it is now.
+// controller refusing the edit: the project keeps the change, the refusal is
+// told once, and the other window's cursor, scroll range, right-click menu
+// and keys are those of the unit as it is now.
 TEST_F(OnlineEdits, ARefusedEditLeavesNoWindowOnANetworkItReplaced) {
   std::vector<std::vector<uint8_t>> before;
   Then("online in two windows", [&] { OnlineInTwoWindows(); });
@@ -166,7 +168,7 @@ TEST_F(OnlineEdits, ARefusedEditLeavesNoWindowOnANetworkItReplaced) {
     EXPECT_EQ(Refused(), 1);
     EXPECT_NE(Fingerprint(*Edit().Section), before) << "the project keeps the change";
     EXPECT_TRUE(Form().Modified);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")});
     ExpectLinkIdle();
   });
   Then("the other window follows the unit", [&] { ExpectOtherWindowFollows(); });
@@ -221,9 +223,11 @@ TEST_F(OnlineEdits, ACellClearOrPasteKeepsItsNetworkWhicheverRequestIsRefused) {
       ASSERT_EQ(Fingerprint(*Edit().Section), before) << "undone";
 
       BothOn(0);
+      shown.clear();
       Refuse("1D", c.pass, 1);
       work();
       EXPECT_EQ(Refused(), 1);
+      EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")}) << "told once";
       EXPECT_EQ(Fingerprint(*Edit().Section), replaced) << "the replacement once, the original not";
       ExpectLinkIdle();
       ExpectOtherWindowFollows();
@@ -264,9 +268,11 @@ TEST_P(OnlineCellPaste, BelowEmptyNetworksKeepsItsNetworkWhicheverRequestIsRefus
     ASSERT_TRUE(PLC->CellClipboard.Filled);
     click(1);
     const size_t nets = NetsWithCode();
+    shown.clear();
     Refuse("1D", GetParam(), 1);
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Refused(), 1);
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")}) << "told once";
     EXPECT_EQ(NetsWithCode(), nets) << "the network is not lost";
     ExpectLinkIdle();
     ExpectOtherWindowFollows();
@@ -274,6 +280,86 @@ TEST_P(OnlineCellPaste, BelowEmptyNetworksKeepsItsNetworkWhicheverRequestIsRefus
 }
 
 INSTANTIATE_TEST_SUITE_P(RequestsTakenBefore, OnlineCellPaste, testing::Values(0, 1, 2, 3));
+
+// Network 0 commented, then (each first taken by the controller and undone
+// as the baseline): a cell pasted over X1 with the insertion's request
+// refused; network 0 deleted whole, or cut, and 复原 with its request
+// refused. The network keeps its comment: the paste's undo gives the unit
+// back without 4257, and the refused undo brings the network back whole.
+TEST_F(OnlineEdits, ACommentStaysWithItsNetworkWhicheverRequestIsRefused) {
+  enum class Work { Paste, Delete, Cut };
+  struct Case {
+    const char* name;
+    Work work;
+  };
+  const Case cases[] = {
+      {"a cell paste, the insertion refused", Work::Paste},
+      {"network 0 deleted, its undo refused", Work::Delete},
+      {"network 0 cut, its undo refused", Work::Cut},
+  };
+  const QStringList told{QString::fromUtf8("PLC未接受写入的数值!")};
+  Then("online in two windows, network 0 commented", [&] {
+    OnlineInTwoWindows([this] {
+      CursorToNet(0);
+      WriteNetComment(QString::fromUtf8("启动条件"));
+    });
+    ASSERT_EQ(FromGbk(Net(0).Comment), QString::fromUtf8("启动条件"));
+  });
+  answers["请确定是否删除解题网络?"] = QMessageBox::Yes;
+  for (const Case& c : cases) {
+    std::vector<std::vector<uint8_t>> before, done;
+    auto work = [&] {
+      BothOn(0);
+      // Past the comment, onto the network's cells.
+      for (int i = 0; i < 4 && Edit().CursorPlace != cpCell; ++i) Key(Qt::Key_Down);
+      ASSERT_EQ(Edit().CursorPlace, int(cpCell));
+      if (c.work == Work::Paste) {
+        for (int column : {0, 1}) {
+          QTest::mouseClick(editing_->TvPaintPanel, Qt::LeftButton, {}, CellIn(*editing_, column, 0));
+          QCoreApplication::processEvents();
+          Key(column == 0 ? Qt::Key_C : Qt::Key_V, Qt::ControlModifier);
+        }
+        return;
+      }
+      Key(Qt::Key_Down, Qt::ShiftModifier);
+      ASSERT_EQ(Edit().NetSelectMode, 1);
+      Key(c.work == Work::Cut ? Qt::Key_X : Qt::Key_Delete,
+          c.work == Work::Cut ? Qt::ControlModifier : Qt::NoModifier);
+    };
+    Then(c.name, [&] {
+      before = Fingerprint(*Edit().Section);
+      work();
+      done = Fingerprint(*Edit().Section);
+      ASSERT_NE(done, before);
+      Key(Qt::Key_Z, Qt::ControlModifier);
+      ASSERT_EQ(Fingerprint(*Edit().Section), before) << "undone";
+
+      shown.clear();
+      if (c.work == Work::Paste) {
+        Refuse("1D", 1, 1);
+        work();
+        EXPECT_EQ(Refused(), 1);
+        EXPECT_EQ(shown, told);
+        EXPECT_EQ(Fingerprint(*Edit().Section), done) << "the pasted network with its comment";
+        shown.clear();
+        BothOn(0);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+      } else {
+        work();
+        ASSERT_EQ(Fingerprint(*Edit().Section), done);
+        shown.clear();
+        Refuse("1D", 0, 1);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Refused(), 1);
+        EXPECT_EQ(shown, told);
+      }
+      EXPECT_EQ(Fingerprint(*Edit().Section), before) << "network 0 back with its comment";
+      EXPECT_EQ(FromGbk(Net(0).Comment), QString::fromUtf8("启动条件"));
+      ExpectLinkIdle();
+    });
+  }
+}
 
 // The other window's cursor with the editing one's on the first
 // placeholder. While the request of X2 typed there waits (for its own reply,
@@ -450,6 +536,7 @@ TEST_F(OnlineEdits, NetworksPutInWithTheFirstRefusedAreTakenBackAsOne) {
         BothOn(0);
       }
       const std::vector<std::vector<uint8_t>> before = Fingerprint(*Edit().Section);
+      shown.clear();
       Refuse("1D", 0, 1);
       if (c.paste) {
         Key(Qt::Key_V, Qt::ControlModifier);
@@ -459,6 +546,7 @@ TEST_F(OnlineEdits, NetworksPutInWithTheFirstRefusedAreTakenBackAsOne) {
         BackToTheMainWindow();
       }
       EXPECT_EQ(Refused(), 1);
+      EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")}) << "told once";
       ASSERT_EQ(Edit().Section->Nets.size(), before.size() + 1) << "the refused network stays";
       ASSERT_TRUE(PLC->UndoAvailable);
 

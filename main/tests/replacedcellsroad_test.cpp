@@ -6,11 +6,9 @@
 // one to four rows, each followed by a shorter one, the last of them before
 // the placeholders; network comments shown or hidden.
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <string>
 #include <vector>
 
-#include "editor/TFormEditSectionQ.h"
 #include "editor/core/EditConfig.h"
 #include "editor/core/EditorCodes.h"
 #include "platform/QtGbk.h"
@@ -22,7 +20,6 @@ namespace {
 
 using main_form_test::Fingerprint;
 using main_form_test::MainFormDriver;
-using main_form_test::OnNextDialog;
 
 // The networks of the unit, from its first: the copy source (X20 and X21 to
 // Y20), then ORs of one to four rows, each with a comment of so many lines
@@ -105,12 +102,7 @@ class ReplacedCellsRoad : public MainFormDriver,
     CursorTo(net, 0, 0);
     QStringList text;
     for (int i = 0; i < lines; ++i) text << QString::fromUtf8("网络%1 第%2行").arg(net).arg(i + 1);
-    OnNextDialog([&text](QDialog& d) {
-      FormEditSectionQ->Memo->setPlainText(text.join("\n"));
-      d.accept();
-    });
-    ClickMenu(Form().findChild<QMenu*>("MMEdit"), Form().ActionEditNetQ);
-    BackToTheMainWindow();
+    WriteNetComment(text.join("\n"));
     ASSERT_EQ(FromGbk(Net(net).Comment).remove(QChar(0x0D)), text.join("\n"));
   }
   // The unit of the shapes, the comments shown or hidden as the case asks.

@@ -67,7 +67,8 @@ bool TWindowListUndo::Delete() {
 bool TWindowListUndo::ReplaceCurrentNet(TNetCommands& window, const TTvNet& replacement) {
   TTvSectionEdit* edit = window.Edit();
   if (edit == nullptr || edit->CurrentNet == nullptr) return false;
-  return ReplaceNetAt(window, *edit, replacement);
+  // A refusal of either request is told once, when the replacement has ended.
+  return plc_.TellRefusedWrite([&] { return ReplaceNetAt(window, *edit, replacement); });
 }
 
 bool TWindowListUndo::ReplaceNetAt(TNetCommands& window, TTvSectionEdit& edit, const TTvNet& replacement) {
