@@ -17,6 +17,7 @@
 
 #include "editor/TFormFun.h"
 #include "editor/core/EditorCodes.h"
+#include "frame/TFormDockProjView.h"
 #include "platform/QtGbk.h"
 #include "support/EditorPair.h"
 #include "support/PeerRoad.h"
@@ -359,6 +360,69 @@ TEST_F(OnlineEdits, ACommentStaysWithItsNetworkWhicheverRequestIsRefused) {
       ExpectLinkIdle();
     });
   }
+}
+
+// STPI S20 in network 0, an empty network 1 and X0, X1 and Y0 in network
+// 2; a cell pasted over X1 there. The controller takes the requests that
+// make network 1 a network and delete network 2, and refuses both that make
+// network 1 a network again before the pasted network and before the
+// original put back: the unit is put back as it was, in new networks. The
+// step's node in the project tree still brings its network up.
+TEST_F(OnlineEdits, AStepNodeOpensItsNetworkAfterARefusedPasteRestoredTheUnit) {
+  std::vector<std::vector<uint8_t>> before;
+  const auto stepNode = [] {
+    QTreeWidgetItem* area = FormDockProjView->FindFixedNode(10);
+    QTreeWidgetItem* unit = area != nullptr && area->childCount() > 0 ? area->child(0) : nullptr;
+    for (int i = 0; unit != nullptr && i < unit->childCount(); ++i)
+      if (unit->child(i)->text(0).startsWith("S20")) return unit->child(i);
+    return static_cast<QTreeWidgetItem*>(nullptr);
+  };
+  Then("online in two windows, STPI S20 in network 0 and network 1 empty", [&] {
+    OnlineInTwoWindows([this] {
+      CursorToNet(0);
+      Key(Qt::Key_Insert, Qt::ShiftModifier);
+      CursorToNet(0);
+      Key(Qt::Key_Insert, Qt::ShiftModifier);
+      CursorToNet(0);
+      CursorToColumn(0);
+      bool asked = false;
+      main_form_test::OnNextDialog([&asked](QDialog& d) {
+        asked = &d == FormFun;
+        ASSERT_FALSE(FormFun->Edits.empty());
+        QTest::keyClicks(FormFun->Edits[0], "S20");
+        QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
+      });
+      Key(Qt::Key_Slash);
+      ASSERT_TRUE(asked) << "the step box's dialog";
+    });
+    ASSERT_TRUE(Net(0).IsStepNet() || Net(0).IsStepNetAlt());
+    ASSERT_EQ(Net(1).Length, 0);
+    ASSERT_GT(Net(2).Length, 0);
+    ASSERT_NE(stepNode(), nullptr);
+  });
+  Then("a cell pasted over X1 of network 2, the last two requests refused", [&] {
+    BothOn(2);
+    for (int column : {0, 1}) {
+      QTest::mouseClick(editing_->TvPaintPanel, Qt::LeftButton, {}, CellIn(*editing_, column, 0));
+      QCoreApplication::processEvents();
+      Key(column == 0 ? Qt::Key_C : Qt::Key_V, Qt::ControlModifier);
+      if (column == 0) {
+        before = Fingerprint(*Edit().Section);
+        shown.clear();
+        Refuse("1D", 2, 2);
+      }
+    }
+    EXPECT_EQ(Refused(), 2);
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")});
+    EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the unit put back";
+    ExpectLinkIdle();
+  });
+  Then("the step's node double-clicked", [&] {
+    BothOn(2);
+    DoubleClickNode(stepNode());
+    EXPECT_EQ(Edit().NetIndex, 0) << "on the step's network";
+    EXPECT_EQ(Edit().Row, 0);
+  });
 }
 
 // The other window's cursor with the editing one's on the first

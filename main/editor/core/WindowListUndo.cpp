@@ -108,6 +108,8 @@ bool TWindowListUndo::ReplaceNetAt(TNetCommands& window, TTvSectionEdit& edit, c
       if (beforeOriginal == beforeInsert && !insertAtIndex(*original) && edit.NetsPutIn() == beforeOriginal) {
         unit.RestoreInto(*edit.Section, plc_);
         edit.CursorOnNet(index);
+        // The tree's step and label nodes named networks that are gone now.
+        host_.frame->RefreshProgramNodes();
       }
     }
   }
