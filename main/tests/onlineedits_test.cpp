@@ -115,6 +115,17 @@ class OnlineEdits : public main_form_test::EditorPair<PeerRoad> {
     ASSERT_FALSE(HasFailure());
     WorkIn(*other_);
   }
+  // The labels are those recorded, each where it was, in its slot, with its uses.
+  static void ExpectLabelsAsRecorded(const std::map<AnsiString, TvVectorInf>& labels) {
+    ASSERT_EQ(PLC->Labels.size(), labels.size());
+    for (const auto& [name, label] : labels) {
+      const auto now = PLC->Labels.find(name);
+      ASSERT_NE(now, PLC->Labels.end()) << name;
+      EXPECT_EQ(now->second.Value, label.Value) << name << " where it was";
+      EXPECT_EQ(now->second.Slot, label.Slot) << name;
+      EXPECT_EQ(now->second.UseCount, label.UseCount) << name;
+    }
+  }
   size_t NetsWithCode() const {
     const auto& nets = Edit().Section->Nets;
     return size_t(std::count_if(nets.begin(), nets.end(), [](const auto& n) { return n->Length > 0; }));
@@ -685,16 +696,88 @@ TEST_F(OnlineEdits, ALabelBoxRenamedToATakenNameIsRefusedBeforeAnythingChanges) 
     EXPECT_EQ(shown, QStringList{QString::fromUtf8("LBL名称重复!")});
     EXPECT_EQ(captions, QStringList{"LBL"});
     EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the box as it was";
-    ASSERT_EQ(PLC->Labels.size(), labels.size());
-    for (const auto& [name, label] : labels) {
-      const auto now = PLC->Labels.find(name);
-      ASSERT_NE(now, PLC->Labels.end()) << name;
-      EXPECT_EQ(now->second.Value, label.Value) << name << " where it was";
-      EXPECT_EQ(now->second.Slot, label.Slot) << name;
-    }
+    ExpectLabelsAsRecorded(labels);
     EXPECT_TRUE(ProgramWrites().empty()) << "nothing sent";
     ExpectLinkIdle();
   });
+}
+
+// The controller running, 运转中编辑 on, LBL LOOP in network 1 and JMP
+// LOOP in network 2. Space on a box and another label typed into its
+// dialog: the box goes and comes again, and the block's rules refuse the new
+// one once the old one went (a second LBL in the block, or a label change
+// after one was recorded). The old box is put back and the labels are as
+// they were; nothing went to the controller, and giving the block up (Esc)
+// leaves the unit as before.
+TEST_F(OnlineEdits, ABoxChangeTheRunModeRulesRefuseLeavesTheOldBox) {
+  struct Case {
+    const char* name;
+    int net;
+    const char* now;
+    const char* typed;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"LBL LOOP renamed NEXT", 1, "LOOP", "NEXT", "编辑区块内已存在一个LBL指令"},
+      {"JMP LOOP sent to NEXT", 2, "LOOP", "NEXT",
+       "须结束目前区块之编辑(存入PLC或放弃编辑)才能继续处理此指令!"},
+  };
+  Then("online to a running controller, LBL LOOP in network 1, JMP LOOP in network 2", [&] {
+    OnlineInTwoWindows(
+        [this] {
+          CursorToNet(1);
+          CursorToColumn(0);
+          main_form_test::PlaceLabel("LOOP");
+          CursorToNet(2);
+          CursorToColumn(0);
+          main_form_test::PickFunction("JMP", "LOOP");
+        },
+        true);
+    ASSERT_TRUE(PLC->IsRun());
+    ASSERT_TRUE(PLC->IsLabelDefined("LOOP"));
+    ClickPlc(Form().ActionRunEditMode);
+    ASSERT_TRUE(Form().ActionRunEditMode->isChecked());
+    BackToTheMainWindow();
+  });
+  answers["是否放弃编辑之区块内容?"] = QMessageBox::Yes;
+  for (const Case& c : cases) {
+    std::vector<std::vector<uint8_t>> before;
+    std::map<AnsiString, TvVectorInf> labels;
+    Then(c.name, [&] {
+      ClickInto(*editing_);
+      CursorToNet(c.net);
+      CursorToColumn(0);
+      // Onto the box's first cell.
+      for (int i = 0; i < quillcore::kColumns && !IsInstructionCell(Net(c.net).Rows[0].cells[Edit().Column]);
+           ++i)
+        Key(Qt::Key_Right);
+      ASSERT_TRUE(IsInstructionCell(Net(c.net).Rows[0].cells[Edit().Column]));
+      before = Fingerprint(*Edit().Section);
+      labels = PLC->Labels;
+      bool asked = false;
+      main_form_test::OnNextDialog([&](QDialog& d) {
+        asked = &d == FormFun;
+        ASSERT_FALSE(FormFun->Edits.empty());
+        EXPECT_EQ(FormFun->Edits[0]->text(), c.now);
+        QTest::keyClick(FormFun->Edits[0], Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(FormFun->Edits[0], c.typed);
+        QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
+      });
+      Mark();
+      shown.clear();
+      Key(Qt::Key_Space);
+      ASSERT_TRUE(asked) << "the box's dialog asked";
+      EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.told)});
+      EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the old box put back";
+      ExpectLabelsAsRecorded(labels);
+      EXPECT_TRUE(ProgramWrites().empty()) << "nothing sent";
+      ASSERT_TRUE(PLC->IsRunEditOpen()) << "the block the edit opened";
+      Key(Qt::Key_Escape);
+      EXPECT_FALSE(PLC->IsRunEditOpen());
+      EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the block given up";
+      ExpectLinkIdle();
+    });
+  }
 }
 
 }  // namespace
