@@ -19,150 +19,14 @@
 #include "editor/core/EditorCodes.h"
 #include "frame/TFormDockProjView.h"
 #include "platform/QtGbk.h"
-#include "support/EditorPair.h"
-#include "support/PeerRoad.h"
+#include "support/OnlineEditRoad.h"
 
 namespace {
 
 using main_form_test::Fingerprint;
-using peer_road::PeerRoad;
+using online_edit_road::kLineTool;
 
-constexpr int kLineTool = 11;  // 水平线
-
-class OnlineEdits : public main_form_test::EditorPair<PeerRoad> {
- protected:
-  void SetUp() override {
-    PeerRoad::SetUp();
-    Quillon->resize(1100, 900);
-    answers["请确定是否要删除?"] = QMessageBox::Yes;
-  }
-
-  // The road project with X0 and X1 to Y0 in network 0 (and what more shapes
-  // it), the controller holding its program, stopped or running, online
-  // (联机), in two tiled windows.
-  void OnlineInTwoWindows(const std::function<void()>& shape = {}, bool running = false) {
-    ASSERT_NO_FATAL_FAILURE(StartPeer(1152));
-    ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
-    CursorToNet(0);
-    CursorToColumn(0);
-    TypeElement(Qt::Key_A, "X0");
-    TypeElement(Qt::Key_A, "X1");
-    TypeElement(Qt::Key_O, "Y0");
-    if (shape) shape();
-    placeholder_ = Edit().Section->GetFirstEmptyNet();
-    {
-      const TPLCMem& m = *PLC->ProjectMem;
-      std::lock_guard<std::mutex> lock(controller->mutex);
-      controller->memory.assign(m.Image, m.Image + TPLCMem::kImageSize);
-      controller->cpu = m.OSVersion;
-      controller->running = running;
-    }
-    ClickPlc(Form().ActionOnLine);
-    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
-    ASSERT_GE(PLC->CPUType(), 0x400) << "edits go out as \"1D\"";
-    ASSERT_NO_FATAL_FAILURE(OpenSecondWindow());
-  }
-  // Both windows' cursors on the first cell of network net; the keys go to
-  // the editing one.
-  void BothOn(int net, int column = 0) {
-    ASSERT_NO_FATAL_FAILURE(ClickInto(*other_));
-    CursorToNet(net);
-    CursorToColumn(column);
-    ASSERT_NO_FATAL_FAILURE(ClickInto(*editing_));
-    CursorToNet(net);
-    CursorToColumn(column);
-  }
-  // A right click on the window's cursor cell, as the window system sends
-  // it: the menu it opens is closed again.
-  void RightClickIn(TFormLadderEdit& w) {
-    const TTvSectionEdit& e = *w.CurEdit;
-    const QPoint at = CellIn(w, e.CursorX, e.Row);
-    QTest::mousePress(w.TvPaintPanel, Qt::RightButton, {}, at);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, w.TvPaintPanel->mapToGlobal(at));
-    QApplication::sendEvent(w.TvPaintPanel, &click);
-    QTest::mouseRelease(w.TvPaintPanel, Qt::RightButton, {}, at);
-    QMenu* menu = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-          return menu != nullptr;
-        },
-        2000))
-        << "a menu opens";
-    if (menu != nullptr) menu->hide();
-    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
-    // The offscreen platform leaves the closed menu the active window; on a
-    // desktop the main window is active again once the menu has gone.
-    BackToTheMainWindow();
-  }
-  // The link is idle after the request: no reply awaited, no result left,
-  // the clock running, still online.
-  void ExpectLinkIdle() {
-    EXPECT_FALSE(PLC->Busy);
-    EXPECT_EQ(PLC->LinkResult, 0);
-    EXPECT_TRUE(Form().TimerClock->isActive());
-    EXPECT_EQ(Form().LinkState, 5);
-  }
-  // The other window, looked at without touching it, then worked in.
-  void ExpectOtherWindowFollows() {
-    ExpectCursorOnItsUnit(*other_);
-    ASSERT_FALSE(HasFailure());
-    ExpectScrollRangeOfTheUnit(*other_);
-    RightClickIn(*other_);
-    ASSERT_EQ(QApplication::focusWidget(), other_->TvPaintPanel) << "the right click gave it the keys";
-    Key(Qt::Key_Down);
-    ExpectCursorOnItsUnit(*other_);
-    ASSERT_FALSE(HasFailure());
-    WorkIn(*other_);
-  }
-  // The labels are those recorded, each where it was, in its slot, with its uses.
-  static void ExpectLabelsAsRecorded(const std::map<AnsiString, TvVectorInf>& labels) {
-    ASSERT_EQ(PLC->Labels.size(), labels.size());
-    for (const auto& [name, label] : labels) {
-      const auto now = PLC->Labels.find(name);
-      ASSERT_NE(now, PLC->Labels.end()) << name;
-      EXPECT_EQ(now->second.Value, label.Value) << name << " where it was";
-      EXPECT_EQ(now->second.Slot, label.Slot) << name;
-      EXPECT_EQ(now->second.UseCount, label.UseCount) << name;
-    }
-  }
-  size_t NetsWithCode() const {
-    const auto& nets = Edit().Section->Nets;
-    return size_t(std::count_if(nets.begin(), nets.end(), [](const auto& n) { return n->Length > 0; }));
-  }
-  // The request bodies since the mark that change the program.
-  std::vector<std::string> ProgramWrites() {
-    std::vector<std::string> writes;
-    for (const std::string& b : Bodies())
-      if (b.rfind("1D", 0) == 0) writes.push_back(b);
-    return writes;
-  }
-
-  // While a request waits for the reply the controller holds (Hold), the
-  // other window looked at, a right click in it, the line tool chosen and a
-  // click with it there; then the reply goes.
-  void ClickInTheOtherWindowWhileHeld(QTimer& watch) {
-    clickedWhileHeld_ = false;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [this] {
-      if (clickedWhileHeld_ || !Holding() || !PLC->Busy) return;
-      clickedWhileHeld_ = true;
-      SCOPED_TRACE("while the request waits");
-      ExpectCursorOnItsUnit(*other_);
-      RightClickIn(*other_);
-      ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[kLineTool]);
-      EXPECT_EQ(other_->CurTool, kLineTool);
-      QTest::mouseClick(other_->TvPaintPanel, Qt::LeftButton, {}, CellIn(*other_, 3, 0));
-      QCoreApplication::processEvents();
-      ExpectCursorOnItsUnit(*other_);
-      Release();
-    });
-    watch.start();
-  }
-
-  int placeholder_ = -1;
-  bool clickedWhileHeld_ = false;
-};
+class OnlineEdits : public online_edit_road::OnlineEditRoad {};
 
 // X2 typed into the first placeholder with both windows' cursors there, the
 // controller refusing the edit: the project keeps the change, the refusal is
@@ -469,7 +333,7 @@ TEST_F(OnlineEdits, ClicksInTheOtherWindowWhileAnEditWaitsChangeNothing) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return Holding() || std::string(c.held) == "1D"; }, 5000));
       TypeElement(Qt::Key_A, "X2");
       watch.stop();
-      ASSERT_TRUE(clickedWhileHeld_) << "the request waited";
+      ASSERT_TRUE(ranWhileHeld_) << "the request waited";
       const auto after = Fingerprint(*Edit().Section);
       EXPECT_EQ(NetsWithCode(), nets + 1);
       const TTvNet& changed = Net(at);
@@ -512,7 +376,7 @@ TEST_F(OnlineEdits, ClicksInTheOtherWindowWhileAnAbandonedBlockIsReadBackChangeN
     Hold("11");
     Key(Qt::Key_Escape);
     watch.stop();
-    ASSERT_TRUE(clickedWhileHeld_) << "the read-back waited";
+    ASSERT_TRUE(ranWhileHeld_) << "the read-back waited";
     EXPECT_FALSE(PLC->RunEditEntered);
     EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the networks as before the block";
     ExpectLinkIdle();
