@@ -225,6 +225,9 @@ void TFormLadderEdit::PreparePopup(QMenu* menu) {
 }
 
 void TFormLadderEdit::PMCloseWindowClick() {
+  // A tab closed under an edit whose request waits would take the edit's
+  // engine with it.
+  if (plc_.RefusedAsBusy()) return;
   if (EditList.Count() <= 1) {
     close();
     return;

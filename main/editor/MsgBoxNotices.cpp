@@ -6,6 +6,7 @@
 #include "platform/QtGbk.h"
 #include "tvutil/MsgBox.h"
 #include "tvutil/MsgBoxHook.h"
+#include "widgets/SystemBeep.h"
 
 int TMsgBoxNotices::ShowMsgBox(int textId, int captionId, int flags) {
   return MsgBox(textId, captionId, flags);
@@ -26,4 +27,4 @@ int TMsgBoxNotices::ShowTextBox(const AnsiString& text, const AnsiString& captio
   return IDOK;
 }
 
-void TMsgBoxNotices::Beep() { QApplication::beep(); }
+void TMsgBoxNotices::Beep() { SystemBeep(); }

@@ -337,6 +337,8 @@ void TQuillon::ActionStopExecute() {
 }
 
 void TQuillon::ActionClearPLCExecute() {
+  // Its editors close before any request goes: not under one that waits.
+  if (PLC->RefusedAsBusy()) return;
   PLC->CheckEditPort(true);  // a report only
   if (PLC->CPUType() >= kNewFamily && (PLC->StatusByte(0) & kMemoryPackBit) != 0)
     InformationBox(kMemoryPack, kMemoryPackCaption);

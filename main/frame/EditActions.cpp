@@ -25,6 +25,16 @@ bool UnitsEditable(bool main) {
   return !locked[kProgramPassword] || m.Image[image_layout::old::kSubOnlyPassword] == kSubOnlyMark;
 }
 
+// The command, unless a request waits for the controller (then the busy
+// beep): taking an edit back, or adding, deleting or ordering units, would
+// change the program under the command that waits.
+template <class Command>
+auto UnlessWaiting(Command command) {
+  return [command] {
+    if (!PLC->RefusedAsBusy()) command();
+  };
+}
+
 }  // namespace
 
 void TQuillon::ToggleView(int view) {
@@ -105,7 +115,7 @@ void TQuillon::CreateEditActions() {
   units->addActions({ActionAddSubSection, ActionDelSubSection, ActionSubSectionSeq});
   MMProject->addAction(ActionSyntaxCheck);
 
-  connect(ActionUndo, &QAction::triggered, this, [this] { ActionUndoExecute(); });
+  connect(ActionUndo, &QAction::triggered, this, UnlessWaiting([this] { ActionUndoExecute(); }));
   connect(ActionCut, &QAction::triggered, this, [this] { ActionCutExecute(); });
   connect(ActionCopy, &QAction::triggered, this, [this] { ActionCopyExecute(); });
   connect(ActionPaste, &QAction::triggered, this, [this] { ActionPasteExecute(); });
@@ -126,11 +136,11 @@ void TQuillon::CreateEditActions() {
     connect(action, &QAction::triggered, this, [this, kind = kind] { NetShapeExecute(kind); });
   for (bool main : {true, false}) {
     connect(main ? ActionAddMainSection : ActionAddSubSection, &QAction::triggered, this,
-            [this, main] { AddSectionExecute(main); });
+            UnlessWaiting([this, main] { AddSectionExecute(main); }));
     connect(main ? ActionDelMainSection : ActionDelSubSection, &QAction::triggered, this,
-            [this, main] { DelSectionExecute(main); });
+            UnlessWaiting([this, main] { DelSectionExecute(main); }));
     connect(main ? ActionMainSectionSeq : ActionSubSectionSeq, &QAction::triggered, this,
-            [this, main] { SectionSeqExecute(main); });
+            UnlessWaiting([this, main] { SectionSeqExecute(main); }));
   }
   connect(ActionSyntaxCheck, &QAction::triggered, this, [this] { ActionSyntaxCheckExecute(); });
 

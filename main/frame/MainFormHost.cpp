@@ -29,6 +29,7 @@
 #include "widgets/CommandForms.h"
 #include "widgets/ModalHook.h"
 #include "widgets/PlainMessage.h"
+#include "widgets/SystemBeep.h"
 
 MainFormHost::MainFormHost(TQuillon& form) : form_(form) {
   // Keys and shortcuts wait while a command waits for the controller.
@@ -173,7 +174,7 @@ int MainFormHost::AbandonRunEditBlock() {
 
 void MainFormHost::UpdateStatusImages() { form_.UpdateStatusImages(); }
 
-void MainFormHost::Beep() { QApplication::beep(); }
+void MainFormHost::Beep() { SystemBeep(); }
 
 bool MainFormHost::TraceLinkTicked() const { return FormDebugLink && FormDebugLink->LinkTicked(); }
 

@@ -134,6 +134,7 @@ bool TQuillon::CreateProject() {
 }
 
 bool TQuillon::OpenProjectFromFile() {
+  if (PLC->RefusedAsBusy()) return false;
   StartInRecentFolder(OpenDialog);
   if (ExecModal(*OpenDialog) != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty()) return false;
   const AnsiString path = LocalPath(OpenDialog->selectedFiles().first());
@@ -280,6 +281,9 @@ bool TQuillon::SaveModifiedFirst() {
 }
 
 bool TQuillon::CloseProject() {
+  // Not under a command whose request waits: it goes on in the project after
+  // the reply (every command that opens a project closes this one first).
+  if (PLC->RefusedAsBusy()) return false;
   // The simulator stops with the project it runs, as 结束仿真 stops it: a
   // Cancel below keeps the project, and every window shows it offline.
   if (PLC->Simulating()) ActionSimuLadStopExecute();

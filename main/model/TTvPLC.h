@@ -181,6 +181,10 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // when the link ended, and when the controller refused the request.
   bool SendAndWait(const char* body, int length, bool hourglass, bool noWait);
   bool SendAndWait(const AnsiString& body, bool hourglass, bool noWait) override;
+  // True, after the busy beep, while a request waits for its reply: what
+  // would change the program or the project under the waiting command does
+  // not run (a request of its own is refused so too).
+  bool RefusedAsBusy();
   // SendAndWait in transfer mode 7; mode and job come back afterwards.
   bool SendAndWaitStandalone(const char* body, int length, bool hourglass, bool noWait);
   // A request that looks for a controller: true when a valid reply with the

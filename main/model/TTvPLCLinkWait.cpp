@@ -28,11 +28,14 @@ bool TTvPLC::SendAndWait(const AnsiString& body, bool hourglass, bool noWait) {
   return SendAndWait(body.data(), int(body.size()), hourglass, noWait);
 }
 
+bool TTvPLC::RefusedAsBusy() {
+  if (!Busy) return false;
+  host_.linkForms->Beep();
+  return true;
+}
+
 bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWait) {
-  if (Busy) {
-    host_.linkForms->Beep();
-    return false;
-  }
+  if (RefusedAsBusy()) return false;
   // What the last request's reply said is this request's from here on.
   replyAccepted_ = replyRefused_ = false;
   const int command =

@@ -16,144 +16,22 @@
 #include <vector>
 
 #include "editor/TFormFun.h"
-#include "support/EditorPair.h"
-#include "support/PeerRoad.h"
+#include "editor/core/EditorCodes.h"
+#include "frame/TFormDockProjView.h"
+#include "platform/QtGbk.h"
+#include "support/OnlineEditRoad.h"
 
 namespace {
 
 using main_form_test::Fingerprint;
-using peer_road::PeerRoad;
+using online_edit_road::kLineTool;
 
-constexpr int kLineTool = 11;  // 水平线
-
-class OnlineEdits : public main_form_test::EditorPair<PeerRoad> {
- protected:
-  void SetUp() override {
-    PeerRoad::SetUp();
-    Quillon->resize(1100, 900);
-    answers["请确定是否要删除?"] = QMessageBox::Yes;
-  }
-
-  // The road project with X0 and X1 to Y0 in network 0 (and what more shapes
-  // it), the controller holding its program, stopped or running, online
-  // (联机), in two tiled windows.
-  void OnlineInTwoWindows(const std::function<void()>& shape = {}, bool running = false) {
-    ASSERT_NO_FATAL_FAILURE(StartPeer(1152));
-    ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
-    CursorToNet(0);
-    CursorToColumn(0);
-    TypeElement(Qt::Key_A, "X0");
-    TypeElement(Qt::Key_A, "X1");
-    TypeElement(Qt::Key_O, "Y0");
-    if (shape) shape();
-    placeholder_ = Edit().Section->GetFirstEmptyNet();
-    {
-      const TPLCMem& m = *PLC->ProjectMem;
-      std::lock_guard<std::mutex> lock(controller->mutex);
-      controller->memory.assign(m.Image, m.Image + TPLCMem::kImageSize);
-      controller->cpu = m.OSVersion;
-      controller->running = running;
-    }
-    ClickPlc(Form().ActionOnLine);
-    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
-    ASSERT_GE(PLC->CPUType(), 0x400) << "edits go out as \"1D\"";
-    ASSERT_NO_FATAL_FAILURE(OpenSecondWindow());
-  }
-  // Both windows' cursors on the first cell of network net; the keys go to
-  // the editing one.
-  void BothOn(int net, int column = 0) {
-    ASSERT_NO_FATAL_FAILURE(ClickInto(*other_));
-    CursorToNet(net);
-    CursorToColumn(column);
-    ASSERT_NO_FATAL_FAILURE(ClickInto(*editing_));
-    CursorToNet(net);
-    CursorToColumn(column);
-  }
-  // A right click on the window's cursor cell, as the window system sends
-  // it: the menu it opens is closed again.
-  void RightClickIn(TFormLadderEdit& w) {
-    const TTvSectionEdit& e = *w.CurEdit;
-    const QPoint at = CellIn(w, e.CursorX, e.Row);
-    QTest::mousePress(w.TvPaintPanel, Qt::RightButton, {}, at);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, w.TvPaintPanel->mapToGlobal(at));
-    QApplication::sendEvent(w.TvPaintPanel, &click);
-    QTest::mouseRelease(w.TvPaintPanel, Qt::RightButton, {}, at);
-    QMenu* menu = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-          return menu != nullptr;
-        },
-        2000))
-        << "a menu opens";
-    if (menu != nullptr) menu->hide();
-    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
-    // The offscreen platform leaves the closed menu the active window; on a
-    // desktop the main window is active again once the menu has gone.
-    BackToTheMainWindow();
-  }
-  // The link is idle after the request: no reply awaited, no result left,
-  // the clock running, still online.
-  void ExpectLinkIdle() {
-    EXPECT_FALSE(PLC->Busy);
-    EXPECT_EQ(PLC->LinkResult, 0);
-    EXPECT_TRUE(Form().TimerClock->isActive());
-    EXPECT_EQ(Form().LinkState, 5);
-  }
-  // The other window, looked at without touching it, then worked in.
-  void ExpectOtherWindowFollows() {
-    ExpectCursorOnItsUnit(*other_);
-    ASSERT_FALSE(HasFailure());
-    ExpectScrollRangeOfTheUnit(*other_);
-    RightClickIn(*other_);
-    ASSERT_EQ(QApplication::focusWidget(), other_->TvPaintPanel) << "the right click gave it the keys";
-    Key(Qt::Key_Down);
-    ExpectCursorOnItsUnit(*other_);
-    ASSERT_FALSE(HasFailure());
-    WorkIn(*other_);
-  }
-  size_t NetsWithCode() const {
-    const auto& nets = Edit().Section->Nets;
-    return size_t(std::count_if(nets.begin(), nets.end(), [](const auto& n) { return n->Length > 0; }));
-  }
-  // The request bodies since the mark that change the program.
-  std::vector<std::string> ProgramWrites() {
-    std::vector<std::string> writes;
-    for (const std::string& b : Bodies())
-      if (b.rfind("1D", 0) == 0) writes.push_back(b);
-    return writes;
-  }
-
-  // While a request waits for the reply the controller holds (Hold), the
-  // other window looked at, a right click in it, the line tool chosen and a
-  // click with it there; then the reply goes.
-  void ClickInTheOtherWindowWhileHeld(QTimer& watch) {
-    clickedWhileHeld_ = false;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [this] {
-      if (clickedWhileHeld_ || !Holding() || !PLC->Busy) return;
-      clickedWhileHeld_ = true;
-      SCOPED_TRACE("while the request waits");
-      ExpectCursorOnItsUnit(*other_);
-      RightClickIn(*other_);
-      ClickToolButton(Form().ToolBarLadder, Form().LadderToolActions[kLineTool]);
-      EXPECT_EQ(other_->CurTool, kLineTool);
-      QTest::mouseClick(other_->TvPaintPanel, Qt::LeftButton, {}, CellIn(*other_, 3, 0));
-      QCoreApplication::processEvents();
-      ExpectCursorOnItsUnit(*other_);
-      Release();
-    });
-    watch.start();
-  }
-
-  int placeholder_ = -1;
-  bool clickedWhileHeld_ = false;
-};
+class OnlineEdits : public online_edit_road::OnlineEditRoad {};
 
 // X2 typed into the first placeholder with both windows' cursors there, the
-// controller refusing the edit: the project keeps the change, nothing is
-// told, and the other window's cursor, scroll range, right-click menu and
-// keys are those of the unit as it is now.
+// controller refusing the edit: the project keeps the change, the refusal is
+// told once, and the other window's cursor, scroll range, right-click menu
+// and keys are those of the unit as it is now.
 TEST_F(OnlineEdits, ARefusedEditLeavesNoWindowOnANetworkItReplaced) {
   std::vector<std::vector<uint8_t>> before;
   Then("online in two windows", [&] { OnlineInTwoWindows(); });
@@ -166,7 +44,7 @@ TEST_F(OnlineEdits, ARefusedEditLeavesNoWindowOnANetworkItReplaced) {
     EXPECT_EQ(Refused(), 1);
     EXPECT_NE(Fingerprint(*Edit().Section), before) << "the project keeps the change";
     EXPECT_TRUE(Form().Modified);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")});
     ExpectLinkIdle();
   });
   Then("the other window follows the unit", [&] { ExpectOtherWindowFollows(); });
@@ -221,9 +99,11 @@ TEST_F(OnlineEdits, ACellClearOrPasteKeepsItsNetworkWhicheverRequestIsRefused) {
       ASSERT_EQ(Fingerprint(*Edit().Section), before) << "undone";
 
       BothOn(0);
+      shown.clear();
       Refuse("1D", c.pass, 1);
       work();
       EXPECT_EQ(Refused(), 1);
+      EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")}) << "told once";
       EXPECT_EQ(Fingerprint(*Edit().Section), replaced) << "the replacement once, the original not";
       ExpectLinkIdle();
       ExpectOtherWindowFollows();
@@ -264,9 +144,11 @@ TEST_P(OnlineCellPaste, BelowEmptyNetworksKeepsItsNetworkWhicheverRequestIsRefus
     ASSERT_TRUE(PLC->CellClipboard.Filled);
     click(1);
     const size_t nets = NetsWithCode();
+    shown.clear();
     Refuse("1D", GetParam(), 1);
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Refused(), 1);
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")}) << "told once";
     EXPECT_EQ(NetsWithCode(), nets) << "the network is not lost";
     ExpectLinkIdle();
     ExpectOtherWindowFollows();
@@ -274,6 +156,149 @@ TEST_P(OnlineCellPaste, BelowEmptyNetworksKeepsItsNetworkWhicheverRequestIsRefus
 }
 
 INSTANTIATE_TEST_SUITE_P(RequestsTakenBefore, OnlineCellPaste, testing::Values(0, 1, 2, 3));
+
+// Network 0 commented, then (each first taken by the controller and undone
+// as the baseline): a cell pasted over X1 with the insertion's request
+// refused; network 0 deleted whole, or cut, and 复原 with its request
+// refused. The network keeps its comment: the paste's undo gives the unit
+// back without 4257, and the refused undo brings the network back whole.
+TEST_F(OnlineEdits, ACommentStaysWithItsNetworkWhicheverRequestIsRefused) {
+  enum class Work { Paste, Delete, Cut };
+  struct Case {
+    const char* name;
+    Work work;
+  };
+  const Case cases[] = {
+      {"a cell paste, the insertion refused", Work::Paste},
+      {"network 0 deleted, its undo refused", Work::Delete},
+      {"network 0 cut, its undo refused", Work::Cut},
+  };
+  const QStringList told{QString::fromUtf8("PLC未接受写入的数值!")};
+  Then("online in two windows, network 0 commented", [&] {
+    OnlineInTwoWindows([this] {
+      CursorToNet(0);
+      WriteNetComment(QString::fromUtf8("启动条件"));
+    });
+    ASSERT_EQ(FromGbk(Net(0).Comment), QString::fromUtf8("启动条件"));
+  });
+  answers["请确定是否删除解题网络?"] = QMessageBox::Yes;
+  for (const Case& c : cases) {
+    std::vector<std::vector<uint8_t>> before, done;
+    auto work = [&] {
+      BothOn(0);
+      // Past the comment, onto the network's cells.
+      for (int i = 0; i < 4 && Edit().CursorPlace != cpCell; ++i) Key(Qt::Key_Down);
+      ASSERT_EQ(Edit().CursorPlace, int(cpCell));
+      if (c.work == Work::Paste) {
+        for (int column : {0, 1}) {
+          QTest::mouseClick(editing_->TvPaintPanel, Qt::LeftButton, {}, CellIn(*editing_, column, 0));
+          QCoreApplication::processEvents();
+          Key(column == 0 ? Qt::Key_C : Qt::Key_V, Qt::ControlModifier);
+        }
+        return;
+      }
+      Key(Qt::Key_Down, Qt::ShiftModifier);
+      ASSERT_EQ(Edit().NetSelectMode, 1);
+      Key(c.work == Work::Cut ? Qt::Key_X : Qt::Key_Delete,
+          c.work == Work::Cut ? Qt::ControlModifier : Qt::NoModifier);
+    };
+    Then(c.name, [&] {
+      before = Fingerprint(*Edit().Section);
+      work();
+      done = Fingerprint(*Edit().Section);
+      ASSERT_NE(done, before);
+      Key(Qt::Key_Z, Qt::ControlModifier);
+      ASSERT_EQ(Fingerprint(*Edit().Section), before) << "undone";
+
+      shown.clear();
+      if (c.work == Work::Paste) {
+        Refuse("1D", 1, 1);
+        work();
+        EXPECT_EQ(Refused(), 1);
+        EXPECT_EQ(shown, told);
+        EXPECT_EQ(Fingerprint(*Edit().Section), done) << "the pasted network with its comment";
+        shown.clear();
+        BothOn(0);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+      } else {
+        work();
+        ASSERT_EQ(Fingerprint(*Edit().Section), done);
+        shown.clear();
+        Refuse("1D", 0, 1);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Refused(), 1);
+        EXPECT_EQ(shown, told);
+      }
+      EXPECT_EQ(Fingerprint(*Edit().Section), before) << "network 0 back with its comment";
+      EXPECT_EQ(FromGbk(Net(0).Comment), QString::fromUtf8("启动条件"));
+      ExpectLinkIdle();
+    });
+  }
+}
+
+// STPI S20 in network 0, an empty network 1 and X0, X1 and Y0 in network
+// 2; a cell pasted over X1 there. The controller takes the requests that
+// make network 1 a network and delete network 2, and refuses both that make
+// network 1 a network again before the pasted network and before the
+// original put back: the unit is put back as it was, in new networks. The
+// step's node in the project tree still brings its network up.
+TEST_F(OnlineEdits, AStepNodeOpensItsNetworkAfterARefusedPasteRestoredTheUnit) {
+  std::vector<std::vector<uint8_t>> before;
+  const auto stepNode = [] {
+    QTreeWidgetItem* area = FormDockProjView->FindFixedNode(10);
+    QTreeWidgetItem* unit = area != nullptr && area->childCount() > 0 ? area->child(0) : nullptr;
+    for (int i = 0; unit != nullptr && i < unit->childCount(); ++i)
+      if (unit->child(i)->text(0).startsWith("S20")) return unit->child(i);
+    return static_cast<QTreeWidgetItem*>(nullptr);
+  };
+  Then("online in two windows, STPI S20 in network 0 and network 1 empty", [&] {
+    OnlineInTwoWindows([this] {
+      CursorToNet(0);
+      Key(Qt::Key_Insert, Qt::ShiftModifier);
+      CursorToNet(0);
+      Key(Qt::Key_Insert, Qt::ShiftModifier);
+      CursorToNet(0);
+      CursorToColumn(0);
+      bool asked = false;
+      main_form_test::OnNextDialog([&asked](QDialog& d) {
+        asked = &d == FormFun;
+        ASSERT_FALSE(FormFun->Edits.empty());
+        QTest::keyClicks(FormFun->Edits[0], "S20");
+        QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
+      });
+      Key(Qt::Key_Slash);
+      ASSERT_TRUE(asked) << "the step box's dialog";
+    });
+    ASSERT_TRUE(Net(0).IsStepNet() || Net(0).IsStepNetAlt());
+    ASSERT_EQ(Net(1).Length, 0);
+    ASSERT_GT(Net(2).Length, 0);
+    ASSERT_NE(stepNode(), nullptr);
+  });
+  Then("a cell pasted over X1 of network 2, the last two requests refused", [&] {
+    BothOn(2);
+    for (int column : {0, 1}) {
+      QTest::mouseClick(editing_->TvPaintPanel, Qt::LeftButton, {}, CellIn(*editing_, column, 0));
+      QCoreApplication::processEvents();
+      Key(column == 0 ? Qt::Key_C : Qt::Key_V, Qt::ControlModifier);
+      if (column == 0) {
+        before = Fingerprint(*Edit().Section);
+        shown.clear();
+        Refuse("1D", 2, 2);
+      }
+    }
+    EXPECT_EQ(Refused(), 2);
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")});
+    EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the unit put back";
+    ExpectLinkIdle();
+  });
+  Then("the step's node double-clicked", [&] {
+    BothOn(2);
+    DoubleClickNode(stepNode());
+    EXPECT_EQ(Edit().NetIndex, 0) << "on the step's network";
+    EXPECT_EQ(Edit().Row, 0);
+  });
+}
 
 // The other window's cursor with the editing one's on the first
 // placeholder. While the request of X2 typed there waits (for its own reply,
@@ -308,7 +333,7 @@ TEST_F(OnlineEdits, ClicksInTheOtherWindowWhileAnEditWaitsChangeNothing) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return Holding() || std::string(c.held) == "1D"; }, 5000));
       TypeElement(Qt::Key_A, "X2");
       watch.stop();
-      ASSERT_TRUE(clickedWhileHeld_) << "the request waited";
+      ASSERT_TRUE(ranWhileHeld_) << "the request waited";
       const auto after = Fingerprint(*Edit().Section);
       EXPECT_EQ(NetsWithCode(), nets + 1);
       const TTvNet& changed = Net(at);
@@ -351,7 +376,7 @@ TEST_F(OnlineEdits, ClicksInTheOtherWindowWhileAnAbandonedBlockIsReadBackChangeN
     Hold("11");
     Key(Qt::Key_Escape);
     watch.stop();
-    ASSERT_TRUE(clickedWhileHeld_) << "the read-back waited";
+    ASSERT_TRUE(ranWhileHeld_) << "the read-back waited";
     EXPECT_FALSE(PLC->RunEditEntered);
     EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the networks as before the block";
     ExpectLinkIdle();
@@ -450,6 +475,7 @@ TEST_F(OnlineEdits, NetworksPutInWithTheFirstRefusedAreTakenBackAsOne) {
         BothOn(0);
       }
       const std::vector<std::vector<uint8_t>> before = Fingerprint(*Edit().Section);
+      shown.clear();
       Refuse("1D", 0, 1);
       if (c.paste) {
         Key(Qt::Key_V, Qt::ControlModifier);
@@ -459,6 +485,7 @@ TEST_F(OnlineEdits, NetworksPutInWithTheFirstRefusedAreTakenBackAsOne) {
         BackToTheMainWindow();
       }
       EXPECT_EQ(Refused(), 1);
+      EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")}) << "told once";
       ASSERT_EQ(Edit().Section->Nets.size(), before.size() + 1) << "the refused network stays";
       ASSERT_TRUE(PLC->UndoAvailable);
 
@@ -533,16 +560,88 @@ TEST_F(OnlineEdits, ALabelBoxRenamedToATakenNameIsRefusedBeforeAnythingChanges) 
     EXPECT_EQ(shown, QStringList{QString::fromUtf8("LBL名称重复!")});
     EXPECT_EQ(captions, QStringList{"LBL"});
     EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the box as it was";
-    ASSERT_EQ(PLC->Labels.size(), labels.size());
-    for (const auto& [name, label] : labels) {
-      const auto now = PLC->Labels.find(name);
-      ASSERT_NE(now, PLC->Labels.end()) << name;
-      EXPECT_EQ(now->second.Value, label.Value) << name << " where it was";
-      EXPECT_EQ(now->second.Slot, label.Slot) << name;
-    }
+    ExpectLabelsAsRecorded(labels);
     EXPECT_TRUE(ProgramWrites().empty()) << "nothing sent";
     ExpectLinkIdle();
   });
+}
+
+// The controller running, 运转中编辑 on, LBL LOOP in network 1 and JMP
+// LOOP in network 2. Space on a box and another label typed into its
+// dialog: the box goes and comes again, and the block's rules refuse the new
+// one once the old one went (a second LBL in the block, or a label change
+// after one was recorded). The old box is put back and the labels are as
+// they were; nothing went to the controller, and giving the block up (Esc)
+// leaves the unit as before.
+TEST_F(OnlineEdits, ABoxChangeTheRunModeRulesRefuseLeavesTheOldBox) {
+  struct Case {
+    const char* name;
+    int net;
+    const char* now;
+    const char* typed;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"LBL LOOP renamed NEXT", 1, "LOOP", "NEXT", "编辑区块内已存在一个LBL指令"},
+      {"JMP LOOP sent to NEXT", 2, "LOOP", "NEXT",
+       "须结束目前区块之编辑(存入PLC或放弃编辑)才能继续处理此指令!"},
+  };
+  Then("online to a running controller, LBL LOOP in network 1, JMP LOOP in network 2", [&] {
+    OnlineInTwoWindows(
+        [this] {
+          CursorToNet(1);
+          CursorToColumn(0);
+          main_form_test::PlaceLabel("LOOP");
+          CursorToNet(2);
+          CursorToColumn(0);
+          main_form_test::PickFunction("JMP", "LOOP");
+        },
+        true);
+    ASSERT_TRUE(PLC->IsRun());
+    ASSERT_TRUE(PLC->IsLabelDefined("LOOP"));
+    ClickPlc(Form().ActionRunEditMode);
+    ASSERT_TRUE(Form().ActionRunEditMode->isChecked());
+    BackToTheMainWindow();
+  });
+  answers["是否放弃编辑之区块内容?"] = QMessageBox::Yes;
+  for (const Case& c : cases) {
+    std::vector<std::vector<uint8_t>> before;
+    std::map<AnsiString, TvVectorInf> labels;
+    Then(c.name, [&] {
+      ClickInto(*editing_);
+      CursorToNet(c.net);
+      CursorToColumn(0);
+      // Onto the box's first cell.
+      for (int i = 0; i < quillcore::kColumns && !IsInstructionCell(Net(c.net).Rows[0].cells[Edit().Column]);
+           ++i)
+        Key(Qt::Key_Right);
+      ASSERT_TRUE(IsInstructionCell(Net(c.net).Rows[0].cells[Edit().Column]));
+      before = Fingerprint(*Edit().Section);
+      labels = PLC->Labels;
+      bool asked = false;
+      main_form_test::OnNextDialog([&](QDialog& d) {
+        asked = &d == FormFun;
+        ASSERT_FALSE(FormFun->Edits.empty());
+        EXPECT_EQ(FormFun->Edits[0]->text(), c.now);
+        QTest::keyClick(FormFun->Edits[0], Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(FormFun->Edits[0], c.typed);
+        QTest::mouseClick(FormFun->BitBtnOK, Qt::LeftButton);
+      });
+      Mark();
+      shown.clear();
+      Key(Qt::Key_Space);
+      ASSERT_TRUE(asked) << "the box's dialog asked";
+      EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.told)});
+      EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the old box put back";
+      ExpectLabelsAsRecorded(labels);
+      EXPECT_TRUE(ProgramWrites().empty()) << "nothing sent";
+      ASSERT_TRUE(PLC->IsRunEditOpen()) << "the block the edit opened";
+      Key(Qt::Key_Escape);
+      EXPECT_FALSE(PLC->IsRunEditOpen());
+      EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the block given up";
+      ExpectLinkIdle();
+    });
+  }
 }
 
 }  // namespace

@@ -131,7 +131,9 @@ class TFunctionCommands {
   bool EditTimerCounter(const quillcore::NodeCell& cell);
   // The box at the cursor deleted, then place() puts the new one, as one
   // undo step (the caller set the command kind and armed the snapshot). A
-  // placement refused before it changed the unit puts the old box back.
+  // placement refused before it changed the unit puts the old box back: by
+  // the snapshot, or in RUN-mode editing (no snapshot) from the unit as it
+  // stood.
   bool ReplaceBox(TTvSectionEdit& edit, const std::function<bool()>& place);
   int Warn(int textId, int captionId) const;
   int Ask(int textId, int captionId) const;

@@ -1,10 +1,13 @@
 // Entering function instructions (by the picker, by key, SET and RST, timers
 // and counters) and changing the box at the cursor.
+#include <optional>
+
 #include "editor/core/FunctionCommands.h"
 #include "editor/core/LadderRows.h"
 #include "editor/core/NetCommands.h"
 #include "editor/core/SectionEditSupport.h"
 #include "editor/core/TTvSectionEdit.h"
+#include "editor/core/UndoSupport.h"
 #include "model/OperandHelpers.h"
 #include "model/TextFormat.h"
 #include "platform/StringTable.h"
@@ -275,13 +278,28 @@ bool TFunctionCommands::EditFunctionBox(uint16_t) {
 }
 
 bool TFunctionCommands::ReplaceBox(TTvSectionEdit& edit, const std::function<bool()>& place) {
+  // RUN-mode editing takes no snapshot: the old box comes back from the unit
+  // as it stands now when the new one is refused (its operands, or the
+  // block's rules once the old one's label, jump or slot went).
+  const std::optional<TUnitState> unit =
+      plc_.RunEditEntered ? std::optional<TUnitState>(std::in_place, *edit.Section, plc_) : std::nullopt;
+  const int x = edit.CursorX, y = edit.CursorY;
   if (!nets_.DeleteCurrent(0)) return false;
   const uint32_t deleted = edit.CommitCount();
   // The deletion took the command's snapshot (none in RUN-mode editing).
   const bool snapshot = !plc_.UndoArmed;
   if (place()) return true;
   // A box placed but refused online stays (the project keeps the change).
-  if (snapshot && edit.CommitCount() == deleted && edit.RestoreUndo()) window_.RefreshAll();
+  if (edit.CommitCount() != deleted) return false;
+  if (snapshot) {
+    if (edit.RestoreUndo()) window_.RefreshAll();
+  } else if (unit) {
+    unit->RestoreInto(*edit.Section, plc_);
+    edit.CountLines();
+    edit.SetCursor(x, y);
+    window_.RefreshProjectTree();
+    window_.RefreshAll();
+  }
   return false;
 }
 

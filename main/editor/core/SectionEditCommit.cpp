@@ -287,6 +287,13 @@ bool TTvSectionEdit::EncodeBuffer(bool keepEmptyRows) {
 }
 
 bool TTvSectionEdit::CommitPlaceholders(int first, int count) {
+  // Each empty network becomes one network again, and keeps its comment (a
+  // commit hands on only the first loaded network's).
+  auto& nets = Section->Nets;
+  std::vector<AnsiString> comments;
+  for (int i = first; i < first + count && i < int(nets.size()); ++i)
+    comments.push_back(nets[size_t(i)]->Comment);
+  const size_t others = nets.size() - comments.size();
   std::memset(CodeBuf, 0xFF, sizeof CodeBuf);
   std::memset(RowBuf, 0, sizeof RowBuf);
   RowCount = uint16_t(count);
@@ -295,7 +302,10 @@ bool TTvSectionEdit::CommitPlaceholders(int first, int count) {
   FirstNet = uint16_t(first);
   LoadedNets = uint16_t(count);
   LoadProgEnd = plc_.ProjectMem->ProgramEnd;
-  return EncodeBuffer() && CommitNets() && EndEdit();
+  if (!EncodeBuffer() || !CommitNets()) return false;
+  if (nets.size() - others == comments.size())
+    for (size_t k = 0; k < comments.size(); ++k) nets[size_t(first) + k]->SetComment(comments[k]);
+  return EndEdit();
 }
 
 bool TTvSectionEdit::BeginEdit() {

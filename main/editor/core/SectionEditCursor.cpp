@@ -137,6 +137,16 @@ void TTvSectionEdit::LocateCursor() {
   ShowStatus(6, plc_.ProjectMem->GetUsageText());
 }
 
+void TTvSectionEdit::CursorOnNet(int index) {
+  if (Section == nullptr || index < 0 || index >= int(Section->Nets.size())) return;
+  CountLines();
+  CursorPlace = cpCell;
+  NetIndex = index;
+  CurrentNet = Section->Nets[size_t(index)].get();
+  Row = Column = CursorX = 0;
+  ItemLine = CursorY = LineOfNet(index);
+}
+
 void TTvSectionEdit::SetCursor(int x, int y) {
   // A cell column outside the row would read past it; lines above the unit clamp to its top.
   x = std::clamp(x, 0, quillcore::kColumns - 1);

@@ -260,15 +260,15 @@ bool TTvSectionEdit::InsertNetOnce(const TTvNet& source) {
     return false;
   }
   ++netsPutIn_;
-  if (!EndEdit()) return false;
-  ShiftAndLayOut({newLabel, true});
-  if (!SendChange()) return false;
-
+  // The comment is the network's whatever the controller makes of its code.
   if (!net.Comment.empty() && NetIndex < int(Section->Nets.size())) {
     TTvNet& inserted = *Section->Nets[size_t(NetIndex)];
     inserted.SetComment(net.Comment);
     CursorY += NetCommentLines(inserted);
   }
+  if (!EndEdit()) return false;
+  ShiftAndLayOut({newLabel, true});
+  if (!SendChange()) return false;
   FollowChange();
   return true;
 }

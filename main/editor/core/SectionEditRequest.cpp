@@ -76,8 +76,9 @@ bool TTvSectionEdit::SendRunEditRequest(const uint8_t* code) {
       BuildNetChangeRequest(m, plc_.RunEditChange, cpu, link.AccessWord(), sequence, change);
   std::snprintf(RunEditText, sizeof RunEditText, "%s", text.c_str());
   ShowCommitted();
-  // Unanswered, the change stays recorded for the next request.
-  if (!link.SendAndWait(text, true, false)) return false;
+  // Unanswered, the change stays recorded for the next request. Refused, the
+  // project keeps it, and the user is told that the controller did not take it.
+  if (!plc_.TellRefusedWrite([&] { return link.SendAndWait(text, true, false); })) return false;
 
   if (newForm && running && !link.Simulating()) {
     // The controller is corrected from the project where its bytes differ.

@@ -258,6 +258,10 @@ class TTvSectionEdit {
 
   // The first display line of network index's rows (NetCommands.cpp).
   int LineOfNet(int index) const;
+  // The cursor on the first cell of network index: an insertion then goes
+  // before that network, whatever network the line the cursor stood on lies
+  // in after the unit changed.
+  void CursorOnNet(int index);
 
   // --- the RUN-mode edit block (SectionEditRunEdit.cpp) ---
   // Saves the block at the cursor's network; information 4208 at a locked

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "editor/core/LadderRows.h"
 #include "model/ImageBytes.h"
@@ -78,4 +79,15 @@ void TLabelState::RestoreInto(TTvPLC& plc) const {
   plc.RunEditChange = change_;
   plc.RunEditChangeKind = changeKind_;
   std::memcpy(plc.ProjectMem->Image, image_.data(), image_.size());
+}
+
+TUnitState::TUnitState(const TTvSection& unit, const TTvPLC& plc) : labels_(plc) {
+  nets_.reserve(unit.Nets.size());
+  for (const auto& net : unit.Nets) nets_.push_back(*net);
+}
+
+void TUnitState::RestoreInto(TTvSection& unit, TTvPLC& plc) const {
+  unit.Nets.clear();
+  for (const TTvNet& net : nets_) unit.Nets.push_back(std::make_unique<TTvNet>(net));
+  labels_.RestoreInto(plc);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Pieces that undo and the RUN-mode edit block share: saving a network into a
 // record, the image bytes both keep, and a copy of the labels and vector slots
-// to go back to when putting saved networks back fails halfway.
+// (with the unit's networks, where a command replaces them) to go back to when
+// putting networks back fails halfway.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -36,4 +37,17 @@ class TLabelState {
   TRunEditChange change_;
   uint8_t changeKind_;
   std::vector<uint8_t> image_;
+};
+
+// A unit's networks and the central object's labels as they stand: what a
+// command that replaces networks goes back to when neither its own steps nor
+// its undo can put the unit back (the networks return as new objects).
+class TUnitState {
+ public:
+  TUnitState(const TTvSection& unit, const TTvPLC& plc);
+  void RestoreInto(TTvSection& unit, TTvPLC& plc) const;
+
+ private:
+  std::vector<TTvNet> nets_;
+  TLabelState labels_;
 };

@@ -67,13 +67,16 @@ bool TWindowListUndo::Delete() {
 bool TWindowListUndo::ReplaceCurrentNet(TNetCommands& window, const TTvNet& replacement) {
   TTvSectionEdit* edit = window.Edit();
   if (edit == nullptr || edit->CurrentNet == nullptr) return false;
+  // A refusal of either request is told once, when the replacement has ended.
+  return plc_.TellRefusedWrite([&] { return ReplaceNetAt(window, *edit, replacement); });
+}
+
+bool TWindowListUndo::ReplaceNetAt(TNetCommands& window, TTvSectionEdit& edit, const TTvNet& replacement) {
   // The network must not be lost when the replacement cannot take its place:
   // it is put back, and when even that is refused (a RUN-mode edit block at its
   // size limit) the unit and its labels are restored as they were.
-  const std::unique_ptr<TTvNet> original = CopyOfNet(*edit->CurrentNet);
-  const TLabelState labels(plc_);
-  std::vector<TTvNet> unit;
-  for (const auto& net : edit->Section->Nets) unit.push_back(*net);
+  const std::unique_ptr<TTvNet> original = CopyOfNet(*edit.CurrentNet);
+  const TUnitState unit(*edit.Section, plc_);
   // The snapshot taken before stands for the whole replacement.
   plc_.UndoSuppressed = true;
   // A step that committed stays in the unit also when the controller refused
@@ -82,27 +85,31 @@ bool TWindowListUndo::ReplaceCurrentNet(TNetCommands& window, const TTvNet& repl
   // counts is the network itself gone (an empty one has nothing to lose) or
   // put in: the empty networks before it may have been made networks (and
   // refused) while it was not.
-  const TTvNet* target = edit->CurrentNet;
+  const TTvNet* target = edit.CurrentNet;
+  const int index = edit.NetIndex;
   const bool empty = target->Length == 0;
-  const auto holds = [edit](const TTvNet* net) {
-    const auto& nets = edit->Section->Nets;
+  const auto holds = [&edit](const TTvNet* net) {
+    const auto& nets = edit.Section->Nets;
     return std::any_of(nets.begin(), nets.end(), [net](const auto& n) { return n.get() == net; });
   };
-  const uint32_t beforeDelete = edit->CommitCount();
-  bool done = edit->DeleteNet(edit->NetIndex);
-  if (!holds(target) || (empty && edit->CommitCount() != beforeDelete)) {
-    const uint32_t beforeInsert = edit->NetsPutIn();
-    if (!window.InsertNet(replacement)) {
+  // Each insertion goes where the network stood: the line the cursor was on
+  // may lie in a network further down once it is gone.
+  const auto insertAtIndex = [&](const TTvNet& net) {
+    edit.CursorOnNet(index);
+    return window.InsertNet(net);
+  };
+  const uint32_t beforeDelete = edit.CommitCount();
+  bool done = edit.DeleteNet(index);
+  if (!holds(target) || (empty && edit.CommitCount() != beforeDelete)) {
+    const uint32_t beforeInsert = edit.NetsPutIn();
+    if (!insertAtIndex(replacement)) {
       done = false;
-      const uint32_t beforeOriginal = edit->NetsPutIn();
-      if (beforeOriginal == beforeInsert && !window.InsertNet(*original) &&
-          edit->NetsPutIn() == beforeOriginal) {
-        auto& nets = edit->Section->Nets;
-        nets.clear();
-        for (const TTvNet& net : unit) nets.push_back(std::make_unique<TTvNet>(net));
-        labels.RestoreInto(plc_);
-        edit->CountLines();
-        edit->LocateCursor();
+      const uint32_t beforeOriginal = edit.NetsPutIn();
+      if (beforeOriginal == beforeInsert && !insertAtIndex(*original) && edit.NetsPutIn() == beforeOriginal) {
+        unit.RestoreInto(*edit.Section, plc_);
+        edit.CursorOnNet(index);
+        // The tree's step and label nodes named networks that are gone now.
+        host_.frame->RefreshProgramNodes();
       }
     }
   }

@@ -12,6 +12,7 @@
 #include "model/TTvPLC.h"
 
 class TNetCommands;
+class TTvSectionEdit;
 
 // What Delete and Undo ask of the open editor windows.
 class UndoWindows {
@@ -63,6 +64,7 @@ class TWindowListUndo {
   };
   TUndoPoint PointOfKind(uint8_t kind) const;
   bool UndoInsertedNets(bool added);
+  bool ReplaceNetAt(TNetCommands& window, TTvSectionEdit& edit, const TTvNet& replacement);
   // Deletes the networks first..first+count-1 of the active window's unit.
   bool DeleteNetRange(TNetCommands& window, int first, int count);
   void SelfCheck(const TUndoPoint& point) const;

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include <cstdlib>
 
 #include "editor/TFormDiscrete.h"
+#include "editor/TFormEditSectionQ.h"
 #include "editor/TFormFindDiag.h"
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
@@ -217,6 +219,15 @@ class MainFormDriver : public FrameTest {
       QTest::keyClick(FormDiscrete->EditName, Qt::Key_Return);
     });
     Key(letter);
+  }
+  // The cursor's network commented with text through the Edit menu's 网络批注编辑.
+  void WriteNetComment(const QString& text) {
+    OnNextDialog([&text](QDialog& d) {
+      FormEditSectionQ->Memo->setPlainText(text);
+      d.accept();
+    });
+    ClickMenu(Form().findChild<QMenu*>("MMEdit"), Form().ActionEditNetQ);
+    BackToTheMainWindow();
   }
   // The cursor moved down (or up) until it stands on network index.
   void CursorToNet(int index) {

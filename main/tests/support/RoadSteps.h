@@ -46,13 +46,17 @@ class RoadSteps {
   bool ok_ = true;
 };
 
-// What a unit holds, network by network: its code and its row count.
+// What a unit holds, network by network: its code, its row count and its
+// comment (each network's code behind its length, so that no two differ
+// alike).
 inline std::vector<std::vector<uint8_t>> Fingerprint(const TTvSection& unit) {
   std::vector<std::vector<uint8_t>> nets;
   for (const auto& net : unit.Nets) {
-    std::vector<uint8_t> code(net->Code, net->Code + net->Length);
-    code.push_back(uint8_t(net->RowCount));
-    nets.push_back(code);
+    std::vector<uint8_t> print = {uint8_t(net->Length >> 8), uint8_t(net->Length)};
+    print.insert(print.end(), net->Code, net->Code + net->Length);
+    print.push_back(uint8_t(net->RowCount));
+    print.insert(print.end(), net->Comment.begin(), net->Comment.end());
+    nets.push_back(print);
   }
   return nets;
 }

@@ -1,4 +1,4 @@
-#include "ProgramChange.h"
+#include "peer/ProgramChange.h"
 
 #include <algorithm>
 

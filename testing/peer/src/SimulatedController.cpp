@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "ProgramChange.h"
+#include "peer/ProgramChange.h"
 
 namespace peer {
 

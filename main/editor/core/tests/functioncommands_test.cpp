@@ -511,6 +511,39 @@ TEST_F(FunctionCommandsTest, ALabelBoxRenamedToATakenNameIsRefusedBeforeItGoes) 
   }
 }
 
+// A step box STPI S20 (not linked: it goes and comes again) changed in its
+// dialog to an operand the engine refuses (X5): the engine's message, and
+// the step box is back as it was, with the unit and the image: by the
+// command's snapshot when stopped, from the unit as it stood in RUN-mode
+// editing, which takes no snapshot.
+TEST_F(FunctionCommandsTest, ABoxWhoseNewOperandIsRefusedIsPutBack) {
+  for (const bool running : {false, true}) {
+    SCOPED_TRACE(running ? "RUN-mode editing" : "stopped");
+    ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(1)}));
+    host.connected = host.running = running;
+    plc->RunEditEntered = running;
+    plc->RunEditPending = false;
+    Open(1);
+    window.functionTexts = {"S20"};
+    ASSERT_TRUE(commands->EnterFunction(0, 191));
+    Open(1);
+    const quillcore::NodeCell step = Net(1).Rows[0].cells[0];
+    ASSERT_TRUE(IsInstructionCell(step) && IsBasicCell(step)) << "the step box";
+    ASSERT_EQ(plc->IsRunEditOpen(), running);
+    const Snapshot before = Take(*plc);
+    window.functionTexts = {"X5"};
+    host.messages.clear();
+    EXPECT_FALSE(commands->EditFunctionBox(0));
+    EXPECT_EQ(host.messages.size(), 1u) << "the engine's message";
+    EXPECT_TRUE(Take(*plc) == before) << "the unit and the image as they were";
+    EXPECT_EQ(Net(1).Rows[0].cells[0].kind, step.kind) << "the step box as it was";
+    EXPECT_EQ(edit->NetIndex, 1) << "the cursor where it was";
+    EXPECT_EQ(plc->EditCommandKind, 0);
+    plc->RunEditEntered = plc->RunEditPending = false;
+    host.connected = host.running = false;
+  }
+}
+
 TEST_F(FunctionCommandsTest, ChangingABoxWithNothingToAskSucceedsUnchanged) {
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(1)}));
   OpenSub(0, 0, 0);

@@ -1,13 +1,15 @@
 #pragma once
 // A FakeController that also takes whole programs: the clears, the 256-byte
 // block writes of the newer CPUs, the 128-byte block reads and writes of the
-// older ones, the code-size marker, program words and the program password.
+// older ones, the code-size marker, program words and the program password;
+// and, when told, the program changes of online edits ("1D").
 // Its status reply carries the status version and free words the test sets.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "peer/FakeController.h"
+#include "peer/ProgramChange.h"
 
 namespace peer {
 
@@ -22,6 +24,9 @@ struct TransferController : FakeController {
   // A clear of everything ("16", "1F") then goes unanswered, as a controller
   // from CPU 1024 takes it.
   bool clearAllUnanswered = false;
+  // "1D" changes memory as a controller takes an online edit (a malformed one
+  // is refused, digit 1); otherwise only its sequence byte is answered.
+  bool takesProgramChanges = false;
 
   static unsigned HexAt(const std::string& s, size_t at, size_t digits) {
     return at + digits <= s.size() ? unsigned(std::stoul(s.substr(at, digits), nullptr, 16)) : 0;
@@ -46,6 +51,8 @@ struct TransferController : FakeController {
         if (clearAllUnanswered && (cmd == "16" || cmd == "1F")) return {};
         return reply("");
       }
+      if (cmd == "1D" && takesProgramChanges && !ApplyProgramChange(body, memory))
+        return {{ReplyTo(request, 1)}, false};
       if (cmd == "12") {
         ++clears;
         std::fill(memory.begin() + 512, memory.begin() + 0xA000, uint8_t(0xFF));
