@@ -19,6 +19,7 @@ constexpr int kBlockPendingOffline = 1225;
 constexpr int kEditCaption = 4249;
 constexpr int kFirstClearAllCommand = 0x16, kClearAllExCommand = 0x1F;
 constexpr uint16_t kNewCpuFamily = 1024;
+constexpr uint8_t kSysStatusJob = 32;  // a transfer's status step of the newer CPUs
 // A waiting command looks at the clock at least this often.
 constexpr uint32_t kPumpSlice = 50;
 
@@ -47,13 +48,15 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
     return true;
   }
   if (simulating_) return true;
+  // Its steps take every reply: a request beside them would take theirs.
+  if (CutsIntoTransfer()) return false;
 
   Busy = true;
   if (hourglass) host_.busy->SetBusy(true);
   IdleSeen = false;
   Waiting = true;
   const uint32_t started = host_.clock->Now();
-  uint32_t base = started;
+  WaitBase base{started, pausesEnded_};
   // A request of the clock or of a step finishes first.
   while (!IdleSeen && AwaitingReply) {
     host_.wait->Pump(kPumpSlice);
@@ -105,6 +108,16 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
 
 bool TTvPLC::ChainHoldsLink() const {
   return sys_backup::IsDataStage(Job) || Job == pjRegFileRead || Job == pjRegFileWrite;
+}
+
+bool TTvPLC::TransferHoldsLink() const {
+  if (ChainHoldsLink()) return true;
+  // A transfer's last step leaves the link idle with the job still its own:
+  // the link's first idle poll tells the progress window that it ended.
+  const bool transfer = XferMode == xmReadProject || XferMode == xmReadOnline || XferMode == xmDownload ||
+                        XferMode == xmRestore || XferMode == xmIdle;
+  // A transfer that failed or was given up holds nothing: its command ends it.
+  return transfer && LinkResult == 0 && ((Job >= 1 && Job < pjMonitor) || Job == kSysStatusJob);
 }
 
 void TTvPLC::IdleAfterChain() {
@@ -214,10 +227,12 @@ void TTvPLC::EndWait(bool hourglass) {
   Busy = false;
 }
 
-bool TTvPLC::WaitTimeOut(uint32_t& base, bool hourglass) {
+bool TTvPLC::WaitTimeOut(WaitBase& base, bool hourglass) {
   const uint32_t now = host_.clock->Now();
-  if (ModalPause) base = now;
-  if (now - base <= uint32_t(Retry) * uint32_t(TimeOut) * 1000u) return true;
+  // A box of the link stands, or stood since the last look: its time is not waiting.
+  if (ModalPause || base.pauses != pausesEnded_) base = {now, pausesEnded_};
+  // A reply that came while a box stood is no time-out.
+  if (!AwaitingReply || now - base.since <= uint32_t(Retry) * uint32_t(TimeOut) * 1000u) return true;
   TraceSend(true, true);
   TraceRecv(true, true);
   if (Medium == lmNone) {
@@ -244,7 +259,7 @@ bool TTvPLC::WaitTimeOut(uint32_t& base, bool hourglass) {
     const int32_t sent = SentTotal;
     RestartTransport();
     TickCount = 0;
-    base = host_.clock->Now();
+    base = {host_.clock->Now(), pausesEnded_};
     // The clock goes on while the transport restarts: its own retry may have
     // sent the request again already, and its reply come in. One copy on the
     // new transport is enough: a program change the controller got twice
@@ -327,6 +342,8 @@ void TTvPLC::TickAwaited() {
       host_.linkForms->ActionOffLine();
     }
     MonitorPaused = false;
+    // A wait behind this request starts its time-out again.
+    ++pausesEnded_;
     return;
   }
   // A chain's wait for the replies still owed sends no copy more.
