@@ -399,8 +399,9 @@ void TQuillon::ActionReadRegToFileExecute() {
   const AnsiString path = ChooseFile(*dialog);
   if (path.empty()) return;
   if (!PLC->StartReadRegFile() || !RunRegFileJob(kBackupCaption)) {
-    WarningBox(kBackupCancelled, kBackupCaption);
+    // Ended before the box: no block goes out, nor out again, while it stands.
     PLC->EndRegFile();
+    WarningBox(kBackupCancelled, kBackupCaption);
     return;
   }
   const std::vector<uint8_t> bytes = reg_backup::Pack(&PLC->SysBackupTable[TTvPLC::kRegFileFirstCell]);
@@ -425,8 +426,8 @@ void TQuillon::ActionReadFileToRegExecute() {
     return;
   }
   if (!PLC->StartWriteRegFile() || !RunRegFileJob(kRestoreCaption)) {
-    WarningBox(kRestoreCancelled, kRestoreCaption);
     PLC->EndRegFileWrite();
+    WarningBox(kRestoreCancelled, kRestoreCaption);
     return;
   }
   InformationBox(kRestoreDone, kRestoreCaption);

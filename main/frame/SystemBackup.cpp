@@ -129,8 +129,9 @@ void TQuillon::UpdateSystemBackupActions() {
 void TQuillon::CancelSystemBackup() {
   if (TimerClock) TimerClock->stop();
   if (Gauge) Gauge->hide();
-  WarningBox(kBackupCancelled, kBackupCaption);
+  // Ended before the box: no block goes out, nor out again, while it stands.
   EndSystemTransfer();
+  WarningBox(kBackupCancelled, kBackupCaption);
 }
 
 void TQuillon::EndSystemTransfer() {

@@ -346,8 +346,9 @@ void TTvPLC::TickAwaited() {
     ++pausesEnded_;
     return;
   }
-  // A chain's wait for the replies still owed sends no copy more.
-  if (TickCount < 2 || holdResends_) return;
+  // A chain's wait for the replies still owed sends no copy more, nor does
+  // a chain the user gave up (取消) before its command ended it.
+  if (TickCount < 2 || holdResends_ || (ChainHoldsLink() && LinkResult != 0)) return;
   const int command = link_frame::FrameCommand(SendBuf, size_t(SendLen));
   if (cpuType_ >= kNewCpuFamily && (command == kFirstClearAllCommand || command == kClearAllExCommand)) {
     // The controller doesn't answer a clear-all: the link ends without closing.

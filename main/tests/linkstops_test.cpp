@@ -223,10 +223,12 @@ TEST_F(LinkStops, APageActivatedDuringARegisterBackupReadsNothingBesideIt) {
   });
 }
 
-// 取消 of a register backup or restore while the controller leaves a block
-// unanswered: that block is not sent again after the 取消 (a restore's would
-// write registers the user no longer wants written), no silence is asked
-// about, and the clock's polls are answered again.
+// 取消 of a register backup or restore, or of a system backup, while the
+// controller leaves a block unanswered: the job ends before its 取消 box,
+// which the user leaves standing for more than two clock periods. Neither
+// while it stands nor after it does the controller get another block (a
+// restore's would write registers the user no longer wants written), no
+// silence is asked about, and the clock's polls are answered again.
 TEST_F(LinkStops, ABlockStillOutAtCancelIsNotSentAgain) {
   PLC->Retry = 5;  // one poll's reply may be taken for the block's
   struct Case {
@@ -234,13 +236,19 @@ TEST_F(LinkStops, ABlockStillOutAtCancelIsNotSentAgain) {
     QAction* TQuillon::*command;
     std::function<QString()> file;
     const char* told;
+    const char* block;  // how the job's block requests begin
   };
   const Case kCases[] = {
       {"缓存器备份", &TQuillon::ActionReadRegToFile, [&] { return files.path() + "/cancelled.xrd"; },
-       "取消备份!"},
-      {"缓存器还原", &TQuillon::ActionReadFileToReg, [&] { return RegisterFile(); }, "取消还原!"},
+       "取消备份!", "2"},
+      {"缓存器还原", &TQuillon::ActionReadFileToReg, [&] { return RegisterFile(); }, "取消还原!", "2"},
+      {"系统备份", &TQuillon::ActionReadSysToFile, [&] { return files.path() + "/cancelled.jsb"; },
+       "取消备份!", "150140"},
   };
   ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
+  backupProgram_ = false;
+  backupAreas_ = {FormPLCSysBackSet->LabelBackReg};
+  const int period = PLC->TimeOut * 1000;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     bool cancelledWhileOut = false;
@@ -252,20 +260,34 @@ TEST_F(LinkStops, ABlockStillOutAtCancelIsNotSentAgain) {
       cancelledWhileOut = PLC->AwaitingReply;
       QTest::mouseClick(&cancel, Qt::LeftButton);
     };
+    // The 取消 box stands two and a half clock periods before the user answers it.
+    std::vector<std::string> after;
+    bool stood = false;
+    const TMsgBoxAnswer road = SetMsgBoxAnswer({});
+    SetMsgBoxAnswer([&](QMessageBox& box) {
+      if (box.text() == QString::fromUtf8(c.told)) {
+        QTest::qWait(period * 5 / 2);
+        const std::vector<std::string> meanwhile = Bodies();
+        after.insert(after.end(), meanwhile.begin(), meanwhile.end());
+        stood = true;
+      }
+      return road(box);
+    });
     shown.clear();
     WithFile(c.file(), [&] { ClickPlc(Form().*c.command); });
+    SetMsgBoxAnswer(road);
     EXPECT_TRUE(cancelledWhileOut);
+    EXPECT_TRUE(stood);
     EXPECT_TRUE(WasShown(c.told)) << shown.join("|").toStdString();
-    std::vector<std::string> after;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
           const std::vector<std::string> more = Bodies();
           after.insert(after.end(), more.begin(), more.end());
-          return std::count(after.begin(), after.end(), "02") >= 2 && !PLC->AwaitingReply;
+          return std::count(after.begin(), after.end(), "02") >= 3 && !PLC->AwaitingReply;
         },
         10000));
     for (const std::string& body : after)
-      EXPECT_TRUE(body.rfind("2", 0) != 0) << "sent after the 取消: " << body;
+      EXPECT_TRUE(body.rfind(c.block, 0) != 0) << "sent after the 取消: " << body;
     EXPECT_FALSE(WasShown(kAskRetry));
     EXPECT_EQ(PLC->LinkResult, 0);
     EXPECT_EQ(PLC->Job, pjMonitor);

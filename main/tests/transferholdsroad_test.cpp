@@ -104,9 +104,8 @@ class TransferHolds : public DiagnosisRoad {
     EXPECT_EQ(windows, 1) << "one transfer window";
     EXPECT_GE(pageRefreshes, 1) << "the page's clock ran while the transfer did";
     // The transfer's requests up to its last; the link's idle poll ends it.
-    const auto last = std::find_if(during.rbegin(), during.rend(), [](const std::string& b) {
-      return b != kPageRead && b != "02";
-    });
+    const auto last = std::find_if(during.rbegin(), during.rend(),
+                                   [](const std::string& b) { return b != kPageRead && b != "02"; });
     EXPECT_GT(during.rend() - last, 8);
     EXPECT_EQ(std::count(during.begin(), last.base(), kPageRead), 0) << "the page read beside the transfer";
     EXPECT_EQ(PLC->LinkResult, 0);
@@ -149,13 +148,15 @@ TEST_F(TransferHolds, EveryTransferRunsToItsEndBesideAReadingDiagnosisPage) {
   std::vector<uint16_t> fileWords;
   Then("系统备份 of the registers, 缓存器备份", [&] {
     Run("系统备份", [&] { Backup(File("registers.jsb"), false, {FormPLCSysBackSet->LabelBackReg}); });
-    Run("缓存器备份", [&] { WithFile(File("registers.xrd"), [&] { ClickPlc(Form().ActionReadRegToFile); }); });
+    Run("缓存器备份",
+        [&] { WithFile(File("registers.xrd"), [&] { ClickPlc(Form().ActionReadRegToFile); }); });
     EXPECT_EQ(shown, QStringList{QString::fromUtf8(kBackupDone)});
     fileWords = registerFile();
   });
   Then("缓存器还原 over registers changed since", [&] {
     std::fill(registers->regFile.begin(), registers->regFile.end(), uint16_t(0));
-    Run("缓存器还原", [&] { WithFile(File("registers.xrd"), [&] { ClickPlc(Form().ActionReadFileToReg); }); });
+    Run("缓存器还原",
+        [&] { WithFile(File("registers.xrd"), [&] { ClickPlc(Form().ActionReadFileToReg); }); });
     EXPECT_EQ(shown, QStringList{QString::fromUtf8(kRestoreDone)});
     EXPECT_TRUE(registerFile() == fileWords) << "every block back in the controller";
   });
