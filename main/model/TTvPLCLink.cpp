@@ -157,6 +157,8 @@ bool TTvPLC::CloseLink() {
     }
     SetConnected(false);
     UndoArmed = false;
+    // A RUN-mode edit block still open stays the program's.
+    if (IsRunEditOpen()) host_.runGuard->KeepRunEditBlock();
     RunEditEntered = RunEditPending = RunEditAddAbove = RunEditAddBelow = false;
     RunEditWriting = RunEditAbandoning = false;
     // The MEMORY_PACK note and burn belong to this controller; what its Flash
@@ -197,6 +199,9 @@ bool TTvPLC::GoOffline() {
   if (simulated) SimuSaveImage();
   simulating_ = false;
   SetConnected(false);
+  // A RUN-mode edit block still open stays the program's.
+  if (simulated && IsRunEditOpen()) host_.runGuard->KeepRunEditBlock();
+  if (simulated) RunEditEntered = RunEditPending = RunEditAddAbove = RunEditAddBelow = false;
   SimRun = false;
   SetPanel(link_panel::kLinkState, "");
   SetPanel(link_panel::kLink, "");

@@ -55,7 +55,7 @@ TEST_F(OnlineReadEnds, AReadWhoseCheckFailsLeavesNoProject) {
     }
     const std::string cmd = body.substr(0, 2);
     return cmd == "15" || cmd == "17" || cmd == "30" ? registers->Respond(request)
-                                                      : controller->Respond(request);
+                                                     : controller->Respond(request);
   });
   answers["是否开启对应专案档案?"] = QMessageBox::No;
   shown.clear();
