@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
+#include <utility>
 
 #include "editor/dialogs/TFormPassword.h"
 #include "frame/TFormFileDes.h"
@@ -228,7 +229,14 @@ void TQuillon::ActionReadSysToFileExecute() {
 
   progress.LabelbBackPLCSys->setEnabled(state);
   progress.LabelBackLad->setEnabled(program);
+  // A warning digit of the controller's meanwhile clears it: the read failed.
+  PLC->SysBackupOK = true;
   if (!PLC->StartReadSysToFile() || ExecModal(progress) != QDialog::Accepted) return CancelSystemBackup();
+  if (!std::exchange(PLC->SysBackupOK, false)) {
+    EndSystemTransfer();
+    InformationBox(kBackupCancelled, kBackupCaption);
+    return;
+  }
 
   if (program) content.ImageRecords = MakeImageRecords(m.Image, m.OSVersion);
   TBackupAreaChoice choice;
