@@ -20,6 +20,9 @@ constexpr int kEditCaption = 4249;
 constexpr int kFirstClearAllCommand = 0x16, kClearAllExCommand = 0x1F;
 constexpr uint16_t kNewCpuFamily = 1024;
 constexpr uint8_t kSysStatusJob = 32;  // a transfer's status step of the newer CPUs
+
+// The jobs of a program transfer's steps.
+bool IsTransferJob(uint8_t job) { return (job >= 1 && job < pjMonitor) || job == kSysStatusJob; }
 // A waiting command looks at the clock at least this often.
 constexpr uint32_t kPumpSlice = 50;
 
@@ -69,14 +72,19 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
   const bool chain = ChainHoldsLink();
   // The request's job holds only while its reply is awaited: however the wait
   // ends, a link left with nothing awaited has the job it had before, so an
-  // idle link is back to monitoring at once, not only at the next poll.
+  // idle link is back to monitoring at once, not only at the next poll. A
+  // transfer that ended left its last step's job: the link is back to
+  // monitoring after this request, as after the idle poll that tells the
+  // progress window the end (requests of other windows may keep the clock
+  // from ever polling).
+  const uint8_t before = XferMode == xmIdle && IsTransferJob(Job) ? uint8_t(pjMonitor) : Job;
   struct JobBack {
     TTvPLC& link;
     uint8_t job;
     ~JobBack() {
       if (link.Job == pjPlain && !link.AwaitingReply) link.Job = job;
     }
-  } jobBack{*this, Job};
+  } jobBack{*this, before};
   replyAccepted_ = replyRefused_ = false;
   SendFrame(pjPlain, body, length);
   if (!ProbeMode) host_.linkForms->UpdateStatusImages();
@@ -112,12 +120,10 @@ bool TTvPLC::ChainHoldsLink() const {
 
 bool TTvPLC::TransferHoldsLink() const {
   if (ChainHoldsLink()) return true;
-  // A transfer's last step leaves the link idle with the job still its own:
-  // the link's first idle poll tells the progress window that it ended.
   const bool transfer = XferMode == xmReadProject || XferMode == xmReadOnline || XferMode == xmDownload ||
-                        XferMode == xmRestore || XferMode == xmIdle;
+                        XferMode == xmRestore;
   // A transfer that failed or was given up holds nothing: its command ends it.
-  return transfer && LinkResult == 0 && ((Job >= 1 && Job < pjMonitor) || Job == kSysStatusJob);
+  return transfer && LinkResult == 0 && IsTransferJob(Job);
 }
 
 void TTvPLC::IdleAfterChain() {
