@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <algorithm>
+#include <optional>
 
 #include "editor/TFormLadderEdit.h"
 #include "editor/core/TTvSectionEdit.h"
@@ -181,10 +182,10 @@ bool TTvSectionList::KeepRunEditBlock() {
     TTvSectionEdit* edit = nullptr;
     for (TFormLadderEdit* window : Windows)
       if (edit == nullptr) edit = window->EditOfUnit(unit);
-    TTvSectionEdit own(host_, plc_, config_);
+    std::optional<TTvSectionEdit> own;
     if (edit == nullptr) {
-      own.SetSection(unit);
-      edit = &own;
+      edit = &own.emplace(host_, plc_, config_);
+      edit->SetSection(unit);
     }
     edit->KeepRunEditBlock();
   } else {
