@@ -31,14 +31,6 @@ class OnlineReadEnds : public PeerRoad {
     PeerRoad::TearDown();
   }
 
-  // The controller holds the open project's program.
-  void ControllerHoldsTheProject() {
-    const TPLCMem& m = *PLC->ProjectMem;
-    std::lock_guard<std::mutex> lock(controller->mutex);
-    controller->memory.assign(m.Image, m.Image + TPLCMem::kImageSize);
-    controller->cpu = m.OSVersion;
-  }
-
   int32_t retry_ = PLC->Retry;
 };
 

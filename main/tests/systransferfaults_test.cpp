@@ -108,6 +108,15 @@ class SysTransferFaults : public InProcessRoad {
       if (sent[i].rfind(chainCommand, 0) == 0) return sent[i];
     return "";
   }
+  // Online again where a case before went offline; goOn answers whether to
+  // go on trying after a silence.
+  void OnlineAgain(QMessageBox::StandardButton goOn) {
+    if (Form().LinkState != 5 || PLC->Medium == lmNone) {
+      PLC->CloseLink();
+      ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
+    }
+    answers[kGoOnAsk] = goOn;
+  }
   // The link as a command that ended leaves it: idle, no chain, the window
   // closed; online with its clock polling, unless the user gave it up.
   void ExpectIdleLink() {
@@ -154,11 +163,7 @@ TEST_F(SysTransferFaults, ARestoreSaysDoneOnlyWhenEveryBlockWasWritten) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.fault) + (c.goOn == QMessageBox::Yes ? ", Yes to going on" : ""));
-    if (Form().LinkState != 5 || PLC->Medium == lmNone) {
-      PLC->CloseLink();
-      ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
-    }
-    answers[kGoOnAsk] = c.goOn;
+    ASSERT_NO_FATAL_FAILURE(OnlineAgain(c.goOn));
     bool stood = false;
     if (c.cancel)
       watchProgress = [&](QDialog& w, QAbstractButton& cancel) {
@@ -205,11 +210,7 @@ TEST_F(SysTransferFaults, ABackupSaysDoneOnlyWhenEveryBlockWasRead) {
   int n = 0;
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.fault) + (c.goOn == QMessageBox::Yes ? ", Yes to going on" : ""));
-    if (Form().LinkState != 5 || PLC->Medium == lmNone) {
-      PLC->CloseLink();
-      ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
-    }
-    answers[kGoOnAsk] = c.goOn;
+    ASSERT_NO_FATAL_FAILURE(OnlineAgain(c.goOn));
     if (c.cancel)
       watchProgress = [&](QDialog&, QAbstractButton& cancel) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !plan->Fired().empty() && !PLC->AwaitingReply; }, 5000));
