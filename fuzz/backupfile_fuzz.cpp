@@ -4,9 +4,10 @@
 // Input: the image's bytes.
 //
 // Contracts: no area holds more words than the input has bytes; the
-// registers are read in an earlier build's order only from a file of
-// generation 4; an image built again from what was read reads back to the
-// same content, in the order of its generation (never an earlier build's).
+// registers are read in an earlier build's order only from an unmarked file
+// of generation 4; an image built again from what was read carries the mark
+// and reads back to the same content, in the order of its generation (never
+// an earlier build's).
 // The restore's steps after it: the areas put into the controller table leave
 // its size alone, the program image comes with a known code version, the
 // header's secrets stay within their width.
@@ -57,6 +58,9 @@ void Run(const uint8_t* data, size_t size) {
   const bool generation4 = IsGeneration4Header(header) || read.Generation4Records;
   if (read.ByteOrder == TBackupByteOrder::EarlierBuild && !generation4)
     fuzz::Fail("an older controller's file read as an earlier build's", "");
+  if (read.Marked != HasBackupMark(header)) fuzz::Fail("the mark misread", "");
+  if (read.ByteOrder == TBackupByteOrder::EarlierBuild && read.Marked)
+    fuzz::Fail("a marked file read as an earlier build's", "");
   RestoreSteps(header, content);
   if (read.Malformed > 0) return;
   const std::vector<uint8_t> again = BuildBackupImage(header, content);
@@ -65,6 +69,7 @@ void Run(const uint8_t* data, size_t size) {
   TBackupContent back;
   const TBackupRead read2 = ParseBackupImage(again.data(), again.size(), header2, back);
   if (!read2.CrcOk || !read2.EndRead || read2.BadChecks != 0) fuzz::Fail("rebuilt image does not read", "");
+  if (!read2.Marked) fuzz::Fail("rebuilt image unmarked", "");
   if (!SameAreas(content, back)) fuzz::Fail("rebuilt image reads differently", "");
   if (read2.ByteOrder != (generation4 ? TBackupByteOrder::Newer : TBackupByteOrder::Older))
     fuzz::Fail("rebuilt image read in another order", std::to_string(int(read2.ByteOrder)));

@@ -207,6 +207,12 @@ TTvSectionEdit* TFormLadderEdit::EditAt(int index) const {
   return static_cast<TTvSectionEdit*>(EditList.Objects(index));
 }
 
+TTvSectionEdit* TFormLadderEdit::EditOfUnit(const TTvSection* unit) const {
+  for (int i = 0; i < EditList.Count(); ++i)
+    if (EditAt(i)->Section == unit) return EditAt(i);
+  return nullptr;
+}
+
 bool TFormLadderEdit::OpenSection(TTvSection* unit) {
   if (unit == nullptr) return false;
   int index = -1;

@@ -364,6 +364,8 @@ class TFormLadderEdit : public QWidget, private FunctionCommandWindow {
   bool WriteRunEditBlock();
   // Asks (4468), then puts back what the open block changed; true without one.
   bool AbandonRunEditBlock();
+  // The engine of this window's tab on unit; null when none shows it.
+  TTvSectionEdit* EditOfUnit(const TTvSection* unit) const;
   // Connects the hover and scroll timers; the menus are filled on first use.
   void SetupOperations();
 

@@ -6,8 +6,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <algorithm>
+#include <optional>
 
 #include "editor/TFormLadderEdit.h"
+#include "editor/core/TTvSectionEdit.h"
+#include "model/ChangedAreas.h"
 #include "platform/QtGbk.h"
 
 namespace {
@@ -164,6 +167,34 @@ void TTvSectionList::FocusFirstEdit(bool focus) {
 }
 
 void TTvSectionList::ReloadAll() { RefreshAll(true); }
+
+bool TTvSectionList::KeepRunEditBlock() {
+  if (!plc_.IsRunEditOpen()) return false;
+  plc_.RunEditEntered = plc_.RunEditPending = plc_.RunEditAddAbove = plc_.RunEditAddBelow = false;
+  plc_.RunEditAbandoning = false;
+  const TEditStart& at = plc_.RunEditBlockStart;
+  const SectionList& units = at.IsMain ? plc_.MainSections : plc_.SubSections;
+  TTvSection* unit = nullptr;
+  for (int i = 0; i < units.Count() && unit == nullptr; ++i)
+    if (units.Objects(i)->Start == at.UnitStart) unit = units.Objects(i);
+  if (unit != nullptr) {
+    // The window that shows the unit keeps its cursor; else an engine of its own.
+    TTvSectionEdit* edit = nullptr;
+    for (TFormLadderEdit* window : Windows)
+      if (edit == nullptr) edit = window->EditOfUnit(unit);
+    std::optional<TTvSectionEdit> own;
+    if (edit == nullptr) {
+      edit = &own.emplace(host_, plc_, config_);
+      edit->SetSection(unit);
+    }
+    edit->KeepRunEditBlock();
+  } else {
+    plc_.SectionsToImage();
+    host_.frame->SetModified(true, kConfigAndProgram);
+  }
+  RefreshAll(true);
+  return true;
+}
 
 void TTvSectionList::RefreshAll(bool rebuild) {
   // Rebuilding a window points the mnemonic pane and the status bar at its

@@ -109,6 +109,11 @@ class TTvSectionList : private UndoWindows {
   bool Paste();
   // Every window switches its default popup menu by the controller's RUN state.
   void SetRunPopup(bool running);
+  // A RUN-mode edit block left open when its controller went (the link
+  // ended, the simulation stopped, the project closes) stays the program's:
+  // the block closes, its unit lays it out into the image, the project is
+  // changed, every window is rebuilt. False when no block was open.
+  bool KeepRunEditBlock();
 
   // --- the ladder tools and the element commands of the main window ---
   // Every window takes the tool (TLadderTool, 0 the cursor).

@@ -401,8 +401,9 @@ void TQuillon::ActionReadRegToFileExecute() {
   const AnsiString path = ChooseFile(*dialog);
   if (path.empty()) return;
   if (!PLC->StartReadRegFile() || !RunRegFileJob(kBackupCaption)) {
-    WarningBox(kBackupCancelled, kBackupCaption);
+    // Ended before the box: no block goes out, nor out again, while it stands.
     PLC->EndRegFile();
+    WarningBox(kBackupCancelled, kBackupCaption);
     return;
   }
   const std::vector<uint8_t> bytes = reg_backup::Pack(&PLC->SysBackupTable[TTvPLC::kRegFileFirstCell]);
@@ -427,8 +428,8 @@ void TQuillon::ActionReadFileToRegExecute() {
     return;
   }
   if (!PLC->StartWriteRegFile() || !RunRegFileJob(kRestoreCaption)) {
-    WarningBox(kRestoreCancelled, kRestoreCaption);
     PLC->EndRegFileWrite();
+    WarningBox(kRestoreCancelled, kRestoreCaption);
     return;
   }
   InformationBox(kRestoreDone, kRestoreCaption);

@@ -47,6 +47,11 @@ void TQuillon::TimerClockTimer() {
 void TQuillon::TimerCheckRunFlagTimer() {
   TimerCheckRunFlag->stop();
   if (!PLC->Connected()) return;
+  // No request goes beside a transfer: the state is read once it ended.
+  if (PLC->TransferHoldsLink()) {
+    if (TimerCheckRunFlag->interval() > 0) TimerCheckRunFlag->start();
+    return;
+  }
   uint16_t state = 0;
   if (!PLC->ReadRegisters(kCpuStateRegister, &state, true, false, 1)) return;
   if (state == kChecksumFault)

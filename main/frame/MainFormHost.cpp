@@ -172,6 +172,8 @@ int MainFormHost::AbandonRunEditBlock() {
   return window->AbandonRunEditBlock() ? 1 : 0;
 }
 
+void MainFormHost::KeepRunEditBlock() { form_.SectionList().KeepRunEditBlock(); }
+
 void MainFormHost::UpdateStatusImages() { form_.UpdateStatusImages(); }
 
 void MainFormHost::Beep() { SystemBeep(); }

@@ -102,6 +102,7 @@ class MainFormHost : public ModelNotices,
   void SetRunEditWarned() override { runEditWarned_ = true; }
   void SetRunEditMode(bool on) override;
   int AbandonRunEditBlock() override;
+  void KeepRunEditBlock() override;
 
   // The link's transports over the form's serial component and server
   // socket; made with the first Host() after the form's components.

@@ -287,6 +287,8 @@ bool TQuillon::CloseProject() {
   // The simulator stops with the project it runs, as 结束仿真 stops it: a
   // Cancel below keeps the project, and every window shows it offline.
   if (PLC->Simulating()) ActionSimuLadStopExecute();
+  // A RUN-mode edit block open online stays the program's, to be saved with it.
+  SectionList().KeepRunEditBlock();
   // A changed program of a controller that keeps it in Flash is saved there
   // before the link ends, unless it runs.
   const ModelLink& link = *PLC->Host().link;

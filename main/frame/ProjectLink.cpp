@@ -117,13 +117,10 @@ bool TQuillon::ReadProjectFromPLC(bool offerConversion) {
   image.ProjectFileVersion = kProjectFileVersion;
   DocInProgramMode = true;
 
-  if (ConnectAndRead(profile, false)) {
-    plc.RefreshStatus(false);
-  } else {
-    // 4: the read failed its verification and gave the project back.
-    if (plc.LinkResult != 4) return false;
-    GoOfflineEditing();
-  }
+  // A read that failed its verification (4476) ends as a cancelled one: what
+  // the image holds then is no program the controller gave.
+  if (!ConnectAndRead(profile, false)) return false;
+  plc.RefreshStatus(false);
   if (!plc.CheckPasswordOnRead()) {
     ResetProject();
     return false;

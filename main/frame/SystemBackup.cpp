@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
+#include <utility>
 
 #include "editor/dialogs/TFormPassword.h"
 #include "frame/TFormFileDes.h"
@@ -129,8 +130,9 @@ void TQuillon::UpdateSystemBackupActions() {
 void TQuillon::CancelSystemBackup() {
   if (TimerClock) TimerClock->stop();
   if (Gauge) Gauge->hide();
-  WarningBox(kBackupCancelled, kBackupCaption);
+  // Ended before the box: no block goes out, nor out again, while it stands.
   EndSystemTransfer();
+  WarningBox(kBackupCancelled, kBackupCaption);
 }
 
 void TQuillon::EndSystemTransfer() {
@@ -227,7 +229,14 @@ void TQuillon::ActionReadSysToFileExecute() {
 
   progress.LabelbBackPLCSys->setEnabled(state);
   progress.LabelBackLad->setEnabled(program);
+  // A warning digit of the controller's meanwhile clears it: the read failed.
+  PLC->SysBackupOK = true;
   if (!PLC->StartReadSysToFile() || ExecModal(progress) != QDialog::Accepted) return CancelSystemBackup();
+  if (!std::exchange(PLC->SysBackupOK, false)) {
+    EndSystemTransfer();
+    InformationBox(kBackupCancelled, kBackupCaption);
+    return;
+  }
 
   if (program) content.ImageRecords = MakeImageRecords(m.Image, m.OSVersion);
   TBackupAreaChoice choice;

@@ -185,6 +185,8 @@ void TFormOnline::TimerCheckTimer() {
 }
 
 void TFormOnline::BitBtnCancelClick() {
+  // The transfer reported its end: the link goes on, and a 取消 now stops nothing.
+  if (finishing_) return;
   PLC->LinkResult = kLinkAbandoned;
   cancelled_ = true;
 }

@@ -169,4 +169,7 @@ class ModelRunGuard {
   // The active ladder editor abandons its RUN-mode edit block: 1 it did, 0 it
   // refused, -1 there is no active editor.
   virtual int AbandonRunEditBlock() = 0;
+  // The controller of an open RUN-mode edit block went: the block's networks
+  // stay the program's, laid out into the image, the project changed.
+  virtual void KeepRunEditBlock() {}
 };

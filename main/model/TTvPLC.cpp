@@ -66,6 +66,9 @@ bool TTvPLC::ClearProgram() {
   // program came would write this one's networks into it.
   UndoAvailable = false;
   UndoKind = 0;
+  // So does a RUN-mode edit block: none stays open into the next program.
+  RunEditEntered = RunEditPending = RunEditAddAbove = RunEditAddBelow = false;
+  RunEditWriting = RunEditAbandoning = false;
   MainSections.Clear();
   SubSections.Clear();
   DocList.clear();

@@ -177,14 +177,21 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // --- link side: waiting ---
   // Sends one request as job 11 and, unless noWait, waits for its reply with
   // the interface alive; true when answered (or not waited for); false when
-  // another wait owns the link (beep, nothing sent), when the user gave up,
-  // when the link ended, and when the controller refused the request.
+  // another wait owns the link (beep, nothing sent), when a program transfer
+  // or a chain holds it and the request is not its own (nothing sent), when
+  // the user gave up, when the link ended, and when the controller refused
+  // the request.
   bool SendAndWait(const char* body, int length, bool hourglass, bool noWait);
   bool SendAndWait(const AnsiString& body, bool hourglass, bool noWait) override;
   // True, after the busy beep, while a request waits for its reply: what
   // would change the program or the project under the waiting command does
   // not run (a request of its own is refused so too).
   bool RefusedAsBusy();
+  // A program transfer (reading, going online, writing, the restore's
+  // download) or a backup's, restore's or register file's chain holds the
+  // link until it ends: every reply is its steps', and no other window's or
+  // command's request may go out beside it.
+  bool TransferHoldsLink() const;
   // SendAndWait in transfer mode 7; mode and job come back afterwards.
   bool SendAndWaitStandalone(const char* body, int length, bool hourglass, bool noWait);
   // A request that looks for a controller: true when a valid reply with the
@@ -347,7 +354,18 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool IsRun() const override;
   uint8_t TransferMode() const override { return XferMode; }
   uint16_t AccessWord() const override { return accessWord_; }
-  void SetMessageBoxShown(bool shown) override { ModalPause = shown; }
+  void SetMessageBoxShown(bool shown) override {
+    if (shown)
+      ModalPause = true;
+    else
+      EndModalPause();
+  }
+  // A box of the link closed: ModalPause clear, and every wait's time-out
+  // starts again, so that the time the box stood does not count as waiting.
+  void EndModalPause() {
+    ModalPause = false;
+    ++pausesEnded_;
+  }
   AnsiString ReplyFrame() const override;
   void SetSimRun(bool run) override { SimRun = run; }
 
@@ -717,6 +735,7 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // Link helpers.
   void SetPanel(int panel, const AnsiString& text) { host_.statusBar->SetPanelText(panel, text); }
   bool OpenMedium(TLinkMedium medium);
+  void ForgetTransfer();
   // A message box about the link: the reply time-out waits meanwhile.
   int LinkBox(const AnsiString& text, int captionId, int flags);
   int ReplyProtocolError();
@@ -729,7 +748,13 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   void DropOverflow();
   // Waiting: the time-out rule (false: the wait ended), the end of a wait,
   // the tick with a reply awaited.
-  bool WaitTimeOut(uint32_t& base, bool hourglass);
+  struct WaitBase {
+    uint32_t since;   // when the time-out started
+    uint32_t pauses;  // the link boxes closed by then
+  };
+  bool WaitTimeOut(WaitBase& base, bool hourglass);
+  // The link's boxes closed so far (EndModalPause).
+  uint32_t pausesEnded_ = 0;
   // Before a chain: lets the replies still owed arrive without handing them
   // to a job's step and without resending. Ends when every copy sent has
   // been answered, or one time-out after the last reply with copies still
@@ -979,6 +1004,19 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // A backup's, restore's or register file's chain holds the link: its steps
   // take every reply, so neither the idle poll nor monitoring may send beside it.
   bool ChainHoldsLink() const;
+  // The code of the transfer or chain that holds the link runs (a step, a
+  // starter, the repair after a checksum refusal): its own requests may go
+  // out. Not while one of its boxes stands: another window's timer may run then.
+  struct OwnRequests {
+    explicit OwnRequests(TTvPLC& link) : plc(link) { ++plc.ownRequests_; }
+    ~OwnRequests() { --plc.ownRequests_; }
+    OwnRequests(const OwnRequests&) = delete;
+    OwnRequests& operator=(const OwnRequests&) = delete;
+    TTvPLC& plc;
+  };
+  int ownRequests_ = 0;
+  // A request that is not the holding transfer's own, while one holds the link.
+  bool CutsIntoTransfer() const { return TransferHoldsLink() && (ownRequests_ == 0 || ModalPause); }
   // After the main form ended a chain early: idle again on a link still open,
   // a block still out neither sent again nor waited for.
   void IdleAfterChain();

@@ -102,7 +102,7 @@ bool TTvPLC::EnterPLCPassword(int kind, bool localCheck, const AnsiString& proje
     AnsiString text;
     ModalPause = true;
     const bool confirmed = host_.transferForms->AskProgramPassword(k->captionId, maxLength, text);
-    ModalPause = false;
+    EndModalPause();
     if (!confirmed) return false;
     EnteredPassword = text.substr(0, kEntryBytes);
     AnsiString field(kEntryBytes, ' ');

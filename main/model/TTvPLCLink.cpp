@@ -81,7 +81,7 @@ void TTvPLC::ResetForProject() {
 int TTvPLC::LinkBox(const AnsiString& text, int captionId, int flags) {
   ModalPause = true;
   const int answer = host_.notices->ShowBox(text, captionId, flags);
-  ModalPause = false;
+  EndModalPause();
   return answer;
 }
 
@@ -89,8 +89,15 @@ AnsiString TTvPLC::ReplyFrame() const {
   return AnsiString(reinterpret_cast<const char*>(LastReply), size_t(LastReplyLen));
 }
 
+void TTvPLC::ForgetTransfer() {
+  // A transfer that ended with the link before holds nothing of a new one.
+  XferMode = xmNone;
+  Job = pjNone;
+}
+
 bool TTvPLC::OpenMedium(TLinkMedium medium) {
   if (Medium != lmNone) return false;
+  ForgetTransfer();
   // A "Close" left by an earlier serial link says nothing of this one.
   SetPanel(link_panel::kLink, "");
   if (medium == lmTCPClient) {
@@ -123,6 +130,7 @@ bool TTvPLC::OpenModem(const AnsiString& line) {
     LinkBox(LoadStr(refusal), kLinkCaption, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
+  ForgetTransfer();
   ModemLine = line;
   Medium = lmModem;
   SetPanel(link_panel::kLink, "");
@@ -149,6 +157,8 @@ bool TTvPLC::CloseLink() {
     }
     SetConnected(false);
     UndoArmed = false;
+    // A RUN-mode edit block still open stays the program's.
+    if (IsRunEditOpen()) host_.runGuard->KeepRunEditBlock();
     RunEditEntered = RunEditPending = RunEditAddAbove = RunEditAddBelow = false;
     RunEditWriting = RunEditAbandoning = false;
     // The MEMORY_PACK note and burn belong to this controller; what its Flash
@@ -189,6 +199,9 @@ bool TTvPLC::GoOffline() {
   if (simulated) SimuSaveImage();
   simulating_ = false;
   SetConnected(false);
+  // A RUN-mode edit block still open stays the program's.
+  if (simulated && IsRunEditOpen()) host_.runGuard->KeepRunEditBlock();
+  if (simulated) RunEditEntered = RunEditPending = RunEditAddAbove = RunEditAddBelow = false;
   SimRun = false;
   SetPanel(link_panel::kLinkState, "");
   SetPanel(link_panel::kLink, "");

@@ -68,9 +68,12 @@ int TTvPLC::RecvData(const uint8_t* bytes, int count) {
   }
 
   const uint32_t now = host_.clock->Now();
-  // The reply to a copy sent before a chain began is that request's, whatever
-  // it echoes: the chain's request still waits for its own.
-  if (owed_.Received(now, OwedLifetime())) {
+  // The reply to a copy sent before a chain began, or before a 取消, is that
+  // request's when it echoes its command: the request out now still waits
+  // for its own. One that echoes the request out now is its own.
+  const int outNow =
+      AwaitingReply && !requestHeldBack_ ? link_frame::FrameCommand(SendBuf, size_t(SendLen)) : -1;
+  if (owed_.Received(now, OwedLifetime(), link_frame::FrameCommand(RecvBuf, size_t(RecvLen)), outNow)) {
     host_.linkForms->AddTraceLine("Reply of an earlier request");
     RecvLen = 0;
     recvComplete_ = false;

@@ -125,6 +125,8 @@ int TTvPLC::WarnErrorDigit() {
   if (ErrorDigit == 5) {
     if (cpuType_ >= kNewCpuFamily) {
       ProjectMem->UpdateHeaderSum();
+      // The link's own repair, also in the middle of a transfer.
+      const OwnRequests own(*this);
       WriteProgramWord(kHeaderSumWord);
     }
     host_.timers->SetInterval(LinkTimer::CheckRunFlag, kChecksumRepairInterval);
@@ -150,6 +152,7 @@ void TTvPLC::TakeStatusBytes() {
 
 int TTvPLC::DispatchReply() {
   const auto step = [this](uint8_t job) {
+    const OwnRequests own(*this);
     return job < JobSteps.size() && JobSteps[job] ? JobSteps[job]() : 1;
   };
   if (Job >= 11 && Job <= 31) step(Job);

@@ -73,7 +73,7 @@ bool TTvPLC::SendPacket() {
     SlaveReplyPending = true;
   } else {
     host_.transport->Write(medium, SendBuf, size_t(SendLen));
-    owed_.Sent(now);
+    owed_.Sent(now, link_frame::FrameCommand(SendBuf, size_t(SendLen)));
   }
   ++SentTotal;
   ++SentSinceTick;

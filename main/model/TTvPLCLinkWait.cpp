@@ -19,6 +19,10 @@ constexpr int kBlockPendingOffline = 1225;
 constexpr int kEditCaption = 4249;
 constexpr int kFirstClearAllCommand = 0x16, kClearAllExCommand = 0x1F;
 constexpr uint16_t kNewCpuFamily = 1024;
+constexpr uint8_t kSysStatusJob = 32;  // a transfer's status step of the newer CPUs
+
+// The jobs of a program transfer's steps.
+bool IsTransferJob(uint8_t job) { return (job >= 1 && job < pjMonitor) || job == kSysStatusJob; }
 // A waiting command looks at the clock at least this often.
 constexpr uint32_t kPumpSlice = 50;
 
@@ -50,13 +54,15 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
     return true;
   }
   if (simulating_) return true;
+  // Its steps take every reply: a request beside them would take theirs.
+  if (CutsIntoTransfer()) return false;
 
   Busy = true;
   if (hourglass) host_.busy->SetBusy(true);
   IdleSeen = false;
   Waiting = true;
   const uint32_t started = host_.clock->Now();
-  uint32_t base = started;
+  WaitBase base{started, pausesEnded_};
   // A request of the clock or of a step finishes first.
   while (!IdleSeen && AwaitingReply) {
     host_.wait->Pump(kPumpSlice);
@@ -69,14 +75,19 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
   const bool chain = ChainHoldsLink();
   // The request's job holds only while its reply is awaited: however the wait
   // ends, a link left with nothing awaited has the job it had before, so an
-  // idle link is back to monitoring at once, not only at the next poll.
+  // idle link is back to monitoring at once, not only at the next poll. A
+  // transfer that ended left its last step's job: the link is back to
+  // monitoring after this request, as after the idle poll that tells the
+  // progress window the end (requests of other windows may keep the clock
+  // from ever polling).
+  const uint8_t before = XferMode == xmIdle && IsTransferJob(Job) ? uint8_t(pjMonitor) : Job;
   struct JobBack {
     TTvPLC& link;
     uint8_t job;
     ~JobBack() {
       if (link.Job == pjPlain && !link.AwaitingReply) link.Job = job;
     }
-  } jobBack{*this, Job};
+  } jobBack{*this, before};
   replyAccepted_ = replyRefused_ = false;
   SendFrame(pjPlain, body, length);
   if (!ProbeMode) host_.linkForms->UpdateStatusImages();
@@ -108,6 +119,14 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
 
 bool TTvPLC::ChainHoldsLink() const {
   return sys_backup::IsDataStage(Job) || Job == pjRegFileRead || Job == pjRegFileWrite;
+}
+
+bool TTvPLC::TransferHoldsLink() const {
+  if (ChainHoldsLink()) return true;
+  const bool transfer = XferMode == xmReadProject || XferMode == xmReadOnline || XferMode == xmDownload ||
+                        XferMode == xmRestore;
+  // A transfer that failed or was given up holds nothing: its command ends it.
+  return transfer && LinkResult == 0 && IsTransferJob(Job);
 }
 
 void TTvPLC::IdleAfterChain() {
@@ -217,10 +236,12 @@ void TTvPLC::EndWait(bool hourglass) {
   Busy = false;
 }
 
-bool TTvPLC::WaitTimeOut(uint32_t& base, bool hourglass) {
+bool TTvPLC::WaitTimeOut(WaitBase& base, bool hourglass) {
   const uint32_t now = host_.clock->Now();
-  if (ModalPause) base = now;
-  if (now - base <= uint32_t(Retry) * uint32_t(TimeOut) * 1000u) return true;
+  // A box of the link stands, or stood since the last look: its time is not waiting.
+  if (ModalPause || base.pauses != pausesEnded_) base = {now, pausesEnded_};
+  // A reply that came while a box stood is no time-out.
+  if (!AwaitingReply || now - base.since <= uint32_t(Retry) * uint32_t(TimeOut) * 1000u) return true;
   TraceSend(true, true);
   TraceRecv(true, true);
   if (Medium == lmNone) {
@@ -247,7 +268,7 @@ bool TTvPLC::WaitTimeOut(uint32_t& base, bool hourglass) {
     const int32_t sent = SentTotal;
     RestartTransport();
     TickCount = 0;
-    base = host_.clock->Now();
+    base = {host_.clock->Now(), pausesEnded_};
     // The clock goes on while the transport restarts: its own retry may have
     // sent the request again already, and its reply come in. One copy on the
     // new transport is enough: a program change the controller got twice
@@ -330,10 +351,13 @@ void TTvPLC::TickAwaited() {
       host_.linkForms->ActionOffLine();
     }
     MonitorPaused = false;
+    // A wait behind this request starts its time-out again.
+    ++pausesEnded_;
     return;
   }
-  // A chain's wait for the replies still owed sends no copy more.
-  if (TickCount < 2 || holdResends_) return;
+  // A chain's wait for the replies still owed sends no copy more, nor does
+  // a chain the user gave up (取消) before its command ended it.
+  if (TickCount < 2 || holdResends_ || (ChainHoldsLink() && LinkResult != 0)) return;
   const int command = link_frame::FrameCommand(SendBuf, size_t(SendLen));
   if (cpuType_ >= kNewCpuFamily && (command == kFirstClearAllCommand || command == kClearAllExCommand)) {
     // The controller doesn't answer a clear-all: the link ends without closing.

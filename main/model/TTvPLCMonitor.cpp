@@ -75,7 +75,7 @@ int WordAt(const uint8_t* frame, size_t end, size_t at) {
 }  // namespace
 
 bool TTvPLC::SendMonitorRequest() {
-  if (Medium == lmNone || XferMode == xmRestore || MonitorPaused) return false;
+  if (Medium == lmNone || XferMode == xmRestore || MonitorPaused || TransferHoldsLink()) return false;
   const bool newer = cpuType_ >= kNewCpuFamily;
   if (newer && !StatusValid) return false;
   if (newer && VerifyDue && !VerifyProgramWithPLC(kVerifyBefore, kVerifyLength)) return false;

@@ -22,8 +22,10 @@ int DataDigits(int frameLength) { return std::max(0, frameLength - 9); }
 void TTvPLC::InstallRegisterSteps() {
   JobSteps[pjMonitor] = [this] { return OnMonitorReply(); };
   JobSteps[pjPlain] = [this] { return OnPlainReply(); };
-  JobSteps[pjRegFileRead] = [this] { return OnRegFileReadBlock(); };
-  JobSteps[pjRegFileWrite] = [this] { return OnRegFileWriteBlock(); };
+  // The starter cleared the outcome: one set since then is the user's 取消
+  // or the link's end, and the job sends nothing more; the main form ends it.
+  JobSteps[pjRegFileRead] = [this] { return LinkResult != 0 ? 1 : OnRegFileReadBlock(); };
+  JobSteps[pjRegFileWrite] = [this] { return LinkResult != 0 ? 1 : OnRegFileWriteBlock(); };
   JobSteps[kJobDialBackRead] = [this] { return OnDialBackRead(); };
   JobSteps[kJobDialBackWritten] = [this] { return OnDialBackWritten(); };
   JobSteps[kJobDialBackDone] = [this] { return OnDialBackDone(); };

@@ -62,6 +62,7 @@ void TTvPLC::ReadSysToFile(uint8_t state) {
   // The outcome is the starters' to clear: a stage that follows another
   // leaves a 取消 or a failure of the link meanwhile standing.
   if (LinkResult != 0) return;
+  const OwnRequests own(*this);
   BlockIndex = 0;
   StepCount = 0;
   sysValuePending_ = false;

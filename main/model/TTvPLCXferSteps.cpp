@@ -43,7 +43,7 @@ int ReplyBytes(const TTvPLC& plc, uint8_t* out, int most) {
 int Box(TTvPLC& plc, const AnsiString& text, int captionId, int flags) {
   plc.ModalPause = true;
   const int answer = plc.Host().notices->ShowBox(text, captionId, flags);
-  plc.ModalPause = false;
+  plc.EndModalPause();
   return answer;
 }
 
@@ -258,7 +258,7 @@ bool TTvPLC::EnterProgramPassword() {
   AnsiString text;
   ModalPause = true;
   const bool confirmed = host_.transferForms->AskProgramPassword(kPasswordCaption, kPasswordLength, text);
-  ModalPause = false;
+  EndModalPause();
   if (!confirmed) {
     RefreshStatus(true);
     Job = job;

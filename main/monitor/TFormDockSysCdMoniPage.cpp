@@ -31,7 +31,7 @@ class PlcDiagLink final : public DiagLink {
  public:
   bool Connected() const override { return PLC->Connected(); }
   unsigned CPUType() const override { return PLC->CPUType(); }
-  bool Busy() const override { return PLC->Busy; }
+  bool Busy() const override { return PLC->Busy || PLC->TransferHoldsLink(); }
   bool SendAndWait(const AnsiString& body) override { return PLC->SendAndWait(body, true, false); }
   AnsiString ReplyFrame() const override { return PLC->ReplyFrame(); }
   bool ReadRegister(const AnsiString& ref, uint16_t& value) override {
@@ -196,7 +196,9 @@ void TFormDockSysCdMoniPage::showEvent(QShowEvent* e) {
 }
 
 void TFormDockSysCdMoniPage::TimerRefreshTimer() {
-  if (!isVisible()) return;
+  // While another request waits or a transfer holds the link the page's
+  // reads could not go out: the words shown stay until the next period.
+  if (!isVisible() || Link->Busy()) return;
   if (TabSet->count() == 0) {
     CurrentPage = nullptr;
     return;

@@ -4,7 +4,8 @@
 // controller's reply into the file as the reply gives it (an older
 // controller's timers and counters as its words, low byte first), and from the
 // file into the restore's write requests as it came; a file an earlier build
-// wrote of the same backup restores the same requests.
+// wrote of the same backup restores the same requests. A file of this build
+// is never taken for an earlier build's, whatever its port registers hold.
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QPlainTextEdit>
@@ -267,6 +268,26 @@ TEST_P(BackupByteOrder, EveryRegisterKeepsTheRepliesBytesFromFrameToFileToFrame)
       EXPECT_EQ(ElementValue(*e), e->type == otC32 ? kValue32 : kValue);
     }
   }
+}
+
+// A newer controller whose port registers hold words that would read as port
+// settings only low byte first (0x2100, read 0x0021): its backup, made by this
+// build, restores every register as it was.
+TEST_F(BackupByteOrderTest, AFileOfThisBuildIsNeverTakenForAnEarlierBuilds) {
+  UseCpu(kNewerCpu);
+  for (const Element* e : Followed()) SetElement(*e, e->type == otC32 ? kValue32 : kValue);
+  for (const auto& [ref, value] : kPortSettings) Set(ref, 0x2100);
+  const fs::path file = dir / "ours.jsb";
+  Backup(file);
+  ASSERT_EQ(boxes, std::vector<QString>{QString::fromUtf8("备份完成!")}) << Boxes();
+  for (const Element* e : Followed()) SetElement(*e, 0);
+  Set("R4050", 0);
+  Restore(file);
+  ASSERT_FALSE(boxes.empty()) << Boxes();
+  EXPECT_EQ(boxes[0], QString::fromUtf8("还原完成!"));
+  for (const Element* e : Followed())
+    EXPECT_EQ(ElementValue(*e), e->type == otC32 ? kValue32 : kValue) << e->name;
+  EXPECT_EQ(Word("R4050"), 0x2100) << "a port not in use, as the file holds it";
 }
 
 // An older controller's backup restored into a newer one, its conversion

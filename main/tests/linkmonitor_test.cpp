@@ -172,10 +172,10 @@ TEST_F(LinkMonitor, ForcingABitStartsTheNextMonitoringRoundAtOnce) {
       << "the rounds go on";
 }
 
-// A step of a backup's or register file's chain that waits for a reply of
-// its own starts no monitoring request after it, though the link is idle
-// otherwise: the chain's next reply would meet it. Outside a chain the same
-// wait starts the next round.
+// While a backup's or register file's chain holds the link, a request of
+// anyone else's goes nowhere, and no monitoring request starts: the chain's
+// next reply would meet it. Outside a chain the same wait is answered and
+// starts the next round.
 TEST_F(LinkMonitor, AWaitInsideAChainStartsNoMonitoringRequest) {
   TFormLadderEdit& window = OpenMain();
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.MonitorRefs.IndexOf("R100") >= 0; }, 3000));
@@ -183,7 +183,7 @@ TEST_F(LinkMonitor, AWaitInsideAChainStartsNoMonitoringRequest) {
   ASSERT_FALSE(PLC->AwaitingReply);
   struct Case {
     uint8_t job;
-    bool starts;
+    bool starts;  // the request goes out and the next round after it
   };
   const Case kCases[] = {{sys_backup::kStateRegs, false},
                          {sys_backup::kStateSpecialRegs + 1, false},
@@ -193,7 +193,9 @@ TEST_F(LinkMonitor, AWaitInsideAChainStartsNoMonitoringRequest) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(int(c.job));
     PLC->Job = c.job;
-    ASSERT_TRUE(PLC->SendAndWait("02", 2, false, false));
+    const int32_t sent = PLC->SentTotal;
+    EXPECT_EQ(PLC->SendAndWait("02", 2, false, false), c.starts);
+    EXPECT_EQ(PLC->SentTotal > sent, c.starts);
     EXPECT_EQ(PLC->AwaitingReply, c.starts);
   }
 }

@@ -6,8 +6,8 @@
 // and 离线 still asks about the MEMORY_PACK burn and saves the Flash copy.
 // After a system backup or restore given up at any of its steps the clock
 // polls again, and the ladder's values follow the controller. A block still
-// out at 取消 of a register backup or restore is not sent again. A page read
-// that waited for a register backup to end leaves the link monitoring.
+// out at 取消 of a register backup or restore is not sent again. A page
+// activated during a register backup reads nothing beside it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -30,7 +30,7 @@
 #include "frame/core/RegBackupFile.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockSysCdMoniPage.h"
-#include "support/InProcessRoad.h"
+#include "support/DiagnosisRoad.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -47,10 +47,10 @@ constexpr const char* kAskBurn = "PLC存在MEMORY_PACK且编辑后尚未执行�
 const std::string kRegFileRead = "2000", kRegFileWrite = "2200";
 const std::string kSysRead = "150140>0000", kSysWrite = "170140>0000";
 
-class LinkStops : public InProcessRoad {
+class LinkStops : public DiagnosisRoad {
  protected:
   void SetUp() override {
-    InProcessRoad::SetUp();
+    DiagnosisRoad::SetUp();
     controller->statusByte0 = 0x08;  // a MEMORY_PACK
     retry_ = PLC->Retry;
     // A silent controller is asked about at the second tick.
@@ -60,7 +60,7 @@ class LinkStops : public InProcessRoad {
   }
   void TearDown() override {
     PLC->Retry = retry_;
-    InProcessRoad::TearDown();
+    DiagnosisRoad::TearDown();
   }
 
   // Online with a program edit since a download to the MEMORY_PACK controller.
@@ -93,31 +93,6 @@ class LinkStops : public InProcessRoad {
     return path;
   }
 
-  // The diagnosis page window with a page, its grid's cursor on a place.
-  TFormDockSysCdMoniPage& DiagnosisPage() {
-    if (FormDockSysCdMoniPage == nullptr || FormDockSysCdMoniPage->Pages.Count() == 0)
-      ClickMenu(Form().MMView, Form().ActionSysCdMoniPage);
-    TFormDockSysCdMoniPage& page = *FormDockSysCdMoniPage;
-    page.show();
-    page.StringGrid->setFocus();
-    return page;
-  }
-  // Typed into the grid at a place: the key opens the entry dialog, more
-  // is typed there and accepted.
-  void TypeIntoPage(int col, int row, const char* key, const char* more) {
-    TFormDockSysCdMoniPage& page = DiagnosisPage();
-    page.StringGrid->setCurrentIndex(page.GridModel->PageIndex(col, row));
-    answerDialog = [key, more](QDialog& d) {
-      auto* input = dynamic_cast<TFormInputName*>(&d);
-      if (input == nullptr) return -1;
-      EXPECT_TRUE(QTest::qWaitFor([&] { return input->EditName->text() == key; }, 2000));
-      input->EditName->deselect();
-      QTest::keyClicks(input->EditName, more);
-      return int(QDialog::Accepted);
-    };
-    QTest::keyClicks(page.StringGrid, key);
-    answerDialog = [this](QDialog& d) { return AnswerBackupDialogs(d); };
-  }
   // The page with item 1234, and its window closed afterwards.
   void OnThePage(const std::function<void(TFormDockSysCdMoniPage&)>& entry) {
     TFormDockSysCdMoniPage& page = DiagnosisPage();
@@ -126,19 +101,6 @@ class LinkStops : public InProcessRoad {
     entry(page);
     page.hide();
   }
-  // The refresh period set from the page's pop-up menu, as it was.
-  void SetRefreshPeriod(TFormDockSysCdMoniPage& page) {
-    QTableView& grid = *page.StringGrid;
-    const QPoint at = grid.visualRect(page.GridModel->PageIndex(0, 1)).center();
-    QTimer::singleShot(0, &page, [&page] {
-      QMenu& menu = *page.PopupMenu;
-      if (QTest::qWaitFor([&] { return menu.isVisible(); }, 2000))
-        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(page.ActionSetRefreshTime).center());
-    });
-    emit grid.customContextMenuRequested(at);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !page.PopupMenu->isVisible(); }, 3000));
-  }
-
   // A silent controller is asked about; Yes, and it answers again.
   void ASilentControllerIsAskedAbout() {
     shown.clear();
@@ -174,15 +136,7 @@ TEST_F(LinkStops, AfterEachStopTheLinkIsIdleAndGoingOfflineAsksAndSaves) {
       {"a value written on a diagnosis page",
        [&] { OnThePage([&](TFormDockSysCdMoniPage&) { TypeIntoPage(2, 1, "5", ""); }); }},
       {"the refresh period of a diagnosis page",
-       [&] {
-         OnThePage([&](TFormDockSysCdMoniPage& page) {
-           answerDialog = [](QDialog& d) {
-             return dynamic_cast<TFormInputName*>(&d) ? int(QDialog::Accepted) : -1;
-           };
-           SetRefreshPeriod(page);
-           answerDialog = [this](QDialog& d) { return AnswerBackupDialogs(d); };
-         });
-       }},
+       [&] { OnThePage([&](TFormDockSysCdMoniPage& page) { SetRefreshPeriod(page); }); }},
       {"the diagnosis window freed",
        [&] {
          OnThePage([](TFormDockSysCdMoniPage&) {});
@@ -236,36 +190,45 @@ TEST_F(LinkStops, AfterEachStopTheLinkIsIdleAndGoingOfflineAsksAndSaves) {
 }
 
 // The floating diagnosis page's window activated while 缓存器备份 runs (as
-// when the file dialog closes over it): its read waits for the backup's
-// blocks and goes out after the last. The link is then back to monitoring,
-// not on the backup's job, which ended while the read waited its turn.
-TEST_F(LinkStops, APageReadThatWaitedOutARegisterBackupLeavesTheLinkMonitoring) {
+// when the file dialog closes over it): the backup's blocks take every reply,
+// so the page's read does not go out beside them and its words stay as shown.
+// The backup ends, the link is back to monitoring, and the page reads again.
+TEST_F(LinkStops, APageActivatedDuringARegisterBackupReadsNothingBesideIt) {
   ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
   OnThePage([&](TFormDockSysCdMoniPage& page) {
     ASSERT_TRUE(page.Floating());
-    bool duringBackup = false, readAfter = false;
+    const QString word = page.GridModel->Cell(2, 1);
+    ASSERT_FALSE(word.isEmpty());
+    bool duringBackup = false, nothingSent = false;
     watchProgress = [&](QDialog&, QAbstractButton&) {
       duringBackup = PLC->Job == pjRegFileRead && !PLC->RegFileFinished();
       const uint32_t sent = uint32_t(PLC->SentTotal);
       QEvent activate(QEvent::WindowActivate);
       QApplication::sendEvent(&page, &activate);
-      readAfter = PLC->RegFileFinished() && uint32_t(PLC->SentTotal) > sent;
+      nothingSent = uint32_t(PLC->SentTotal) == sent && page.GridModel->Cell(2, 1) == word;
     };
     shown.clear();
-    WithFile(files.path() + "/waited.xrd", [&] { ClickPlc(Form().ActionReadRegToFile); });
+    WithFile(files.path() + "/beside.xrd", [&] { ClickPlc(Form().ActionReadRegToFile); });
     EXPECT_TRUE(duringBackup) << "the page was activated while the backup ran";
-    EXPECT_TRUE(readAfter) << "its read went out after the backup's last block";
+    EXPECT_TRUE(nothingSent) << "no read of the page's went out, its word stayed";
     EXPECT_TRUE(WasShown(kBackupDone)) << shown.join("|").toStdString();
     EXPECT_EQ(PLC->Job, pjMonitor);
     EXPECT_EQ(PLC->LinkResult, 0);
     EXPECT_FALSE(PLC->Busy || PLC->Waiting);
+    Mark();
+    QEvent again(QEvent::WindowActivate);
+    QApplication::sendEvent(&page, &again);
+    const std::vector<std::string> after = Bodies();
+    EXPECT_NE(std::find(after.begin(), after.end(), "0112340000"), after.end()) << "the page reads again";
   });
 }
 
-// 取消 of a register backup or restore while the controller leaves a block
-// unanswered: that block is not sent again after the 取消 (a restore's would
-// write registers the user no longer wants written), no silence is asked
-// about, and the clock's polls are answered again.
+// 取消 of a register backup or restore, or of a system backup, while the
+// controller leaves a block unanswered: the job ends before its 取消 box,
+// which the user leaves standing for more than two clock periods. Neither
+// while it stands nor after it does the controller get another block (a
+// restore's would write registers the user no longer wants written), no
+// silence is asked about, and the clock's polls are answered again.
 TEST_F(LinkStops, ABlockStillOutAtCancelIsNotSentAgain) {
   PLC->Retry = 5;  // one poll's reply may be taken for the block's
   struct Case {
@@ -273,13 +236,19 @@ TEST_F(LinkStops, ABlockStillOutAtCancelIsNotSentAgain) {
     QAction* TQuillon::*command;
     std::function<QString()> file;
     const char* told;
+    const char* block;  // how the job's block requests begin
   };
   const Case kCases[] = {
       {"缓存器备份", &TQuillon::ActionReadRegToFile, [&] { return files.path() + "/cancelled.xrd"; },
-       "取消备份!"},
-      {"缓存器还原", &TQuillon::ActionReadFileToReg, [&] { return RegisterFile(); }, "取消还原!"},
+       "取消备份!", "2"},
+      {"缓存器还原", &TQuillon::ActionReadFileToReg, [&] { return RegisterFile(); }, "取消还原!", "2"},
+      {"系统备份", &TQuillon::ActionReadSysToFile, [&] { return files.path() + "/cancelled.jsb"; },
+       "取消备份!", "150140"},
   };
   ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
+  backupProgram_ = false;
+  backupAreas_ = {FormPLCSysBackSet->LabelBackReg};
+  const int period = PLC->TimeOut * 1000;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     bool cancelledWhileOut = false;
@@ -291,20 +260,34 @@ TEST_F(LinkStops, ABlockStillOutAtCancelIsNotSentAgain) {
       cancelledWhileOut = PLC->AwaitingReply;
       QTest::mouseClick(&cancel, Qt::LeftButton);
     };
+    // The 取消 box stands two and a half clock periods before the user answers it.
+    std::vector<std::string> after;
+    bool stood = false;
+    const TMsgBoxAnswer road = SetMsgBoxAnswer({});
+    SetMsgBoxAnswer([&](QMessageBox& box) {
+      if (box.text() == QString::fromUtf8(c.told)) {
+        QTest::qWait(period * 5 / 2);
+        const std::vector<std::string> meanwhile = Bodies();
+        after.insert(after.end(), meanwhile.begin(), meanwhile.end());
+        stood = true;
+      }
+      return road(box);
+    });
     shown.clear();
     WithFile(c.file(), [&] { ClickPlc(Form().*c.command); });
+    SetMsgBoxAnswer(road);
     EXPECT_TRUE(cancelledWhileOut);
+    EXPECT_TRUE(stood);
     EXPECT_TRUE(WasShown(c.told)) << shown.join("|").toStdString();
-    std::vector<std::string> after;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
           const std::vector<std::string> more = Bodies();
           after.insert(after.end(), more.begin(), more.end());
-          return std::count(after.begin(), after.end(), "02") >= 2 && !PLC->AwaitingReply;
+          return std::count(after.begin(), after.end(), "02") >= 3 && !PLC->AwaitingReply;
         },
         10000));
     for (const std::string& body : after)
-      EXPECT_TRUE(body.rfind("2", 0) != 0) << "sent after the 取消: " << body;
+      EXPECT_TRUE(body.rfind(c.block, 0) != 0) << "sent after the 取消: " << body;
     EXPECT_FALSE(WasShown(kAskRetry));
     EXPECT_EQ(PLC->LinkResult, 0);
     EXPECT_EQ(PLC->Job, pjMonitor);

@@ -58,15 +58,6 @@ class OnlineCancel : public PeerRoad {
     PeerRoad::TearDown();
   }
 
-  // The controller holds the open project's program, so that going online
-  // finds the same system block.
-  void ControllerHoldsTheProject() {
-    const TPLCMem& m = *PLC->ProjectMem;
-    std::lock_guard<std::mutex> lock(controller->mutex);
-    controller->memory.assign(m.Image, m.Image + TPLCMem::kImageSize);
-    controller->cpu = m.OSVersion;
-  }
-
   std::function<void(const QString&)> onBox;
 
  private:

@@ -2,14 +2,21 @@
 // to a controller in the test: when the controller refuses the STOP that
 // 停止编辑 (newer CPUs) or Yes at 4450 (older CPUs) sends, the edit goes
 // nowhere, the controller is told nothing more and the user hears of the
-// refusal once.
+// refusal once. A RUN-mode edit block left open when its controller goes (the
+// link given up, 离线 after a give-up, the project closed online; 结束仿真 or
+// the project closed while simulating) stays the program's: the image takes
+// its networks, the project is changed, 保存 writes them, and editing goes
+// on outside it.
 #include <gtest/gtest.h>
 
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <cstring>
 
 #include "editor/TFormDiscrete.h"
 #include "editor/core/EditConfig.h"
+#include "editor/core/EditorCodes.h"
 #include "link/TFormRunEditMode.h"
 #include "support/PeerRoad.h"
 
@@ -95,7 +102,70 @@ class RunGuardRoad : public PeerRoad {
     PeerRoad::TearDown();
   }
 
+  // A contact typed into the first network while the simulated controller
+  // runs: the simulator enters RUN-mode editing itself, and a block opens.
+  void SimulateWithABlock() {
+    // A fresh copy of the road's project, whatever an earlier case saved.
+    if (FilePath.endsWith("road.qxl")) QFile::remove(FilePath);
+    ASSERT_NO_FATAL_FAILURE(BackToTheMainWindow());
+    ASSERT_NO_FATAL_FAILURE(OpenRoadProject());
+    ASSERT_NO_FATAL_FAILURE(SimulateAndRun());
+    ASSERT_NO_FATAL_FAILURE(BackToTheMainWindow());
+    QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, {}, CellPoint(0, 0));
+    ASSERT_NO_FATAL_FAILURE(TypeAContact());
+    ASSERT_TRUE(elementAsked);
+    ASSERT_TRUE(PLC->IsRunEditOpen()) << shown.join("|").toStdString();
+  }
+  // The networks with code of a unit's fingerprint (placeholders left out).
+  static std::vector<std::vector<uint8_t>> Coded(const TTvSection& unit) {
+    std::vector<std::vector<uint8_t>> nets = main_form_test::Fingerprint(unit);
+    nets.erase(std::remove_if(nets.begin(), nets.end(), [](const auto& n) { return n.size() <= 1; }),
+               nets.end());
+    return nets;
+  }
+  // Every network of the unit with code stands in the image at its start.
+  static bool ImageHoldsUnit(const TTvSection& unit) {
+    for (const auto& net : unit.Nets)
+      if (net->Length > 0 && std::memcmp(PLC->ProjectMem->Image + net->Start, net->Code, net->Length) != 0)
+        return false;
+    return true;
+  }
+  // The block's networks are the program's: none open, the unit's networks
+  // as edited and laid out into the image, the project changed; a contact
+  // typed below the first network is taken, with no word of the block.
+  void ExpectTheBlockKept(const std::vector<std::vector<uint8_t>>& edited) {
+    EXPECT_FALSE(PLC->IsRunEditOpen());
+    EXPECT_FALSE(PLC->RunEditEntered);
+    const TTvSection& unit = *Edit().Section;
+    EXPECT_TRUE(Coded(unit) == edited) << "the block's networks stay";
+    EXPECT_TRUE(ImageHoldsUnit(unit)) << "the image holds them";
+    for (const auto& net : unit.Nets) EXPECT_FALSE(net->EditFlags[efInBlock] || net->EditFlags[efChanged]);
+    EXPECT_TRUE(Form().Modified);
+    ASSERT_NO_FATAL_FAILURE(BackToTheMainWindow());
+    for (int i = 0; i < 12; ++i) Key(Qt::Key_Down);
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(TypeAContact());
+    EXPECT_TRUE(elementAsked) << shown.join("|").toStdString();
+    EXPECT_FALSE(WasShown("光标脱离编辑设定范围,请先将光标移至编辑设定范围"));
+  }
+  // The project closed with Yes to saving it, and opened again from its
+  // file: its first unit holds the networks given.
+  void ExpectSavedWith(const std::vector<std::vector<uint8_t>>& networks) {
+    if (FilePath.isEmpty() || !FilePath.endsWith(".qxl")) FilePath = saved_.path() + "/kept.qxl";
+    answers["资料已变更! 是否要存盘?"] = QMessageBox::Yes;
+    shown.clear();
+    ClickMenu(Form().MMFile, Form().ActionClose);
+    ASSERT_EQ(Form().LinkState, 0) << shown.join("|").toStdString();
+    EXPECT_TRUE(WasShown("资料已变更! 是否要存盘?")) << "the project was changed";
+    ASSERT_NO_FATAL_FAILURE(BackToTheMainWindow());
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Form().LinkState, 1) << shown.join("|").toStdString();
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_TRUE(Coded(*Edit().Section) == networks) << "保存 wrote the block's networks";
+  }
+
   bool elementAsked = false;
+  QTemporaryDir saved_;
 };
 
 struct RefusedStop {
@@ -172,7 +242,7 @@ TEST_F(RunGuardRoad, AnOlderControllerThatRefusesItsStopIsNotEdited) {
 TEST_F(RunGuardRoad, ADeadLinkGoesOfflineWithTheOpenBlockKept) {
   ASSERT_NO_FATAL_FAILURE(OnlineToARunningController(1100));
   ASSERT_NO_FATAL_FAILURE(OpenABlock());
-  const auto edited = main_form_test::Fingerprint(*Edit().Section);
+  const auto edited = Coded(*Edit().Section);
   answers[kGoOnLinking] = QMessageBox::No;
   answers[kGiveUpBlock] = QMessageBox::No;
   shown.clear();
@@ -182,9 +252,8 @@ TEST_F(RunGuardRoad, ADeadLinkGoesOfflineWithTheOpenBlockKept) {
   EXPECT_TRUE(WasShown(kGoOnLinking));
   EXPECT_EQ(PLC->Medium, lmNone);
   EXPECT_FALSE(PLC->Connected());
-  EXPECT_FALSE(PLC->IsRunEditOpen());
-  EXPECT_TRUE(main_form_test::Fingerprint(*Edit().Section) == edited) << "the block's networks stay";
-  EXPECT_TRUE(Form().Modified);
+  ASSERT_NO_FATAL_FAILURE(ExpectTheBlockKept(edited));
+  ExpectSavedWith(Coded(*Edit().Section));
 }
 
 // The same block open on a link whose last request was given up while its
@@ -193,7 +262,7 @@ TEST_F(RunGuardRoad, ADeadLinkGoesOfflineWithTheOpenBlockKept) {
 TEST_F(RunGuardRoad, OfflineFromAGivenUpLinkEndsItWhateverTheBlocksAnswer) {
   ASSERT_NO_FATAL_FAILURE(OnlineToARunningController(1100));
   ASSERT_NO_FATAL_FAILURE(OpenABlock());
-  const auto edited = main_form_test::Fingerprint(*Edit().Section);
+  const auto edited = Coded(*Edit().Section);
   PLC->LinkResult = 3;
   answers[kGiveUpBlock] = QMessageBox::No;
   shown.clear();
@@ -202,7 +271,67 @@ TEST_F(RunGuardRoad, OfflineFromAGivenUpLinkEndsItWhateverTheBlocksAnswer) {
   EXPECT_EQ(Form().LinkState, 1);
   EXPECT_EQ(PLC->Medium, lmNone);
   EXPECT_FALSE(PLC->Connected());
-  EXPECT_TRUE(main_form_test::Fingerprint(*Edit().Section) == edited) << "the block's networks stay";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheBlockKept(edited));
+  ExpectSavedWith(Coded(*Edit().Section));
+}
+
+// The same block given up with Yes to 4468 stays given up: the networks are
+// as before it, and nothing of it is kept.
+TEST_F(RunGuardRoad, ABlockGivenUpAtOfflineStaysGivenUp) {
+  ASSERT_NO_FATAL_FAILURE(OnlineToARunningController(1100));
+  const auto before = Coded(*Edit().Section);
+  ASSERT_NO_FATAL_FAILURE(OpenABlock());
+  PLC->LinkResult = 3;
+  answers[kGiveUpBlock] = QMessageBox::Yes;
+  shown.clear();
+  ClickPlc(Form().ActionOffLine);
+  EXPECT_EQ(shown, QStringList{QString::fromUtf8(kGiveUpBlock)});
+  EXPECT_EQ(Form().LinkState, 1);
+  EXPECT_FALSE(PLC->IsRunEditOpen());
+  EXPECT_TRUE(Coded(*Edit().Section) == before) << "the networks as before the block";
+  EXPECT_TRUE(ImageHoldsUnit(*Edit().Section));
+}
+
+// The project closed while the block is open online: the save question
+// comes, and the file saved holds the block's networks.
+TEST_F(RunGuardRoad, ClosingTheProjectOnlineSavesTheOpenBlock) {
+  ASSERT_NO_FATAL_FAILURE(OnlineToARunningController(1100));
+  ASSERT_NO_FATAL_FAILURE(OpenABlock());
+  const auto edited = Coded(*Edit().Section);
+  Mark();
+  ExpectSavedWith(edited);
+  ExpectNoProgramChangeSent();
+}
+
+// 结束仿真 with a block open in the simulated controller, and the project
+// closed while it simulates: the block's networks are the program's, offline
+// editing goes on outside them, and 保存 writes them.
+TEST_F(RunGuardRoad, TheEndOfASimulationKeepsTheOpenBlock) {
+  struct WayOut {
+    const char* name;
+    bool closes;  // the project closes (with Yes to saving it)
+  };
+  const WayOut kWaysOut[] = {{"结束仿真", false}, {"the project closed", true}};
+  for (const WayOut& w : kWaysOut) {
+    SCOPED_TRACE(w.name);
+    if (Form().LinkState != 0) {
+      answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
+      ClickMenu(Form().MMFile, Form().ActionClose);
+    }
+    ASSERT_NO_FATAL_FAILURE(SimulateWithABlock());
+    const auto edited = Coded(*Edit().Section);
+    if (w.closes) {
+      ExpectSavedWith(edited);
+      EXPECT_FALSE(PLC->Simulating());
+      EXPECT_FALSE(PLC->IsRunEditOpen());
+      continue;
+    }
+    ClickMenu(Form().PlcMenu(), Form().ActionSimuLadStop);
+    ASSERT_FALSE(PLC->Simulating());
+    EXPECT_EQ(Form().LinkState, 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheBlockKept(edited));
+    ExpectSavedWith(Coded(*Edit().Section));
+  }
 }
 
 }  // namespace

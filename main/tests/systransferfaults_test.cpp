@@ -1,7 +1,9 @@
 // The system backup and restore on the real main form, against a controller
 // in this process on 127.0.0.1 that fails one request of the transfer on cue
 // (refused, unanswered, the connection dropped, a wrong echo): "还原完成!"
-// comes only when every block was written and acknowledged, and a transfer
+// comes only when every block was written and acknowledged, "备份完成!" only
+// when every block was read (a warning digit's box leaves the window standing
+// until 取消, and 取消备份! follows), and a transfer
 // that ends otherwise leaves the link idle and the window closed. And 取消
 // pressed while the transfer goes from one area to the next ends it: nothing
 // says done, the previous backup file stays whole.
@@ -106,6 +108,15 @@ class SysTransferFaults : public InProcessRoad {
       if (sent[i].rfind(chainCommand, 0) == 0) return sent[i];
     return "";
   }
+  // Online again where a case before went offline; goOn answers whether to
+  // go on trying after a silence.
+  void OnlineAgain(QMessageBox::StandardButton goOn) {
+    if (Form().LinkState != 5 || PLC->Medium == lmNone) {
+      PLC->CloseLink();
+      ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
+    }
+    answers[kGoOnAsk] = goOn;
+  }
   // The link as a command that ended leaves it: idle, no chain, the window
   // closed; online with its clock polling, unless the user gave it up.
   void ExpectIdleLink() {
@@ -152,11 +163,7 @@ TEST_F(SysTransferFaults, ARestoreSaysDoneOnlyWhenEveryBlockWasWritten) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.fault) + (c.goOn == QMessageBox::Yes ? ", Yes to going on" : ""));
-    if (Form().LinkState != 5 || PLC->Medium == lmNone) {
-      PLC->CloseLink();
-      ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
-    }
-    answers[kGoOnAsk] = c.goOn;
+    ASSERT_NO_FATAL_FAILURE(OnlineAgain(c.goOn));
     bool stood = false;
     if (c.cancel)
       watchProgress = [&](QDialog& w, QAbstractButton& cancel) {
@@ -179,6 +186,52 @@ TEST_F(SysTransferFaults, ARestoreSaysDoneOnlyWhenEveryBlockWasWritten) {
     ExpectIdleLink();
     std::lock_guard<std::mutex> lock(registers->mutex);
     registers->words.clear();
+  }
+}
+
+// One request of the backup's register reads fails. A refusal (digit 1, or
+// the warning digit 2 with its box) holds the window until 取消; an
+// unanswered request or a dropped connection asks whether to go on: No ends
+// the backup, Yes reads the block again. Only a backup whose every block was
+// read says "备份完成!" and leaves a file; every other says "取消备份!".
+TEST_F(SysTransferFaults, ABackupSaysDoneOnlyWhenEveryBlockWasRead) {
+  ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
+  struct Case {
+    const char* fault;
+    QMessageBox::StandardButton goOn;
+    bool cancel, done;
+  };
+  // The state block's seven reads come first: the tenth "15" is the chain's third block.
+  const Case kCases[] = {
+      {"15.10=refuse:1", QMessageBox::No, true, false},   {"15.10=refuse:2", QMessageBox::No, true, false},
+      {"15.10=silent:15", QMessageBox::No, false, false}, {"15.10=drop", QMessageBox::Yes, false, true},
+      {"15.10=echo", QMessageBox::No, false, true},
+  };
+  int n = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.fault) + (c.goOn == QMessageBox::Yes ? ", Yes to going on" : ""));
+    ASSERT_NO_FATAL_FAILURE(OnlineAgain(c.goOn));
+    if (c.cancel)
+      watchProgress = [&](QDialog&, QAbstractButton& cancel) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !plan->Fired().empty() && !PLC->AwaitingReply; }, 5000));
+        QTest::qWait(1500);
+        QTest::mouseClick(&cancel, Qt::LeftButton);
+      };
+    const std::optional<peer::PeerFault> fault = peer::ParseFault(c.fault);
+    ASSERT_TRUE(fault.has_value());
+    plan->StartStep({*fault});
+    const QString file = files.path() + QString("/read%1.jsb").arg(++n);
+    backupProgram_ = false;
+    backupAreas_ = {FormPLCSysBackSet->LabelBackReg};
+    shown.clear();
+    WithFile(file, [this] { ClickPlc(Form().ActionReadSysToFile); });
+    EXPECT_EQ(plan->Fired().size(), 1u) << "the fault met its request";
+    plan->StartStep({});
+    EXPECT_EQ(WasShown(kBackupDone), c.done) << shown.join("|").toStdString();
+    EXPECT_EQ(WasShown("取消备份!"), !c.done) << shown.join("|").toStdString();
+    EXPECT_EQ(QFile::exists(file), c.done);
+    EXPECT_EQ(PLC->Medium == lmNone, !c.cancel && !c.done);
+    ExpectIdleLink();
   }
 }
 

@@ -37,7 +37,7 @@ struct TTvSectionEdit::TBlockCode {
   AnsiString newLabel;
 };
 
-bool TTvSectionEdit::GatherBlock(TBlockCode& block) {
+void TTvSectionEdit::MeasureBlock(TBlockCode& block) {
   const TRunEditNetInf& rec = plc_.RunEditNetInf;
   const auto& nets = Section->Nets;
   const int size = int(nets.size());
@@ -58,10 +58,6 @@ bool TTvSectionEdit::GatherBlock(TBlockCode& block) {
     newLen += net.Length;
     block.newLen = newLen;
   }
-  if (block.newLen >= kBlockBytes) {
-    Warn(kTextRunEditTooLong, kTextRunEditCaption);
-    return false;
-  }
   block.count = end - rec.BlockFirst;
   // The code after the block still stands where it stood when the block opened.
   int oldEnd = 0;
@@ -72,6 +68,17 @@ bool TTvSectionEdit::GatherBlock(TBlockCode& block) {
     for (const TRunEditNet& saved : rec.Nets) oldEnd += saved.Length;
   }
   block.oldLen = std::max(0, oldEnd - int(rec.BlockStart));
+}
+
+bool TTvSectionEdit::GatherBlock(TBlockCode& block) {
+  MeasureBlock(block);
+  if (block.newLen >= kBlockBytes) {
+    Warn(kTextRunEditTooLong, kTextRunEditCaption);
+    return false;
+  }
+  const TRunEditNetInf& rec = plc_.RunEditNetInf;
+  const auto& nets = Section->Nets;
+  const int end = rec.BlockFirst + block.count;
   std::memset(CodeBuf, 0xFF, sizeof CodeBuf);
   for (int i = rec.BlockFirst, at = 0; i < end; ++i) {
     const TTvNet& net = *nets[size_t(i)];
@@ -213,29 +220,45 @@ bool TTvSectionEdit::WriteRunEditBlock() {
     plc_.RunEditEntered = plc_.RunEditPending = true;
     return false;
   }
+  LayBlockOut(block);
+  rec.WrittenCount = uint16_t(block.count);
+  rec.WrittenOldLen = uint16_t(OldLen);
+  rec.WrittenNewLen = uint16_t(NewLen);
+  // The block written can be taken back as one step.
+  plc_.UndoKind = kCommandRunEditBlock;
+  plc_.UndoAvailable = true;
+  return !Connected() || SendRunEditChange();
+}
+
+bool TTvSectionEdit::KeepRunEditBlock() {
+  if (Section == nullptr) return false;
+  TBlockCode block;
+  MeasureBlock(block);
+  // No request carries the block's changes now.
+  plc_.ClearRunEditChange();
   TPLCMem& m = *plc_.ProjectMem;
+  // Nothing checked the networks kept as a whole.
+  m.Image[m.GetSyntaxFlagOffset()] = 0;
+  LayBlockOut(block);
+  return true;
+}
+
+void TTvSectionEdit::LayBlockOut(const TBlockCode& block) {
+  const TRunEditNetInf& rec = plc_.RunEditNetInf;
   StartAddr = rec.BlockStart;
   FirstNet = rec.BlockFirst;
   OldLen = block.oldLen;
   NewLen = block.newLen;
-  LoadProgEnd = m.ProgramEnd;
+  LoadProgEnd = plc_.ProjectMem->ProgramEnd;
   ClearBlockFlags(*Section);
-  rec.WrittenCount = uint16_t(block.count);
-  rec.WrittenOldLen = uint16_t(OldLen);
-  rec.WrittenNewLen = uint16_t(NewLen);
-
   EndEdit();
   plc_.ShiftLabels(StartAddr, NewLen - OldLen, "", false);
   const uint16_t labelAt = uint16_t(StartAddr + block.labelOffset);
   if (block.labelMoved) plc_.SetLabelValue(rec.LabelText, labelAt);
   if (block.labelNew) plc_.UpdateLabelValue(block.newLabel, labelAt);
   plc_.SectionsToImage();
-  // The block written can be taken back as one step.
-  plc_.UndoKind = kCommandRunEditBlock;
-  plc_.UndoAvailable = true;
   CountLines();
   LocateCursor();
-  return !Connected() || SendRunEditChange();
 }
 
 bool TTvSectionEdit::AbandonRunEditBlock() { return RestoreRunEditBlock(); }

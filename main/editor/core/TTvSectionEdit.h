@@ -274,6 +274,12 @@ class TTvSectionEdit {
   // Writes the block into the program and sends it; a block of 128 words or
   // more is refused with 4244 and stays open.
   bool WriteRunEditBlock();
+  // The block of a controller that went (the link ended, the simulation
+  // stopped) stays the unit's as it stands, whatever its size: laid out into
+  // the image with its labels, placeholders after it, the project changed and
+  // its syntax to be checked again. The caller has closed the block in the
+  // PLC object (RunEditEntered and RunEditPending clear). Nothing is sent.
+  bool KeepRunEditBlock();
   bool AbandonRunEditBlock();
   // Puts the networks saved when the block opened back, reads the block's
   // bytes back from the controller (information 4478 when they differed).
@@ -381,6 +387,10 @@ class TTvSectionEdit {
   // 128 words or more), where the label went, and the run's end.
   struct TBlockCode;
   bool GatherBlock(TBlockCode& block);
+  // The same without the code and the limit.
+  void MeasureBlock(TBlockCode& block);
+  // The block's networks become the unit's, laid out into the image.
+  void LayBlockOut(const TBlockCode& block);
 
   EditorHost host_;
   TTvPLC& plc_;

@@ -244,6 +244,10 @@ bool KnownTag(uint16_t tag) {
 
 bool IsGeneration4Header(const TTagFileHeader& header) { return header[kGenerationAt] > 63; }
 
+bool HasBackupMark(const TTagFileHeader& header) {
+  return std::equal(kBackupMark.begin(), kBackupMark.end(), header.begin() + kBackupMarkAt);
+}
+
 void TakeBackupAreas(const std::vector<uint16_t>& table, const TBackupAreaChoice& choice,
                      TBackupContent& content) {
   auto cells = [&](size_t cell, size_t count) {
@@ -272,8 +276,10 @@ void SetBackupHeaderFields(TTagFileHeader& header, const AnsiString& programId, 
 }
 
 std::vector<uint8_t> BuildBackupImage(const TTagFileHeader& header, const TBackupContent& content) {
+  TTagFileHeader marked = header;
+  std::copy(kBackupMark.begin(), kBackupMark.end(), marked.begin() + kBackupMarkAt);
   TByteWriter out;
-  out.Raw(header.data(), header.size());
+  out.Raw(marked.data(), marked.size());
   std::vector<TTagRecord> records;
   records.push_back({rtBackupDescription, DescriptionPayload(content.Description), 0});
   if (content.HasState) {
@@ -374,9 +380,12 @@ TBackupRead ParseBackupImage(const uint8_t* data, size_t size, TTagFileHeader& h
   }
   const std::vector<uint8_t>& special =
       areaBytes[size_t(FindWordArea(rtBackupSpecialRegisters) - kWordAreas)];
+  result.Marked = HasBackupMark(header);
+  // Only an unmarked file may be an earlier build's.
   if (IsGeneration4Header(header) || result.Generation4Records)
-    result.ByteOrder = WrittenByEarlierBuild(special, content.State) ? TBackupByteOrder::EarlierBuild
-                                                                     : TBackupByteOrder::Newer;
+    result.ByteOrder = !result.Marked && WrittenByEarlierBuild(special, content.State)
+                           ? TBackupByteOrder::EarlierBuild
+                           : TBackupByteOrder::Newer;
   for (size_t i = 0; i < std::size(kWordAreas); ++i) {
     const WordArea& area = kWordAreas[i];
     if (area.words)

@@ -87,6 +87,13 @@ enum class TBackupByteOrder : uint8_t {
 // A header of generation 4 (byte 177 above 63).
 bool IsGeneration4Header(const TTagFileHeader& header);
 
+// Every backup file this program writes carries this mark in the header's
+// reserved bytes, which other readers leave alone: a file without it was
+// written by an earlier build, or by another program.
+inline constexpr size_t kBackupMarkAt = 226;
+inline constexpr std::array<uint8_t, 8> kBackupMark = {'Q', 'u', 'i', 'l', 'l', 'o', 'n', 1};
+bool HasBackupMark(const TTagFileHeader& header);
+
 // The data areas a backup carries (the labels of the progress window).
 struct TBackupAreaChoice {
   bool Bits = false, SpecialBits = false, Registers = false, SpecialRegisters = false, TimerCounter = false,
@@ -105,11 +112,11 @@ void TakeBackupAreas(const std::vector<uint16_t>& table, const TBackupAreaChoice
 // bytes; an empty text leaves its fields 0.
 void SetBackupHeaderFields(TTagFileHeader& header, const AnsiString& programId, const AnsiString& password);
 
-// The plain image: header, description, the chosen records in the file's
-// order, end record and CRC. Empty when a record would be too long. The
-// registers in the order of a generation-4 file when the header is one or the
-// extra or file registers are there (as the reader decides), else of an older
-// controller's.
+// The plain image: header (with this program's mark), description, the
+// chosen records in the file's order, end record and CRC. Empty when a record
+// would be too long. The registers in the order of a generation-4 file when
+// the header is one or the extra or file registers are there (as the reader
+// decides), else of an older controller's.
 std::vector<uint8_t> BuildBackupImage(const TTagFileHeader& header, const TBackupContent& content);
 
 // What reading a plain image came to.
@@ -123,15 +130,17 @@ struct TBackupRead {
   bool Unknown = false;    // a tag no backup carries stopped the reading
   uint16_t UnknownTag = 0;
   bool Generation4Records = false;                       // the extra or file registers were met (with words)
+  bool Marked = false;                                   // this program's mark is in the header
   TBackupByteOrder ByteOrder = TBackupByteOrder::Older;  // how the register words were read
 };
 
 // Reads the records of a plain image into content (header copied out);
 // reading never goes past the bytes and stops at the end record or at the
-// first tag it doesn't know. A generation-4 file is read as earlier builds
-// wrote it when the port registers in its special registers (R4050, R4146,
-// R4158, R4043, R4044) read as port settings only in that order: the values
-// the state block holds, else a high byte of 0x55, 0x56 or 0.
+// first tag it doesn't know. A generation-4 file without this program's mark
+// is read as earlier builds wrote it when the port registers in its special
+// registers (R4050, R4146, R4158, R4043, R4044) read as port settings only in
+// that order: the values the state block holds, else a high byte of 0x55,
+// 0x56 or 0. A marked file is always read in its generation's order.
 TBackupRead ParseBackupImage(const uint8_t* data, size_t size, TTagFileHeader& header,
                              TBackupContent& content);
 

@@ -256,39 +256,85 @@ TEST_F(ChainWaitTest, AWaitWithoutTheClockEnds) {
 
 // A reply is counted against the newest copy, so that a copy never answered
 // is the oldest and lost once older than its lifetime; after a fence as many
-// replies as were owed then are the earlier requests'.
+// replies as were owed then are the earlier requests', where they echo the
+// same command as the request out now (a newer CPU's "15" of monitoring and
+// of a backup's blocks).
 TEST(OwedRepliesTest, CopiesAreAnsweredNewestFirstExpireAndStandBehindAFence) {
   constexpr uint32_t kLife = 1000;
+  constexpr int kRead = 0x15;
   OwedReplies owed;
-  owed.Sent(0);  // never answered
+  owed.Sent(0, kRead);  // never answered
   for (uint32_t t = 10; t < 900; t += 10) {
-    owed.Sent(t);
-    EXPECT_FALSE(owed.Received(t + 5, kLife));
+    owed.Sent(t, kRead);
+    EXPECT_FALSE(owed.Received(t + 5, kLife, kRead, kRead));
   }
   EXPECT_EQ(owed.Count(900, kLife), 1u) << "the copy of 0 is still owed";
-  owed.Sent(1000);
-  EXPECT_FALSE(owed.Received(1005, kLife));
+  owed.Sent(1000, kRead);
+  EXPECT_FALSE(owed.Received(1005, kLife, kRead, kRead));
   EXPECT_EQ(owed.Count(1005, kLife), 0u) << "but lost after its lifetime, though replies kept coming";
 
   // Two copies of a request, one reply: the chain's fence; the next reply is
   // the earlier request's, the one after it the chain's.
-  owed.Sent(2000);
-  owed.Sent(2100);
-  EXPECT_FALSE(owed.Received(2200, kLife));
+  owed.Sent(2000, kRead);
+  owed.Sent(2100, kRead);
+  EXPECT_FALSE(owed.Received(2200, kLife, kRead, kRead));
   owed.Fence(2300, kLife);
-  owed.Sent(2300);
-  EXPECT_TRUE(owed.Received(2400, kLife));
-  EXPECT_FALSE(owed.Received(2410, kLife));
+  owed.Sent(2300, kRead);
+  EXPECT_TRUE(owed.Received(2400, kLife, kRead, kRead));
+  EXPECT_FALSE(owed.Received(2410, kLife, kRead, kRead));
   EXPECT_EQ(owed.Count(2410, kLife), 0u);
 
   // What was owed at the fence but lost meanwhile takes no reply of the chain's.
-  owed.Sent(3000);
+  owed.Sent(3000, kRead);
   owed.Fence(3000, kLife);
-  owed.Sent(4500);
-  EXPECT_FALSE(owed.Received(4600, kLife)) << "the copy of 3000 was lost";
-  owed.Sent(5000);
+  owed.Sent(4500, kRead);
+  EXPECT_FALSE(owed.Received(4600, kLife, kRead, kRead)) << "the copy of 3000 was lost";
+  owed.Sent(5000, kRead);
   owed.Clear();
   EXPECT_EQ(owed.Count(5000, kLife), 0u);
+}
+
+// A fence with requests of other commands behind it: a reply is a fenced
+// copy's only when it echoes that copy's command. One that echoes the request
+// out now is that request's, and the fenced copies are owed no more, so that
+// no reply of the request out now is swallowed and the request sent again.
+TEST(OwedRepliesTest, AReplyIsAFencedCopysOnlyWhenItEchoesItsCommand) {
+  constexpr uint32_t kLife = 10000;
+  constexpr int kBlockWrite = 0x22, kPoll = 0x02, kWrite = 0x17;
+  struct Case {
+    const char* name;
+    int echoed;
+    bool fenced;       // taken as the fenced block's reply
+    size_t owedAfter;  // copies still owed after it
+  };
+  const Case kCases[] = {
+      {"the block's late reply", kBlockWrite, true, 1},
+      {"the poll's own reply", kPoll, false, 0},
+      {"a reply of neither", kWrite, false, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    OwedReplies owed;
+    owed.Sent(0, kBlockWrite);  // out at 取消, never answered so far
+    owed.Fence(100, kLife);
+    owed.Sent(200, kPoll);
+    EXPECT_EQ(owed.Received(300, kLife, c.echoed, kPoll), c.fenced);
+    EXPECT_EQ(owed.Count(300, kLife), c.owedAfter);
+  }
+  // Two fenced copies of other commands; the reply echoes the second: the
+  // first was lost on its way, and the next reply is the request out now's.
+  OwedReplies owed;
+  owed.Sent(0, kPoll);
+  owed.Sent(10, kBlockWrite);
+  owed.Fence(20, kLife);
+  owed.Sent(30, kWrite);
+  EXPECT_TRUE(owed.Received(40, kLife, kBlockWrite, kWrite));
+  EXPECT_FALSE(owed.Received(50, kLife, kWrite, kWrite));
+  EXPECT_EQ(owed.Count(50, kLife), 0u);
+  // A garbled reply is no fenced copy's.
+  owed.Sent(60, kBlockWrite);
+  owed.Fence(70, kLife);
+  EXPECT_FALSE(owed.Received(80, kLife, -1, -1));
 }
 
 }  // namespace

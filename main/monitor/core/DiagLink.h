@@ -10,7 +10,8 @@ class DiagLink {
   virtual ~DiagLink() = default;
   virtual bool Connected() const = 0;
   virtual unsigned CPUType() const = 0;
-  // True while a request of any window is waited for: nothing more may be sent.
+  // True while a request of any window is waited for, or a transfer holds
+  // the link: nothing more may be sent.
   virtual bool Busy() const = 0;
   // Sends one request body and waits for its reply; true when answered.
   virtual bool SendAndWait(const AnsiString& body) = 0;

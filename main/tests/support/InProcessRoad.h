@@ -66,7 +66,7 @@ class InProcessRoad : public ControllerRoad {
     const std::string body = peer::BodyOf(request);
     {
       std::lock_guard<std::mutex> lock(cueMutex_);
-      if (silentLeft_ > 0) {
+      if (silentLeft_ > 0 && body.rfind(silentPrefix_, 0) == 0) {
         --silentLeft_;
         return {};
       }
@@ -88,10 +88,12 @@ class InProcessRoad : public ControllerRoad {
     refusedPrefix_ = prefix;
     refusedDigit_ = digit;
   }
-  // The next count requests, whatever they ask, go unanswered.
-  void Silence(int count) {
+  // The next count requests (whatever they ask, or those whose body begins
+  // with prefix) go unanswered.
+  void Silence(int count, const std::string& prefix = "") {
     std::lock_guard<std::mutex> lock(cueMutex_);
     silentLeft_ = count;
+    silentPrefix_ = prefix;
   }
   // Requests still to go unanswered.
   int SilenceLeft() {
@@ -138,7 +140,7 @@ class InProcessRoad : public ControllerRoad {
 
  private:
   std::mutex cueMutex_;
-  std::string refusedPrefix_;
+  std::string refusedPrefix_, silentPrefix_;
   int refusedDigit_ = 1;
   int silentLeft_ = 0;
   size_t seen_ = 0;

@@ -64,6 +64,15 @@ class PeerRoad : public link_road::LinkRoad {
     ASSERT_NO_FATAL_FAILURE(BackToTheMainWindow());
   }
 
+  // The controller holds the open project's program, so that going online
+  // finds the same system block.
+  void ControllerHoldsTheProject() {
+    const TPLCMem& m = *PLC->ProjectMem;
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->memory.assign(m.Image, m.Image + TPLCMem::kImageSize);
+    controller->cpu = m.OSVersion;
+  }
+
   // The next count requests whose body begins with prefix go unanswered.
   void Silence(const std::string& prefix, int count) {
     std::lock_guard<std::mutex> lock(mutex_);

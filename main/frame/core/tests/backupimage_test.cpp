@@ -301,6 +301,13 @@ TEST(BackupImage, ParsesWhatItBuiltAndFindsDamage) {
   EXPECT_EQ(back.Registers2, all.Registers2);
   EXPECT_EQ(back.Counters32, all.Counters32);
   EXPECT_EQ(back.FileRegisters, all.FileRegisters);
+  // The header as given, with this program's mark in its reserved bytes.
+  const TTagFileHeader given = ResourceHeader();
+  for (size_t i = 0; i < kTagFileHeaderSize; ++i) {
+    const bool mark = i >= kBackupMarkAt && i < kBackupMarkAt + kBackupMark.size();
+    EXPECT_EQ(b[i], mark ? kBackupMark[i - kBackupMarkAt] : given[i]) << i;
+  }
+  EXPECT_TRUE(r.Marked);
 
   // A changed data word: the CRC and its record's sum tell.
   std::vector<uint8_t> bad = b;
@@ -427,17 +434,21 @@ TEST(BackupImage, AreasGoBackToTheirCells) {
   EXPECT_EQ(small.size(), 100u);
 }
 
-// Files of earlier builds carry no mark of their order: a generation-4 file
-// is read in theirs when the port registers among its special registers read
-// as port settings in that order only (as the state block holds them, where
-// it is there); else in the replies' order, and a file without the special
-// registers, or of an older controller, reads with its bytes the other way.
+// Files of earlier builds carry no mark of their order: an unmarked
+// generation-4 file is read in theirs when the port registers among its
+// special registers read as port settings in that order only (as the state
+// block holds them, where it is there); else in the replies' order, and a
+// file without the special registers, or of an older controller, reads with
+// its bytes the other way. A file of this build carries its mark and is read
+// in its own order, whatever its port registers hold.
 TEST(BackupImage, FilesOfEarlierBuildsAreReadInTheirOwnOrder) {
   struct PortValues {
     uint16_t r4050, r4146, r4158, r4043, r4044;
   };
   const PortValues kSettings{0x5506, 0x5607, 0x0000, 0x5508, 0x0001};
   const PortValues kReversed{0x0655, 0x0756, 0x0000, 0x0855, 0x0100};  // settings only low byte first
+  // Not settings, but they would read as settings low byte first.
+  const PortValues kNoSettings{0x2100, 0x2100, 0x2100, 0x2100, 0x2100};
   const PortValues kZero{};
   struct Case {
     const char* name;
@@ -450,6 +461,10 @@ TEST(BackupImage, FilesOfEarlierBuildsAreReadInTheirOwnOrder) {
       {"an earlier build's file", kSettings, true, false, true, true, TBackupByteOrder::EarlierBuild, true},
       {"one with its state block", kSettings, true, true, true, true, TBackupByteOrder::EarlierBuild, true},
       {"a file of this build", kSettings, false, true, true, true, TBackupByteOrder::Newer, true},
+      {"a file of this build whose ports would fit an earlier build's order", kNoSettings, false, false, true,
+       true, TBackupByteOrder::Newer, true},
+      {"a file of this build with settings only low byte first", kReversed, false, false, true, true,
+       TBackupByteOrder::Newer, true},
       {"ports that read as settings low byte first, told by the state block", kReversed, false, true, true,
        true, TBackupByteOrder::Newer, true},
       {"an earlier build's file whose ports are 0", kZero, true, false, true, true, TBackupByteOrder::Newer,
@@ -488,6 +503,7 @@ TEST(BackupImage, FilesOfEarlierBuildsAreReadInTheirOwnOrder) {
     TTagFileHeader h{};
     TBackupContent back;
     const TBackupRead r = ParseBackupImage(b.data(), b.size(), h, back);
+    EXPECT_EQ(r.Marked, !k.earlierBuild);
     EXPECT_EQ(r.ByteOrder, k.order);
     EXPECT_EQ(r.BadChecks, 0) << "an earlier build's checks hold as well";
     EXPECT_EQ(back.Registers1 == c.Registers1, k.asWritten);

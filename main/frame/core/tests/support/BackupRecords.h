@@ -1,6 +1,7 @@
 #pragma once
 // The records of a plain system backup image as the tests look at them: where
 // each one's payload lies, and the same image as earlier builds wrote it.
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -57,9 +58,11 @@ inline void Reseal(std::vector<uint8_t>& b) {
 
 // A generation-4 image as earlier builds wrote it from the same table: every
 // word of the data records low byte first (a 32-bit counter's high word
-// first), each check the sum of those words. Made from an image of generation
-// 4, whose registers and counters lie high byte first.
+// first), each check the sum of those words, and no mark in the header's
+// reserved bytes. Made from an image of generation 4, whose registers and
+// counters lie high byte first.
 inline void ToEarlierBuildsOrder(std::vector<uint8_t>& b) {
+  std::fill(b.begin() + ptrdiff_t(kBackupMarkAt), b.begin() + ptrdiff_t(kTagFileHeaderSize), uint8_t(0));
   for (const Record& r : Records(b)) {
     if (r.tag == rtEnd || Unit(r.tag) == 1 || r.tag == rtBackupContacts || r.tag == rtBackupSpecialContacts)
       continue;
