@@ -117,10 +117,12 @@ class RunGuardRoad : public PeerRoad {
     ASSERT_TRUE(PLC->IsRunEditOpen()) << shown.join("|").toStdString();
   }
   // The networks with code of a unit's fingerprint (placeholders left out).
+  // The unit's networks with code, each as the fingerprint gives it.
   static std::vector<std::vector<uint8_t>> Coded(const TTvSection& unit) {
-    std::vector<std::vector<uint8_t>> nets = main_form_test::Fingerprint(unit);
-    nets.erase(std::remove_if(nets.begin(), nets.end(), [](const auto& n) { return n.size() <= 1; }),
-               nets.end());
+    const std::vector<std::vector<uint8_t>> all = main_form_test::Fingerprint(unit);
+    std::vector<std::vector<uint8_t>> nets;
+    for (size_t i = 0; i < all.size(); ++i)
+      if (unit.Nets[i]->Length > 0) nets.push_back(all[i]);
     return nets;
   }
   // Every network of the unit with code stands in the image at its start.
