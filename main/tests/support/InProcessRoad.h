@@ -56,6 +56,7 @@ class InProcessRoad : public ControllerRoad {
     PLC->SetCPUType(cpu);
     PLC->RefreshStatus(false);
     PLC->XferMode = xmIdle;
+    PLC->LinkResult = 0;
     Form().SetLinkState(5);
     Form().TimerClock->start(PLC->TimeOut * 1000);
   }
@@ -68,6 +69,10 @@ class InProcessRoad : public ControllerRoad {
       std::lock_guard<std::mutex> lock(cueMutex_);
       if (silentLeft_ > 0) {
         --silentLeft_;
+        return {};
+      }
+      if (silentPrefixLeft_ > 0 && body.rfind(silentPrefix_, 0) == 0) {
+        --silentPrefixLeft_;
         return {};
       }
       if (!refusedPrefix_.empty() && body.rfind(refusedPrefix_, 0) == 0) {
@@ -92,6 +97,12 @@ class InProcessRoad : public ControllerRoad {
   void Silence(int count) {
     std::lock_guard<std::mutex> lock(cueMutex_);
     silentLeft_ = count;
+  }
+  // The next count requests whose body begins with prefix go unanswered.
+  void SilenceNext(const std::string& prefix, int count = 1) {
+    std::lock_guard<std::mutex> lock(cueMutex_);
+    silentPrefix_ = prefix;
+    silentPrefixLeft_ = count;
   }
   // Requests still to go unanswered.
   int SilenceLeft() {
@@ -141,6 +152,8 @@ class InProcessRoad : public ControllerRoad {
   std::string refusedPrefix_;
   int refusedDigit_ = 1;
   int silentLeft_ = 0;
+  std::string silentPrefix_;
+  int silentPrefixLeft_ = 0;
   size_t seen_ = 0;
 };
 

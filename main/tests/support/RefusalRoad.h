@@ -3,6 +3,7 @@
 // refuses on cue (peer_road::PeerRoad): going online with a program, a
 // request of one command refused with an error digit, the boxes shown, the
 // menus' items clicked, and the link checked idle afterwards.
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -22,13 +23,20 @@ inline constexpr const char* kLinkFailed = "联机发生错误或取消联机动
 
 class RefusalRoad : public peer_road::PeerRoad {
  protected:
+  using PeerRoad::Refuse;
   // 联机至PLC of a stopped controller whose program holds nets: read into a
   // new project (the one before closed without saving), online.
-  void OnlineWith(const std::vector<frame_test::NetCode>& nets = {}) {
-    if (!peer) ASSERT_NO_FATAL_FAILURE(StartPeer(kCpu));
+  void OnlineWith(const std::vector<frame_test::NetCode>& nets = {}, uint16_t cpu = kCpu) {
+    if (!peer || controller->cpu != cpu) {
+      // The link leaves the controller it runs to before that one goes.
+      if (peer && Form().LinkState >= 2) ClickPlc(Form().ActionOffLine);
+      ASSERT_NO_FATAL_FAILURE(StartPeer(cpu));
+      // The connection manager aims at the new controller's port.
+      ASSERT_TRUE(Form().LinkForm().LoadProfiles());
+    }
     {
       auto image = std::make_unique<TPLCMem>();
-      image->Init(16, kCpu & 0xFFF0);
+      image->Init(16, cpu & 0xFFF0);
       frame_test::LayNetsInImage(*image, nets);
       std::lock_guard<std::mutex> lock(controller->mutex);
       controller->memory.assign(image->Image, image->Image + TPLCMem::kImageSize);
@@ -89,6 +97,17 @@ class RefusalRoad : public peer_road::PeerRoad {
                       QPoint(6, flash.RadioButtonWrite->height() / 2));
     QTest::mouseClick(flash.BitBtnNext, Qt::LeftButton);
     EXPECT_EQ(flash.PageControl->currentIndex(), 2);
+  }
+  // Every request from now on unanswered until the link gives up (4303 or
+  // 4304 answered No); the controller answers again afterwards.
+  void LetTheLinkEnd() {
+    answers["联机发生错误*,是否继续尝试联机?"] = QMessageBox::No;
+    answers["联机发生错误,是否继续尝试联机?"] = QMessageBox::No;
+    PLC->Retry = 1;
+    Silence("", 1000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form().LinkState == 1; }, 20000))
+        << shown.join("|").toStdString();
+    Silence("", 0);
   }
   // No refusal waits any more.
   void RefuseNothing() {

@@ -136,8 +136,6 @@ bool ControllerPeer::LineSettings(Line& line) const {
   line.baud = 0;
   for (const auto& [code, rate] : kRates)
     if (code == speed) line.baud = rate;
-  line.parity = !(t.c_cflag & PARENB) ? 'N' : (t.c_cflag & PARODD) ? 'O' : 'E';
-  line.dataBits = (t.c_cflag & CSIZE) == CS7 ? 7 : (t.c_cflag & CSIZE) == CS8 ? 8 : 5;
   line.stopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
   return true;
 }

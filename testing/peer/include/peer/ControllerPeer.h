@@ -52,10 +52,11 @@ class ControllerPeer {
   // The line settings the link's end set on the pseudo-terminal, as seen
   // from the controller's end: a controller on a real line hears only
   // frames sent at its own settings. Baud 0 for a rate outside 300-115200.
+  // A pseudo-terminal keeps no parity and always 8 data bits, so only the
+  // rate and the stop bits tell.
   struct Line {
     uint32_t baud = 0;
-    char parity = 'N';  // 'N', 'O' or 'E'
-    int dataBits = 8, stopBits = 1;
+    int stopBits = 1;
     bool operator==(const Line&) const = default;
   };
   // False for the other kinds of endpoint.
