@@ -320,7 +320,8 @@ void TQuillon::ActionRunExecute() {
       MsgBoxStr(Format(LoadStr(kModulesNeedOS).c_str(), needed >> 8, needed & 0xFF), kModulesCaption, MB_OK);
   }
   if (Ask(kAskRun, kStopCaption) != IDYES) return;
-  PLC->SetPLCRun(true);
+  // A request the controller refused with digit 1, or one lost, is told.
+  PLC->TellRefusedWrite([] { return PLC->SetPLCRun(true); });
   if (PLC->RunReplyError == kIdRefused) MsgBox(kIdMismatch, kRunCaption, MB_OK | MB_ICONSTOP);
   PLC->ClearLinkCounters();
 }
@@ -333,7 +334,7 @@ void TQuillon::ActionStopExecute() {
     UpdateStatusImages();
     return;
   }
-  if (Ask(kAskStop, kRunCaption) == IDYES) PLC->SetPLCRun(false);
+  if (Ask(kAskStop, kRunCaption) == IDYES) PLC->TellRefusedWrite([] { return PLC->SetPLCRun(false); });
 }
 
 void TQuillon::ActionClearPLCExecute() {

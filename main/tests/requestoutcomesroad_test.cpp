@@ -136,6 +136,33 @@ TEST_F(RequestOutcomes, EveryRefusalWithDigitOneIsToldOnce) {
          Key(Qt::Key_Delete);
        },
        nullptr},
+      {"执行",
+       kCpu,
+       {},
+       "1A",
+       [this] {
+         answers["请确认PLC是否要执行运转!"] = QMessageBox::Yes;
+         ClickPlc(Form().ActionRun);
+         EXPECT_FALSE(PLC->IsRun());
+       },
+       nullptr},
+      {"停止运转",
+       kCpu,
+       {},
+       "1A",
+       [this] {
+         {
+           std::lock_guard<std::mutex> lock(controller->mutex);
+           controller->running = true;
+         }
+         ASSERT_TRUE(QTest::qWaitFor([] { return PLC->IsRun(); }, 5000));
+         answers["请确认PLC是否要停止运转!"] = QMessageBox::Yes;
+         ClickPlc(Form().ActionStop);
+         EXPECT_TRUE(PLC->IsRun());
+         std::lock_guard<std::mutex> lock(controller->mutex);
+         controller->running = false;
+       },
+       nullptr},
       {"registers cleared",
        kCpu,
        {},
@@ -309,8 +336,22 @@ TEST_F(RequestOutcomes, AClearOfEverythingGoesUnansweredByDesign) {
   EXPECT_FALSE(WasShown("联机发生错误*")) << shown.join("|").toStdString();
   EXPECT_EQ(Form().LinkState, 5) << "the cleared controller read";
   EXPECT_EQ(PLC->MainSections.Objects(0)->GetFirstEmptyNet(), 0) << "its program empty";
+  {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    EXPECT_GE(controller->clears, 1);
+    controller->clears = 0;
+  }
+
+  // The communication mode's 初始全部资料 on a link of its own: done when sent
+  // and not refused.
+  ClickPlc(Form().ActionOffLine);
+  ClickMenu(Form().MMFile, Form().ActionClose);
+  ASSERT_EQ(Form().LinkState, 0);
+  shown.clear();
+  ClickPlc(Form().ActionCommSysInit);
+  EXPECT_EQ(shown, (QStringList{kAskClearAll, "系统初始化完成!"}));
   std::lock_guard<std::mutex> lock(controller->mutex);
-  EXPECT_GE(controller->clears, 1);
+  EXPECT_EQ(controller->clears, 1);
 }
 
 // A running controller that the RUN guard stops before 清除资料: a STOP the
