@@ -238,7 +238,10 @@ void TFormPortSetup::BitBtnOKClick() {
   const int word = ParamWord();
   if (word < 0) return;
   // A link that has ended takes nothing.
-  if (!PLC->Connected() || PLC->Medium == lmNone) return PLC->ReportLinkFailure();
+  if (!PLC->Connected() || PLC->Medium == lmNone) {
+    PLC->ReportLinkFailure();
+    return reject();
+  }
   const bool paused = PLC->MonitorPaused;
   PLC->MonitorPaused = true;  // no monitoring round between the reads and writes
   // Every word written is read first; one whose read failed is not written.
