@@ -113,7 +113,7 @@ class ReplyLink : public DetachedLink {
   ReplyLink(uint16_t cpu, AnsiString frame) : cpu_(cpu), frame_(std::move(frame)) {}
   bool Connected() const override { return true; }
   uint16_t CPUType() const override { return cpu_; }
-  bool SendAndWait(const AnsiString&, bool, bool) override { return true; }
+  RequestResult SendAndWait(const AnsiString&, bool, bool) override { return RequestResult::Taken(); }
   AnsiString ReplyFrame() const override { return frame_; }
 
  private:

@@ -179,5 +179,7 @@ bool TFormLadderEdit::SendNodeCommand(char operation) {
   if (!IsElementCell(cell)) return false;
   char element[16] = {};
   if (!BitAddrToStr(element, uint16_t(cell->slotA))) return false;
-  return plc_.Host().link->SendAndWait(Format("10%c%s", operation, element), true, false);
+  // A forcing the controller did not take is told.
+  return plc_.TellRefusedWrite(
+      [&] { return plc_.Host().link->SendAndWait(Format("10%c%s", operation, element), true, false); });
 }

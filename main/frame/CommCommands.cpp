@@ -66,12 +66,14 @@ void TQuillon::ActionCommSysInitExecute() {
   RunTemporaryLink(true, [](LinkIniInf& profile) {
     if (Running()) {
       if (!Confirm(kAskStopAndInit, kInitCaption, MB_ICONEXCLAMATION)) return PLC->ReportLinkOutcome();
-      PLC->StopPLC(1);
+      // A controller that did not stop is not cleared.
+      if (!PLC->TellRefusedWrite([] { return PLC->StopPLC(1); })) return;
       Settle();
     } else if (!Confirm(kAskInit, kInitCaption, MB_ICONEXCLAMATION)) {
       return PLC->ReportLinkOutcome();
     }
-    if (!PLC->SendAndWait("16", 2, true, false)) return;
+    // From CPU 1024 the controller takes it without an answer.
+    if (!PLC->TellNotTaken(PLC->SendClearAll("16"))) return;
     InformationBox(kInitDone, kLinkCaption);
     if (profile.Type != kLinkTypeSerial) return;
     SetInitialisedLine(profile);
@@ -87,7 +89,9 @@ void TQuillon::ActionCommStatusExecute() {
 
 void TQuillon::ActionCommRunExecute(bool run) {
   RunTemporaryLink(false, [run](LinkIniInf&) {
-    run ? PLC->RunPLC(1) : PLC->StopPLC(1);
+    // A request or status read the link lost says nothing of the controller.
+    const RequestResult done = run ? PLC->RunAndPoll() : PLC->StopAndPoll();
+    if (done.Lost()) return PLC->ReportLinkFailure();
     InformationBox(Running() ? kRunning : kStopped, kLinkCaption);
     Settle();
   });
@@ -99,8 +103,8 @@ void TQuillon::ActionCommFlashExecute() {
       PLC->RefreshStatus(false);
     } else if (Running()) {
       if (!Confirm(kAskStop, kRunCaption, MB_ICONQUESTION)) return;
-      PLC->StopPLC(1);
-      PLC->SetPLCRun(false);
+      // The wizard opens only on a stopped controller.
+      if (!PLC->TellRefusedWrite([] { return PLC->SetPLCRun(false); })) return;
       Settle();
     }
     TFormFlash& f = FormOf(FormFlash);

@@ -80,8 +80,9 @@ void TQuillon::ActionCmpPLCLadExecute() {
   LinkIniInf* profile = OpenTemporaryLink(false, opened, m.OSVersion, true);
   if (profile == nullptr) return EndTemporaryLink(opened, true, before);
   const uint16_t cpu = PLC->CPUType();
+  // A password entry the link lost was told there already.
   if (cpu >= kNewFamily && !PLC->EnterPLCPassword(kProgramPassword, false, ""))
-    return EndTemporaryLink(true, true, before);
+    return EndTemporaryLink(true, PLC->Medium != lmNone, before);
   // An older controller of the other code size would be read over the wrong blocks.
   uint16_t start = 0;
   uint32_t length = 0;

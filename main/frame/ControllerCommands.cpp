@@ -320,7 +320,8 @@ void TQuillon::ActionRunExecute() {
       MsgBoxStr(Format(LoadStr(kModulesNeedOS).c_str(), needed >> 8, needed & 0xFF), kModulesCaption, MB_OK);
   }
   if (Ask(kAskRun, kStopCaption) != IDYES) return;
-  PLC->SetPLCRun(true);
+  // A request the controller refused with digit 1, or one lost, is told.
+  PLC->TellRefusedWrite([] { return PLC->SetPLCRun(true); });
   if (PLC->RunReplyError == kIdRefused) MsgBox(kIdMismatch, kRunCaption, MB_OK | MB_ICONSTOP);
   PLC->ClearLinkCounters();
 }
@@ -333,7 +334,7 @@ void TQuillon::ActionStopExecute() {
     UpdateStatusImages();
     return;
   }
-  if (Ask(kAskStop, kRunCaption) == IDYES) PLC->SetPLCRun(false);
+  if (Ask(kAskStop, kRunCaption) == IDYES) PLC->TellRefusedWrite([] { return PLC->SetPLCRun(false); });
 }
 
 void TQuillon::ActionClearPLCExecute() {
@@ -362,23 +363,28 @@ void TQuillon::ActionClearPLCExecute() {
       return;
     }
     if (Ask(kAskClearAll, kInitCaption, MB_ICONEXCLAMATION) != IDYES || !closeEditors()) return;
-    PLC->ClearPLCAll();
+    // A clear the controller refused, or one the link never sent or gave up
+    // (a controller below CPU 1024 answers it), is told and changes nothing:
+    // the project, the profile and the link stay as they were.
+    if (!PLC->TellNotTaken(PLC->ClearPLCAll())) return;
     if (profile != nullptr) {
       if (profile->Type == kLinkTypeSerial) SetInitialisedLine(*profile);
       profile->Station = kDefaultStation;
-      // The controller may have dropped the link at its new settings.
+      // A controller from CPU 1024 takes the clear without an answer and
+      // ends the link (at its initialised settings): the clear goes once
+      // more over the link opened again.
       if (PLC->Medium == lmNone) {
         ResetProject();
-        if (OpenLink(*profile)) PLC->ClearPLCAll();
+        if (OpenLink(*profile)) PLC->TellNotTaken(PLC->ClearPLCAll());
       }
     }
   } else if (f.RadioButtonClearLadder->isChecked()) {
     if (Ask(kAskClearLadder, kClearCaption) != IDYES || !closeEditors()) return;
-    PLC->ClearPLCLadder();
+    if (!PLC->TellNotTaken(PLC->ClearPLCLadder())) return;
   } else {
     const bool registers = f.RadioButtonClearReg->isChecked();
     if (Ask(registers ? kAskClearReg : kAskClearCoil, kClearCaption) == IDYES)
-      PLC->SendAndWait(registers ? "28" : "26", 2, true, false);
+      PLC->TellNotTaken(PLC->SendAndWait(registers ? "28" : "26", 2, true, false));
     return;
   }
   // The program the project held is gone from the controller: the project
@@ -473,11 +479,12 @@ void TQuillon::ActionFlashWriteExecute() {
   for (int i = 0; i < 4; ++i) parts[i]->setChecked(pending[i + 1]);
   f.RadioButtonClick();
   if (ExecModal(f) == QDialog::Accepted) {
+    // A part the controller did not take is told, and stops the parts after it.
     if (f.RadioButtonAll->isChecked()) {
-      PLC->SaveToFlash('0');
+      PLC->TellNotTaken(PLC->SaveToFlash('0'));
     } else {
       for (int i = 0; i < 4; ++i)
-        if (parts[i]->isChecked() && !PLC->SaveToFlash(char('1' + i))) break;
+        if (parts[i]->isChecked() && !PLC->TellNotTaken(PLC->SaveToFlash(char('1' + i)))) break;
     }
   }
   if (PLC->FlashOutOfDate && std::none_of(pending, pending + 5, [](bool p) { return p; }))

@@ -34,13 +34,20 @@ QAction* NewAction(QMenu* menu, const char* caption, const char* name) {
   return a;
 }
 
-// The values go to the controller through the main window's link.
+// The values go to the controller through the main window's link; what it
+// does not take is told by the import's watch.
 class LinkValueWriter final : public StatusValueWriter {
  public:
   explicit LinkValueWriter(FrameLink& link) : link_(link) {}
-  void SetBit(const AnsiString& ref, bool on) override { link_.SendBitControl(ref, on ? '3' : '4'); }
-  void WriteWord(const AnsiString& ref, uint16_t value) override { link_.WriteRegisters(ref, &value, 1); }
-  void WriteDoubleWord(const AnsiString& ref, uint32_t value) override { link_.WriteRegister32(ref, value); }
+  void SetBit(const AnsiString& ref, bool on) override {
+    PLC->TellNotTaken(link_.SendBitControl(ref, on ? '3' : '4'));
+  }
+  void WriteWord(const AnsiString& ref, uint16_t value) override {
+    PLC->TellNotTaken(link_.WriteRegisters(ref, &value, 1));
+  }
+  void WriteDoubleWord(const AnsiString& ref, uint32_t value) override {
+    PLC->TellNotTaken(link_.WriteRegister32(ref, value));
+  }
 
  private:
   FrameLink& link_;

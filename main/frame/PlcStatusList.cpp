@@ -110,13 +110,18 @@ class Rows {
     if (n < 0 || !counts(n) || kSerialAt + size_t(n) + kFrameTail > reply.size()) return;
     Add(kSerial, reply.substr(kSerialAt, size_t(n)));
   }
-  // The controller's error register R4049 explained (1-10), and its station.
-  void CpuStateAndStation() {
+  // The controller's error register R4049 explained (1-10), and its station;
+  // false when the link lost the status read, whose rows would not be the controller's.
+  bool CpuStateAndStation() {
     uint16_t state = 0;
     if (PLC->ReadRegisters("R4049", &state, true, false, 1) && state >= 1 && state <= 10)
       Add(kCpuState, kCpuState + state, kErrorImage);
-    PLC->SendAndWait("02", 2, false, false);
-    Add(kStation, Format("%d", PLC->ReadStationNumber()));
+    if (PLC->PollStatus().Lost()) return false;
+    uint8_t station = 0;
+    const RequestResult read = PLC->ReadStationNumber(station);
+    if (read.Lost()) return false;
+    if (read) Add(kStation, Format("%d", station));
+    return true;
   }
   void UnitState() {
     Has(kRun) ? Add(kUnitState, kRunning, kRunImage) : Add(kUnitState, kStopped, kStopImage);
@@ -181,7 +186,7 @@ void TQuillon::ActionPLSStatusExecute() {
   if (connected) {
     const uint16_t cpu = PLC->CPUType();
     if (cpu > kSerialCPU) rows.Serial([](int n) { return n >= kShortestSerial && n <= kLongestSerial; });
-    rows.CpuStateAndStation();
+    if (!rows.CpuStateAndStation()) return PLC->ReportLinkFailure();
     AnsiString model;
     PLC->GetModelText(true, false, model);
     rows.Add(kModel, model);

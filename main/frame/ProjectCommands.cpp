@@ -294,7 +294,7 @@ bool TQuillon::CloseProject() {
   const ModelLink& link = *PLC->Host().link;
   if (Modified && link.Connected() && link.CPUType() >= kFlashSaveFirst && link.CPUType() <= kFlashSaveLast &&
       PLC->FlashOutOfDate && !link.IsRun())
-    PLC->SavePendingToFlash();
+    PLC->TellNotTaken(PLC->SavePendingToFlash());
   if (!SaveModifiedFirst()) return false;
   ResetProject();
   return true;

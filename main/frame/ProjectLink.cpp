@@ -306,7 +306,7 @@ bool TQuillon::WriteProjectToPLC(bool askProfile) {
   CheckRetentiveSettings();
   if (Cpu() < kFlashSaveFirst || Cpu() > kFlashSaveLast) return true;
   const AnsiString flashSave = Format("33%04X0", unsigned(plc.AccessWord() ^ 0xFFFF));
-  return plc.SendAndWait(flashSave.data(), int(flashSave.size()), true, false);
+  return plc.TellNotTaken(plc.SendAndWait(flashSave.data(), int(flashSave.size()), true, false));
 }
 
 void TQuillon::ActionOffLineExecute() {
@@ -325,7 +325,8 @@ void TQuillon::ActionOffLineExecute() {
       ActionSetupStationNumExecute();
     if (plc.PackBurnPending && MsgBox(4487, kPackCaption, MB_YESNO | MB_ICONQUESTION) == IDYES)
       ActionFlashExecute();
-    if (Cpu() >= 1280 && Cpu() <= 1327 && plc.FlashOutOfDate && !plc.IsRun()) plc.SavePendingToFlash();
+    if (Cpu() >= 1280 && Cpu() <= 1327 && plc.FlashOutOfDate && !plc.IsRun())
+      plc.TellNotTaken(plc.SavePendingToFlash());
   }
   GoOfflineEditing();
 }

@@ -3,6 +3,9 @@
 // controller, and the PLC ID of the connected controller.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "editor/dialogs/TFormPwd.h"
 #include "frame/TQuillon.h"
@@ -33,6 +36,8 @@ constexpr uint8_t kOldLayoutProtectionPart = 2;  // the system block part with p
 constexpr uint8_t kPlcIdBitOld = 0x40;           // status byte 0, CPU type codes below 1024
 constexpr uint8_t kPlcIdBitNew = 0x01;           // status byte 2 from 1024
 constexpr uint16_t kRunEditCheckFirst = 0x500, kRunEditCheckLast = 0x54F;
+// The controller's protection bytes may differ from the project's.
+constexpr int kControllerDiffers = 4476, kControllerDiffersCaption = 4492;
 
 // A command that changes one field of the new layout.
 struct FieldCommand {
@@ -68,11 +73,24 @@ TFormPwd& PwdForm(int captionId, bool hasOld, bool subOption, bool hasMain, bool
 AnsiString OldEntry(const TFormPwd& f) { return ToGbk(f.EditOldPwd->text()); }
 AnsiString NewEntry(const TFormPwd& f) { return ToGbk(f.EditNewPwd->text()); }
 
+// How a change of protection fields ended.
+enum class FieldsOutcome : uint8_t {
+  Written,   // written and read back right
+  PutBack,   // not taken by the controller: the image as it was, nothing marked
+  Mismatch,  // written, but reading back wrong: the image's PasswordError set
+};
+
 // The steps the field commands share, on the main form's project and link.
 class FieldWriter {
  public:
   explicit FieldWriter(TQuillon& form)
-      : form_(form), m_(*PLC->ProjectMem), link_(*PLC->Host().link), online_(link_.Connected()) {}
+      : form_(form),
+        m_(*PLC->ProjectMem),
+        link_(*PLC->Host().link),
+        online_(link_.Connected()),
+        image_(m_.Image, m_.Image + TPLCMem::kImageSize) {
+    std::copy(std::begin(m_.IDSnapshot), std::end(m_.IDSnapshot), idSnapshot_);
+  }
 
   bool Online() const { return online_; }
 
@@ -87,66 +105,112 @@ class FieldWriter {
 
   bool ProgramMatchesPLC(int captionId) {
     if (!online_ || form_.CommandLink->VerifyProgramWithPLC(kVerifyAddress, kVerifyLength)) return true;
-    ErrorBox(kPLCProgramDiffers, captionId);
+    // A verification the link lost is no refusal of the change.
+    if (link_.Connected())
+      ErrorBox(kPLCProgramDiffers, captionId);
+    else
+      PLC->ReportLinkFailure();
     return false;
   }
 
-  void StopIfRunning(int captionId) {
-    if (!online_ || !link_.IsRun()) return;
+  // A running controller is stopped before the write; false when it still
+  // runs (a STOP not taken is told).
+  bool StopIfRunning(int captionId) {
+    if (!online_ || !link_.IsRun()) return true;
     WarningBox(kStopToWrite, captionId);
-    form_.CommandLink->SetPLCRun(false);
+    return PLC->TellRefusedWrite([this] { return form_.CommandLink->SetPLCRun(false); }) && !link_.IsRun();
   }
 
   // Writes the fields (already set in the image as plain text) to the
   // controller when online, then salts the image's copies, so that the
   // checks that follow and the saved project find them salted either way.
-  // False when the controller did not take one of them (refused, or the
-  // link gave up on it).
-  bool Commit(std::initializer_list<uint16_t> fields) {
-    bool written = true;
+  // At the first field the controller does not take (refused, never sent,
+  // or given up) the fields it took before go back to what they were.
+  RequestResult Commit(std::initializer_list<uint16_t> fields) {
+    std::vector<uint16_t> taken;
     for (uint16_t field : fields) {
-      if (online_)
-        written = link_.Connected() && form_.CommandLink->WritePLCProtection(true, field) && written;
+      if (online_) {
+        const RequestResult written =
+            link_.Connected() ? form_.CommandLink->WritePLCProtection(true, field) : RequestResult::NotSent();
+        if (!written) {
+          bytesLeft_ = form_.CommandLink->PasswordBytesLeft();
+          PutFieldsBack(taken);
+          return written;
+        }
+        taken.push_back(field);
+      }
       m_.ScrambleTextField(field);
     }
     m_.SnapshotIDBlock();
-    return written;
+    return RequestResult::Taken();
   }
 
   // Writes with write() and checks with verified() until both pass or the
-  // user gives up; then the image's PasswordError is set and false. A write
-  // the controller did not take fails as a wrong read-back does.
+  // user gives up. A write the controller did not take is told once, and the
+  // image is put back as it was before the command; 4491 may write again
+  // while the link is up. A write taken but reading back wrong leaves the
+  // image's PasswordError set.
   template <class Write, class Verified>
-  bool WriteVerified(int captionId, Write write, Verified verified) {
+  FieldsOutcome WriteVerified(int captionId, Write write, Verified verified) {
     for (;;) {
-      if (write() && verified()) return true;
+      bytesLeft_ = false;
+      const RequestResult written = write();
+      if (written && verified()) return FieldsOutcome::Written;
+      if (!written) {
+        RestoreImage();
+        PLC->TellNotTaken(written);
+        if (bytesLeft_) InformationBox(kControllerDiffers, kControllerDiffersCaption);
+        if (!link_.Connected() || MsgBox(kWriteAgain, captionId, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+          return FieldsOutcome::PutBack;
+        continue;
+      }
       if (MsgBox(kWriteAgain, captionId, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) break;
     }
     m_.PasswordError = 1;
     ShowPlainMessage("Password Error!!");
-    return false;
+    return FieldsOutcome::Mismatch;
   }
 
   // The old layout's system block part with password and ID to a connected
-  // controller; false when it did not take it (a refusal with digit 1 told).
+  // controller; not taken: told, and the image put back as it was.
   bool WriteOldLayoutPart() {
-    return !online_ ||
-           PLC->TellRefusedWrite([this] { return link_.WriteSystemBlock(kOldLayoutProtectionPart); });
+    if (!online_ ||
+        PLC->TellRefusedWrite([this] { return link_.WriteSystemBlock(kOldLayoutProtectionPart); }))
+      return true;
+    RestoreImage();
+    return false;
   }
 
   void Finish(int doneId, int captionId, uint8_t area) {
     InformationBox(doneId, captionId);
     form_.SetModified(true, area);
-    if (online_) form_.CommandLink->ReadStatusAtStation();
+    if (online_) PLC->TellNotTaken(form_.CommandLink->ReadStatusAtStation());
   }
 
   TPLCMem& Image() { return m_; }
 
  private:
+  // The project image and its ID snapshot as they were before the command.
+  void RestoreImage() {
+    std::copy(image_.begin(), image_.end(), m_.Image);
+    std::copy(std::begin(idSnapshot_), std::end(idSnapshot_), m_.IDSnapshot);
+  }
+  // Fields the controller took go back there with their earlier bytes.
+  void PutFieldsBack(const std::vector<uint16_t>& fields) {
+    for (uint16_t field : fields) {
+      RestoreImage();
+      if (!form_.CommandLink->WritePLCProtection(true, field) || form_.CommandLink->PasswordBytesLeft())
+        bytesLeft_ = true;
+    }
+  }
+
   TQuillon& form_;
   TPLCMem& m_;
   ModelLink& link_;
   bool online_;
+  std::vector<uint8_t> image_;
+  uint8_t idSnapshot_[sizeof(TPLCMem::IDSnapshot)];
+  bool bytesLeft_ = false;  // the controller's protection bytes may differ from the project's
 };
 
 // One field of the new layout: the program ID, the data password or the
@@ -172,13 +236,9 @@ void ChangeField(TQuillon& form, const FieldCommand& c) {
       ErrorBox(c.oldWrong, c.caption);
       return;
     }
+    if (!w.StopIfRunning(c.caption)) return;
     m.SetProgramID(value);
-    w.StopIfRunning(c.caption);
-    if (!w.WriteOldLayoutPart()) {
-      form.SetModified(true, c.area);
-      return;
-    }
-    w.Finish(c.done, c.caption, c.area);
+    if (w.WriteOldLayoutPart()) w.Finish(c.done, c.caption, c.area);
     return;
   }
 
@@ -187,18 +247,16 @@ void ChangeField(TQuillon& form, const FieldCommand& c) {
     return;
   }
   if (guards && !w.ProgramMatchesPLC(c.guardCaption)) return;
-  const bool written = w.WriteVerified(
+  if (!w.StopIfRunning(c.caption)) return;
+  const FieldsOutcome written = w.WriteVerified(
       c.caption,
       [&] {
         m.WriteTextField(c.field, value);
-        w.StopIfRunning(c.caption);
         return w.Commit({c.field});
       },
       [&] { return m.CheckTextField(c.field, value); });
-  if (!written) {
-    form.SetModified(true, c.area);
-    return;
-  }
+  if (written == FieldsOutcome::Mismatch) form.SetModified(true, c.area);
+  if (written != FieldsOutcome::Written) return;
   if (c.lockKind >= 0) PLC->PasswordFlags[c.lockKind] = false;
   w.Finish(c.done, c.caption, c.area);
 }
@@ -226,14 +284,11 @@ void TQuillon::ActionPasswordExecute() {
       ErrorBox(kOldPasswordWrong, kPasswordCaption);
       return;
     }
+    if (!w.StopIfRunning(kPasswordCaption)) return;
     // The mark goes first so that the sums SetPassword recomputes cover it.
     m.Image[old::kSubOnlyPassword] = f.SubOnly ? kSubOnlyMark : kWholeProgramMark;
     m.SetPassword(value, kProgramPassword);
-    w.StopIfRunning(kPasswordCaption);
-    if (!w.WriteOldLayoutPart()) {
-      SetModified(true, '1');
-      return;
-    }
+    if (!w.WriteOldLayoutPart()) return;
     PLC->PasswordFlags[kProgramPassword] = false;
     w.Finish(kPasswordDone, kPasswordCaption, '1');
     return;
@@ -249,7 +304,7 @@ void TQuillon::ActionPasswordExecute() {
   if (!w.ProgramMatchesPLC(kPasswordGateCaption)) return;
   const int written = f.SubOnly ? kSubPassword : kProgramPassword;
   const int cleared = f.SubOnly ? kProgramPassword : kSubPassword;
-  const bool ok = w.WriteVerified(
+  const FieldsOutcome ok = w.WriteVerified(
       kPasswordCaption,
       [&] {
         m.SetPassword(value, written);
@@ -257,10 +312,8 @@ void TQuillon::ActionPasswordExecute() {
         return w.Commit({m.GetPasswordOffset(written), m.GetPasswordOffset(cleared)});
       },
       [&] { return m.CheckPassword(written, value) && m.GetPassword(cleared).empty(); });
-  if (!ok) {
-    SetModified(true, '1');
-    return;
-  }
+  if (ok == FieldsOutcome::Mismatch) SetModified(true, '1');
+  if (ok != FieldsOutcome::Written) return;
   if (hasProgram) PLC->PasswordFlags[kProgramPassword] = false;
   if (hasSub) PLC->PasswordFlags[kSubPassword] = false;
   PLC->PasswordFlags[written] = false;
@@ -280,7 +333,8 @@ void TQuillon::ActionMainPswExecute() {
 void TQuillon::ActionSetupPLCIDExecute() {
   ModelLink& link = *PLC->Host().link;
   if (!link.Connected() || link.IsRun()) return;
-  CommandLink->ReadStatusAtStation();
+  // Whether the controller has an ID is its status's to say.
+  if (!PLC->TellNotTaken(CommandLink->ReadStatusAtStation())) return;
   const uint16_t cpu = link.CPUType();
   const bool hasId =
       cpu < kLongPlcIdCpu ? (link.StatusByte(0) & kPlcIdBitOld) : (link.StatusByte(2) & kPlcIdBitNew);
@@ -288,13 +342,24 @@ void TQuillon::ActionSetupPLCIDExecute() {
   f.PasswordLength = PlcIdLength(cpu);
   f.FillByte = PlcIdFill(cpu);
   if (f.exec() != QDialog::Accepted) return;
-  // The controller accepts an entry by answering it without an error.
-  if (hasId && !link.SendAndWait(PlcIdRequest(cpu, link.AccessWord(), true, f.OldPassword), true, false)) {
-    ErrorBox(kOldPlcIdWrong, kPlcIdCaption);
-    return;
+  // The controller accepts an entry by answering it without an error; one
+  // the link lost is no wrong entry.
+  if (hasId) {
+    const RequestResult old =
+        link.SendAndWait(PlcIdRequest(cpu, link.AccessWord(), true, f.OldPassword), true, false);
+    if (old.Lost()) {
+      PLC->ReportLinkFailure();
+      return;
+    }
+    if (!old) {
+      ErrorBox(kOldPlcIdWrong, kPlcIdCaption);
+      return;
+    }
   }
   // A new value the controller didn't take is not reported as set.
-  if (!link.SendAndWait(PlcIdRequest(cpu, link.AccessWord(), false, f.NewPassword), true, false)) return;
+  if (!PLC->TellNotTaken(
+          link.SendAndWait(PlcIdRequest(cpu, link.AccessWord(), false, f.NewPassword), true, false)))
+    return;
   InformationBox(f.EditNewPwd->text().isEmpty() ? kPlcIdCleared : kPlcIdDone, kPlcIdCaption);
 }
 

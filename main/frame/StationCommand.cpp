@@ -32,7 +32,8 @@ void ShowProgramStation(TFormStationNum& f, uint8_t stored) {
 }
 
 // Probes for a device already answering at station; the link's station and
-// clock are put back afterwards. False when the user keeps the old number.
+// clock are put back afterwards. False when the user keeps the old number,
+// or when the link ended (told).
 bool StationFree(TQuillon& form, uint8_t station, uint8_t current) {
   ModelTimers& timers = *PLC->Host().timers;
   const uint32_t period = uint32_t(PLC->TimeOut) * 1000u;
@@ -58,7 +59,10 @@ bool StationFree(TQuillon& form, uint8_t station, uint8_t current) {
   timers.SetInterval(LinkTimer::Clock, period);
   timers.SetEnabled(LinkTimer::Clock, true);
   PLC->BuildFrame(pjPlain, "02", 2);
-  PLC->SendAndWait("02", 2, false, false);
+  if (PLC->SendAndWait("02", 2, false, false).Lost()) {
+    PLC->ReportLinkFailure();
+    return false;
+  }
   return goOn;
 }
 
@@ -90,7 +94,9 @@ void TQuillon::ActionSetupStationNumExecute() {
     return;
   }
   f.CheckBoxNeedChk->setVisible(profile != nullptr && profile->Type == kLinkTypeSerial);
-  const uint8_t current = PLC->ReadStationNumber();
+  // The dialog shows the controller's number only as the controller tells it.
+  uint8_t current = 0;
+  if (!PLC->TellNotTaken(PLC->ReadStationNumber(current))) return;
   f.SetStationNum(current);
   const uint8_t stored = ProgramStation(m);
   f.SetStoreInLad(stored != kNoStation);
@@ -98,10 +104,15 @@ void TQuillon::ActionSetupStationNumExecute() {
   if (ExecModal(f) == QDialog::Accepted) {
     const uint8_t station = uint8_t(f.GetStationNum());
     const bool probe = !f.CheckBoxNeedChk->isHidden() && f.CheckBoxNeedChk->isChecked() && station != current;
-    // A number the controller refused changes neither the program nor the link.
-    if ((!probe || StationFree(*this, station, current)) &&
-        PLC->TellRefusedWrite([station] { return PLC->WriteStationNumber(station, false, true); })) {
-      PLC->WriteStationNumber(station, true, f.GetStoreInLad());
+    // A number the controller refused, or one never sent, changes neither
+    // the program nor the link; the program's byte follows only a number
+    // taken (the write stores it after its request).
+    const bool store = f.GetStoreInLad();
+    if (!probe || StationFree(*this, station, current)) {
+      PLC->TellRefusedWrite([station, store] {
+        const RequestResult first = PLC->WriteStationNumber(station, false, true);
+        return first ? PLC->WriteStationNumber(station, true, store) : first;
+      });
       NoteStoredStation(*this, m, stored);
     }
   }

@@ -26,6 +26,7 @@
 #include "frame/core/PlcIdRequest.h"
 #include "frame/core/ProjectFile.h"
 #include "frame/core/RegBackupFile.h"
+#include "link/LinkPortMove.h"
 #include "link/TFormLink.h"
 #include "link/TFormPLCSysBack.h"
 #include "model/ImageBytes.h"
@@ -273,14 +274,15 @@ void TQuillon::TakeBackupStation(const TSysFileRead& read) {
     }
   };
   const uint8_t state = read.Content.State[0];
+  // The profile follows the link's station, which follows only a number taken (or given up).
   if (p.LabelbBackPLCSys->isEnabled() && state != PLC->StationNo) {
-    PLC->WriteStationNumber(state, false, false);
+    PLC->TellNotTaken(PLC->WriteStationNumber(state, false, false));
     changed();
   }
   const TPLCMem& m = *PLC->ProjectMem;
   const uint8_t image = m.Image[kImageStation];
   if (p.LabelBackLad->isEnabled() && m.OSVersion >= 0x400 && image != 0xFF && image != PLC->StationNo) {
-    PLC->WriteStationNumber(image, true, true);
+    PLC->TellNotTaken(PLC->WriteStationNumber(image, true, true));
     changed();
   }
 }
@@ -319,11 +321,11 @@ void TQuillon::WriteLinkPortRegisters(const TSysFileRead& read, TLinkPortPlan& p
   // The state block's port settings go to the ports the link doesn't use;
   // the port in use changes last, when the link is moved along with it.
   const TPLCStateBlock& b = read.Content.State;
-  if (!plan.Modbus) PLC->WriteRegister("R4047", StateWord(b, kStateR4047), false);
+  if (!plan.Modbus) PLC->TellNotTaken(PLC->WriteRegister("R4047", StateWord(b, kStateR4047), false));
   for (int port = 0; port < kPortCount; ++port) {
     const uint16_t value = StateWord(b, kStatePortWords[port].StateAt);
     if (port != PLC->PortNo) {
-      PLC->WriteRegister(PortRegister(port), value, false);
+      PLC->TellNotTaken(PLC->WriteRegister(PortRegister(port), value, false));
     } else {
       plan.Value = value;
       plan.Known = plan.Marked = true;
@@ -342,30 +344,31 @@ void TQuillon::MoveSerialLink(TLinkPortPlan& plan) {
     WarningBox(kPortRateRefused, kPortCaption);
     return;
   }
-  if (plan.Marked) {
-    PLC->WriteRegister(PortRegister(port), plan.Value, true);
-    Pause(kRunPause);
-  }
-  Comm->StopComm();
-  Comm->SetBaudRate(uint32_t(baud));
-  Comm->SetParity(TParity(parity));
-  Comm->SetByteSize(dataCode ? TByteSize::_8 : TByteSize::_7);
-  Comm->SetStopBits(stopCode ? TStopBits::_2 : TStopBits::_1);
-  try {
-    Comm->StartComm();
-  } catch (const std::exception&) {
-    // The link's own failure handling reports a port that can't be opened.
+  const PcLine line{uint32_t(baud), TParity(parity), dataCode ? TByteSize::_8 : TByteSize::_7,
+                    stopCode ? TStopBits::_2 : TStopBits::_1};
+  // Over the serial line a changed word moves the PC only once it reads
+  // back on the new line; an unchanged one is the line the link runs on
+  // already. Over another medium the word is written as any other, and the
+  // PC's port follows it (the link's own handling reports one that can't open).
+  bool moved = true;
+  if (PLC->Medium != lmSerial) {
+    if (plan.Marked && !PLC->TellNotTaken(PLC->WriteRegister(PortRegister(port), plan.Value, false))) return;
+    moved = ApplyLine(*Comm, line);
+  } else if (plan.Marked) {
+    if (MoveLinkPort(*Comm, PortRegister(port), plan.Value, line) != PortMove::Moved) return;
+  } else {
+    moved = ApplyLine(*Comm, line);
   }
   if (plan.Modbus) {
-    PLC->WriteRegister("R4047", plan.FileR4047, true);
+    // The link's port leaves the link's protocol: its controller may not
+    // answer, and the link ends offline without a question.
+    const auto modbus = [&plan] { return PLC->WriteRegister("R4047", plan.FileR4047, false); };
+    if (PLC->TellNotTaken(PLC->Quietly(PLC->ClockPeriod(), true, modbus))) PLC->EndLinkQuietly();
     return;
   }
   LinkIniInf* profile = LinkForm().SelectedProfile();
-  if (profile == nullptr || profile->Type != kLinkTypeSerial) return;
-  profile->ValueA = baud;
-  profile->ValueB = parity;
-  profile->DataBits = dataCode ? 3 : 2;
-  profile->StopBits = stopCode ? 2 : 0;
+  if (!moved || profile == nullptr || profile->Type != kLinkTypeSerial) return;
+  StoreLine(line, *profile);
   LinkForm().SaveProfiles();
 }
 
@@ -390,8 +393,8 @@ bool TQuillon::RestoreSysFile(bool online) {
   };
   if (PLC->StatusBytes[0] & kRunBit) {
     if (MsgBox(kStopAsk, kRunCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return keepProject();
-    PLC->StopPLC(1);
-    PLC->SetPLCRun(false);
+    // Nothing is restored into a controller that did not stop (a STOP not taken is told).
+    if (!PLC->TellRefusedWrite([] { return PLC->SetPLCRun(false); })) return keepProject();
     Pause(kStopPause);
   }
   const uint16_t cpu = PLC->CPUType();
@@ -429,7 +432,7 @@ bool TQuillon::RestoreSysFile(bool online) {
   if (read.SystemFile && p.LabelbBackPLCSys->isEnabled() && secrets.HasId) {
     PasswordBytes id{};
     for (size_t i = 0; i < id.size(); ++i) id[i] = i < secrets.Id.size() ? uint8_t(secrets.Id[i]) : ' ';
-    PLC->SendAndWait(PlcIdRequest(cpu, PLC->AccessWord(), false, id), true, false);
+    PLC->TellNotTaken(PLC->SendAndWait(PlcIdRequest(cpu, PLC->AccessWord(), false, id), true, false));
   }
 
   if (newerFile) WriteLinkPortRegisters(read, plan);

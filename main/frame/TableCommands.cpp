@@ -147,9 +147,9 @@ bool TQuillon::WriteTableToPLC(bool markModified, TTableInf* table, bool useSour
   // Older controllers take tables only while stopped; servo parameters always.
   if (link.Connected() && table->Type != ttMotionP) {
     while (write && link.IsRun() && link.CPUType() < kWriteWhileRunningOS) {
-      if (MsgBox(kStopToWrite, kTableEditCaption, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
-        CommandLink->SetPLCRun(false);
-      else
+      // A STOP the link lost or the controller refused ends the write (told).
+      if (MsgBox(kStopToWrite, kTableEditCaption, MB_YESNO | MB_ICONEXCLAMATION) != IDYES ||
+          !PLC->TellRefusedWrite([this] { return CommandLink->SetPLCRun(false); }))
         write = false;
     }
   }

@@ -14,33 +14,35 @@ bool ControllerFrameLink::VerifyProgramWithPLC(uint16_t address, uint16_t length
   return plc_.VerifyProgramWithPLC(address, length);
 }
 
-bool ControllerFrameLink::WritePLCProtection(bool set, uint16_t fieldOffset) {
+RequestResult ControllerFrameLink::WritePLCProtection(bool set, uint16_t fieldOffset) {
   return plc_.WritePLCProtection(set, fieldOffset);
 }
+bool ControllerFrameLink::PasswordBytesLeft() const { return plc_.PasswordBytesLeft; }
 
 bool ControllerFrameLink::SetPLCRun(bool run) { return plc_.SetPLCRun(run); }
 
-void ControllerFrameLink::ReadStatusAtStation() { plc_.ReadStatusAtStation(); }
+RequestResult ControllerFrameLink::ReadStatusAtStation() { return plc_.ReadStatusAtStation(); }
 
-bool ControllerFrameLink::WriteRegisters(const AnsiString& ref, const uint16_t* words, int count) {
+RequestResult ControllerFrameLink::WriteRegisters(const AnsiString& ref, const uint16_t* words, int count) {
   return plc_.WriteRegisters(ref, words, false, count);
 }
 
-bool ControllerFrameLink::WriteRegistersWithROR(const AnsiString& ref, const uint16_t* words, int count) {
+RequestResult ControllerFrameLink::WriteRegistersWithROR(const AnsiString& ref, const uint16_t* words,
+                                                         int count) {
   return plc_.WriteRegisters(ref, words, true, count);
 }
 
-bool ControllerFrameLink::WriteRegister32(const AnsiString& ref, uint32_t value) {
+RequestResult ControllerFrameLink::WriteRegister32(const AnsiString& ref, uint32_t value) {
   return plc_.WriteRegister32(ref, value);
 }
 
-bool ControllerFrameLink::SendBitControl(const AnsiString& ref, char operation) {
+RequestResult ControllerFrameLink::SendBitControl(const AnsiString& ref, char operation) {
   return plc_.SendBitControl(ref, operation);
 }
 
 bool ControllerFrameLink::CheckEditPort(bool report) { return plc_.CheckEditPort(report); }
 
-bool ControllerFrameLink::WriteIOModuleConfig(uint16_t address, uint16_t count) {
+RequestResult ControllerFrameLink::WriteIOModuleConfig(uint16_t address, uint16_t count) {
   return plc_.WriteIOModuleConfig(address, count);
 }
 

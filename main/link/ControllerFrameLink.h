@@ -15,16 +15,17 @@ class ControllerFrameLink final : public DetachedFrameLink {
   bool CheckRunEdit() override;
   bool CheckProgramRunEdit(bool allowRunEdit, bool editsProgram) override;
   bool VerifyProgramWithPLC(uint16_t address, uint16_t length) override;
-  bool WritePLCProtection(bool set, uint16_t fieldOffset) override;
+  RequestResult WritePLCProtection(bool set, uint16_t fieldOffset) override;
+  bool PasswordBytesLeft() const override;
   bool SetPLCRun(bool run) override;
-  void ReadStatusAtStation() override;
+  RequestResult ReadStatusAtStation() override;
   // A live write: the project image's read-only registers stay the caller's.
-  bool WriteRegisters(const AnsiString& ref, const uint16_t* words, int count) override;
-  bool WriteRegistersWithROR(const AnsiString& ref, const uint16_t* words, int count) override;
-  bool WriteRegister32(const AnsiString& ref, uint32_t value) override;
-  bool SendBitControl(const AnsiString& ref, char operation) override;
+  RequestResult WriteRegisters(const AnsiString& ref, const uint16_t* words, int count) override;
+  RequestResult WriteRegistersWithROR(const AnsiString& ref, const uint16_t* words, int count) override;
+  RequestResult WriteRegister32(const AnsiString& ref, uint32_t value) override;
+  RequestResult SendBitControl(const AnsiString& ref, char operation) override;
   bool CheckEditPort(bool report) override;
-  bool WriteIOModuleConfig(uint16_t address, uint16_t count) override;
+  RequestResult WriteIOModuleConfig(uint16_t address, uint16_t count) override;
   void CloseLink() override;
 
  private:

@@ -167,12 +167,12 @@ void TFormCalendar::BitBtnSetupClick() {
   const auto words = ToRegisters(chosen, d.dayOfWeek() % 7);  // Qt counts Monday 1 .. Sunday 7
   // The whole sequence runs before a refusal is told.
   PLC->TellRefusedWrite([&words] {
-    PLC->SendBitControl(kWriteBit, kDisable);
-    PLC->SendBitControl(kWriteBit, kSetOn);
-    const bool written = PLC->WriteRegisters(kFirstRegister, words.data(), false, kClockWords);
-    PLC->SendBitControl(kWriteBit, kSetOff);
+    bool written = PLC->TellNotTaken(PLC->SendBitControl(kWriteBit, kDisable));
+    written = PLC->TellNotTaken(PLC->SendBitControl(kWriteBit, kSetOn)) && written;
+    written =
+        PLC->TellNotTaken(PLC->WriteRegisters(kFirstRegister, words.data(), false, kClockWords)) && written;
+    written = PLC->TellNotTaken(PLC->SendBitControl(kWriteBit, kSetOff)) && written;
     PLC->Host().timers->Pause(kBitSettleMs);
-    PLC->SendBitControl(kWriteBit, kEnable);
-    return written;
+    return PLC->TellNotTaken(PLC->SendBitControl(kWriteBit, kEnable)) && written;
   });
 }

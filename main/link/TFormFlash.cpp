@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "link/TFormFlashItem.h"
 #include "link/TFormFlashWait.h"
@@ -304,10 +305,13 @@ void TFormFlash::BitBtnProirClick() {
   UpdateButtons();
 }
 
-void TFormFlash::Write(const char* ref, uint16_t value) { PLC->WriteRegister(ref, value, true); }
+bool TFormFlash::Write(const char* ref, uint16_t value) {
+  return PLC->TellNotTaken(PLC->WriteRegister(ref, value, false));
+}
 
-void TFormFlash::WriteAll(const std::vector<std::pair<std::string, uint16_t>>& writes) {
-  for (const auto& [ref, value] : writes) Write(ref.c_str(), value);
+bool TFormFlash::WriteAll(const std::vector<std::pair<std::string, uint16_t>>& writes) {
+  return std::all_of(writes.begin(), writes.end(),
+                     [this](const auto& write) { return Write(write.first.c_str(), write.second); });
 }
 
 uint16_t TFormFlash::ReadWord(const char* ref) {
@@ -322,9 +326,7 @@ void TFormFlash::RunWait(bool clearing) {
   wait.exec();
 }
 
-bool TFormFlash::WriteCommand(uint16_t command) {
-  return PLC->TellRefusedWrite([command] { return PLC->WriteRegister(kCommandRegister, command, false); });
-}
+bool TFormFlash::WriteCommand(uint16_t command) { return Write(kCommandRegister, command); }
 
 // Without the command taken, R4052 still holds the last burn's result: no
 // wait box may read it as this one's.
@@ -362,16 +364,16 @@ void TFormFlash::BitBtnNextClick() {
     PageControl->setCurrentIndex(1);
   } else if (Page() == 1 && ChosenChip()) {
     if (!burn) {
-      Write(kChipRegister, ChosenChip()->index);
-      if (Command(kClear, true)) accept();
+      if (Write(kChipRegister, ChosenChip()->index) && Command(kClear, true)) accept();
       return;
     }
     if (ListViewItem->topLevelItemCount() == 0) ReadBackOlder();
     PageControl->setCurrentIndex(2);
   } else if (Page() == 2 && ChosenChip()) {
-    WriteAll(RangeWrites(Ranges(), false));
-    Write(kChipRegister, ChosenChip()->index);
-    if (Command(kBurn, false)) accept();
+    // The burn only over a header the controller took whole.
+    if (WriteAll(RangeWrites(Ranges(), false)) && Write(kChipRegister, ChosenChip()->index) &&
+        Command(kBurn, false))
+      accept();
     return;
   }
   UpdateButtons();

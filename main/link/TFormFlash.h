@@ -96,8 +96,13 @@ class TFormFlash : public QDialog {
   bool WriteCommand(uint16_t command);
   // A mode change: the command, message 4322, the wizard closes.
   void ChangeMode(uint16_t command);
-  void Write(const char* ref, uint16_t value);
-  void WriteAll(const std::vector<std::pair<std::string, uint16_t>>& writes);
+  // A register written with its reply awaited; false when the controller
+  // did not take it, told: digit 1 with 4270, a warning digit by its box, no
+  // link or a request given up with 4101. WriteAll stops at the first such.
+  bool Write(const char* ref, uint16_t value);
+  bool WriteAll(const std::vector<std::pair<std::string, uint16_t>>& writes);
+  // The link ended under the wizard (a request given up).
+  static bool LinkEnded();
   uint16_t ReadWord(const char* ref);
 
   // Page 0 and 2 of the newer family; page 2 of the older.

@@ -82,10 +82,12 @@ bool TFormFlash::EnterSecret(bool plcId) {
     field.replace(0, std::min<size_t>(entry.size(), kSecretLength), entry.substr(0, kSecretLength));
     const AnsiString body = "25" + AccessText() + s.subCommand + field;
     if (!plcId) PLC->PasswordPending = true;
-    const bool accepted =
-        PLC->SendAndWait(body.data(), int(body.size()), true, false) && ReplyDataChar() == s.accepted;
+    const RequestResult sent = PLC->SendAndWait(body.data(), int(body.size()), true, false);
+    const bool accepted = sent && ReplyDataChar() == s.accepted;
     if (!plcId) PLC->PasswordPending = !accepted;
     if (accepted) return true;
+    // An entry the link lost is no wrong one: the link ended.
+    if (sent.Lost()) return PLC->TellNotTaken(sent);
     WarningBox(s.wrong, s.caption);
   }
 }
@@ -93,7 +95,10 @@ bool TFormFlash::EnterSecret(bool plcId) {
 bool TFormFlash::StandaloneMemoryAllows() {
   char body[16];
   std::snprintf(body, sizeof body, "11%s1%02X0%04X", AccessText().c_str(), kMemoryBytes, 0);
-  if (!PLC->SendAndWait(body, 14, true, false)) return true;
+  const RequestResult read = PLC->SendAndWait(body, 14, true, false);
+  // A read the link lost allows nothing more (told); a refused one checks nothing.
+  if (read.Lost()) return PLC->TellNotTaken(read);
+  if (!read) return true;
   std::vector<uint8_t> memory;
   const size_t end = size_t(std::max(PLC->LastReplyLen - 3, 0));
   for (size_t at = link_frame::kReplyData; at + 2 <= end; at += 2) {
@@ -106,20 +111,20 @@ bool TFormFlash::StandaloneMemoryAllows() {
   return false;
 }
 
+bool TFormFlash::LinkEnded() { return PLC->Medium == lmNone; }
+
 bool TFormFlash::StandaloneRangeCheck() {
-  PLC->ReadStatusAtStation();
+  // The status bytes below are only the controller's when it answered.
+  if (!PLC->TellNotTaken(PLC->ReadStatusAtStation())) return false;
   if (PLC->CPUType() < kBurnRequestCpu) return true;
-  if (PLC->StatusBytes[2] & kProgramPasswordBit) EnterSecret(false);
+  if ((PLC->StatusBytes[2] & kProgramPasswordBit) && !EnterSecret(false) && LinkEnded()) return false;
   return StandaloneMemoryAllows();
 }
 
 TFormFlash::BackupPath TFormFlash::SystemBackupStart() {
-  PLC->ReadStatusAtStation();
+  if (!PLC->TellNotTaken(PLC->ReadStatusAtStation())) return BackupPath::Stop;
   const uint16_t cpu = PLC->CPUType();
-  if (cpu < kBurnRequestCpu) {
-    WriteAll(SystemBackupWrites());
-    return BackupPath::Command;
-  }
+  if (cpu < kBurnRequestCpu) return WriteAll(SystemBackupWrites()) ? BackupPath::Command : BackupPath::Stop;
   const bool standalone = !FromOnline;
   const bool needPassword = (PLC->StatusBytes[2] & kProgramPasswordBit) ||
                             (!standalone && !PLC->ProjectMem->GetPassword(0).empty());
@@ -127,30 +132,34 @@ TFormFlash::BackupPath TFormFlash::SystemBackupStart() {
   if (!cancelled && standalone && !StandaloneMemoryAllows()) return BackupPath::Stop;
   if (!cancelled && RadioButtonSysBack->isChecked() && (PLC->StatusBytes[2] & kPlcIdBit))
     cancelled = !EnterSecret(true);
+  // A secret the link lost was told: nothing more goes out.
+  if (cancelled && LinkEnded()) return BackupPath::Stop;
   if (cancelled) {
     RadioButtonRegBack->setChecked(true);
     UpdateButtons();
     if (standalone || MsgBox(kGoOnWithout, kBurnCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
       return BackupPath::Stop;
-    WriteAll({{"R4030", 0}, {"R4031", 0}});
-    return BackupPath::Command;
+    return WriteAll({{"R4030", 0}, {"R4031", 0}}) ? BackupPath::Command : BackupPath::Stop;
   }
-  if (cpu >= kPlcIdBackupCpu && RadioButtonSysBackN->isChecked()) {
-    WriteAll(SystemBackupWrites());
-    return BackupPath::Command;
-  }
-  if (PLC->StartFlashBurn())
+  if (cpu >= kPlcIdBackupCpu && RadioButtonSysBackN->isChecked())
+    return WriteAll(SystemBackupWrites()) ? BackupPath::Command : BackupPath::Stop;
+  const RequestResult burn = PLC->StartFlashBurn();
+  if (burn)
     RunWait(false);
+  else if (burn.Lost())
+    PLC->TellNotTaken(burn);
   else
     WarningBox(kNoAnswer, kBurnCaption);
   return BackupPath::Closed;
 }
 
 void TFormFlash::StartNewer() {
-  if (!GroupBoxRegBack->isHidden() && RadioButtonOneBack->isChecked())
-    Write(kLoadModeRegister, kLoadOnce);
-  else if (ReadWord(kLoadModeRegister) == kLoadOnce)
-    Write(kLoadModeRegister, 0);
+  // The burn goes only after a load mode and header the controller took whole.
+  if (!GroupBoxRegBack->isHidden() && RadioButtonOneBack->isChecked()) {
+    if (!Write(kLoadModeRegister, kLoadOnce)) return;
+  } else if (ReadWord(kLoadModeRegister) == kLoadOnce && !Write(kLoadModeRegister, 0)) {
+    return;
+  }
   if (!FromOnline && RadioButtonRegBack->isChecked() && !StandaloneRangeCheck()) return;
   if (SystemBackupChosen()) {
     switch (SystemBackupStart()) {
@@ -162,8 +171,8 @@ void TFormFlash::StartNewer() {
       case BackupPath::Command:
         break;
     }
-  } else {
-    WriteAll(RangeWrites(Ranges(), true));
+  } else if (!WriteAll(RangeWrites(Ranges(), true))) {
+    return;
   }
   if (Command(kBurn, false)) accept();
 }

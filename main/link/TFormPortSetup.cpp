@@ -14,6 +14,7 @@
 
 #include "link/DialogButtons.h"
 #include "link/LinkFormsHost.h"
+#include "link/LinkPortMove.h"
 #include "link/OemPortDefaults.h"
 #include "link/TFormLink.h"
 #include "model/TTvPLC.h"
@@ -49,7 +50,8 @@ uint16_t ReadWord(const char* ref) {
   return word;
 }
 
-void WriteWord(const char* ref, uint16_t value) { PLC->WriteRegister(ref, value, true); }
+// A word written with its reply awaited; one the controller did not take is told.
+void WriteWord(const char* ref, uint16_t value) { PLC->TellNotTaken(PLC->WriteRegister(ref, value, false)); }
 
 int NumberOf(const QLineEdit* edit) {
   bool ok = false;
@@ -232,105 +234,120 @@ void TFormPortSetup::BitBtnOKClick() {
     if (GroupBoxModem->isVisible() && !RadioButtonNormal->isChecked())
       return Refuse(kLinkBreaks, RadioButtonCPULink->isChecked() ? RadioButtonCPULink : RadioButtonLadder);
   }
-  const bool paused = PLC->MonitorPaused;
-  PLC->MonitorPaused = true;  // no monitoring round between the writes
-  unreadWords_ = false;
-  if (Newer()) SaveProtocol();
-  const bool saved = SaveParams();
-  if (saved && Newer()) {
-    SaveTimings();
-    SaveFlags();
-    PLC->ReadStatusAtStation();
+  // Every choice is checked before anything is read or written.
+  const int word = ParamWord();
+  if (word < 0) return;
+  // A link that has ended takes nothing.
+  if (!PLC->Connected() || PLC->Medium == lmNone) {
+    PLC->ReportLinkFailure();
+    return reject();
   }
+  const bool paused = PLC->MonitorPaused;
+  PLC->MonitorPaused = true;  // no monitoring round between the reads and writes
+  // Every word written is read first; one whose read failed is not written.
+  PlannedWrites writes;
+  if (Newer()) {
+    PlanProtocol(writes);
+    PlanTimings(writes);
+    PlanFlags(writes);
+  }
+  // The parameter word goes last: on the link's own port the link moves with it.
+  bool taken = std::all_of(writes.words.begin(), writes.words.end(), [](const auto& w) {
+    return PLC->TellNotTaken(PLC->WriteRegister(w.first.c_str(), w.second, false));
+  });
+  PortMove move = PortMove::NotTaken;
+  if (taken) {
+    const char* param = RegistersOf(Port, Port2H != 0).param;
+    TComm* comm = LinkForms() ? LinkForms()->Comm() : nullptr;
+    if (CheckBoxLink->isVisible() && CheckBoxLink->isChecked() && comm != nullptr)
+      move = MoveLinkPort(*comm, param, uint16_t(word), ChosenLine());
+    else
+      move = PLC->TellNotTaken(PLC->WriteRegister(param, uint16_t(word), false)) ? PortMove::Kept
+                                                                                 : PortMove::NotTaken;
+    taken = move == PortMove::Moved || move == PortMove::Kept;
+  }
+  // The connection manager's profile follows the PC's port, so the next link opens alike.
+  LinkIniInf* profile = FormLink ? FormLink->SelectedProfile() : nullptr;
+  if (move == PortMove::Moved && profile != nullptr) StoreLine(ChosenLine(), *profile);
+  if (taken && writes.unread.empty()) InformationBox(kDone, kCaption);
+  if (taken && Newer()) PLC->TellNotTaken(PLC->ReadStatusAtStation());
   PLC->MonitorPaused = paused;
-  if (unreadWords_) WarningBox(kReadFailed, kCaption);
-  if (saved) accept();
-}
-
-template <class Change>
-void TFormPortSetup::Rewrite(const char* ref, Change change) {
-  uint16_t word = 0;
-  if (!ReadWord(ref, word)) {
-    unreadWords_ = true;
+  if (!writes.unread.empty()) WarningBox(kReadFailed, kCaption);
+  if (move == PortMove::PcPortShut) {
+    ComboBoxBaudRate->setFocus();
+    ErrorBox(kPortFailed, kPortFailedCaption);
     return;
   }
-  WriteWord(ref, change(word));
+  // Nothing more to do here once the link has ended.
+  if (taken || PLC->Medium == lmNone) accept();
 }
 
-void TFormPortSetup::SaveProtocol() {
-  Rewrite(kProtocolRegister, [this](uint16_t word) {
+int TFormPortSetup::ParamWord() {
+  if (ComboBoxBaudRate->currentIndex() < 0) return Refuse(kUnfinished, ComboBoxBaudRate), -1;
+  const QString baud = ComboBoxBaudRate->currentText();
+  if (OnConnectionsPort() && CheckBoxLink->isChecked() &&
+      std::none_of(std::begin(kPcBauds), std::end(kPcBauds), [&](const char* b) { return baud == b; }))
+    return Refuse(kPcBaud, ComboBoxBaudRate), -1;
+  for (auto* box : {ComboBoxParity, ComboBoxDataBit, ComboBoxStopBit})
+    if (box->currentIndex() < 0) return Refuse(kUnfinished, box), -1;
+  const PortChoice choice{ComboBoxBaudRate->currentIndex(), ComboBoxParity->currentIndex(),
+                          ComboBoxDataBit->currentIndex(), ComboBoxStopBit->currentIndex()};
+  const int word = EncodeWord(Kind(), choice);
+  if (word < 0) Refuse(kUnfinished, ComboBoxBaudRate);
+  return word;
+}
+
+PcLine TFormPortSetup::ChosenLine() const {
+  bool ok = false;
+  const int baud = ComboBoxBaudRate->currentText().toInt(&ok);
+  const int parity = ComboBoxParity->currentIndex();
+  return {uint32_t(ok ? baud : 9600),
+          parity == 1   ? TParity::Odd
+          : parity == 2 ? TParity::Even
+                        : TParity::None,
+          ComboBoxDataBit->currentIndex() == 1 ? TByteSize::_8 : TByteSize::_7,
+          ComboBoxStopBit->currentIndex() == 1 ? TStopBits::_2 : TStopBits::_1};
+}
+
+void TFormPortSetup::PlannedWrites::Change(const char* ref, const std::function<uint16_t(uint16_t)>& change) {
+  if (unread.count(ref) > 0) return;
+  for (auto& [planned, value] : words)
+    if (planned == ref) {
+      value = change(value);
+      return;
+    }
+  uint16_t word = 0;
+  if (!ReadWord(ref, word)) {
+    unread.insert(ref);
+    return;
+  }
+  words.emplace_back(ref, change(word));
+}
+
+void TFormPortSetup::PlanProtocol(PlannedWrites& writes) {
+  writes.Change(kProtocolRegister, [this](uint16_t word) {
     return ChangeProtocol(word, Port, ComboBoxProtoc->currentIndex(), PLC->CPUType());
   });
 }
 
-bool TFormPortSetup::SaveParams() {
-  if (ComboBoxBaudRate->currentIndex() < 0) return Refuse(kUnfinished, ComboBoxBaudRate), false;
-  const QString baud = ComboBoxBaudRate->currentText();
-  if (OnConnectionsPort() && CheckBoxLink->isChecked() &&
-      std::none_of(std::begin(kPcBauds), std::end(kPcBauds), [&](const char* b) { return baud == b; }))
-    return Refuse(kPcBaud, ComboBoxBaudRate), false;
-  for (auto* box : {ComboBoxParity, ComboBoxDataBit, ComboBoxStopBit})
-    if (box->currentIndex() < 0) return Refuse(kUnfinished, box), false;
-  const PortChoice choice{ComboBoxBaudRate->currentIndex(), ComboBoxParity->currentIndex(),
-                          ComboBoxDataBit->currentIndex(), ComboBoxStopBit->currentIndex()};
-  const int word = EncodeWord(Kind(), choice);
-  if (word < 0) return Refuse(kUnfinished, ComboBoxBaudRate), false;
-  WriteWord(RegistersOf(Port, Port2H != 0).param, uint16_t(word));
-  InformationBox(kDone, kCaption);
-  if (CheckBoxLink->isVisible() && CheckBoxLink->isChecked() && !ReopenPcPort()) {
-    ComboBoxBaudRate->setFocus();
-    ErrorBox(kPortFailed, kPortFailedCaption);
-    return false;
-  }
-  return true;
-}
-
-bool TFormPortSetup::ReopenPcPort() {
-  TComm* comm = LinkForms() ? LinkForms()->Comm() : nullptr;
-  if (!comm) return true;
-  bool ok = false;
-  const int baud = ComboBoxBaudRate->currentText().toInt(&ok);
-  comm->StopComm();
-  comm->SetBaudRate(uint32_t(ok ? baud : 9600));
-  const int parity = ComboBoxParity->currentIndex();
-  comm->SetParity(parity == 1 ? TParity::Odd : parity == 2 ? TParity::Even : TParity::None);
-  comm->SetByteSize(ComboBoxDataBit->currentIndex() == 1 ? TByteSize::_8 : TByteSize::_7);
-  comm->SetStopBits(ComboBoxStopBit->currentIndex() == 1 ? TStopBits::_2 : TStopBits::_1);
-  bool reopened = true;
-  try {
-    comm->StartComm();
-  } catch (const ECommsError&) {
-    reopened = false;
-  }
-  // The connection manager's profile follows the controller's port either
-  // way, so the next link opens alike.
-  if (LinkIniInf* profile = FormLink ? FormLink->SelectedProfile() : nullptr) {
-    profile->ValueA = ok ? baud : 9600;
-    profile->ValueB = std::max(parity, 0);
-    profile->DataBits = ComboBoxDataBit->currentIndex() == 1 ? 3 : 2;
-    profile->StopBits = ComboBoxStopBit->currentIndex() == 1 ? 2 : 0;
-  }
-  return reopened;
-}
-
-void TFormPortSetup::SaveTimings() {
+void TFormPortSetup::PlanTimings(PlannedWrites& writes) {
   const PortRegisters regs = RegistersOf(Port, Port2H != 0);
   const std::pair<QLineEdit*, RegByte> timings[] = {
       {EditRxDelay, regs.rxDelay}, {EditTxDelay, regs.txDelay}, {EditRxDetect, regs.rxDetect}};
   for (const auto& timing : timings) {
     const RegByte at = timing.second;
     const int value = NumberOf(timing.first);
-    if (at.reg) Rewrite(at.reg, [&](uint16_t word) { return WithByte(word, at.high, value); });
+    if (at.reg) writes.Change(at.reg, [&](uint16_t word) { return WithByte(word, at.high, value); });
   }
 }
 
-void TFormPortSetup::SaveFlags() {
+void TFormPortSetup::PlanFlags(PlannedWrites& writes) {
   const RegByte check = RegistersOf(Port, Port2H != 0).stationCheck;
   const int noCheck = CheckBoxCheckSTNo->isChecked() ? 1 : 0;
-  Rewrite(check.reg, [&](uint16_t word) { return WithByte(word, check.high, noCheck); });
+  writes.Change(check.reg, [&](uint16_t word) { return WithByte(word, check.high, noCheck); });
   if (Port != 1) return;
   const int use = RadioButtonCPULink->isChecked() ? 1 : RadioButtonLadder->isChecked() ? 2 : 0;
-  Rewrite(kModemRegister, [use](uint16_t word) { return WithModemUse(word, use); });
+  writes.Change(kModemRegister, [use](uint16_t word) { return WithModemUse(word, use); });
 }
 
 TFormPortSetup* PortSetupForm() {

@@ -3,7 +3,14 @@
 // modem use of one port (0-4) of the connected controller, read from its
 // system registers when the dialog opens and written back on OK.
 #include <QDialog>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "link/LinkPortMove.h"
 #include "link/core/PortParams.h"
 
 class QCheckBox;
@@ -55,20 +62,22 @@ class TFormPortSetup : public QDialog {
   void LoadTimings();
   void LoadProtocol();
   void ApplyOemProtocol();
-  void SaveProtocol();
-  // False when refused or when the PC's port would not open again (the
-  // dialog stays open).
-  bool SaveParams();
-  void SaveTimings();
-  void SaveFlags();
-  // A word written back with a change of its own bytes: read first; a word
-  // whose read failed is not written (unreadWords_ tells the user once).
-  template <class Change>
-  void Rewrite(const char* ref, Change change);
-  bool unreadWords_ = false;
-  // The PC's serial port with the dialog's settings; false when it would
-  // not open again.
-  bool ReopenPcPort();
+  // The parameter word of the dialog's choices; -1 after a refusal (4471,
+  // 4472: the box told, the focus on the control).
+  int ParamWord();
+  // The PC's line by the dialog's choices.
+  PcLine ChosenLine() const;
+  // The words OK writes besides the parameter word, each read first and
+  // changed in its own bytes (two changes of one register: one write); a
+  // word whose read failed is not written.
+  struct PlannedWrites {
+    std::vector<std::pair<std::string, uint16_t>> words;
+    std::set<std::string> unread;
+    void Change(const char* ref, const std::function<uint16_t(uint16_t)>& change);
+  };
+  void PlanProtocol(PlannedWrites& writes);
+  void PlanTimings(PlannedWrites& writes);
+  void PlanFlags(PlannedWrites& writes);
   // A refusal: the box, the focus on the control.
   void Refuse(int textId, QWidget* control);
 };

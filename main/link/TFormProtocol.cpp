@@ -23,6 +23,7 @@ namespace {
 constexpr int kCaption = 1200;        // "通讯协议设定"
 constexpr int kConnectionAsk = 1209;  // Modbus on the port of the current link
 constexpr int kDone = 1210;           // "设定完成!"
+constexpr int kReadFailed = 4271;     // "读回PLC缓存器失败!"
 constexpr int kEntries[] = {4330, 4331, 4332};
 constexpr uint16_t kUpperPortsOs = 1024;
 
@@ -83,14 +84,36 @@ void TFormProtocol::BitBtnOKClick() {
   for (int i = 0; i < 4; ++i) entries[i] = ComboBoxPort[i]->currentIndex();
   const uint16_t word = BuildProtocolWord(entries, PLC->CPUType());
   const int linkPort = PLC->PortNo;
-  if (linkPort >= 1 && linkPort <= 4 && entries[linkPort - 1] > 0) {
+  const bool linkLeaves = linkPort >= 1 && linkPort <= 4 && entries[linkPort - 1] > 0;
+  if (linkLeaves) {
     QComboBox* box = ComboBoxPort[linkPort - 1];
     box->setFocus();
     if (MsgBox(kConnectionAsk, kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   }
-  PLC->WriteRegister(kProtocolRegister, word, true);
+  // A link that has ended takes nothing.
+  if (!PLC->Connected() || PLC->Medium == lmNone) {
+    PLC->ReportLinkFailure();
+    return reject();
+  }
+  // The word is read before it is written: a controller that does not tell
+  // it is not written to either.
+  uint16_t now = 0;
+  if (!PLC->ReadRegisters(kProtocolRegister, &now, true, false, 1)) {
+    if (PLC->Medium == lmNone) return reject();
+    WarningBox(kReadFailed, kCaption);
+    return;
+  }
+  // The link's own port leaves the protocol the link speaks: its controller
+  // may not answer, and the link ends offline without a question.
+  const auto write = [word] { return PLC->WriteRegister(kProtocolRegister, word, false); };
+  const RequestResult written = linkLeaves ? PLC->Quietly(PLC->ClockPeriod(), true, write) : write();
+  if (!PLC->TellNotTaken(written)) {
+    if (PLC->Medium == lmNone) reject();
+    return;
+  }
   MsgBox(kDone, kCaption, MB_OK | MB_ICONINFORMATION);
   accept();
+  if (linkLeaves) PLC->EndLinkQuietly();
 }
 
 TFormProtocol* ProtocolForm() {

@@ -5,6 +5,7 @@
 // command go on, nothing is sent and nothing is verified.
 #include <cstdint>
 
+#include "model/RequestResult.h"
 #include "platform/AnsiString.h"
 
 class FrameLink {
@@ -25,26 +26,30 @@ class FrameLink {
   }
   // The controller's program bytes from address on (length bytes) equal the
   // project image's.
-  virtual bool VerifyProgramWithPLC(uint16_t address, uint16_t length) = 0;
+  [[nodiscard]] virtual bool VerifyProgramWithPLC(uint16_t address, uint16_t length) = 0;
   // Sets (or clears) on the controller the protection field at that offset of
-  // the project image (program ID, the passwords, the data password).
-  virtual bool WritePLCProtection(bool set, uint16_t fieldOffset) = 0;
+  // the project image (program ID, the passwords, the data password). Not
+  // taken: the bytes written before it went back as they were, in the image
+  // and on the controller (unless PasswordBytesLeft says otherwise).
+  virtual RequestResult WritePLCProtection(bool set, uint16_t fieldOffset) = 0;
+  // The last WritePLCProtection could not put the controller's bytes back.
+  virtual bool PasswordBytesLeft() const { return false; }
   // RUN or STOP, unless the controller already is so; true when it is.
-  virtual bool SetPLCRun(bool run) = 0;
+  [[nodiscard]] virtual bool SetPLCRun(bool run) = 0;
   // Reads the controller's status again (status bytes, access word).
-  virtual void ReadStatusAtStation() = 0;
+  virtual RequestResult ReadStatusAtStation() = 0;
   // Writes count words to the controller's registers from ref on.
-  virtual bool WriteRegisters(const AnsiString& ref, const uint16_t* words, int count) = 0;
+  virtual RequestResult WriteRegisters(const AnsiString& ref, const uint16_t* words, int count) = 0;
   // The same, and those of the read-only registers (R5000 on) inside the
   // allocated area also into the project image and the controller's
-  // read-only program area. False when a write did not go through.
-  virtual bool WriteRegistersWithROR(const AnsiString& ref, const uint16_t* words, int count) {
+  // read-only program area. Not taken when a write did not go through.
+  virtual RequestResult WriteRegistersWithROR(const AnsiString& ref, const uint16_t* words, int count) {
     return WriteRegisters(ref, words, count);
   }
   // Writes a 32-bit value to the double-word element ref.
-  virtual bool WriteRegister32(const AnsiString& ref, uint32_t value) = 0;
+  virtual RequestResult WriteRegister32(const AnsiString& ref, uint32_t value) = 0;
   // Bit control of the element ref: operation '3' sets it ON, '4' OFF.
-  virtual bool SendBitControl(const AnsiString& ref, char operation) = 0;
+  virtual RequestResult SendBitControl(const AnsiString& ref, char operation) = 0;
   // Copies count values into the element status table from ref's element on
   // (what the monitor shows), bounded by the table.
   virtual bool SetValueBlock(const AnsiString& ref, const uint16_t* values, int count) = 0;
@@ -53,7 +58,7 @@ class FrameLink {
   virtual bool CheckEditPort(bool report) = 0;
   // Writes count bytes of the project image's I/O configuration segment from
   // address on to the controller.
-  virtual bool WriteIOModuleConfig(uint16_t address, uint16_t count) = 0;
+  virtual RequestResult WriteIOModuleConfig(uint16_t address, uint16_t count) = 0;
   // Closes the connection to the controller (the state of the main window is
   // the caller's).
   virtual void CloseLink() = 0;
@@ -64,14 +69,16 @@ class DetachedFrameLink : public FrameLink {
   bool CheckRunEditDone() override { return true; }
   bool CheckRunEdit() override { return true; }
   bool CheckEditPort(bool) override { return true; }
-  bool WriteIOModuleConfig(uint16_t, uint16_t) override { return false; }
+  RequestResult WriteIOModuleConfig(uint16_t, uint16_t) override { return RequestResult::NotSent(); }
   bool VerifyProgramWithPLC(uint16_t, uint16_t) override { return false; }
-  bool WritePLCProtection(bool, uint16_t) override { return false; }
+  RequestResult WritePLCProtection(bool, uint16_t) override { return RequestResult::NotSent(); }
   bool SetPLCRun(bool) override { return false; }
-  void ReadStatusAtStation() override {}
-  bool WriteRegisters(const AnsiString&, const uint16_t*, int) override { return false; }
-  bool WriteRegister32(const AnsiString&, uint32_t) override { return false; }
-  bool SendBitControl(const AnsiString&, char) override { return false; }
+  RequestResult ReadStatusAtStation() override { return RequestResult::NotSent(); }
+  RequestResult WriteRegisters(const AnsiString&, const uint16_t*, int) override {
+    return RequestResult::NotSent();
+  }
+  RequestResult WriteRegister32(const AnsiString&, uint32_t) override { return RequestResult::NotSent(); }
+  RequestResult SendBitControl(const AnsiString&, char) override { return RequestResult::NotSent(); }
   // The element status table is the program model's: the values go there.
   bool SetValueBlock(const AnsiString& ref, const uint16_t* values, int count) override;
   void CloseLink() override {}

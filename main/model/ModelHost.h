@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/LinkHost.h"
+#include "model/RequestResult.h"
 #include "model/TransferHost.h"
 #include "platform/AnsiString.h"
 
@@ -84,8 +85,8 @@ class ModelLink {
   virtual void MainUnitIOByCode(char code, AnsiString& text, int& outputs, int& inputs) const = 0;
   // Held while the model shows a modal warning.
   virtual void SetMessageBoxShown(bool shown) = 0;
-  // Sends one request body and waits for its reply; true when answered.
-  virtual bool SendAndWait(const AnsiString& body, bool hourglass, bool noWait) = 0;
+  // Sends one request body and waits for its reply: taken, refused, not sent or given up.
+  virtual RequestResult SendAndWait(const AnsiString& body, bool hourglass, bool noWait) = 0;
   // The last reply frame, STX at position 0.
   virtual AnsiString ReplyFrame() const = 0;
   // Writes project-image bytes, one image word, or the system block (part flags) to the controller.
@@ -138,7 +139,7 @@ class DetachedLink : public ModelLink {
     outputs = inputs = 0;
   }
   void SetMessageBoxShown(bool) override {}
-  bool SendAndWait(const AnsiString&, bool, bool) override { return false; }
+  RequestResult SendAndWait(const AnsiString&, bool, bool) override { return RequestResult::NotSent(); }
   AnsiString ReplyFrame() const override { return {}; }
   void WriteImageBytes(uint16_t, uint16_t) override {}
   void WriteProgramWord(uint16_t) override {}

@@ -176,13 +176,14 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
 
   // --- link side: waiting ---
   // Sends one request as job 11 and, unless noWait, waits for its reply with
-  // the interface alive; true when answered (or not waited for); false when
-  // another wait owns the link (beep, nothing sent), when a program transfer
-  // or a chain holds it and the request is not its own (nothing sent), when
-  // the user gave up, when the link ended, and when the controller refused
-  // the request.
-  bool SendAndWait(const char* body, int length, bool hourglass, bool noWait);
-  bool SendAndWait(const AnsiString& body, bool hourglass, bool noWait) override;
+  // the interface alive. Taken when answered without an error digit (or sent,
+  // with noWait); refused with the reply's digit; not sent when another wait
+  // owns the link (beep), when a program transfer or a chain holds it and the
+  // request is not its own, when no medium is open or the body does not fit;
+  // given up when the user gave it up (4303/4304 No) or the link ended
+  // meanwhile.
+  RequestResult SendAndWait(const char* body, int length, bool hourglass, bool noWait);
+  RequestResult SendAndWait(const AnsiString& body, bool hourglass, bool noWait) override;
   // True, after the busy beep, while a request waits for its reply: what
   // would change the program or the project under the waiting command does
   // not run (a request of its own is refused so too).
@@ -193,7 +194,21 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // command's request may go out beside it.
   bool TransferHoldsLink() const;
   // SendAndWait in transfer mode 7; mode and job come back afterwards.
-  bool SendAndWaitStandalone(const char* body, int length, bool hourglass, bool noWait);
+  RequestResult SendAndWaitStandalone(const char* body, int length, bool hourglass, bool noWait);
+  // A request the controller does not answer when it takes it (a clear of
+  // everything from CPU 1024, a port's own parameter word or protocol): sent
+  // with no 4303/4304 and no resend; taken when no refusal came within
+  // patience ms (or an answer came), refused with its digit, not sent as above.
+  RequestResult SendUnanswered(const AnsiString& body, uint32_t patience);
+  // Runs request, whose next send-and-wait goes out as SendUnanswered's
+  // does. silenceTaken false: its silence is a request given up, quietly
+  // (nothing asked, nothing told), as a read on a line that may not carry.
+  RequestResult Quietly(uint32_t patience, bool silenceTaken, const std::function<RequestResult()>& request);
+  // One time-out of the link: the clock's period (ms).
+  uint32_t ClockPeriod() const;
+  // The controller's port now speaks another protocol (or another line):
+  // the link ends offline with no request more, nothing asked.
+  void EndLinkQuietly();
   // A request that looks for a controller: true when a valid reply with the
   // right command came back.
   bool SendProbe(bool clearReceive, const char* body, int length, bool hourglass, bool noWait);
@@ -203,14 +218,21 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // --- link side: controller services ---
   // RUN ("1A1") / STOP ("1A0") then a status poll, up to tries times; true as
   // soon as the RUN flag follows.
-  bool RunPLC(int tries);
-  bool StopPLC(int tries);
-  // "02" with wait; always true.
-  bool PollStatus();
+  [[nodiscard]] bool RunPLC(int tries);
+  [[nodiscard]] bool StopPLC(int tries);
+  // One RUN ("1A1", its error digit in RunReplyError) or STOP ("1A0") and,
+  // unless the request was lost, a status read: the request's result when the
+  // status was read (IsRun() then tells what the controller does), else the read's.
+  RequestResult RunAndPoll();
+  RequestResult StopAndPoll();
+  RequestResult PollAfter(RequestResult request);
+  // "02" with wait; after a status read that was not taken the status bytes
+  // say nothing of the controller.
+  RequestResult PollStatus();
   // "36" with wait: the station number the reply carried.
   uint8_t ReadStationNumber();
-  // The same; false, station untold, when the request was refused or given up.
-  bool ReadStationNumber(uint8_t& station);
+  // The same; station untold unless the request was taken.
+  RequestResult ReadStationNumber(uint8_t& station);
   // CPUs from 1024: "00" (stand-alone or plain) and, when answered, its decoding.
   void RefreshStatus(bool standalone);
   // Decodes the "00" reply in RecvBuf into the status fields; StatusValid.
@@ -219,7 +241,7 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // the connected CPU; then the MEMORY_PACK note. While another wait owns the
   // link the request goes out without a wait of its own.
   void WriteProgramWord(uint16_t address) override;
-  void WriteProgramWordOld(uint16_t address);
+  RequestResult WriteProgramWordOld(uint16_t address);
   // Baud, parity code (0 none, 1 odd, 2 even) and the two flag bits of a port
   // register's parameter word; false for a port outside 0-4.
   static bool DecodePortParams(int port, uint16_t word, uint8_t& bit4, uint8_t& parity, uint8_t& bit6,
@@ -227,20 +249,28 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   static bool IsStandardBaud(int baud);
   // Bytes 192-199 of the controller's first 256 into the project image.
   void ReadSystemBlockHead();
-  bool ClearPLCAll();
-  bool ClearPLCLadder();
+  // From CPU 1024 the controller does not answer the clear of everything:
+  // taken once sent and not refused; the link then ends without 4303/4304.
+  RequestResult ClearPLCAll();
+  // A clear-of-everything body ("16", "1F...") by that rule.
+  RequestResult SendClearAll(const AnsiString& body);
+  RequestResult ClearPLCLadder();
   // Another port of the controller holds program editing (CPUs from 1024):
   // false, with report message 4477.
   bool CheckEditPort(bool report);
-  bool StartFlashBurn();
-  // "33" with item '0'-'4'; an answered item clears its pending flags.
-  bool SaveToFlash(char item);
-  bool SavePendingToFlash();
+  // "3B" from CPU 1058; not sent below.
+  RequestResult StartFlashBurn();
+  // "33" with item '0'-'4'; a taken item clears its pending flags.
+  RequestResult SaveToFlash(char item);
+  RequestResult SavePendingToFlash();
   void NoteMemoryPack() override;
   // Compares the controller's program from address with the project (first
-  // difference: message 4476, offline, false).
-  bool VerifyProgramWithPLC(uint16_t address, uint16_t length);
+  // difference: message 4476, offline, false). A block that was not read
+  // verifies nothing: false, without 4476 (the link told its refusal).
+  [[nodiscard]] bool VerifyProgramWithPLC(uint16_t address, uint16_t length);
   bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn) override;
+  // The same; complete: every block was read.
+  bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn, bool& complete);
   // The first address where the project image and the controller's copy
   // differ (bytes the controller changes by itself aside); 0 when none, and
   // then the controller's own bytes are taken into the project.
@@ -272,38 +302,61 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
 
   // --- link side: request builders ---
   bool WriteSystemBlock(uint8_t parts) override;
-  bool WriteIOModuleConfig(uint16_t address, uint16_t count);
+  RequestResult WriteIOModuleConfig(uint16_t address, uint16_t count);
   // The writes of read-only registers (R5000 on) and of runs of registers
   // are false when a request goes unanswered or is refused; the requests
   // after it are not sent.
   bool WriteRORFromValues(uint16_t first, uint16_t count) override;
-  bool WriteRORValue(int index, uint16_t value);
-  bool WriteRORValues(const AnsiString& ref, const uint16_t* values, int count);
-  // Protection field 132, 140, 148, 156 or 164 set or cleared on the controller.
-  bool WritePLCProtection(bool set, uint16_t fieldOffset);
-  // The station number to the controller (store: into the project image
-  // first); StationNo follows it. False, StationNo kept, when the controller
-  // refused it; a request given up on counts as taken.
-  bool WriteStationNumber(uint8_t station, bool store, bool valid);
-  bool ReadStatusAtStation();
+  // Offline (or beyond the ROR size offline) the image alone: taken.
+  RequestResult WriteRORValue(int index, uint16_t value);
+  RequestResult WriteRORValues(const AnsiString& ref, const uint16_t* values, int count);
+  // Protection field 132, 140, 148, 156 or 164 set or cleared on the
+  // controller. When the request is not taken, the password mark and the
+  // system sum it wrote before go back as they were, in the image and on the
+  // controller (PasswordBytesLeft: that put-back was not taken either).
+  RequestResult WritePLCProtection(bool set, uint16_t fieldOffset);
+  bool PasswordBytesLeft = false;
+  // The station number to the controller; StationNo follows it once taken,
+  // and also when given up (the controller may have taken it). With store,
+  // the program's station byte goes into the image only after that, and then
+  // to the controller.
+  RequestResult WriteStationNumber(uint8_t station, bool store, bool valid);
+  RequestResult ReadStatusAtStation();
   // The comment-area bytes from offset (count of them) to the controller.
   void WriteImageBytes(uint16_t offset, uint16_t count) override;
-  bool WriteImageBytes(uint16_t writeAddress, uint16_t eraseAddress, const uint8_t* data, int eraseCount,
-                       int writeCount);
-  bool WriteRegister(const AnsiString& ref, uint16_t value, bool noWait);
+  RequestResult WriteImageBytes(uint16_t writeAddress, uint16_t eraseAddress, const uint8_t* data,
+                                int eraseCount, int writeCount);
+  // A register's live write: not sent without a link (a read-only register
+  // inside the ROR size goes into the image then, and that is taken).
+  RequestResult WriteRegister(const AnsiString& ref, uint16_t value, bool noWait);
   // The 32-bit twin: a C32 value or a register pair (a read-only pair also
   // into the image and program memory).
-  bool WriteRegister32(const AnsiString& ref, uint32_t value);
-  bool SendBitControl(const AnsiString& ref, char operation);
-  bool WriteRegisters(const AnsiString& ref, const uint16_t* values, bool storeROR, int count);
-  // Runs write and returns its result. When the controller refused one of its
-  // waited requests with error digit 1, which the link drops without a word,
-  // the user is told that the controller did not take the values (once, by
-  // the outermost of nested calls); time-outs and warning digits were told by
-  // the link already.
-  bool TellRefusedWrite(const std::function<bool()>& write);
+  RequestResult WriteRegister32(const AnsiString& ref, uint32_t value);
+  RequestResult SendBitControl(const AnsiString& ref, char operation);
+  RequestResult WriteRegisters(const AnsiString& ref, const uint16_t* values, bool storeROR, int count);
+  // Runs write and returns its result, and tells the user once (the outermost
+  // of nested calls) why it did not go through: a waited request the
+  // controller refused with error digit 1, which the link drops without a
+  // word, with "PLC未接受写入的数值!"; else a request never sent or given up
+  // with "联机发生错误或取消联机动作!". Warning digits were told by the link.
+  // True when every request went through; the user has been told otherwise.
+  template <class Write>
+  bool TellRefusedWrite(Write&& write) {
+    const WriteWatch watch = WatchWrite();
+    const bool written = bool(write());
+    TellWatchedWrite(watch);
+    return written;
+  }
+  // Tells what one result that was not taken asks for, as TellRefusedWrite
+  // does; whether it was taken.
+  bool TellNotTaken(RequestResult result);
+  // A command found the link ended under it: "联机发生错误或取消联机动作!", as
+  // TellNotTaken tells a request that was lost.
+  void ReportLinkFailure() { TellNotTaken(RequestResult::NotSent()); }
   // Waited requests the controller refused with error digit 1 so far.
   uint32_t SilentRefusals = 0;
+  // Requests of send-and-waits never sent or given up so far.
+  uint32_t LostRequests = 0;
   // The read request of count five-character references; the body's length.
   int BuildReadRequest(char* body, int count, const char* refs) const;
 
@@ -744,7 +797,10 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   void WriteDocBytes(const std::vector<std::pair<uint32_t, uint32_t>>& runs);
   // The RUN guard's STOP and status poll: false while the controller still
   // runs (a refusal with digit 1 told; a warning digit has shown its box).
+  // STOP before an edit: true once a status read after it shows the
+  // controller stopped; a controller that runs on is asked about again (4450).
   bool StopToEdit();
+  void ClearRunEditBlockFlags();
   void DropOverflow();
   // Waiting: the time-out rule (false: the wait ended), the end of a wait,
   // the tick with a reply awaited.
@@ -815,18 +871,30 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
                        const AnsiString& newRef, bool& refused);
 
   // A request body sent with wait, with the hourglass.
-  bool Request(const AnsiString& body) { return SendAndWait(body.data(), int(body.size()), true, false); }
+  RequestResult Request(const AnsiString& body) {
+    return SendAndWait(body.data(), int(body.size()), true, false);
+  }
+  // The program word at address to the controller; its result. While another
+  // wait owns the link the request goes out without a wait of its own.
+  RequestResult SendProgramWord(uint16_t address);
+  RequestResult SendInsideWait(const AnsiString& body);
+  struct WriteWatch {
+    uint32_t refusals, lost;
+  };
+  WriteWatch WatchWrite();
+  void TellWatchedWrite(const WriteWatch& watch);
   // "%04X" of the access word's complement.
   AnsiString AccessText() const;
   // The ROR words [index, index + count) of the image to program memory.
-  bool SendRORWords(int index, int count, bool gauge);
+  RequestResult SendRORWords(int index, int count, bool gauge);
   // count items in requests of at most perPiece, body(done, n) each, waited
   // for; stops at the first one that has no body or is not answered. With
   // gauge the main form's gauge shows the share sent and is hidden at the end.
-  bool SendInPieces(int count, int perPiece, bool gauge, const std::function<AnsiString(int, int)>& body);
+  RequestResult SendInPieces(int count, int perPiece, bool gauge,
+                             const std::function<AnsiString(int, int)>& body);
   bool StartRead(TPLCMem& image, uint8_t station, uint8_t mode);
   // The register's live write only (the image and program memory aside).
-  bool WriteRegisterLive(const AnsiString& ref, uint16_t value, bool noWait);
+  RequestResult WriteRegisterLive(const AnsiString& ref, uint16_t value, bool noWait);
   // 0x1C head of the older CPUs for the program word at address.
   AnsiString OldWordHead(const char* addressPart, uint16_t data, char syntax) const;
 
@@ -841,6 +909,16 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // The reply awaited by a send-and-wait was accepted / refused by its error digit.
   bool replyAccepted_ = false;
   bool replyRefused_ = false;
+  uint8_t refusedDigit_ = 0;
+  // A request unanswered by design is awaited: no 4303/4304, no resend; its
+  // wait ends quietly after its patience (ms) or the clock's second tick,
+  // and a clear of everything then ends the link state as the controller does.
+  bool unansweredByDesign_ = false;
+  bool unansweredNext_ = false;  // the next request sent is such a one
+  bool unansweredTaken_ = true;  // its silence counts as taken
+  bool unansweredEnded_ = false;
+  uint32_t unansweredPatience_ = 0, unansweredSentAt_ = 0;
+  void EndUnansweredWait();
   // TellRefusedWrite calls in progress.
   int refusalWatches_ = 0;
   // Copies of requests sent whose replies are still to come; while a chain
@@ -851,8 +929,6 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // How long a copy may stay unanswered before it is taken as lost: the
   // link's whole patience and one time-out more.
   uint32_t OwedLifetime() const;
-  // One time-out of the link: the clock's period.
-  uint32_t ClockPeriod() const;
   // AwaitOutstandingReply's rule: a reply is still due at now.
   bool ReplyStillDue(uint32_t now);
 

@@ -53,8 +53,9 @@ void TTvPLC::ReadConfigRegs() {}
 
 void TTvPLC::WriteConfigRegs() {
   const TPLCMem& m = *ProjectMem;
+  // Each write's failure is told by the download's watch around them.
   const auto write = [this](const char* ref, const uint16_t* words, int count) {
-    WriteRegisters(ref, words, true, count);
+    TellNotTaken(WriteRegisters(ref, words, true, count));
   };
   // A record goes out when its reference equals the header's copy and prints as a register.
   const auto writeRecord = [&](int index, bool withHeadWords) {
@@ -120,8 +121,11 @@ bool TTvPLC::EnterPLCPassword(int kind, bool localCheck, const AnsiString& proje
     }
     PasswordAccepted = false;
     const AnsiString body = "25" + xfer::AccessText(*this) + k->subCommand + field;
-    if (SendAndWait(body.data(), int(body.size()), true, false) &&
-        LastReplyLen > int(link_frame::kReplyData) && LastReply[link_frame::kReplyData - 1] == '0')
+    const RequestResult entry = SendAndWait(body.data(), int(body.size()), true, false);
+    // An entry that never reached the controller, or that the link gave up,
+    // is no wrong password: the link ended.
+    if (entry.Lost()) return TellNotTaken(entry);
+    if (entry && LastReplyLen > int(link_frame::kReplyData) && LastReply[link_frame::kReplyData - 1] == '0')
       PasswordAccepted = true;
     if (PasswordAccepted) return true;
   }

@@ -153,7 +153,8 @@ bool TTvPLC::CloseLink() {
   if (!SlaveMode) {
     if (cpuType_ >= kNewCpuFamily && StatusValid) {
       host_.timers->Pause(kCloseRequestPause);
-      SendAndWait("3F", 2, false, false);
+      // The link closes whatever the controller makes of the announcement.
+      (void)SendAndWait("3F", 2, false, false);
     }
     SetConnected(false);
     UndoArmed = false;

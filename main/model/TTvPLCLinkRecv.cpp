@@ -24,7 +24,8 @@ int TTvPLC::SlaveAnswer(const uint8_t* frame, int length) {
   const TSlaveResult result = AnswerPublicRequest(frame, size_t(length), image, body);
   if (result != srAnswered) return result;
   SetPanel(link_panel::kSlaveCommand, "Cmd:" + body.substr(0, 2));
-  SendAndWait(body.data(), int(body.size()), false, true);
+  // An answer of ours is sent, never awaited: it has nothing to say back.
+  (void)SendAndWait(body.data(), int(body.size()), false, true);
   return srAnswered;
 }
 

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kErrorTextBase = 5000;   // 5000 + digit; 5000 is also the caption "通讯指令"
 constexpr int kValuesNotTaken = 4270;  // "PLC未接受写入的数值!"
+constexpr int kLinkFailed = 4101;      // "联机发生错误或取消联机动作!"
+constexpr int kLinkFailedCaption = 4302;
 constexpr int kBlockPendingOffline = 1225;
 constexpr int kEditCaption = 4249;
 constexpr int kLinkCaption = 1023;
@@ -57,6 +59,7 @@ int TTvPLC::HandleReply() {
     const DigitAction action = kDigitActions[ErrorDigit & 0x0F];
     if (action == DigitAction::Drop) {
       replyRefused_ = true;
+      refusedDigit_ = ErrorDigit;
       // The reply a send-and-wait waits for: its caller may tell the user.
       if (Busy && Job == pjPlain) ++SilentRefusals;
       return 0;
@@ -99,18 +102,38 @@ int TTvPLC::HandleReply() {
   return DispatchReply();
 }
 
-bool TTvPLC::TellRefusedWrite(const std::function<bool()>& write) {
-  const uint32_t before = SilentRefusals;
+TTvPLC::WriteWatch TTvPLC::WatchWrite() {
   ++refusalWatches_;
-  const bool written = write();
-  --refusalWatches_;
-  if (refusalWatches_ == 0 && SilentRefusals != before)
+  return {SilentRefusals, LostRequests};
+}
+
+void TTvPLC::TellWatchedWrite(const WriteWatch& watch) {
+  if (--refusalWatches_ > 0) return;
+  if (SilentRefusals != watch.refusals)
     LinkBox(LoadStr(kValuesNotTaken), kErrorTextBase, MB_OK | MB_ICONEXCLAMATION);
-  return written;
+  else if (LostRequests != watch.lost)
+    LinkBox(LoadStr(kLinkFailed), kLinkFailedCaption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool TTvPLC::TellNotTaken(RequestResult result) {
+  if (result.IsTaken()) return true;
+  // Inside a watched write the watch tells it, once.
+  if (refusalWatches_ > 0) {
+    if (result.Lost()) ++LostRequests;
+    if (result.Outcome() == RequestOutcome::Refused && result.Digit() == 1) ++SilentRefusals;
+    return false;
+  }
+  if (result.Outcome() == RequestOutcome::Refused) {
+    if (result.Digit() == 1) LinkBox(LoadStr(kValuesNotTaken), kErrorTextBase, MB_OK | MB_ICONEXCLAMATION);
+  } else {
+    LinkBox(LoadStr(kLinkFailed), kLinkFailedCaption, MB_OK | MB_ICONEXCLAMATION);
+  }
+  return false;
 }
 
 int TTvPLC::WarnErrorDigit() {
   replyRefused_ = true;
+  refusedDigit_ = ErrorDigit;
   host_.timers->SetEnabled(LinkTimer::CheckRunFlag, false);
   LinkBox(LoadStr(kErrorTextBase + ErrorDigit), kErrorTextBase, MB_OK | MB_ICONEXCLAMATION);
   if (host_.linkForms->BlockOperationRunning()) {

@@ -28,7 +28,7 @@ constexpr uint32_t kPumpSlice = 50;
 
 }  // namespace
 
-bool TTvPLC::SendAndWait(const AnsiString& body, bool hourglass, bool noWait) {
+RequestResult TTvPLC::SendAndWait(const AnsiString& body, bool hourglass, bool noWait) {
   return SendAndWait(body.data(), int(body.size()), hourglass, noWait);
 }
 
@@ -38,24 +38,27 @@ bool TTvPLC::RefusedAsBusy() {
   return true;
 }
 
-bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWait) {
-  if (RefusedAsBusy()) return false;
+RequestResult TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWait) {
+  const auto lost = [this](RequestResult result) {
+    ++LostRequests;
+    return result;
+  };
+  if (RefusedAsBusy()) return lost(RequestResult::NotSent());
   // What the last request's reply said is this request's from here on.
   replyAccepted_ = replyRefused_ = false;
+  refusedDigit_ = 0;
   const int command =
       length >= 2 ? link_frame::HexByteAt(reinterpret_cast<const uint8_t*>(body), size_t(length), 0) : -1;
   if (simulating_ && command >= 0 && command < 0x40) {
-    if (length < 0 || size_t(length) > link_frame::kMaxBody) return false;
+    if (length < 0 || size_t(length) > link_frame::kMaxBody) return lost(RequestResult::NotSent());
     std::memcpy(BuildBuf + 3, body, size_t(length));
-    return SimuReply(BuildBuf, length + 6);
+    return SimuReply(BuildBuf, length + 6) ? RequestResult::Taken() : RequestResult::NotSent();
   }
-  if (SlaveMode) {
-    SendFrame(pjPlain, body, length);
-    return true;
-  }
-  if (simulating_) return true;
+  if (SlaveMode)
+    return SendFrame(pjPlain, body, length) ? RequestResult::Taken() : lost(RequestResult::NotSent());
+  if (simulating_) return RequestResult::Taken();
   // Its steps take every reply: a request beside them would take theirs.
-  if (CutsIntoTransfer()) return false;
+  if (CutsIntoTransfer()) return lost(RequestResult::NotSent());
 
   Busy = true;
   if (hourglass) host_.busy->SetBusy(true);
@@ -63,10 +66,11 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
   Waiting = true;
   const uint32_t started = host_.clock->Now();
   WaitBase base{started, pausesEnded_};
-  // A request of the clock or of a step finishes first.
+  // A request of the clock or of a step finishes first: given up, it takes
+  // this one, which never went out, with it.
   while (!IdleSeen && AwaitingReply) {
     host_.wait->Pump(kPumpSlice);
-    if (!WaitTimeOut(base, hourglass)) return false;
+    if (!WaitTimeOut(base, hourglass)) return lost(RequestResult::NotSent());
   }
   // Taken as this request's job replaces the link's, not on entry: a chain
   // found then may have ended while this request waited its turn, and its job
@@ -89,16 +93,24 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
     }
   } jobBack{*this, before};
   replyAccepted_ = replyRefused_ = false;
-  SendFrame(pjPlain, body, length);
+  refusedDigit_ = 0;
+  // Only this request, not one it waited behind, is unanswered by design.
+  unansweredByDesign_ = std::exchange(unansweredNext_, false);
+  unansweredSentAt_ = host_.clock->Now();
+  if (!SendFrame(pjPlain, body, length)) {
+    Waiting = false;
+    EndWait(hourglass);
+    return lost(RequestResult::NotSent());
+  }
   if (!ProbeMode) host_.linkForms->UpdateStatusImages();
   if (noWait) {
     Waiting = false;
     EndWait(hourglass);
-    return true;
+    return RequestResult::Taken();
   }
   while (AwaitingReply) {
     host_.wait->Pump(kPumpSlice);
-    if (!WaitTimeOut(base, hourglass)) return false;
+    if (!WaitTimeOut(base, hourglass)) return lost(RequestResult::GivenUp());
   }
   Waiting = false;
   IdleSeen = false;
@@ -107,14 +119,68 @@ bool TTvPLC::SendAndWait(const char* body, int length, bool hourglass, bool noWa
   host_.linkForms->UpdateStatusImages();
   EndWait(hourglass);
   // A request the link gave up on, or the controller refused, is no success.
-  const bool answered = replyAccepted_ && !replyRefused_;
+  // A request unanswered by design that met only silence is taken, or
+  // given up quietly (nothing told) when its silence says no.
+  const bool silenceTaken = unansweredEnded_ && unansweredTaken_;
+  const RequestResult result = replyRefused_                    ? RequestResult::Refused(refusedDigit_)
+                               : replyAccepted_ || silenceTaken ? RequestResult::Taken()
+                               : unansweredEnded_               ? RequestResult::GivenUp()
+                                                                : lost(RequestResult::GivenUp());
   // A monitoring reply that came in while this command waited moved no cycle
   // on: it starts again now, not at the next clock tick. Only on a link idle
   // after its transfer, where the clock would restart it too: a multi-step
   // job takes the reply after this one itself, and a chain's step would take
   // the monitoring reply for its own.
   if (MonitorRefs.Count() > 0 && XferMode == xmIdle && !chain) RefreshMonitoring();
-  return answered;
+  return result;
+}
+
+RequestResult TTvPLC::SendUnanswered(const AnsiString& body, uint32_t patience) {
+  // Silence was what it promised: only a refusal, or a request that never
+  // went out, is no success.
+  return Quietly(patience, true, [&] { return SendAndWait(body, true, false); });
+}
+
+RequestResult TTvPLC::Quietly(uint32_t patience, bool silenceTaken,
+                              const std::function<RequestResult()>& request) {
+  // Neither the wait's time-out nor the clock asks about it, and the clock
+  // sends no copy: a copy would reach a controller that has moved on.
+  struct Flags {
+    TTvPLC& link;
+    ~Flags() {
+      link.unansweredByDesign_ = link.unansweredNext_ = false;
+      link.unansweredTaken_ = true;
+    }
+  } flags{*this};
+  unansweredNext_ = true;
+  unansweredTaken_ = silenceTaken;
+  unansweredEnded_ = false;
+  unansweredPatience_ = patience;
+  return request();
+}
+
+void TTvPLC::EndLinkQuietly() {
+  // No close request ("3F") and no question: the controller no longer understands the link.
+  StatusValid = false;
+  AwaitingReply = false;
+  TickCount = 0;
+  owed_.Clear();
+  LinkResult = 3;
+  host_.linkForms->ActionOffLine();
+}
+
+void TTvPLC::EndUnansweredWait() {
+  unansweredEnded_ = true;
+  AwaitingReply = false;
+  TickCount = 0;
+  owed_.Clear();
+  const int command = link_frame::FrameCommand(SendBuf, size_t(SendLen));
+  if (cpuType_ < kNewCpuFamily || (command != kFirstClearAllCommand && command != kClearAllExCommand)) return;
+  // The controller doesn't answer a clear-all: the link ends without closing.
+  Medium = lmNone;
+  StatusValid = Busy = Waiting = IdleSeen = ModalPause = false;
+  SendLen = 0;
+  LinkResult = -1;
 }
 
 bool TTvPLC::ChainHoldsLink() const {
@@ -209,10 +275,10 @@ uint32_t TTvPLC::ClockPeriod() const {
 
 uint32_t TTvPLC::OwedLifetime() const { return uint32_t(std::max(Retry, 1) + 2) * ClockPeriod(); }
 
-bool TTvPLC::SendAndWaitStandalone(const char* body, int length, bool hourglass, bool noWait) {
+RequestResult TTvPLC::SendAndWaitStandalone(const char* body, int length, bool hourglass, bool noWait) {
   const uint8_t mode = XferMode, job = Job;
   XferMode = xmStandalone;
-  const bool answered = SendAndWait(body, length, hourglass, noWait);
+  const RequestResult answered = SendAndWait(body, length, hourglass, noWait);
   XferMode = mode;
   Job = job;
   return answered;
@@ -226,9 +292,10 @@ bool TTvPLC::SendProbe(bool clearReceive, const char* body, int length, bool hou
   }
   ProbeMode = true;
   ProbeNoise = ProbeAnswered = false;
-  SendAndWait(body, length, hourglass, noWait);
+  // The probe's answer is ProbeAnswered, whatever the wait made of it.
+  const bool sent = SendAndWait(body, length, hourglass, noWait).Outcome() != RequestOutcome::NotSent;
   ProbeMode = false;
-  return ProbeAnswered;
+  return sent && ProbeAnswered;
 }
 
 void TTvPLC::EndWait(bool hourglass) {
@@ -240,6 +307,10 @@ bool TTvPLC::WaitTimeOut(WaitBase& base, bool hourglass) {
   const uint32_t now = host_.clock->Now();
   // A box of the link stands, or stood since the last look: its time is not waiting.
   if (ModalPause || base.pauses != pausesEnded_) base = {now, pausesEnded_};
+  if (unansweredByDesign_) {
+    if (now - unansweredSentAt_ > unansweredPatience_) EndUnansweredWait();
+    return true;
+  }
   // A reply that came while a box stood is no time-out.
   if (!AwaitingReply || now - base.since <= uint32_t(Retry) * uint32_t(TimeOut) * 1000u) return true;
   TraceSend(true, true);
@@ -328,6 +399,11 @@ void TTvPLC::TickAwaited() {
     }
     return;
   }
+  // A request unanswered by design is neither asked about nor sent again.
+  if (unansweredByDesign_) {
+    if (TickCount >= 2) EndUnansweredWait();
+    return;
+  }
   if (TickCount > Retry) {
     TraceSend(true, true);
     TraceRecv(true, true);
@@ -361,12 +437,8 @@ void TTvPLC::TickAwaited() {
   const int command = link_frame::FrameCommand(SendBuf, size_t(SendLen));
   if (cpuType_ >= kNewCpuFamily && (command == kFirstClearAllCommand || command == kClearAllExCommand)) {
     // The controller doesn't answer a clear-all: the link ends without closing.
-    Medium = lmNone;
-    owed_.Clear();
-    StatusValid = AwaitingReply = Busy = Waiting = IdleSeen = ModalPause = false;
-    SendLen = 0;
-    LinkResult = -1;
-    TickCount = 0;
+    EndUnansweredWait();
+    unansweredEnded_ = false;
     return;
   }
   if (Medium != lmTCPClient || TickCount % 3 == 2) SendPacket();

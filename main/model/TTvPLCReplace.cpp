@@ -192,9 +192,10 @@ int TTvPLC::ReplaceRefInNet(TTvNet& net, const AnsiString& oldRef, int count, co
   if (link.Connected()) {
     m.RunEditSequence = uint8_t(link.StatusSequence() + 1);
     const NetChange change{start, oldWords, uint16_t(words), programEnd, code};
-    link.SendAndWait(
+    // Told by the replace command's watch: the project keeps the change.
+    TellNotTaken(link.SendAndWait(
         BuildNetChangeRequest(m, RunEditChange, link.CPUType(), link.AccessWord(), m.RunEditSequence, change),
-        true, false);
+        true, false));
     ClearRunEditChange();
   }
   return replaced;

@@ -2,6 +2,7 @@
 // protection fields, the station number and runs of the comment area.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "model/ImageBytes.h"
 #include "model/ImageLayout.h"
@@ -54,21 +55,22 @@ void AppendHex(AnsiString& body, const uint8_t* bytes, int count) {
 
 }  // namespace
 
-bool TTvPLC::WriteRegister(const AnsiString& ref, uint16_t value, bool noWait) {
+RequestResult TTvPLC::WriteRegister(const AnsiString& ref, uint16_t value, bool noWait) {
   unsigned char type = 0;
   uint32_t number = 0;
-  if (!StrToType(ref.c_str(), type, number)) return false;
+  if (!StrToType(ref.c_str(), type, number)) return RequestResult::NotSent();
   const int index = int(number) - kFirstROR;
   if (type == kRegisterType && index >= 0 && index < ProjectMem->GetRORSize())
     return WriteRORValue(index, value);
-  return !connected_ || WriteRegisterLive(ref, value, noWait);
+  return connected_ ? WriteRegisterLive(ref, value, noWait) : RequestResult::NotSent();
 }
 
-bool TTvPLC::WriteRegisterLive(const AnsiString& ref, uint16_t value, bool noWait) {
+RequestResult TTvPLC::WriteRegisterLive(const AnsiString& ref, uint16_t value, bool noWait) {
   unsigned char type = 0;
   uint32_t number = 0;
   AnsiString text;
-  if (!StrToType(ref.c_str(), type, number) || !LinkText(type, number, cpuType_, text)) return false;
+  if (!StrToType(ref.c_str(), type, number) || !LinkText(type, number, cpuType_, text))
+    return RequestResult::NotSent();
   AnsiString body;
   if (cpuType_ < kNewCpuFamily) {
     body = "0A01" + text + Format("%04X", value);
@@ -79,54 +81,58 @@ bool TTvPLC::WriteRegisterLive(const AnsiString& ref, uint16_t value, bool noWai
   return SendAndWait(body.data(), int(body.size()), true, noWait);
 }
 
-bool TTvPLC::WriteRegister32(const AnsiString& ref, uint32_t value) {
+RequestResult TTvPLC::WriteRegister32(const AnsiString& ref, uint32_t value) {
   unsigned char type = 0;
   uint32_t number = 0;
-  if (!StrToType(ref.c_str(), type, number)) return false;
+  if (!StrToType(ref.c_str(), type, number)) return RequestResult::NotSent();
   TPLCMem& m = *ProjectMem;
   const int index = int(number) - kFirstROR;
   const uint16_t low = uint16_t(value & 0xFFFF), high = uint16_t(value >> 16);
-  if (type == otDR && index >= 0 && index < m.GetRORSize()) {
+  const bool ror = type == otDR && index >= 0 && index < m.GetRORSize();
+  if (ror) {
     const uint32_t at = m.GetRORHead() + 2u * uint32_t(index);
-    if (at + 4 > TPLCMem::kImageSize) return false;
+    if (at + 4 > TPLCMem::kImageSize) return RequestResult::NotSent();
     WriteWordLE(m.Image + at, low);
     WriteWordLE(m.Image + at + 2, high);
     m.UpdateChecksums(false);
-    if (connected_ && CheckRunEdit(true, false)) {
-      if (cpuType_ >= kNewCpuFamily) {
-        SendRORWords(index, 2, false);
-      } else {
-        // The older head carries one word: the pair goes as two words, low first.
-        WriteProgramWord(uint16_t(at));
-        WriteProgramWord(uint16_t(at + 2));
-      }
+    // Offline the image is where a read-only pair lives: done.
+    if (!connected_) return RequestResult::Taken();
+    if (!CheckRunEdit(true, false)) return RequestResult::NotSent();
+    RequestResult stored = RequestResult::Taken();
+    if (cpuType_ >= kNewCpuFamily) {
+      stored = SendRORWords(index, 2, false);
+    } else {
+      // The older head carries one word: the pair goes as two words, low first.
+      stored = SendProgramWord(uint16_t(at));
+      if (stored) stored = SendProgramWord(uint16_t(at + 2));
     }
+    if (!stored) return stored;
   }
-  if (!connected_) return true;
+  if (!connected_) return RequestResult::NotSent();
   AnsiString first, second;
-  if (!LinkText(type, number, cpuType_, first)) return false;
+  if (!LinkText(type, number, cpuType_, first)) return RequestResult::NotSent();
   AnsiString body;
   const bool pair = (type >= otDWY && type <= otDWS) || (type >= otDR && type <= otDF);
   if (type == otC32 || (pair && cpuType_ >= kNewCpuFamily)) {
     body = (cpuType_ < kNewCpuFamily ? "0A01" : "170101") + first + Format("%08X", value);
   } else if (pair) {
-    if (!LinkText(type, number + 1, cpuType_, second)) return false;
+    if (!LinkText(type, number + 1, cpuType_, second)) return RequestResult::NotSent();
     body = "0A02" + first + Format("%04X", low) + second + Format("%04X", high);
   } else {
-    return false;
+    return RequestResult::NotSent();
   }
-  return SendAndWait(body.data(), int(body.size()), true, false);
+  return Request(body);
 }
 
-bool TTvPLC::SendInPieces(int count, int perPiece, bool gauge,
-                          const std::function<AnsiString(int, int)>& body) {
+RequestResult TTvPLC::SendInPieces(int count, int perPiece, bool gauge,
+                                   const std::function<AnsiString(int, int)>& body) {
   ModelLinkForms& forms = *host_.linkForms;
   if (gauge) forms.SetGauge(true, 0);
-  bool sent = true;
+  RequestResult sent = RequestResult::Taken();
   for (int done = 0; sent && done < count;) {
     const int n = std::min(perPiece, count - done);
     const AnsiString b = body(done, n);
-    sent = !b.empty() && SendAndWait(b.data(), int(b.size()), true, false);
+    sent = b.empty() ? RequestResult::NotSent() : Request(b);
     done += n;
     if (gauge && sent) forms.SetGauge(true, done * 100 / count);
   }
@@ -134,66 +140,89 @@ bool TTvPLC::SendInPieces(int count, int perPiece, bool gauge,
   return sent;
 }
 
-bool TTvPLC::WriteRegisters(const AnsiString& ref, const uint16_t* values, bool storeROR, int count) {
+RequestResult TTvPLC::WriteRegisters(const AnsiString& ref, const uint16_t* values, bool storeROR,
+                                     int count) {
   unsigned char type = 0;
   uint32_t number = 0;
-  if (count <= 0 || !StrToType(ref.c_str(), type, number)) return false;
+  if (count <= 0 || !StrToType(ref.c_str(), type, number)) return RequestResult::NotSent();
   const int index = int(number) - kFirstROR;
-  bool written = true;
-  if (storeROR && type == kRegisterType && index >= 0 && index < ProjectMem->GetRORSize())
-    written = WriteRORValues(ref, values, count);
-  if (!connected_) return written;
-  const bool live = SendInPieces(count, kValuesPerRequest, true, [&](int done, int n) {
+  const bool ror = storeROR && type == kRegisterType && index >= 0 && index < ProjectMem->GetRORSize();
+  const RequestResult stored = ror ? WriteRORValues(ref, values, count) : RequestResult::Taken();
+  // Offline the read-only registers the image holds are done; others need the link.
+  if (!connected_) return ror ? stored : RequestResult::NotSent();
+  // The live registers are written also when their program area was not: the
+  // first failure is the result.
+  const RequestResult live = SendInPieces(count, kValuesPerRequest, true, [&](int done, int n) {
     AnsiString text;
     if (!LinkText(type, number + uint32_t(done), cpuType_, text)) return AnsiString();
     AnsiString b = cpuType_ < kNewCpuFamily ? Format("0C%02X", n) + text : Format("1701%02X", n) + text;
     for (int i = 0; i < n; ++i) b += Format("%04X", values[done + i]);
     return b;
   });
-  return written && live;
+  return stored ? live : stored;
 }
 
-bool TTvPLC::SendBitControl(const AnsiString& ref, char operation) {
+RequestResult TTvPLC::SendBitControl(const AnsiString& ref, char operation) {
   unsigned char type = 0;
   uint32_t number = 0;
   AnsiString text;
   if (!connected_ || operation < '1' || operation > '4' || !StrToType(ref.c_str(), type, number))
-    return false;
+    return RequestResult::NotSent();
   const uint16_t style = cpuType_ >= kNewCpuFamily ? kBitControlStyleOS : cpuType_;
-  if (!LinkText(type, number, style, text)) return false;
-  const AnsiString body = AnsiString("10") + operation + text;
-  return SendAndWait(body.data(), int(body.size()), true, false);
+  if (!LinkText(type, number, style, text)) return RequestResult::NotSent();
+  return Request(AnsiString("10") + operation + text);
 }
 
-bool TTvPLC::WritePLCProtection(bool set, uint16_t fieldOffset) {
-  if (cpuType_ < kNewCpuFamily) return false;
+RequestResult TTvPLC::WritePLCProtection(bool set, uint16_t fieldOffset) {
+  PasswordBytesLeft = false;
+  if (cpuType_ < kNewCpuFamily) return RequestResult::NotSent();
   const auto field = std::find_if(std::begin(kProtectionFields), std::end(kProtectionFields),
                                   [&](const ProtectionField& f) { return f.offset == fieldOffset; });
-  if (field == std::end(kProtectionFields)) return false;
+  if (field == std::end(kProtectionFields)) return RequestResult::NotSent();
   TPLCMem& m = *ProjectMem;
   uint8_t* img = m.Image;
+  // The password mark and the system sum as they were, should the field not be taken.
+  const uint8_t markWas = img[sys::kFormatMark];
+  const uint8_t sumWas[2] = {img[sys::kSysSum], img[sys::kSysSum + 1]};
+  bool markSent = false;
+  const auto putMarkBack = [&] {
+    img[sys::kFormatMark] = markWas;
+    img[sys::kSysSum] = sumWas[0];
+    img[sys::kSysSum + 1] = sumWas[1];
+    // What reached the controller goes back there too; one that cannot is told.
+    if (markSent && !(SendProgramWord(uint16_t(sys::kFormatMark)) && SendProgramWord(uint16_t(sys::kSysSum))))
+      PasswordBytesLeft = true;
+  };
   if (set && fieldOffset == kProgramPassword) {
     const bool empty =
         std::all_of(img + kProgramPassword, img + kProgramPassword + 8, [](uint8_t b) { return b == 0xFF; });
-    const uint8_t was = img[sys::kFormatMark];
     const uint8_t mark = cpuType_ >= kPasswordMarkCPU && !empty ? kMarkPassword
-                         : was == kMarkPassword                 ? kMarkPlain
-                                                                : was;
-    if (mark != was) {
+                         : markWas == kMarkPassword             ? kMarkPlain
+                                                                : markWas;
+    if (mark != markWas) {
       img[sys::kFormatMark] = mark;
       m.UpdateSysSum();
-      WriteProgramWord(uint16_t(sys::kFormatMark));
-      WriteProgramWord(uint16_t(sys::kSysSum));
+      RequestResult marked = SendProgramWord(uint16_t(sys::kFormatMark));
+      markSent = marked.Outcome() != RequestOutcome::NotSent;
+      if (marked) marked = SendProgramWord(uint16_t(sys::kSysSum));
+      if (!marked) {
+        putMarkBack();
+        return marked;
+      }
     }
   }
   // The field's bytes go raw, last first, whatever their values.
   AnsiString body = "25" + AccessText() + (set ? field->set : field->clear);
   for (int i = 7; i >= 0; --i) body.push_back(char(img[fieldOffset + i]));
-  const bool answered = SendAndWait(body.data(), int(body.size()), true, false);
-  if (answered && set) {
+  const RequestResult answered = Request(body);
+  if (!answered) {
+    putMarkBack();
+    return answered;
+  }
+  if (set) {
     // The controller keeps the field in its own scrambled form: take it back.
     const AnsiString read = "11" + AccessText() + "1800" + Format("%04X", kIDReadAddress);
-    if (SendAndWait(read.data(), int(read.size()), true, false)) {
+    if (Request(read)) {
       uint8_t bytes[kIDReadBytes];
       const size_t end = size_t(std::max(LastReplyLen - 3, 0));
       for (int i = 0; i < kIDReadBytes; ++i) {
@@ -207,42 +236,63 @@ bool TTvPLC::WritePLCProtection(bool set, uint16_t fieldOffset) {
   return answered;
 }
 
-bool TTvPLC::WriteStationNumber(uint8_t station, bool store, bool valid) {
+RequestResult TTvPLC::WriteStationNumber(uint8_t station, bool store, bool valid) {
   TPLCMem& m = *ProjectMem;
-  if (m.OSVersion < kNewCpuFamily) {
-    if (store) {
+  const bool older = m.OSVersion < kNewCpuFamily;
+  // The program's station byte with the image checks that cover it.
+  const auto storeByte = [&] {
+    if (older) {
       m.Image[old::kStation] = !valid || station == 1 ? 0xFF : station;
       m.UpdateChecksums(true, m.Image[old::kSyntax]);
-      WriteProgramWord(kOldStationWord);
-      WriteProgramWord(kOldFlagsWord);
-    }
-    Request(Format("18I%04X%02X", station, m.GetProgramSumByte()));
-  } else {
-    if (store) {
+    } else {
       m.Image[kStationByte] = valid ? station : 0xFF;
       m.UpdateChecksums(false);
-      WriteProgramWord(kStationByte);
-      WriteProgramWord(uint16_t(sys::kSysSum));
     }
-    Request("25" + AccessText() + "7" + Format("%02X", station));
+  };
+  AnsiString body;
+  if (older) {
+    // The older request carries the program's checksum byte as it is with the number stored.
+    uint8_t sum = m.GetProgramSumByte();
+    if (store) {
+      const std::vector<uint8_t> image(m.Image, m.Image + TPLCMem::kImageSize);
+      storeByte();
+      sum = m.GetProgramSumByte();
+      std::copy(image.begin(), image.end(), m.Image);
+    }
+    body = Format("18I%04X%02X", station, sum);
+  } else {
+    body = "25" + AccessText() + "7" + Format("%02X", station);
   }
-  // A number the controller refused is not its number; a request given up
-  // on may still have reached it, so the link follows the new number then.
-  if (replyRefused_) return false;
+  const RequestResult taken = Request(body);
+  // A number the controller refused, or that never went out, is not its
+  // number; a request given up on may still have reached it, so the link
+  // follows the new number then.
+  if (taken.Outcome() == RequestOutcome::Refused || taken.Outcome() == RequestOutcome::NotSent) return taken;
   StationNo = station;
-  ReadStatusAtStation();
-  return true;
+  if (!taken) return taken;
+  if (store) {
+    // The program's station byte only once the controller has the number.
+    storeByte();
+    const RequestResult stored = SendProgramWord(older ? kOldStationWord : kStationByte);
+    if (!stored) return stored;
+    const RequestResult sum = SendProgramWord(older ? kOldFlagsWord : uint16_t(sys::kSysSum));
+    if (!sum) return sum;
+  }
+  // The new station's status: one given up leaves the number unconfirmed.
+  const RequestResult status = ReadStatusAtStation();
+  return status.Outcome() == RequestOutcome::GivenUp ? status : taken;
 }
 
-bool TTvPLC::ReadStatusAtStation() { return SendAndWait("02", 2, false, false); }
+RequestResult TTvPLC::ReadStatusAtStation() { return SendAndWait("02", 2, false, false); }
 
 void TTvPLC::WriteImageBytes(uint16_t offset, uint16_t count) {
   if (uint32_t(offset) + count > TPLCMem::kImageSize) return;
-  WriteImageBytes(offset, 0, ProjectMem->Image + offset, 0, count);
+  // The program side's writes are told by the command that wraps them.
+  TellNotTaken(WriteImageBytes(offset, 0, ProjectMem->Image + offset, 0, count));
 }
 
-bool TTvPLC::WriteImageBytes(uint16_t writeAddress, uint16_t eraseAddress, const uint8_t* data,
-                             int eraseCount, int writeCount) {
+RequestResult TTvPLC::WriteImageBytes(uint16_t writeAddress, uint16_t eraseAddress, const uint8_t* data,
+                                      int eraseCount, int writeCount) {
   const TPLCMem& m = *ProjectMem;
   const uint8_t* img = m.Image;
   AnsiString body;
@@ -271,9 +321,8 @@ bool TTvPLC::WriteImageBytes(uint16_t writeAddress, uint16_t eraseAddress, const
     body += Format("%04X", m.GetDocHead());
     AppendHex(body, data, writeCount);
   }
-  if (body.size() > link_frame::kMaxBody) return false;
-  Request(body);
-  return true;
+  if (body.size() > link_frame::kMaxBody) return RequestResult::NotSent();
+  return Request(body);
 }
 
 int TTvPLC::BuildReadRequest(char* body, int count, const char* refs) const {

@@ -91,11 +91,27 @@ bool TTvPLC::CheckRunEdit(bool allowRunEdit, bool editsProgram) {
 }
 
 bool TTvPLC::StopToEdit() {
-  return TellRefusedWrite([this] {
-    SetPLCRun(false);
-    PollStatus();
-    return !IsRun();
-  });
+  for (;;) {
+    // Only a status read answered after the STOP says the controller stopped:
+    // after a give-up the cleared status bytes read as STOP.
+    if (!TellRefusedWrite([this] {
+          const RequestResult stop = StopAndPoll();
+          return stop ? PollStatus() : stop;
+        }))
+      return false;
+    if (!IsRun()) {
+      ClearRunEditBlockFlags();
+      return true;
+    }
+    // The controller took the STOP and runs on.
+    if (LinkBox(LoadStr(kStopToEdit), kRunCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+      return false;
+  }
+}
+
+void TTvPLC::ClearRunEditBlockFlags() {
+  RunEditEntered = RunEditPending = RunEditAddAbove = RunEditAddBelow = false;
+  RunEditWriting = RunEditAbandoning = false;
 }
 
 bool TTvPLC::CheckRunEditDone() {
@@ -113,8 +129,7 @@ bool TTvPLC::SetPLCRun(bool run) {
   if (!run) {
     // A controller that still runs after a refused STOP keeps its RUN-mode edit block.
     if (!StopPLC(1)) return false;
-    RunEditEntered = RunEditPending = RunEditAddAbove = RunEditAddBelow = false;
-    RunEditWriting = RunEditAbandoning = false;
+    ClearRunEditBlockFlags();
     return true;
   }
   TPLCMem& m = *ProjectMem;
@@ -142,30 +157,41 @@ bool TTvPLC::SetPLCRun(bool run) {
     segment(kRunHeadBytes, uint16_t(sys::kSyntax));
     segment(2, kProgramBytes);
   }
-  Request(body);
+  // A refused check write is the link's to repair; a lost one ends the RUN.
+  if (Request(body).Lost()) return false;
   ModelTimers& timers = *host_.timers;
   timers.SetEnabled(LinkTimer::CheckRunFlag, false);
   timers.SetInterval(LinkTimer::CheckRunFlag, kRunFlagInterval);
-  RunPLC(1);
+  const bool running = RunPLC(1);
   RefreshStatus(false);
   if (timers.Interval(LinkTimer::CheckRunFlag) != 0) timers.SetEnabled(LinkTimer::CheckRunFlag, true);
-  return IsRun();
+  return running && IsRun();
 }
 
 bool TTvPLC::ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn) {
+  bool complete = false;
+  return ReadProgramRange(address, length, writeBack, goOn, complete);
+}
+
+bool TTvPLC::ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn, bool& complete) {
+  complete = false;
   if (!connected_ || ProjectMem->OSVersion < kNewCpuFamily) return false;
   // The work buffer holds 2560 bytes: a longer range is refused unread.
   if (length > kRangeBuffer || uint32_t(address) + length > TPLCMem::kImageSize) return false;
   std::vector<uint8_t> work(kRangeBuffer, 0xFF);
   uint8_t* img = ProjectMem->Image;
   bool differed = false;
+  complete = true;
   for (int done = 0; done < length; done += kRangeBlock) {
     const int count = std::min(kRangeBlock, length - done);
     const uint16_t at = uint16_t(address + done);
     const AnsiString body = "11" + AccessText() +
                             (count == kRangeBlock ? AnsiString("1000") : Format("1%02X0", count)) +
                             Format("%04X", at);
-    if (!Request(body)) continue;
+    if (!Request(body)) {
+      complete = false;
+      continue;
+    }
     const size_t end = size_t(std::max(LastReplyLen - 3, 0));
     for (int i = 0; i < count; ++i) {
       const int b = link_frame::HexByteAt(LastReply, end, link_frame::kReplyData + 2 * size_t(i));
@@ -192,7 +218,8 @@ bool TTvPLC::VerifyProgramWithPLC(uint16_t address, uint16_t length) {
   VerifyDue = false;
   VerifyRunning = true;
   bool same = true;
-  if (ReadProgramRange(address, length, false, false)) {
+  bool complete = false;
+  if (ReadProgramRange(address, length, false, false, complete)) {
     SetPanel(kVerifyPanel, "Vx");
     StatusValid = Waiting = false;
     LinkResult = -1;
@@ -202,6 +229,9 @@ bool TTvPLC::VerifyProgramWithPLC(uint16_t address, uint16_t length) {
       host_.notices->ShowBox(LoadStr(kMemoryPackPresent), kMemoryPackCaption, MB_OK | MB_ICONINFORMATION);
     host_.linkForms->ActionOffLine();
     Busy = false;
+    same = false;
+  } else if (!complete) {
+    // Blocks that never came compare with nothing: the program is not verified.
     same = false;
   }
   SetPanel(kVerifyPanel, "");

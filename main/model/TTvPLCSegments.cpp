@@ -91,7 +91,7 @@ bool TTvPLC::WriteSystemBlock(uint8_t parts) {
     if (cpuType_ >= kNewCpuFamily) {
       int length = 0;
       BuildSysSegmentWrite(uint16_t(256 * part), 256, length, body);
-      written = SendAndWait(body, length, true, false) && written;
+      written = bool(SendAndWait(body, length, true, false)) && written;
       continue;
     }
     // The older CPUs take 128-byte program blocks numbered from the program start.
@@ -100,17 +100,17 @@ bool TTvPLC::WriteSystemBlock(uint8_t parts) {
     AnsiString b = Format("%02X%02X", ext ? 0x09 : 0x08, block);
     const uint8_t* from = m.Image + kOldSysBlock + kOldBlockBytes * part;
     for (int i = 0; i < kOldBlockBytes; ++i) b += Format("%02X", from[i]);
-    written = Request(b) && written;
+    written = bool(Request(b)) && written;
   }
   return written;
 }
 
-bool TTvPLC::WriteIOModuleConfig(uint16_t address, uint16_t count) {
-  if (cpuType_ < kNewCpuFamily) return true;
+RequestResult TTvPLC::WriteIOModuleConfig(uint16_t address, uint16_t count) {
+  if (cpuType_ < kNewCpuFamily) return RequestResult::Taken();
   char body[link_frame::kMaxBody];
   int length = 0;
   BuildIOConfigWrite(address, count, body, length);
-  return length > 0 && SendAndWait(body, length, true, false);
+  return length > 0 ? SendAndWait(body, length, true, false) : RequestResult::NotSent();
 }
 
 bool TTvPLC::WriteRORFromValues(uint16_t first, uint16_t count) {
@@ -118,7 +118,7 @@ bool TTvPLC::WriteRORFromValues(uint16_t first, uint16_t count) {
   return SendRORWords(first - kFirstROR, count, true);
 }
 
-bool TTvPLC::SendRORWords(int index, int count, bool gauge) {
+RequestResult TTvPLC::SendRORWords(int index, int count, bool gauge) {
   const TPLCMem& m = *ProjectMem;
   if (cpuType_ >= kNewCpuFamily) {
     return SendInPieces(count, kRORWordsPerRequest, gauge, [&](int done, int n) {
@@ -139,16 +139,19 @@ bool TTvPLC::SendRORWords(int index, int count, bool gauge) {
   });
 }
 
-bool TTvPLC::WriteRORValue(int index, uint16_t value) {
+RequestResult TTvPLC::WriteRORValue(int index, uint16_t value) {
   TPLCMem& m = *ProjectMem;
   const AnsiString ref = Format("R%d", kFirstROR + index);
-  if (index < 0) return false;
-  if (index >= m.GetRORSize()) return !connected_ || WriteRegisterLive(ref, value, false);
+  if (index < 0) return RequestResult::NotSent();
+  // Beyond the ROR size the register lives only in the controller.
+  if (index >= m.GetRORSize())
+    return connected_ ? WriteRegisterLive(ref, value, false) : RequestResult::NotSent();
   WriteWordLE(m.Image + m.GetRORHead() + 2 * index, value);
   m.UpdateChecksums(false);
-  if (!connected_) return true;
-  if (!CheckRunEdit(true, false)) return false;
-  bool stored = true;
+  // Offline the image is where a read-only register lives: done.
+  if (!connected_) return RequestResult::Taken();
+  if (!CheckRunEdit(true, false)) return RequestResult::NotSent();
+  RequestResult stored = RequestResult::Taken();
   if (cpuType_ >= kNewCpuFamily) {
     stored = SendRORWords(index, 1, false);
   } else {
@@ -158,21 +161,22 @@ bool TTvPLC::WriteRORValue(int index, uint16_t value) {
                             img[kOldSTPByte2], m.GetProgramSumByte(), m.GetDocHead()));
   }
   // A value the controller's program memory did not take is not written live either.
-  return stored && WriteRegisterLive(ref, value, false);
+  if (!stored) return stored;
+  return WriteRegisterLive(ref, value, false);
 }
 
-bool TTvPLC::WriteRORValues(const AnsiString& ref, const uint16_t* values, int count) {
+RequestResult TTvPLC::WriteRORValues(const AnsiString& ref, const uint16_t* values, int count) {
   unsigned char type = 0;
   uint32_t number = 0;
   if (!StrToType(ref.c_str(), type, number) || type != kRegisterType || number < uint32_t(kFirstROR))
-    return false;
+    return RequestResult::NotSent();
   TPLCMem& m = *ProjectMem;
   const int index = int(number) - kFirstROR;
   const int inside = std::max(0, std::min(count, int(m.GetRORSize()) - index));
   for (int i = 0; i < inside; ++i) WriteWordLE(m.Image + m.GetRORHead() + 2 * (index + i), values[i]);
   m.UpdateChecksums(false);
-  if (!connected_ || inside == 0) return true;
-  if (!CheckRunEdit(true, false)) return false;
+  if (!connected_ || inside == 0) return RequestResult::Taken();
+  if (!CheckRunEdit(true, false)) return RequestResult::NotSent();
   return SendRORWords(index, inside, true);
 }
 

@@ -25,6 +25,8 @@ constexpr uint16_t kOldSyntaxByte = 0x67EB;
 constexpr uint16_t kOldSTPByte = 0x67EC;
 constexpr uint16_t kOldSTPByte2 = 0x67ED;
 constexpr uint16_t kSysHeadFrom = 192, kSysHeadTo = 200;
+// Beyond the clock's second tick: the tick's own rule ends the clear first.
+constexpr uint32_t kPumpAllowance = 500;
 
 // "%01X" of a byte that must stay one digit wide.
 char HexDigit(unsigned v) { return "0123456789ABCDEF"[v & 0x0F]; }
@@ -50,12 +52,26 @@ AnsiString TTvPLC::AccessText() const {
   return text;
 }
 
+RequestResult TTvPLC::RunAndPoll() {
+  ErrorDigit = 0;
+  const RequestResult run = SendAndWait("1A1", 3, false, false);
+  RunReplyError = ErrorDigit;
+  return PollAfter(run);
+}
+
+RequestResult TTvPLC::StopAndPoll() { return PollAfter(SendAndWait("1A0", 3, false, false)); }
+
+RequestResult TTvPLC::PollAfter(RequestResult request) {
+  if (request.Lost()) return request;
+  // A refused RUN or STOP is the controller's answer too: its status says what it does.
+  const RequestResult status = PollStatus();
+  return status ? request : status;
+}
+
 bool TTvPLC::RunPLC(int tries) {
   for (int i = 0; i < tries; ++i) {
-    ErrorDigit = 0;
-    SendAndWait("1A1", 3, false, false);
-    RunReplyError = ErrorDigit;
-    PollStatus();
+    // After a status read that was lost the status bytes say nothing.
+    if (RunAndPoll().Lost()) return false;
     if (IsRun()) return true;
   }
   return false;
@@ -63,32 +79,28 @@ bool TTvPLC::RunPLC(int tries) {
 
 bool TTvPLC::StopPLC(int tries) {
   for (int i = 0; i < tries; ++i) {
-    SendAndWait("1A0", 3, false, false);
-    PollStatus();
+    if (StopAndPoll().Lost()) return false;
     if (!IsRun()) return true;
   }
   return false;
 }
 
-bool TTvPLC::PollStatus() {
-  SendAndWait("02", 2, false, false);
-  return true;
-}
+RequestResult TTvPLC::PollStatus() { return SendAndWait("02", 2, false, false); }
 
 uint8_t TTvPLC::ReadStationNumber() {
-  SendAndWait("36", 2, false, false);
-  return PLCStationReply;
+  uint8_t station = PLCStationReply;
+  return ReadStationNumber(station) ? station : PLCStationReply;
 }
 
-bool TTvPLC::ReadStationNumber(uint8_t& station) {
-  if (!SendAndWait("36", 2, false, false)) return false;
-  station = PLCStationReply;
-  return true;
+RequestResult TTvPLC::ReadStationNumber(uint8_t& station) {
+  const RequestResult read = SendAndWait("36", 2, false, false);
+  if (read) station = PLCStationReply;
+  return read;
 }
 
 void TTvPLC::RefreshStatus(bool standalone) {
   if (cpuType_ < kNewCpuFamily) return;
-  const bool answered =
+  const RequestResult answered =
       standalone ? SendAndWaitStandalone("00", 2, false, false) : SendAndWait("00", 2, false, false);
   if (answered) ParseStatusReply();
 }
@@ -129,18 +141,29 @@ void TTvPLC::ParseStatusReply() {
 }
 
 void TTvPLC::WriteProgramWord(uint16_t address) {
+  // The program side's writes are told by the command that wraps them.
+  TellNotTaken(SendProgramWord(address));
+}
+
+RequestResult TTvPLC::SendProgramWord(uint16_t address) {
+  RequestResult written = RequestResult::Taken();
   if (cpuType_ < kOldWordFormCPU) {
-    WriteProgramWordOld(address);
+    written = WriteProgramWordOld(address);
   } else {
     const uint8_t* img = ProjectMem->Image;
     const uint16_t wire = cpuType_ < kNewCpuFamily ? uint16_t(address | kOldWordHighBit) : address;
     const AnsiString body = Format("03%04X%02X%02X", wire, img[uint16_t(address + 1)], img[address]);
-    if (Busy)
-      SendFrame(pjPlain, body.data(), int(body.size()));  // the wait in progress takes its reply
-    else
-      Request(body);
+    written = SendInsideWait(body);
   }
   NoteMemoryPack();
+  return written;
+}
+
+RequestResult TTvPLC::SendInsideWait(const AnsiString& body) {
+  if (!Busy) return Request(body);
+  // The wait in progress takes its reply: sent is all this request can tell.
+  return SendFrame(pjPlain, body.data(), int(body.size())) ? RequestResult::Taken()
+                                                           : RequestResult::NotSent();
 }
 
 AnsiString TTvPLC::OldWordHead(const char* addressPart, uint16_t data, char syntax) const {
@@ -153,14 +176,10 @@ AnsiString TTvPLC::OldWordHead(const char* addressPart, uint16_t data, char synt
   return head;
 }
 
-void TTvPLC::WriteProgramWordOld(uint16_t address) {
+RequestResult TTvPLC::WriteProgramWordOld(uint16_t address) {
   const uint8_t* img = ProjectMem->Image;
   const uint16_t data = uint16_t(img[uint16_t(address + 1)] << 8 | img[address]);
-  const AnsiString body = OldWordHead(Format("%04X", address).c_str(), data, HexDigit(img[kOldSyntaxByte]));
-  if (Busy)
-    SendFrame(pjPlain, body.data(), int(body.size()));
-  else
-    Request(body);
+  return SendInsideWait(OldWordHead(Format("%04X", address).c_str(), data, HexDigit(img[kOldSyntaxByte])));
 }
 
 bool TTvPLC::DecodePortParams(int port, uint16_t word, uint8_t& bit4, uint8_t& parity, uint8_t& bit6,
@@ -219,11 +238,18 @@ void TTvPLC::ReadSystemBlockHead() {
   for (int i = kSysHeadFrom; i < kSysHeadTo && i < n; ++i) ProjectMem->Image[i] = block[i];
 }
 
-bool TTvPLC::ClearPLCAll() {
-  return Request(cpuType_ < kClearExCPU ? AnsiString("16") : "1F" + AccessText());
+RequestResult TTvPLC::ClearPLCAll() {
+  return SendClearAll(cpuType_ < kClearExCPU ? AnsiString("16") : "1F" + AccessText());
 }
 
-bool TTvPLC::ClearPLCLadder() {
+RequestResult TTvPLC::SendClearAll(const AnsiString& body) {
+  if (cpuType_ < kNewCpuFamily) return Request(body);
+  // The controller takes it without an answer and the link ends on the
+  // clock's second tick; a refusal comes at once.
+  return SendUnanswered(body, 2 * ClockPeriod() + kPumpAllowance);
+}
+
+RequestResult TTvPLC::ClearPLCLadder() {
   return Request(cpuType_ < kClearExCPU ? AnsiString("12") : "1E" + AccessText());
 }
 
@@ -237,23 +263,29 @@ bool TTvPLC::CheckEditPort(bool report) {
   return false;
 }
 
-bool TTvPLC::StartFlashBurn() { return cpuType_ >= kFlashBurnCPU && Request("3B" + AccessText()); }
+RequestResult TTvPLC::StartFlashBurn() {
+  return cpuType_ >= kFlashBurnCPU ? Request("3B" + AccessText()) : RequestResult::NotSent();
+}
 
-bool TTvPLC::SaveToFlash(char item) {
-  if (item < '0' || item > '4') return true;
-  if (!Request("33" + AccessText() + item)) return false;
+RequestResult TTvPLC::SaveToFlash(char item) {
+  if (item < '0' || item > '4') return RequestResult::Taken();
+  const RequestResult saved = Request("33" + AccessText() + item);
+  if (!saved) return saved;
   if (item == '0')
     std::fill(std::begin(FlashPending), std::end(FlashPending), false);
   else
     FlashPending[item - '0'] = false;
-  return true;
+  return saved;
 }
 
-bool TTvPLC::SavePendingToFlash() {
+RequestResult TTvPLC::SavePendingToFlash() {
   if (FlashPending[0]) return SaveToFlash('0');
-  for (char part = '1'; part <= '3'; ++part)
-    if (FlashPending[part - '0'] && !SaveToFlash(part)) return false;
-  return !FlashPending[4] || SaveToFlash('4');
+  for (char part = '1'; part <= '4'; ++part) {
+    if (!FlashPending[part - '0']) continue;
+    const RequestResult saved = SaveToFlash(part);
+    if (!saved) return saved;
+  }
+  return RequestResult::Taken();
 }
 
 void TTvPLC::NoteMemoryPack() {

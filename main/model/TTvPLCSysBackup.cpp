@@ -91,8 +91,8 @@ void TTvPLC::ReadSysToFile(uint8_t state) {
     }
     if (state == kStateBits + 1 && !newer) {
       // What these two do in the controller is its own; their replies are not looked at.
-      SendAndWait("141", 3, true, false);
-      SendAndWait("26", 2, true, false);
+      (void)SendAndWait("141", 3, true, false);
+      (void)SendAndWait("26", 2, true, false);
       Job = state;
       if (LinkResult != 0) return;
     }

@@ -38,10 +38,13 @@ bool TTvPLC::SyncVectorTable(const uint8_t* other) {
     for (uint32_t p = area.top; p >= area.head && p >= 2; p -= 2) take(p);
   for (uint32_t p : SystemVectorWords(m, true)) take(p);
   m.UpdateChecksums(true, m.Image[m.GetSyntaxFlagOffset()]);
-  if (host_.link->Connected()) {
-    for (uint32_t p : copied) host_.link->WriteProgramWord(uint16_t(p));
-    WriteCheckWords();
-  }
+  // Words the controller does not take are told once for them all.
+  if (host_.link->Connected())
+    TellRefusedWrite([&] {
+      for (uint32_t p : copied) host_.link->WriteProgramWord(uint16_t(p));
+      WriteCheckWords();
+      return true;
+    });
   return true;
 }
 
@@ -49,6 +52,8 @@ bool TTvPLC::SyncSlotValues(const uint8_t* other, bool writeOnline, bool record)
   TPLCMem& m = *ProjectMem;
   if (record) RunEditSlotChanges.clear();
   const bool online = writeOnline && host_.link->Connected();
+  // Words the controller does not take are told once for them all.
+  const WriteWatch watch = WatchWrite();
   for (TvVectorInf& slot : SlotRecords) {
     if (uint32_t(slot.Slot) + 1 >= TPLCMem::kImageSize) continue;
     const uint16_t value = ReadWordLE(other + slot.Slot);
@@ -61,6 +66,7 @@ bool TTvPLC::SyncSlotValues(const uint8_t* other, bool writeOnline, bool record)
   }
   m.UpdateChecksums(true, m.Image[m.GetSyntaxFlagOffset()]);
   if (online) WriteCheckWords();
+  TellWatchedWrite(watch);
   return true;
 }
 

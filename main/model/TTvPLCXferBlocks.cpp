@@ -182,13 +182,14 @@ bool EndNewerWrite(TTvPLC& plc) {
   plc.XferMode = xmIdle;
   // The program went in; registers the controller refused are told.
   plc.TellRefusedWrite([&] {
+    RequestResult ror = RequestResult::Taken();
     if (m.GetRORSize() != 0) {
       std::vector<uint16_t> words(m.GetRORSize());
       for (size_t i = 0; i < words.size(); ++i) words[i] = m.Word(m.GetRORHead() + 2 * uint32_t(i));
-      plc.WriteRegisters(Format("R%d", kRORRegister), words.data(), false, int(words.size()));
+      ror = plc.WriteRegisters(Format("R%d", kRORRegister), words.data(), false, int(words.size()));
     }
     plc.WriteConfigRegs();
-    return true;
+    return ror;
   });
   return true;
 }

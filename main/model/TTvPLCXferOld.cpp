@@ -48,7 +48,10 @@ bool EndOld(TTvPLC& plc, uint8_t job) {
   if (job == kJobVector && m.GetRORSize() != 0) {
     std::vector<uint16_t> words(m.GetRORSize());
     for (size_t i = 0; i < words.size(); ++i) words[i] = m.Word(m.ProgramStart + 2 * uint32_t(i));
-    plc.WriteRegisters(Format("R%d", kRORRegister), words.data(), false, int(words.size()));
+    // The program went in; registers the controller did not take are told.
+    plc.TellRefusedWrite([&] {
+      return plc.WriteRegisters(Format("R%d", kRORRegister), words.data(), false, int(words.size()));
+    });
   }
   return true;
 }

@@ -221,7 +221,8 @@ bool TFormDockSysCdMoniPage::EditValue(char key, int col, int row) {
   // A write the controller leaves unanswered may end the link: what counts is
   // whether there was one.
   const bool online = Link->Connected();
-  const bool written = PLC->TellRefusedWrite([&] {
+  // Offline the project is all there is: nothing goes out.
+  const bool written = online && PLC->TellRefusedWrite([&] {
     if (item->RefType == dkR4042) return Link->WriteRegister(item->RefText, value);
     return Link->SendAndWait(DiagWriteBody(item->RefType, item->RefNumber, value, Link->CPUType()));
   });

@@ -398,8 +398,10 @@ void TFormROR::EditValue() {
       link->IsRun()) {
     if (MsgBox(kAskStop, kCaptionIOConfig, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
     if (main_) {
-      main_->CommandLink().SetPLCRun(false);
+      // A controller that did not stop takes no value (a STOP not taken is told).
+      const bool stopped = PLC->TellRefusedWrite([this] { return main_->CommandLink().SetPLCRun(false); });
       main_->UpdateStatusImages();
+      if (!stopped) return;
     }
   }
   const auto value = uint16_t(number);

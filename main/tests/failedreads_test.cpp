@@ -53,7 +53,7 @@ TEST_F(FailedReads, AReadThatFailedIsNotTakenForTheControllersContent) {
     std::function<void()> run;
   };
   const Case kCases[] = {
-      {"port 1's OK with R4047 unread: the other words are written, R4047 is not",
+      {"port 1's OK with R4047 unread: the other words are written, R4047 is not, nothing says done",
        [&] {
          SetRegister("R4047", 0x5608);  // port 2 speaks Modbus RTU
          SetRegister("R4146", 0x5621);
@@ -72,8 +72,7 @@ TEST_F(FailedReads, AReadThatFailedIsNotTakenForTheControllersContent) {
            return d.result();
          };
          ClickPlc(Form().ActionSetupPort1);
-         EXPECT_EQ(shown,
-                   (QStringList{QString::fromUtf8("通讯参数设定完成!"), QString::fromUtf8(kReadFailed)}));
+         EXPECT_EQ(shown, QStringList{QString::fromUtf8(kReadFailed)});
          EXPECT_EQ(Register("R4047"), 0x5608);
          EXPECT_FALSE(Sent("1701" + LinkTextOf("R4047", kCpu))) << "no write of R4047";
          EXPECT_EQ(Register("R4146"), 0x565B);

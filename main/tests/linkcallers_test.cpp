@@ -157,7 +157,7 @@ TEST_F(LinkCallers, RefusedTableWritesAreToldOnce) {
 
 TEST_F(LinkCallers, StoppingForAnEditGoesToTheController) {
   controller->running = true;
-  PLC->PollStatus();
+  ASSERT_TRUE(PLC->PollStatus());
   ASSERT_TRUE(PLC->IsRun());
   Bodies();
   EXPECT_TRUE(form->CommandLink->SetPLCRun(false));

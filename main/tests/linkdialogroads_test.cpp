@@ -644,14 +644,16 @@ TEST_F(LinkDialogRoads, APortThatWillNotReopenIsReportedAndTheDialogStays) {
   ASSERT_NO_FATAL_FAILURE(ClickPlc(Form().ActionSetupPort1));
   EXPECT_TRUE(linkChecked);
   EXPECT_EQ(baud, "19200");
-  ASSERT_EQ(seen.size(), 2u) << Texts().join("|").toStdString();
-  EXPECT_EQ(seen[0].text, "通讯参数设定完成!");
-  EXPECT_EQ(seen[1].text, "通讯端口开启发生错误,请检查设定或其它程序是否有使用通讯端口!");
-  EXPECT_EQ(seen[1].caption, "联机至PLC");
-  EXPECT_EQ(seen[1].icon, QMessageBox::Critical);
+  // The word never read back on the new line: nothing says done, and the
+  // profile keeps the line the PC could still open.
+  ASSERT_EQ(seen.size(), 1u) << Texts().join("|").toStdString();
+  EXPECT_EQ(seen[0].text, "通讯端口开启发生错误,请检查设定或其它程序是否有使用通讯端口!");
+  EXPECT_EQ(seen[0].caption, "联机至PLC");
+  EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
   EXPECT_TRUE(stayed) << "the dialog stays for another choice or Cancel";
   EXPECT_FALSE(PLC->MonitorPaused) << "the monitor runs again";
-  EXPECT_EQ(Form().SelectedLinkProfile()->ValueA, 19200) << "the profile follows the controller's port";
+  EXPECT_EQ(Form().SelectedLinkProfile()->ValueA, 9600) << "the profile keeps the line the PC is on";
+  EXPECT_EQ(Form().LinkState, 1) << "no line of the PC carries the link: it ended offline";
 }
 
 }  // namespace

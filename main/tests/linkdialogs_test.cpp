@@ -526,7 +526,7 @@ TEST_F(LinkDialogs, TraceOfARejectedReplyOverTheRealLink) {
   std::fill(PLC->TraceRing.begin(), PLC->TraceRing.end(), uint8_t(0));
   PLC->TracePos = 10;
   PLC->SeqNo = 10;
-  for (int i = 0; i < 4; ++i) PLC->SendAndWait("02", 2, false, false);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(PLC->SendAndWait("02", 2, false, false));
   EXPECT_GE(PLC->SeqNo, 14) << "frames after 13 are not recorded";
   FormDebugLink->MMClear->trigger();
   FormDebugLink->MMCmd->trigger();

@@ -96,7 +96,7 @@ class OnlineCommands : public PeerFormTest {
     return b;
   }
   void Poll() {
-    PLC->PollStatus();
+    ASSERT_TRUE(PLC->PollStatus());
     PLC->RefreshStatus(false);
     Bodies();
   }

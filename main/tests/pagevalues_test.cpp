@@ -95,7 +95,12 @@ TEST_F(PageValues, AProgramWordReachesTheProjectOnlyWhenTaken) {
       {"taken", -1, true, true, {}},
       {"refused", 1, true, false, {kNotTaken}},
       {"an invalid value", 2, true, false, {QString::fromUtf8("不合法数值")}},
-      {"no answer", 0, true, false, {QString::fromUtf8("联机发生错误*,是否继续尝试联机?")}},
+      {"no answer",
+       0,
+       true,
+       false,
+       {QString::fromUtf8("联机发生错误*,是否继续尝试联机?"),
+        QString::fromUtf8("联机发生错误或取消联机动作!")}},
       {"offline", -1, false, true, {}},
   };
   TFormDockSysCdMoniPage& page = form->SysCdMoniPageForm();
@@ -116,7 +121,7 @@ TEST_F(PageValues, AProgramWordReachesTheProjectOnlyWhenTaken) {
     Refuse("", 0);
     QStringList shown;
     for (const QString& b : boxes)
-      shown << (b.startsWith(QString::fromUtf8("联机发生错误"))
+      shown << (b.contains(QString::fromUtf8("是否继续尝试联机"))
                     ? QString::fromUtf8("联机发生错误*,是否继续尝试联机?")
                     : b);
     EXPECT_EQ(shown, r.boxes);

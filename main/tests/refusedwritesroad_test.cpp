@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,8 +33,8 @@
 #include "monitor/UseListGrid.h"
 #include "platform/QtGbk.h"
 #include "support/CommentPageSteps.h"
-#include "support/PeerRoad.h"
 #include "support/ProgramNets.h"
+#include "support/RefusalRoad.h"
 #include "tvutil/OperandRef.h"
 #include "tvutil/RefCodes.h"
 #include "tvwin/BtnPanel.h"
@@ -46,8 +47,8 @@ using frame_test::TextNet;
 using main_form_test::OnNextDialog;
 using peer_road::PeerRoad;
 
-constexpr uint16_t kCpu = 1100;
-constexpr const char* kNotTaken = "PLC未接受写入的数值!";
+using refusal_road::kCpu;
+using refusal_road::kNotTaken;
 constexpr const char* kWriteAgain = "Password/ID setting Error!;\n write again";
 constexpr const char* kPackQuestion = "PLC存在MEMORY_PACK且编辑后尚未执行烧录!\n 是否进入MEMORY_PACK烧录?";
 constexpr uint8_t kMemoryPackBit = 0x08;  // status byte 0
@@ -69,55 +70,8 @@ class ModalCloser {
   QTimer timer_;
 };
 
-class RefusedWrites : public PeerRoad {
+class RefusedWrites : public refusal_road::RefusalRoad {
  protected:
-  // 联机至PLC of a stopped controller whose program holds nets: read into a
-  // new project (the one before closed without saving), online.
-  void OnlineWith(const std::vector<NetCode>& nets = {}) {
-    ASSERT_NO_FATAL_FAILURE(OpenFromPeer(kCpu, nets));
-    shown.clear();
-    Mark();
-  }
-  // The next request of command cmd is refused with error digit 1.
-  void Refuse(const std::string& cmd) {
-    if (cmd == "15" || cmd == "17" || cmd == "30") {
-      std::lock_guard<std::mutex> lock(registers->mutex);
-      registers->faultPrefix = cmd;
-      registers->faultDigit = 1;
-      return;
-    }
-    std::lock_guard<std::mutex> lock(controller->mutex);
-    controller->refuseCommand = cmd;
-    controller->refuseDigit = 1;
-    controller->refusalsLeft = 1;
-  }
-  int Shown(const char* text) const { return int(shown.count(QString::fromUtf8(text))); }
-  // The link is idle and watching, still online.
-  void ExpectIdleOnline() {
-    EXPECT_EQ(PLC->LinkResult, 0);
-    EXPECT_EQ(Form().LinkState, 5);
-    EXPECT_TRUE(PLC->Connected());
-    EXPECT_TRUE(Form().TimerClock->isActive());
-  }
-  // The menu of the menu bar (or its submenu) that holds action, clicked.
-  void ClickAction(QAction* action) {
-    Form().UpdateActions();
-    for (QAction* top : Form().menuBar()->actions()) {
-      QMenu* menu = top->menu();
-      if (menu == nullptr) continue;
-      if (menu->actions().contains(action)) return ClickMenu(menu, action);
-      for (QAction* a : menu->actions())
-        if (a->menu() != nullptr && a->menu()->actions().contains(action))
-          return ClickMenu(menu, action, a->menu());
-    }
-    ADD_FAILURE() << "no menu holds " << action->objectName().toStdString();
-  }
-  // 储存至PLC: the project written into the controller, online afterwards.
-  void Download() {
-    ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs);
-    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
-  }
-
   // The project's read-only registers to count, by 记忆体配置.
   void AllocateReadOnlyRegisters(const char* count) {
     answerDialog = [count](QDialog& d) {
@@ -194,49 +148,49 @@ class RefusedWrites : public PeerRoad {
     QTest::keyClick(page.StringGrid, Qt::Key_Space);
     answerDialog = nullptr;
   }
-  // The MEMORY_PACK wizard shown, its burn chosen and Next clicked: the ranges' page.
-  static void ToTheBurnRanges(TFormFlash& flash) {
-    flash.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&flash));
-    QTest::mouseClick(flash.RadioButtonWrite, Qt::LeftButton, {},
-                      QPoint(6, flash.RadioButtonWrite->height() / 2));
-    QTest::mouseClick(flash.BitBtnNext, Qt::LeftButton);
-    EXPECT_EQ(flash.PageControl->currentIndex(), 2);
-  }
-  // No refusal waits any more.
-  void RefuseNothing() {
-    {
-      std::lock_guard<std::mutex> lock(registers->mutex);
-      registers->faultPrefix.clear();
-    }
-    std::lock_guard<std::mutex> lock(controller->mutex);
-    controller->refusalsLeft = 0;
-  }
-
-  QTemporaryDir files;
 };
 
 // --- failures reported as done ---
 
-// A protection field the controller refuses is a failed write: 4491 asks to
-// write again, No leaves the project marked in error; nothing says done and
-// the units stay as locked as they were.
-TEST_F(RefusedWrites, AProtectionFieldTheControllerRefusesIsNotReportedSet) {
+// A protection field the controller does not take is a failed write, told
+// once; 4491 may write again, and No leaves the project as it was before
+// the command (its image, its locks, no change marked) and saveable, and the
+// controller as it was: the password mark and sum written before the field
+// go back, so 程序比对 finds project and controller the same.
+TEST_F(RefusedWrites, AProtectionFieldTheControllerDoesNotTakeLeavesBothAsTheyWere) {
   const struct {
     const char* name;
     QAction* action;
     const char* done;
+    int digit;  // of the refusal; 0: unanswered, 4304 answered No
+    QStringList told;
   } cases[] = {
-      {"程序ID", Form().ActionLadID, "变更程序ID完成!"},
-      {"程序密码", Form().ActionPassword, "变更程序密码完成!"},
-      {"主程序密码", Form().ActionMainPsw, "变更主程序密码完成!"},
-      {"数据密码", Form().ActionDataPsw, "变更数据密码完成!"},
+      {"程序ID", Form().ActionLadID, "变更程序ID完成!", 1, {kNotTaken, kWriteAgain}},
+      {"程序密码", Form().ActionPassword, "变更程序密码完成!", 1, {kNotTaken, kWriteAgain}},
+      {"主程序密码", Form().ActionMainPsw, "变更主程序密码完成!", 2, {"不合法数值", kWriteAgain}},
+      {"数据密码", Form().ActionDataPsw, "变更数据密码完成!", 1, {kNotTaken, kWriteAgain}},
+      // The link gone, nothing may be written again; the mark and sum
+      // written before the field may still be in the controller.
+      {"程序密码, unanswered",
+       Form().ActionPassword,
+       "变更程序密码完成!",
+       0,
+       {"联机发生错误*,是否继续尝试联机?", refusal_road::kLinkFailed,
+        "目前项目与联机PLC资料不一致或PLC程序密码封锁!\n 请重新联机"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(OnlineWith());
     const std::vector<bool> locks(std::begin(PLC->PasswordFlags), std::end(PLC->PasswordFlags));
-    Refuse("25");
+    const std::vector<uint8_t> image(PLC->ProjectMem->Image, PLC->ProjectMem->Image + TPLCMem::kImageSize);
+    if (c.digit == 0) {
+      PLC->Retry = 1;
+      Silence("25", 1000);
+      answers["联机发生错误*,是否继续尝试联机?"] = QMessageBox::No;
+      answers["联机发生错误,是否继续尝试联机?"] = QMessageBox::No;
+    } else {
+      Refuse("25", c.digit);
+    }
     answers[kWriteAgain] = QMessageBox::No;
     bool asked = false;
     OnNextDialog([&asked](QDialog& d) {
@@ -248,15 +202,45 @@ TEST_F(RefusedWrites, AProtectionFieldTheControllerRefusesIsNotReportedSet) {
       QTest::mouseClick(f->BitBtnOK, Qt::LeftButton);
     });
     ASSERT_NO_FATAL_FAILURE(ClickAction(c.action));
+    Silence("", 0);
     EXPECT_TRUE(asked);
-    EXPECT_EQ(Shown(c.done), 0) << shown.join("|").toStdString();
-    EXPECT_EQ(Shown(kWriteAgain), 1) << shown.join("|").toStdString();
-    EXPECT_EQ(Shown("Password Error!!"), 1);
-    EXPECT_EQ(PLC->ProjectMem->PasswordError, 1);
+    EXPECT_EQ(shown, c.told);
+    EXPECT_EQ(Shown(c.done), 0);
+    EXPECT_EQ(PLC->ProjectMem->PasswordError, 0) << "the project stays saveable";
     EXPECT_EQ(std::vector<bool>(std::begin(PLC->PasswordFlags), std::end(PLC->PasswordFlags)), locks);
-    EXPECT_TRUE(Form().Modified) << "the project holds what it wrote";
+    EXPECT_FALSE(Form().Modified) << "nothing of the change is the project's";
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), PLC->ProjectMem->Image)) << "the image as before";
+    if (c.digit == 0) {
+      EXPECT_EQ(Form().LinkState, 1);
+      continue;
+    }
     ExpectIdleOnline();
+    // What the controller holds of its system block is the project's again.
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      for (unsigned at : {200u, 201u, 256u}) EXPECT_EQ(controller->memory[at], image[at]) << at;
+    }
+    // Saved as any project is.
+    shown.clear();
+    FilePath = files.path() + "/kept.qxl";
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToFile, Form().MMSaveAs);
+    EXPECT_FALSE(WasShown("Password Error!!")) << shown.join("|").toStdString();
+    EXPECT_TRUE(QFile::exists(FilePath));
+    QFile::remove(FilePath);
   }
+  // 程序比对 finds the controller's program and the project's the same.
+  ASSERT_NO_FATAL_FAILURE(OnlineWith());
+  Refuse("25");
+  answers[kWriteAgain] = QMessageBox::No;
+  OnNextDialog([](QDialog& d) {
+    auto* f = dynamic_cast<TFormPwd*>(&d);
+    if (f == nullptr) return d.reject();
+    QTest::keyClicks(f->EditNewPwd, "AB12");
+    QTest::keyClicks(f->EditVerify, "AB12");
+    QTest::mouseClick(f->BitBtnOK, Qt::LeftButton);
+  });
+  ASSERT_NO_FATAL_FAILURE(ClickAction(Form().ActionPassword));
+  ExpectOfflineSameProgram();
 }
 
 // After a download to a controller with a MEMORY_PACK, the burn command

@@ -313,7 +313,7 @@ class ROREditorOnline : public PeerFormTest {
     PLC->SetConnected(true);
     PLC->SetCPUType(cpu);
     if (cpu >= 1024) PLC->RefreshStatus(false);
-    PLC->PollStatus();
+    ASSERT_TRUE(PLC->PollStatus());
     form->LinkState = 2;
     form->Modified = false;
     boxes.clear();
@@ -451,7 +451,11 @@ TEST_F(ROREditorOnline, ARefusedWriteIsToldOnceAndTheProjectKeepsTheValues) {
       {"ROR<-缓存器, digit 1", Command::RegToROR, "0F", 1, {kNotTaken}},
       {"ROR->PLC缓存器, digit 1", Command::WritePLCReg, "17010A", 1, {kNotTaken}},
       {"a value edit, an invalid value", Command::ValueEdit, "0F", 2, {QString::fromUtf8("不合法数值")}},
-      {"a value edit, no answer", Command::ValueEdit, "0F", 0, {kNoAnswer}},
+      {"a value edit, no answer",
+       Command::ValueEdit,
+       "0F",
+       0,
+       {kNoAnswer, QString::fromUtf8("联机发生错误或取消联机动作!")}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

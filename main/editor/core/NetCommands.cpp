@@ -192,17 +192,20 @@ bool TNetCommands::DeleteSelected(Filter keep) {
   TTvSectionEdit* edit = Edit();
   if (edit == nullptr || edit->Section == nullptr) return false;
   const auto& nets = edit->Section->Nets;
-  // A deleted network's place is taken by the one after it; placeholders the
-  // unit gains at its end are not selected.
-  for (size_t i = 0, steps = 0; i < nets.size() && steps <= 2 * nets.size(); ++steps) {
-    const TTvNet& net = *nets[i];
-    if (!net.EditFlags[efSelected] || !keep(net)) {
-      ++i;
-      continue;
+  // The deletion stops at a network the controller did not take, which is told.
+  return plc_.TellRefusedWrite([&] {
+    // A deleted network's place is taken by the one after it; placeholders
+    // the unit gains at its end are not selected.
+    for (size_t i = 0, steps = 0; i < nets.size() && steps <= 2 * nets.size(); ++steps) {
+      const TTvNet& net = *nets[i];
+      if (!net.EditFlags[efSelected] || !keep(net)) {
+        ++i;
+        continue;
+      }
+      if (!commands_.DeleteNet(int(i))) return false;
     }
-    if (!commands_.DeleteNet(int(i))) return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 void TNetCommands::DropUndo() {

@@ -23,7 +23,7 @@ class RunGuardTest : public ControllerTest {
   void Running(uint16_t cpu) {
     controller->running = true;
     Online(cpu);
-    plc.PollStatus();
+    ASSERT_TRUE(plc.PollStatus());
     ASSERT_TRUE(plc.IsRun());
     Forget();
   }

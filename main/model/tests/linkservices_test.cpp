@@ -272,7 +272,7 @@ TEST_F(LinkServicesTest, IOConfigurationGoesInHundredByteSegments) {
   EXPECT_EQ(plc.ProjectMem->RunEditSequence, 0x11);
 
   controller->running = true;
-  plc.PollStatus();
+  ASSERT_TRUE(plc.PollStatus());
   ASSERT_TRUE(plc.IsRun());
   Forget();
   EXPECT_TRUE(plc.WriteIOModuleConfig(0x0120, 250));
@@ -327,9 +327,10 @@ TEST_F(LinkServicesTest, StationNumberIsStoredAndAskedAtTheNewStation) {
   EXPECT_EQ(Image()[424], 5);
   const List b = Bodies();
   ASSERT_EQ(b.size(), 4u);
-  EXPECT_EQ(b[0], "0301A8" + Hex(Image() + 425, 1) + "05");
-  EXPECT_EQ(b[1].substr(0, 6), "0300C8");
-  EXPECT_EQ(b[2], "255A3C705");
+  // The program's byte follows the number the controller took.
+  EXPECT_EQ(b[0], "255A3C705");
+  EXPECT_EQ(b[1], "0301A8" + Hex(Image() + 425, 1) + "05");
+  EXPECT_EQ(b[2].substr(0, 6), "0300C8");
   EXPECT_EQ(Frames().back(),
             "\x02"
             "0502C9\x03");
@@ -344,9 +345,9 @@ TEST_F(LinkServicesTest, OlderLayoutKeepsNoStationOne) {
   EXPECT_EQ(Image()[0x67A8], 0xFF);
   const List b = Bodies();
   ASSERT_EQ(b.size(), 4u);
-  EXPECT_EQ(b[0].substr(0, 6), "03E7A8");
-  EXPECT_EQ(b[1].substr(0, 6), "03E7FB");
-  EXPECT_EQ(b[2], Format("18I0001%02X", plc.ProjectMem->GetProgramSumByte()));
+  EXPECT_EQ(b[0], Format("18I0001%02X", plc.ProjectMem->GetProgramSumByte()));
+  EXPECT_EQ(b[1].substr(0, 6), "03E7A8");
+  EXPECT_EQ(b[2].substr(0, 6), "03E7FB");
   EXPECT_EQ(b[3], "02");
 }
 

@@ -301,7 +301,7 @@ TEST_F(SimuBridgeTest, BreakConditionStopsAndIsTold) {
   EXPECT_EQ(plc.ShowBreakCondition(0), " NOT SET ");
   plc.SetBreakCondition(1, 2, 0xFFFF, 5, 100);
   EXPECT_EQ(plc.ShowBreakCondition(0x0210), "D100 EQU 5(0005H)[0210H]");
-  plc.SendBitControl("X0", '3');
+  ASSERT_TRUE(plc.SendBitControl("X0", '3'));
   plc.SimuTick();
   plc.SimuTick();
   ASSERT_EQ(link.boxes.size(), 1u);
@@ -339,7 +339,7 @@ TEST_F(SimuBridgeTest, AConditionStopInsideANetworkFindsTheCellOfTheNextInstruct
   const TTvNet& net = *plc.MainSections.Objects(0)->Nets[0];
   plc.SetBreakCondition(1, 0, 1, 1, 32);
   ASSERT_EQ(plc.ShowBreakCondition(0), "Y0 EQU 1(0001H)");
-  plc.SendBitControl("X0", '3');
+  ASSERT_TRUE(plc.SendBitControl("X0", '3'));
   plc.SimuTick();
   plc.SimuTick();
   ASSERT_EQ(link.boxes.size(), 1u);

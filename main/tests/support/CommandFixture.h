@@ -60,9 +60,10 @@ class RecordingLink final : public DetachedLink, public FrameLink, public ModelS
   uint16_t CPUType() const override { return cpu; }
   uint8_t StatusByte(int i) const override { return i >= 0 && i < 4 ? status[i] : 0; }
   uint16_t AccessWord() const override { return access; }
-  bool SendAndWait(const AnsiString& body, bool, bool) override {
+  // Not accepted: refused with a digit the link tells by its own box.
+  RequestResult SendAndWait(const AnsiString& body, bool, bool) override {
     calls.push_back("send " + body);
-    return !accepts || accepts(body);
+    return !accepts || accepts(body) ? RequestResult::Taken() : RequestResult::Refused(2);
   }
   bool WriteSystemBlock(uint8_t parts) override {
     calls.push_back("sysblock " + std::to_string(parts));
@@ -92,29 +93,32 @@ class RecordingLink final : public DetachedLink, public FrameLink, public ModelS
     calls.push_back("verify " + std::to_string(address) + " " + std::to_string(length));
     return programMatches;
   }
-  bool WritePLCProtection(bool, uint16_t field) override {
+  RequestResult WritePLCProtection(bool, uint16_t field) override {
     calls.push_back("protection " + std::to_string(field));
     if (onProtection) onProtection(field);
-    return true;
+    return RequestResult::Taken();
   }
   bool SetPLCRun(bool run) override {
     calls.push_back(run ? "run" : "stop");
     running = run;
     return true;
   }
-  void ReadStatusAtStation() override { calls.push_back("status"); }
-  bool WriteRegisters(const AnsiString& ref, const uint16_t* words, int count) override {
+  RequestResult ReadStatusAtStation() override {
+    calls.push_back("status");
+    return RequestResult::Taken();
+  }
+  RequestResult WriteRegisters(const AnsiString& ref, const uint16_t* words, int count) override {
     calls.push_back("write " + ref + " " + std::to_string(count));
     for (int i = 0; i < count; ++i) registers[At(ref, i)] = words[i];
-    return true;
+    return RequestResult::Taken();
   }
-  bool WriteRegister32(const AnsiString& ref, uint32_t value) override {
+  RequestResult WriteRegister32(const AnsiString& ref, uint32_t value) override {
     calls.push_back("write32 " + ref + " " + std::to_string(value));
-    return true;
+    return RequestResult::Taken();
   }
-  bool SendBitControl(const AnsiString& ref, char operation) override {
+  RequestResult SendBitControl(const AnsiString& ref, char operation) override {
     calls.push_back("bit " + ref + " " + operation);
-    return true;
+    return RequestResult::Taken();
   }
   bool SetValueBlock(const AnsiString& ref, const uint16_t*, int count) override {
     calls.push_back("values " + ref + " " + std::to_string(count));
@@ -125,9 +129,9 @@ class RecordingLink final : public DetachedLink, public FrameLink, public ModelS
     if (report) calls.push_back("editport");
     return !editPortTaken;
   }
-  bool WriteIOModuleConfig(uint16_t address, uint16_t count) override {
+  RequestResult WriteIOModuleConfig(uint16_t address, uint16_t count) override {
     calls.push_back("ioconfig " + std::to_string(address) + " " + std::to_string(count));
-    return true;
+    return RequestResult::Taken();
   }
 
   void CloseLink() override {

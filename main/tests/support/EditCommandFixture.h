@@ -29,7 +29,7 @@ class WordLink final : public DetachedLink {
   bool IsRun() const override { return connected && running; }
   uint8_t StatusByte(int index) const override { return index == 0 && running ? 1 : 0; }
   // Every change request is accepted.
-  bool SendAndWait(const AnsiString&, bool, bool) override { return true; }
+  RequestResult SendAndWait(const AnsiString&, bool, bool) override { return RequestResult::Taken(); }
   void WriteProgramWord(uint16_t offset) override {
     words.push_back(offset);
     byte19.push_back(PLC->ProjectMem->Image[19]);

@@ -56,6 +56,7 @@ class InProcessRoad : public ControllerRoad {
     PLC->SetCPUType(cpu);
     PLC->RefreshStatus(false);
     PLC->XferMode = xmIdle;
+    PLC->LinkResult = 0;
     Form().SetLinkState(5);
     Form().TimerClock->start(PLC->TimeOut * 1000);
   }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace peer {
 
@@ -122,6 +123,21 @@ ControllerPeer::~ControllerPeer() {
   if (thread_.joinable()) thread_.join();
   for (int fd : {fd_, conn_, wake_[0], wake_[1]})
     if (fd >= 0) close(fd);
+}
+
+bool ControllerPeer::LineSettings(Line& line) const {
+  termios t{};
+  if (kind_ != Kind::Pty || tcgetattr(fd_, &t) != 0) return false;
+  static constexpr std::pair<speed_t, uint32_t> kRates[] = {
+      {B300, 300},   {B600, 600},     {B1200, 1200},   {B2400, 2400},   {B4800, 4800},
+      {B9600, 9600}, {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200},
+  };
+  const speed_t speed = cfgetospeed(&t);
+  line.baud = 0;
+  for (const auto& [code, rate] : kRates)
+    if (code == speed) line.baud = rate;
+  line.stopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
+  return true;
 }
 
 void ControllerPeer::Start() {

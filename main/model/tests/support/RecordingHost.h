@@ -142,9 +142,10 @@ class RecordingHost final : public ModelMessageWindow,
     }
   }
   void SetMessageBoxShown(bool shown) override { boxShown = shown; }
-  bool SendAndWait(const AnsiString& body, bool, bool) override {
+  // Not answered: refused with a digit the link tells by its own box.
+  RequestResult SendAndWait(const AnsiString& body, bool, bool) override {
     linkCalls.push_back("send " + body);
-    return replies;
+    return replies ? RequestResult::Taken() : RequestResult::Refused(2);
   }
   AnsiString ReplyFrame() const override { return replyFrame; }
   void WriteImageBytes(uint16_t offset, uint16_t count) override {

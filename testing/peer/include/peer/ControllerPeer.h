@@ -49,6 +49,18 @@ class ControllerPeer {
   std::string Log() const { return core_.Log(); }
   // The pseudo-terminal's device path for the link to open.
   const std::string& DevicePath() const { return devicePath_; }
+  // The line settings the link's end set on the pseudo-terminal, as seen
+  // from the controller's end: a controller on a real line hears only
+  // frames sent at its own settings. Baud 0 for a rate outside 300-115200.
+  // A pseudo-terminal keeps no parity and always 8 data bits, so only the
+  // rate and the stop bits tell.
+  struct Line {
+    uint32_t baud = 0;
+    int stopBits = 1;
+    bool operator==(const Line&) const = default;
+  };
+  // False for the other kinds of endpoint.
+  bool LineSettings(Line& line) const;
   // The port of the UDP socket or TCP server (0 for the other kinds).
   uint16_t Port() const { return port_; }
   // Connections the TCP server accepted, or the TCP client made.

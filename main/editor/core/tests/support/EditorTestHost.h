@@ -154,9 +154,10 @@ class EditorTestHost final : public EditorNotices,
   void ResetMonitorPosition() override { ++monitorRebuilds; }
   uint16_t AccessWord() const override { return accessWord; }
   uint8_t StatusSequence() const override { return sequence; }
-  bool SendAndWait(const AnsiString& body, bool, bool) override {
+  // Not answered: refused with a digit the link tells by its own box.
+  RequestResult SendAndWait(const AnsiString& body, bool, bool) override {
     sent.push_back(body);
-    return answerRequests;
+    return answerRequests ? RequestResult::Taken() : RequestResult::Refused(2);
   }
   bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool) override {
     ranges.push_back({address, length, writeBack});
