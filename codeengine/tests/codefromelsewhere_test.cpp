@@ -62,10 +62,11 @@ const ClassCase kClasses[] = {
   // An ORG that goes on with the network before any box loads a fresh power.
   {"OrgAfterLayoutBeforeAnyBox", 0x400, true, {0x4000, 0xC100, 0xEE00, 0x4001, 0xC101}, 0, teWrittenOtherwise, 3,
    "the compiler starts a chain at the rail inside a network only beside or below a box"},
-  // Contacts and coils of TR bits: drawn as the controller reads them, not edited.
-  {"TrContact",            0x400, true,  {0x4000, 0x9400, 0xC100}, 0, teWrittenOtherwise, 1,
-   "the TR bits are the compiler's scratch, which a compile writes over"},
-  {"TrSetCoil",            0x400, true,  {0x4000, 0x141C}, 0, teWrittenOtherwise, 1,
+  // Contacts and coils of TR bits: drawn as the controller reads them, and written back
+  // word for word.
+  {"TrContact",            0x400, true,  {0x4000, 0x9400, 0xC100}, 0, 0, 0,
+   "the compile writes the words read: the network runs as it did"},
+  {"TrSetCoil",            0x400, true,  {0x4000, 0x141C}, 0, 0, 0,
    "alike for a coil"},
   // What goes on from a box's output coil takes the box's result.
   {"SecondCoilAfterTimerOutput", 0x400, true, {0x4000, 0xFD81, 0x0064, 0x039A, 0x6FFC, 0xC101, 0xC100}, 0,
@@ -73,7 +74,7 @@ const ClassCase kClasses[] = {
   {"SecondCoilAfterIncOutput", 0x400, true, {0x4000, 0xF496, 0x0000, 0x6FFC, 0xC101, 0xC100}, 0,
    teWrittenOtherwise, 4, "alike after (+1)"},
   {"ContactAfterTimerOutput", 0x400, true, {0x4000, 0xFD81, 0x0064, 0x039A, 0x6FFC, 0xC101, 0x8001, 0xC100}, 0,
-   teWrittenOtherwise, 4, "a contact after the output coil ANDs with the box's result"},
+   teWrittenOtherwise, 5, "a contact after the output coil ANDs with the box's result: Y0 is set otherwise"},
   // A branch line may not step into a row's line: it would join that row's path.
   {"TrLineThroughBoxInput", 0x400, true, {0x4000, 0xC400, 0x6001, 0xF940, 0x0005, 0x0590, 0x6400, 0xC100},
    teCrossing, teCrossing, 4, "TR0's line down from column 1 would cross X1's line to the counter"},
