@@ -7,6 +7,7 @@ namespace quillcore {
 namespace {
 
 constexpr uint16_t kTkeyCode = 0xEA, kTkeyCode32 = 0xEB, kFromCode = 0x87, kExtensionCode = 0x7F;
+constexpr uint16_t kMcCode = 0x88, kSkpeCode = 0x8B, kJmpCode = 0x8C, kCallCode = 0x8D;
 constexpr uint8_t kFirstCompareSub = 21, kLastCompareSub = 44;
 constexpr uint16_t kFromUnit = 0xFC87;
 constexpr uint16_t kUnreadHeadBit = 0x0800, kTkeyUnreadBit = 0x0200;
@@ -27,6 +28,20 @@ bool SameCompare(const uint16_t* a, const uint16_t* b) {
   return (x - kFirstCompareSub) % 6 == (y - kFirstCompareSub) % 6 && (a[1] & 0xFF00) == (b[1] & 0xFF00);
 }
 
+// Bits of operand word i (from the head) that the controller does not read: the high
+// byte of a floating-point instruction's sub-code word, of a block number (MC, MCE, SKP,
+// SKPE), the three words after a jump's or call's target, and the second word of each
+// source of a FROM.
+uint16_t UnreadBits(const uint16_t* words, int i) {
+  const uint8_t code = uint8_t(words[0]);
+  if (code == kExtensionCode && i == 1 && uint8_t(words[1]) <= 20) return 0xFF00;
+  if (code >= kMcCode && code <= kSkpeCode && i == 1) return 0xFF00;
+  if ((code == kJmpCode || code == kCallCode) && i >= 2) return 0xFFFF;
+  if (code == kFromCode && (i == 2 || (i >= 5 && (i - 2) % 3 == 0 && words[i - 2] == kFromUnit)))
+    return 0xFFFF;
+  return 0;
+}
+
 bool SameBox(const uint16_t* a, const uint16_t* b, int count) {
   const uint8_t code = uint8_t(a[0]);
   const uint16_t unread = kUnreadHeadBit | (code == kTkeyCode || code == kTkeyCode32 ? kTkeyUnreadBit : 0);
@@ -35,9 +50,7 @@ bool SameBox(const uint16_t* a, const uint16_t* b, int count) {
   if (compares && !SameCompare(a, b)) return false;
   for (int i = 1; i < count; ++i) {
     if (compares && i == 1) continue;
-    const bool fromSecond =
-        code == kFromCode && (i == 2 || (i >= 5 && (i - 2) % 3 == 0 && a[i - 2] == kFromUnit));
-    if (!fromSecond && a[i] != b[i]) return false;
+    if (((a[i] ^ b[i]) & ~UnreadBits(a, i)) != 0) return false;
   }
   return true;
 }
