@@ -2,19 +2,25 @@
 // editing, and the compiled words run beside the original ones in the simulator.
 //
 // Input: model, OS word (high byte first) and flags for SetLadSysPara, then the
-// code words of a network, high byte first. The decode for editing
+// code words of a network, high byte first. One input in 25 (by a hash of its
+// words) gets box operands of the TR bits: the first operand word of each box
+// becomes a TR bit number or a word over the TR bytes. The decode for editing
 // (CodeTranNodeEdit) draws what the plain decode draws or refuses it as written
 // back otherwise (error 32, one row); a network it draws must compile back to
 // the same drawing or be refused with an error; the compiler must never emit
 // code its own decoder refuses; compiled words other than the original must
-// leave the same register and bit images after a scan (TR bits aside) on a few
-// dozen images. Below OS 0x400 that is checked only where the function
-// instructions keep their words and the simulator reads them alike; the others
-// are counted as another layout. Where the compile goes past a box that passes
-// the power on (a timer, SET, RST, END, a one-input box without outputs) through
-// a TR point to coils, the same code without the TR pair must draw the same
-// cells, be offered for editing and run the same. At exit the counts of what
-// became of the networks are printed.
+// leave the same images scan for scan, for 64 scans with the inputs drawn anew
+// and the state carried, running, in a master-control block that is off and in
+// a skipped block (the TR bits compared where the engine's comparison compares
+// them). Below OS 0x400 that is checked only where the function instructions
+// keep their words and the simulator reads them alike; the others are counted
+// as another layout. A network the comparison refuses as running otherwise
+// carries a witness: the entry state it names must make the two codes differ in
+// the simulator. Where the compile goes past a box that passes the power on (a
+// timer, SET, RST, END, a one-input box without outputs) through a TR point to
+// coils, the same code without the TR pair must draw the same cells, be offered
+// for editing and run the same. At exit the counts of what became of the
+// networks are printed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -25,18 +31,30 @@
 #include "frame/CopyIn.h"
 #include "frame/TranslationErrors.h"
 #include "frame/WordBE.h"
+#include "frame/Workspace.h"
 #include "ladder/PowerAfterBox.h"
+#include "runs/BoxFacts.h"
 #include "support/Contract.h"
 #include "support/EngineRoundTrip.h"
 #include "support/SimulatorRun.h"
+#include "support/WitnessReplay.h"
 
 namespace {
 // Longer than any network the decoder takes (256 words, 193 instructions).
 constexpr size_t kMaxWords = 1024;
-constexpr int kImages = 32;
+// One input in this many gets box operands of the TR bits.
+constexpr uint64_t kTrOperandEvery = 25;
 
-uint64_t gNotOffered = 0;  // drawn, but refused for editing as written back otherwise
-uint64_t gPastBox = 0;     // compiled TR pairs past a box checked without the pair
+uint64_t gInputs = 0;
+uint64_t gNotOffered = 0;   // drawn, but refused for editing as written back otherwise
+uint64_t gPastBox = 0;      // compiled TR pairs past a box checked without the pair
+uint64_t gTrInputs = 0;     // inputs given box operands of the TR bits
+uint64_t gTrOffered = 0;    // offered networks with a box operand over the TR bits
+uint64_t gDifferent = 0;    // refused: the comparison found a scan that differs
+uint64_t gRealised = 0;     // ... whose witness the simulator realised
+uint64_t gUndecidable = 0;  // refused: the controller's rules cannot tell
+uint64_t gCompared = 0;     // offered with other words: the comparison found them the same
+bool gTrCompared = false;   // the comparison of the last network compares the TR bits
 
 // FNV-1a of the original words: the images follow from the network.
 uint64_t Seed(const fuzz::CodeWords& words) {
@@ -115,7 +133,7 @@ fuzz::BehaviourVerdict SameBehaviour(const fuzz::CodeWords& original, const fuzz
     return {fuzz::BehaviourVerdict::OtherLayout, ""};
   if (fuzz::OsVersion() >= 0x400 && KeepsOlderClosingWord(original))
     return {fuzz::BehaviourVerdict::OtherLayout, ""};
-  const fuzz::BehaviourDifference d = fuzz::CompareBehaviour(original, compiled, Seed(original), kImages);
+  const fuzz::BehaviourDifference d = fuzz::CompareBehaviour(original, compiled, Seed(original), gTrCompared);
   return {d.differs ? fuzz::BehaviourVerdict::Differs : fuzz::BehaviourVerdict::Same, d.where};
 }
 
@@ -192,6 +210,8 @@ void CheckPowerPastBox(const fuzz::CodeWords& code) {
                "error " + std::to_string(plain.error) + " " + difference.kind + where);
   fuzz::Drawing edit;
   edit.error = CodeTranNodeEdit(anchored.data(), int32_t(anchored.size()), edit.rows, &edit.count);
+  const quillcore::WriteBackCheck& guard = quillcore::EngineWorkspace().guard;
+  gTrCompared = guard.path == quillcore::WriteBackPath::Comparison && guard.runs.shared.trCompared;
   if (edit.error != 0)
     fuzz::Fail("a coil past a box that passes the power on is not offered for editing without the TR pair",
                "error " + std::to_string(edit.error) + where);
@@ -203,13 +223,82 @@ void PrintCounts() {
   const fuzz::RoundTripCounts& c = fuzz::Counts();
   std::fprintf(
       stderr,
-      "roundtrip: %llu identical, %llu same behaviour, %llu refused by the compiler, %llu not drawn "
-      "(%llu by the decoder, %llu written back otherwise), %llu changed, %llu in an older layout the "
-      "simulator does not run, %llu empty; %llu TR pairs past a box checked without the pair\n",
-      (unsigned long long)c.identical, (unsigned long long)c.sameBehaviour, (unsigned long long)c.refused,
-      (unsigned long long)(c.notDrawn + gNotOffered), (unsigned long long)c.notDrawn,
-      (unsigned long long)gNotOffered, (unsigned long long)c.changed, (unsigned long long)c.otherLayout,
-      (unsigned long long)c.empty, (unsigned long long)gPastBox);
+      "roundtrip: %llu inputs; %llu identical, %llu same behaviour, %llu refused by the compiler, %llu not "
+      "drawn "
+      "(%llu by the decoder, %llu written back otherwise: %llu running otherwise, their witness realised in "
+      "%llu, "
+      "%llu the rules cannot tell), %llu changed, %llu in an older layout the simulator does not run, %llu "
+      "empty; "
+      "%llu offered with other words the comparison found the same; %llu TR pairs past a box checked without "
+      "the "
+      "pair; %llu inputs given box operands of TR bits, %llu offered networks with a box operand over the TR "
+      "bits\n",
+      (unsigned long long)gInputs, (unsigned long long)c.identical, (unsigned long long)c.sameBehaviour,
+      (unsigned long long)c.refused, (unsigned long long)(c.notDrawn + gNotOffered),
+      (unsigned long long)c.notDrawn, (unsigned long long)gNotOffered, (unsigned long long)gDifferent,
+      (unsigned long long)gRealised, (unsigned long long)gUndecidable, (unsigned long long)c.changed,
+      (unsigned long long)c.otherLayout, (unsigned long long)c.empty, (unsigned long long)gCompared,
+      (unsigned long long)gPastBox, (unsigned long long)gTrInputs, (unsigned long long)gTrOffered);
+}
+
+// Whether a box of the network has an operand over the TR bits: a bit number of one, or
+// a word of the bit area over the TR bytes.
+bool HasTrOperand(const fuzz::CodeWords& code) {
+  const std::vector<uint16_t> values = fuzz::Values(code);
+  for (int32_t offset : fuzz::InstructionOffsets(code)) {
+    const size_t at = size_t(offset) / 2;
+    if (at >= values.size() || (values[at] >> 12) != 0xF) continue;
+    const size_t count = std::min<size_t>(values.size() - at, 24);
+    const quillcore::BoxFacts f = quillcore::FactsOf(values.data() + at, int(count), false);
+    for (int k = 0; k < f.writeCount + f.readCount; ++k)
+      if (quillcore::Covers(k < f.writeCount ? f.writes[k] : f.reads[k - f.writeCount],
+                            quillcore::kTrFirstBit, quillcore::kTrLastBit))
+        return true;
+  }
+  return false;
+}
+
+// The first operand word of each box becomes a TR bit number or a word over the TR bytes.
+void GiveTrOperands(fuzz::CodeWords& code, uint64_t pick) {
+  int k = 0;
+  for (int32_t offset : fuzz::InstructionOffsets(code)) {
+    const size_t at = size_t(offset) / 2;
+    if (at + 1 >= code.size() || (Word(code, at) >> 12) != 0xF) continue;
+    const uint16_t w = (pick >> k++) & 1 ? uint16_t(0x0400 + (pick + uint64_t(k)) % 40)
+                                         : uint16_t(0x087F + (pick + uint64_t(k)) % 6);
+    quillcore::WriteWordBE(reinterpret_cast<uint8_t*>(&code[at + 1]), w);
+  }
+}
+
+// A network the comparison refuses as running otherwise: its witness must make the two
+// codes differ in the simulator.
+void CheckWitness(const fuzz::CodeWords& code) {
+  const quillcore::WriteBackCheck& guard = quillcore::EngineWorkspace().guard;
+  if (guard.path != quillcore::WriteBackPath::Comparison) return;
+  if (guard.verdict.kind == quillcore::RunVerdictKind::Undecidable) {
+    ++gUndecidable;
+    return;
+  }
+  if (guard.verdict.kind != quillcore::RunVerdictKind::Differs) return;
+  ++gDifferent;
+  fuzz::CodeWords padded(std::max<size_t>(code.size(), 256), 0xFFFF);
+  std::copy(code.begin(), code.end(), padded.begin());
+  const int32_t length = GetNetLen(padded.data());
+  if (length <= 0 || size_t(length) > code.size()) return;
+  const std::vector<uint16_t> original = fuzz::Values(fuzz::CodeWords(code.begin(), code.begin() + length));
+  std::vector<uint16_t> compiled;
+  for (int32_t i = 0; i < guard.image.end; ++i) compiled.push_back(guard.image.Word(i));
+  const fuzz::Realisation r =
+      fuzz::ReplayWitness(original, compiled, guard.verdict, guard.runs.shared.trCompared);
+  if (!r.realised) {
+    fuzz::CodeWords held(compiled.size());
+    for (size_t i = 0; i < compiled.size(); ++i)
+      quillcore::WriteWordBE(reinterpret_cast<uint8_t*>(&held[i]), compiled[i]);
+    fuzz::Fail("a different verdict whose witness the simulator does not realise",
+               r.where + "\n  network: " + fuzz::WordsText(code, size_t(length)) +
+                   "\n  compiled: " + fuzz::WordsText(held, held.size()));
+  }
+  ++gRealised;
 }
 
 // Whether the decode for editing offers the network: it answers as the plain decode
@@ -231,6 +320,7 @@ bool OfferedForEditing(const fuzz::CodeWords& code) {
     fuzz::Fail("the decode for editing refuses a drawn network otherwise than with one row of error 32",
                "error " + std::to_string(edit.error) + ", " + std::to_string(edit.count) + " rows" +
                    "\n  network: " + fuzz::WordsText(code, code.size()));
+  CheckWitness(code);
   return false;
 }
 
@@ -238,11 +328,20 @@ void Run(const uint8_t* data, size_t size) {
   if (size < 4) return;
   fuzz::FuzzInput in(data, size);
   fuzz::SetParamsFrom(in);
-  const fuzz::CodeWords code = fuzz::TakeWords(in, std::min(in.Remaining() / 2, kMaxWords));
+  fuzz::CodeWords code = fuzz::TakeWords(in, std::min(in.Remaining() / 2, kMaxWords));
+  ++gInputs;
+  if (const uint64_t pick = Seed(code); pick % kTrOperandEvery == 0) {
+    GiveTrOperands(code, pick / kTrOperandEvery);
+    ++gTrInputs;
+  }
   if (!OfferedForEditing(code)) {
     ++gNotOffered;
     return;
   }
+  const quillcore::WriteBackCheck& guard = quillcore::EngineWorkspace().guard;
+  gTrCompared = guard.path == quillcore::WriteBackPath::Comparison && guard.runs.shared.trCompared;
+  if (guard.path == quillcore::WriteBackPath::Comparison) ++gCompared;
+  if (HasTrOperand(code)) ++gTrOffered;
   fuzz::CheckDecodedNetwork(code);
   CheckPowerPastBox(code);
 }
