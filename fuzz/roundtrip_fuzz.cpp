@@ -24,7 +24,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "decode/Decoder.h"
@@ -219,26 +221,46 @@ void CheckPowerPastBox(const fuzz::CodeWords& code) {
     fuzz::Fail("a coil past a box that passes the power on runs otherwise without the TR pair", where);
 }
 
-void PrintCounts() {
+// The counts by name, as PrintCounts reports them.
+std::vector<std::pair<std::string, uint64_t>> CountList() {
   const fuzz::RoundTripCounts& c = fuzz::Counts();
-  std::fprintf(
-      stderr,
-      "roundtrip: %llu inputs; %llu identical, %llu same behaviour, %llu refused by the compiler, %llu not "
-      "drawn "
-      "(%llu by the decoder, %llu written back otherwise: %llu running otherwise, their witness realised in "
-      "%llu, "
-      "%llu the rules cannot tell), %llu changed, %llu in an older layout the simulator does not run, %llu "
-      "empty; "
-      "%llu offered with other words the comparison found the same; %llu TR pairs past a box checked without "
-      "the "
-      "pair; %llu inputs given box operands of TR bits, %llu offered networks with a box operand over the TR "
-      "bits\n",
-      (unsigned long long)gInputs, (unsigned long long)c.identical, (unsigned long long)c.sameBehaviour,
-      (unsigned long long)c.refused, (unsigned long long)(c.notDrawn + gNotOffered),
-      (unsigned long long)c.notDrawn, (unsigned long long)gNotOffered, (unsigned long long)gDifferent,
-      (unsigned long long)gRealised, (unsigned long long)gUndecidable, (unsigned long long)c.changed,
-      (unsigned long long)c.otherLayout, (unsigned long long)c.empty, (unsigned long long)gCompared,
-      (unsigned long long)gPastBox, (unsigned long long)gTrInputs, (unsigned long long)gTrOffered);
+  return {{"inputs", gInputs},
+          {"identical", c.identical},
+          {"same behaviour", c.sameBehaviour},
+          {"refused by the compiler", c.refused},
+          {"not drawn by the decoder", c.notDrawn},
+          {"written back otherwise", gNotOffered},
+          {"running otherwise", gDifferent},
+          {"witness realised", gRealised},
+          {"the rules cannot tell", gUndecidable},
+          {"changed", c.changed},
+          {"older layout", c.otherLayout},
+          {"empty", c.empty},
+          {"offered with other words the comparison found the same", gCompared},
+          {"TR pairs past a box checked without the pair", gPastBox},
+          {"inputs given box operands of TR bits", gTrInputs},
+          {"offered networks with a box operand over the TR bits", gTrOffered}};
+}
+
+// At exit: the counts of what became of the networks, on stderr and, for a long run whose
+// processes follow one another (scripts/fuzz.sh), added into counts.txt of the record
+// folder.
+void PrintCounts() {
+  std::vector<std::pair<std::string, uint64_t>> counts = CountList();
+  std::string line = "roundtrip:";
+  for (const auto& [name, n] : counts) line += " " + std::to_string(n) + " " + name + ";";
+  std::fprintf(stderr, "%s\n", line.c_str());
+  const char* folder = std::getenv("QUILLON_FUZZ_RECORD");
+  if (folder == nullptr) return;
+  const std::string path = std::string(folder) + "/counts.txt";
+  std::ifstream in(path);
+  uint64_t n = 0;
+  std::string name;
+  while (in >> n && std::getline(in.ignore(1), name))
+    for (auto& [known, count] : counts)
+      if (known == name) count += n;
+  std::ofstream out(path);
+  for (const auto& [known, count] : counts) out << count << "\t" << known << "\n";
 }
 
 // Whether a box of the network has an operand over the TR bits: a bit number of one, or
@@ -303,7 +325,9 @@ void CheckWitness(const fuzz::CodeWords& code) {
 
 // Whether the decode for editing offers the network: it answers as the plain decode
 // where that draws nothing, and otherwise draws the same rows or refuses with one row.
-bool OfferedForEditing(const fuzz::CodeWords& code) {
+enum class Offer { NotDrawn, Offered, Refused };
+
+Offer OfferedForEditing(const fuzz::CodeWords& code) {
   const fuzz::Drawing plain = fuzz::Decode(code);
   fuzz::Drawing edit;
   edit.error = CodeTranNodeEdit(code.data(), int32_t(code.size()), edit.rows, &edit.count);
@@ -313,7 +337,7 @@ bool OfferedForEditing(const fuzz::CodeWords& code) {
       fuzz::Fail("the decode for editing draws otherwise than the decode",
                  "error " + std::to_string(plain.error) + " became " + std::to_string(edit.error) +
                      "\n  network: " + fuzz::WordsText(code, code.size()));
-    return true;
+    return drawn ? Offer::Offered : Offer::NotDrawn;
   }
   if (edit.error != quillcore::teWrittenOtherwise || edit.count != 1 ||
       !(edit.rows[0].rowFlags & quillcore::rfError))
@@ -321,7 +345,7 @@ bool OfferedForEditing(const fuzz::CodeWords& code) {
                "error " + std::to_string(edit.error) + ", " + std::to_string(edit.count) + " rows" +
                    "\n  network: " + fuzz::WordsText(code, code.size()));
   CheckWitness(code);
-  return false;
+  return Offer::Refused;
 }
 
 void Run(const uint8_t* data, size_t size) {
@@ -334,14 +358,16 @@ void Run(const uint8_t* data, size_t size) {
     GiveTrOperands(code, pick / kTrOperandEvery);
     ++gTrInputs;
   }
-  if (!OfferedForEditing(code)) {
+  const Offer offer = OfferedForEditing(code);
+  if (offer == Offer::Refused) {
     ++gNotOffered;
     return;
   }
   const quillcore::WriteBackCheck& guard = quillcore::EngineWorkspace().guard;
-  gTrCompared = guard.path == quillcore::WriteBackPath::Comparison && guard.runs.shared.trCompared;
-  if (guard.path == quillcore::WriteBackPath::Comparison) ++gCompared;
-  if (HasTrOperand(code)) ++gTrOffered;
+  const bool compared = offer == Offer::Offered && guard.path == quillcore::WriteBackPath::Comparison;
+  gTrCompared = compared && guard.runs.shared.trCompared;
+  if (compared) ++gCompared;
+  if (offer == Offer::Offered && HasTrOperand(code)) ++gTrOffered;
   fuzz::CheckDecodedNetwork(code);
   CheckPowerPastBox(code);
 }

@@ -30,7 +30,7 @@ using test::Drawing;
 using test::Hex;
 using test::SameDrawing;
 
-constexpr Setting kRun = Setting::Running, kOff = Setting::MasterOff, kSkip = Setting::Skipped;
+constexpr Setting kRun = Setting::Running;
 constexpr int kNone = -1;  // no scan of the schedule differs
 
 struct RunsCase {

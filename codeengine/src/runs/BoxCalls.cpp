@@ -50,6 +50,36 @@ bool ConstantOf(const uint16_t* words, const OperandUse& s, uint32_t& value) {
   return true;
 }
 
+// The relation a compare contact tests, when both its operands are constants.
+bool ConstantRelation(const uint16_t* words, bool& relation) {
+  const uint16_t head = words[0], word0 = words[1];
+  if ((head & 0x0300) != 0x0300) return false;
+  const bool wide = word0 & 0x0100;
+  const int64_t a = wide ? int64_t(int32_t(uint32_t(words[2]) << 16 | words[3])) : int64_t(int16_t(words[2]));
+  const int64_t b = wide ? int64_t(int32_t(uint32_t(words[4]) << 16 | words[5])) : int64_t(int16_t(words[3]));
+  switch ((uint8_t(word0) - kFirstCompareSub) % 6) {
+    case 0:
+      relation = a == b;
+      break;
+    case 1:
+      relation = a > b;
+      break;
+    case 2:
+      relation = a < b;
+      break;
+    case 3:
+      relation = a != b;
+      break;
+    case 4:
+      relation = a >= b;
+      break;
+    default:
+      relation = a <= b;
+      break;
+  }
+  return true;
+}
+
 }  // namespace
 
 struct CodeRun::Outcome {
@@ -383,8 +413,11 @@ void CodeRun::Handle(const uint16_t* words, const BoxFacts& f, int rs, const Bdd
       }
       o.keep = ok;
       if (sub < kFirstCompareSub || sub > kLastCompareSub) return;
-      // A compare contact sets, pushes, ANDs or ORs its relation into the power.
-      const Bdd relation = Data(call, kSlotChoice);
+      // A compare contact sets, pushes, ANDs or ORs its relation into the power: known
+      // where both operands are constants, else what the registers give.
+      bool known = false;
+      const Bdd relation =
+          ConstantRelation(words, known) ? (known ? kTrue : kFalse) : Data(call, kSlotChoice);
       o.stackSet = true;
       for (int i = 0; i < kStackBits; ++i) o.stack[i] = in[i];
       switch ((sub - kFirstCompareSub) / 6) {

@@ -95,10 +95,10 @@ class Comparer {
       : c_(c), s_(c.space), a_(c.run[0]), b_(c.run[1]), net_(aNet) {}
 
   bool Prepare(RunVerdict& v);
-  void Run(RunVerdict& v);
+  void Run(RunVerdict& v, EntryCombo combo);
 
  private:
-  void Differ(RunVerdict& v, const Candidate& at);
+  void Differ(RunVerdict& v, const Candidate& at, EntryCombo combo);
   Candidate Checkpoint(bool atCall, int boxIndex, unsigned inputs, uint16_t call);
   Bdd ActiveA() { return s_.Not(s_.Or(a_.Guard(ctxEnded), a_.Guard(ctxLeft))); }
 
@@ -223,7 +223,7 @@ Candidate Comparer::Checkpoint(bool atCall, int boxIndex, unsigned inputs, uint1
   return best;
 }
 
-void Comparer::Differ(RunVerdict& v, const Candidate& at) {
+void Comparer::Differ(RunVerdict& v, const Candidate& at, EntryCombo combo) {
   v.kind = RunVerdictKind::Differs;
   v.index = at.index;
   Bdd w = s_.ForAll(at.diff, c_.unknowns.DataFlags());
@@ -232,6 +232,10 @@ void Comparer::Differ(RunVerdict& v, const Candidate& at) {
   std::fill(c_.values, c_.values + n, uint8_t(2));
   s_.OneTrue(w, c_.values);
   v.witnessCount = 0;
+  // The loop and run state the network was entered in, as the three entry bits.
+  for (uint16_t bit = 0; bit < 3; ++bit)
+    v.witness[v.witnessCount++] = {
+        {UnknownKind::EntryState, bit, 0}, ((unsigned(combo) >> bit) & 1) != 0, -2, -2};
   for (uint32_t u = 0; u < n && v.witnessCount < kMaxWitness; ++u) {
     if (c_.values[u] > 1) continue;
     WitnessFact& f = v.witness[v.witnessCount++];
@@ -253,7 +257,7 @@ void Comparer::Differ(RunVerdict& v, const Candidate& at) {
   }
 }
 
-void Comparer::Run(RunVerdict& v) {
+void Comparer::Run(RunVerdict& v, EntryCombo combo) {
   const CodeLayout& la = c_.layout[0];
   for (int k = 0; k <= functions_; ++k) {
     const bool atCall = k < functions_;
@@ -263,7 +267,7 @@ void Comparer::Run(RunVerdict& v) {
     const unsigned inputs = atCall ? InputsCompared(la.words + box->word, box->foreign) : 1;
     const Candidate d = Checkpoint(atCall, atCall ? box->index : 0, inputs, uint16_t(k));
     if (d.index >= 0) {
-      Differ(v, d);
+      Differ(v, d, combo);
       return;
     }
     if (!atCall) break;
@@ -278,10 +282,10 @@ void Comparer::Run(RunVerdict& v) {
 void CompareRuns(RunComparison& c, const CodeImage& a, int32_t aStart, int32_t aEnd,
                  const DecodedNetwork& aNet, const CodeImage& b, int32_t bStart, int32_t bEnd,
                  const DecodedNetwork& bNet, RunVerdict& v) {
-  v = RunVerdict{};
+  v.kind = RunVerdictKind::Same;
+  v.why = Undecided::None;
+  v.index = 0;
   v.witnessCount = 0;
-  c.space.Reset();
-  c.unknowns.Reset();
   c.shared.space = &c.space;
   c.shared.unknowns = &c.unknowns;
   c.shared.havocRan = false;
@@ -293,13 +297,21 @@ void CompareRuns(RunComparison& c, const CodeImage& a, int32_t aStart, int32_t a
   }
   Comparer comparer(c, aNet);
   if (!comparer.Prepare(v)) return;
-  c.run[0].Start(&c.shared, &c.layout[0], true);
-  c.run[1].Start(&c.shared, &c.layout[1], false);
-  comparer.Run(v);
-  if (c.space.Full() || c.unknowns.Full()) {
-    v.kind = RunVerdictKind::Undecidable;
-    v.why = Undecided::TooLarge;
-    return;
+  c.run[0].Lay(&c.shared, &c.layout[0]);
+  c.run[1].Lay(&c.shared, &c.layout[1]);
+  // Each loop and run state the network may be entered in, one after the other: within
+  // one the guards stay plain until a box's answer splits them.
+  c.space.Reset();
+  c.unknowns.Reset();
+  for (int combo = 0; combo < kEntryCombos && v.kind == RunVerdictKind::Same; ++combo) {
+    c.run[0].Enter(EntryCombo(combo));
+    c.run[1].Enter(EntryCombo(combo));
+    comparer.Run(v, EntryCombo(combo));
+    if (c.space.Full() || c.unknowns.Full()) {
+      v.kind = RunVerdictKind::Undecidable;
+      v.why = Undecided::TooLarge;
+      return;
+    }
   }
   if (v.kind == RunVerdictKind::Differs && c.shared.havocRan) {
     v.kind = RunVerdictKind::Undecidable;

@@ -56,9 +56,9 @@ class DecisionSpace {
     uint32_t op;
     Bdd f, g, h, result;
   };
-  static constexpr uint32_t kNodes = 1u << 17;
-  static constexpr uint32_t kSlots = 1u << 18;
-  static constexpr uint32_t kMemos = 1u << 15;
+  static constexpr uint32_t kNodes = 1u << 15;
+  static constexpr uint32_t kSlots = 1u << 16;
+  static constexpr uint32_t kMemos = 1u << 13;
   static constexpr uint32_t kTerminalVar = 0xFFFFFFFFu;
 
   uint32_t VarOf(Bdd f) const { return nodes_[f].var; }

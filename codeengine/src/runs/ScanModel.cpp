@@ -13,39 +13,9 @@ bool IsPowerEdge(uint16_t w) { return (w >> 8) >= 0xE8 && (w >> 8) <= 0xEB; }
 
 }  // namespace
 
-void CodeRun::Start(RunShared* shared, const CodeLayout* layout, bool isOriginal) {
+void CodeRun::Lay(RunShared* shared, const CodeLayout* layout) {
   shared_ = shared;
   layout_ = layout;
-  original_ = isOriginal;
-  next_ = 0;
-  instrIndex_ = 0;
-  for (int i = 0; i < touchedCount_; ++i) set_[touched_[i]] = false;
-  touchedCount_ = 0;
-  for (int i = 0; i < dirtyCount_; ++i) isDirty_[dirty_[i]] = false;
-  dirtyCount_ = 0;
-
-  DecisionSpace& s = S();
-  Unknowns& u = *shared_->unknowns;
-  const Bdd e0 = u.Entry(UnknownKind::EntryState, 0), e1 = u.Entry(UnknownKind::EntryState, 1),
-            e2 = u.Entry(UnknownKind::EntryState, 2);
-  const auto code = [&](bool b0, bool b1, bool b2) {
-    return s.And(b0 ? e0 : s.Not(e0), s.And(b1 ? e1 : s.Not(e1), b2 ? e2 : s.Not(e2)));
-  };
-  for (Bdd& g : guard_) g = kFalse;
-  guard_[ctxSkip1] = code(true, false, false);
-  guard_[ctxSkip2] = code(false, true, false);
-  guard_[ctxSkip3] = code(true, true, false);
-  guard_[ctxOff2] = code(false, false, true);
-  guard_[ctxRun] =
-      s.Not(s.Or(s.Or(guard_[ctxSkip1], guard_[ctxSkip2]), s.Or(guard_[ctxSkip3], guard_[ctxOff2])));
-  // The skip loops clear the stack when they start; in a master-control block that is off
-  // nothing pushes, and an MC that made a skipped block's run state 2 saw power 0.
-  for (int i = 0; i < kStackBits; ++i) {
-    Bdd v = u.Entry(UnknownKind::Stack, uint16_t(i));
-    if (i == 0) v = s.And(v, s.Not(guard_[ctxSkip2]));
-    stack_[i] = s.And(v, s.Not(guard_[ctxOff2]));
-  }
-
   for (int w = 0; w < kMaxRunWords; ++w) keyOfWord_[w] = -1;
   int calls = 0, edges = 0;
   for (int i = 0; i < layout->instrCount; ++i) {
@@ -58,6 +28,40 @@ void CodeRun::Start(RunShared* shared, const CodeLayout* layout, bool isOriginal
     // The history bit of a power edge is that of the word before it, which may be a box's.
     if (keyOfWord_[in.word - 1] < 0) keyOfWord_[in.word - 1] = int16_t(kFirstEdgeKey + edges++);
   }
+}
+
+void CodeRun::Enter(EntryCombo combo) {
+  next_ = 0;
+  instrIndex_ = 0;
+  for (int i = 0; i < touchedCount_; ++i) set_[touched_[i]] = false;
+  touchedCount_ = 0;
+  for (int i = 0; i < dirtyCount_; ++i) isDirty_[dirty_[i]] = false;
+  dirtyCount_ = 0;
+  for (Bdd& g : guard_) g = kFalse;
+  switch (combo) {
+    case EntryCombo::Skip:
+      guard_[ctxSkip1] = kTrue;
+      break;
+    case EntryCombo::SkipMcOff:
+      guard_[ctxSkip2] = kTrue;
+      break;
+    case EntryCombo::SkipEnded:
+      guard_[ctxSkip3] = kTrue;
+      break;
+    case EntryCombo::MasterOff:
+      guard_[ctxOff2] = kTrue;
+      break;
+    default:
+      guard_[ctxRun] = kTrue;
+      break;
+  }
+  // The skip loops clear the stack when they start; in a master-control block that is off
+  // nothing pushes, and an MC that made a skipped block's run state 2 saw power 0.
+  Unknowns& u = *shared_->unknowns;
+  for (int i = 0; i < kStackBits; ++i)
+    stack_[i] = combo == EntryCombo::MasterOff || (combo == EntryCombo::SkipMcOff && i == 0)
+                    ? kFalse
+                    : u.Entry(UnknownKind::Stack, uint16_t(i));
 }
 
 int CodeRun::KeyOfCall(uint16_t call) const { return call < kFirstEdgeKey ? call : kKeyBeforeNetwork - 1; }
@@ -119,7 +123,8 @@ int CodeRun::TakeDirty(const uint16_t*& list) {
 
 void CodeRun::SetStack(const Bdd* stack, Bdd g) {
   if (g == kFalse) return;
-  for (int i = 0; i < kStackBits; ++i) stack_[i] = S().Ite(g, stack[i], stack_[i]);
+  for (int i = 0; i < kStackBits; ++i)
+    if (stack[i] != stack_[i]) stack_[i] = S().Ite(g, stack[i], stack_[i]);
 }
 
 void CodeRun::RunContact(unsigned cls, Bdd value, Bdd g) {

@@ -49,8 +49,11 @@ struct RunShared {
 
 class CodeRun {
  public:
-  // Enters the network of `layout` with the entry state.
-  void Start(RunShared* shared, const CodeLayout* layout, bool isOriginal);
+  // Takes the network of `layout` (its history keys).
+  void Lay(RunShared* shared, const CodeLayout* layout);
+  // Enters it in `combo`'s loop and run state with every other fact of the entry state
+  // unknown (a new comparison space).
+  void Enter(EntryCombo combo);
 
   // Runs the instructions from the current one up to (not including) layout instruction
   // `until`; functions among them must be called by Call.
@@ -106,7 +109,6 @@ class CodeRun {
 
   RunShared* shared_ = nullptr;
   const CodeLayout* layout_ = nullptr;
-  bool original_ = false;
   int next_ = 0;
   int16_t instrIndex_ = 0;  // decoded instruction being run (what writes are put down to)
   Bdd guard_[kContexts] = {};

@@ -73,10 +73,9 @@ Bdd Unknowns::Make(const UnknownMeaning& m) {
 
 Bdd Unknowns::Entry(UnknownKind kind, uint16_t index) {
   Stamp& s = facts_[FactIndex(kind, index)];
-  if (s.epoch == epoch_) return space_.Var(s.var);
-  const uint32_t var = count_;
+  if (s.epoch == epoch_) return s.made;
   const Bdd made = Make({kind, index, 0});
-  if (!full_) s = {epoch_, var};
+  if (!full_) s = {epoch_, made};
   return made;
 }
 
@@ -86,16 +85,15 @@ Bdd Unknowns::Data(uint16_t call, uint16_t slot) {
   for (;;) {
     DataStamp& d = data_[at];
     if (d.epoch != epoch_) break;
-    if (d.key == key) return space_.Var(d.var);
+    if (d.key == key) return d.made;
     at = (at + 1) & (kDataSlots - 1);
   }
   if (count_ >= kDataSlots / 2) {
     full_ = true;
     return kFalse;
   }
-  const uint32_t var = count_;
   const Bdd made = Make({UnknownKind::Data, call, slot});
-  if (!full_) data_[at] = {epoch_, key, var};
+  if (!full_) data_[at] = {epoch_, key, made};
   return made;
 }
 

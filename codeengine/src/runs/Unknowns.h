@@ -62,7 +62,7 @@ class Unknowns {
  private:
   struct Stamp {
     uint32_t epoch;
-    uint32_t var;
+    Bdd made;
   };
   static constexpr uint32_t kBits = 4096;
   static constexpr uint32_t kFacts = 4 * kBits + 64 + 1024;
@@ -76,7 +76,7 @@ class Unknowns {
   struct DataStamp {
     uint32_t epoch;
     uint32_t key;
-    uint32_t var;
+    Bdd made;
   };
   DataStamp data_[kDataSlots] = {};
   UnknownMeaning meanings_[kMaxUnknowns] = {};
