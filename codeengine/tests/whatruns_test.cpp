@@ -19,6 +19,7 @@
 #include "quillcore/Quillcore18.h"
 #include "support/CodeWords.h"
 #include "support/Drawing.h"
+#include "support/SimulatorSchedule.h"
 
 namespace quillcore {
 namespace {
@@ -31,7 +32,7 @@ using test::Hex;
 using test::SameDrawing;
 
 constexpr Setting kRun = Setting::Running;
-constexpr int kNone = -1;  // no scan of the schedule differs
+constexpr int kNone = test::kNoScan;  // no scan of the schedule differs
 
 struct RunsCase {
   const char* name;
@@ -154,47 +155,6 @@ const RunsCase kCases[] = {
 };
 // clang-format on
 
-// 24 scans: one-scan pulses and held levels of X0-X3, the TR bits all set before scan 0
-// and 13, all cleared before scan 9, only TR0 before scan 17, M1919 on in scans 11-16 and
-// 22-23, M1918 (which an MC with power off copies) on in scans 5-12.
-std::vector<simrun::ScanInput> Schedule() {
-  const std::vector<int> on[4] = {
-      {2, 7, 10, 11, 12, 13, 14, 18}, {4, 8, 9, 10, 11, 12, 20}, {3, 4, 5, 15, 21}, {6, 16, 17, 18, 19}};
-  constexpr uint16_t kM1918 = 2064 + 1918, kM1919 = 2064 + 1919;
-  std::vector<simrun::ScanInput> scans(24);
-  for (int s = 0; s < 24; ++s) {
-    simrun::ScanInput& in = scans[size_t(s)];
-    for (int x = 0; x < 4; ++x)
-      in.push_back({uint16_t(x), std::find(on[x].begin(), on[x].end(), s) != on[x].end()});
-    const int trAll = s == 0 || s == 13 ? 1 : s == 9 || s == 17 ? 0 : -1;
-    for (uint16_t tr = 0; trAll >= 0 && tr < 40; ++tr) in.push_back({uint16_t(1024 + tr), trAll == 1});
-    if (s == 17) in.push_back({1024, true});
-    in.push_back({kM1919, (s >= 11 && s <= 16) || s >= 22});
-    in.push_back({kM1918, s >= 5 && s <= 12});
-  }
-  return scans;
-}
-
-struct FirstDifference {
-  Setting setting = kRun;
-  int scan = kNone;
-  std::string where;
-};
-
-FirstDifference RunBoth(const simrun::Simulator& sim, const std::vector<uint16_t>& read,
-                        const std::vector<uint16_t>& compiled, bool trCompared) {
-  static const std::vector<simrun::ScanInput> scans = Schedule();
-  for (Setting setting : simrun::kSettings) {
-    const std::vector<simrun::Snapshot> a = simrun::RunScans(sim, simrun::ProgramOf(read, setting), scans);
-    const std::vector<simrun::Snapshot> b =
-        simrun::RunScans(sim, simrun::ProgramOf(compiled, setting), scans);
-    for (size_t s = 0; s < scans.size(); ++s)
-      if (const int64_t at = simrun::FirstDifference(a[s], b[s], trCompared); at >= 0)
-        return {setting, int(s), simrun::OffsetName(at)};
-  }
-  return {};
-}
-
 TEST(WhatRuns, EachNetworkIsOfferedWhereItsWriteBackRunsTheSame) {
   std::string why;
   const simrun::Simulator* sim = simrun::OpenSimulatorLibrary(&why);
@@ -223,10 +183,8 @@ TEST(WhatRuns, EachNetworkIsOfferedWhereItsWriteBackRunsTheSame) {
       EXPECT_EQ(c.scan, kNone) << "no other words to run";
       continue;
     }
-    const FirstDifference d = RunBoth(*sim, c.words, compiled.words, trCompared);
-    const std::string seen = d.scan == kNone ? "none"
-                                             : std::string(simrun::SettingName(d.setting)) + ", scan " +
-                                                   std::to_string(d.scan) + ": " + d.where;
+    const test::ScanDifference d = test::RunBoth(*sim, c.words, compiled.words, trCompared);
+    const std::string seen = test::Describe(d);
     EXPECT_EQ(d.scan, c.scan) << "compiled " << Hex(compiled.words) << "; first difference " << seen;
     if (c.scan != kNone) EXPECT_EQ(d.setting, c.setting) << seen;
     // An offered network runs the same on every scan.

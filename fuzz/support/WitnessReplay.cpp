@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "ScanSessions.h"
-#include "SimulatorRun.h"
 
 namespace fuzz {
 namespace {

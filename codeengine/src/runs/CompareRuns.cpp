@@ -95,6 +95,7 @@ class Comparer {
       : c_(c), s_(c.space), a_(c.run[0]), b_(c.run[1]), net_(aNet) {}
 
   bool Prepare(RunVerdict& v);
+  int Functions() const { return functions_; }
   void Run(RunVerdict& v, EntryCombo combo);
 
  private:
@@ -303,7 +304,11 @@ void CompareRuns(RunComparison& c, const CodeImage& a, int32_t aStart, int32_t a
   // one the guards stay plain until a box's answer splits them.
   c.space.Reset();
   c.unknowns.Reset();
+  const bool functions = comparer.Functions() > 0;
   for (int combo = 0; combo < kEntryCombos && v.kind == RunVerdictKind::Same; ++combo) {
+    // A skipped block runs nothing but functions: without any, both leave all as it was.
+    const EntryCombo entry = EntryCombo(combo);
+    if (!functions && entry != EntryCombo::Run && entry != EntryCombo::MasterOff) continue;
     c.run[0].Enter(EntryCombo(combo));
     c.run[1].Enter(EntryCombo(combo));
     comparer.Run(v, EntryCombo(combo));
