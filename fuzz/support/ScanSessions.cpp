@@ -69,15 +69,37 @@ const char* SettingName(Setting s) {
   }
 }
 
-std::vector<uint16_t> ProgramOf(const std::vector<uint16_t>& network, Setting setting) {
+Probes ProbesFor(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+  // Any word may name a bit: as a one-word instruction's operand or as a box's bit number.
+  const auto named = [&](uint16_t bit) {
+    for (const std::vector<uint16_t>* code : {&a, &b})
+      for (uint16_t w : *code)
+        if ((w & 0x0FFF) == bit) return true;
+    return false;
+  };
+  uint16_t found[2] = {0, 0};
+  int n = 0;
+  for (uint16_t m = 1000; m < 1900 && n < 2; ++m)
+    if (!named(uint16_t(kBitM0 + m))) found[n++] = uint16_t(kBitM0 + m);
+  return {found[0], found[1]};
+}
+
+std::vector<uint16_t> Probing(const Probes& probes, uint16_t closer) {
+  std::vector<uint16_t> p = {kSetLevel, probes.power};
+  if (closer != 0) p.insert(p.end(), {closer, kBlockNumber});
+  p.insert(p.end(), {kLoadOn, uint16_t(kOutCoil | probes.run)});
+  return p;
+}
+
+std::vector<uint16_t> ProgramOf(const std::vector<uint16_t>& network, Setting setting, const Probes& probes) {
   std::vector<uint16_t> p;
   if (setting == Setting::MasterOff) p.insert(p.end(), {kLoadOff, kMc, kBlockNumber});
   if (setting == Setting::Skipped) p.insert(p.end(), {kLoadOn, kSkp, kBlockNumber});
   p.insert(p.end(), network.begin(), network.end());
-  p.insert(p.end(), {kSetLevel, kProbePower});
-  if (setting == Setting::MasterOff) p.insert(p.end(), {kMce, kBlockNumber});
-  if (setting == Setting::Skipped) p.insert(p.end(), {kSkpe, kBlockNumber});
-  p.insert(p.end(), {kLoadOn, uint16_t(kOutCoil | kProbeRun)});
+  const std::vector<uint16_t> after = Probing(probes, setting == Setting::MasterOff ? kMce
+                                                      : setting == Setting::Skipped ? kSkpe
+                                                                                    : 0);
+  p.insert(p.end(), after.begin(), after.end());
   return p;
 }
 

@@ -26,15 +26,23 @@ enum class Setting { Running, MasterOff, Skipped };
 inline constexpr Setting kSettings[] = {Setting::Running, Setting::MasterOff, Setting::Skipped};
 const char* SettingName(Setting s);
 
-// Bits the programs of ProgramOf use besides the network's: after the network, a SET of
-// kProbePower with the power it left (bit 0 of the stack, as a box of the block would read
-// it), the block's end, and an OUT of kProbeRun that runs unless the scan ended.
-inline constexpr uint16_t kProbePower = simvane::kBitM0 + 1000, kProbeRun = simvane::kBitM0 + 1001;
-// The block number of the block around the network, and the bit whose contact powers it.
+// Two relays the programs of ProgramOf use besides the network's, neither named by a word
+// of the codes compared: after the network, a SET of `power` with the power it left (bit
+// 0 of the stack, as a box of the block would read it), the block's end, and an OUT of
+// `run` that runs unless the scan ended.
+struct Probes {
+  uint16_t power;
+  uint16_t run;
+};
+Probes ProbesFor(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b);
+// The block number of the block around the network.
 inline constexpr uint16_t kBlockNumber = 0x0077;
 
+// The words after a network: the probes around `closer` (with the block number; 0: none).
+std::vector<uint16_t> Probing(const Probes& probes, uint16_t closer);
+
 // The program of `network` (code word values) in a setting, as code word values.
-std::vector<uint16_t> ProgramOf(const std::vector<uint16_t>& network, Setting setting);
+std::vector<uint16_t> ProgramOf(const std::vector<uint16_t>& network, Setting setting, const Probes& probes);
 
 // The words of `program` from the first instruction on (the rest unprogrammed), cold-started.
 TSimInterface* Load(const Simulator& sim, const std::vector<uint16_t>& program);

@@ -183,12 +183,14 @@ BehaviourDifference CompareBehaviour(const std::vector<uint16_t>& original,
   OpenSimulator();
   Random random{seed};
   int style = 0;
+  const std::vector<uint16_t> read = Values(original), written = Values(compiled);
+  const simrun::Probes probes = simrun::ProbesFor(read, written);
   for (simrun::Setting setting : simrun::kSettings) {
     const std::vector<HostScan> scans = MakeScans(random);
-    Run a{simrun::ProgramOf(Values(original), setting), MakeImage(random, style++ % 4),
-          uint32_t(random.Next()), &scans};
+    Run a{simrun::ProgramOf(read, setting, probes), MakeImage(random, style++ % 4), uint32_t(random.Next()),
+          &scans};
     Run b = a;
-    b.program = simrun::ProgramOf(Values(compiled), setting);
+    b.program = simrun::ProgramOf(written, setting, probes);
     const std::vector<simrun::Snapshot> before = Scans(a), after = Scans(b);
     for (size_t s = 0; s < before.size(); ++s) {
       const int64_t at = simrun::FirstDifference(before[s], after[s], trCompared);

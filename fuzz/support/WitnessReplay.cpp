@@ -15,7 +15,6 @@ using quillcore::WitnessFact;
 
 constexpr uint16_t kLoadOn = 0x4FE2, kLoadOff = 0x5FE2;
 constexpr uint16_t kMc = 0xFC88, kMce = 0xFC89, kSkp = 0xFC8A, kSkpe = 0xFC8B, kEnd = 0xFCFE;
-constexpr uint16_t kSetLevel = 0xF482, kOutCoil = 0xC000;
 // An LD-form compare of two constants (K0 = K0 or K0 = K1): pushes 1 or 0, in a skipped
 // block too.
 constexpr uint16_t kCompareHead = 0xF77F, kLoadEqual = 0x001B;
@@ -65,13 +64,10 @@ std::vector<uint16_t> Prefix(EntryCombo combo, const Entry& e) {
   return p;
 }
 
-std::vector<uint16_t> Suffix(EntryCombo combo) {
-  std::vector<uint16_t> s = {kSetLevel, simrun::kProbePower};
-  if (combo == EntryCombo::MasterOff) s.insert(s.end(), {kMce, simrun::kBlockNumber});
-  if (combo != EntryCombo::Run && combo != EntryCombo::MasterOff)
-    s.insert(s.end(), {kSkpe, simrun::kBlockNumber});
-  s.insert(s.end(), {kLoadOn, uint16_t(kOutCoil | simrun::kProbeRun)});
-  return s;
+std::vector<uint16_t> Suffix(EntryCombo combo, const simrun::Probes& probes) {
+  return simrun::Probing(probes, combo == EntryCombo::MasterOff ? kMce
+                                 : combo == EntryCombo::Run     ? 0
+                                                                : kSkpe);
 }
 
 void PutBit(uint8_t* image, uint32_t area, unsigned n, bool on) {
@@ -83,12 +79,12 @@ void PutBit(uint8_t* image, uint32_t area, unsigned n, bool on) {
 // One scan of `network` entered as the witness says, the registers filled with `fill`
 // (-1: as the cold start leaves them), side 0 for the words read, 1 for the compiled.
 simrun::Snapshot ScanFrom(const std::vector<uint16_t>& network, const quillcore::RunVerdict& v,
-                          const Entry& e, int side, int64_t fill) {
+                          const Entry& e, const simrun::Probes& probes, int side, int64_t fill) {
   const EntryCombo combo = quillcore::EntryComboOf(e.combo);
   const std::vector<uint16_t> prefix = Prefix(combo, e);
   std::vector<uint16_t> program = prefix;
   program.insert(program.end(), network.begin(), network.end());
-  const std::vector<uint16_t> suffix = Suffix(combo);
+  const std::vector<uint16_t> suffix = Suffix(combo, probes);
   program.insert(program.end(), suffix.begin(), suffix.end());
   std::string why;
   const simrun::Simulator* sim = simrun::OpenSimulatorLibrary(&why);
@@ -151,9 +147,10 @@ Realisation ReplayWitness(const std::vector<uint16_t>& original, const std::vect
   // What boxes compute from registers: as the cold start leaves them, all ones, ones, and
   // two mixtures.
   const int64_t kFills[] = {-1, 0xFFFF, 0x0001, 0x5A3C, 0x8000};
+  const simrun::Probes probes = simrun::ProbesFor(original, compiled);
   for (int64_t fill : kFills) {
-    const simrun::Snapshot a = ScanFrom(original, v, e, 0, fill);
-    const simrun::Snapshot b = ScanFrom(compiled, v, e, 1, fill);
+    const simrun::Snapshot a = ScanFrom(original, v, e, probes, 0, fill);
+    const simrun::Snapshot b = ScanFrom(compiled, v, e, probes, 1, fill);
     const int64_t at = simrun::FirstDifference(a, b, trCompared);
     if (at < 0) continue;
     char where[128];

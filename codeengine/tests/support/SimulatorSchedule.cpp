@@ -37,11 +37,12 @@ const std::vector<simrun::ScanInput>& Schedule() {
 
 ScanDifference RunBoth(const simrun::Simulator& sim, const std::vector<uint16_t>& read,
                        const std::vector<uint16_t>& compiled, bool trCompared) {
+  const simrun::Probes probes = simrun::ProbesFor(read, compiled);
   for (simrun::Setting setting : simrun::kSettings) {
     const std::vector<simrun::Snapshot> a =
-        simrun::RunScans(sim, simrun::ProgramOf(read, setting), Schedule());
+        simrun::RunScans(sim, simrun::ProgramOf(read, setting, probes), Schedule());
     const std::vector<simrun::Snapshot> b =
-        simrun::RunScans(sim, simrun::ProgramOf(compiled, setting), Schedule());
+        simrun::RunScans(sim, simrun::ProgramOf(compiled, setting, probes), Schedule());
     for (size_t s = 0; s < a.size(); ++s)
       if (const int64_t at = simrun::FirstDifference(a[s], b[s], trCompared); at >= 0)
         return {setting, int(s), simrun::OffsetName(at)};
