@@ -201,7 +201,10 @@ TEST(Contract, ComparesTheControllerMaySkipAreOfferedOnlyWhereTheCompileKeepsThe
     bool drawn;
   };
   // An LD-form compare in a block with two branches: a compile writes it as an AND-form
-  // compare behind a TR point.
+  // compare behind a TR point. A refused operand leaves the power as the form left it;
+  // and in a skipped block a compare contact still runs and leaves its relation on the
+  // power stack, where the boxes the block runs read it: pushed in the one form, ANDed
+  // with the TR point's power in the other.
   const auto twoBranches = [](uint16_t a, uint16_t b) {
     return std::vector<uint16_t>{0x4000, 0xF47F, 0x001B, a,      b,      0xA09F, 0x9F9F,
                                  0x9F2D, 0x9F9F, 0x9F9F, 0xA001, 0xE200, 0xC100};
@@ -212,7 +215,7 @@ TEST(Contract, ComparesTheControllerMaySkipAreOfferedOnlyWhereTheCompileKeepsThe
   const Case cases[] = {
       {"NoRegisterRewritten", twoBranches(0x0005, 0x0006), false},
       {"IndexedRewritten", twoBranches(0x8A00, 0x0A02), false},
-      {"RegistersRewritten", twoBranches(0x0A00, 0x0A02), true},
+      {"RegistersRewritten", twoBranches(0x0A00, 0x0A02), false},
       {"NoRegisterKept", oneBranch(0x0005, 0x0006), true},
       {"IndexedKept", oneBranch(0x8A00, 0x0A02), true},
   };
@@ -224,7 +227,7 @@ TEST(Contract, ComparesTheControllerMaySkipAreOfferedOnlyWhereTheCompileKeepsThe
     EXPECT_EQ(d.error == 0, c.drawn) << "error " << d.error;
     if (!c.drawn) {
       EXPECT_EQ(d.error, teWrittenOtherwise);
-      EXPECT_EQ(RowErrorIndex(d.rows[0]), 1);
+      EXPECT_EQ(RowErrorIndex(d.rows[0]), 9) << "the coil, which the two codes set otherwise";
     }
   }
 }
@@ -256,11 +259,11 @@ TEST(Contract, IndexBitsOfRegistersBelowOs400AreNotOffered) {
   }
 }
 
-// Elements, special boxes and labels are offered for editing only in the words the
-// compiler writes for them, and boxes only with its head bits: other words that decode
-// alike run otherwise in the controller (a flow element or a block word with a low byte,
-// an edge prefix with one, an odd timer register, a level bit or constant flag the
-// instruction does not have, a coil after a box that may not run, a contact of a TR bit).
+// Elements, special boxes and labels are offered for editing where the words the compiler
+// writes for them run as the words read: the low byte of a power-flow word, a block
+// word or an edge prefix is read by no controller, while an odd timer register, a level
+// bit or constant flag the instruction does not have, or a coil after a box that may not
+// run make other code run. Words the compile writes back as they are stay offered.
 struct WordsCase {
   const char* name;
   std::vector<uint16_t> words;
@@ -270,10 +273,10 @@ struct WordsCase {
 // clang-format off
 const WordsCase kWordsCases[] = {
   {"FlowDown",          {0x4000, 0xE800, 0xC100}, true},
-  {"FlowDownLowByte",   {0x4000, 0xE904, 0xC100}, false},
-  {"AndLdLowByte",      {0x4000, 0x6001, 0x8002, 0xE201, 0xC100}, false},
+  {"FlowDownLowByte",   {0x4000, 0xE904, 0xC100}, true},
+  {"AndLdLowByte",      {0x4000, 0x6001, 0x8002, 0xE201, 0xC100}, true},
   {"EdgePrefix",        {0x4000, 0xE000, 0x8001, 0xC100}, true},
-  {"EdgePrefixLowByte", {0x4000, 0xE062, 0x8001, 0xC100}, false},
+  {"EdgePrefixLowByte", {0x4000, 0xE062, 0x8001, 0xC100}, true},
   {"Timer",             {0x4000, 0xFD81, 0x0064, 0x039A}, true},
   {"TimerOddRegister",  {0x4000, 0xFD81, 0x0064, 0x039B}, false},
   // 0x0400 decodes as OUT TR 0, but the controller resets bit TR0 with it
@@ -304,12 +307,13 @@ const WordsCase kWordsCases[] = {
   {"OrgBesideBox",      {0x4000, 0xF4AC, 0x0005, 0x0000, 0xEE01, 0x4001, 0x9FE7}, true},
   {"OrgWithoutBox",     {0x5600, 0x0005, 0xEE00, 0x5800}, false},
   // From OS 0x400 the compiler writes no closing 0 word after 7SGDL, but a converted
-  // program keeps it (the program check asks for the box to be entered again).
+  // program keeps it: the controller, stepping over 7SGDL by its own length, runs that
+  // word as a reset coil of X0, and 7SGDL has no handler in its rules.
   {"SevenSeg",          {0x4000, 0xF6FC, 0x0A00, 0x0A01, 0x0A02, 0x0A03, 0x6FFC, 0xC100}, true},
-  {"SevenSegZeroWord",  {0x4000, 0xF6FC, 0x0A00, 0x0A01, 0x0A02, 0x0A03, 0x0000, 0x6FFC, 0xC100}, true},
-  // The TR bits are the compiler's: only OUT TR and LD TR name them.
-  {"TrNotContact",      {0x4000, 0x9400, 0xC100}, false},
-  {"TrSetCoil",         {0x4000, 0x141C}, false},
+  {"SevenSegZeroWord",  {0x4000, 0xF6FC, 0x0A00, 0x0A01, 0x0A02, 0x0A03, 0x0000, 0x6FFC, 0xC100}, false},
+  // A contact or coil of a TR bit the compile writes back as it stands.
+  {"TrNotContact",      {0x4000, 0x9400, 0xC100}, true},
+  {"TrSetCoil",         {0x4000, 0x141C}, true},
 };
 // clang-format on
 

@@ -11,6 +11,7 @@
 #include "decode/Decoder.h"
 #include "frame/CopyIn.h"
 #include "frame/EngineParams.h"
+#include "frame/TranslationErrors.h"
 #include "quillcore/Quillcore18.h"
 #include "support/ProgramImage.h"
 
@@ -212,8 +213,9 @@ TEST_F(Convert, OneNetworkAlone) {
 
 // Every instruction the conversion changes gives a network that the decode for editing
 // still draws on OS 0x400: the words it writes are those a compile writes for the drawing,
-// or differ in a form the engine makes equal (TKEY's head bit 1, which the conversion sets;
-// 7SGDL's closing 0). Else a converted project's networks show as not drawn once reopened.
+// or words that run the same (TKEY's head bit 1, which the conversion sets and no
+// controller reads). Else a converted project's networks show as not drawn once reopened.
+// 7SGDL's closing 0 is the exception: the controller runs it as an instruction.
 TEST_F(Convert, EveryConvertedNetworkDrawsForEditing) {
   const Words fo = Join({Ld(kFoOperand), Out(Y(0))});
   const Words threeOutputs =
@@ -223,6 +225,7 @@ TEST_F(Convert, EveryConvertedNetworkDrawsForEditing) {
     Words network;
     int head;       // word of the converted box's head
     uint16_t want;  // the converted head word; 0 when not pinned
+    bool drawn = true;
   };
   const Case kCases[] = {
       {"TKEY", Join({Org(X(0)), Fun(fnTkey, {X(0), R(0), M(0)})}), 1, 0xF6EA},
@@ -230,7 +233,9 @@ TEST_F(Convert, EveryConvertedNetworkDrawsForEditing) {
       {"HSCTW HSTA CV", Join({Org(X(0)), Fun(fnHsctw, {4, 0}, 0x3)}), 1, 0xF6E7},
       {"HKEY", Join({Org(X(0)), Fun(fnHkey, {X(0), Y(0), R(0), M(0)})}), 1, 0xF6EC},
       {"DSW", Join({Org(X(0)), Fun(fnDsw, {X(0), Y(0), R(0)})}), 1, 0xF6EE},
-      {"7SGDL", Join({Org(X(0)), Fun(fnSevenSegDelay, {R(0), Y(0), 4}, 0x04)}), 1, 0xF6FC},
+      // The closing 0 word the conversion keeps is a reset coil of X0 to the controller,
+      // which steps over 7SGDL by its own length: a compile would drop it.
+      {"7SGDL", Join({Org(X(0)), Fun(fnSevenSegDelay, {R(0), Y(0), 4}, 0x04)}), 1, 0xF6FC, false},
       {"MUXI", Join({Org(X(0)), Fun(fnMuxi, {X(0), Y(0), 4, R(0)}, 0x04)}), 1, 0xF6FA},
       {"LINK2", Join({Org(X(0)), Ld(X(1)), Ld(X(2)), Fun(fnLink2, {1, R(0), R(10)}, 0x1), threeOutputs}), 3,
        0},
@@ -248,7 +253,8 @@ TEST_F(Convert, EveryConvertedNetworkDrawsForEditing) {
     if (c.want != 0) EXPECT_EQ(WordAt(code, c.head), c.want);
     SetLadSysPara(0, 4, 0x400, 0);
     int32_t drawn = 0;
-    EXPECT_EQ(CodeTranNodeEdit(code.data(), words, rows, &drawn), 0);
+    EXPECT_EQ(CodeTranNodeEdit(code.data(), words, rows, &drawn), c.drawn ? 0 : teWrittenOtherwise);
+    if (!c.drawn) continue;
     EXPECT_EQ(drawn, rowCount);
     EXPECT_EQ(rows[0].rowFlags & rfError, 0);
   }

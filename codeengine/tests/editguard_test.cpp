@@ -1,17 +1,19 @@
 // The decode for editing (CodeTranNodeEdit): a network is drawn for the editor only when
 // its drawing, compiled back with the engine's parameters, gives its words again or
-// differs in the forms the engine reads on purpose as one drawing; otherwise it comes
-// back as the one row of a failed decode with error 32, so that it is kept as read.
-// The plain decode, which the program check, the conversions and the search use, draws
-// such networks as before.
+// words that run the same by the controller's rules; otherwise it comes back as the one
+// row of a failed decode with error 32, so that it is kept as read. The plain decode,
+// which the program check, the conversions and the search use, draws such networks as
+// before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "decode/ScanNetwork.h"
 #include "frame/CopyIn.h"
 #include "frame/TranslationErrors.h"
+#include "frame/Workspace.h"
 #include "instr/Numbers.h"
 #include "ladder/EqualForms.h"
 #include "ladder/NodeGrid.h"
@@ -35,55 +37,60 @@ test::Compiled Compile(Drawing d) { return test::Encode(d); }
 
 struct FormCase {
   const char* name;
+  const char* form;  // the form of the engine's table it shows (the start of its name)
   uint8_t model;
   uint16_t os;
   std::vector<uint16_t> words;
   bool writtenOtherwise;  // a compile writes other words (else the words come back)
+  const char* refused;    // why the comparison does not find the two the same; null: offered
 };
 
-// One network in each form the engine makes equal, as code from elsewhere holds it: the
-// compile writes the other form, and the network still draws.
+// One network in each form the engine's table lists, as code from elsewhere holds it: the
+// compile writes the other form, and the comparison of what both run decides. Where it
+// finds them the same the network draws as before; where not, the row says why.
 // clang-format off
 const FormCase kEqualForms[] = {
   // A counter whose head bit 3 is not the code variant's (the program check asks for it
   // to be entered again) and a box with bit 3 set where the compile clears it.
-  {"CounterHeadBit3",       3, 0x300, {0x4000, 0x6001, 0xF140, 0x0005, 0x05A0}, true},
-  {"BoxHeadBit3",           4, 0x400, {0x4000, 0xFCF8, 0x4000, 0x4003, 0x4006}, true},
+  {"CounterHeadBit3",      "bit 3",          3, 0x300, {0x4000, 0x6001, 0xF140, 0x0005, 0x05A0}, true, nullptr},
+  {"BoxHeadBit3",          "bit 3",          4, 0x400, {0x4000, 0xFCF8, 0x4000, 0x4003, 0x4006}, true, nullptr},
   // TKEY's head bit 1, which the conversion of V3.0 code sets and the compile leaves clear.
-  {"TkeyHeadBit1",          4, 0x400, {0x4000, 0xF6EA, 0x0000, 0x0A00, 0x0810}, true},
+  {"TkeyHeadBit1",         "bit 1 of TKEY",  4, 0x400, {0x4000, 0xF6EA, 0x0000, 0x0A00, 0x0810}, true, nullptr},
   // FROM's second word other than the step with 0x6000.
-  {"FromSecondWord",        4, 0x400, {0xFC84, 0x0428, 0xC100, 0xFC87, 0x0428, 0x0000, 0x8003, 0xFC86, 0x043C}, true},
+  {"FromSecondWord",       "FROM",           4, 0x400, {0xFC84, 0x0428, 0xC100, 0xFC87, 0x0428, 0x0000, 0x8003, 0xFC86, 0x043C}, true, nullptr},
   // A converted 7SGDL keeps its closing 0 (the program check asks for it to be entered again).
-  {"SevenSegClosingZero",   4, 0x400, {0x4000, 0xF6FC, 0x0A00, 0x0A02, 0x0A04, 0x0000, 0x0000}, true},
+  {"SevenSegClosingZero",  "the closing 0",  4, 0x400, {0x4000, 0xF6FC, 0x0A00, 0x0A02, 0x0A04, 0x0000, 0x0000}, true,
+   "7SGDL has no handler in the controller's rules, and the controller, stepping over it by its own "
+   "length, runs the closing 0 word as a reset coil of X0"},
   // An ORLD without a row, in both generations.
-  {"OrLdWithoutRow",        4, 0x400, {0x4000, 0x8001, 0x6002, 0x8003, 0xE400, 0xC100}, true},
-  {"OrLdWithoutRowOs300",   3, 0x300, {0x4000, 0x8001, 0x6002, 0x8003, 0xE400, 0xC100}, true},
+  {"OrLdWithoutRow",       "an ORLD",        4, 0x400, {0x4000, 0x8001, 0x6002, 0x8003, 0xE400, 0xC100}, true, nullptr},
+  {"OrLdWithoutRowOs300",  "an ORLD",        3, 0x300, {0x4000, 0x8001, 0x6002, 0x8003, 0xE400, 0xC100}, true, nullptr},
   // Lines the decoder draws itself, and open runs written in two.
-  {"LineBeforeCoil",        4, 0x400, {0x4000, 0x8FE4, 0xC100}, true},
-  {"OpenRunInTwo",          4, 0x400, {0x4000, 0x9FE2, 0x9FE3, 0xC100}, true},
+  {"LineBeforeCoil",       "lines",          4, 0x400, {0x4000, 0x8FE4, 0xC100}, true, nullptr},
+  {"OpenRunInTwo",         "lines",          4, 0x400, {0x4000, 0x9FE2, 0x9FE3, 0xC100}, true, nullptr},
   // A second output branched from a TR point its first output leads to directly.
-  {"OutputAnchorAsTrPair",  4, 0x400, {0x4000, 0x8001, 0xC400, 0xC100, 0x6400, 0x8003, 0xC101}, true},
-  {"CoilsEachFromTrPoint",  4, 0x400, {0x4000, 0x8001, 0xC400, 0xC100, 0x6400, 0xC101, 0x6400, 0x9002, 0xC102}, true},
+  {"OutputAnchorAsTrPair", "the output anchor", 4, 0x400, {0x4000, 0x8001, 0xC400, 0xC100, 0x6400, 0x8003, 0xC101}, true, nullptr},
+  {"CoilsEachFromTrPoint", "the output anchor", 4, 0x400, {0x4000, 0x8001, 0xC400, 0xC100, 0x6400, 0xC101, 0x6400, 0x9002, 0xC102}, true, nullptr},
   // A parallel pair after a contact written as a TR pair.
-  {"TrPairAsBlocks",        4, 0x400, {0x4000, 0xC400, 0x8001, 0x6400, 0x8002, 0xE400, 0xC100}, true},
-  {"TrPairAsBlocksOs300",   3, 0x300, {0x4000, 0xC400, 0x8001, 0x6400, 0x8002, 0xE400, 0xC100}, true},
+  {"TrPairAsBlocks",       "a TR pair",      4, 0x400, {0x4000, 0xC400, 0x8001, 0x6400, 0x8002, 0xE400, 0xC100}, true, nullptr},
+  {"TrPairAsBlocksOs300",  "a TR pair",      3, 0x300, {0x4000, 0xC400, 0x8001, 0x6400, 0x8002, 0xE400, 0xC100}, true, nullptr},
   // A contact in parallel written as LD and ORLD.
-  {"LdOrLdAsOr",            4, 0x400, {0x4000, 0x6001, 0xE400, 0xC100}, true},
+  {"LdOrLdAsOr",           "OR against",     4, 0x400, {0x4000, 0x6001, 0xE400, 0xC100}, true, nullptr},
   // TR 5 where the compile numbers from 0; a step line's TR 35 where it writes 36.
-  {"TrNumbers",             4, 0x400, {0x4000, 0x8001, 0xC405, 0x8002, 0xC100, 0x6405, 0x8003, 0xC101}, true},
-  {"StepLineTr35",          4, 0x400, {0xFC84, 0x0428, 0xC423, 0x8001, 0xC100, 0x6423, 0x8002, 0xC101,
-                                       0xFC87, 0x0428, 0x6428, 0x8003, 0xFC86, 0x043C}, true},
+  {"TrNumbers",            "TR numbers",     4, 0x400, {0x4000, 0x8001, 0xC405, 0x8002, 0xC100, 0x6405, 0x8003, 0xC101}, true, nullptr},
+  {"StepLineTr35",         "TR numbers",     4, 0x400, {0xFC84, 0x0428, 0xC423, 0x8001, 0xC100, 0x6423, 0x8002, 0xC101,
+                                                        0xFC87, 0x0428, 0x6428, 0x8003, 0xFC86, 0x043C}, true, nullptr},
   // A coil right after a timer, SET, RST, END or a one-input box without outputs, hung from
   // the line before the box: the compile goes past the box through a TR point.
-  {"CoilPastTimer",         4, 0x400, {0x4000, 0xFD81, 0x0064, 0x039A, 0xC100}, true},
-  {"CoilsPastSet",          4, 0x400, {0x4000, 0x8001, 0xF882, 0x0005, 0xC100, 0xC101}, true},
-  {"ChainPastMov",          3, 0x300, {0x4000, 0xF4AC, 0x0A00, 0x0A02, 0x8002, 0xC100}, true},
+  {"CoilPastTimer",        "the power past", 4, 0x400, {0x4000, 0xFD81, 0x0064, 0x039A, 0xC100}, true, nullptr},
+  {"CoilsPastSet",         "the power past", 4, 0x400, {0x4000, 0x8001, 0xF882, 0x0005, 0xC100, 0xC101}, true, nullptr},
+  {"ChainPastMov",         "the power past", 3, 0x300, {0x4000, 0xF4AC, 0x0A00, 0x0A02, 0x8002, 0xC100}, true, nullptr},
   // An LD of 4095 before an OUT is FO 3, which the compile writes as the same word.
-  {"LdOf4095BeforeOut",     4, 0x400, {0x4000, 0xF4DA, 0x0A00, 0x0A02, 0x0A04, 0x6FFF, 0xC100}, false},
+  {"LdOf4095BeforeOut",    "",               4, 0x400, {0x4000, 0xF4DA, 0x0A00, 0x0A02, 0x0A04, 0x6FFF, 0xC100}, false, nullptr},
 };
 // clang-format on
 
-TEST(EditGuard, EveryEqualFormStillDraws) {
+TEST(EditGuard, EveryEqualFormIsProvenByTheComparison) {
   for (const FormCase& c : kEqualForms) {
     SCOPED_TRACE(c.name);
     SetLadSysPara(0, c.model, c.os, 0);
@@ -93,18 +100,32 @@ TEST(EditGuard, EveryEqualFormStillDraws) {
     ASSERT_EQ(compiled.error, 0);
     EXPECT_EQ(compiled.words != c.words, c.writtenOtherwise) << Hex(compiled.words);
     const Drawing edit = DecodeForEditing(c.words);
+    const WriteBackCheck& guard = EngineWorkspace().guard;
+    if (c.refused != nullptr) {
+      EXPECT_EQ(edit.error, teWrittenOtherwise) << c.refused;
+      continue;
+    }
     EXPECT_EQ(edit.error, 0) << "written back as " << Hex(compiled.words);
     EXPECT_TRUE(SameDrawing(plain, edit));
+    if (c.writtenOtherwise) {
+      EXPECT_EQ(guard.path, WriteBackPath::Comparison);
+      EXPECT_EQ(guard.verdict.kind, RunVerdictKind::Same);
+    }
   }
 }
 
-// Each form of the table says what differs and why the two run the same.
+// Each form of the table says what differs and why the two run the same, and has a case
+// above that puts it to the comparison.
 TEST(EditGuard, EveryFormOfTheTableGivesItsReason) {
   ASSERT_GE(EqualForms().size(), 9u);
   for (const EqualForm& form : EqualForms()) {
     EXPECT_GT(std::string(form.name).size(), 10u);
     EXPECT_GT(std::string(form.reason).size(), 30u) << form.name;
     EXPECT_NE(form.rewrite, nullptr) << form.name;
+    const bool shown = std::any_of(std::begin(kEqualForms), std::end(kEqualForms), [&](const FormCase& c) {
+      return *c.form != 0 && std::string(form.name).rfind(c.form, 0) == 0;
+    });
+    EXPECT_TRUE(shown) << form.name;
   }
 }
 
@@ -183,15 +204,16 @@ struct RefusedCase {
   uint8_t model;
   uint16_t os;
   std::vector<uint16_t> words;
-  int index;  // the instruction where the code and the compile part
+  int index;  // the instruction of the code whose effect first differs
 };
 
-// Networks whose drawing a compile writes in words the controller runs otherwise, with
-// the instruction where the two codes part.
+// Networks whose drawing a compile writes in words the controller runs otherwise, or in
+// words whose run its rules do not tell, with the instruction of the code whose effect
+// first differs (or the box the comparison cannot follow).
 // clang-format off
 const RefusedCase kWrittenOtherwise[] = {
-  // An omission prefix whose length the compile writes otherwise: the controller steps
-  // over the instruction by that length.
+  // An omission prefix whose length the compile writes otherwise: the controller's rules
+  // give the prefix no length, so where it goes on is open.
   {"OmissionPrefixLength",     4, 0x400, {0x4000, 0xFCD7, 0x0210, 0xF4F3, 0x4000, 0x4003, 0x4006, 0x6FFC, 0xC100}, 1},
   // Below OS 0x400, index-word bits of a register operand, which a compile drops.
   {"IndexWordBitsOfRegister",  3, 0x300, {0x4000, 0xF4DF, 0x2000, 0x0A00, 0x0A02, 0x0A04, 0x0A06, 0x0A08}, 1},
@@ -205,7 +227,7 @@ const RefusedCase kWrittenOtherwise[] = {
   // compile writes as a branch from a TR point.
   {"SkippableCompareInOtherForm", 4, 0x400, {0x4000, 0xF47F, 0x001B, 0x0005, 0x0006, 0xA09F, 0x9F9F, 0x9F2D,
                                              0x9F9F, 0x9F9F, 0x9F9F, 0x9F9F, 0x9F9F, 0x9F9F, 0x9F9F, 0x9F9F,
-                                             0xA029, 0xE200, 0xC500}, 1},
+                                             0xA029, 0xE200, 0xC500}, 15},
 };
 // clang-format on
 
@@ -273,13 +295,14 @@ TEST(EditGuard, ADrawingTheCompileRefusesStaysDrawnWhileItsInstructionsWriteBack
   EXPECT_EQ(edit.error, teWrittenOtherwise);
   EXPECT_EQ(RowErrorIndex(edit.rows[0]), 2);
   // Without the TR point the contacts go on from the box's output coil: the controller
-  // ANDs them with the box's result, while the drawing hangs them from X0's line.
+  // ANDs them with the box's result, while the drawing hangs them from X0's line, so the
+  // second coil is set otherwise.
   const std::vector<uint16_t> fromTheOutput = {0x4000, 0xF496, 0x0A00, 0x6FFC,
                                                0xC100, 0x8001, 0x8002, 0xC101};
   EXPECT_EQ(Decode(fromTheOutput).error, 0);
   const Drawing refused = DecodeForEditing(fromTheOutput);
   EXPECT_EQ(refused.error, teWrittenOtherwise);
-  EXPECT_EQ(RowErrorIndex(refused.rows[0]), 4);
+  EXPECT_EQ(RowErrorIndex(refused.rows[0]), 6);
 }
 
 // Networks the compile itself wrote lose nothing: generated rungs and a box of every

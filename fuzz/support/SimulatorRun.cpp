@@ -1,15 +1,16 @@
 #include "SimulatorRun.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
-#include "DlBind.h"
+#include "ScanSessions.h"
 #include "WorkFolder.h"
+#include "frame/WordBE.h"
 #include "simvane/Simvane.h"
 
 namespace fuzz {
@@ -17,22 +18,14 @@ namespace {
 
 using namespace simvane;
 
-struct Library {
-  GetPlcInterfaceFn GetPlcInterface = nullptr;
-  SolveLadderFn SolveLadder = nullptr;
-  PlcTimerPauseFn PlcTimerPause = nullptr;
-};
-Library gLib;
-
-// The TR bits 1024-1063: bytes 128-132 of the bit area and of the two edge images.
-constexpr uint32_t kTrFirstByte = kBitTR0 / 8, kTrLastByte = (kBitTR0 + 39) / 8;
-// Cells of the interpreter itself, from the power-stack cell up to the interpreter flags.
-constexpr uint32_t kInterpreterCells = kPowerStackCell, kInterpreterCellsEnd = kInterpreterFlags;
+constexpr int kScans = 64;
 // Bits 4066-4091 are on from the library's start and after a cold start; the code
 // generator reads them as always on (SHORT) and always off (OPEN) contacts.
 constexpr unsigned kAlwaysOnFirst = 4066, kAlwaysOnLast = 4091;
+constexpr uint32_t kTrFirstByte = kBitTR0 / 8, kTrLastByte = (kBitTR0 + 39) / 8;
+constexpr unsigned kM1918 = kBitM0 + 1918, kM1919 = kBitM0 + 1919;
 
-using fuzz_support::Bind;
+const simrun::Simulator* gSim = nullptr;
 
 // splitmix64: a small generator whose whole state is the seed.
 struct Random {
@@ -44,26 +37,19 @@ struct Random {
     return z ^ (z >> 31);
   }
   uint8_t Byte() { return uint8_t(Next()); }
+  bool OneIn(unsigned n) { return Next() % n == 0; }
 };
 
 bool InTrBytes(uint32_t offset, uint32_t area) {
   return offset >= area + kTrFirstByte && offset <= area + kTrLastByte;
 }
 
-// Whether a byte of the register image takes part in the comparison.
-bool Compared(uint32_t offset) {
-  if (InTrBytes(offset, kBitArea) || InTrBytes(offset, kRisingEdges) || InTrBytes(offset, kFallingEdges))
-    return false;
-  if (offset >= kPowerHistory && offset < kRisingEdges) return false;
-  return offset < kInterpreterCells || offset >= kInterpreterCellsEnd;
-}
-
-// An image in one of four styles, so that conditions on zero, small counts and
-// clear bits come up as often as random words: random bytes; registers of small
-// values; cleared registers; bits mostly off. Breakpoints and the interpreter's cells
-// stay clear, the power history too (its bits follow the code's layout), and a few
-// bits are disabled in one image of four (never a TR bit: the compiler's scratch is no
-// element a user can force). The always-on bits are on, as every scan finds them.
+// An image in one of four styles, so that conditions on zero, small counts and clear bits
+// come up as often as random words: random bytes; registers of small values; cleared
+// registers; bits mostly off. Breakpoints and the interpreter's cells stay clear, the
+// power history too (its bits follow the code's layout), and a few bits are disabled in
+// one image of four (never a TR bit: the compiler's scratch is no element a user can
+// force). The always-on bits are on, as every scan finds them.
 std::vector<uint8_t> MakeImage(Random& random, int style) {
   std::vector<uint8_t> image(kRegImageSize, 0);
   for (uint32_t i = 0; i < kRegR0; ++i) image[i] = random.Byte();
@@ -80,100 +66,142 @@ std::vector<uint8_t> MakeImage(Random& random, int style) {
         image[i] = uint8_t(random.Byte() & random.Byte() & random.Byte() & random.Byte());
   for (uint32_t i = kRisingEdges; i < kBreakpointBlock; ++i) image[i] = random.Byte();
   for (unsigned bit = kAlwaysOnFirst; bit <= kAlwaysOnLast; ++bit) image[bit / 8] |= uint8_t(1u << (bit % 8));
-  // The function result bits start as a program's previous network may leave them.
   return image;
 }
 
-// Copies `size` bytes of code to the program area from the first instruction on (the
-// rest reads as the end of the code) and cold-starts it.
-TSimInterface* Load(const uint8_t* bytes, size_t size) {
-  TSimInterface* const sim = gLib.GetPlcInterface();
-  uint8_t* const program = sim->SimProgramArea;
-  std::memset(program, 0, kProgramStart);
-  std::memset(program + kProgramStart, 0xFF, kProgramAreaSize - kProgramStart);
-  std::memcpy(program + kProgramStart, bytes, std::min<size_t>(size, kProgramAreaSize - kProgramStart));
-  sim->PrivateWord = 0;
-  gLib.SolveLadder(kModeColdStart);
-  return sim;
+void SetImageBit(uint8_t* image, unsigned bit, bool on) {
+  uint8_t& cell = image[kBitArea + bit / 8];
+  cell = on ? uint8_t(cell | (1u << (bit % 8))) : uint8_t(cell & ~(1u << (bit % 8)));
 }
 
-void Put16(uint8_t* image, uint32_t offset, uint16_t value) {
-  image[offset] = uint8_t(value);
-  image[offset + 1] = uint8_t(value >> 8);
+// What the host does before one scan: the inputs drawn anew (mostly off, so that one-scan
+// pulses and held levels both come up), now and then the TR bits, M1918 and M1919 and a
+// few other relays, and some milliseconds for the timers.
+struct HostScan {
+  uint8_t inputs[32];
+  bool trBytes;
+  uint8_t tr[kTrLastByte - kTrFirstByte + 1];
+  bool m1918, m1919;
+  uint16_t relays[3];
+  uint16_t ms;
+};
+
+std::vector<HostScan> MakeScans(Random& random) {
+  std::vector<HostScan> scans(kScans);
+  for (HostScan& h : scans) {
+    for (uint8_t& x : h.inputs) x = uint8_t(random.Byte() & random.Byte());
+    h.trBytes = random.OneIn(8);
+    for (uint8_t& t : h.tr) t = random.Byte();
+    h.m1918 = random.OneIn(3);
+    h.m1919 = random.OneIn(4);
+    for (uint16_t& r : h.relays) r = uint16_t(kBitM0 + random.Next() % 2002);
+    h.ms = uint16_t(random.Next() % 40);
+  }
+  return scans;
 }
 
-// One scan of the program on the image after a cold start; the image afterwards.
-std::vector<uint8_t> RunOnce(const std::vector<uint16_t>& code, const std::vector<uint8_t>& image) {
-  TSimInterface* const sim = Load(reinterpret_cast<const uint8_t*>(code.data()), code.size() * 2);
-  std::memcpy(sim->SimRegImage, image.data(), kRegImageSize);
-  gLib.PlcTimerPause();
-  gLib.SolveLadder(kModeOneScan);
-  return std::vector<uint8_t>(sim->SimRegImage, sim->SimRegImage + kRegImageSize);
-}
+struct Run {
+  std::vector<uint16_t> program;
+  std::vector<uint8_t> image;
+  uint32_t privateWord;
+  const std::vector<HostScan>* scans;
+};
 
-// The first compared byte in which two images differ, or -1.
-int64_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  for (uint32_t i = 0; i < kRegImageSize; ++i)
-    if (a[i] != b[i] && Compared(i)) return i;
-  return -1;
+// The state after each scan of a run.
+std::vector<simrun::Snapshot> Scans(const Run& run) {
+  TSimInterface* const sim = simrun::Load(*gSim, run.program);
+  std::memcpy(sim->SimRegImage, run.image.data(), kRegImageSize);
+  sim->PrivateWord = run.privateWord;
+  std::vector<simrun::Snapshot> out;
+  for (const HostScan& h : *run.scans) {
+    uint8_t* const image = sim->SimRegImage;
+    std::memcpy(image + kBitArea, h.inputs, sizeof h.inputs);
+    if (h.trBytes) std::memcpy(image + kBitArea + kTrFirstByte, h.tr, sizeof h.tr);
+    SetImageBit(image, kM1918, h.m1918);
+    SetImageBit(image, kM1919, h.m1919);
+    for (uint16_t r : h.relays) SetImageBit(image, r, !((image[kBitArea + r / 8] >> (r % 8)) & 1));
+    const uint16_t acc = uint16_t(image[kMsAccumulators] | image[kMsAccumulators + 1] << 8);
+    image[kMsAccumulators] = uint8_t(acc + h.ms);
+    image[kMsAccumulators + 1] = uint8_t((acc + h.ms) >> 8);
+    gSim->PlcTimerPause();
+    gSim->SolveLadder(kModeOneScan);
+    out.push_back(simrun::Take(sim));
+  }
+  return out;
 }
 
 }  // namespace
 
-int SimulatorStep(const std::vector<uint16_t>& code, size_t at) {
-  OpenSimulator();
-  // LD X0 with X0 on, then the instruction; a breakpoint on each of the 20 words after
-  // its head stops the scan where the simulator goes on.
-  std::vector<uint8_t> bytes = {0x40, 0x00};
-  const auto* words = reinterpret_cast<const uint8_t*>(code.data());
-  bytes.insert(bytes.end(), words + 2 * std::min(at, code.size()), words + 2 * code.size());
-  TSimInterface* const sim = Load(bytes.data(), bytes.size());
-  uint8_t* const image = sim->SimRegImage;
-  image[kBitArea] |= 1;
-  constexpr uint32_t head = kProgramStart + 2;
-  Put16(image, kBreakCount, uint16_t(kMaxBreakpoints));
-  for (uint32_t i = 0; i < kMaxBreakpoints; ++i)
-    Put16(image, kBreakAddresses + 2 * i, uint16_t(head + 2 + 2 * i));
-  gLib.PlcTimerPause();
-  gLib.SolveLadder(kModeOneScan);
-  const bool stopped = (image[kBreakState] | image[kBreakState + 1]) != 0;
-  const int step = stopped ? int(image[kBreakAddress] | image[kBreakAddress + 1] << 8) - int(head) : 0;
-  std::memset(image + kBreakpointBlock, 0, kBreakpointBlockSize);
-  return step;
+std::vector<uint16_t> Values(const std::vector<uint16_t>& code) {
+  std::vector<uint16_t> out;
+  out.reserve(code.size());
+  for (const uint16_t& w : code) out.push_back(quillcore::ReadWordBE(reinterpret_cast<const uint8_t*>(&w)));
+  return out;
 }
 
 void OpenSimulator() {
-  if (gLib.GetPlcInterface) return;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-  const std::string library = (self.parent_path() / kLibraryFileName).string();
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    std::fprintf(stderr, "%s\n", dlerror());
+  if (gSim) return;
+  std::string why;
+  gSim = simrun::OpenSimulatorLibrary(&why);
+  if (!gSim) {
+    std::fprintf(stderr, "%s\n", why.c_str());
     std::exit(1);
   }
-  gLib = {Bind<GetPlcInterfaceFn>(handle, "GetPlcInterface"), Bind<SolveLadderFn>(handle, "SolveLadder"),
-          Bind<PlcTimerPauseFn>(handle, "PlcTimerPause")};
   if (chdir(WorkFolder("roundtrip").c_str()) != 0) {
     std::perror("work folder");
     std::exit(1);
   }
 }
 
+int SimulatorStep(const std::vector<uint16_t>& code, size_t at) {
+  OpenSimulator();
+  // LD X0 with X0 on, then the instruction; a breakpoint on each of the 20 words after
+  // its head stops the scan where the simulator goes on.
+  std::vector<uint16_t> program = {0x4000};
+  const std::vector<uint16_t> values = Values(code);
+  program.insert(program.end(), values.begin() + std::ptrdiff_t(std::min(at, values.size())), values.end());
+  TSimInterface* const sim = simrun::Load(*gSim, program);
+  uint8_t* const image = sim->SimRegImage;
+  image[kBitArea] |= 1;
+  constexpr uint32_t head = kProgramStart + 2;
+  const auto put16 = [image](uint32_t offset, uint16_t value) {
+    image[offset] = uint8_t(value);
+    image[offset + 1] = uint8_t(value >> 8);
+  };
+  put16(kBreakCount, uint16_t(kMaxBreakpoints));
+  for (uint32_t i = 0; i < kMaxBreakpoints; ++i) put16(kBreakAddresses + 2 * i, uint16_t(head + 2 + 2 * i));
+  gSim->PlcTimerPause();
+  gSim->SolveLadder(kModeOneScan);
+  const bool stopped = (image[kBreakState] | image[kBreakState + 1]) != 0;
+  const int step = stopped ? int(image[kBreakAddress] | image[kBreakAddress + 1] << 8) - int(head) : 0;
+  std::memset(image + kBreakpointBlock, 0, kBreakpointBlockSize);
+  return step;
+}
+
 BehaviourDifference CompareBehaviour(const std::vector<uint16_t>& original,
-                                     const std::vector<uint16_t>& compiled, uint64_t seed, int images) {
+                                     const std::vector<uint16_t>& compiled, uint64_t seed, bool trCompared) {
   OpenSimulator();
   Random random{seed};
-  for (int k = 0; k < images; ++k) {
-    const std::vector<uint8_t> image = MakeImage(random, k % 4);
-    const std::vector<uint8_t> before = RunOnce(original, image);
-    const std::vector<uint8_t> after = RunOnce(compiled, image);
-    const int64_t at = FirstDifference(before, after);
-    if (at < 0) continue;
-    if (FirstDifference(before, RunOnce(original, image)) >= 0) continue;  // not steady on its own
-    char where[96];
-    std::snprintf(where, sizeof where, "image %d (style %d), register image byte 0x%04X: %02X became %02X", k,
-                  k % 4, unsigned(at), before[size_t(at)], after[size_t(at)]);
-    return {true, where};
+  int style = 0;
+  const std::vector<uint16_t> read = Values(original), written = Values(compiled);
+  const simrun::Probes probes = simrun::ProbesFor(read, written);
+  for (simrun::Setting setting : simrun::kSettings) {
+    const std::vector<HostScan> scans = MakeScans(random);
+    Run a{simrun::ProgramOf(read, setting, probes), MakeImage(random, style++ % 4), uint32_t(random.Next()),
+          &scans};
+    Run b = a;
+    b.program = simrun::ProgramOf(written, setting, probes);
+    const std::vector<simrun::Snapshot> before = Scans(a), after = Scans(b);
+    for (size_t s = 0; s < before.size(); ++s) {
+      const int64_t at = simrun::FirstDifference(before[s], after[s], trCompared);
+      if (at < 0) continue;
+      // A difference the original shows against itself is the PC's doing (its clock).
+      if (simrun::FirstDifference(before[s], Scans(a)[s], trCompared) >= 0) break;
+      char where[160];
+      std::snprintf(where, sizeof where, "%s, scan %zu, %s: %02X became %02X", simrun::SettingName(setting),
+                    s, simrun::OffsetName(at).c_str(), before[s][size_t(at)], after[s][size_t(at)]);
+      return {true, where};
+    }
   }
   return {};
 }

@@ -12,6 +12,7 @@
 #include "frame/Buffers.h"
 #include "image/ImageHeader.h"
 #include "ladder/FormList.h"
+#include "runs/CompareRuns.h"
 #include "search/SearchState.h"
 #include "usemap/UseMaps.h"
 #include "vocab/Vocabulary.h"
@@ -26,14 +27,27 @@ struct DecodeScratch {
   CellAddrTable cells;
 };
 
+// How the last check of a drawing decided.
+enum class WriteBackPath : uint8_t {
+  Words,            // the compile wrote the words read
+  Comparison,       // other words: the comparison of what both run
+  Foreign,          // the compile refused the drawing; code it never writes where it stands
+  EachInstruction,  // the compile refused the drawing; each instruction written by itself
+  Split,            // the compile wrote other than one network
+};
+
 // The check that a drawing writes back as its code: the rows as decoded, the code the
-// compile wrote and its instructions, and both instruction lists as compared.
+// compile wrote and its instructions, both instruction lists as compared instruction by
+// instruction, and the comparison of what both run with its verdict.
 struct WriteBackCheck {
   RowBuffer drawn;
   CodeImage image;
   DecodedNetwork network;
   FormList original;
   FormList compiled;
+  RunComparison runs;
+  RunVerdict verdict;
+  WriteBackPath path = WriteBackPath::Words;
 };
 
 struct Workspace {

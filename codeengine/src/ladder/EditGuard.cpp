@@ -13,6 +13,8 @@
 #include "ladder/NodeGrid.h"
 #include "ladder/PowerAfterBox.h"
 #include "ladder/Validate.h"
+#include "runs/BoxFacts.h"
+#include "runs/CompareRuns.h"
 
 namespace quillcore {
 
@@ -46,10 +48,25 @@ bool NamesTrBit(const DecodedInstr& d) {
   }
 }
 
-// The index of the first instruction that stands where the compiler never writes it and
-// whose drawing says something else than the controller does, or -1. The decode draws
-// them all, so that the program check, the search and the listing see the network; only
-// an edit of such a drawing would change what runs without showing it:
+// Whether a box's operands reach a TR bit: a bit operand, or a word of the bit area over
+// the TR bytes.
+bool BoxReachesTrBits(const CodeImage& image, int32_t at, const DecodedInstr& d) {
+  if (d.cls != icFunction || d.wordCount <= 0 || d.wordCount > kMaxInstrWords) return false;
+  uint16_t words[kMaxInstrWords];
+  for (int k = 0; k < d.wordCount; ++k) words[k] = image.Word(at + k);
+  if ((words[0] >> 12) != 0xF) return false;
+  const BoxFacts f = FactsOf(words, d.wordCount, false);
+  for (int k = 0; k < f.writeCount + f.readCount; ++k)
+    if (Covers(k < f.writeCount ? f.writes[k] : f.reads[k - f.writeCount], kTrFirstBit, kTrLastBit))
+      return true;
+  return false;
+}
+
+// Where the compile refuses a drawing, the index of the first instruction that stands
+// where the compiler never writes it and whose drawing says something else than the
+// controller does, or -1. The decode draws them all, so that the program check, the
+// search and the listing see the network; only an edit of such a drawing would change
+// what runs without showing it:
 // - a coil directly after a box (layout records aside) that may answer "not executed",
 //   such as (+1) or CMP with its input off: the controller then leaves the coil alone,
 //   while the drawing hangs it from the line before the box. After the boxes that pass
@@ -57,15 +74,15 @@ bool NamesTrBit(const DecodedInstr& d) {
 //   power on too, and a compare box is a contact.
 // - a coil or contact that goes on from a box's output coil (the coil after a load of
 //   its result bits): the controller gives it the box's result, while the drawing
-//   branches it from the line before the box. The compiler loads the result bits for
-//   each output coil and branches from before the box through a TR point.
-// - an ORG that goes on with the network (after a layout record) before any box. The
-//   compiler starts a chain at the rail that way only beside or below a box; elsewhere
-//   the controller simply loads a new power, while the drawing would join the chain to
-//   the rows above it.
-// - a contact or coil of a TR bit other than OUT TR and LD TR. The drawing shows the bit
-//   as it is, but the TR bits are the compiler's scratch, which a compile writes over.
-int FirstForeignSequence(const DecodedNetwork& net) {
+//   branches it from the line before the box.
+// - an ORG that goes on with the network before any box, or after a layout record that
+//   joins it to the rows above (kind 11): the controller loads a new power, while the
+//   drawing hangs the chain from the rows above it. Beside and below a box (kind 10)
+//   the compiler starts a chain at the rail itself.
+// - a contact or coil of a TR bit other than OUT TR and LD TR, or a box operand that
+//   reaches one. The drawing shows the bit as it is, but the TR bits are the compiler's
+//   scratch, which a compile writes over.
+int FirstForeignSequence(const CodeImage& image, const DecodedNetwork& net) {
   bool afterBox = false, boxSeen = false, afterOutputCoil = false;
   for (int i = 0; i < net.count; ++i) {
     const DecodedInstr& d = net.records[i];
@@ -74,8 +91,10 @@ int FirstForeignSequence(const DecodedNetwork& net) {
     const bool goesOn = d.cls == icOut || d.cls == icAnd || d.cls == icOr ||
                         (IsCompareBox(d) && (CompareForm(d) == icAnd || CompareForm(d) == icOr));
     if (afterOutputCoil && goesOn) return i;
-    if (i > 0 && d.cls == icOrg && !boxSeen) return i;
-    if (NamesTrBit(d)) return i;
+    const bool afterJoiningLayout =
+        i > 0 && net.records[i - 1].cls == icLayout && net.records[i - 1].kind == ekLayoutEnd;
+    if (i > 0 && d.cls == icOrg && (!boxSeen || afterJoiningLayout)) return i;
+    if (NamesTrBit(d) || BoxReachesTrBits(image, net.positions[i] / 2, d)) return i;
     const bool box = d.cls == icFunction && !(d.flags & dfCompare) && !(IsSpecial(d) && IsStepKind(d.kind));
     afterOutputCoil = d.cls == icOut && i > 0 && IsLdFo(net.records[i - 1]);
     afterBox = box && !PassesPowerOn(d);
@@ -119,13 +138,20 @@ WriteBackResult CheckEachInstruction(Workspace& ws) {
 }  // namespace
 
 WriteBackResult CheckWriteBack(Workspace& ws, int rows, int32_t start, int32_t end) {
-  if (const int foreign = FirstForeignSequence(ws.network); foreign >= 0)
-    return {WriteBack::Otherwise, foreign};
   WriteBackCheck& s = ws.guard;
   std::copy(ws.rows.begin(), ws.rows.begin() + rows, s.drawn.begin());
   const int error = NodeTranNets(ws, 0, rows);
   std::copy(s.drawn.begin(), s.drawn.begin() + rows, ws.rows.begin());
-  if (error != 0) return CheckEachInstruction(ws);
+  if (error != 0) {
+    // The drawing is not hidden where the compile refuses it: only an edit must compile.
+    if (const int foreign = FirstForeignSequence(ws.image, ws.network); foreign >= 0) {
+      s.path = WriteBackPath::Foreign;
+      return {WriteBack::Otherwise, foreign};
+    }
+    s.path = WriteBackPath::EachInstruction;
+    return CheckEachInstruction(ws);
+  }
+  s.path = WriteBackPath::Words;
   const int32_t words = ws.emitted.words;
   // A drawing of empty cells (the empty network's own code draws so) holds no instruction:
   // a compile writes none for it, and the editor shows nothing it could change.
@@ -137,11 +163,14 @@ WriteBackResult CheckWriteBack(Workspace& ws, int rows, int32_t start, int32_t e
   s.image.end = words;
   int32_t next = 0;
   // The compile wrote one network here: code it splits otherwise is other code.
-  if (ScanNetwork(s.image, 0, next, s.network) < 0 || next != words) return {WriteBack::Otherwise, 0};
-  BuildFormList(ws.image, ws.network, s.original);
-  BuildFormList(s.image, s.network, s.compiled);
-  const int at = FirstDifference(s.original, s.compiled);
-  return at < 0 ? WriteBackResult{WriteBack::Same, 0} : WriteBackResult{WriteBack::Otherwise, at};
+  if (ScanNetwork(s.image, 0, next, s.network) < 0 || next != words) {
+    s.path = WriteBackPath::Split;
+    return {WriteBack::Otherwise, 0};
+  }
+  s.path = WriteBackPath::Comparison;
+  CompareRuns(s.runs, ws.image, start, end, ws.network, s.image, 0, words, s.network, s.verdict);
+  if (s.verdict.kind == RunVerdictKind::Same) return {WriteBack::Same, 0};
+  return {WriteBack::Otherwise, std::clamp(s.verdict.index, 0, std::max(ws.network.count - 1, 0))};
 }
 
 int GuardDrawing(Workspace& ws, int made, int32_t start, int32_t end) {

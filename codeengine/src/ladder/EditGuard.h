@@ -1,8 +1,8 @@
 #pragma once
 // Whether a decoded network may be offered for editing: its drawing, compiled back with
-// the engine's parameters, must give its words again, or differ only in the forms of
-// EqualForms.h. A user who opens, edits elsewhere and saves must not change what the
-// controller runs without seeing it.
+// the engine's parameters, must give its words again, or words that run the same by the
+// controller's rules (runs/CompareRuns.h). A user who opens, edits elsewhere and saves
+// must not change what the controller runs without seeing it.
 
 #include <cstdint>
 
@@ -11,7 +11,7 @@ namespace quillcore {
 struct Workspace;
 
 enum class WriteBack {
-  Same,       // the same words, or only equal forms differ
+  Same,       // the same words, or words that run the same
   Refused,    // the compile refuses the drawing; each instruction alone writes back the same
   Otherwise,  // other words
 };
@@ -22,11 +22,14 @@ struct WriteBackResult {
 };
 
 // Compiles the workspace's rows [0, rows), decoded from the network at words [start, end)
-// of its image (its instructions in the workspace's network list), and compares. Code the
-// compiler never writes where it stands, and that its drawing shows otherwise than the
-// controller runs it (a coil after a box that may not run, an ORG that goes on with the
-// network before any box, a contact or coil of a TR bit), writes back otherwise at once.
-// The rows, image and network list are left as they were.
+// of its image (its instructions in the workspace's network list), and compares what the
+// two codes run; Otherwise names the instruction whose effect first differs. Where the
+// compile refuses the drawing, code the compiler never writes where it stands and that
+// the drawing shows otherwise than the controller runs it (a coil after a box that may
+// not run, an ORG the drawing joins to the rows above, a TR bit named otherwise than by
+// an OUT TR/LD TR pair) writes back otherwise; the rest must write back instruction by
+// instruction. The rows, image and network list are left as they were; ws.guard keeps
+// how it decided and the comparison's verdict.
 WriteBackResult CheckWriteBack(Workspace& ws, int rows, int32_t start, int32_t end);
 
 // The decode for editing: `made` rows decoded from [start, end) as CodeTranNet gave them.

@@ -2,7 +2,10 @@
 // Code written elsewhere (another tool, an older version, a controller) may decode to a
 // drawing that a compile writes in other words. The forms below are the differences the
 // decoder reads on purpose as one drawing, each with the reason why the two run the
-// same; a network whose compile differs in anything else is not offered for editing.
+// same. They no longer decide whether a network is offered for editing: the comparison
+// of what both codes run does (runs/CompareRuns.h), and a test puts every form to it.
+// Where the compile refuses a drawing, the forms within one instruction's words still
+// tell whether each instruction written by itself gives its words again.
 
 #include <span>
 

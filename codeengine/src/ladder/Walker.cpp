@@ -66,7 +66,9 @@ class Walker {
   int trCount_ = 0;
   int trCol_[kMaxTrPoints] = {};  // column of each TR point given so far
   bool boxInputBranch_ = false;
-  bool walked_[kMaxRows][kColumns] = {};
+  // A line let down from the last row reaches at most one empty row below it, as it does
+  // in a shorter network; that row has its marks too.
+  bool walked_[kMaxRows + 1][kColumns] = {};
   int branchStartRow_ = 0;
   bool stuck_ = false;
   // The last function or special box emitted: its rows and the row the walk reached it

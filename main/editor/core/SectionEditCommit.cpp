@@ -357,6 +357,9 @@ bool TTvSectionEdit::Transact(const TEditSteps& steps) {
 bool TTvSectionEdit::TransactSteps(const TEditSteps& steps) {
   if (!BeginEdit()) return false;
   if (!LoadNet(NetIndex, 0)) return false;
+  // A network shown as the one row of a failed decode holds code its drawing does not show:
+  // an edit there would compile the empty row and lose that code.
+  if (RowBuf[0].rowFlags & quillcore::rfError) return false;
   TLabelShift shift;
   if (!steps.change(shift)) return false;
   const bool committed =
