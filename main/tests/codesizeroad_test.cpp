@@ -40,13 +40,6 @@ using main_form_test::PickFunction;
 const project_dialogs::ModelChoice kVkeMA{"Vke-", "20", "MA"};
 constexpr const char* kTo20K = "8K/13K转码至20K";
 
-// Code words, high byte first.
-std::vector<uint8_t> Bytes(const std::vector<uint16_t>& words) {
-  std::vector<uint8_t> b;
-  for (uint16_t w : words) b.insert(b.end(), {uint8_t(w >> 8), uint8_t(w)});
-  return b;
-}
-
 // An ADD D whose index word names an index register for its first operand: its drawing
 // leaves the register out, so a compile of it would write other words.
 const std::vector<uint16_t> kIndexedAdd = {0x4000, 0xF4DF, 0x2000, 0x0A00, 0x0A02,
@@ -190,7 +183,7 @@ class CodeSizeRoad : public MainFormDriver, protected main_form_test::RoadSteps 
   int LayNetwork(const std::vector<uint16_t>& words) {
     TTvSection& unit = MainUnit();
     const int at = unit.GetFirstEmptyNet();
-    const std::vector<uint8_t> code = Bytes(words);
+    const std::vector<uint8_t> code = model_test::CodeBytes(words);
     EXPECT_TRUE(unit.Nets[size_t(at)]->SetCode(code.data(), 0, uint16_t(code.size())));
     PLC->SectionsToImage();
     return at;
@@ -323,7 +316,7 @@ TEST_F(CodeSizeRoad, ConvertedKeyAndCounterBoxesAreDrawnWhenReopened) {
     for (const Drawn& d : kDrawn) {
       SCOPED_TRACE(d.index);
       const TTvNet& net = Net(d.index);
-      EXPECT_EQ(std::vector<uint8_t>(net.Code, net.Code + net.Length), Bytes(d.words));
+      EXPECT_EQ(std::vector<uint8_t>(net.Code, net.Code + net.Length), model_test::CodeBytes(d.words));
       EXPECT_FALSE(net.DecodeError);
       ASSERT_GT(net.RowCount, 0);
       EXPECT_EQ(net.Rows[0].rowFlags & quillcore::rfError, 0);

@@ -45,12 +45,6 @@ constexpr int kCoilColumn = 10;
 constexpr int16_t kY0 = 256;
 
 // Words high byte first, as a network holds them.
-std::vector<uint8_t> Bytes(const std::vector<uint16_t>& words) {
-  std::vector<uint8_t> b;
-  for (uint16_t w : words) b.insert(b.end(), {uint8_t(w >> 8), uint8_t(w)});
-  return b;
-}
-
 // The rung as read: Xn, the box, Yn.
 std::vector<uint16_t> AsRead(size_t n) {
   std::vector<uint16_t> w = {uint16_t(0x4000 + n)};
@@ -74,14 +68,10 @@ class CoilAfterBoxRoad : public main_form_test::StatusPageDriver, protected main
   // opened again with Ctrl+O: its networks decoded as for any project that is opened.
   void OpenProjectWithTheRungs() {
     OpenRoadProject();
-    TTvSection& unit = *PLC->MainSections.Objects(0);
-    first_ = unit.GetFirstEmptyNet();
+    std::vector<std::vector<uint16_t>> rungs;
+    for (size_t n = 0; n < kRungCount; ++n) rungs.push_back(AsRead(n));
+    first_ = main_form_test::LayIntoFirstEmptyNets(rungs);
     ASSERT_GE(first_, 0);
-    for (size_t n = 0; n < kRungCount; ++n) {
-      const std::vector<uint8_t> code = Bytes(AsRead(n));
-      ASSERT_TRUE(unit.Nets[size_t(first_) + n]->SetCode(code.data(), 0, uint16_t(code.size())));
-    }
-    PLC->SectionsToImage();
     Key(Qt::Key_S, Qt::ControlModifier);
     Key(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(Form().LinkState, 1);

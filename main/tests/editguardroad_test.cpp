@@ -61,12 +61,6 @@ const InputStep kSequence[] = {
 };
 // clang-format on
 
-std::vector<uint8_t> Bytes(const std::vector<uint16_t>& words) {
-  std::vector<uint8_t> b;
-  for (uint16_t w : words) b.insert(b.end(), {uint8_t(w >> 8), uint8_t(w)});
-  return b;
-}
-
 QString Name(const char* prefix, size_t n) { return QString("%1%2").arg(prefix).arg(n); }
 
 class EditGuardRoad : public main_form_test::StatusPageDriver, protected main_form_test::RoadSteps {
@@ -75,14 +69,10 @@ class EditGuardRoad : public main_form_test::StatusPageDriver, protected main_fo
   // opened again with Ctrl+O: its networks decoded as for any project that is opened.
   void OpenProjectWithTheRungs() {
     OpenRoadProject();
-    TTvSection& unit = *PLC->MainSections.Objects(0);
-    first_ = unit.GetFirstEmptyNet();
+    std::vector<std::vector<uint16_t>> rungs;
+    for (size_t n = 0; n < kRungCount; ++n) rungs.push_back(kRungs[n].read);
+    first_ = main_form_test::LayIntoFirstEmptyNets(rungs);
     ASSERT_GE(first_, 0);
-    for (size_t n = 0; n < kRungCount; ++n) {
-      const std::vector<uint8_t> code = Bytes(kRungs[n].read);
-      ASSERT_TRUE(unit.Nets[size_t(first_) + n]->SetCode(code.data(), 0, uint16_t(code.size())));
-    }
-    PLC->SectionsToImage();
     Key(Qt::Key_S, Qt::ControlModifier);
     Key(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(Form().LinkState, 1);

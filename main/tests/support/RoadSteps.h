@@ -13,6 +13,7 @@
 #include "editor/TFormFun.h"
 #include "editor/TFormFunTC.h"
 #include "editor/TFormReplace.h"
+#include "model/tests/support/ProgramImages.h"
 #include "support/MainFormDriver.h"
 #include "tvplcdb/FormFunSelect.h"
 #include "tvwin/BtnPanel.h"
@@ -59,6 +60,21 @@ inline std::vector<std::vector<uint8_t>> Fingerprint(const TTvSection& unit) {
     nets.push_back(print);
   }
   return nets;
+}
+
+// The main program's first empty networks given these codes (words as the
+// controller holds them), one network each, and the image laid out anew: the
+// index of the first of them, or -1 when the unit has no empty network.
+inline int LayIntoFirstEmptyNets(const std::vector<std::vector<uint16_t>>& codes) {
+  TTvSection& unit = *PLC->MainSections.Objects(0);
+  const int first = unit.GetFirstEmptyNet();
+  if (first < 0) return first;
+  for (size_t n = 0; n < codes.size(); ++n) {
+    const std::vector<uint8_t> code = model_test::CodeBytes(codes[n]);
+    EXPECT_TRUE(unit.Nets[size_t(first) + n]->SetCode(code.data(), 0, uint16_t(code.size())));
+  }
+  PLC->SectionsToImage();
+  return first;
 }
 
 // A function picked by name ("F" key, then typed into the picker) at the
