@@ -2,9 +2,10 @@
 // process: a word is written only after it was read, a success text follows
 // only words the controller took, and a dialog's OK after the link ended
 // sends nothing. Over a serial line on a pseudo-terminal the PC's port and
-// the link's profile move with the port the link runs on only once the new
-// word reads back on the new line: with a controller that answers and then
-// switches, one that switches silently, and one that keeps its word.
+// the link's profile move with the port the link runs on (from 通讯参数 and
+// from 系统还原) only once the new word reads back on the new line: with a
+// controller that answers and then switches, one that switches silently,
+// and one that keeps its word.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/TFormPLCSysBackSet.h"
 #include "link/TFormLink.h"
 #include "link/TFormPortSetup.h"
 #include "link/TFormProtocol.h"
@@ -370,6 +373,69 @@ TEST_F(SerialPortMove, ThePcAndTheProfileFollowOnlyAWordThatReadsBackOnTheNewLin
     EXPECT_EQ(Form().Comm->BaudRate(), baud);
     EXPECT_EQ(Form().Comm->ByteSize(), r.moved ? TByteSize::_8 : TByteSize::_7);
     EXPECT_EQ(profile.ValueA, int32_t(baud));
+    EXPECT_EQ(profile.DataBits, r.moved ? 3 : 2);
+    EXPECT_EQ(profile.ValueB, r.moved ? 0 : 2);
+    EXPECT_EQ(Register("R4146"), r.moved ? 0x5642 : 0x5621);
+    EXPECT_EQ(Heard(), LineOfWord(Register("R4146"))) << "the controller hears the PC";
+    // The link goes on: the next polls are answered, nothing asked.
+    EXPECT_EQ(Form().LinkState, 2);
+    const size_t before = line_->ServedCount();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line_->ServedCount() > before + 1; }, 5000));
+    EXPECT_FALSE(WasShown("联机发生错误*"));
+    EXPECT_EQ(PLC->LinkResult, 0);
+    answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
+    ClickPlc(Form().ActionOffLine);
+    HearAgain({9600, 1});
+  }
+}
+
+// 系统还原 of a backup whose special registers give the link's port another
+// word (19200, 8 data bits, no parity) than the controller holds: the areas
+// are written with the port's word kept, and only then the word goes to the
+// controller with the PC's port moving along. The PC and the profile follow
+// only a word that reads back on the new line; one the controller keeps is
+// told as not taken, and the link goes on at the old line.
+TEST_F(SerialPortMove, ARestoreMovesThePcOnlyWithAWordThatReadsBackOnTheNewLine) {
+  struct Row {
+    const char* name;
+    Switch how;
+    bool moved;
+  };
+  const Row rows[] = {
+      {"answers, then switches", Switch::AfterAnswer, true},
+      {"switches silently", Switch::Silently, true},
+      {"keeps its word, silently", Switch::Never, false},
+  };
+  int n = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_NO_FATAL_FAILURE(GoOnlineOverTheLine());
+    // The backup holds another word for port 1 than the controller does now.
+    const QString file = files.path() + QString("/port%1.jsb").arg(++n);
+    SetRegister("R4146", 0x5642);
+    ASSERT_NO_FATAL_FAILURE(Backup(file, false, {FormPLCSysBackSet->LabelBackSReg}));
+    SetRegister("R4146", 0x5621);
+    SetSwitch(r.how);
+    if (r.how == Switch::Never) Silence(1, WriteOf("R4146"));
+    LinkIniInf& profile = *Form().LinkForm().SelectedProfile();
+    Mark();
+    size_t lineMark = line_->RequestCount();
+    Restore(file);
+    Silence(0);
+    EXPECT_TRUE(WasShown(kRestoreDone)) << shown.join("|").toStdString();
+    EXPECT_EQ(WasShown(kNotTaken), !r.moved) << shown.join("|").toStdString();
+    EXPECT_FALSE(WasShown("联机发生错误*"));
+    const std::vector<std::string> onLine = line_->BodiesSince(lineMark);
+    EXPECT_EQ(std::count_if(onLine.begin(), onLine.end(),
+                            [](const std::string& b) { return b.rfind(WriteOf("R4146"), 0) == 0; }),
+              1)
+        << "the word went out once, on its own, after the areas";
+    const uint32_t baud = r.moved ? 19200 : 9600;
+    EXPECT_EQ(Form().Comm->BaudRate(), baud);
+    EXPECT_EQ(Form().Comm->ByteSize(), r.moved ? TByteSize::_8 : TByteSize::_7);
+    EXPECT_EQ(Form().Comm->StopBits(), TStopBits::_1);
+    EXPECT_EQ(profile.ValueA, int32_t(baud));
+    EXPECT_EQ(profile.StopBits, 0);
     EXPECT_EQ(profile.DataBits, r.moved ? 3 : 2);
     EXPECT_EQ(profile.ValueB, r.moved ? 0 : 2);
     EXPECT_EQ(Register("R4146"), r.moved ? 0x5642 : 0x5621);
