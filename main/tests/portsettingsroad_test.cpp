@@ -302,6 +302,31 @@ class SerialPortMove : public PortSettings {
     heard_ = line;
   }
 
+  // The PC, the profile and the controller on the line of 0x5642 (19200, 8
+  // data bits, no parity, 1 stop bit) when moved, else on the old one (9600,
+  // 7 data bits, even parity); the link goes on, its polls answered with
+  // nothing asked. Then 离线, the controller hearing the old line again.
+  void ExpectOnTheLineAndGoOffline(bool moved, const LinkIniInf& profile) {
+    const uint32_t baud = moved ? 19200 : 9600;
+    EXPECT_EQ(Form().Comm->BaudRate(), baud);
+    EXPECT_EQ(Form().Comm->ByteSize(), moved ? TByteSize::_8 : TByteSize::_7);
+    EXPECT_EQ(Form().Comm->StopBits(), TStopBits::_1);
+    EXPECT_EQ(profile.ValueA, int32_t(baud));
+    EXPECT_EQ(profile.DataBits, moved ? 3 : 2);
+    EXPECT_EQ(profile.ValueB, moved ? 0 : 2);
+    EXPECT_EQ(profile.StopBits, 0);
+    EXPECT_EQ(Register("R4146"), moved ? 0x5642 : 0x5621);
+    EXPECT_EQ(Heard(), LineOfWord(Register("R4146"))) << "the controller hears the PC";
+    EXPECT_EQ(Form().LinkState, 2);
+    const size_t before = line_->ServedCount();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line_->ServedCount() > before + 1; }, 5000));
+    EXPECT_FALSE(WasShown("联机发生错误*"));
+    EXPECT_EQ(PLC->LinkResult, 0);
+    answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
+    ClickPlc(Form().ActionOffLine);
+    HearAgain({9600, 1});
+  }
+
   std::unique_ptr<peer::ControllerPeer> line_;
 
  private:
@@ -369,23 +394,7 @@ TEST_F(SerialPortMove, ThePcAndTheProfileFollowOnlyAWordThatReadsBackOnTheNewLin
     Silence(0);
     EXPECT_TRUE(linkPort) << "the link's own port";
     EXPECT_EQ(shown, r.shown);
-    const uint32_t baud = r.moved ? 19200 : 9600;
-    EXPECT_EQ(Form().Comm->BaudRate(), baud);
-    EXPECT_EQ(Form().Comm->ByteSize(), r.moved ? TByteSize::_8 : TByteSize::_7);
-    EXPECT_EQ(profile.ValueA, int32_t(baud));
-    EXPECT_EQ(profile.DataBits, r.moved ? 3 : 2);
-    EXPECT_EQ(profile.ValueB, r.moved ? 0 : 2);
-    EXPECT_EQ(Register("R4146"), r.moved ? 0x5642 : 0x5621);
-    EXPECT_EQ(Heard(), LineOfWord(Register("R4146"))) << "the controller hears the PC";
-    // The link goes on: the next polls are answered, nothing asked.
-    EXPECT_EQ(Form().LinkState, 2);
-    const size_t before = line_->ServedCount();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return line_->ServedCount() > before + 1; }, 5000));
-    EXPECT_FALSE(WasShown("联机发生错误*"));
-    EXPECT_EQ(PLC->LinkResult, 0);
-    answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
-    ClickPlc(Form().ActionOffLine);
-    HearAgain({9600, 1});
+    ExpectOnTheLineAndGoOffline(r.moved, profile);
   }
 }
 
@@ -430,25 +439,7 @@ TEST_F(SerialPortMove, ARestoreMovesThePcOnlyWithAWordThatReadsBackOnTheNewLine)
                             [](const std::string& b) { return b.rfind(WriteOf("R4146"), 0) == 0; }),
               1)
         << "the word went out once, on its own, after the areas";
-    const uint32_t baud = r.moved ? 19200 : 9600;
-    EXPECT_EQ(Form().Comm->BaudRate(), baud);
-    EXPECT_EQ(Form().Comm->ByteSize(), r.moved ? TByteSize::_8 : TByteSize::_7);
-    EXPECT_EQ(Form().Comm->StopBits(), TStopBits::_1);
-    EXPECT_EQ(profile.ValueA, int32_t(baud));
-    EXPECT_EQ(profile.StopBits, 0);
-    EXPECT_EQ(profile.DataBits, r.moved ? 3 : 2);
-    EXPECT_EQ(profile.ValueB, r.moved ? 0 : 2);
-    EXPECT_EQ(Register("R4146"), r.moved ? 0x5642 : 0x5621);
-    EXPECT_EQ(Heard(), LineOfWord(Register("R4146"))) << "the controller hears the PC";
-    // The link goes on: the next polls are answered, nothing asked.
-    EXPECT_EQ(Form().LinkState, 2);
-    const size_t before = line_->ServedCount();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return line_->ServedCount() > before + 1; }, 5000));
-    EXPECT_FALSE(WasShown("联机发生错误*"));
-    EXPECT_EQ(PLC->LinkResult, 0);
-    answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
-    ClickPlc(Form().ActionOffLine);
-    HearAgain({9600, 1});
+    ExpectOnTheLineAndGoOffline(r.moved, profile);
   }
 }
 
