@@ -61,15 +61,19 @@ bool TQuillon::ClearAllComments(bool deleteEntries) {
 
 bool TQuillon::ClearUnusedComments(bool deleteEntries) {
   PLC->RunUseCheck();
-  for (uint16_t i = 0; i < TTvPLC::kElementIndexCells; ++i) {
-    if (PLC->ElementUseTable[0][i] != 0 || PLC->ElementUseTable[1][i] != 0) continue;
-    char ref[16], key[32] = {};
-    if (!TTvPLC::UseIndexToRef(i, ref) || !StrNormalize(key, ref)) continue;
-    auto it = PLC->DocList.find(key);
-    if (it == PLC->DocList.end()) continue;
-    ClearEntry(it, deleteEntries);
-    PLC->DeleteDocFromImage(key);
-  }
+  // Erasures the controller refused are told once for them all.
+  PLC->TellRefusedWrite([deleteEntries] {
+    for (uint16_t i = 0; i < TTvPLC::kElementIndexCells; ++i) {
+      if (PLC->ElementUseTable[0][i] != 0 || PLC->ElementUseTable[1][i] != 0) continue;
+      char ref[16], key[32] = {};
+      if (!TTvPLC::UseIndexToRef(i, ref) || !StrNormalize(key, ref)) continue;
+      auto it = PLC->DocList.find(key);
+      if (it == PLC->DocList.end()) continue;
+      ClearEntry(it, deleteEntries);
+      PLC->DeleteDocFromImage(key);
+    }
+    return true;
+  });
   PLC->ProjectMem->UpdateChecksums(false);
   DownloadWhenConnected();
   return true;
@@ -83,8 +87,12 @@ bool TQuillon::SetCommentsInProgram(bool on) {
       return false;
     }
     // A comment that finds no room has shown why; the ones before it stay.
-    for (const auto& [ref, doc] : PLC->DocList)
-      if (!PLC->WriteDocToImage(ref, doc.Comment)) break;
+    // Entries the controller refused are told once for them all.
+    PLC->TellRefusedWrite([] {
+      for (const auto& [ref, doc] : PLC->DocList)
+        if (!PLC->WriteDocToImage(ref, doc.Comment)) break;
+      return true;
+    });
   } else if (m.GetDocUsed() != 0) {
     if (!Ask(kAskRemoveFromProgram, kRemoveCaption)) return false;
     ClearCommentArea();

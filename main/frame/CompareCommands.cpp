@@ -91,7 +91,9 @@ void TQuillon::ActionCmpPLCLadExecute() {
   if (!CheckModelVersions(m.OSVersion, cpu, LoadStr(kCompareName), LoadStr(kCompareCaption)))
     return EndTemporaryLink(true, true, before);
   std::vector<uint8_t> memory(kMemoryBytes, 0xFF);
-  if (!PLC->ReadPLCMemory(cpu, start, memory.data(), length)) return EndTemporaryLink(true, false, before);
+  // A block the controller did not give ends the comparison with no result, told.
+  if (!PLC->TellUnansweredRead([&] { return PLC->ReadPLCMemory(cpu, start, memory.data(), length); }))
+    return EndTemporaryLink(true, false, before);
   // The results are shown with the link closed.
   EndTemporaryLink(true, false, before);
   PLC->CompareLadderWithPLC(cpu, memory.data(), length, start);
@@ -118,7 +120,9 @@ void TQuillon::CompareRegistersWithBackup(uint16_t backupCPU) {
   if (PLC->EnterPLCPassword(kRegisterPassword, false, "")) {
     if (cpu < kNewFamily) SwapRegImageBytes(*PLC);
     LinkForm().ShowProbeParams(*profile);
-    PLC->CompareRegistersWithPLC();
+    // Registers the controller did not give end the comparison with no result, told.
+    if (!PLC->TellUnansweredRead([] { return PLC->CompareRegistersWithPLC(); }))
+      return EndTemporaryLink(true, false, before);
   }
   EndTemporaryLink(true, false, before);
 }

@@ -336,10 +336,11 @@ void TQuillon::WriteLinkPortRegisters(const TSysFileRead& read, TLinkPortPlan& p
 void TQuillon::MoveSerialLink(TLinkPortPlan& plan) {
   const int port = PLC->PortNo;
   if (LinkState != kSerialLink || !plan.Known || Comm == nullptr || PortRegister(port) == nullptr) return;
-  uint8_t dataCode = 0, parity = 0, stopCode = 0;
+  uint8_t stopCode = 0, parity = 0, dataCode = 0;
   int baud = 0;
-  // A rate the PC's port can't take leaves the link as it is.
-  if (!TTvPLC::DecodePortParams(port, plan.Value, dataCode, parity, stopCode, baud) ||
+  // A rate the PC's port can't take leaves the link as it is. Bit 4 of the
+  // word gives the stop bits, bit 6 the data bits.
+  if (!TTvPLC::DecodePortParams(port, plan.Value, stopCode, parity, dataCode, baud) ||
       !TTvPLC::IsStandardBaud(baud)) {
     WarningBox(kPortRateRefused, kPortCaption);
     return;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -154,8 +155,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool CloseLink();
   bool GoOffline();
   // After a link command: a failed link (LinkResult negative) gets message
-  // 4101; an agreed change of the project's model or OS version (1, 2) opens
-  // the project-information command.
+  // 4101 (4270 for a transfer's write the controller refused with digit 1,
+  // nothing more for a refusal its digit's box told); an agreed change of the project's model or OS version
+  // (1, 2) opens the project-information command.
   void ReportLinkOutcome();
 
   // --- link side: frames out ---
@@ -342,14 +344,19 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // True when every request went through; the user has been told otherwise.
   template <class Write>
   bool TellRefusedWrite(Write&& write) {
-    const WriteWatch watch = WatchWrite();
-    const bool written = bool(write());
-    TellWatchedWrite(watch);
-    return written;
+    return TellWatchedRun(false, write);
   }
   // Tells what one result that was not taken asks for, as TellRefusedWrite
   // does; whether it was taken.
   bool TellNotTaken(RequestResult result);
+  // The same for reads: one refused with digit 1, never sent or given up is
+  // told with "联机发生错误或取消联机动作!"; a warning digit told its own box.
+  // True when every read was answered.
+  template <class Read>
+  bool TellUnansweredRead(Read&& read) {
+    return TellWatchedRun(true, read);
+  }
+  bool TellNotAnswered(RequestResult result);
   // A command found the link ended under it: "联机发生错误或取消联机动作!", as
   // TellNotTaken tells a request that was lost.
   void ReportLinkFailure() { TellNotTaken(RequestResult::NotSent()); }
@@ -722,9 +729,11 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool PasswordPending = false, PasswordAccepted = false, UnlockedByPassword = false;
   AnsiString EnteredPassword, SubPasswordText;
   // The project image as a read into it found it; a read that fails or is
-  // cancelled puts it back (RestoreReadStartImage) rather than leave half a program.
+  // cancelled puts it back (RestoreTransferStart) rather than leave half a program.
   std::unique_ptr<TPLCMem> ReadStartImage;
-  void RestoreReadStartImage();
+  // What an ended transfer changed in the project goes back: the image a
+  // read into it found, the protection marks byte a download cleared.
+  void RestoreTransferStart();
   // Puts the transfer steps (jobs 1-9 and 32) into JobSteps.
   void InstallTransferSteps();
   // The steps by job; true when they sent a next request or ended normally.
@@ -837,6 +846,14 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // After the frame checks: error digit, the link's own commands, dispatch.
   int HandleReply();
   int WarnErrorDigit();
+  // A reply of a program transfer's chain refused with an error digit: no
+  // step takes it, so the transfer ends here (LinkResult -1), the refusal
+  // kept for ReportLinkOutcome; told: its digit's box was shown.
+  void EndRefusedTransfer(bool told);
+  enum class TransferRefusal : uint8_t { None, Told, WriteRefused };
+  TransferRefusal transferRefusal_ = TransferRefusal::None;
+  // The download's protection marks byte before its clear step changed it.
+  std::optional<uint8_t> downloadMarks_;
   void TakeStatusBytes();
   int DispatchReply();
   // The "2A" reply's checks: -1 to go on, else RecvData's result.
@@ -882,7 +899,15 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
     uint32_t refusals, lost;
   };
   WriteWatch WatchWrite();
-  void TellWatchedWrite(const WriteWatch& watch);
+  // The outermost watch tells what went wrong meanwhile; a read's refusal as a lost request.
+  void TellWatched(const WriteWatch& watch, bool read);
+  template <class Run>
+  bool TellWatchedRun(bool read, Run& run) {
+    const WriteWatch watch = WatchWrite();
+    const bool done = bool(run());
+    TellWatched(watch, read);
+    return done;
+  }
   // "%04X" of the access word's complement.
   AnsiString AccessText() const;
   // The ROR words [index, index + count) of the image to program memory.

@@ -14,6 +14,8 @@ constexpr int kUnknownModemLine = 1114;
 constexpr int kModemDialFailed = 1115;
 constexpr int kLinkFailed = 4101;  // "联机发生错误或取消联机动作!"
 constexpr int kLinkFailedCaption = 4302;
+constexpr int kValuesNotTaken = 4270;  // "PLC未接受写入的数值!"
+constexpr int kErrorTextBase = 5000;   // the caption "通讯指令"
 // Outcomes of a link whose controller differs from the project in model or
 // OS version, after the user agreed to change the project.
 constexpr int32_t kModelChangeAgreed = 1, kOSChangeAgreed = 2;
@@ -185,8 +187,13 @@ bool TTvPLC::CloseLink() {
 }
 
 void TTvPLC::ReportLinkOutcome() {
+  const TransferRefusal refusal = transferRefusal_;
+  transferRefusal_ = TransferRefusal::None;
   if (LinkResult < 0) {
-    LinkBox(LoadStr(kLinkFailed), kLinkFailedCaption, MB_OK | MB_ICONEXCLAMATION);
+    if (refusal == TransferRefusal::WriteRefused)
+      LinkBox(LoadStr(kValuesNotTaken), kErrorTextBase, MB_OK | MB_ICONEXCLAMATION);
+    else if (refusal != TransferRefusal::Told)
+      LinkBox(LoadStr(kLinkFailed), kLinkFailedCaption, MB_OK | MB_ICONEXCLAMATION);
   } else if (LinkResult == kModelChangeAgreed || LinkResult == kOSChangeAgreed) {
     // The user said Yes to changing the project: the command where it changes.
     host_.linkForms->ProjectInformation();

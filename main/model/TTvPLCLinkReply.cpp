@@ -62,6 +62,7 @@ int TTvPLC::HandleReply() {
       refusedDigit_ = ErrorDigit;
       // The reply a send-and-wait waits for: its caller may tell the user.
       if (Busy && Job == pjPlain) ++SilentRefusals;
+      EndRefusedTransfer(false);
       return 0;
     }
     if (action == DigitAction::Warn) return WarnErrorDigit();
@@ -107,11 +108,12 @@ TTvPLC::WriteWatch TTvPLC::WatchWrite() {
   return {SilentRefusals, LostRequests};
 }
 
-void TTvPLC::TellWatchedWrite(const WriteWatch& watch) {
+void TTvPLC::TellWatched(const WriteWatch& watch, bool read) {
   if (--refusalWatches_ > 0) return;
-  if (SilentRefusals != watch.refusals)
+  const bool refused = SilentRefusals != watch.refusals;
+  if (refused && !read)
     LinkBox(LoadStr(kValuesNotTaken), kErrorTextBase, MB_OK | MB_ICONEXCLAMATION);
-  else if (LostRequests != watch.lost)
+  else if (refused || LostRequests != watch.lost)
     LinkBox(LoadStr(kLinkFailed), kLinkFailedCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -131,6 +133,30 @@ bool TTvPLC::TellNotTaken(RequestResult result) {
   return false;
 }
 
+void TTvPLC::EndRefusedTransfer(bool told) {
+  // The program transfers under the progress window; a restore's download
+  // is its chain's, which the backup window ends.
+  const bool transfer = XferMode == xmReadProject || XferMode == xmReadOnline || XferMode == xmDownload;
+  const bool transferJob = (Job >= 1 && Job <= 9) || Job == 32;
+  if (!transfer || !transferJob || LinkResult != 0) return;
+  LinkResult = -1;
+  // The reads among a download's requests: its status and system information.
+  const int command = link_frame::FrameCommand(SendBuf, size_t(SendLen));
+  const bool write = XferMode == xmDownload && command != 0x00 && command != 0x02 && command != 0x2A;
+  transferRefusal_ = told    ? TransferRefusal::Told
+                     : write ? TransferRefusal::WriteRefused
+                             : TransferRefusal::None;
+  RestoreTransferStart();
+}
+
+bool TTvPLC::TellNotAnswered(RequestResult result) {
+  if (result.IsTaken()) return true;
+  if (refusalWatches_ > 0) return TellNotTaken(result);
+  if (result.Outcome() != RequestOutcome::Refused || result.Digit() == 1)
+    LinkBox(LoadStr(kLinkFailed), kLinkFailedCaption, MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
 int TTvPLC::WarnErrorDigit() {
   replyRefused_ = true;
   refusedDigit_ = ErrorDigit;
@@ -145,6 +171,7 @@ int TTvPLC::WarnErrorDigit() {
     return 0;
   }
   SysBackupOK = false;
+  EndRefusedTransfer(true);
   if (ErrorDigit == 5) {
     if (cpuType_ >= kNewCpuFamily) {
       ProjectMem->UpdateHeaderSum();

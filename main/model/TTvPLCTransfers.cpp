@@ -15,6 +15,7 @@ constexpr uint16_t kNewCpuFamily = 1024;
 
 bool TTvPLC::StartRead(TPLCMem& image, uint8_t station, uint8_t mode) {
   LinkResult = 0;
+  transferRefusal_ = TransferRefusal::None;
   if (Medium == lmNone) return false;
   StepCount = 0;
   MonitorErrorShown = false;
@@ -31,6 +32,8 @@ bool TTvPLC::StartReadForOnline(uint8_t station) { return StartRead(*PLCMem, sta
 
 bool TTvPLC::StartWriteToPLC(uint8_t station) {
   LinkResult = 0;
+  transferRefusal_ = TransferRefusal::None;
+  downloadMarks_.reset();
   if (Medium == lmNone) return false;
   StepCount = 0;
   MonitorErrorShown = false;

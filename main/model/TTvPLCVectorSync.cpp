@@ -66,7 +66,7 @@ bool TTvPLC::SyncSlotValues(const uint8_t* other, bool writeOnline, bool record)
   }
   m.UpdateChecksums(true, m.Image[m.GetSyntaxFlagOffset()]);
   if (online) WriteCheckWords();
-  TellWatchedWrite(watch);
+  TellWatched(watch, false);
   return true;
 }
 

@@ -236,14 +236,20 @@ bool TTvPLC::OnXferStatus() {
   BlockIndex = 0;
   BlockCount = 2;
   uint8_t& marks = m.Image[image_layout::sys::kProtectMarks];
+  downloadMarks_ = marks;
   if ((marks & 0x07) == 0) marks &= uint8_t(~0x40);
   AnsiString body;
   BuildProgBlockWrite(body, 0);
   return Send(*this, kJobSysBlock, body);
 }
 
-void TTvPLC::RestoreReadStartImage() {
-  if (XferMode != xmReadProject || LinkResult == 0 || !ReadStartImage) return;
+void TTvPLC::RestoreTransferStart() {
+  if (LinkResult == 0) return;
+  if (XferMode == xmDownload && downloadMarks_) {
+    ProjectMem->Image[image_layout::sys::kProtectMarks] = *downloadMarks_;
+    downloadMarks_.reset();
+  }
+  if (XferMode != xmReadProject || !ReadStartImage) return;
   *ProjectMem = *ReadStartImage;
   ReadStartImage.reset();
 }

@@ -33,10 +33,10 @@ inline int Echo(const TTvPLC& plc) { return link_frame::FrameCommand(plc.RecvBuf
 // Reply data bytes (two hex digits each from offset 6) into out; how many.
 int ReplyBytes(const TTvPLC& plc, uint8_t* out, int most);
 
-// A step that finds the transfer ended sends nothing; a read into the project
-// gets the project of its start back.
+// A step that finds the transfer ended sends nothing; the project gets back
+// what the transfer changed in it.
 inline bool Abandon(TTvPLC& plc) {
-  plc.RestoreReadStartImage();
+  plc.RestoreTransferStart();
   return false;
 }
 

@@ -105,32 +105,36 @@ void TFormDockComQ::ToggleDocPlace() {
   if (rows.empty() && StringGrid->currentIndex().isValid())
     rows.insert(UseListModel::GridRow(StringGrid->currentIndex()));
   bool processed = false;
-  for (int row : rows) {
-    const AnsiString ref = RowRef(row);
-    unsigned char type = 0;
-    uint32_t number = 0;
-    uint16_t index = 0;
-    if (ref.empty() || !StrToType(ref.c_str(), type, number) || !PLC->GetDocIndex(type, number, index))
-      continue;
-    processed = true;
-    uint16_t& flag = PLC->DocFlagTable.at(index);
-    if (!(flag & 1)) {
-      flag |= 1;
-      PLC->DeleteDocFromImage(ref);
+  // Entries the controller refused are told once for the whole selection.
+  PLC->TellRefusedWrite([&] {
+    for (int row : rows) {
+      const AnsiString ref = RowRef(row);
+      unsigned char type = 0;
+      uint32_t number = 0;
+      uint16_t index = 0;
+      if (ref.empty() || !StrToType(ref.c_str(), type, number) || !PLC->GetDocIndex(type, number, index))
+        continue;
+      processed = true;
+      uint16_t& flag = PLC->DocFlagTable.at(index);
+      if (!(flag & 1)) {
+        flag |= 1;
+        PLC->DeleteDocFromImage(ref);
+        Modified(kCommentArea);
+        continue;
+      }
+      flag &= ~1u;
+      const TvDocInf* doc = PLC->FindDoc(ref);
+      if (!doc || doc->Comment.empty()) continue;
+      if (PLC->ProjectMem->GetDocFree() * 2u < doc->Comment.size() + 3) {
+        // It stays in the project: the comment area has no entry for it.
+        flag |= 1;
+        break;
+      }
+      PLC->WriteDocToImage(ref, doc->Comment);
       Modified(kCommentArea);
-      continue;
     }
-    flag &= ~1u;
-    const TvDocInf* doc = PLC->FindDoc(ref);
-    if (!doc || doc->Comment.empty()) continue;
-    if (PLC->ProjectMem->GetDocFree() * 2u < doc->Comment.size() + 3) {
-      // It stays in the project: the comment area has no entry for it.
-      flag |= 1;
-      break;
-    }
-    PLC->WriteDocToImage(ref, doc->Comment);
-    Modified(kCommentArea);
-  }
+    return true;
+  });
   if (!processed) return;
   BuildList();
   ShowUsage(true);

@@ -16,6 +16,7 @@
 #include "editor/TFormSetDocInLad.h"
 #include "editor/dialogs/TFormInputName.h"
 #include "model/DocArea.h"
+#include "model/TextFormat.h"
 #include "monitor/TFormDockComQ.h"
 #include "support/CommentPageSteps.h"
 #include "support/PeerRoad.h"
@@ -87,6 +88,19 @@ class CommentKeepingRoad : public peer_road::PeerRoad {
     answerDialog = nullptr;
     ClosePage(*page);
   }
+  // Rows first to last of the X tab selected on the page, and Shift+Space:
+  // their comments taken out of the program or put into it.
+  void ToggleRows(int first, int last) {
+    TFormDockComQ* page = OpenPage();
+    ASSERT_NE(page, nullptr);
+    QTableView* grid = page->StringGrid;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(page->GridModel->GridIndex(first, 1)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      grid->visualRect(page->GridModel->GridIndex(last, 1)).center());
+    QTest::keyClick(grid, Qt::Key_Space, Qt::ShiftModifier);
+    ClosePage(*page);
+  }
   // 元件注解存入程序 from the Project menu's 批注.
   void SwitchCommentsInProgram() {
     ClickMenu(Form().MMProject, Form().ActionCommentInLad, Form().findChild<QMenu*>("MMComment"));
@@ -126,7 +140,7 @@ TEST_F(CommentKeepingRoad, ChangingWhereCommentsAreKeptMarksTheProject) {
     std::function<void()> command;
     bool marked;
     bool areaHolds;  // the project's comment area holds the comments after it
-    bool rewrites;   // the whole area is written again, to the controller too
+    bool rewrites;   // the area the project holds is the controller's too
   } cases[] = {
       {"设定, 取消: the area laid again in list order",
        [&] {
@@ -153,7 +167,7 @@ TEST_F(CommentKeepingRoad, ChangingWhereCommentsAreKeptMarksTheProject) {
          SwitchCommentsInProgram();
          EXPECT_TRUE(Form().ActionCommentInLad->isChecked());
        },
-       true, true, false},
+       true, true, true},
       {"设定, 全部存入程序(PLC), OK: as it is",
        [&] {
          SetDocInLad([](TFormSetDocInLad& f) {
@@ -200,6 +214,65 @@ TEST_F(CommentKeepingRoad, ChangingWhereCommentsAreKeptMarksTheProject) {
     EXPECT_TRUE(WasShown("资料已变更! 是否要存盘?")) << shown.join("|").toStdString();
     EXPECT_EQ(Form().LinkState, 0);
   });
+}
+
+// Every comment write online leaves the controller's program memory equal
+// to the project's image, outside the bytes the controller keeps itself (as
+// 联机 compares them): the entry, the moved comment head and the sums. A
+// write the controller refuses is told once, however many entries it
+// carried, and the project keeps the comments.
+TEST_F(CommentKeepingRoad, TheControllerHoldsEveryByteACommentWriteChanged) {
+  ASSERT_NO_FATAL_FAILURE(OpenFromPeer(kCpu, {Plain()}));
+  const auto differences = [this] {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    const uint8_t* project = PLC->ProjectMem->Image;
+    std::string found;
+    for (uint32_t a = 128; a < 0xFFFE; ++a) {
+      if ((a >= 192 && a <= 201) || a == 257) continue;
+      const uint8_t mask = a == 259 ? 0xFD : 0xFF;
+      if ((project[a] & mask) != (controller->memory[a] & mask))
+        found += Format(" %04X:%02X/%02X", a, project[a], controller->memory[a]);
+    }
+    return found;
+  };
+  const uint16_t emptyHead = PLC->ProjectMem->GetDocHead();
+  constexpr const char* kAskRemove = "请确定是否要移除程序内之组件批注?";
+  constexpr const char* kNotTaken = "PLC未接受写入的数值!";
+  answers[kAskRemove] = QMessageBox::Yes;
+  const struct {
+    const char* name;
+    std::function<void()> command;
+    int refused;        // comment writes ("0F") the controller refuses
+    const char* shown;  // the one box shown, if any
+  } steps[] = {
+      {"X1 commented: the area grows from empty", [&] { TypeComment(2, "Pump"); }, 0, nullptr},
+      {"X2 commented: it grows again", [&] { TypeComment(3, "Valve"); }, 0, nullptr},
+      {"X1's comment made longer", [&] { TypeComment(2, "Pump of tank B"); }, 0, nullptr},
+      {"元件注解存入程序 switched off, Yes to removing them", [&] { SwitchCommentsInProgram(); }, 0,
+       kAskRemove},
+      {"元件注解存入程序 switched on again", [&] { SwitchCommentsInProgram(); }, 0, nullptr},
+      {"X3 commented, refused", [&] { TypeComment(4, "Fan"); }, 1, kNotTaken},
+      {"switched off, the whole program written", [&] { SwitchCommentsInProgram(); }, 0, kAskRemove},
+      {"switched on, every entry refused", [&] { SwitchCommentsInProgram(); }, 3, kNotTaken},
+      {"X1 and X2 out of the program (Shift+Space on both), both refused", [&] { ToggleRows(2, 3); }, 2,
+       kNotTaken},
+  };
+  for (const auto& step : steps) {
+    Then(step.name, [&] {
+      shown.clear();
+      if (step.refused > 0) RefuseWith(1, "0F", 0, step.refused);
+      step.command();
+      EXPECT_EQ(Refused(), step.refused);
+      Refuse("", 0, 0);
+      EXPECT_EQ(shown, step.shown ? QStringList{QString::fromUtf8(step.shown)} : QStringList{});
+      if (step.refused == 0) EXPECT_EQ(differences(), "");
+      EXPECT_EQ(Form().LinkState, 5);
+    });
+  }
+  EXPECT_LT(PLC->ProjectMem->GetDocHead(), emptyHead) << "the project keeps the comments refused";
+  EXPECT_TRUE(KeptInProgram("X3"));
+  EXPECT_FALSE(KeptInProgram("X1") || KeptInProgram("X2"));
+  EXPECT_EQ(PLC->FindDoc("X2")->Comment, "Valve");
 }
 
 }  // namespace

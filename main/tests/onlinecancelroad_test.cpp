@@ -1,12 +1,11 @@
 // 取消 of the progress window of 联机, on the real main form over TCP to a
 // controller in the test: given before the controller's answer to the
-// transfer's first request is taken, or after the first block read was
-// refused ("不合法数值") and its box answered, it closes the window; nothing
-// says done, the link is closed, the project is as before, and the
-// transfer sends nothing more.
+// transfer's first request is taken, it closes the window; a first block
+// read refused ("不合法数值") closes it once its box is answered, with no 取消.
+// Either way nothing says done, the link is closed, the project is as
+// before, and the transfer sends nothing more.
 #include <gtest/gtest.h>
 
-#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -25,7 +24,7 @@ constexpr uint8_t kJobXferStart = 1;
 
 enum class CancelAt : uint8_t {
   BeforeFirstReply,  // the answer to the first "02" arrives after 取消
-  AfterRefusedBox,   // the refused "11" told, the window standing
+  AfterRefusedBox,   // no 取消: the refused "11" told, the window closes by itself
 };
 
 struct CancelCase {
@@ -101,11 +100,9 @@ TEST_F(OnlineCancel, CancelClosesTheWindowAndEndsTheLink) {
     };
     onBox = [&](const QString& text) {
       if (text != QString::fromUtf8(kRefusedBox) || window == nullptr) return;
-      // A lost 取消 lets the transfer run on to the refused block: the user
-      // gives 取消 again, and the case has failed.
+      // A lost 取消 lets the transfer run on to the refused block: the
+      // window closes there, and the case has failed.
       if (c.at == CancelAt::BeforeFirstReply) ADD_FAILURE() << "the transfer ran on after 取消";
-      // Given once the box is answered and the window stands.
-      QTimer::singleShot(0, window, [window] { window->BitBtnCancel->click(); });
     };
 
     ClickPlc(Form().ActionOnLine);

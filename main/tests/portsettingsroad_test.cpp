@@ -2,9 +2,10 @@
 // process: a word is written only after it was read, a success text follows
 // only words the controller took, and a dialog's OK after the link ended
 // sends nothing. Over a serial line on a pseudo-terminal the PC's port and
-// the link's profile move with the port the link runs on only once the new
-// word reads back on the new line: with a controller that answers and then
-// switches, one that switches silently, and one that keeps its word.
+// the link's profile move with the port the link runs on (from 通讯参数 and
+// from 系统还原) only once the new word reads back on the new line: with a
+// controller that answers and then switches, one that switches silently,
+// and one that keeps its word.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/TFormPLCSysBackSet.h"
 #include "link/TFormLink.h"
 #include "link/TFormPortSetup.h"
 #include "link/TFormProtocol.h"
@@ -299,6 +302,31 @@ class SerialPortMove : public PortSettings {
     heard_ = line;
   }
 
+  // The PC, the profile and the controller on the line of 0x5642 (19200, 8
+  // data bits, no parity, 1 stop bit) when moved, else on the old one (9600,
+  // 7 data bits, even parity); the link goes on, its polls answered with
+  // nothing asked. Then 离线, the controller hearing the old line again.
+  void ExpectOnTheLineAndGoOffline(bool moved, const LinkIniInf& profile) {
+    const uint32_t baud = moved ? 19200 : 9600;
+    EXPECT_EQ(Form().Comm->BaudRate(), baud);
+    EXPECT_EQ(Form().Comm->ByteSize(), moved ? TByteSize::_8 : TByteSize::_7);
+    EXPECT_EQ(Form().Comm->StopBits(), TStopBits::_1);
+    EXPECT_EQ(profile.ValueA, int32_t(baud));
+    EXPECT_EQ(profile.DataBits, moved ? 3 : 2);
+    EXPECT_EQ(profile.ValueB, moved ? 0 : 2);
+    EXPECT_EQ(profile.StopBits, 0);
+    EXPECT_EQ(Register("R4146"), moved ? 0x5642 : 0x5621);
+    EXPECT_EQ(Heard(), LineOfWord(Register("R4146"))) << "the controller hears the PC";
+    EXPECT_EQ(Form().LinkState, 2);
+    const size_t before = line_->ServedCount();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line_->ServedCount() > before + 1; }, 5000));
+    EXPECT_FALSE(WasShown("联机发生错误*"));
+    EXPECT_EQ(PLC->LinkResult, 0);
+    answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
+    ClickPlc(Form().ActionOffLine);
+    HearAgain({9600, 1});
+  }
+
   std::unique_ptr<peer::ControllerPeer> line_;
 
  private:
@@ -366,23 +394,52 @@ TEST_F(SerialPortMove, ThePcAndTheProfileFollowOnlyAWordThatReadsBackOnTheNewLin
     Silence(0);
     EXPECT_TRUE(linkPort) << "the link's own port";
     EXPECT_EQ(shown, r.shown);
-    const uint32_t baud = r.moved ? 19200 : 9600;
-    EXPECT_EQ(Form().Comm->BaudRate(), baud);
-    EXPECT_EQ(Form().Comm->ByteSize(), r.moved ? TByteSize::_8 : TByteSize::_7);
-    EXPECT_EQ(profile.ValueA, int32_t(baud));
-    EXPECT_EQ(profile.DataBits, r.moved ? 3 : 2);
-    EXPECT_EQ(profile.ValueB, r.moved ? 0 : 2);
-    EXPECT_EQ(Register("R4146"), r.moved ? 0x5642 : 0x5621);
-    EXPECT_EQ(Heard(), LineOfWord(Register("R4146"))) << "the controller hears the PC";
-    // The link goes on: the next polls are answered, nothing asked.
-    EXPECT_EQ(Form().LinkState, 2);
-    const size_t before = line_->ServedCount();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return line_->ServedCount() > before + 1; }, 5000));
+    ExpectOnTheLineAndGoOffline(r.moved, profile);
+  }
+}
+
+// 系统还原 of a backup whose special registers give the link's port another
+// word (19200, 8 data bits, no parity) than the controller holds: the areas
+// are written with the port's word kept, and only then the word goes to the
+// controller with the PC's port moving along. The PC and the profile follow
+// only a word that reads back on the new line; one the controller keeps is
+// told as not taken, and the link goes on at the old line.
+TEST_F(SerialPortMove, ARestoreMovesThePcOnlyWithAWordThatReadsBackOnTheNewLine) {
+  struct Row {
+    const char* name;
+    Switch how;
+    bool moved;
+  };
+  const Row rows[] = {
+      {"answers, then switches", Switch::AfterAnswer, true},
+      {"switches silently", Switch::Silently, true},
+      {"keeps its word, silently", Switch::Never, false},
+  };
+  int n = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_NO_FATAL_FAILURE(GoOnlineOverTheLine());
+    // The backup holds another word for port 1 than the controller does now.
+    const QString file = files.path() + QString("/port%1.jsb").arg(++n);
+    SetRegister("R4146", 0x5642);
+    ASSERT_NO_FATAL_FAILURE(Backup(file, false, {FormPLCSysBackSet->LabelBackSReg}));
+    SetRegister("R4146", 0x5621);
+    SetSwitch(r.how);
+    if (r.how == Switch::Never) Silence(1, WriteOf("R4146"));
+    LinkIniInf& profile = *Form().LinkForm().SelectedProfile();
+    Mark();
+    size_t lineMark = line_->RequestCount();
+    Restore(file);
+    Silence(0);
+    EXPECT_TRUE(WasShown(kRestoreDone)) << shown.join("|").toStdString();
+    EXPECT_EQ(WasShown(kNotTaken), !r.moved) << shown.join("|").toStdString();
     EXPECT_FALSE(WasShown("联机发生错误*"));
-    EXPECT_EQ(PLC->LinkResult, 0);
-    answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
-    ClickPlc(Form().ActionOffLine);
-    HearAgain({9600, 1});
+    const std::vector<std::string> onLine = line_->BodiesSince(lineMark);
+    EXPECT_EQ(std::count_if(onLine.begin(), onLine.end(),
+                            [](const std::string& b) { return b.rfind(WriteOf("R4146"), 0) == 0; }),
+              1)
+        << "the word went out once, on its own, after the areas";
+    ExpectOnTheLineAndGoOffline(r.moved, profile);
   }
 }
 

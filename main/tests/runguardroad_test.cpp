@@ -28,6 +28,7 @@ constexpr const char* kNotTaken = "PLC未接受写入的数值!";
 constexpr const char* kStopToEdit = "PLC运转中,无法进行程序编辑!\n是否停止PLC并继续编辑?";
 constexpr const char* kGoOnLinking = "联机发生错误,是否继续尝试联机?";
 constexpr const char* kGiveUpBlock = "是否放弃编辑之区块内容?";
+constexpr const char* kWriteBlock = "是否将修改之编辑区块存入PLC?";
 
 // While it lives, an element dialog that opens is answered with operand
 // (typed, then Enter), as a user who got it would.
@@ -333,6 +334,33 @@ TEST_F(RunGuardRoad, TheEndOfASimulationKeepsTheOpenBlock) {
     EXPECT_EQ(Form().LinkState, 1);
     ASSERT_NO_FATAL_FAILURE(ExpectTheBlockKept(edited));
     ExpectSavedWith(Coded(*Edit().Section));
+  }
+}
+
+// A RUN-mode edit block written (Ctrl+W, 是否将修改之编辑区块存入PLC? Yes) that
+// the controller refuses: told once (digit 1 with "PLC未接受写入的数值!", a
+// warning digit by its own box), the project keeps the block's networks and
+// is changed, and the link, whose controller runs another program, ends.
+TEST_F(RunGuardRoad, ARefusedBlockWriteIsToldAndTheProjectKeepsTheBlock) {
+  const RefusedStop kRefusals[] = {{"digit 1", 1, kNotTaken}, {"digit 2", 2, "不合法数值"}};
+  for (const RefusedStop& c : kRefusals) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OnlineToARunningController(1100));
+    ASSERT_NO_FATAL_FAILURE(OpenABlock());
+    const auto edited = Coded(*Edit().Section);
+    answers[kWriteBlock] = QMessageBox::Yes;
+    RefuseWith(c.digit, "1D", 0, 1);
+    shown.clear();
+    Form().UpdateActions();
+    Key(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(Refused(), 1) << "the block went out";
+    Refuse("", 0, 0);
+    EXPECT_EQ(shown, (QStringList{QString::fromUtf8(kWriteBlock), QString::fromUtf8(c.box)}));
+    EXPECT_EQ(Form().LinkState, 1);
+    EXPECT_EQ(PLC->Medium, lmNone);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheBlockKept(edited));
+    answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
+    ClickMenu(Form().MMFile, Form().ActionClose);
   }
 }
 

@@ -53,6 +53,18 @@ bool MoveCode(std::vector<uint8_t>& memory, unsigned from, unsigned end, unsigne
   return true;
 }
 
+// count items of "%02Xp%04X" and their bytes (a count of 0 is 256) into memory.
+bool ApplyItems(BodyReader& r, unsigned items, std::vector<uint8_t>& memory) {
+  for (unsigned i = 0; i < items; ++i) {
+    unsigned count = 0, address = 0;
+    char p = 0;
+    if (!r.Hex(2, count) || !r.Char(p) || p != 'p' || !r.Hex(4, address) ||
+        !r.Bytes(count == 0 ? 256 : count, address, memory))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool HexField(const std::string& text, size_t at, size_t digits, unsigned& value) {
@@ -84,14 +96,17 @@ bool ApplyProgramChange(const std::string& body, std::vector<uint8_t>& memory) {
   unsigned length = 0, start = 0;
   if (!r.Hex(4, length) || (length != 0 && (!r.Hex(4, start) || !r.Bytes(length, start, m)))) return false;
   unsigned items = 0;
-  if (!r.Hex(1, items)) return false;
-  for (unsigned i = 0; i < items; ++i) {
-    unsigned count = 0, address = 0;
-    char p = 0;
-    if (!r.Hex(2, count) || !r.Char(p) || p != 'p' || !r.Hex(4, address) ||
-        !r.Bytes(count == 0 ? 256 : count, address, m))
-      return false;
-  }
+  if (!r.Hex(1, items) || !ApplyItems(r, items, m)) return false;
+  memory.swap(m);
+  return true;
+}
+
+bool ApplySegmentWrite(const std::string& body, std::vector<uint8_t>& memory) {
+  // After "0F" and the access word.
+  BodyReader r(body, 6);
+  std::vector<uint8_t> m = memory;
+  unsigned items = 0;
+  if (!r.Hex(1, items) || !ApplyItems(r, items, m)) return false;
   memory.swap(m);
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The program change request "1D" (an online edit, or an I/O configuration
-// write) applied to a controller's 64 KB program memory, and the hex fields
-// the scripted controllers read from request bodies.
+// write) and the segment write "0F" applied to a controller's 64 KB program
+// memory, and the hex fields the scripted controllers read from request bodies.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,5 +19,10 @@ bool HexField(const std::string& text, size_t at, size_t digits, unsigned& value
 // with memory untouched, for a body that is malformed or reaches past the
 // end of memory.
 bool ApplyProgramChange(const std::string& body, std::vector<uint8_t>& memory);
+
+// Applies a segment write "0F" (the RUN request's check words, a comment
+// entry with the sums and the program head) to memory: each segment's bytes
+// at its address. False, with memory untouched, for a malformed body.
+bool ApplySegmentWrite(const std::string& body, std::vector<uint8_t>& memory);
 
 }  // namespace peer

@@ -1,8 +1,9 @@
 #pragma once
 // A FakeController that also takes whole programs: the clears, the 256-byte
 // block writes of the newer CPUs, the 128-byte block reads and writes of the
-// older ones, the code-size marker, program words and the program password;
-// and, when told, the program changes of online edits ("1D").
+// older ones, the code-size marker, program words, segment writes ("0F")
+// and the program password; and, when told, the program changes of online
+// edits ("1D").
 // Its status reply carries the status version and free words the test sets.
 #include <algorithm>
 #include <string>
@@ -53,6 +54,8 @@ struct TransferController : FakeController {
       }
       if (cmd == "1D" && takesProgramChanges && !ApplyProgramChange(body, memory))
         return {{ReplyTo(request, 1)}, false};
+      if (cmd == "0F")
+        return ApplySegmentWrite(body, memory) ? reply("") : Answer{{ReplyTo(request, 1)}, false};
       if (cmd == "12") {
         ++clears;
         std::fill(memory.begin() + 512, memory.begin() + 0xA000, uint8_t(0xFF));

@@ -1,0 +1,172 @@
+// A block of a whole-program transfer, or of 程序比对's read, that the
+// controller refuses, on the real main form over TCP to a controller in the
+// test: the transfer ends at once (no 取消 needed), the refusal is told once
+// ("PLC未接受写入的数值!" for a write refused with digit 1, "联机发生错误或取消联机动作!"
+// for a read, a warning digit's own box and nothing after it), nothing more
+// goes to the controller, nothing says done, and the project is as before
+// (none at all after a read into a new one).
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/TFormOnline.h"
+#include "support/RefusalRoad.h"
+
+namespace {
+
+using frame_test::Plain;
+using refusal_road::kLinkFailed;
+using refusal_road::kNotTaken;
+
+constexpr const char* kIllegalValue = "不合法数值";  // the box of error digit 2
+constexpr const char* kSameProgram = "程序检查相同";
+// The window of a refused transfer closes well within this.
+constexpr int kClosesWithin = 3000;  // ms
+
+enum class Command : uint8_t { Download, OpenFromPlc, GoOnline, Compare };
+
+class TransferRefusals : public refusal_road::RefusalRoad {
+ protected:
+  void SetUp() override {
+    RefusalRoad::SetUp();
+    // The progress window must close by itself once its block was refused.
+    answerDialog = [this](QDialog& d) {
+      auto* online = dynamic_cast<TFormOnline*>(&d);
+      if (online == nullptr) return -1;
+      ++transfers;
+      QElapsedTimer sinceRefusal;
+      QTimer watch;
+      QObject::connect(&watch, &QTimer::timeout, online, [&] {
+        if (!sinceRefusal.isValid() && Refused() > 0) sinceRefusal.start();
+        if (!sinceRefusal.isValid() || sinceRefusal.elapsed() < kClosesWithin) return;
+        ADD_FAILURE() << "the window stands after the refusal, job " << int(PLC->Job);
+        watch.stop();
+        online->BitBtnCancel->click();
+      });
+      watch.start(20);
+      d.hide();
+      return d.exec();
+    };
+  }
+
+  // The command, from the state the case starts in.
+  void Run(Command command) {
+    switch (command) {
+      case Command::Download:
+        ClickMenu(Form().MMFile, Form().ActionSaveAsToPLC, Form().MMSaveAs);
+        break;
+      case Command::OpenFromPlc:
+        ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
+        break;
+      case Command::GoOnline:
+        ClickPlc(Form().ActionOnLine);
+        break;
+      case Command::Compare:
+        ClickPlc(Form().ActionCmpPLCLad);
+        break;
+    }
+  }
+  std::vector<uint8_t> Image() const {
+    return {PLC->ProjectMem->Image, PLC->ProjectMem->Image + TPLCMem::kImageSize};
+  }
+  int Count(const std::vector<std::string>& bodies, const std::string& prefix) const {
+    return int(std::count_if(bodies.begin(), bodies.end(),
+                             [&](const std::string& b) { return b.rfind(prefix, 0) == 0; }));
+  }
+};
+
+struct RefusalCase {
+  const char* name;
+  Command command;
+  std::string refused;  // the body prefix of the request refused
+  int pass;             // requests of that prefix answered first
+  int digit;
+  const char* told;  // the one box the user sees
+};
+
+const RefusalCase kCases[] = {
+    {"储存至PLC, the fourth block written, digit 1", Command::Download, "13", 3, 1, kNotTaken},
+    {"储存至PLC, the fourth block written, digit 2", Command::Download, "13", 3, 2, kIllegalValue},
+    {"储存至PLC, the program's clear, digit 1", Command::Download, "12", 0, 1, kNotTaken},
+    {"储存至PLC, the status read, digit 1", Command::Download, "00", 0, 1, kLinkFailed},
+    {"从PLC开启, the third block read, digit 1", Command::OpenFromPlc, "11", 2, 1, kLinkFailed},
+    {"从PLC开启, the third block read, digit 2", Command::OpenFromPlc, "11", 2, 2, kIllegalValue},
+    {"联机, the second block read, digit 1", Command::GoOnline, "11", 1, 1, kLinkFailed},
+    {"联机, the second block read, digit 2", Command::GoOnline, "11", 1, 2, kIllegalValue},
+    {"程序比对, the fifth block read, digit 1", Command::Compare, "11", 4, 1, kLinkFailed},
+    {"程序比对, the fifth block read, digit 2", Command::Compare, "11", 4, 2, kIllegalValue},
+};
+
+TEST_F(TransferRefusals, ARefusedBlockEndsTheTransferToldOnce) {
+  for (const RefusalCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OnlineWith({Plain(), Plain()}));
+    ASSERT_NO_FATAL_FAILURE(ClickPlc(Form().ActionOffLine));
+    ASSERT_EQ(Form().LinkState, 1);
+    // The controller holds another program, which a download would replace.
+    std::vector<uint8_t> controllerBefore;
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controllerBefore = controller->memory;
+      controller->clears = 0;
+    }
+    const std::vector<uint8_t> image = Image();
+    const bool modified = Form().Modified;
+    const int units = PLC->MainSections.Count();
+    answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
+    shown.clear();
+    Dialogs.clear();
+    transfers = 0;
+    Mark();
+    RefuseWith(c.digit, c.refused, c.pass, 1);
+
+    Run(c.command);
+    EXPECT_EQ(Refused(), 1) << "the refusal met its request";
+    Refuse("", 0, 0);
+    // 从PLC开启 asks first whether to open the project file of the controller's program.
+    shown.removeAll(QString::fromUtf8("是否开启对应专案档案?"));
+
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.told)}) << shown.join("|").toStdString();
+    EXPECT_FALSE(WasShown(kSameProgram));
+    EXPECT_FALSE(Dialogs.contains("FormCmpPLCMsg")) << "no compare result";
+    EXPECT_EQ(transfers, c.command == Command::Compare ? 0 : 1);
+    // Nothing after the refused request but the link's goodbye.
+    const std::vector<std::string> bodies = Bodies();
+    EXPECT_EQ(Count(bodies, c.refused), c.pass + 1) << "the transfer went no further";
+    for (const char* later : {"11", "13", "12", "2A"})
+      if (later != c.refused) {
+        const auto refusedAt = std::find_if(bodies.begin(), bodies.end(),
+                                            [&](const std::string& b) { return b.rfind(c.refused, 0) == 0; });
+        EXPECT_EQ(Count({refusedAt, bodies.end()}, later), 0) << later << " after the refusal";
+      }
+    EXPECT_EQ(PLC->Medium, lmNone);
+    EXPECT_FALSE(PLC->Connected());
+    EXPECT_FALSE(Form().Gauge->isVisible());
+    if (c.command == Command::OpenFromPlc) {
+      // The read was to be the project: there is none.
+      EXPECT_EQ(Form().LinkState, 0);
+      EXPECT_EQ(Editor(), nullptr);
+    } else {
+      EXPECT_EQ(Form().LinkState, 1);
+      EXPECT_TRUE(Image() == image) << "the project as before";
+      EXPECT_EQ(Form().Modified, modified);
+      EXPECT_EQ(PLC->MainSections.Count(), units);
+    }
+    if (c.refused == "12") {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      EXPECT_EQ(controller->clears, 0);
+      EXPECT_TRUE(controller->memory == controllerBefore) << "the controller keeps its program";
+    }
+    // A clock period and more later the controller still hears nothing.
+    Mark();
+    QTest::qWait(1500);
+    EXPECT_TRUE(Bodies().empty());
+  }
+}
+
+}  // namespace
