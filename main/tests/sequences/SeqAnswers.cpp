@@ -19,6 +19,7 @@
 #include "link/TFormOnline.h"
 #include "link/TFormPLCSysBack.h"
 #include "model/TTvPLC.h"
+#include "peer/FaultPlan.h"
 #include "tvwin/BtnPanel.h"
 
 namespace sequences {
@@ -34,6 +35,11 @@ namespace {
 
 // How long a progress window may stand still before the user cancels it.
 constexpr qint64 kStandingMs = 10000;
+// Salt of the reading times' numbers, so that they are not the answers'.
+constexpr uint32_t kReadingSalt = 0x7ead1e55;
+// A dialog answered from the timer that stays after its answer gets Esc this
+// long after it, and is closed twice as long after it.
+constexpr qint64 kStaysMs = 600;
 
 // The body of the request the link has out (station, checksum and frame
 // marks left out).
@@ -90,9 +96,24 @@ QStringList PatternsOf(const QFileDialog& d) {
   return patterns;
 }
 
+bool Declines(QMessageBox::StandardButton button) {
+  return button == QMessageBox::No || button == QMessageBox::Cancel || button == QMessageBox::Abort;
+}
+
 }  // namespace
 
-Answers::Answers(QString workFolder) : folder_(std::move(workFolder)), rng_(std::make_unique<Rng>(0)) {
+int BoxDelayMs() {
+  static const int ms = [] {
+    const QByteArray v = qgetenv("QUILLON_SEQ_BOX_MS");
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok && n >= 0 ? n : 3000;
+  }();
+  return ms;
+}
+
+Answers::Answers(QString workFolder)
+    : folder_(std::move(workFolder)), rng_(std::make_unique<Rng>(0)), reading_(std::make_unique<Rng>(0)) {
   QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
   poll_.start(10);
 }
@@ -101,10 +122,20 @@ Answers::~Answers() = default;
 
 void Answers::StartStep(uint32_t seed) {
   rng_ = std::make_unique<Rng>(seed);
+  reading_ = std::make_unique<Rng>(seed ^ kReadingSalt);
   shown_.clear();
-  gaveUp_ = typedPassword_ = choseProjectFile_ = false;
+  picks_.clear();
+  gaveUp_ = typedPassword_ = choseProjectFile_ = declined_ = false;
   askedToGoOn_ = 0;
   chosen_.clear();
+  stopped_.reset();
+}
+
+int Answers::ReadingMs() { return int(reading_->Below(size_t(BoxDelayMs()) + 1)); }
+
+void Answers::NoteStop() {
+  declined_ = true;
+  if (!stopped_) stopped_ = StopMoment{peer::MonotonicUs(), PLC->AwaitingReply ? RequestOut() : std::string()};
 }
 
 std::string Answers::Word() {
@@ -113,7 +144,7 @@ std::string Answers::Word() {
   return w;
 }
 
-QMessageBox::StandardButton Answers::AnswerBox(QMessageBox& box) {
+QMessageBox::StandardButton Answers::Decide(QMessageBox& box) {
   shown_ << box.text();
   std::vector<QMessageBox::StandardButton> buttons;
   for (QAbstractButton* b : box.buttons())
@@ -128,6 +159,26 @@ QMessageBox::StandardButton Answers::AnswerBox(QMessageBox& box) {
     // read, its program check) is no request of the step's command.
     if (pick == QMessageBox::No && !MonitoringRequest(RequestOut())) gaveUp_ = true;
   }
+  if (Declines(pick) && buttons.size() > 1) declined_ = true;
+  picks_ << pick;
+  return pick;
+}
+
+QMessageBox::StandardButton Answers::AnswerBox(QMessageBox& box) {
+  const bool gaveUpBefore = gaveUp_;
+  const QMessageBox::StandardButton pick = Decide(box);
+  const bool givesUp = gaveUp_ && !gaveUpBefore;
+  // Shown as the program shows it, in its own loop, and read a while.
+  running_.insert(&box);
+  QTimer::singleShot(ReadingMs(), &box, [this, &box, pick, givesUp] {
+    if (givesUp) NoteStop();
+    if (QAbstractButton* button = box.button(pick))
+      button->click();
+    else
+      box.reject();
+  });
+  box.exec();
+  running_.remove(&box);
   return pick;
 }
 
@@ -135,12 +186,18 @@ int Answers::AnswerModal(QDialog& d) {
   if (auto* online = dynamic_cast<TFormOnline*>(&d)) return RunProgress(d, *online->BitBtnCancel);
   if (auto* progress = dynamic_cast<TFormProgress*>(&d)) return RunProgress(d, *progress->BitBtnCancel);
   if (auto* sys = dynamic_cast<TFormPLCSysBack*>(&d)) return RunProgress(d, *sys->BitBtnCancel);
+  QPointer<QDialog> alive(&d);
+  QTest::qWait(ReadingMs());
+  if (!alive) return int(QDialog::Rejected);
   if (auto* link = dynamic_cast<TFormLink*>(&d)) {
-    (rng_->Percent(90) ? link->BitBtnOK : link->BitBtnCancel)->click();
+    const bool ok = rng_->Percent(90);
+    if (!ok) declined_ = true;
+    (ok ? link->BitBtnOK : link->BitBtnCancel)->click();
     return d.result();
   }
   // Any other dialog: Cancel, or its fields filled (some) and OK.
   if (rng_->Percent(20)) {
+    declined_ = true;
     if (QAbstractButton* cancel = ButtonOf(d, false)) cancel->click();
     return int(QDialog::Rejected);
   }
@@ -155,7 +212,10 @@ int Answers::AnswerModal(QDialog& d) {
   if (ok == nullptr) return int(QDialog::Accepted);
   ok->click();
   // OK refused what was typed (its box answered): the user gives up.
-  if (d.isVisible() && d.result() != QDialog::Accepted) return int(QDialog::Rejected);
+  if (d.isVisible() && d.result() != QDialog::Accepted) {
+    declined_ = true;
+    return int(QDialog::Rejected);
+  }
   return d.result();
 }
 
@@ -175,13 +235,17 @@ int Answers::RunProgress(QDialog& d, QAbstractButton& cancel) {
       still.restart();
     }
     // 取消 from a posted call: what it opens runs its own loop there.
+    const auto cancelNow = [this, &cancel] {
+      NoteStop();
+      cancel.click();
+    };
     if (cancelAfter >= 0 && moves >= cancelAfter && cancel.isVisible() && cancel.isEnabled()) {
       watch.stop();
-      QTimer::singleShot(0, &cancel, [&cancel] { cancel.click(); });
+      QTimer::singleShot(0, &cancel, cancelNow);
     } else if (still.elapsed() > kStandingMs) {
       // A window that stands (a refused block waits for 取消) gets it, as a user gives it.
       watch.stop();
-      QTimer::singleShot(0, &cancel, [&cancel] { cancel.click(); });
+      QTimer::singleShot(0, &cancel, cancelNow);
     }
   });
   watch.start(5);
@@ -192,7 +256,9 @@ int Answers::RunProgress(QDialog& d, QAbstractButton& cancel) {
 }
 
 QString Answers::ChooseFile(QFileDialog& d) {
+  QTest::qWait(ReadingMs());
   chosen_ = ChooseFileOf(d);
+  if (chosen_.isEmpty()) declined_ = true;
   if (d.objectName() == "OpenDialog" && !chosen_.isEmpty()) choseProjectFile_ = true;
   return chosen_;
 }
@@ -231,18 +297,25 @@ void Answers::Poll() {
   if (modal != answered_) {
     answered_ = modal;
     looks_ = 0;
+    since_.start();
+    readMs_ = ReadingMs();
   }
-  // A dialog gets a moment to come up and take the focus; one that stays
-  // after its answer gets Esc, then is closed.
-  ++looks_;
-  if (looks_ == 3 && qobject_cast<QMessageBox*>(modal) != nullptr)
-    Schedule(modal, [this, modal] { AnswerShownBox(*static_cast<QMessageBox*>(modal)); });
-  else if (looks_ == 3)
-    Schedule(modal, [this, modal] { AnswerOwnLoop(*modal); });
-  else if (looks_ == 60)
+  // A dialog is read a while (and has come up and taken the focus by then);
+  // one that stays after its answer gets Esc, then is closed.
+  const qint64 shown = since_.elapsed();
+  if (looks_ == 0 && shown >= readMs_) {
+    looks_ = 1;
+    if (qobject_cast<QMessageBox*>(modal) != nullptr)
+      Schedule(modal, [this, modal] { AnswerShownBox(*static_cast<QMessageBox*>(modal)); });
+    else
+      Schedule(modal, [this, modal] { AnswerOwnLoop(*modal); });
+  } else if (looks_ == 1 && shown >= readMs_ + kStaysMs) {
+    looks_ = 2;
     Schedule(modal, [modal] { QTest::keyClick(modal, Qt::Key_Escape); });
-  else if (looks_ == 120)
+  } else if (looks_ == 2 && shown >= readMs_ + 2 * kStaysMs) {
+    looks_ = 3;
     Schedule(modal, [modal] { modal->reject(); });
+  }
 }
 
 void Answers::Schedule(QObject* target, std::function<void()> answer) {
@@ -259,7 +332,9 @@ void Answers::Schedule(QObject* target, std::function<void()> answer) {
 }
 
 void Answers::AnswerShownBox(QMessageBox& box) {
-  const QMessageBox::StandardButton pick = AnswerBox(box);
+  const bool gaveUpBefore = gaveUp_;
+  const QMessageBox::StandardButton pick = Decide(box);
+  if (gaveUp_ && !gaveUpBefore) NoteStop();
   if (QAbstractButton* button = box.button(pick))
     button->click();
   else
@@ -268,6 +343,7 @@ void Answers::AnswerShownBox(QMessageBox& box) {
 
 void Answers::AnswerOwnLoop(QDialog& d) {
   if (rng_->Percent(20)) {
+    declined_ = true;
     QTest::keyClick(d.focusWidget() != nullptr ? d.focusWidget() : &d, Qt::Key_Escape);
     return;
   }

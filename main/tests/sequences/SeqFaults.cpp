@@ -23,13 +23,19 @@ struct KindWeight {
 };
 constexpr KindWeight kKinds[] = {
     {peer::FaultKind::Refuse, 40},    {peer::FaultKind::Silent, 25}, {peer::FaultKind::Hold, 12},
-    {peer::FaultKind::WrongEcho, 12}, {peer::FaultKind::Drop, 6},
+    {peer::FaultKind::WrongEcho, 12}, {peer::FaultKind::Drop, 6},    {peer::FaultKind::Late, 14},
+    {peer::FaultKind::Lost, 8},
 };
 
 // Error digits of a refusal: mostly 1 (refused), sometimes a warning digit.
 const std::vector<int> kDigits = {1, 1, 1, 1, 2, 4, 7, 14};
 // Copies left unanswered: one tick mostly, sometimes past the link's retries.
 const std::vector<int> kSilences = {1, 1, 1, 2, 2, 3, 7};
+// A late answer: 0.2 to 3 s; a slow controller: every answer 50 to 500 ms late.
+constexpr int kLateMinMs = 200, kLateMaxMs = 3000;
+constexpr int kSlowMinMs = 50, kSlowMaxMs = 500;
+// Steps with a slow controller (percent).
+constexpr int kSlowPercent = 8;
 
 // The requests a menu item sends itself (beside monitoring and the status
 // poll), how many of them one choice of it sends at most, as far as a fault
@@ -50,6 +56,15 @@ const OwnRequests kOwn[] = {
   {"ActionPassword",        {"25"}, 1, 30},
   {"ActionLadID",           {"25"}, 1, 30},
   {"ActionSetupStationNum", {"25"}, 1, 30},
+  {"ActionClearPLC",        {"1F", "1E", "28", "26", "16", "12"}, 1, 60},
+  {"ActionSetupPort0",      {"15", "17"}, 3, 40},  // the port's words read, then written
+  {"ActionSetupPort1",      {"15", "17"}, 3, 40},
+  {"ActionSetupPort2",      {"15", "17"}, 3, 40},
+  {"ActionSetupPort3",      {"15", "17"}, 3, 40},
+  {"ActionSetupPort4",      {"15", "17"}, 3, 40},
+  {"ActionSetProtocol",     {"15", "17"}, 1, 40},
+  {"ActionMainPsw",         {"25"}, 1, 30},
+  {"ActionDataPsw",         {"25"}, 1, 30},
 };
 // clang-format on
 // An edit sends the changed networks ("1D") while online.
@@ -58,6 +73,7 @@ const OwnRequests kEdit = {"", {"1D"}, 1, 30};
 // The aimed fault's own numbers: the step's seed, salted so that they are
 // not the answers' numbers.
 constexpr uint32_t kOwnSalt = 0x5eedf417;
+constexpr uint32_t kSlowSalt = 0x510e510e;
 
 const OwnRequests* OwnOf(const SeqStep& step) {
   const std::string first = step.words.empty() ? "" : step.words[0];
@@ -75,6 +91,7 @@ void DrawKind(Rng& rng, peer::PeerFault& f) {
   f.kind = kKinds[rng.Weighted(weights)].kind;
   if (f.kind == peer::FaultKind::Refuse) f.arg = rng.Pick(kDigits);
   if (f.kind == peer::FaultKind::Silent) f.arg = rng.Pick(kSilences);
+  if (f.kind == peer::FaultKind::Late) f.arg = kLateMinMs + int(rng.Below(kLateMaxMs - kLateMinMs + 1));
 }
 
 std::vector<peer::PeerFault> DrawnFaults(Rng& rng) {
@@ -95,8 +112,17 @@ std::vector<peer::PeerFault> DrawnFaults(Rng& rng) {
 
 std::vector<peer::PeerFault> MakeFaults(Rng& rng, const SeqStep& step) {
   std::vector<peer::PeerFault> faults = DrawnFaults(rng);
-  const OwnRequests* own = OwnOf(step);
   Rng aim(step.seed ^ kOwnSalt);
+  // A slow controller, from numbers of its own as the aimed fault's.
+  Rng slow(step.seed ^ kSlowSalt);
+  if (slow.Percent(kSlowPercent)) {
+    peer::PeerFault f;
+    f.command = peer::kEveryCommand;
+    f.kind = peer::FaultKind::Slow;
+    f.arg = kSlowMinMs + int(slow.Below(kSlowMaxMs - kSlowMinMs + 1));
+    faults.push_back(f);
+  }
+  const OwnRequests* own = OwnOf(step);
   if (own == nullptr || !aim.Percent(own->percent)) return faults;
   peer::PeerFault f;
   f.command = aim.Pick(own->commands);

@@ -1,7 +1,9 @@
 #pragma once
 // The controller's misbehaviour during a step, chosen by the run's random
 // numbers: which requests (command code and ordinal within the step) are
-// refused, left unanswered, held, answered with a wrong echo or cut off.
+// refused, left unanswered, held, answered with a wrong echo, cut off,
+// answered late or have their answer lost; and whether the controller is
+// slow the whole step.
 #include <vector>
 
 #include "SeqRandom.h"

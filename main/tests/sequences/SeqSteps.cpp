@@ -12,6 +12,8 @@
 #include <cstdlib>
 
 #include "SeqAnswers.h"
+#include "SeqArmed.h"
+#include "SeqEditorView.h"
 #include "SeqMenus.h"
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
@@ -65,8 +67,8 @@ struct KindRow {
   int weight;
 };
 constexpr KindRow kKinds[] = {
-    {"Key", 40},   {"Menu", 30}, {"Click", 10}, {"Tree", 6},
-    {"Window", 3}, {"Clip", 3},  {"Page", 4},   {"Wait", 4},
+    {"Key", 40}, {"Menu", 30}, {"Click", 10}, {"Tree", 6}, {"Window", 3},
+    {"Clip", 3}, {"Page", 4},  {"Wait", 4},   {"Cell", 10}, {"Arm", 2},
 };
 
 // Texts another program leaves on the clipboard.
@@ -87,19 +89,10 @@ QWidget* FocusTarget() {
   return focus != nullptr ? focus : Quillon;
 }
 
-TFormLadderEdit* ActiveEditor() {
-  TTvSectionList& list = Quillon->SectionList();
-  TFormLadderEdit* w = list.GetActiveEdit();
-  return w != nullptr ? w : (list.Windows.empty() ? nullptr : list.Windows.front());
-}
-
 std::string Click(const std::vector<std::string>& words) {
-  TFormLadderEdit* w = ActiveEditor();
+  TFormLadderEdit* w = StepEditor();
   if (w == nullptr) return "no editor";
-  const TTvEditConfig& c = EditConfig;
-  const QPoint at = w->TvPaintPanel->contentsRect().topLeft() +
-                    QPoint(c.LeftMargin + Number(words, 0) * c.CellWidth + c.CellWidth / 2,
-                           Number(words, 1) * c.CellHeight + c.CellHeight / 2);
+  const QPoint at = ClickPoint(*w, Number(words, 0), Number(words, 1));
   const std::string how = words.size() > 2 ? words[2] : "L";
   if (how == "R")
     QTest::mouseClick(w->TvPaintPanel, Qt::RightButton, {}, at);
@@ -204,6 +197,10 @@ SeqStep MakeStep(Rng& rng, bool online) {
   } else if (step.name == "Page") {
     w = {rng.Percent(40) ? "diag" : "status", std::to_string(rng.Below(8)), std::to_string(rng.Below(3)),
          rng.Pick(kTypedWords)};
+  } else if (step.name == "Cell") {
+    w = MakeCellWords(rng);
+  } else if (step.name == "Arm") {
+    w = {rng.Pick(ArmedActions())};
   } else {
     w = {std::to_string(200 + rng.Below(2000))};
   }
@@ -224,11 +221,13 @@ StepTraits TraitsOf(const SeqStep& step) {
     t.edits = true;
   } else if (step.name == "Clip") {
     t.edits = step.words.size() > 1;
+  } else if (step.name == "Cell") {
+    t.edits = step.words.size() > 3 && step.words[3] != "C-C";
   }
   return t;
 }
 
-std::string RunStep(const SeqStep& step, Answers& answers) {
+std::string RunStep(const SeqStep& step, Answers& answers, Armed& armed) {
   const std::vector<std::string>& w = step.words;
   if (step.name == "Key") {
     const KeyRow* k = w.empty() ? nullptr : FindKey(w[0]);
@@ -246,6 +245,12 @@ std::string RunStep(const SeqStep& step, Answers& answers) {
     return {};
   }
   if (step.name == "Page") return Page(w);
+  if (step.name == "Cell") return RunCellStep(w);
+  if (step.name == "Arm") {
+    if (w.empty()) return "no action";
+    armed.Arm(w[0]);
+    return {};
+  }
   if (step.name == "Wait") {
     QTest::qWait(Number(w, 0));
     return {};

@@ -13,6 +13,7 @@
 namespace sequences {
 
 class Answers;
+class Armed;
 
 struct StepTraits {
   bool reloads = false;  // may open, make, read or restore a project
@@ -26,6 +27,6 @@ SeqStep MakeStep(Rng& rng, bool online);
 StepTraits TraitsOf(const SeqStep& step);
 // Runs the step; what it did for the log ("", or "disabled" for a menu item
 // the user could not choose, "no editor" ...).
-std::string RunStep(const SeqStep& step, Answers& answers);
+std::string RunStep(const SeqStep& step, Answers& answers, Armed& armed);
 
 }  // namespace sequences

@@ -229,7 +229,7 @@ TEST_F(SequenceRunInvariant, AWaitCountsFromTheLastCopySentOrBoxShown) {
   PLC->AwaitingReply = true;
   PLC->LastSentTick = 1;
   Invariants invariants;
-  invariants.BeforeStep();
+  invariants.BeforeStep(SeqStep{}, "");
   EXPECT_FALSE(invariants.WhileRunning(0)) << "the wait begins";
   QThread::msleep(60);
   EXPECT_FALSE(invariants.WhileRunning(1)) << "a box asked";
