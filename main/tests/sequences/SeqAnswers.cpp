@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 
 #include "SeqInvariants.h"
+#include "editor/dialogs/TFormPwd.h"
 #include "frame/TFormProgress.h"
 #include "link/TFormLink.h"
 #include "link/TFormOnline.h"
@@ -206,8 +208,18 @@ int Answers::AnswerModal(QDialog& d) {
     field->selectAll();
     QTest::keyClicks(field, QString::fromStdString(Word()));
   }
+  // A new password is mostly typed the same twice, as a user means to.
+  if (auto* pwd = dynamic_cast<TFormPwd*>(&d); pwd != nullptr && pwd->EditVerify->isVisible() && rng_->Percent(70)) {
+    pwd->EditVerify->selectAll();
+    QTest::keyClicks(pwd->EditVerify, pwd->EditNewPwd->text());
+  }
   for (QCheckBox* box : d.findChildren<QCheckBox*>())
     if (box->isVisible() && box->isEnabled() && rng_->Percent(15)) box->click();
+  // One of its choices (a clear's kind, a RUN-mode edit's way) picked now and then.
+  QList<QRadioButton*> choices;
+  for (QRadioButton* r : d.findChildren<QRadioButton*>())
+    if (r->isVisible() && r->isEnabled()) choices << r;
+  if (!choices.isEmpty() && rng_->Percent(60)) choices[int(rng_->Below(size_t(choices.size())))]->click();
   QAbstractButton* ok = ButtonOf(d, true);
   if (ok == nullptr) return int(QDialog::Accepted);
   ok->click();

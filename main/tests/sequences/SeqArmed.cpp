@@ -2,6 +2,8 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
@@ -13,6 +15,20 @@
 namespace sequences {
 
 namespace {
+
+// A maximized window's buttons stand in the menu bar's corner: its close
+// button there, and the widget that draws it; nothing when none is shown.
+std::pair<QWidget*, QPoint> CornerCloseButton() {
+  for (QWidget* w : Quillon->menuBar()->findChildren<QWidget*>()) {
+    if (qstrcmp(w->metaObject()->className(), "QMdi::ControllerWidget") != 0 || !w->isVisible()) continue;
+    QStyleOptionComplex option;
+    option.initFrom(w);
+    option.subControls = QStyle::SC_MdiCloseButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiMinButton;
+    const QRect r = w->style()->subControlRect(QStyle::CC_MdiControls, &option, QStyle::SC_MdiCloseButton, w);
+    if (r.isValid()) return {w, r.center()};
+  }
+  return {nullptr, {}};
+}
 
 // Where a window's close button is on its title bar.
 QPoint CloseButtonOf(QMdiSubWindow& w) {
@@ -67,7 +83,11 @@ void Armed::Run(const std::string& action) {
       QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, 6));
     } else {
       QPointer<QMdiSubWindow> alive(w);
-      QTest::mouseClick(w, Qt::LeftButton, {}, CloseButtonOf(*w));
+      const auto [corner, at] = CornerCloseButton();
+      if (w->isMaximized() && corner != nullptr)
+        QTest::mouseClick(corner, Qt::LeftButton, {}, at);
+      else
+        QTest::mouseClick(w, Qt::LeftButton, {}, CloseButtonOf(*w));
       // A style that puts the button elsewhere: the window manager's close.
       if (alive && alive->isVisible()) {
         what += " (by close())";

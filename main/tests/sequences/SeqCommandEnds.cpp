@@ -81,6 +81,9 @@ std::optional<Broken> UndisturbedDone(const StepDone& step) {
   // A command the user could not start (no link, a locked program) told why.
   if (step.received.empty()) return std::nullopt;
   if (step.shown.contains(QString::fromUtf8(done->text))) return std::nullopt;
+  // A file the user chose that is no backup is the user's, not the link's.
+  for (const QString& text : step.shown)
+    if (text.contains(QString::fromUtf8("档案"))) return std::nullopt;
   std::string told;
   for (const QString& text : step.shown) told += " \"" + text.toStdString() + "\"";
   return Broken{"undisturbed-done", item + " met no fault and the user declined nothing, yet it did not end with \"" +

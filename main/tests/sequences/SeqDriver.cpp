@@ -18,6 +18,7 @@
 #include "SeqSteps.h"
 #include "SeqWatchdog.h"
 #include "editor/TTvSectionList.h"
+#include "frame/core/RegBackupFile.h"
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormPwd.h"
 #include "platform/Gbk.h"
@@ -89,6 +90,9 @@ std::string StateLine() {
 }
 
 }  // namespace
+
+// The rows fixture, where cell edits meet networks of many rows, comes more often.
+int FixtureWeight(const std::string& name) { return name == "rows" ? 3 : 2; }
 
 const std::vector<std::string>& FixtureNames() {
   static const std::vector<std::string> names = {"road", "counter", "locked", "pages", "rows"};
@@ -214,7 +218,13 @@ bool SequenceDriver::BuildFixture(const std::string& name, std::string& why) {
   }
   if (name == "locked") AddLockedSubUnit();
   if (name == "pages") WatchR100OnAStatusPage();
-  if (name == "rows") LayRowNetworks();
+  if (name == "rows") {
+    // The controller holds it too: 联机 finds the two the same and keeps it.
+    LayRowNetworks();
+    if (!testing::Test::HasFatalFailure()) Download();
+    Form().UpdateActions();
+    Form().ActionOffLine->trigger();
+  }
   if (testing::Test::HasFatalFailure()) {
     why = "the fixture could not be made";
     return false;
@@ -252,6 +262,12 @@ bool SequenceDriver::OpenFixture(const std::string& name, std::string& why) {
     return false;
   }
   if (name == "rows") EmptyCommentedNetworks();
+  // A register file beside the project, for a restore to choose.
+  std::vector<uint16_t> words(size_t(reg_backup::kBlocks) * reg_backup::kBlockWords);
+  for (size_t i = 0; i < words.size(); ++i) words[i] = uint16_t(i * 7 + 3);
+  const std::vector<uint8_t> file = reg_backup::Pack(words.data());
+  std::ofstream(work_.toStdString() + "/registers.xrd", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
   if (testing::Test::HasFatalFailure()) {
     why = "the fixture's networks could not be emptied";
     return false;
@@ -386,7 +402,9 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
 Outcome SequenceDriver::Run(SeqScript script, size_t steps) {
   Outcome outcome;
   Rng run(script.seed);
-  const std::string drawn = FixtureNames()[run.Below(FixtureNames().size())];
+  std::vector<int> weights;
+  for (const std::string& name : FixtureNames()) weights.push_back(FixtureWeight(name));
+  const std::string drawn = FixtureNames()[run.Weighted(weights)];
   if (script.fixture.empty()) script.fixture = drawn;
   std::printf("  seed %llu, fixture %s\n", static_cast<unsigned long long>(script.seed),
               script.fixture.c_str());
@@ -410,9 +428,14 @@ Outcome SequenceDriver::Run(SeqScript script, size_t steps) {
   const size_t total = std::max(steps, script.steps.size());
   for (size_t i = 0; i < total; ++i) {
     if (i >= script.steps.size()) {
-      SeqStep s = MakeStep(run, Form().LinkState >= 2);
+      StepState state;
+      state.online = Form().LinkState >= 2 && !PLC->Simulating();
+      state.simulating = PLC->Simulating();
+      state.running = (state.online || state.simulating) && PLC->IsRun();
+      state.blockOpen = PLC->IsRunEditOpen();
+      SeqStep s = MakeStep(run, state);
       s.seed = run.Next();
-      s.faults = MakeFaults(run, s);
+      s.faults = MakeFaults(run, s, state);
       script.steps.push_back(s);
     }
     done.steps.push_back(script.steps[i]);

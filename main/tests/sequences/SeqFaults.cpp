@@ -36,6 +36,10 @@ constexpr int kLateMinMs = 200, kLateMaxMs = 3000;
 constexpr int kSlowMinMs = 50, kSlowMaxMs = 500;
 // Steps with a slow controller (percent).
 constexpr int kSlowPercent = 8;
+// With a RUN-mode edit block open: steps whose link is made to give up (percent),
+// and the copies left unanswered for it.
+constexpr int kGiveUpPercent = 25;
+constexpr int kPastRetries = 7;
 
 // The requests a menu item sends itself (beside monitoring and the status
 // poll), how many of them one choice of it sends at most, as far as a fault
@@ -45,6 +49,9 @@ struct OwnRequests {
   std::vector<std::string> commands;
   int count;
   int percent;
+  // The fault goes on every one of the commands: the item sends one of
+  // them, which one depends on the user's choice and the controller.
+  bool every = false;
 };
 // clang-format off
 const OwnRequests kOwn[] = {
@@ -56,7 +63,7 @@ const OwnRequests kOwn[] = {
   {"ActionPassword",        {"25"}, 1, 30},
   {"ActionLadID",           {"25"}, 1, 30},
   {"ActionSetupStationNum", {"25"}, 1, 30},
-  {"ActionClearPLC",        {"1F", "1E", "28", "26", "16", "12"}, 1, 60},
+  {"ActionClearPLC",        {"1F", "1E", "28", "26", "16", "12"}, 1, 90, true},
   {"ActionSetupPort0",      {"15", "17"}, 3, 40},  // the port's words read, then written
   {"ActionSetupPort1",      {"15", "17"}, 3, 40},
   {"ActionSetupPort2",      {"15", "17"}, 3, 40},
@@ -110,8 +117,15 @@ std::vector<peer::PeerFault> DrawnFaults(Rng& rng) {
 
 }  // namespace
 
-std::vector<peer::PeerFault> MakeFaults(Rng& rng, const SeqStep& step) {
+std::vector<peer::PeerFault> MakeFaults(Rng& rng, const SeqStep& step, const StepState& state) {
   std::vector<peer::PeerFault> faults = DrawnFaults(rng);
+  if (state.blockOpen && rng.Percent(kGiveUpPercent)) {
+    peer::PeerFault f;
+    f.command = rng.Percent(50) ? "02" : "15";
+    f.kind = peer::FaultKind::Silent;
+    f.arg = kPastRetries;
+    faults.push_back(f);
+  }
   Rng aim(step.seed ^ kOwnSalt);
   // A slow controller, from numbers of its own as the aimed fault's.
   Rng slow(step.seed ^ kSlowSalt);
@@ -128,11 +142,19 @@ std::vector<peer::PeerFault> MakeFaults(Rng& rng, const SeqStep& step) {
   f.command = aim.Pick(own->commands);
   f.ordinal = 1 + int(aim.Below(size_t(own->count)));
   DrawKind(aim, f);
-  // A drawn fault on the same request stands.
-  const bool taken = std::any_of(faults.begin(), faults.end(), [&f](const peer::PeerFault& d) {
-    return d.command == f.command && d.ordinal == f.ordinal;
-  });
-  if (!taken) faults.push_back(f);
+  // A refusal is what such a command must survive most.
+  if (own->every && aim.Percent(50)) {
+    f.kind = peer::FaultKind::Refuse;
+    f.arg = aim.Pick(kDigits);
+  }
+  for (const std::string& command : own->every ? own->commands : std::vector<std::string>{f.command}) {
+    f.command = command;
+    // A drawn fault on the same request stands.
+    const bool taken = std::any_of(faults.begin(), faults.end(), [&f](const peer::PeerFault& d) {
+      return d.command == f.command && d.ordinal == f.ordinal;
+    });
+    if (!taken) faults.push_back(f);
+  }
   return faults;
 }
 

@@ -226,11 +226,11 @@ std::optional<Broken> Invariants::AfterStep(const StepDone& step, const std::str
     if (auto b = Undo(step)) return b;
     if (auto b = editPlace_.After(step)) return b;
   }
+  if (auto b = program_.AfterStep(step, otherProject, linkIni, dump)) return b;
   if (auto b = ModifiedMark(step)) return b;
   if (auto b = Refusals(step)) return b;
   if (auto b = StoppedWrites(step)) return b;
   if (auto b = UndisturbedDone(step)) return b;
-  if (auto b = program_.AfterStep(step, otherProject, linkIni, dump)) return b;
   return LinkIdle();
 }
 

@@ -150,8 +150,11 @@ std::optional<Broken> Saveable(const StepDone& step) {
   if (m.PasswordError && !step.shown.contains(QString::fromUtf8(kVerifyFailed)))
     return Broken{"saveable", "the project's image is marked with a password error: 保存 will refuse it"};
   // The file the writer would write reads back whole, with the image.
+  // The writer refreshes the image's marks and sums first; compared with the
+  // image as it wrote it, then the image is put back.
   const std::vector<uint8_t> image(m.Image, m.Image + TPLCMem::kImageSize);
   const std::optional<std::vector<uint8_t>> file = BuildProjectFile(Quillon->Naming, Quillon->ProjectStores());
+  const bool holdsImage = file && CheckProjectImage(file->data(), file->size(), m.Image) == TImageCheck::Same;
   std::memcpy(m.Image, image.data(), image.size());
   if (!file) return Broken{"saveable", "the writer gives no file: a record is too long"};
   TProjectFileContents contents;
@@ -160,8 +163,7 @@ std::optional<Broken> Saveable(const StepDone& step) {
     return Broken{"saveable", "the writer's file does not read back"};
   if (contents.ImageCheckFailed || contents.UnknownTag)
     return Broken{"saveable", "the writer's file reads back with a bad image record or a tag unknown"};
-  if (CheckProjectImage(file->data(), file->size(), m.Image) != TImageCheck::Same)
-    return Broken{"saveable", "the writer's file does not hold the project's image"};
+  if (!holdsImage) return Broken{"saveable", "the writer's file does not hold the project's image"};
   return std::nullopt;
 }
 

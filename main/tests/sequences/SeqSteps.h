@@ -21,9 +21,19 @@ struct StepTraits {
   bool undoes = false;   // is an undo
 };
 
+// Where the program stands when a step is made.
+struct StepState {
+  bool online = false;      // a link to the controller
+  bool running = false;     // the controller (or the simulation) in RUN
+  bool simulating = false;  // a simulation runs
+  bool blockOpen = false;   // a RUN-mode edit block is open
+};
+
 // A new step (its name and words; its seed and faults are the driver's).
-// Offline, going online is chosen more often: most of what breaks happens there.
-SeqStep MakeStep(Rng& rng, bool online);
+// Offline, going online is chosen more often: most of what breaks happens
+// there; online, RUN is, so that RUN-mode edits come; with a RUN-mode edit
+// block open, the ways out of it (结束仿真, 关闭专案, 离线) are.
+SeqStep MakeStep(Rng& rng, const StepState& state);
 StepTraits TraitsOf(const SeqStep& step);
 // Runs the step; what it did for the log ("", or "disabled" for a menu item
 // the user could not choose, "no editor" ...).
