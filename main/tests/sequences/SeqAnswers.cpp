@@ -104,8 +104,10 @@ bool Declines(QMessageBox::StandardButton button) {
 
 }  // namespace
 
-int BoxDelayMs() {
-  static const int ms = [] {
+namespace {
+
+int& BoxDelay() {
+  static int ms = [] {
     const QByteArray v = qgetenv("QUILLON_SEQ_BOX_MS");
     bool ok = false;
     const int n = v.toInt(&ok);
@@ -113,6 +115,11 @@ int BoxDelayMs() {
   }();
   return ms;
 }
+
+}  // namespace
+
+int BoxDelayMs() { return BoxDelay(); }
+void SetBoxDelayMs(int ms) { BoxDelay() = ms; }
 
 Answers::Answers(QString workFolder)
     : folder_(std::move(workFolder)), rng_(std::make_unique<Rng>(0)), reading_(std::make_unique<Rng>(0)) {
@@ -137,7 +144,8 @@ int Answers::ReadingMs() { return int(reading_->Below(size_t(BoxDelayMs()) + 1))
 
 void Answers::NoteStop() {
   declined_ = true;
-  if (!stopped_) stopped_ = StopMoment{peer::MonotonicUs(), PLC->AwaitingReply ? RequestOut() : std::string()};
+  if (!stopped_)
+    stopped_ = StopMoment{peer::MonotonicUs(), PLC->AwaitingReply ? RequestOut() : std::string()};
 }
 
 std::string Answers::Word() {
@@ -209,7 +217,8 @@ int Answers::AnswerModal(QDialog& d) {
     QTest::keyClicks(field, QString::fromStdString(Word()));
   }
   // A new password is mostly typed the same twice, as a user means to.
-  if (auto* pwd = dynamic_cast<TFormPwd*>(&d); pwd != nullptr && pwd->EditVerify->isVisible() && rng_->Percent(70)) {
+  if (auto* pwd = dynamic_cast<TFormPwd*>(&d);
+      pwd != nullptr && pwd->EditVerify->isVisible() && rng_->Percent(70)) {
     pwd->EditVerify->selectAll();
     QTest::keyClicks(pwd->EditVerify, pwd->EditNewPwd->text());
   }

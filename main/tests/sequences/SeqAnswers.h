@@ -38,10 +38,10 @@ extern const std::vector<std::string> kTypedWords;
 // The password of the fixtures' locked units (one of the typed words).
 inline constexpr const char* kUnitPassword = "SUB22";
 
-// The longest a user reads a box or dialog before answering: QUILLON_SEQ_BOX_MS,
-// else 3000 ms.
+// The longest a user reads a box or dialog before answering: what a script
+// says (SetBoxDelayMs), else QUILLON_SEQ_BOX_MS, else 3000 ms.
 int BoxDelayMs();
-
+void SetBoxDelayMs(int ms);
 
 class Answers {
  public:

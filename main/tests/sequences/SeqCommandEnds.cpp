@@ -45,7 +45,8 @@ std::optional<Broken> StoppedWrites(const StepDone& step) {
                                    [&item](const CommandWrites& w) { return item == w.item; });
   if (writes == std::end(kWrites)) return std::nullopt;
   const auto isWrite = [writes](const std::string& body) {
-    return std::find(writes->commands.begin(), writes->commands.end(), CommandOf(body)) != writes->commands.end();
+    return std::find(writes->commands.begin(), writes->commands.end(), CommandOf(body)) !=
+           writes->commands.end();
   };
   const StopMoment& stop = *step.stopped;
   // The request out at the moment may reach the controller after it, once.
@@ -68,8 +69,9 @@ std::optional<Broken> StoppedWrites(const StepDone& step) {
     }
   }
   if (after == 0) return std::nullopt;
-  return Broken{"stopped-writes", std::to_string(after) + " write(s) of " + item + " reached the controller after " +
-                                      (step.gaveUp ? "the No to 4303/4304" : "取消") + ", the first " + first};
+  return Broken{"stopped-writes",
+                std::to_string(after) + " write(s) of " + item + " reached the controller after " +
+                    (step.gaveUp ? "the No to 4303/4304" : "取消") + ", the first " + first};
 }
 
 std::optional<Broken> UndisturbedDone(const StepDone& step) {
@@ -86,8 +88,9 @@ std::optional<Broken> UndisturbedDone(const StepDone& step) {
     if (text.contains(QString::fromUtf8("档案"))) return std::nullopt;
   std::string told;
   for (const QString& text : step.shown) told += " \"" + text.toStdString() + "\"";
-  return Broken{"undisturbed-done", item + " met no fault and the user declined nothing, yet it did not end with \"" +
-                                        done->text + "\" (shown:" + (told.empty() ? " nothing" : told) + ")"};
+  return Broken{"undisturbed-done",
+                item + " met no fault and the user declined nothing, yet it did not end with \"" +
+                    done->text + "\" (shown:" + (told.empty() ? " nothing" : told) + ")"};
 }
 
 }  // namespace sequences

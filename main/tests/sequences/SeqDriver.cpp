@@ -18,9 +18,9 @@
 #include "SeqSteps.h"
 #include "SeqWatchdog.h"
 #include "editor/TTvSectionList.h"
-#include "frame/core/RegBackupFile.h"
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormPwd.h"
+#include "frame/core/RegBackupFile.h"
 #include "platform/Gbk.h"
 #include "support/ProgramNets.h"
 #include "tvutil/MsgBoxHook.h"
@@ -52,17 +52,21 @@ const RowNet kRowNets[] = {
   {{0x4003, 0xC102},                         nullptr},
   {{0x4004, 0xA005, 0xA006, 0xC103},         "pump"},
   {{0x4007, 0xA008, 0xA009, 0xA00A, 0xC104}, nullptr},
-  {{0x400B, 0xA00C, 0xC105},                 "drain one"},
-  {{0x400D, 0xC106},                         "drain two"},
+  {{0x400B, 0xA00C, 0xC105},                 nullptr},
+  {{0x400D, 0xC106},                         nullptr},
   {{0x400E, 0xA00F, 0xC107},                 "alarm"},
   {{0x4010, 0xA011, 0xA012, 0xC108},         nullptr},
-  {{0x4013, 0xC109},                         nullptr},
+  {{0x4013, 0xA014, 0xC109},                 "drain one"},
+  {{0x4015, 0xC10A},                         "drain two"},
+  {{0x4016, 0xC10B},                         nullptr},
 };
 // clang-format on
 // The rows of each, as the editor draws them.
-constexpr int kRowNetRows[] = {1, 2, 1, 3, 4, 2, 1, 2, 3, 1};
-// The commented networks the fixture empties once it is open.
-constexpr int kEmptied[] = {5, 6};
+constexpr int kRowNetRows[] = {1, 2, 1, 3, 4, 2, 1, 2, 3, 2, 1, 1};
+// The commented networks the fixture empties once it is open: near the end,
+// so that the edits of the networks above them meet them not; the lower
+// first, so that emptying the upper one meets no empty network above it.
+constexpr int kEmptied[] = {10, 9};
 
 std::string Joined(const std::vector<peer::PeerFault>& faults) {
   std::string text;
@@ -116,9 +120,9 @@ void SequenceDriver::SetUp() {
 }
 
 void SequenceDriver::WriteProfile(int station) {
-  std::ofstream(ProgramFile("Link.ini")) << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
-                                         << "STATION=" << station << "\nIP=127.0.0.1\nPORT="
-                                         << ControllerProcess().Port() << "\n";
+  std::ofstream(ProgramFile("Link.ini"))
+      << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
+      << "STATION=" << station << "\nIP=127.0.0.1\nPORT=" << ControllerProcess().Port() << "\n";
 }
 
 std::string SequenceDriver::ProfileText() const {
@@ -389,8 +393,8 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   if (!done.armed.empty()) std::printf("      armed:%s\n", done.armed.c_str());
   for (const QString& text : done.shown) std::printf("      box: %s\n", text.toStdString().c_str());
   std::fflush(stdout);
-  broken = during ? during
-                  : invariants_.AfterStep(done, ProfileText(), [this] { return ControllerMemory(true); });
+  broken =
+      during ? during : invariants_.AfterStep(done, ProfileText(), [this] { return ControllerMemory(true); });
   if (!broken) broken = BackupCells(done, [this] { return ControllerMemory(); });
   // What the controller received in a step that broke an invariant, for the reader.
   if (broken)
@@ -406,8 +410,13 @@ Outcome SequenceDriver::Run(SeqScript script, size_t steps) {
   for (const std::string& name : FixtureNames()) weights.push_back(FixtureWeight(name));
   const std::string drawn = FixtureNames()[run.Weighted(weights)];
   if (script.fixture.empty()) script.fixture = drawn;
-  std::printf("  seed %llu, fixture %s\n", static_cast<unsigned long long>(script.seed),
-              script.fixture.c_str());
+  // A script read boxes as long as it says; a new one as long as this run does.
+  if (script.boxMs >= 0)
+    SetBoxDelayMs(script.boxMs);
+  else
+    script.boxMs = BoxDelayMs();
+  std::printf("  seed %llu, fixture %s, boxes read up to %d ms\n",
+              static_cast<unsigned long long>(script.seed), script.fixture.c_str(), script.boxMs);
   std::string why;
   if (!OpenFixture(script.fixture, why)) {
     outcome.broken = Broken{"fixture", script.fixture + ": " + why};

@@ -18,14 +18,15 @@ namespace {
 // whole) and nothing else; an element entry may take the rows of the
 // networks below it.
 const std::set<std::string> kEditKeys = {"Del", "Ins", "Back", "C-X", "C-V"};
-const std::set<std::string> kEntryKeys = {"A", "B", "U", "D", "O", "Q", "E", "R", "F",
-                                          "S-T", "S-C", "S-L", "Enter", "Space"};
+const std::set<std::string> kEntryKeys = {"A", "B", "U",   "D",   "O",   "Q",     "E",
+                                          "R", "F", "S-T", "S-C", "S-L", "Enter", "Space"};
 // Keys that change no network.
-const std::set<std::string> kStillKeys = {"Left",  "Right", "Up",  "Down", "Home", "End", "PgUp", "PgDn",
-                                          "S-Right", "S-Down", "C-C", "C-A", "C-S", "C-G", "Tab"};
+const std::set<std::string> kStillKeys = {"Left",    "Right",  "Up",  "Down", "Home", "End", "PgUp", "PgDn",
+                                          "S-Right", "S-Down", "C-C", "C-A",  "C-S",  "C-G", "Tab"};
 // Menu items that act on the cursor's network or the networks selected.
-const std::set<std::string> kEditItems = {"ActionCut",      "ActionPaste",    "ActionDelete",  "ActionAddUpNet",
-                                          "ActionAddDownNet", "ActionAddUpNets", "ActionAddDownNets"};
+const std::set<std::string> kEditItems = {"ActionCut",        "ActionPaste",      "ActionDelete",
+                                          "ActionAddUpNet",   "ActionAddDownNet", "ActionAddUpNets",
+                                          "ActionAddDownNets"};
 
 // The networks of a unit that an entry at net may take: those whose rows,
 // with the rows from net on, stay within the 16 rows of the edit buffer.
@@ -57,24 +58,39 @@ std::vector<std::vector<uint8_t>> WithoutTail(std::vector<std::vector<uint8_t>> 
   return nets;
 }
 
+// A unit's networks as a reader takes them in: each as code bytes/rows, a
+// comment as +c.
+std::string Shape(const std::vector<std::vector<uint8_t>>& nets) {
+  std::string text;
+  for (const auto& p : nets) {
+    const size_t length = size_t(p[1]) << 8 | p[2];
+    text += (text.empty() ? "" : " ") + std::to_string(length) + "/" + std::to_string(p[0]) +
+            (p.size() > 3 + length ? "+c" : "");
+  }
+  return "[" + text + "]";
+}
+
 }  // namespace
 
-std::optional<std::string> MovedNetworks(const NetsInPlace& n) {
-  const auto before = WithoutTail(n.before), after = WithoutTail(n.after);
+namespace {
+
+// Whether after can come from before as the edit-in-place rule says (see MovedNetworks).
+bool StandInPlace(const std::vector<std::vector<uint8_t>>& before,
+                  const std::vector<std::vector<uint8_t>>& after, const std::set<int>& named) {
   // The networks not named, and for each gap between them (gap g lies before
   // the g-th) whether a named one stood there: only there may networks that
   // were not there before stand now.
   std::vector<int> kept;
   std::vector<bool> open(1, false);
   for (int i = 0; i < int(before.size()); ++i) {
-    if (n.named.count(i) > 0) {
+    if (named.count(i) > 0) {
       open.back() = true;
     } else {
       kept.push_back(i);
       open.push_back(false);
     }
   }
-  if (!n.named.empty() && *n.named.rbegin() >= int(before.size())) open.back() = true;
+  if (!named.empty() && *named.rbegin() >= int(before.size())) open.back() = true;
   // reach[k][j]: the first k kept networks stand, in order, among the first j
   // networks now, and the others among those stand where a named one stood.
   const size_t K = kept.size(), J = after.size();
@@ -86,18 +102,33 @@ std::optional<std::string> MovedNetworks(const NetsInPlace& n) {
       if (j < J && open[k]) reach[k][j + 1] = 1;
       if (k < K && j < J && before[size_t(kept[k])] == after[j]) reach[k + 1][j + 1] = 1;
     }
-  if (reach[K][J]) return std::nullopt;
-  // The first kept network that no longer stands where it stood.
-  size_t stands = 0;
-  for (size_t k = 0; k <= K; ++k)
-    for (size_t j = 0; j <= J; ++j)
-      if (reach[k][j]) stands = std::max(stands, k);
+  return reach[K][J];
+}
+
+// The prints without their comments.
+std::vector<std::vector<uint8_t>> WithoutComments(std::vector<std::vector<uint8_t>> nets) {
+  for (auto& p : nets) p.resize(std::min(p.size(), 3 + (size_t(p[1]) << 8 | p[2])));
+  return nets;
+}
+
+}  // namespace
+
+std::optional<Moved> MovedNetworks(const NetsInPlace& n) {
+  const auto before = WithoutTail(n.before), after = WithoutTail(n.after);
+  if (StandInPlace(before, after, n.named)) return std::nullopt;
+  size_t first = 0;
+  while (first < before.size() && first < after.size() && before[first] == after[first]) ++first;
   std::string named;
   for (int i : n.named) named += (named.empty() ? "" : ",") + std::to_string(i);
-  return std::to_string(before.size()) + " networks before, " + std::to_string(after.size()) +
-         " now (placeholders at the end left out); named: " + (named.empty() ? "none" : named) +
-         "; network " + (stands < K ? std::to_string(kept[stands]) : std::string("?")) +
-         ", not named, is not where it stood or is no longer as it was";
+  Moved moved;
+  moved.commentsOnly = StandInPlace(WithoutComments(before), WithoutComments(after), n.named);
+  moved.what = std::to_string(before.size()) + " networks before, " + std::to_string(after.size()) +
+               " now (placeholders at the end left out); named: " + (named.empty() ? "none" : named) +
+               "; a network not named " +
+               (moved.commentsOnly ? "lost or changed its comment" : "moved or changed") +
+               " (the lists differ from network " + std::to_string(first) + " on): " + Shape(before) +
+               " now " + Shape(after);
+  return moved;
 }
 
 void EditPlace::Before(const SeqStep& step) {
@@ -165,16 +196,18 @@ std::optional<Broken> EditPlace::After(const StepDone& step) {
   for (const std::string& name : changed) {
     if (check_ == Check::OneUnit && changed.size() == 1) break;
     if (check_ == Check::Named && name == unit_) continue;
-    return Broken{"edits-in-place", "the step changed unit " + GbkToUtf8(name) +
-                                        (check_ == Check::Named ? ", not the one it edits (" + GbkToUtf8(unit_) + ")"
-                                                                : ", one of " + std::to_string(changed.size()))};
+    return Broken{"edits-in-place",
+                  "the step changed unit " + GbkToUtf8(name) +
+                      (check_ == Check::Named ? ", not the one it edits (" + GbkToUtf8(unit_) + ")"
+                                              : ", one of " + std::to_string(changed.size()))};
   }
   if (check_ != Check::Named) return std::nullopt;
   const auto was = before_.find(unit_);
   const auto now = after.find(unit_);
   if (was == before_.end() || now == after.end()) return std::nullopt;
   if (const auto moved = MovedNetworks({was->second, now->second, named_}))
-    return Broken{"edits-in-place", "unit " + GbkToUtf8(unit_) + ": " + *moved};
+    return Broken{moved->commentsOnly ? "edit-comments" : "edits-in-place",
+                  "unit " + GbkToUtf8(unit_) + ": " + moved->what};
   return std::nullopt;
 }
 

@@ -8,14 +8,16 @@
 // unchanged and keeps its place among the others; what the named networks
 // became, and what the step put in, stands where they stood; no other unit
 // changed. Placeholders at a unit's end come and go (the editor keeps 16).
+// A network that kept its code and rows but lost its comment breaks
+// "edit-comments", any other change "edits-in-place".
 // Steps that may change more (取代, the imports, Esc, Ctrl+W, undo) are held
 // to "no other unit changed" only.
 #include <optional>
 #include <set>
 #include <string>
 
-#include "SeqStepDone.h"
 #include "SeqScript.h"
+#include "SeqStepDone.h"
 
 namespace sequences {
 
@@ -26,8 +28,13 @@ struct NetsInPlace {
   std::set<int> named;  // indexes into before
 };
 // Whether after can come from before by changing only the named networks and
-// putting networks in only beside them; when not, what stands out.
-std::optional<std::string> MovedNetworks(const NetsInPlace& nets);
+// putting networks in only beside them; when not, what stands out, and
+// whether it is only a comment lost or changed (the code and rows stand).
+struct Moved {
+  std::string what;
+  bool commentsOnly = false;
+};
+std::optional<Moved> MovedNetworks(const NetsInPlace& nets);
 
 class EditPlace {
  public:

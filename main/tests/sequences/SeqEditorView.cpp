@@ -115,7 +115,8 @@ std::string RunCellStep(const std::vector<std::string>& words) {
     // The block's other corner, in the same network.
     const int other = LineOf(*w->CurEdit, net, Number(words, 4));
     if (other >= 0)
-      QTest::mouseClick(w->TvPaintPanel, Qt::LeftButton, Qt::ShiftModifier, ShowCell(*w, Number(words, 5), other));
+      QTest::mouseClick(w->TvPaintPanel, Qt::LeftButton, Qt::ShiftModifier,
+                        ShowCell(*w, Number(words, 5), other));
   }
   const std::string& key = words[3];
   QWidget* panel = w->TvPaintPanel;

@@ -36,7 +36,6 @@ bool TakenAsAnswer(int digit);
 // put back as it was); empty without a project.
 std::vector<uint8_t> ProjectBytes();
 
-
 class Invariants {
  public:
   // Right after the fixture opened: the project's bytes as its baseline.
@@ -45,7 +44,8 @@ class Invariants {
   // the connection profiles' file as it stands).
   void BeforeStep(const SeqStep& step, const std::string& linkIni);
   // After the step (the link given its two ticks): the first invariant broken.
-  std::optional<Broken> AfterStep(const StepDone& step, const std::string& linkIni, const ControllerDump& dump);
+  std::optional<Broken> AfterStep(const StepDone& step, const std::string& linkIni,
+                                  const ControllerDump& dump);
 
   // Checked while a step runs (a timer): a request left waiting past the
   // link's retries and two ticks without a resend or a 4303/4304 box

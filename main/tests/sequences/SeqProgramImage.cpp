@@ -1,12 +1,11 @@
 #include "SeqProgramImage.h"
 
-#include "SeqInvariants.h"
-
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "SeqInvariants.h"
 #include "frame/TQuillon.h"
 #include "frame/core/ProjectFile.h"
 #include "model/ImageLayout.h"
@@ -123,8 +122,8 @@ std::optional<Broken> UnitsLaidOut() {
   const uint32_t at = uint32_t(differ.first - held.begin());
   char what[96];
   std::snprintf(what, sizeof what, " (the image holds %02X, the units give %02X)", held[at], laid[at]);
-  return Broken{"screen-file",
-                "the units laid out do not give the program the project holds: image byte " + Hex4(at) + what};
+  return Broken{"screen-file", "the units laid out do not give the program the project holds: image byte " +
+                                   Hex4(at) + what};
 }
 
 std::optional<Broken> RunBlockClosed(bool otherProject) {
@@ -153,7 +152,8 @@ std::optional<Broken> Saveable(const StepDone& step) {
   // The writer refreshes the image's marks and sums first; compared with the
   // image as it wrote it, then the image is put back.
   const std::vector<uint8_t> image(m.Image, m.Image + TPLCMem::kImageSize);
-  const std::optional<std::vector<uint8_t>> file = BuildProjectFile(Quillon->Naming, Quillon->ProjectStores());
+  const std::optional<std::vector<uint8_t>> file =
+      BuildProjectFile(Quillon->Naming, Quillon->ProjectStores());
   const bool holdsImage = file && CheckProjectImage(file->data(), file->size(), m.Image) == TImageCheck::Same;
   std::memcpy(m.Image, image.data(), image.size());
   if (!file) return Broken{"saveable", "the writer gives no file: a record is too long"};
@@ -210,8 +210,8 @@ std::optional<Broken> ProgramAgreement::Controller(const StepDone& step, bool ot
   char what[64];
   std::snprintf(what, sizeof what, " (project %02X, controller %02X)", m.Image[*at], (*memory)[*at]);
   inStep_ = false;
-  return Broken{"controller-program", "in step with the controller, its program differs from the project's at " +
-                                          Hex4(*at) + what};
+  return Broken{"controller-program",
+                "in step with the controller, its program differs from the project's at " + Hex4(*at) + what};
 }
 
 std::optional<Broken> ProgramAgreement::RefusedClear(const StepDone& step, const std::string& linkIni) const {
@@ -220,8 +220,8 @@ std::optional<Broken> ProgramAgreement::RefusedClear(const StepDone& step, const
     return Contains(kClears, f.command) && f.kind == peer::FaultKind::Refuse && !TakenAsAnswer(f.arg);
   });
   if (refused == step.fired.end()) return std::nullopt;
-  const std::string cause =
-      "清除资料's request " + refused->command + " was refused with error digit " + std::to_string(refused->arg);
+  const std::string cause = "清除资料's request " + refused->command + " was refused with error digit " +
+                            std::to_string(refused->arg);
   if (Quillon->ProjectFile != file_ || Quillon->LinkState == 0)
     return Broken{"refused-clear", cause + ", yet the project it had open is gone"};
   if (ProjectBytes() != bytes_) return Broken{"refused-clear", cause + ", yet the project changed"};

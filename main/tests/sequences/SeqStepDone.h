@@ -33,15 +33,15 @@ struct StopMoment {
 struct StepDone {
   std::string name;
   std::vector<std::string> words;
-  std::string note;      // what the step told of itself ("disabled" ...; "" when it ran)
-  std::string armed;     // the armed actions that ran during it, for the log
-  bool reloads = false;  // it may open, make, read or restore a project
-  bool edits = false;    // it edits the program (its change is the one undo takes back)
-  bool undoes = false;   // it is an undo
-  QStringList shown;     // the boxes it showed
+  std::string note;                          // what the step told of itself ("disabled" ...; "" when it ran)
+  std::string armed;                         // the armed actions that ran during it, for the log
+  bool reloads = false;                      // it may open, make, read or restore a project
+  bool edits = false;                        // it edits the program (its change is the one undo takes back)
+  bool undoes = false;                       // it is an undo
+  QStringList shown;                         // the boxes it showed
   QList<QMessageBox::StandardButton> picks;  // the button each got
   bool gaveUp = false;                       // a 4303/4304 was answered No
-  bool declined = false;  // a dialog cancelled, a question answered No, a 取消
+  bool declined = false;                     // a dialog cancelled, a question answered No, a 取消
   std::optional<StopMoment> stopped;
   bool typedPassword = false;
   QString file;  // the file its last file dialog chose

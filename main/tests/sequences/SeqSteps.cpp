@@ -210,8 +210,9 @@ SeqStep MakeStep(Rng& rng, const StepState& state) {
   }
   if (state.blockOpen && rng.Percent(15)) {
     static const std::vector<std::string> outs = {"ActionClose", "ActionOffLine", "ActionSimuLadStop"};
-    step.words = {state.simulating ? rng.Pick(outs) : rng.Pick(outs) == "ActionOffLine" ? "ActionOffLine"
-                                                                                         : "ActionClose"};
+    step.words = {state.simulating                    ? rng.Pick(outs)
+                  : rng.Pick(outs) == "ActionOffLine" ? "ActionOffLine"
+                                                      : "ActionClose"};
     return step;
   }
   step.name = kKinds[rng.Weighted(weights)].name;

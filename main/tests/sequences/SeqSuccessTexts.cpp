@@ -1,7 +1,10 @@
 #include "SeqSuccessTexts.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <iterator>
+
+#include "support/CommandFixture.h"
 
 namespace sequences {
 
@@ -54,14 +57,8 @@ bool LooksLikeSuccess(const QString& text) {
 
 bool IsSuccessText(const QString& shown) {
   const QString text = shown.trimmed();
-  for (const SuccessText& s : kSuccessTexts) {
-    QStringList pieces = QString::fromUtf8(s.text).split(QRegularExpression("%[0-9]*[sd]"));
-    for (QString& p : pieces) p = QRegularExpression::escape(p);
-    const QRegularExpression whole(QRegularExpression::anchoredPattern(pieces.join(".*")),
-                                   QRegularExpression::DotMatchesEverythingOption);
-    if (whole.match(text).hasMatch()) return true;
-  }
-  return false;
+  return std::any_of(std::begin(kSuccessTexts), std::end(kSuccessTexts),
+                     [&text](const SuccessText& s) { return command_test::MatchesText(text, s.text); });
 }
 
 }  // namespace sequences

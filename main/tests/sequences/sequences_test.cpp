@@ -2,7 +2,12 @@
 // projects, the menu items of its catalogue, and the runs themselves. A run
 // (SequenceRun) is started with its seed or script in the environment, as
 // ctest and scripts/sequences.sh start it; without one it is not listed.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
@@ -11,12 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -30,9 +29,9 @@
 #include "SeqMenus.h"
 #include "SeqShrinker.h"
 #include "SeqSuccessTexts.h"
-#include "peer/ControllerPeer.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
+#include "peer/ControllerPeer.h"
 #include "support/FilePick.h"
 
 namespace sequences {
@@ -52,6 +51,7 @@ TEST(SequenceScript, AStepWithWordsAndFaultsReadsBackAsWritten) {
   SeqScript script;
   script.seed = 77;
   script.fixture = "locked";
+  script.boxMs = 250;
   script.broke = "link-idle: LinkResult 100";
   script.fails = 2;
   script.tries = 5;
@@ -69,6 +69,7 @@ TEST(SequenceScript, AStepWithWordsAndFaultsReadsBackAsWritten) {
   EXPECT_EQ(back->steps[0].words[3], "X 15|%");
   EXPECT_EQ(back->steps[1].words[0], "");
   EXPECT_EQ(back->fails, 2);
+  EXPECT_EQ(back->boxMs, 250);
   EXPECT_EQ(InvariantOf(back->broke), "link-idle");
 }
 
@@ -260,7 +261,8 @@ TEST(SequenceFaultPlan, LateLostAndSlowAnswers) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->atUs, received[1].atUs);
   EXPECT_EQ(back->body, received[1].body);
-  for (const char* bad : {"12:0", "x:0:31", "12:16:31", "12:0:3"}) EXPECT_FALSE(peer::ParseReceived(bad)) << bad;
+  for (const char* bad : {"12:0", "x:0:31", "12:16:31", "12:0:3"})
+    EXPECT_FALSE(peer::ParseReceived(bad)) << bad;
   plan.StartStep({Rule(peer::kEveryCommand, 1, peer::FaultKind::Slow, 120)});
   EXPECT_EQ(plan.Apply(status, controller).lateMs, 120);
   EXPECT_EQ(plan.Received().size(), 1u) << "a new step keeps its own requests";
@@ -273,7 +275,10 @@ TEST(SequenceFaultPlan, AnswersBehindALateOneWaitForIt) {
   plan->StartStep({Rule("15", 1, peer::FaultKind::Late, 400)});
   const auto server = peer::ControllerPeer::ListenTcp();
   server->SetScript(peer::FaultyReplies(
-      [](const std::string& request) { return peer::Answer{{peer::ReplyTo(request, 0)}, false}; }, plan));
+      [](const std::string& request) {
+        return peer::Answer{{peer::ReplyTo(request, 0)}, false};
+      },
+      plan));
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(fd, 0);
   sockaddr_in a{};
@@ -340,7 +345,9 @@ TEST(SequenceSuccessTexts, TheTableIsTheStringTablesSuccessTexts) {
 TEST(SequenceEditPlace, OnlyTheNamedNetworksChangeWhereTheyStood) {
   const auto nets = [](const std::string& letters) {
     std::vector<std::vector<uint8_t>> out;
-    for (char c : letters) out.push_back(c == '_' ? std::vector<uint8_t>{1, 0, 0} : std::vector<uint8_t>{1, 0, 2, 0x40, uint8_t(c)});
+    for (char c : letters)
+      out.push_back(c == '_' ? std::vector<uint8_t>{1, 0, 0}
+                             : std::vector<uint8_t>{1, 0, 2, 0x40, uint8_t(c)});
     return out;
   };
   struct Case {
@@ -367,9 +374,16 @@ TEST(SequenceEditPlace, OnlyTheNamedNetworksChangeWhereTheyStood) {
       {"a placeholder named at the end", "ab__", {3}, "abX_", false},
   };
   for (const Case& c : cases) {
-    const std::optional<std::string> moved = MovedNetworks({nets(c.before), nets(c.after), c.named});
-    EXPECT_EQ(moved.has_value(), c.moved) << c.what << (moved ? ": " + *moved : "");
+    const std::optional<Moved> moved = MovedNetworks({nets(c.before), nets(c.after), c.named});
+    EXPECT_EQ(moved.has_value(), c.moved) << c.what << (moved ? ": " + moved->what : "");
   }
+  // An empty network's comment lost when a network below is edited: told apart.
+  std::vector<std::vector<uint8_t>> commented = nets("a__b");
+  commented[1].push_back('x');
+  const std::optional<Moved> lost = MovedNetworks({commented, nets("a__B"), {3}});
+  ASSERT_TRUE(lost);
+  EXPECT_TRUE(lost->commentsOnly);
+  EXPECT_FALSE(MovedNetworks({nets("abc"), nets("acb"), {1}})->commentsOnly);
 }
 
 // The stopped-writes invariant: after the moment of 取消, no write of the

@@ -33,7 +33,7 @@ struct PeerFault {
   std::string command;  // two characters: "15", "1D"
   int ordinal = 1;      // from 1
   FaultKind kind = FaultKind::Refuse;
-  int arg = 1;  // the error digit (Refuse), the copies left unanswered (Silent), ms (Late, Slow)
+  int arg = 1;       // the error digit (Refuse), the copies left unanswered (Silent), ms (Late, Slow)
   std::string body;  // of the request it met, once fired
 };
 
@@ -101,8 +101,8 @@ class FaultPlan {
   std::vector<PeerFault> fired_;
   std::vector<AnsweredRequest> answered_;
   std::vector<ReceivedRequest> received_;
-  size_t step_ = 0;  // steps started
-  int slowMs_ = 0;  // every answer of the step this late
+  size_t step_ = 0;                    // steps started
+  int slowMs_ = 0;                     // every answer of the step this late
   std::map<std::string, int> seen_;    // requests of each command this step
   std::map<std::string, int> silent_;  // copies of each command still to ignore
 };
