@@ -51,6 +51,9 @@ std::string RequestOut() {
   return std::string(reinterpret_cast<const char*>(PLC->SendBuf) + 3, length - 6);
 }
 
+// 4491: the protection field written was not taken; write again?
+const QString kWriteAgain = QStringLiteral("Password/ID setting Error!");
+
 // 4303 and 4304: the link asks whether to go on trying.
 bool AsksToGoOn(const QString& text) {
   return text == QString::fromUtf8("联机发生错误,是否继续尝试联机?") ||
@@ -163,6 +166,12 @@ QMessageBox::StandardButton Answers::Decide(QMessageBox& box) {
   if (!buttons.empty()) pick = buttons.front();
   if (box.defaultButton() != nullptr) pick = box.standardButton(box.defaultButton());
   if (buttons.size() > 1 && rng_->Percent(40)) pick = rng_->Pick(buttons);
+  // Where a user gives up more often: a protection field the controller did
+  // not take, or the link failing while a RUN-mode edit block is open.
+  const bool givesUpOften =
+      box.text().startsWith(kWriteAgain) || (AsksToGoOn(box.text()) && PLC->IsRunEditOpen());
+  if (givesUpOften && std::count(buttons.begin(), buttons.end(), QMessageBox::No) > 0 && rng_->Percent(40))
+    pick = QMessageBox::No;
   if (AsksToGoOn(box.text())) {
     ++askedToGoOn_;
     // No gives up the request the link has out; monitoring's own (its status
@@ -216,12 +225,7 @@ int Answers::AnswerModal(QDialog& d) {
     field->selectAll();
     QTest::keyClicks(field, QString::fromStdString(Word()));
   }
-  // A new password is mostly typed the same twice, as a user means to.
-  if (auto* pwd = dynamic_cast<TFormPwd*>(&d);
-      pwd != nullptr && pwd->EditVerify->isVisible() && rng_->Percent(70)) {
-    pwd->EditVerify->selectAll();
-    QTest::keyClicks(pwd->EditVerify, pwd->EditNewPwd->text());
-  }
+  TypeVerifyAlike(d);
   for (QCheckBox* box : d.findChildren<QCheckBox*>())
     if (box->isVisible() && box->isEnabled() && rng_->Percent(15)) box->click();
   // One of its choices (a clear's kind, a RUN-mode edit's way) picked now and then.
@@ -376,12 +380,21 @@ void Answers::AnswerOwnLoop(QDialog& d) {
     field->selectAll();
     QTest::keyClicks(field, QString::fromStdString(Word()));
   }
+  TypeVerifyAlike(d);
   QPointer<QDialog> alive(&d);
   QAbstractButton* ok = ButtonOf(d, true);
   if (ok != nullptr && rng_->Percent(50))
     QTest::mouseClick(ok, Qt::LeftButton);
   else if (alive)
     QTest::keyClick(d.focusWidget() != nullptr ? d.focusWidget() : &d, Qt::Key_Return);
+}
+
+void Answers::TypeVerifyAlike(QDialog& d) {
+  // A new password is mostly typed the same twice, as a user means to.
+  auto* pwd = dynamic_cast<TFormPwd*>(&d);
+  if (pwd == nullptr || !pwd->EditVerify->isVisible() || !rng_->Percent(70)) return;
+  pwd->EditVerify->selectAll();
+  QTest::keyClicks(pwd->EditVerify, pwd->EditNewPwd->text());
 }
 
 void Answers::AnswerPopup(QMenu& menu) {

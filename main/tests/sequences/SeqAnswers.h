@@ -90,6 +90,8 @@ class Answers {
   // A box shown without the hook, in its own loop.
   void AnswerShownBox(QMessageBox& box);
   void AnswerPopup(QMenu& menu);
+  // A password dialog's confirmation typed as its new password, mostly.
+  void TypeVerifyAlike(QDialog& dialog);
   int RunProgress(QDialog& dialog, QAbstractButton& cancel);
   std::string Word();
   QString ChooseFileOf(QFileDialog& dialog);

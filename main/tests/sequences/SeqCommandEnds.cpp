@@ -80,6 +80,8 @@ std::optional<Broken> UndisturbedDone(const StepDone& step) {
       std::find_if(std::begin(kDone), std::end(kDone), [&item](const DoneText& d) { return item == d.item; });
   if (done == std::end(kDone) || !step.note.empty()) return std::nullopt;
   if (!step.fired.empty() || step.slow || step.declined || step.gaveUp || step.stopped) return std::nullopt;
+  // A window closed or an undo chosen meanwhile is the user's doing too.
+  if (!step.armed.empty()) return std::nullopt;
   // A command the user could not start (no link, a locked program) told why.
   if (step.received.empty()) return std::nullopt;
   if (step.shown.contains(QString::fromUtf8(done->text))) return std::nullopt;

@@ -21,6 +21,7 @@
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormPwd.h"
 #include "frame/core/RegBackupFile.h"
+#include "link/TFormLink.h"
 #include "platform/Gbk.h"
 #include "support/ProgramNets.h"
 #include "tvutil/MsgBoxHook.h"
@@ -127,7 +128,13 @@ void SequenceDriver::WriteProfile(int station) {
 
 std::string SequenceDriver::ProfileText() const {
   std::ifstream in(ProgramFile("Link.ini"));
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The profile the connection manager holds, which the link follows before it is stored.
+  if (const LinkIniInf* p = FormLink != nullptr ? FormLink->SelectedProfile() : nullptr)
+    text += "\nin use: " + p->Name + " " + p->Type + " " + p->Address + " " + std::to_string(p->ValueA) + " " +
+            std::to_string(p->ValueB) + " " + std::to_string(p->DataBits) + " " + std::to_string(p->StopBits) +
+            " station " + std::to_string(p->Station);
+  return text;
 }
 
 void SequenceDriver::LayRowNetworks() {

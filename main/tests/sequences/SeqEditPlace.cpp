@@ -58,12 +58,15 @@ std::vector<std::vector<uint8_t>> WithoutTail(std::vector<std::vector<uint8_t>> 
   return nets;
 }
 
+// A network print's code length.
+size_t CodeLength(const std::vector<uint8_t>& print) { return size_t(print[1]) << 8 | print[2]; }
+
 // A unit's networks as a reader takes them in: each as code bytes/rows, a
 // comment as +c.
 std::string Shape(const std::vector<std::vector<uint8_t>>& nets) {
   std::string text;
   for (const auto& p : nets) {
-    const size_t length = size_t(p[1]) << 8 | p[2];
+    const size_t length = CodeLength(p);
     text += (text.empty() ? "" : " ") + std::to_string(length) + "/" + std::to_string(p[0]) +
             (p.size() > 3 + length ? "+c" : "");
   }
@@ -74,9 +77,21 @@ std::string Shape(const std::vector<std::vector<uint8_t>>& nets) {
 
 namespace {
 
+// An empty network of before (in the run before the first named one) is in
+// after as an empty network with its comment: the edit made it a network of
+// its own, with one row, as the editor makes the empty networks before the
+// one it edits.
+bool SameEmpty(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
+  return CodeLength(before) == 0 && CodeLength(after) == 0 && before.size() == after.size() &&
+         std::equal(before.begin() + 3, before.end(), after.begin() + 3);
+}
+
 // Whether after can come from before as the edit-in-place rule says (see MovedNetworks).
 bool StandInPlace(const std::vector<std::vector<uint8_t>>& before,
                   const std::vector<std::vector<uint8_t>>& after, const std::set<int>& named) {
+  // The run of empty networks right before the first named one.
+  int run = named.empty() ? 0 : std::min(*named.begin(), int(before.size()));
+  while (run > 0 && CodeLength(before[size_t(run - 1)]) == 0) --run;
   // The networks not named, and for each gap between them (gap g lies before
   // the g-th) whether a named one stood there: only there may networks that
   // were not there before stand now.
@@ -100,14 +115,17 @@ bool StandInPlace(const std::vector<std::vector<uint8_t>>& before,
     for (size_t j = 0; j <= J; ++j) {
       if (!reach[k][j]) continue;
       if (j < J && open[k]) reach[k][j + 1] = 1;
-      if (k < K && j < J && before[size_t(kept[k])] == after[j]) reach[k + 1][j + 1] = 1;
+      if (k >= K || j >= J) continue;
+      const auto& was = before[size_t(kept[k])];
+      const bool inRun = !named.empty() && kept[k] >= run && kept[k] < *named.begin();
+      if (was == after[j] || (inRun && SameEmpty(was, after[j]))) reach[k + 1][j + 1] = 1;
     }
   return reach[K][J];
 }
 
 // The prints without their comments.
 std::vector<std::vector<uint8_t>> WithoutComments(std::vector<std::vector<uint8_t>> nets) {
-  for (auto& p : nets) p.resize(std::min(p.size(), 3 + (size_t(p[1]) << 8 | p[2])));
+  for (auto& p : nets) p.resize(std::min(p.size(), 3 + CodeLength(p)));
   return nets;
 }
 

@@ -52,6 +52,9 @@ struct OwnRequests {
   // The fault goes on every one of the commands: the item sends one of
   // them, which one depends on the user's choice and the controller.
   bool every = false;
+  // How often the fault is a refusal, whatever the kinds' weights say
+  // (percent): what such a command must survive most.
+  int refusals = 0;
 };
 // clang-format off
 const OwnRequests kOwn[] = {
@@ -60,18 +63,18 @@ const OwnRequests kOwn[] = {
   {"ActionReadFileToSys",   {"17"}, 8, 60},        // the restore's writes
   {"ActionRun",             {"1A"}, 1, 30},
   {"ActionStop",            {"1A"}, 1, 30},
-  {"ActionPassword",        {"25"}, 1, 30},
-  {"ActionLadID",           {"25"}, 1, 30},
+  {"ActionPassword",        {"25"}, 2, 60, false, 60},
+  {"ActionLadID",           {"25"}, 2, 60, false, 60},
   {"ActionSetupStationNum", {"25"}, 1, 30},
-  {"ActionClearPLC",        {"1F", "1E", "28", "26", "16", "12"}, 1, 90, true},
+  {"ActionClearPLC",        {"1F", "1E", "28", "26", "16", "12"}, 1, 90, true, 50},
   {"ActionSetupPort0",      {"15", "17"}, 3, 40},  // the port's words read, then written
   {"ActionSetupPort1",      {"15", "17"}, 3, 40},
   {"ActionSetupPort2",      {"15", "17"}, 3, 40},
   {"ActionSetupPort3",      {"15", "17"}, 3, 40},
   {"ActionSetupPort4",      {"15", "17"}, 3, 40},
   {"ActionSetProtocol",     {"15", "17"}, 1, 40},
-  {"ActionMainPsw",         {"25"}, 1, 30},
-  {"ActionDataPsw",         {"25"}, 1, 30},
+  {"ActionMainPsw",         {"25"}, 2, 60, false, 60},
+  {"ActionDataPsw",         {"25"}, 2, 60, false, 60},
 };
 // clang-format on
 // An edit sends the changed networks ("1D") while online.
@@ -142,8 +145,7 @@ std::vector<peer::PeerFault> MakeFaults(Rng& rng, const SeqStep& step, const Ste
   f.command = aim.Pick(own->commands);
   f.ordinal = 1 + int(aim.Below(size_t(own->count)));
   DrawKind(aim, f);
-  // A refusal is what such a command must survive most.
-  if (own->every && aim.Percent(50)) {
+  if (aim.Percent(own->refusals)) {
     f.kind = peer::FaultKind::Refuse;
     f.arg = aim.Pick(kDigits);
   }

@@ -222,11 +222,14 @@ std::optional<Broken> ProgramAgreement::RefusedClear(const StepDone& step, const
   if (refused == step.fired.end()) return std::nullopt;
   const std::string cause = "清除资料's request " + refused->command + " was refused with error digit " +
                             std::to_string(refused->arg);
+  std::string lost;
   if (Quillon->ProjectFile != file_ || Quillon->LinkState == 0)
-    return Broken{"refused-clear", cause + ", yet the project it had open is gone"};
-  if (ProjectBytes() != bytes_) return Broken{"refused-clear", cause + ", yet the project changed"};
-  if (linkIni != linkIni_) return Broken{"refused-clear", cause + ", yet the connection profile changed"};
-  return std::nullopt;
+    lost += ", the project it had open is gone";
+  else if (ProjectBytes() != bytes_)
+    lost += ", the project changed";
+  if (linkIni != linkIni_) lost += ", the connection profile changed";
+  if (lost.empty()) return std::nullopt;
+  return Broken{"refused-clear", cause + "; yet" + lost.substr(1)};
 }
 
 }  // namespace sequences

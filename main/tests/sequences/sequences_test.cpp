@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QThread>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -373,6 +374,17 @@ TEST(SequenceEditPlace, OnlyTheNamedNetworksChangeWhereTheyStood) {
       {"the same content twice", "aXa", {1}, "aaa", false},
       {"a placeholder named at the end", "ab__", {3}, "abX_", false},
   };
+  // The empty networks right before the named one may become networks of one
+  // row (the editor makes them networks first), their comments kept.
+  const auto empty = [](uint8_t rows, const char* comment) {
+    std::vector<uint8_t> p = {rows, 0, 0};
+    p.insert(p.end(), comment, comment + std::strlen(comment));
+    return p;
+  };
+  const std::vector<uint8_t> a = nets("a")[0], b = nets("b")[0], x = nets("X")[0];
+  EXPECT_FALSE(MovedNetworks({{a, empty(2, "one"), empty(1, "two"), b}, {a, empty(1, "one"), empty(1, "two"), x}, {3}}));
+  EXPECT_TRUE(MovedNetworks({{a, empty(2, "one"), empty(1, "two"), b}, {a, empty(1, "one"), empty(1, ""), x}, {3}}));
+  EXPECT_TRUE(MovedNetworks({{empty(2, "one"), a, b}, {empty(1, "one"), a, x}, {2}})) << "not right before it";
   for (const Case& c : cases) {
     const std::optional<Moved> moved = MovedNetworks({nets(c.before), nets(c.after), c.named});
     EXPECT_EQ(moved.has_value(), c.moved) << c.what << (moved ? ": " + moved->what : "");
