@@ -39,6 +39,9 @@ namespace {
 constexpr qint64 kStandingMs = 10000;
 // Salt of the reading times' numbers, so that they are not the answers'.
 constexpr uint32_t kReadingSalt = 0x7ead1e55;
+// Salt of the numbers of the choices added since scripts were first kept
+// (a dialog's radio choice, a password typed alike twice, giving up).
+constexpr uint32_t kMoreSalt = 0x3a0e5a17;
 // A dialog answered from the timer that stays after its answer gets Esc this
 // long after it, and is closed twice as long after it.
 constexpr qint64 kStaysMs = 600;
@@ -125,7 +128,10 @@ int BoxDelayMs() { return BoxDelay(); }
 void SetBoxDelayMs(int ms) { BoxDelay() = ms; }
 
 Answers::Answers(QString workFolder)
-    : folder_(std::move(workFolder)), rng_(std::make_unique<Rng>(0)), reading_(std::make_unique<Rng>(0)) {
+    : folder_(std::move(workFolder)),
+      rng_(std::make_unique<Rng>(0)),
+      reading_(std::make_unique<Rng>(0)),
+      more_(std::make_unique<Rng>(0)) {
   QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
   poll_.start(10);
 }
@@ -135,8 +141,10 @@ Answers::~Answers() = default;
 void Answers::StartStep(uint32_t seed) {
   rng_ = std::make_unique<Rng>(seed);
   reading_ = std::make_unique<Rng>(seed ^ kReadingSalt);
+  more_ = std::make_unique<Rng>(seed ^ kMoreSalt);
   shown_.clear();
   picks_.clear();
+  dialogs_.clear();
   gaveUp_ = typedPassword_ = choseProjectFile_ = declined_ = false;
   askedToGoOn_ = 0;
   chosen_.clear();
@@ -170,7 +178,7 @@ QMessageBox::StandardButton Answers::Decide(QMessageBox& box) {
   // not take, or the link failing while a RUN-mode edit block is open.
   const bool givesUpOften =
       box.text().startsWith(kWriteAgain) || (AsksToGoOn(box.text()) && PLC->IsRunEditOpen());
-  if (givesUpOften && std::count(buttons.begin(), buttons.end(), QMessageBox::No) > 0 && rng_->Percent(40))
+  if (givesUpOften && std::count(buttons.begin(), buttons.end(), QMessageBox::No) > 0 && more_->Percent(40))
     pick = QMessageBox::No;
   if (AsksToGoOn(box.text())) {
     ++askedToGoOn_;
@@ -202,6 +210,7 @@ QMessageBox::StandardButton Answers::AnswerBox(QMessageBox& box) {
 }
 
 int Answers::AnswerModal(QDialog& d) {
+  dialogs_ << (d.objectName().isEmpty() ? QString(d.metaObject()->className()) : d.objectName());
   if (auto* online = dynamic_cast<TFormOnline*>(&d)) return RunProgress(d, *online->BitBtnCancel);
   if (auto* progress = dynamic_cast<TFormProgress*>(&d)) return RunProgress(d, *progress->BitBtnCancel);
   if (auto* sys = dynamic_cast<TFormPLCSysBack*>(&d)) return RunProgress(d, *sys->BitBtnCancel);
@@ -232,7 +241,7 @@ int Answers::AnswerModal(QDialog& d) {
   QList<QRadioButton*> choices;
   for (QRadioButton* r : d.findChildren<QRadioButton*>())
     if (r->isVisible() && r->isEnabled()) choices << r;
-  if (!choices.isEmpty() && rng_->Percent(60)) choices[int(rng_->Below(size_t(choices.size())))]->click();
+  if (!choices.isEmpty() && more_->Percent(60)) choices[int(more_->Below(size_t(choices.size())))]->click();
   QAbstractButton* ok = ButtonOf(d, true);
   if (ok == nullptr) return int(QDialog::Accepted);
   ok->click();
@@ -367,6 +376,7 @@ void Answers::AnswerShownBox(QMessageBox& box) {
 }
 
 void Answers::AnswerOwnLoop(QDialog& d) {
+  dialogs_ << (d.objectName().isEmpty() ? QString(d.metaObject()->className()) : d.objectName());
   if (rng_->Percent(20)) {
     declined_ = true;
     QTest::keyClick(d.focusWidget() != nullptr ? d.focusWidget() : &d, Qt::Key_Escape);
@@ -392,7 +402,7 @@ void Answers::AnswerOwnLoop(QDialog& d) {
 void Answers::TypeVerifyAlike(QDialog& d) {
   // A new password is mostly typed the same twice, as a user means to.
   auto* pwd = dynamic_cast<TFormPwd*>(&d);
-  if (pwd == nullptr || !pwd->EditVerify->isVisible() || !rng_->Percent(70)) return;
+  if (pwd == nullptr || !pwd->EditVerify->isVisible() || !more_->Percent(70)) return;
   pwd->EditVerify->selectAll();
   QTest::keyClicks(pwd->EditVerify, pwd->EditNewPwd->text());
 }

@@ -65,6 +65,8 @@ class Answers {
   // What the step showed: the boxes' texts, in order, and the button each got.
   const QStringList& Shown() const { return shown_; }
   const QList<QMessageBox::StandardButton>& Picks() const { return picks_; }
+  // The dialogs it answered (their classes), for the log.
+  const QStringList& Dialogs() const { return dialogs_; }
   // A 4303/4304 box was answered No in the step.
   bool GaveUp() const { return gaveUp_; }
   // How many 4303/4304 boxes the step has shown so far.
@@ -107,6 +109,9 @@ class Answers {
   // The reading times come from numbers of their own, so that the answers
   // themselves are those the step's seed gave before they were drawn.
   std::unique_ptr<Rng> reading_;
+  // The numbers of the choices added later, so that a kept script's answers
+  // are those it was kept with.
+  std::unique_ptr<Rng> more_;
   std::optional<StopMoment> stopped_;
   bool declined_ = false;
   QTimer poll_;
@@ -114,6 +119,7 @@ class Answers {
   bool scheduled_ = false;  // an answer is posted and has not run yet
   QStringList shown_;
   QList<QMessageBox::StandardButton> picks_;
+  QStringList dialogs_;
   bool gaveUp_ = false, typedPassword_ = false, choseProjectFile_ = false;
   int askedToGoOn_ = 0;
   QString chosen_;

@@ -75,8 +75,10 @@ std::string Joined(const std::vector<peer::PeerFault>& faults) {
   return text;
 }
 
-// QUILLON_SEQ_IGNORE: invariants (comma-separated) whose breaking is told and passed over.
-bool Ignored(const std::string& invariant) {
+// QUILLON_SEQ_IGNORE: invariants (comma-separated) whose breaking is told and
+// passed over; and those the script says to.
+bool Ignored(const std::string& invariant, const SeqScript& script) {
+  if (std::find(script.ignore.begin(), script.ignore.end(), invariant) != script.ignore.end()) return true;
   const char* list = std::getenv("QUILLON_SEQ_IGNORE");
   if (list == nullptr) return false;
   const std::string names = "," + std::string(list) + ",";
@@ -398,7 +400,10 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   std::printf("  %s%s%s   [%s]\n", FormatStep(step).c_str(), note.empty() ? "" : "  (",
               note.empty() ? "" : (note + ")").c_str(), StateLine().c_str());
   if (!done.armed.empty()) std::printf("      armed:%s\n", done.armed.c_str());
-  for (const QString& text : done.shown) std::printf("      box: %s\n", text.toStdString().c_str());
+  for (int i = 0; i < done.shown.size(); ++i)
+    std::printf("      box: %s%s\n", done.shown[i].toStdString().c_str(),
+                done.picks.value(i) == QMessageBox::No ? " (No)" : "");
+  for (const QString& dialog : answers_->Dialogs()) std::printf("      dialog: %s\n", dialog.toStdString().c_str());
   std::fflush(stdout);
   broken =
       during ? during : invariants_.AfterStep(done, ProfileText(), [this] { return ControllerMemory(true); });
@@ -463,7 +468,7 @@ Outcome SequenceDriver::Run(SeqScript script, size_t steps) {
     if (!RunOne(script.steps[i], log, outcome.broken)) {
       // An invariant the environment says to pass over (a fault known and
       // not mended yet) is told and the run goes on.
-      if (!Ignored(outcome.broken->invariant)) break;
+      if (!Ignored(outcome.broken->invariant, script)) break;
       std::printf("      ignored: %s: %s\n", outcome.broken->invariant.c_str(),
                   outcome.broken->detail.c_str());
       outcome.broken.reset();

@@ -53,6 +53,7 @@ TEST(SequenceScript, AStepWithWordsAndFaultsReadsBackAsWritten) {
   script.seed = 77;
   script.fixture = "locked";
   script.boxMs = 250;
+  script.ignore = {"saveable", "edit-comments"};
   script.broke = "link-idle: LinkResult 100";
   script.fails = 2;
   script.tries = 5;
@@ -71,6 +72,7 @@ TEST(SequenceScript, AStepWithWordsAndFaultsReadsBackAsWritten) {
   EXPECT_EQ(back->steps[1].words[0], "");
   EXPECT_EQ(back->fails, 2);
   EXPECT_EQ(back->boxMs, 250);
+  EXPECT_EQ(back->ignore, (std::vector<std::string>{"saveable", "edit-comments"}));
   EXPECT_EQ(InvariantOf(back->broke), "link-idle");
 }
 
