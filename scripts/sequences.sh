@@ -12,7 +12,10 @@
 # ready to be kept under main/tests/sequences/regressions/. The first seed is
 # FIRST_SEED (default: from the clock). SEQUENCES_BUILD=<folder> runs in a
 # build folder configured already (build/test for a quick run without the
-# sanitizers). Exits non-zero when any run failed.
+# sanitizers). QUILLON_SEQ_BOX_MS=<ms> reads every box for at most that long
+# before its answer (default 3000); QUILLON_SEQ_IGNORE=<invariant>,... passes
+# over breaks of faults known and not mended yet (told in the log). Exits
+# non-zero when any run failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

@@ -115,8 +115,11 @@ bool StandInPlace(const std::vector<std::vector<uint8_t>>& before,
     for (size_t j = 0; j <= J; ++j) {
       if (!reach[k][j]) continue;
       if (j < J && open[k]) reach[k][j + 1] = 1;
-      if (k >= K || j >= J) continue;
+      if (k >= K) continue;
       const auto& was = before[size_t(kept[k])];
+      // A placeholder (no code, no comment) may go: nothing of it is lost.
+      if (IsPlaceholderPrint(was)) reach[k + 1][j] = 1;
+      if (j >= J) continue;
       const bool inRun = !named.empty() && kept[k] >= run && kept[k] < *named.begin();
       if (was == after[j] || (inRun && SameEmpty(was, after[j]))) reach[k + 1][j + 1] = 1;
     }
