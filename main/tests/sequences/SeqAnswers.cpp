@@ -19,6 +19,7 @@
 #include "frame/TFormProgress.h"
 #include "link/TFormLink.h"
 #include "link/TFormOnline.h"
+#include "link/TFormRunEditMode.h"
 #include "link/TFormPLCSysBack.h"
 #include "model/TTvPLC.h"
 #include "peer/FaultPlan.h"
@@ -242,6 +243,9 @@ int Answers::AnswerModal(QDialog& d) {
   for (QRadioButton* r : d.findChildren<QRadioButton*>())
     if (r->isVisible() && r->isEnabled()) choices << r;
   if (!choices.isEmpty() && more_->Percent(60)) choices[int(more_->Below(size_t(choices.size())))]->click();
+  // Asked how to edit a running controller, a user mostly edits it running.
+  if (auto* mode = dynamic_cast<TFormRunEditMode*>(&d); mode != nullptr && more_->Percent(50))
+    mode->RadioButtonRunEdit->click();
   QAbstractButton* ok = ButtonOf(d, true);
   if (ok == nullptr) return int(QDialog::Accepted);
   ok->click();

@@ -73,10 +73,6 @@ std::string Shape(const std::vector<std::vector<uint8_t>>& nets) {
   return "[" + text + "]";
 }
 
-}  // namespace
-
-namespace {
-
 // An empty network of before (in the run before the first named one) is in
 // after as an empty network with its comment: the edit made it a network of
 // its own, with one row, as the editor makes the empty networks before the
