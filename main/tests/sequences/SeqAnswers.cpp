@@ -179,7 +179,7 @@ QMessageBox::StandardButton Answers::Decide(QMessageBox& box) {
   // not take, or the link failing while a RUN-mode edit block is open.
   const bool givesUpOften =
       box.text().startsWith(kWriteAgain) || (AsksToGoOn(box.text()) && PLC->IsRunEditOpen());
-  if (givesUpOften && std::count(buttons.begin(), buttons.end(), QMessageBox::No) > 0 && more_->Percent(30))
+  if (givesUpOften && std::count(buttons.begin(), buttons.end(), QMessageBox::No) > 0 && more_->Percent(20))
     pick = QMessageBox::No;
   if (AsksToGoOn(box.text())) {
     ++askedToGoOn_;

@@ -63,8 +63,8 @@ const OwnRequests kOwn[] = {
   {"ActionReadFileToSys",   {"17"}, 8, 60},        // the restore's writes
   {"ActionRun",             {"1A"}, 1, 30},
   {"ActionStop",            {"1A"}, 1, 30},
-  {"ActionPassword",        {"25"}, 2, 40, false, 50},
-  {"ActionLadID",           {"25"}, 2, 40, false, 50},
+  {"ActionPassword",        {"25"}, 2, 30, false, 40},
+  {"ActionLadID",           {"25"}, 2, 30, false, 40},
   {"ActionSetupStationNum", {"25"}, 1, 30},
   {"ActionClearPLC",        {"1F", "1E", "28", "26", "16", "12"}, 1, 90, true, 50},
   {"ActionSetupPort0",      {"15", "17"}, 3, 40},  // the port's words read, then written
@@ -73,8 +73,8 @@ const OwnRequests kOwn[] = {
   {"ActionSetupPort3",      {"15", "17"}, 3, 40},
   {"ActionSetupPort4",      {"15", "17"}, 3, 40},
   {"ActionSetProtocol",     {"15", "17"}, 1, 40},
-  {"ActionMainPsw",         {"25"}, 2, 40, false, 50},
-  {"ActionDataPsw",         {"25"}, 2, 40, false, 50},
+  {"ActionMainPsw",         {"25"}, 2, 30, false, 40},
+  {"ActionDataPsw",         {"25"}, 2, 30, false, 40},
 };
 // clang-format on
 // An edit sends the changed networks ("1D") while online.

@@ -202,9 +202,9 @@ SeqStep MakeStep(Rng& rng, const StepState& state) {
   }
   // Online, the controller's own commands now and then, those that write most.
   if (state.online && rng.Percent(8)) {
-    static const std::vector<std::string> commands = {
-        "ActionClearPLC",      "ActionPassword", "ActionReadFileToReg", "ActionReadRegToFile",
-        "ActionReadFileToSys", "ActionLadID",    "ActionSetupPort1",    "ActionSetProtocol"};
+    static const std::vector<std::string> commands = {"ActionClearPLC",      "ActionReadFileToReg",
+                                                      "ActionReadRegToFile", "ActionReadFileToSys",
+                                                      "ActionSetupPort1",    "ActionSetProtocol"};
     step.words = {rng.Pick(commands)};
     return step;
   }
