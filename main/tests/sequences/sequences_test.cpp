@@ -398,6 +398,11 @@ TEST(SequenceEditPlace, OnlyTheNamedNetworksChangeWhereTheyStood) {
   ASSERT_TRUE(lost);
   EXPECT_TRUE(lost->commentsOnly);
   EXPECT_FALSE(MovedNetworks({nets("abc"), nets("acb"), {1}})->commentsOnly);
+  // The second of two emptied networks before the edited one loses its comment.
+  const std::optional<Moved> second =
+      MovedNetworks({{a, empty(2, "one"), empty(1, "two"), b}, {a, empty(1, "one"), empty(1, ""), x}, {3}});
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(second->commentsOnly) << second->what;
 }
 
 // The stopped-writes invariant: after the moment of 取消, no write of the
