@@ -133,9 +133,9 @@ std::string SequenceDriver::ProfileText() const {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // The profile the connection manager holds, which the link follows before it is stored.
   if (const LinkIniInf* p = FormLink != nullptr ? FormLink->SelectedProfile() : nullptr)
-    text += "\nin use: " + p->Name + " " + p->Type + " " + p->Address + " " + std::to_string(p->ValueA) + " " +
-            std::to_string(p->ValueB) + " " + std::to_string(p->DataBits) + " " + std::to_string(p->StopBits) +
-            " station " + std::to_string(p->Station);
+    text += "\nin use: " + p->Name + " " + p->Type + " " + p->Address + " " + std::to_string(p->ValueA) +
+            " " + std::to_string(p->ValueB) + " " + std::to_string(p->DataBits) + " " +
+            std::to_string(p->StopBits) + " station " + std::to_string(p->Station);
   return text;
 }
 
@@ -403,7 +403,8 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   for (int i = 0; i < done.shown.size(); ++i)
     std::printf("      box: %s%s\n", done.shown[i].toStdString().c_str(),
                 done.picks.value(i) == QMessageBox::No ? " (No)" : "");
-  for (const QString& dialog : answers_->Dialogs()) std::printf("      dialog: %s\n", dialog.toStdString().c_str());
+  for (const QString& dialog : answers_->Dialogs())
+    std::printf("      dialog: %s\n", dialog.toStdString().c_str());
   std::fflush(stdout);
   broken =
       during ? during : invariants_.AfterStep(done, ProfileText(), [this] { return ControllerMemory(true); });

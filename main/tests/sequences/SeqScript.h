@@ -33,7 +33,7 @@ struct SeqStep {
 struct SeqScript {
   uint64_t seed = 0;
   std::string fixture;
-  int boxMs = -1;     // the longest a box was read before its answer (-1: not said)
+  int boxMs = -1;  // the longest a box was read before its answer (-1: not said)
   // Invariants whose breaking a kept script passes over (told, not failed):
   // those of faults met on its way that are not mended yet.
   std::vector<std::string> ignore;

@@ -17,8 +17,8 @@
 #include <QTest>
 #include <QThread>
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -384,9 +384,12 @@ TEST(SequenceEditPlace, OnlyTheNamedNetworksChangeWhereTheyStood) {
     return p;
   };
   const std::vector<uint8_t> a = nets("a")[0], b = nets("b")[0], x = nets("X")[0];
-  EXPECT_FALSE(MovedNetworks({{a, empty(2, "one"), empty(1, "two"), b}, {a, empty(1, "one"), empty(1, "two"), x}, {3}}));
-  EXPECT_TRUE(MovedNetworks({{a, empty(2, "one"), empty(1, "two"), b}, {a, empty(1, "one"), empty(1, ""), x}, {3}}));
-  EXPECT_TRUE(MovedNetworks({{empty(2, "one"), a, b}, {empty(1, "one"), a, x}, {2}})) << "not right before it";
+  EXPECT_FALSE(MovedNetworks(
+      {{a, empty(2, "one"), empty(1, "two"), b}, {a, empty(1, "one"), empty(1, "two"), x}, {3}}));
+  EXPECT_TRUE(
+      MovedNetworks({{a, empty(2, "one"), empty(1, "two"), b}, {a, empty(1, "one"), empty(1, ""), x}, {3}}));
+  EXPECT_TRUE(MovedNetworks({{empty(2, "one"), a, b}, {empty(1, "one"), a, x}, {2}}))
+      << "not right before it";
   for (const Case& c : cases) {
     const std::optional<Moved> moved = MovedNetworks({nets(c.before), nets(c.after), c.named});
     EXPECT_EQ(moved.has_value(), c.moved) << c.what << (moved ? ": " + moved->what : "");
