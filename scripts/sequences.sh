@@ -7,12 +7,16 @@
 #
 # Each run is one seed (STEPS steps, default 60) in a test folder of its own.
 # A run that breaks an invariant, crashes, hangs or draws a sanitizer report
-# keeps its log in build/sequences/runs/<start>/<seed>/; a broken invariant's
-# script is shrunk there (failure-<seed>.min.seq, with how often it fails),
-# ready to be kept under main/tests/sequences/regressions/. The first seed is
+# keeps its log in build/sequences/runs/<start>/<seed>/ with its verdict (what
+# it broke and the minutes from the start); once the time is up, a broken
+# invariant's script is shrunk there (failure-<seed>.min.seq, with how often it
+# fails), ready to be kept under main/tests/sequences/findings/. The first seed is
 # FIRST_SEED (default: from the clock). SEQUENCES_BUILD=<folder> runs in a
 # build folder configured already (build/test for a quick run without the
-# sanitizers). Exits non-zero when any run failed.
+# sanitizers). QUILLON_SEQ_BOX_MS=<ms> reads every box for at most that long
+# before its answer (default 3000); QUILLON_SEQ_IGNORE=<invariant>,... passes
+# over breaks of faults known and not mended yet (told in the log). Exits
+# non-zero when any run failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -45,7 +49,9 @@ out=$root/$build/runs/$(date +%Y%m%d-%H%M%S)
 mkdir -p "$out"
 seed=${FIRST_SEED:-$(date +%s)}
 
-# One seed: its run, then the shrinking of what it broke.
+# One seed's run; what it broke is told in its verdict (with the minutes
+# from the start), and a broken invariant's script is shrunk once the time
+# is up, so that shrinking takes none of the time for finding.
 run_seed() {
   local seed=$1 dir=$out/$1
   mkdir -p "$dir"
@@ -53,27 +59,41 @@ run_seed() {
   QUILLON_SEQ_SEED=$seed QUILLON_SEQ_STEPS=$steps QUILLON_SEQ_OUT=$dir \
     "${runner[@]}" --name "sequences-$seed" "$program" --gtest_filter=SequenceRun.Seed >"$dir/run.log" 2>&1 ||
     status=$?
+  local minutes=$(( ($(date +%s) - started) / 60 ))
   if grep -qE 'ERROR: AddressSanitizer|runtime error:' "$dir/run.log"; then
-    echo "sanitizer" >"$dir/verdict"
+    echo "sanitizer ${minutes}min" >"$dir/verdict"
   elif [ -f "$dir/failure-$seed.seq" ]; then
-    grep '^broke' "$dir/failure-$seed.seq" | cut -d' ' -f2 | tr -d ':' >"$dir/verdict"
-    QUILLON_SEQ_SHRINK=$dir/failure-$seed.seq \
-      "${runner[@]}" --name "sequences-shrink-$seed" "$program" --gtest_filter=SequenceShrink.Shrink \
-      >"$dir/shrink.log" 2>&1 || true
+    echo "$(grep '^broke' "$dir/failure-$seed.seq" | cut -d' ' -f2 | tr -d ':') ${minutes}min" >"$dir/verdict"
   elif [ "$status" -ne 0 ]; then
-    echo "crash-or-hang" >"$dir/verdict"
+    echo "crash-or-hang ${minutes}min" >"$dir/verdict"
   else
     rm -rf "$dir" "$root/$build/test-env/sequences-$seed"
   fi
 }
 
-end=$(($(date +%s) + seconds))
+shrink_seed() {
+  local dir=$1 seed
+  seed=$(basename "$dir")
+  QUILLON_SEQ_SHRINK=$dir/failure-$seed.seq \
+    "${runner[@]}" --name "sequences-shrink-$seed" "$program" --gtest_filter=SequenceShrink.Shrink \
+    >"$dir/shrink.log" 2>&1 || true
+}
+
+started=$(date +%s)
+end=$((started + seconds))
 runs=0
 while (($(date +%s) < end)); do
   while (($(jobs -rp | wc -l) >= jobs)); do wait -n || true; done
   run_seed "$seed" &
   seed=$((seed + 1))
   runs=$((runs + 1))
+done
+wait
+for failure in "$out"/*/failure-*.seq; do
+  [ -e "$failure" ] || continue
+  case "$failure" in *.min.seq) continue ;; esac
+  while (($(jobs -rp | wc -l) >= jobs)); do wait -n || true; done
+  shrink_seed "$(dirname "$failure")" &
 done
 wait
 

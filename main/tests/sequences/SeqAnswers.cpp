@@ -9,16 +9,20 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 
 #include "SeqInvariants.h"
+#include "editor/dialogs/TFormPwd.h"
 #include "frame/TFormProgress.h"
 #include "link/TFormLink.h"
 #include "link/TFormOnline.h"
 #include "link/TFormPLCSysBack.h"
+#include "link/TFormRunEditMode.h"
 #include "model/TTvPLC.h"
+#include "peer/FaultPlan.h"
 #include "tvwin/BtnPanel.h"
 
 namespace sequences {
@@ -34,6 +38,14 @@ namespace {
 
 // How long a progress window may stand still before the user cancels it.
 constexpr qint64 kStandingMs = 10000;
+// Salt of the reading times' numbers, so that they are not the answers'.
+constexpr uint32_t kReadingSalt = 0x7ead1e55;
+// Salt of the numbers of the choices added since scripts were first kept
+// (a dialog's radio choice, a password typed alike twice, giving up).
+constexpr uint32_t kMoreSalt = 0x3a0e5a17;
+// A dialog answered from the timer that stays after its answer gets Esc this
+// long after it, and is closed twice as long after it.
+constexpr qint64 kStaysMs = 600;
 
 // The body of the request the link has out (station, checksum and frame
 // marks left out).
@@ -42,6 +54,9 @@ std::string RequestOut() {
   if (length < 6) return {};
   return std::string(reinterpret_cast<const char*>(PLC->SendBuf) + 3, length - 6);
 }
+
+// 4491: the protection field written was not taken; write again?
+const QString kWriteAgain = QStringLiteral("Password/ID setting Error!");
 
 // 4303 and 4304: the link asks whether to go on trying.
 bool AsksToGoOn(const QString& text) {
@@ -90,9 +105,34 @@ QStringList PatternsOf(const QFileDialog& d) {
   return patterns;
 }
 
+bool Declines(QMessageBox::StandardButton button) {
+  return button == QMessageBox::No || button == QMessageBox::Cancel || button == QMessageBox::Abort;
+}
+
 }  // namespace
 
-Answers::Answers(QString workFolder) : folder_(std::move(workFolder)), rng_(std::make_unique<Rng>(0)) {
+namespace {
+
+int& BoxDelay() {
+  static int ms = [] {
+    const QByteArray v = qgetenv("QUILLON_SEQ_BOX_MS");
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok && n >= 0 ? n : 3000;
+  }();
+  return ms;
+}
+
+}  // namespace
+
+int BoxDelayMs() { return BoxDelay(); }
+void SetBoxDelayMs(int ms) { BoxDelay() = ms; }
+
+Answers::Answers(QString workFolder)
+    : folder_(std::move(workFolder)),
+      rng_(std::make_unique<Rng>(0)),
+      reading_(std::make_unique<Rng>(0)),
+      more_(std::make_unique<Rng>(0)) {
   QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
   poll_.start(10);
 }
@@ -101,10 +141,23 @@ Answers::~Answers() = default;
 
 void Answers::StartStep(uint32_t seed) {
   rng_ = std::make_unique<Rng>(seed);
+  reading_ = std::make_unique<Rng>(seed ^ kReadingSalt);
+  more_ = std::make_unique<Rng>(seed ^ kMoreSalt);
   shown_.clear();
-  gaveUp_ = typedPassword_ = choseProjectFile_ = false;
+  picks_.clear();
+  dialogs_.clear();
+  gaveUp_ = typedPassword_ = choseProjectFile_ = declined_ = false;
   askedToGoOn_ = 0;
   chosen_.clear();
+  stopped_.reset();
+}
+
+int Answers::ReadingMs() { return int(reading_->Below(size_t(BoxDelayMs()) + 1)); }
+
+void Answers::NoteStop() {
+  declined_ = true;
+  if (!stopped_)
+    stopped_ = StopMoment{peer::MonotonicUs(), PLC->AwaitingReply ? RequestOut() : std::string()};
 }
 
 std::string Answers::Word() {
@@ -113,7 +166,7 @@ std::string Answers::Word() {
   return w;
 }
 
-QMessageBox::StandardButton Answers::AnswerBox(QMessageBox& box) {
+QMessageBox::StandardButton Answers::Decide(QMessageBox& box) {
   shown_ << box.text();
   std::vector<QMessageBox::StandardButton> buttons;
   for (QAbstractButton* b : box.buttons())
@@ -122,25 +175,58 @@ QMessageBox::StandardButton Answers::AnswerBox(QMessageBox& box) {
   if (!buttons.empty()) pick = buttons.front();
   if (box.defaultButton() != nullptr) pick = box.standardButton(box.defaultButton());
   if (buttons.size() > 1 && rng_->Percent(40)) pick = rng_->Pick(buttons);
+  // Where a user gives up more often: a protection field the controller did
+  // not take, or the link failing while a RUN-mode edit block is open.
+  const bool givesUpOften =
+      box.text().startsWith(kWriteAgain) || (AsksToGoOn(box.text()) && PLC->IsRunEditOpen());
+  if (givesUpOften && std::count(buttons.begin(), buttons.end(), QMessageBox::No) > 0 && more_->Percent(20))
+    pick = QMessageBox::No;
   if (AsksToGoOn(box.text())) {
     ++askedToGoOn_;
     // No gives up the request the link has out; monitoring's own (its status
     // read, its program check) is no request of the step's command.
     if (pick == QMessageBox::No && !MonitoringRequest(RequestOut())) gaveUp_ = true;
   }
+  if (Declines(pick) && buttons.size() > 1) declined_ = true;
+  picks_ << pick;
+  return pick;
+}
+
+QMessageBox::StandardButton Answers::AnswerBox(QMessageBox& box) {
+  const bool gaveUpBefore = gaveUp_;
+  const QMessageBox::StandardButton pick = Decide(box);
+  const bool givesUp = gaveUp_ && !gaveUpBefore;
+  // Shown as the program shows it, in its own loop, and read a while.
+  running_.insert(&box);
+  QTimer::singleShot(ReadingMs(), &box, [this, &box, pick, givesUp] {
+    if (givesUp) NoteStop();
+    if (QAbstractButton* button = box.button(pick))
+      button->click();
+    else
+      box.reject();
+  });
+  box.exec();
+  running_.remove(&box);
   return pick;
 }
 
 int Answers::AnswerModal(QDialog& d) {
+  dialogs_ << (d.objectName().isEmpty() ? QString(d.metaObject()->className()) : d.objectName());
   if (auto* online = dynamic_cast<TFormOnline*>(&d)) return RunProgress(d, *online->BitBtnCancel);
   if (auto* progress = dynamic_cast<TFormProgress*>(&d)) return RunProgress(d, *progress->BitBtnCancel);
   if (auto* sys = dynamic_cast<TFormPLCSysBack*>(&d)) return RunProgress(d, *sys->BitBtnCancel);
+  QPointer<QDialog> alive(&d);
+  QTest::qWait(ReadingMs());
+  if (!alive) return int(QDialog::Rejected);
   if (auto* link = dynamic_cast<TFormLink*>(&d)) {
-    (rng_->Percent(90) ? link->BitBtnOK : link->BitBtnCancel)->click();
+    const bool ok = rng_->Percent(90);
+    if (!ok) declined_ = true;
+    (ok ? link->BitBtnOK : link->BitBtnCancel)->click();
     return d.result();
   }
   // Any other dialog: Cancel, or its fields filled (some) and OK.
   if (rng_->Percent(20)) {
+    declined_ = true;
     if (QAbstractButton* cancel = ButtonOf(d, false)) cancel->click();
     return int(QDialog::Rejected);
   }
@@ -149,13 +235,25 @@ int Answers::AnswerModal(QDialog& d) {
     field->selectAll();
     QTest::keyClicks(field, QString::fromStdString(Word()));
   }
+  TypeVerifyAlike(d);
   for (QCheckBox* box : d.findChildren<QCheckBox*>())
     if (box->isVisible() && box->isEnabled() && rng_->Percent(15)) box->click();
+  // One of its choices (a clear's kind, a RUN-mode edit's way) picked now and then.
+  QList<QRadioButton*> choices;
+  for (QRadioButton* r : d.findChildren<QRadioButton*>())
+    if (r->isVisible() && r->isEnabled()) choices << r;
+  if (!choices.isEmpty() && more_->Percent(60)) choices[int(more_->Below(size_t(choices.size())))]->click();
+  // Asked how to edit a running controller, a user mostly edits it running.
+  if (auto* mode = dynamic_cast<TFormRunEditMode*>(&d); mode != nullptr && more_->Percent(50))
+    mode->RadioButtonRunEdit->click();
   QAbstractButton* ok = ButtonOf(d, true);
   if (ok == nullptr) return int(QDialog::Accepted);
   ok->click();
   // OK refused what was typed (its box answered): the user gives up.
-  if (d.isVisible() && d.result() != QDialog::Accepted) return int(QDialog::Rejected);
+  if (d.isVisible() && d.result() != QDialog::Accepted) {
+    declined_ = true;
+    return int(QDialog::Rejected);
+  }
   return d.result();
 }
 
@@ -175,13 +273,17 @@ int Answers::RunProgress(QDialog& d, QAbstractButton& cancel) {
       still.restart();
     }
     // 取消 from a posted call: what it opens runs its own loop there.
+    const auto cancelNow = [this, &cancel] {
+      NoteStop();
+      cancel.click();
+    };
     if (cancelAfter >= 0 && moves >= cancelAfter && cancel.isVisible() && cancel.isEnabled()) {
       watch.stop();
-      QTimer::singleShot(0, &cancel, [&cancel] { cancel.click(); });
+      QTimer::singleShot(0, &cancel, cancelNow);
     } else if (still.elapsed() > kStandingMs) {
       // A window that stands (a refused block waits for 取消) gets it, as a user gives it.
       watch.stop();
-      QTimer::singleShot(0, &cancel, [&cancel] { cancel.click(); });
+      QTimer::singleShot(0, &cancel, cancelNow);
     }
   });
   watch.start(5);
@@ -192,7 +294,9 @@ int Answers::RunProgress(QDialog& d, QAbstractButton& cancel) {
 }
 
 QString Answers::ChooseFile(QFileDialog& d) {
+  QTest::qWait(ReadingMs());
   chosen_ = ChooseFileOf(d);
+  if (chosen_.isEmpty()) declined_ = true;
   if (d.objectName() == "OpenDialog" && !chosen_.isEmpty()) choseProjectFile_ = true;
   return chosen_;
 }
@@ -231,18 +335,25 @@ void Answers::Poll() {
   if (modal != answered_) {
     answered_ = modal;
     looks_ = 0;
+    since_.start();
+    readMs_ = ReadingMs();
   }
-  // A dialog gets a moment to come up and take the focus; one that stays
-  // after its answer gets Esc, then is closed.
-  ++looks_;
-  if (looks_ == 3 && qobject_cast<QMessageBox*>(modal) != nullptr)
-    Schedule(modal, [this, modal] { AnswerShownBox(*static_cast<QMessageBox*>(modal)); });
-  else if (looks_ == 3)
-    Schedule(modal, [this, modal] { AnswerOwnLoop(*modal); });
-  else if (looks_ == 60)
+  // A dialog is read a while (and has come up and taken the focus by then);
+  // one that stays after its answer gets Esc, then is closed.
+  const qint64 shown = since_.elapsed();
+  if (looks_ == 0 && shown >= readMs_) {
+    looks_ = 1;
+    if (qobject_cast<QMessageBox*>(modal) != nullptr)
+      Schedule(modal, [this, modal] { AnswerShownBox(*static_cast<QMessageBox*>(modal)); });
+    else
+      Schedule(modal, [this, modal] { AnswerOwnLoop(*modal); });
+  } else if (looks_ == 1 && shown >= readMs_ + kStaysMs) {
+    looks_ = 2;
     Schedule(modal, [modal] { QTest::keyClick(modal, Qt::Key_Escape); });
-  else if (looks_ == 120)
+  } else if (looks_ == 2 && shown >= readMs_ + 2 * kStaysMs) {
+    looks_ = 3;
     Schedule(modal, [modal] { modal->reject(); });
+  }
 }
 
 void Answers::Schedule(QObject* target, std::function<void()> answer) {
@@ -259,7 +370,9 @@ void Answers::Schedule(QObject* target, std::function<void()> answer) {
 }
 
 void Answers::AnswerShownBox(QMessageBox& box) {
-  const QMessageBox::StandardButton pick = AnswerBox(box);
+  const bool gaveUpBefore = gaveUp_;
+  const QMessageBox::StandardButton pick = Decide(box);
+  if (gaveUp_ && !gaveUpBefore) NoteStop();
   if (QAbstractButton* button = box.button(pick))
     button->click();
   else
@@ -267,7 +380,9 @@ void Answers::AnswerShownBox(QMessageBox& box) {
 }
 
 void Answers::AnswerOwnLoop(QDialog& d) {
+  dialogs_ << (d.objectName().isEmpty() ? QString(d.metaObject()->className()) : d.objectName());
   if (rng_->Percent(20)) {
+    declined_ = true;
     QTest::keyClick(d.focusWidget() != nullptr ? d.focusWidget() : &d, Qt::Key_Escape);
     return;
   }
@@ -279,12 +394,21 @@ void Answers::AnswerOwnLoop(QDialog& d) {
     field->selectAll();
     QTest::keyClicks(field, QString::fromStdString(Word()));
   }
+  TypeVerifyAlike(d);
   QPointer<QDialog> alive(&d);
   QAbstractButton* ok = ButtonOf(d, true);
   if (ok != nullptr && rng_->Percent(50))
     QTest::mouseClick(ok, Qt::LeftButton);
   else if (alive)
     QTest::keyClick(d.focusWidget() != nullptr ? d.focusWidget() : &d, Qt::Key_Return);
+}
+
+void Answers::TypeVerifyAlike(QDialog& d) {
+  // A new password is mostly typed the same twice, as a user means to.
+  auto* pwd = dynamic_cast<TFormPwd*>(&d);
+  if (pwd == nullptr || !pwd->EditVerify->isVisible() || !more_->Percent(70)) return;
+  pwd->EditVerify->selectAll();
+  QTest::keyClicks(pwd->EditVerify, pwd->EditNewPwd->text());
 }
 
 void Answers::AnswerPopup(QMenu& menu) {

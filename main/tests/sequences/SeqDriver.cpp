@@ -11,14 +11,19 @@
 #include <iterator>
 
 #include "SeqAnswers.h"
+#include "SeqArmed.h"
 #include "SeqBackupCells.h"
+#include "SeqEditorView.h"
 #include "SeqFaults.h"
 #include "SeqSteps.h"
 #include "SeqWatchdog.h"
 #include "editor/TTvSectionList.h"
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormPwd.h"
+#include "frame/core/RegBackupFile.h"
+#include "link/TFormLink.h"
 #include "platform/Gbk.h"
+#include "support/ProgramNets.h"
 #include "tvutil/MsgBoxHook.h"
 
 namespace sequences {
@@ -29,6 +34,40 @@ namespace {
 // ends a main thread that no longer takes events a little later.
 constexpr int kStepSeconds = 120;
 constexpr int kHungSeconds = 150;
+// The longest a late answer may still be on its way after a step: a late
+// fault's 3 s behind a slow controller's answers.
+constexpr int kLateWaitMs = 5000;
+// The station of the fixtures' profile that is not 1.
+constexpr int kOtherStation = 3;
+
+// The rows fixture's networks, each a contact with its parallel contacts
+// (one row each) and a coil, and which of them carry a comment.
+struct RowNet {
+  std::vector<uint16_t> words;
+  const char* comment;
+};
+// clang-format off
+const RowNet kRowNets[] = {
+  {{0x4000, 0xC100},                         nullptr},
+  {{0x4001, 0xA002, 0xC101},                 "fill valve"},
+  {{0x4003, 0xC102},                         nullptr},
+  {{0x4004, 0xA005, 0xA006, 0xC103},         "pump"},
+  {{0x4007, 0xA008, 0xA009, 0xA00A, 0xC104}, nullptr},
+  {{0x400B, 0xA00C, 0xC105},                 nullptr},
+  {{0x400D, 0xC106},                         nullptr},
+  {{0x400E, 0xA00F, 0xC107},                 "alarm"},
+  {{0x4010, 0xA011, 0xA012, 0xC108},         nullptr},
+  {{0x4013, 0xA014, 0xC109},                 "drain one"},
+  {{0x4015, 0xC10A},                         "drain two"},
+  {{0x4016, 0xC10B},                         nullptr},
+};
+// clang-format on
+// The rows of each, as the editor draws them.
+constexpr int kRowNetRows[] = {1, 2, 1, 3, 4, 2, 1, 2, 3, 2, 1, 1};
+// The commented networks the fixture empties once it is open: near the end,
+// so that the edits of the networks above them meet them not; the lower
+// first, so that emptying the upper one meets no empty network above it.
+constexpr int kEmptied[] = {10, 9};
 
 std::string Joined(const std::vector<peer::PeerFault>& faults) {
   std::string text;
@@ -36,8 +75,10 @@ std::string Joined(const std::vector<peer::PeerFault>& faults) {
   return text;
 }
 
-// QUILLON_SEQ_IGNORE: invariants (comma-separated) whose breaking is told and passed over.
-bool Ignored(const std::string& invariant) {
+// QUILLON_SEQ_IGNORE: invariants (comma-separated) whose breaking is told and
+// passed over; and those the script says to.
+bool Ignored(const std::string& invariant, const SeqScript& script) {
+  if (std::find(script.ignore.begin(), script.ignore.end(), invariant) != script.ignore.end()) return true;
   const char* list = std::getenv("QUILLON_SEQ_IGNORE");
   if (list == nullptr) return false;
   const std::string names = "," + std::string(list) + ",";
@@ -57,8 +98,11 @@ std::string StateLine() {
 
 }  // namespace
 
+// The rows fixture, where cell edits meet networks of many rows, comes more often.
+int FixtureWeight(const std::string& name) { return name == "rows" ? 3 : 2; }
+
 const std::vector<std::string>& FixtureNames() {
-  static const std::vector<std::string> names = {"road", "counter", "locked", "pages"};
+  static const std::vector<std::string> names = {"road", "counter", "locked", "pages", "rows"};
   return names;
 }
 
@@ -78,6 +122,64 @@ void SequenceDriver::SetUp() {
   work_ = files.path();
 }
 
+void SequenceDriver::WriteProfile(int station) {
+  std::ofstream(ProgramFile("Link.ini"))
+      << "[LINK]\nL00=Net\nDefault=Net\n[Net]\nNAME=Net\nTYPE=TCP\n"
+      << "STATION=" << station << "\nIP=127.0.0.1\nPORT=" << ControllerProcess().Port() << "\n";
+}
+
+std::string SequenceDriver::ProfileText() const {
+  std::ifstream in(ProgramFile("Link.ini"));
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The profile the connection manager holds, which the link follows before it is stored.
+  if (const LinkIniInf* p = FormLink != nullptr ? FormLink->SelectedProfile() : nullptr)
+    text += "\nin use: " + p->Name + " " + p->Type + " " + p->Address + " " + std::to_string(p->ValueA) +
+            " " + std::to_string(p->ValueB) + " " + std::to_string(p->DataBits) + " " +
+            std::to_string(p->StopBits) + " station " + std::to_string(p->Station);
+  return text;
+}
+
+void SequenceDriver::LayRowNetworks() {
+  std::vector<frame_test::NetCode> nets;
+  for (const RowNet& n : kRowNets) {
+    frame_test::NetCode code;
+    for (uint16_t w : n.words) code.insert(code.end(), {uint8_t(w >> 8), uint8_t(w)});
+    nets.push_back(code);
+  }
+  // The editors go first: they show the units the new program replaces.
+  List().CloseAll();
+  ASSERT_TRUE(frame_test::LayNets(nets));
+  TTvSection& unit = *PLC->MainSections.Objects(0);
+  for (size_t i = 0; i < std::size(kRowNets); ++i) {
+    ASSERT_EQ(unit.Nets[i]->RowCount, kRowNetRows[i]) << "network " << i;
+    if (kRowNets[i].comment != nullptr) unit.Nets[i]->SetComment(kRowNets[i].comment);
+  }
+  Form().RefreshMainSections();
+  Form().RefreshSubSections();
+  Form().SetModified(true, kConfigAndProgram);
+}
+
+void SequenceDriver::EmptyCommentedNetworks() {
+  ASSERT_TRUE(PLC->MainSections.Count() > 0);
+  TTvSection* unit = PLC->MainSections.Objects(0);
+  // The unit's editor, from the project tree as a user opens it.
+  if (StepEditor() == nullptr || StepEditor()->CurEdit->Section != unit) {
+    QTreeWidgetItem* node = FormDockProjView->FindFixedNode(10);
+    ASSERT_NE(node, nullptr);
+    ASSERT_GT(node->childCount(), 0);
+    DoubleClickNode(node->child(0));
+  }
+  ASSERT_NE(StepEditor(), nullptr);
+  for (int net : kEmptied) {
+    // Every cell of the network's rows marked, from its last to its first (the
+    // cursor stays on the first row), and cleared.
+    const int last = kRowNetRows[net] - 1;
+    RunCellStep({std::to_string(net), std::to_string(last), "10", "Del", "0", "0"});
+    ASSERT_EQ(unit->Nets[size_t(net)]->Length, 0) << "network " << net << " emptied";
+    ASSERT_FALSE(unit->Nets[size_t(net)]->Comment.empty()) << "network " << net << " keeps its comment";
+  }
+}
+
 void SequenceDriver::TearDown() {
   // Boxes of the teardown get their default button, not a step's answer.
   SetMsgBoxAnswer([](QMessageBox& box) {
@@ -85,6 +187,7 @@ void SequenceDriver::TearDown() {
   });
   answerDialog = nullptr;
   OnFileDialog = nullptr;
+  armed_.reset();
   answers_.reset();
   ControllerRoad::TearDown();
 }
@@ -112,6 +215,8 @@ void SequenceDriver::AddLockedSubUnit() {
 bool SequenceDriver::BuildFixture(const std::string& name, std::string& why) {
   const QString path = work_ + "/" + QString::fromStdString(name) + ".qxl";
   const char* source = name == "road" || name == "pages" ? "road.qxl" : "counter.qxl";
+  // Two fixtures reach their controller at a station other than 1.
+  WriteProfile(name == "pages" || name == "rows" ? kOtherStation : 1);
   QFile::remove(path);
   if (!QFile::copy(QString(QUILLON_TEST_DATA "/") + source, path)) {
     why = "no copy of " + std::string(source);
@@ -126,6 +231,13 @@ bool SequenceDriver::BuildFixture(const std::string& name, std::string& why) {
   }
   if (name == "locked") AddLockedSubUnit();
   if (name == "pages") WatchR100OnAStatusPage();
+  if (name == "rows") {
+    // The controller holds it too: 联机 finds the two the same and keeps it.
+    LayRowNetworks();
+    if (!testing::Test::HasFatalFailure()) Download();
+    Form().UpdateActions();
+    Form().ActionOffLine->trigger();
+  }
   if (testing::Test::HasFatalFailure()) {
     why = "the fixture could not be made";
     return false;
@@ -162,11 +274,22 @@ bool SequenceDriver::OpenFixture(const std::string& name, std::string& why) {
     why = "the fixture opened marked changed";
     return false;
   }
+  if (name == "rows") EmptyCommentedNetworks();
+  // A register file beside the project, for a restore to choose.
+  std::vector<uint16_t> words(size_t(reg_backup::kBlocks) * reg_backup::kBlockWords);
+  for (size_t i = 0; i < words.size(); ++i) words[i] = uint16_t(i * 7 + 3);
+  const std::vector<uint8_t> file = reg_backup::Pack(words.data());
+  std::ofstream(work_.toStdString() + "/registers.xrd", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  if (testing::Test::HasFatalFailure()) {
+    why = "the fixture's networks could not be emptied";
+    return false;
+  }
   return true;
 }
 
-std::optional<std::vector<uint8_t>> SequenceDriver::ControllerMemory() {
-  if (ControllerProcess().Ask("state") != "ok stop") return std::nullopt;
+std::optional<std::vector<uint8_t>> SequenceDriver::ControllerMemory(bool inRun) {
+  if (!inRun && ControllerProcess().Ask("state") != "ok stop") return std::nullopt;
   const std::string file = (work_ + "/controller.dump").toStdString();
   if (ControllerProcess().Ask("dump " + file) != "ok") return std::nullopt;
   std::ifstream in(file, std::ios::binary);
@@ -208,6 +331,19 @@ std::vector<peer::AnsweredRequest> SequenceDriver::Answered() {
   return answered;
 }
 
+std::vector<peer::ReceivedRequest> SequenceDriver::Received() {
+  std::vector<peer::ReceivedRequest> received;
+  for (const std::string& word : WordsOfAnswer(ControllerProcess().Ask("requests")))
+    if (auto r = peer::ParseReceived(word)) received.push_back(*r);
+  return received;
+}
+
+void SequenceDriver::WaitForLateAnswers() {
+  QElapsedTimer waited;
+  waited.start();
+  while (ControllerProcess().Ask("late") != "ok 0" && waited.elapsed() < kLateWaitMs) QTest::qWait(20);
+}
+
 bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::optional<Broken>& broken) {
   const std::string plan = ControllerProcess().Ask("plan" + Joined(step.faults));
   if (plan != "ok") {
@@ -215,7 +351,7 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
     return false;
   }
   answers_->StartStep(step.seed);
-  invariants_.BeforeStep();
+  invariants_.BeforeStep(step, ProfileText());
   std::optional<Broken> during;
   QTimer monitor;
   QObject::connect(&monitor, &QTimer::timeout, [&] {
@@ -230,7 +366,9 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   deadline.start(kStepSeconds * 1000);
   static Watchdog watchdog;
   watchdog.Arm(kHungSeconds, what, log);
-  const std::string note = RunStep(step, *answers_);
+  const std::string note = RunStep(step, *answers_, *armed_);
+  // Late answers still on their way belong to the step.
+  WaitForLateAnswers();
   QTest::qWait(30);
   monitor.stop();
   deadline.stop();
@@ -239,31 +377,59 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   StepDone done;
   done.name = step.name;
   done.words = step.words;
-  done.reloads = traits.reloads || answers_->ChoseProjectFile();
+  done.note = note;
+  done.armed = armed_->TakeRan();
+  // An armed action that closes the project makes the step one that may.
+  const bool armedClose = done.armed.find("ActionClose ") != std::string::npos ||
+                          done.armed.find("close-main") != std::string::npos;
+  done.reloads = traits.reloads || answers_->ChoseProjectFile() || armedClose;
   done.edits = traits.edits;
   done.undoes = traits.undoes;
   done.shown = answers_->Shown();
+  done.picks = answers_->Picks();
   done.gaveUp = answers_->GaveUp();
+  done.declined = answers_->Declined();
+  done.stopped = answers_->Stopped();
   done.typedPassword = answers_->TypedPassword();
   done.file = answers_->ChosenFile();
   done.fired = Fired();
+  done.slow = std::any_of(step.faults.begin(), step.faults.end(),
+                          [](const peer::PeerFault& f) { return f.kind == peer::FaultKind::Slow; });
   done.answered = Answered();
+  done.received = Received();
   std::printf("  %s%s%s   [%s]\n", FormatStep(step).c_str(), note.empty() ? "" : "  (",
               note.empty() ? "" : (note + ")").c_str(), StateLine().c_str());
-  for (const QString& text : done.shown) std::printf("      box: %s\n", text.toStdString().c_str());
+  if (!done.armed.empty()) std::printf("      armed:%s\n", done.armed.c_str());
+  for (int i = 0; i < done.shown.size(); ++i)
+    std::printf("      box: %s%s\n", done.shown[i].toStdString().c_str(),
+                done.picks.value(i) == QMessageBox::No ? " (No)" : "");
+  for (const QString& dialog : answers_->Dialogs())
+    std::printf("      dialog: %s\n", dialog.toStdString().c_str());
   std::fflush(stdout);
-  broken = during ? during : invariants_.AfterStep(done);
+  broken =
+      during ? during : invariants_.AfterStep(done, ProfileText(), [this] { return ControllerMemory(true); });
   if (!broken) broken = BackupCells(done, [this] { return ControllerMemory(); });
+  // What the controller received in a step that broke an invariant, for the reader.
+  if (broken)
+    for (const peer::ReceivedRequest& r : done.received)
+      std::printf("      request %lld: %s\n", static_cast<long long>(r.atUs), r.body.substr(0, 72).c_str());
   return !broken;
 }
 
 Outcome SequenceDriver::Run(SeqScript script, size_t steps) {
   Outcome outcome;
   Rng run(script.seed);
-  const std::string drawn = FixtureNames()[run.Below(FixtureNames().size())];
+  std::vector<int> weights;
+  for (const std::string& name : FixtureNames()) weights.push_back(FixtureWeight(name));
+  const std::string drawn = FixtureNames()[run.Weighted(weights)];
   if (script.fixture.empty()) script.fixture = drawn;
-  std::printf("  seed %llu, fixture %s\n", static_cast<unsigned long long>(script.seed),
-              script.fixture.c_str());
+  // A script read boxes as long as it says; a new one as long as this run does.
+  if (script.boxMs >= 0)
+    SetBoxDelayMs(script.boxMs);
+  else
+    script.boxMs = BoxDelayMs();
+  std::printf("  seed %llu, fixture %s, boxes read up to %d ms\n",
+              static_cast<unsigned long long>(script.seed), script.fixture.c_str(), script.boxMs);
   std::string why;
   if (!OpenFixture(script.fixture, why)) {
     outcome.broken = Broken{"fixture", script.fixture + ": " + why};
@@ -271,6 +437,7 @@ Outcome SequenceDriver::Run(SeqScript script, size_t steps) {
     return outcome;
   }
   answers_ = std::make_unique<Answers>(work_);
+  armed_ = std::make_unique<Armed>(*answers_);
   Answers* answers = answers_.get();
   SetMsgBoxAnswer([answers](QMessageBox& box) { return answers->AnswerBox(box); });
   answerDialog = [answers](QDialog& d) { return answers->AnswerModal(d); };
@@ -283,9 +450,14 @@ Outcome SequenceDriver::Run(SeqScript script, size_t steps) {
   const size_t total = std::max(steps, script.steps.size());
   for (size_t i = 0; i < total; ++i) {
     if (i >= script.steps.size()) {
-      SeqStep s = MakeStep(run, Form().LinkState >= 2);
+      StepState state;
+      state.online = Form().LinkState >= 2 && !PLC->Simulating();
+      state.simulating = PLC->Simulating();
+      state.running = (state.online || state.simulating) && PLC->IsRun();
+      state.blockOpen = PLC->IsRunEditOpen();
+      SeqStep s = MakeStep(run, state);
       s.seed = run.Next();
-      s.faults = MakeFaults(run, s);
+      s.faults = MakeFaults(run, s, state);
       script.steps.push_back(s);
     }
     done.steps.push_back(script.steps[i]);
@@ -297,10 +469,15 @@ Outcome SequenceDriver::Run(SeqScript script, size_t steps) {
     if (!RunOne(script.steps[i], log, outcome.broken)) {
       // An invariant the environment says to pass over (a fault known and
       // not mended yet) is told and the run goes on.
-      if (!Ignored(outcome.broken->invariant)) break;
+      if (!Ignored(outcome.broken->invariant, script)) break;
       std::printf("      ignored: %s: %s\n", outcome.broken->invariant.c_str(),
                   outcome.broken->detail.c_str());
       outcome.broken.reset();
+    }
+    // The program ends with its main window.
+    if (armed_->MainWindowClosed()) {
+      std::printf("      the main window was closed: the run ends\n");
+      break;
     }
   }
   outcome.script = done;

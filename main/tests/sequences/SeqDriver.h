@@ -17,6 +17,7 @@
 namespace sequences {
 
 class Answers;
+class Armed;
 
 // The fixture projects, each built and saved by the program itself.
 const std::vector<std::string>& FixtureNames();
@@ -53,15 +54,30 @@ class SequenceDriver : public controller_road::ControllerRoad {
   // Builds fixture name's file in the work folder.
   bool BuildFixture(const std::string& name, std::string& why);
   void AddLockedSubUnit();
+  // The rows fixture's networks: one to four rows next to each other, some
+  // commented, laid into the open project.
+  void LayRowNetworks();
+  // After the rows fixture opened: two commented networks emptied, as a user
+  // empties them (every cell marked and cleared).
+  void EmptyCommentedNetworks();
+  // The connection profile aimed at the controller, at station.
+  void WriteProfile(int station);
+  std::string ProfileText() const;
+  // Waits (events running) until the controller has no late answer left to write.
+  void WaitForLateAnswers();
   bool RunOne(const SeqStep& step, const std::string& log, std::optional<Broken>& broken);
   std::vector<peer::PeerFault> Fired();
   // The requests the controller answered after a refusal had met their command.
   std::vector<peer::AnsweredRequest> Answered();
-  // The simulated controller's memory (SeqBackupCells.h), nullopt while it runs.
-  std::optional<std::vector<uint8_t>> ControllerMemory();
+  // Every request the controller received in the step.
+  std::vector<peer::ReceivedRequest> Received();
+  // The simulated controller's memory (SeqBackupCells.h), nullopt while it
+  // runs unless asked for in RUN too.
+  std::optional<std::vector<uint8_t>> ControllerMemory(bool inRun = false);
 
   QString work_;  // fixture copies, files of save-as and export
   std::unique_ptr<Answers> answers_;
+  std::unique_ptr<Armed> armed_;
   Invariants invariants_;
 };
 

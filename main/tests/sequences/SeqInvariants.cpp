@@ -12,6 +12,8 @@
 #include <cstring>
 #include <utility>
 
+#include "SeqCommandEnds.h"
+#include "SeqSuccessTexts.h"
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
 #include "editor/core/TTvSectionEdit.h"
@@ -119,35 +121,6 @@ std::string NetsDiffer(const Nets& was, const Nets& now) {
 
 }  // namespace
 
-const QStringList& SuccessTexts() {
-  static const QStringList texts = [] {
-    QStringList t;
-    for (const char* s : {"系统初始化完成!",
-                          "设定完成!",
-                          "完成",
-                          "PLC ID设定完成!",
-                          "变更程序密码完成!",
-                          "变更程序ID完成!",
-                          "清除Flash完成!",
-                          "烧录Flash完成!",
-                          "清除MEMORY_PACK完成!",
-                          "烧录MEMORY_PACK完成!",
-                          "变更主程序密码完成!",
-                          "变更数据密码完成!",
-                          "备份完成!",
-                          "还原完成!",
-                          "通讯参数设定完成!",
-                          "完成汇入动作!",
-                          "完成汇出动作!",
-                          "程序检查相同",
-                          "资料校正OK",
-                          "传输(交易)成功"})
-      t << QString::fromUtf8(s);
-    return t;
-  }();
-  return texts;
-}
-
 bool MonitorCommand(const std::string& command) {
   return command == "15" || command == "02" || command == "00" || command == "30" || command == "06";
 }
@@ -209,22 +182,30 @@ UnitPrints PrintUnits() {
   for (TTvSection* unit : Units()) {
     auto& nets = prints[unit->Name];
     for (const auto& net : unit->Nets) {
-      std::vector<uint8_t> code(net->Code, net->Code + net->Length);
-      code.push_back(uint8_t(net->RowCount));
-      nets.push_back(std::move(code));
+      std::vector<uint8_t> print = {uint8_t(net->RowCount), uint8_t(net->Length >> 8), uint8_t(net->Length)};
+      print.insert(print.end(), net->Code, net->Code + net->Length);
+      print.insert(print.end(), net->Comment.begin(), net->Comment.end());
+      nets.push_back(std::move(print));
     }
   }
   return prints;
 }
 
+bool IsPlaceholderPrint(const std::vector<uint8_t>& print) {
+  return print.size() == 3 && print[0] <= 1 && print[1] == 0 && print[2] == 0;
+}
+
 void Invariants::Start() {
+  program_.Start();
   baseline_ = ProjectBytes();
   projectFile_ = Quillon->ProjectFile;
   projectStamp_ = FileStamp(projectFile_);
   undoBase_.reset();
 }
 
-void Invariants::BeforeStep() {
+void Invariants::BeforeStep(const SeqStep& step, const std::string& linkIni) {
+  editPlace_.Before(step);
+  program_.BeforeStep(linkIni);
   openBefore_ = Quillon->LinkState != 0;
   std::copy(PLC->PasswordFlags, PLC->PasswordFlags + 4, locks_);
   passwords_ = LockingPasswords();
@@ -234,7 +215,8 @@ void Invariants::BeforeStep() {
   waitingSince_ = 0;
 }
 
-std::optional<Broken> Invariants::AfterStep(const StepDone& step) {
+std::optional<Broken> Invariants::AfterStep(const StepDone& step, const std::string& linkIni,
+                                            const ControllerDump& dump) {
   // The project changed hands: a new baseline, nothing to compare.
   const bool otherProject = Quillon->ProjectFile != projectFile_ || Quillon->LinkState == 0 || !openBefore_;
   if (auto b = EditorWindows()) return b;
@@ -242,9 +224,13 @@ std::optional<Broken> Invariants::AfterStep(const StepDone& step) {
   if (!otherProject) {
     if (auto b = Passwords(step)) return b;
     if (auto b = Undo(step)) return b;
+    if (auto b = editPlace_.After(step)) return b;
   }
+  if (auto b = program_.AfterStep(step, otherProject, linkIni, dump)) return b;
   if (auto b = ModifiedMark(step)) return b;
   if (auto b = Refusals(step)) return b;
+  if (auto b = StoppedWrites(step)) return b;
+  if (auto b = UndisturbedDone(step)) return b;
   return LinkIdle();
 }
 
@@ -457,7 +443,7 @@ std::optional<Broken> Refusals(const StepDone& step) {
   if (step.gaveUp) cause = "a request was given up (4303/4304 No)";
   if (cause.empty()) return std::nullopt;
   for (const QString& text : step.shown)
-    if (SuccessTexts().contains(text.trimmed()))
+    if (IsSuccessText(text))
       return Broken{"refusals", cause + ", yet \"" + text.toStdString() + "\" was shown"};
   return std::nullopt;
 }

@@ -4,65 +4,48 @@
 // broken, or nothing. State they compare across steps (the project's bytes
 // at its last open or save, the unit locks and networks before the step) is
 // kept in Invariants.
+#include <QList>
+#include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "SeqEditPlace.h"
+#include "SeqProgramImage.h"
+#include "SeqStepDone.h"
 #include "peer/FaultPlan.h"
 
 class TTvSection;
 
 namespace sequences {
 
-struct Broken {
-  std::string invariant;  // a short name: "modified-mark", "link-idle" ...
-  std::string detail;
-};
-
-// What a step did, as the invariants need it.
-struct StepDone {
-  std::string name;
-  std::vector<std::string> words;
-  bool reloads = false;  // it may open, make, read or restore a project
-  bool edits = false;    // it edits the program (its change is the one undo takes back)
-  bool undoes = false;   // it is an undo
-  QStringList shown;     // the boxes it showed
-  bool gaveUp = false;   // a 4303/4304 was answered No
-  bool typedPassword = false;
-  QString file;  // the file its last file dialog chose
-  std::vector<peer::PeerFault> fired;
-  // Requests answered after a refusal had met their command (copies sent again).
-  std::vector<peer::AnsweredRequest> answered;
-};
-
-// The success texts that a refused or given-up command never shows.
-const QStringList& SuccessTexts();
 // Commands that monitoring and the idle poll send; a fault on them may be the
 // monitor's, not the step's command's.
 bool MonitorCommand(const std::string& command);
 // A request body monitoring sends on its own: a monitoring command or its
 // program check. Giving it up gives up none of the step's command.
 bool MonitoringRequest(const std::string& body);
+// A reply with this error digit is taken as an answer (no digit, or a warning's).
+bool TakenAsAnswer(int digit);
 
 // The project file's bytes as the writer gives them now (the program image
 // put back as it was); empty without a project.
 std::vector<uint8_t> ProjectBytes();
 
-// What each unit holds, network by network (code and row count), by unit name.
-using UnitPrints = std::map<std::string, std::vector<std::vector<uint8_t>>>;
-UnitPrints PrintUnits();
-
 class Invariants {
  public:
   // Right after the fixture opened: the project's bytes as its baseline.
   void Start();
-  // Before each step: what the step is compared with afterwards.
-  void BeforeStep();
+  // Before each step: what the step is compared with afterwards (linkIni:
+  // the connection profiles' file as it stands).
+  void BeforeStep(const SeqStep& step, const std::string& linkIni);
   // After the step (the link given its two ticks): the first invariant broken.
-  std::optional<Broken> AfterStep(const StepDone& step);
+  std::optional<Broken> AfterStep(const StepDone& step, const std::string& linkIni,
+                                  const ControllerDump& dump);
 
   // Checked while a step runs (a timer): a request left waiting past the
   // link's retries and two ticks without a resend or a 4303/4304 box
@@ -74,6 +57,8 @@ class Invariants {
   std::optional<Broken> Passwords(const StepDone& step) const;
   std::optional<Broken> Undo(const StepDone& step);
 
+  EditPlace editPlace_;
+  ProgramAgreement program_;
   std::vector<uint8_t> baseline_;
   std::string projectFile_;
   long long projectStamp_ = 0;

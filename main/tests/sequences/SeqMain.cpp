@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     GTEST_FLAG_SET(
         filter, filter.find('-') == std::string::npos ? filter + "-" + leftOut.substr(1) : filter + leftOut);
   QApplication app(argc, argv);
+  // A step may close the main window: the run ends then, not the program's loops.
+  QApplication::setQuitOnLastWindowClosed(false);
   quillon_test::EndScopesWithTheirTests();
   return RUN_ALL_TESTS();
 }

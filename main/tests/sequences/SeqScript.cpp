@@ -60,6 +60,8 @@ std::string FormatScript(const SeqScript& script) {
       << "#   QUILLON_SEQ_SCRIPT=<this file> scripts/sequences.sh replay\n"
       << "seed " << script.seed << "\n"
       << "fixture " << script.fixture << "\n";
+  if (script.boxMs >= 0) out << "boxes " << script.boxMs << "\n";
+  for (const std::string& name : script.ignore) out << "ignore " << name << "\n";
   if (!script.broke.empty()) out << "broke " << script.broke << "\n";
   if (script.tries > 0) out << "fails " << script.fails << "/" << script.tries << "\n";
   for (const SeqStep& step : script.steps) out << "step " << FormatStep(step) << "\n";
@@ -85,6 +87,12 @@ std::optional<SeqScript> ParseScript(const std::string& text, std::string& error
       if (!(words >> script.seed)) return bad("no seed");
     } else if (key == "fixture") {
       if (!(words >> script.fixture)) return bad("no fixture");
+    } else if (key == "boxes") {
+      if (!(words >> script.boxMs) || script.boxMs < 0) return bad("boxes n");
+    } else if (key == "ignore") {
+      std::string name;
+      if (!(words >> name)) return bad("ignore what");
+      script.ignore.push_back(name);
     } else if (key == "broke") {
       std::getline(words >> std::ws, script.broke);
     } else if (key == "fails") {

@@ -1,12 +1,15 @@
 #pragma once
 // A replay script of the tester: the run's seed, the fixture project it
 // opened, and its steps, each with the seed its answers come from, its name,
-// its words and the controller's faults during it. Kept scripts also say
-// which invariant they broke and how often a replay breaks it.
+// its words and the controller's faults during it, and how long boxes were
+// read at most. Kept scripts also say which invariant they broke and how
+// often a replay breaks it.
 //
 //   # comment
 //   seed 1234
 //   fixture locked
+//   boxes 300
+//   ignore saveable
 //   broke link-idle
 //   fails 3/3
 //   step 9f3a01c2 Menu ActionOnLine | 15.1=silent:2 1D.1=refuse:1
@@ -30,6 +33,10 @@ struct SeqStep {
 struct SeqScript {
   uint64_t seed = 0;
   std::string fixture;
+  int boxMs = -1;  // the longest a box was read before its answer (-1: not said)
+  // Invariants whose breaking a kept script passes over (told, not failed):
+  // those of faults met on its way that are not mended yet.
+  std::vector<std::string> ignore;
   std::string broke;  // the invariant a kept script broke
   int fails = 0, tries = 0;
   std::vector<SeqStep> steps;

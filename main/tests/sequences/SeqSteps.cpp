@@ -12,6 +12,8 @@
 #include <cstdlib>
 
 #include "SeqAnswers.h"
+#include "SeqArmed.h"
+#include "SeqEditorView.h"
 #include "SeqMenus.h"
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
@@ -21,6 +23,7 @@
 #include "monitor/TFormDockStatusPage.h"
 #include "monitor/TFormDockSysCdMoniPage.h"
 #include "tvwin/PaintPanel.h"
+#include "widgets/dock/DockCaption.h"
 
 namespace sequences {
 
@@ -65,8 +68,8 @@ struct KindRow {
   int weight;
 };
 constexpr KindRow kKinds[] = {
-    {"Key", 40},   {"Menu", 30}, {"Click", 10}, {"Tree", 6},
-    {"Window", 3}, {"Clip", 3},  {"Page", 4},   {"Wait", 4},
+    {"Key", 40}, {"Menu", 30}, {"Click", 10}, {"Tree", 6}, {"Window", 3}, {"Clip", 3},
+    {"Page", 4}, {"Wait", 4},  {"Cell", 10},  {"Arm", 4},  {"Dock", 2},
 };
 
 // Texts another program leaves on the clipboard.
@@ -87,19 +90,10 @@ QWidget* FocusTarget() {
   return focus != nullptr ? focus : Quillon;
 }
 
-TFormLadderEdit* ActiveEditor() {
-  TTvSectionList& list = Quillon->SectionList();
-  TFormLadderEdit* w = list.GetActiveEdit();
-  return w != nullptr ? w : (list.Windows.empty() ? nullptr : list.Windows.front());
-}
-
 std::string Click(const std::vector<std::string>& words) {
-  TFormLadderEdit* w = ActiveEditor();
+  TFormLadderEdit* w = StepEditor();
   if (w == nullptr) return "no editor";
-  const TTvEditConfig& c = EditConfig;
-  const QPoint at = w->TvPaintPanel->contentsRect().topLeft() +
-                    QPoint(c.LeftMargin + Number(words, 0) * c.CellWidth + c.CellWidth / 2,
-                           Number(words, 1) * c.CellHeight + c.CellHeight / 2);
+  const QPoint at = ClickPoint(*w, Number(words, 0), Number(words, 1));
   const std::string how = words.size() > 2 ? words[2] : "L";
   if (how == "R")
     QTest::mouseClick(w->TvPaintPanel, Qt::RightButton, {}, at);
@@ -169,15 +163,56 @@ std::string Page(const std::vector<std::string>& words) {
   return {};
 }
 
+// A status or diagnosis page dragged by its caption strip: over the main
+// window's left edge, where a page docks, or into the middle, where it floats.
+std::string Dock(const std::vector<std::string>& words) {
+  TFormDock* page = nullptr;
+  if (words.size() > 0 && words[0] == "diag")
+    page = FormDockSysCdMoniPage;
+  else
+    page = FormDockStatusPage;
+  if (page == nullptr || !page->isVisible()) return "no page";
+  TDockCaption* strip = page->CaptionStrip();
+  const QPoint grab(20, strip->height() / 2);
+  const QRect main = Quillon->geometry();
+  const QPoint target = words.size() > 1 && words[1] == "dock" ? QPoint(main.left() + 8, main.center().y())
+                                                               : main.center() + QPoint(60, 40);
+  QTest::mousePress(strip, Qt::LeftButton, {}, grab);
+  QTest::mouseMove(strip, grab + QPoint(10, 10));
+  QTest::mouseMove(strip, strip->mapFromGlobal(target));
+  QTest::mouseRelease(strip, Qt::LeftButton, {}, strip->mapFromGlobal(target));
+  QCoreApplication::processEvents();
+  return page->Floating() ? "floating" : "docked";
+}
+
 }  // namespace
 
-SeqStep MakeStep(Rng& rng, bool online) {
+SeqStep MakeStep(Rng& rng, const StepState& state) {
   std::vector<int> weights;
   for (const KindRow& k : kKinds) weights.push_back(k.weight);
   SeqStep step;
-  if (!online && rng.Percent(12)) {
-    step.name = "Menu";
+  step.name = "Menu";
+  if (!state.online && !state.simulating && rng.Percent(12)) {
     step.words = {"ActionOnLine"};
+    return step;
+  }
+  if (state.online && !state.running && rng.Percent(4)) {
+    step.words = {"ActionRun"};
+    return step;
+  }
+  // Online, the controller's own commands now and then, those that write most.
+  if (state.online && rng.Percent(8)) {
+    static const std::vector<std::string> commands = {"ActionClearPLC",      "ActionReadFileToReg",
+                                                      "ActionReadRegToFile", "ActionReadFileToSys",
+                                                      "ActionSetupPort1",    "ActionSetProtocol"};
+    step.words = {rng.Pick(commands)};
+    return step;
+  }
+  if (state.blockOpen && rng.Percent(15)) {
+    static const std::vector<std::string> outs = {"ActionClose", "ActionOffLine", "ActionSimuLadStop"};
+    step.words = {state.simulating                    ? rng.Pick(outs)
+                  : rng.Pick(outs) == "ActionOffLine" ? "ActionOffLine"
+                                                      : "ActionClose"};
     return step;
   }
   step.name = kKinds[rng.Weighted(weights)].name;
@@ -204,6 +239,12 @@ SeqStep MakeStep(Rng& rng, bool online) {
   } else if (step.name == "Page") {
     w = {rng.Percent(40) ? "diag" : "status", std::to_string(rng.Below(8)), std::to_string(rng.Below(3)),
          rng.Pick(kTypedWords)};
+  } else if (step.name == "Cell") {
+    w = MakeCellWords(rng);
+  } else if (step.name == "Arm") {
+    w = {rng.Pick(ArmedActions())};
+  } else if (step.name == "Dock") {
+    w = {rng.Percent(50) ? "diag" : "status", rng.Percent(50) ? "dock" : "float"};
   } else {
     w = {std::to_string(200 + rng.Below(2000))};
   }
@@ -224,11 +265,13 @@ StepTraits TraitsOf(const SeqStep& step) {
     t.edits = true;
   } else if (step.name == "Clip") {
     t.edits = step.words.size() > 1;
+  } else if (step.name == "Cell") {
+    t.edits = step.words.size() > 3 && step.words[3] != "C-C";
   }
   return t;
 }
 
-std::string RunStep(const SeqStep& step, Answers& answers) {
+std::string RunStep(const SeqStep& step, Answers& answers, Armed& armed) {
   const std::vector<std::string>& w = step.words;
   if (step.name == "Key") {
     const KeyRow* k = w.empty() ? nullptr : FindKey(w[0]);
@@ -246,6 +289,13 @@ std::string RunStep(const SeqStep& step, Answers& answers) {
     return {};
   }
   if (step.name == "Page") return Page(w);
+  if (step.name == "Cell") return RunCellStep(w);
+  if (step.name == "Dock") return Dock(w);
+  if (step.name == "Arm") {
+    if (w.empty()) return "no action";
+    armed.Arm(w[0]);
+    return {};
+  }
   if (step.name == "Wait") {
     QTest::qWait(Number(w, 0));
     return {};

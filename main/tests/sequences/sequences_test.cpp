@@ -2,7 +2,12 @@
 // projects, the menu items of its catalogue, and the runs themselves. A run
 // (SequenceRun) is started with its seed or script in the environment, as
 // ctest and scripts/sequences.sh start it; without one it is not listed.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
@@ -11,15 +16,23 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <map>
+#include <sstream>
 
+#include "SeqCommandEnds.h"
 #include "SeqDriver.h"
+#include "SeqEditPlace.h"
 #include "SeqInvariants.h"
 #include "SeqMenus.h"
 #include "SeqShrinker.h"
+#include "SeqSuccessTexts.h"
 #include "frame/TQuillon.h"
 #include "model/TTvPLC.h"
+#include "peer/ControllerPeer.h"
 #include "support/FilePick.h"
 
 namespace sequences {
@@ -39,6 +52,8 @@ TEST(SequenceScript, AStepWithWordsAndFaultsReadsBackAsWritten) {
   SeqScript script;
   script.seed = 77;
   script.fixture = "locked";
+  script.boxMs = 250;
+  script.ignore = {"saveable", "edit-comments"};
   script.broke = "link-idle: LinkResult 100";
   script.fails = 2;
   script.tries = 5;
@@ -56,6 +71,8 @@ TEST(SequenceScript, AStepWithWordsAndFaultsReadsBackAsWritten) {
   EXPECT_EQ(back->steps[0].words[3], "X 15|%");
   EXPECT_EQ(back->steps[1].words[0], "");
   EXPECT_EQ(back->fails, 2);
+  EXPECT_EQ(back->boxMs, 250);
+  EXPECT_EQ(back->ignore, (std::vector<std::string>{"saveable", "edit-comments"}));
   EXPECT_EQ(InvariantOf(back->broke), "link-idle");
 }
 
@@ -209,6 +226,217 @@ TEST(SequenceInvariants, ARefusalCountsUnlessALaterCopyWasTaken) {
       << broken->detail;
 }
 
+// The late, lost and slow faults: a late answer carries its delay, a lost
+// one reaches the controller (its script runs) and sends nothing, a slow
+// step delays every answer; every request is kept with its time and the
+// digit of its answer.
+TEST(SequenceFaultPlan, LateLostAndSlowAnswers) {
+  for (const char* text : {"22.4=late:1200", "1D.1=lost", "**.1=slow:300"}) {
+    const auto f = peer::ParseFault(text);
+    ASSERT_TRUE(f) << text;
+    EXPECT_EQ(peer::FormatFault(*f), text);
+  }
+  for (const char* bad : {"22.1=late:20000", "**.1=refuse:1", "15.1=slow:300", "1D.1=lost:2"})
+    EXPECT_FALSE(peer::ParseFault(bad)) << bad;
+  peer::FaultPlan plan;
+  int reached = 0;
+  const peer::Script controller = [&reached](const std::string& request) {
+    ++reached;
+    return peer::Answer{{peer::ReplyTo(request, 0)}, false};
+  };
+  const std::string write = peer::Frame(1, "1D5A3C01000000"), status = peer::Frame(1, "02");
+  plan.StartStep({Rule("1D", 1, peer::FaultKind::Lost, 1), Rule("1D", 2, peer::FaultKind::Late, 900)});
+  const int64_t before = peer::MonotonicUs();
+  EXPECT_TRUE(plan.Apply(write, controller).chunks.empty());
+  EXPECT_EQ(reached, 1) << "the lost answer's request was done";
+  const peer::Answer late = plan.Apply(write, controller);
+  EXPECT_EQ(late.lateMs, 900);
+  EXPECT_EQ(late.chunks.size(), 1u);
+  EXPECT_EQ(plan.Apply(status, controller).lateMs, 0);
+  const std::vector<peer::ReceivedRequest> received = plan.Received();
+  ASSERT_EQ(received.size(), 3u);
+  EXPECT_GE(received[0].atUs, before);
+  EXPECT_LE(received[0].atUs, received[2].atUs);
+  EXPECT_EQ(received[0].digit, -1) << "no answer went";
+  EXPECT_EQ(received[1].digit, 0);
+  EXPECT_EQ(received[1].body, peer::BodyOf(write));
+  const auto back = peer::ParseReceived(peer::FormatReceived(received[1]));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->atUs, received[1].atUs);
+  EXPECT_EQ(back->body, received[1].body);
+  for (const char* bad : {"12:0", "x:0:31", "12:16:31", "12:0:3"})
+    EXPECT_FALSE(peer::ParseReceived(bad)) << bad;
+  plan.StartStep({Rule(peer::kEveryCommand, 1, peer::FaultKind::Slow, 120)});
+  EXPECT_EQ(plan.Apply(status, controller).lateMs, 120);
+  EXPECT_EQ(plan.Received().size(), 1u) << "a new step keeps its own requests";
+}
+
+// A late answer on a real endpoint: the answers after it wait behind it, in
+// the order of their requests.
+TEST(SequenceFaultPlan, AnswersBehindALateOneWaitForIt) {
+  auto plan = std::make_shared<peer::FaultPlan>();
+  plan->StartStep({Rule("15", 1, peer::FaultKind::Late, 400)});
+  const auto server = peer::ControllerPeer::ListenTcp();
+  server->SetScript(peer::FaultyReplies(
+      [](const std::string& request) {
+        return peer::Answer{{peer::ReplyTo(request, 0)}, false};
+      },
+      plan));
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(server->Port());
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+  const std::string requests = peer::Frame(1, "15011>0064") + peer::Frame(1, "02");
+  ASSERT_EQ(write(fd, requests.data(), requests.size()), ssize_t(requests.size()));
+  const auto start = std::chrono::steady_clock::now();
+  std::string got;
+  while (std::count(got.begin(), got.end(), peer::kETX) < 2) {
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_GT(poll(&p, 1, 3000), 0) << "answers came: " << peer::Hex(got);
+    char buf[256];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    ASSERT_GT(n, 0);
+    got.append(buf, size_t(n));
+    if (std::count(got.begin(), got.end(), peer::kETX) == 1) {
+      EXPECT_EQ(server->LateCount(), 1u) << "the second answer waits";
+    }
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(350));
+  EXPECT_EQ(peer::BodyOf(got.substr(0, got.find(peer::kETX) + 1)).substr(0, 2), "15") << "in order";
+  EXPECT_EQ(server->LateCount(), 0u);
+  close(fd);
+}
+
+// The reviewed success texts against the string table: every text of the
+// pattern is either a success text (with the table's very words) or listed
+// as none, with why; nothing listed is missing from the table.
+TEST(SequenceSuccessTexts, TheTableIsTheStringTablesSuccessTexts) {
+  std::ifstream in(QUILLON_STRINGS);
+  ASSERT_TRUE(in) << QUILLON_STRINGS;
+  std::map<int, std::string> table;
+  for (std::string line; std::getline(in, line);) {
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    table[std::atoi(line.substr(0, tab).c_str())] = line.substr(tab + 1);
+  }
+  std::map<int, const char*> success, none;
+  for (size_t i = 0; i < kSuccessTextCount; ++i) success[kSuccessTexts[i].id] = kSuccessTexts[i].text;
+  for (size_t i = 0; i < kNoSuccessTextCount; ++i) none[kNoSuccessTexts[i].id] = kNoSuccessTexts[i].why;
+  for (const auto& [id, text] : table) {
+    if (!LooksLikeSuccess(QString::fromStdString(text))) continue;
+    EXPECT_TRUE(success.count(id) + none.count(id) == 1) << id << " " << text << ": reviewed once";
+  }
+  for (const auto& [id, text] : success) {
+    ASSERT_EQ(table.count(id), 1u) << id;
+    EXPECT_EQ(table[id], text) << id;
+    EXPECT_TRUE(IsSuccessText(QString::fromUtf8(text).replace("%d", "12"))) << id;
+  }
+  for (const auto& [id, why] : none) {
+    ASSERT_EQ(table.count(id), 1u) << id;
+    EXPECT_TRUE(LooksLikeSuccess(QString::fromStdString(table[id]))) << id << " is not of the pattern";
+    EXPECT_FALSE(IsSuccessText(QString::fromStdString(table[id]))) << id;
+  }
+  EXPECT_FALSE(IsSuccessText(QString::fromUtf8("参数设定未完成,请重新设定!")));
+  EXPECT_TRUE(IsSuccessText(QString::fromUtf8(" 还原完成! ")));
+}
+
+// The edits-in-place comparison on small units: networks a..f, one row each
+// ("" is a placeholder); what the step named, and what the unit became.
+TEST(SequenceEditPlace, OnlyTheNamedNetworksChangeWhereTheyStood) {
+  const auto nets = [](const std::string& letters) {
+    std::vector<std::vector<uint8_t>> out;
+    for (char c : letters)
+      out.push_back(c == '_' ? std::vector<uint8_t>{1, 0, 0}
+                             : std::vector<uint8_t>{1, 0, 2, 0x40, uint8_t(c)});
+    return out;
+  };
+  struct Case {
+    const char* what;
+    const char* before;
+    std::set<int> named;
+    const char* after;
+    bool moved;
+  };
+  const Case cases[] = {
+      {"nothing changed", "abc__", {}, "abc__", false},
+      {"the named network changed", "abc__", {1}, "aXc__", false},
+      {"it became two", "abc__", {1}, "aXYc_", false},
+      {"it went", "abc__", {1}, "ac___", false},
+      {"networks put in at it", "abc", {1}, "abXYc", false},
+      {"placeholders at the end come and go", "abc_", {2}, "abX____", false},
+      {"a network not named changed", "abc__", {1}, "abX__", true},
+      {"the named one moved past the next", "abc__", {1}, "acb__", true},
+      {"its replacement moved past the next", "abc__", {1}, "acX__", true},
+      {"put in elsewhere", "abcd", {1}, "abcXd", true},
+      {"a network not named went", "abcd", {1}, "abd", true},
+      {"nothing named, one went", "abc", {}, "ac", true},
+      {"the same content twice", "aXa", {1}, "aaa", false},
+      {"a placeholder named at the end", "ab__", {3}, "abX_", false},
+  };
+  // The empty networks right before the named one may become networks of one
+  // row (the editor makes them networks first), their comments kept.
+  const auto empty = [](uint8_t rows, const char* comment) {
+    std::vector<uint8_t> p = {rows, 0, 0};
+    p.insert(p.end(), comment, comment + std::strlen(comment));
+    return p;
+  };
+  const std::vector<uint8_t> a = nets("a")[0], b = nets("b")[0], x = nets("X")[0];
+  EXPECT_FALSE(MovedNetworks(
+      {{a, empty(2, "one"), empty(1, "two"), b}, {a, empty(1, "one"), empty(1, "two"), x}, {3}}));
+  EXPECT_TRUE(
+      MovedNetworks({{a, empty(2, "one"), empty(1, "two"), b}, {a, empty(1, "one"), empty(1, ""), x}, {3}}));
+  EXPECT_TRUE(MovedNetworks({{empty(2, "one"), a, b}, {empty(1, "one"), a, x}, {2}}))
+      << "not right before it";
+  for (const Case& c : cases) {
+    const std::optional<Moved> moved = MovedNetworks({nets(c.before), nets(c.after), c.named});
+    EXPECT_EQ(moved.has_value(), c.moved) << c.what << (moved ? ": " + moved->what : "");
+  }
+  // An empty network's comment lost when a network below is edited: told apart.
+  std::vector<std::vector<uint8_t>> commented = nets("a__b");
+  commented[1].push_back('x');
+  const std::optional<Moved> lost = MovedNetworks({commented, nets("a__B"), {3}});
+  ASSERT_TRUE(lost);
+  EXPECT_TRUE(lost->commentsOnly);
+  EXPECT_FALSE(MovedNetworks({nets("abc"), nets("acb"), {1}})->commentsOnly);
+  // The second of two emptied networks before the edited one loses its comment.
+  const std::optional<Moved> second =
+      MovedNetworks({{a, empty(2, "one"), empty(1, "two"), b}, {a, empty(1, "one"), empty(1, ""), x}, {3}});
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(second->commentsOnly) << second->what;
+}
+
+// The stopped-writes invariant: after the moment of 取消, no write of the
+// command reaches the controller, but for the one the link had out then,
+// once, when it had not arrived before.
+TEST(SequenceCommandEnds, NoWriteAfterTheStopButTheOneOut) {
+  const std::string a = "225A3C0010AAAA", b = "225A3C0011BBBB", c = "225A3C0012CCCC";
+  struct Case {
+    const char* what;
+    std::string out;
+    std::vector<peer::ReceivedRequest> received;
+    bool broken;
+  };
+  const Case cases[] = {
+      {"nothing after", b, {{100, 0, a}, {200, 0, b}}, false},
+      {"the one out arrives after", b, {{100, 0, a}, {600, 0, b}}, false},
+      {"the one out arrives twice", b, {{100, 0, a}, {600, 0, b}, {700, 0, b}}, true},
+      {"it came before, a copy after", b, {{200, 0, b}, {700, 0, b}}, true},
+      {"the next block after", b, {{200, 0, b}, {800, 0, c}}, true},
+      {"a read after is no write", b, {{200, 0, b}, {800, 0, "205A3C0013"}}, false},
+  };
+  for (const Case& k : cases) {
+    StepDone step;
+    step.name = "Menu";
+    step.words = {"ActionReadFileToReg"};
+    step.stopped = StopMoment{500, k.out};
+    step.received = k.received;
+    EXPECT_EQ(StoppedWrites(step).has_value(), k.broken) << k.what;
+  }
+}
+
 class SequenceRunInvariant : public SequenceDriver {};
 
 // The run invariant: a request waiting past the link's retries and two ticks
@@ -229,7 +457,7 @@ TEST_F(SequenceRunInvariant, AWaitCountsFromTheLastCopySentOrBoxShown) {
   PLC->AwaitingReply = true;
   PLC->LastSentTick = 1;
   Invariants invariants;
-  invariants.BeforeStep();
+  invariants.BeforeStep(SeqStep{}, "");
   EXPECT_FALSE(invariants.WhileRunning(0)) << "the wait begins";
   QThread::msleep(60);
   EXPECT_FALSE(invariants.WhileRunning(1)) << "a box asked";

@@ -148,6 +148,11 @@ void ControllerPeer::Drop(int& fd) {
   if (fd < 0) return;
   close(fd);
   fd = -1;
+  // Late answers go with the connection they were owed on.
+  if (&fd == &conn_) {
+    late_.clear();
+    lateCount_ = 0;
+  }
 }
 
 void ControllerPeer::Answer(int fd, const std::vector<peer::Answer>& answers) {
@@ -162,8 +167,33 @@ void ControllerPeer::Answer(int fd, const std::vector<peer::Answer>& answers) {
       heldUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(a.holdMs);
       continue;
     }
+    if (a.lateMs > 0 || !late_.empty()) {
+      // In order: never before the late answer ahead of it.
+      auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(a.lateMs);
+      if (!late_.empty()) due = std::max(due, late_.back().due);
+      late_.push_back({a, due});
+      lateCount_ = late_.size();
+      continue;
+    }
     if (!Write(fd, a)) return;
   }
+}
+
+int ControllerPeer::WriteDueLate(int fd) {
+  const auto now = std::chrono::steady_clock::now();
+  while (!late_.empty() && late_.front().due <= now) {
+    const peer::Answer a = late_.front().answer;
+    late_.pop_front();
+    lateCount_ = late_.size();
+    // Without a connection the answer is lost with it.
+    if (fd >= 0 && !Write(fd, a)) {
+      late_.clear();
+      lateCount_ = 0;
+    }
+  }
+  if (late_.empty()) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(late_.front().due - now);
+  return int(std::max<long long>(0, left.count()));
 }
 
 bool ControllerPeer::Write(int fd, const peer::Answer& answer) {
@@ -257,12 +287,13 @@ void ControllerPeer::Run() {
     if (io >= 0 && !slaveClosed) fds.push_back({io, POLLIN, 0});
     if (kind_ == Kind::TcpServer) fds.push_back({fd_, POLLIN, 0});
     int timeout = kind_ == Kind::Pty && slaveClosed ? 20 : -1;
-    const int due = HeldDueMs();
-    if (due >= 0) timeout = timeout < 0 ? due : std::min(timeout, due);
+    for (const int due : {HeldDueMs(), WriteDueLate(io)})
+      if (due >= 0) timeout = timeout < 0 ? due : std::min(timeout, due);
     const int ready = poll(fds.data(), fds.size(), timeout);
     if (ready < 0 && errno != EINTR) return;
     if (fds[0].revents) return;
     if (HeldDueMs() == 0) ReleaseHeld(io);
+    WriteDueLate(io);
     if (kind_ == Kind::Pty && slaveClosed && ready == 0) {
       slaveClosed = false;
       continue;

@@ -1,5 +1,7 @@
 #include "peer/FaultPlan.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -13,15 +15,19 @@ struct KindName {
   FaultKind kind;
   const char* name;
   bool withArg;
+  int maxArg;
 };
 
 // clang-format off
 constexpr KindName kKindNames[] = {
-  {FaultKind::Refuse,    "refuse", true},
-  {FaultKind::Silent,    "silent", true},
-  {FaultKind::Hold,      "hold",   false},
-  {FaultKind::WrongEcho, "echo",   false},
-  {FaultKind::Drop,      "drop",   false},
+  {FaultKind::Refuse,    "refuse", true,  15},    // an error digit
+  {FaultKind::Silent,    "silent", true,  15},    // copies
+  {FaultKind::Hold,      "hold",   false, 0},
+  {FaultKind::WrongEcho, "echo",   false, 0},
+  {FaultKind::Drop,      "drop",   false, 0},
+  {FaultKind::Late,      "late",   true,  10000}, // milliseconds
+  {FaultKind::Lost,      "lost",   false, 0},
+  {FaultKind::Slow,      "slow",   true,  10000}, // milliseconds
 };
 // clang-format on
 
@@ -76,8 +82,10 @@ std::optional<PeerFault> ParseFault(const std::string& text) {
     if (k.withArg != (colon != std::string::npos)) return std::nullopt;
     if (k.withArg) {
       f.arg = int(std::strtol(rest.c_str() + colon + 1, &end, 10));
-      if (*end != '\0' || f.arg < 0 || f.arg > 15) return std::nullopt;
+      if (*end != '\0' || f.arg < 0 || f.arg > k.maxArg) return std::nullopt;
     }
+    // A slow controller is slow for every command, and only that is.
+    if ((f.command == kEveryCommand) != (f.kind == FaultKind::Slow)) return std::nullopt;
     return f;
   }
   return std::nullopt;
@@ -104,13 +112,48 @@ std::optional<AnsweredRequest> ParseAnswered(const std::string& text) {
   return a;
 }
 
+int64_t MonotonicUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+std::string FormatReceived(const ReceivedRequest& r) {
+  return std::to_string(r.atUs) + ":" + std::to_string(r.digit) + ":" + HexWord(r.body);
+}
+
+std::optional<ReceivedRequest> ParseReceived(const std::string& text) {
+  const size_t first = text.find(':'), second = text.find(':', first + 1);
+  if (first == 0 || first == std::string::npos || second == std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  ReceivedRequest r;
+  r.atUs = std::strtoll(text.c_str(), &end, 10);
+  if (end != text.c_str() + first || r.atUs < 0) return std::nullopt;
+  r.digit = int(std::strtol(text.c_str() + first + 1, &end, 10));
+  if (end != text.c_str() + second || r.digit < -1 || r.digit > 15) return std::nullopt;
+  const std::optional<std::string> body = FromHexWord(text.substr(second + 1));
+  if (!body) return std::nullopt;
+  r.body = *body;
+  return r;
+}
+
 void FaultPlan::StartStep(std::vector<PeerFault> faults) {
   std::lock_guard<std::mutex> lock(mutex_);
   faults_ = std::move(faults);
   fired_.clear();
   answered_.clear();
+  received_.clear();
+  ++step_;
   seen_.clear();
   silent_.clear();
+  slowMs_ = 0;
+  for (const PeerFault& f : faults_)
+    if (f.kind == FaultKind::Slow) slowMs_ = f.arg;
+}
+
+std::vector<ReceivedRequest> FaultPlan::Received() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return received_;
 }
 
 std::vector<PeerFault> FaultPlan::Fired() const {
@@ -124,6 +167,22 @@ std::vector<AnsweredRequest> FaultPlan::Answered() const {
 }
 
 Answer FaultPlan::Apply(const std::string& request, const Script& script) {
+  size_t at = 0, step = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    at = received_.size();
+    step = step_;
+    received_.push_back({MonotonicUs(), -1, BodyOf(request)});
+  }
+  Answer answer = ApplyFault(request, script);
+  std::lock_guard<std::mutex> lock(mutex_);
+  // The answer's digit goes with the request, unless a new step began meanwhile.
+  if (step == step_ && at < received_.size()) received_[at].digit = DigitOf(answer).value_or(-1);
+  if (!answer.chunks.empty()) answer.lateMs += slowMs_;
+  return answer;
+}
+
+Answer FaultPlan::ApplyFault(const std::string& request, const Script& script) {
   const std::string body = BodyOf(request);
   std::optional<PeerFault> fault;
   std::string cmd;
@@ -169,6 +228,19 @@ Answer FaultPlan::Apply(const std::string& request, const Script& script) {
       for (std::string& chunk : answer.chunks) chunk = WrongEcho(chunk);
       return answer;
     }
+    case FaultKind::Late: {
+      // The controller's own answer, which the link still gets, only late.
+      Answer answer = script(request);
+      NoteAnswered(cmd, ordinal, body, answer);
+      answer.lateMs = fault->arg;
+      return answer;
+    }
+    case FaultKind::Lost:
+      // Done, but its answer never arrives: the link's next copy does it again.
+      script(request);
+      return {};
+    case FaultKind::Slow:
+      break;
   }
   return script(request);
 }

@@ -43,7 +43,8 @@ bool MoveCode(std::vector<uint8_t>& memory, unsigned from, unsigned end, unsigne
   if (from > end || end > memory.size()) return false;
   uint8_t* m = memory.data();
   if (shrink) {
-    if (bytes > from || bytes > end - from) return false;
+    // The bytes removed lie before from; fewer may follow them than were removed.
+    if (bytes > from) return false;
     std::copy(m + from, m + end, m + from - bytes);
     std::fill(m + end - bytes, m + end, uint8_t(0xFF));
   } else {

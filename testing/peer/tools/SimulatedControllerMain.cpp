@@ -25,8 +25,12 @@
 //                     answer too), of a command a refusal had met before (a
 //                     copy sent again after it):
 //                     "ok [25.2=0:<hex body>...]" (peer/FaultPlan.h)
+//   requests          every request received since the plan, in order, each with
+//                     the time it came in (microseconds on CLOCK_MONOTONIC) and its
+//                     body as hex pairs: "ok [<us>:<hex>...]"
+//   late              the late answers not written yet: "ok <n>"
 //   dump <file>       the program memory (64 KB), then the register image, written
-//                     into file: "ok", or "bad <file>"
+//                     into file (in RUN too): "ok", or "bad <file>"
 //   state             "ok run" or "ok stop"
 #include <dlfcn.h>
 #include <unistd.h>
@@ -96,7 +100,8 @@ peer::Answer Respond(peer::SimulatedController& controller, const std::string& r
 }
 
 // One command line of the test's; the line to answer.
-std::string Command(const std::string& line, peer::SimulatedController& controller, peer::FaultPlan& plan) {
+std::string Command(const std::string& line, peer::SimulatedController& controller, peer::FaultPlan& plan,
+                    const peer::ControllerPeer& server) {
   std::istringstream words(line);
   std::string name;
   words >> name;
@@ -126,6 +131,12 @@ std::string Command(const std::string& line, peer::SimulatedController& controll
     for (const peer::AnsweredRequest& a : plan.Answered()) told += " " + peer::FormatAnswered(a);
     return told;
   }
+  if (name == "requests") {
+    std::string told = "ok";
+    for (const peer::ReceivedRequest& r : plan.Received()) told += " " + peer::FormatReceived(r);
+    return told;
+  }
+  if (name == "late") return "ok " + std::to_string(server.LateCount());
   if (name == "state") {
     std::lock_guard<std::mutex> lock(controller.mutex);
     return controller.running ? "ok run" : "ok stop";
@@ -181,7 +192,7 @@ int main(int argc, char** argv) {
     for (ssize_t n; (n = read(STDIN_FILENO, buf, sizeof buf)) > 0;) {
       pending.append(buf, size_t(n));
       for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-        std::printf("%s\n", Command(pending.substr(0, end), *controller, *plan).c_str());
+        std::printf("%s\n", Command(pending.substr(0, end), *controller, *plan, *server).c_str());
         std::fflush(stdout);
       }
     }

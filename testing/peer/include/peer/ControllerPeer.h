@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <thread>
@@ -65,6 +66,8 @@ class ControllerPeer {
   uint16_t Port() const { return port_; }
   // Connections the TCP server accepted, or the TCP client made.
   int Connections() const { return connections_.load(); }
+  // Late answers not written yet (Answer::lateMs); a held one is not counted.
+  size_t LateCount() const { return lateCount_.load(); }
 
  private:
   enum class Kind : uint8_t { Pty, Udp, TcpServer, TcpClient };
@@ -82,6 +85,9 @@ class ControllerPeer {
   void ReleaseHeld(int fd);
   // Milliseconds until the held answer is due (-1: none held).
   int HeldDueMs() const;
+  // Writes the late answers that are due; milliseconds until the next one
+  // is (-1: none left).
+  int WriteDueLate(int fd);
   // Writes bytes as the line would deliver them: each at the end of its own
   // 10 bit times, after what was written before.
   void WritePaced(int fd, const std::string& bytes);
@@ -105,6 +111,14 @@ class ControllerPeer {
   bool holding_ = false;
   peer::Answer held_;
   std::chrono::steady_clock::time_point heldUntil_;
+  // Late answers in the order of their requests, each with when it is due;
+  // an answer behind a late one waits for it.
+  struct Late {
+    peer::Answer answer;
+    std::chrono::steady_clock::time_point due;
+  };
+  std::deque<Late> late_;
+  std::atomic<size_t> lateCount_{0};
   PeerCore core_;
   std::thread thread_;
 };

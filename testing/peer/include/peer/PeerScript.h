@@ -33,11 +33,14 @@ std::optional<std::string> FromHexWord(const std::string& text);
 // (each its own write or datagram), and whether it hangs up afterwards.
 // A held answer (holdMs above 0) goes out once the next request has come in,
 // just before that one's answer, or when holdMs have passed, whichever is
-// first; the endpoints of ControllerPeer keep it, a PipePeer does not.
+// first; the endpoints of ControllerPeer keep it, a PipePeer does not. A late
+// answer (lateMs above 0) goes out that much later, and the answers after it
+// wait behind it, in order, as a slow controller's do.
 struct Answer {
   std::vector<std::string> chunks;
   bool hangUp = false;
   int holdMs = 0;
+  int lateMs = 0;
 };
 
 // Request frame (STX to ETX) -> answer. Without a script the controller
