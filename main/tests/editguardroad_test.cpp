@@ -65,26 +65,18 @@ QString Name(const char* prefix, size_t n) { return QString("%1%2").arg(prefix).
 
 class EditGuardRoad : public main_form_test::StatusPageDriver, protected main_form_test::RoadSteps {
  protected:
-  // The fixture project with the rungs laid into its first empty networks, saved, and
-  // opened again with Ctrl+O: its networks decoded as for any project that is opened.
+  // The fixture project with the rungs in its first empty networks, saved and opened again.
   void OpenProjectWithTheRungs() {
     OpenRoadProject();
     std::vector<std::vector<uint16_t>> rungs;
     for (size_t n = 0; n < kRungCount; ++n) rungs.push_back(kRungs[n].read);
-    first_ = main_form_test::LayIntoFirstEmptyNets(rungs);
+    first_ = main_form_test::ReopenWithCodesInFirstEmptyNets(rungs);
     ASSERT_GE(first_, 0);
-    Key(Qt::Key_S, Qt::ControlModifier);
-    Key(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(Form().LinkState, 1);
     ASSERT_NE(Editor(), nullptr);
   }
   TTvNet& Rung(size_t n) const { return *PLC->MainSections.Objects(0)->Nets[size_t(first_) + n]; }
-  std::vector<uint16_t> WordsOf(size_t n) const {
-    const TTvNet& net = Rung(n);
-    std::vector<uint16_t> w;
-    for (int i = 0; i + 1 < net.Length; i += 2) w.push_back(uint16_t(net.Code[i] << 8 | net.Code[i + 1]));
-    return w;
-  }
+  std::vector<uint16_t> WordsOf(size_t n) const { return main_form_test::CodeWords(Rung(n)); }
   // The two drawn rungs drawn for editing, the third one error row, with these words.
   void ExpectTheRungs(bool entered) {
     for (size_t n = 0; n < kRungCount; ++n) {

@@ -63,9 +63,11 @@ inline std::vector<std::vector<uint8_t>> Fingerprint(const TTvSection& unit) {
 }
 
 // The main program's first empty networks given these codes (words as the
-// controller holds them), one network each, and the image laid out anew: the
-// index of the first of them, or -1 when the unit has no empty network.
-inline int LayIntoFirstEmptyNets(const std::vector<std::vector<uint16_t>>& codes) {
+// controller holds them), one network each, the image laid out anew, the
+// project saved with Ctrl+S and opened again with Ctrl+O, so that its networks
+// are decoded as for any project that is opened: the index of the first of
+// them, or -1 when the unit has no empty network.
+inline int ReopenWithCodesInFirstEmptyNets(const std::vector<std::vector<uint16_t>>& codes) {
   TTvSection& unit = *PLC->MainSections.Objects(0);
   const int first = unit.GetFirstEmptyNet();
   if (first < 0) return first;
@@ -74,7 +76,16 @@ inline int LayIntoFirstEmptyNets(const std::vector<std::vector<uint16_t>>& codes
     EXPECT_TRUE(unit.Nets[size_t(first) + n]->SetCode(code.data(), 0, uint16_t(code.size())));
   }
   PLC->SectionsToImage();
+  MainFormDriver::Key(Qt::Key_S, Qt::ControlModifier);
+  MainFormDriver::Key(Qt::Key_O, Qt::ControlModifier);
   return first;
+}
+
+// A network's code as words, as the controller holds them.
+inline std::vector<uint16_t> CodeWords(const TTvNet& net) {
+  std::vector<uint16_t> words;
+  for (int i = 0; i + 1 < net.Length; i += 2) words.push_back(uint16_t(net.Code[i] << 8 | net.Code[i + 1]));
+  return words;
 }
 
 // A function picked by name ("F" key, then typed into the picker) at the
