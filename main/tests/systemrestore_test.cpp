@@ -718,10 +718,10 @@ TEST_F(SystemRestoreTest, TheSerialPortFollowsThePortInUse) {
     EXPECT_EQ(::tcgetattr(master, &t), 0);
     return ::cfgetospeed(&t);
   };
-  // 0x56 marks the new layout: rate index in bits 0-3, 8 data bits 0x10,
-  // even parity 0x20 (a pty keeps only the rate; the port's settings tell
-  // the rest).
-  for (const auto& [word, moved] : {std::pair<uint16_t, bool>{0x563B, true}, {0x5634, false}}) {
+  // 0x56 marks the new layout: rate index in bits 0-3, 8 data bits 0x40,
+  // even parity 0x20, 2 stop bits 0x10 (clear here: one); a pty keeps only
+  // the rate, the port's settings tell the rest.
+  for (const auto& [word, moved] : {std::pair<uint16_t, bool>{0x566B, true}, {0x5634, false}}) {
     SCOPED_TRACE(word);
     Set("R4043", 0x5601);
     TBackupContent content;
