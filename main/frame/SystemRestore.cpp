@@ -443,14 +443,16 @@ bool TQuillon::RestoreSysFile(bool online) {
     SetPLCCode(CodeWords(m.Image), m.GetMemWords());
     PLC->SetEngineParams();
     if (RunSyntaxCheck(false, true)) {
-      PLC->SetPLCRun(true);
+      // A RUN the controller refused, or one lost, is told as the RUN command tells it.
+      PLC->TellRefusedWrite([] { return PLC->SetPLCRun(true); });
       Pause(kRunPause);
     } else {
       MsgBox(kSyntaxErrors, kStopCaption, MB_OK | MB_ICONSTOP);
     }
   }
+  // The Flash save the controller did not take is told; the restore ends there.
   if (!(PLC->StatusBytes[0] & kRunBit) && cpu >= kFlashCpuFirst && cpu <= kFlashCpuLast &&
-      !PLC->SendAndWait(Format("33%04X0", uint16_t(~PLC->AccessWord())), true, false))
+      !PLC->TellNotTaken(PLC->SendAndWait(Format("33%04X0", uint16_t(~PLC->AccessWord())), true, false)))
     return false;
   if (newerFile) MoveSerialLink(plan);
   return true;

@@ -634,6 +634,47 @@ TEST_F(SystemRestoreTest, StationPlcIdAndARunningController) {
   EXPECT_TRUE(enabled.empty());
 }
 
+// The requests after "还原完成!" that the controller refuses are told once
+// each: the RUN asked for, and the Flash save of the CPUs that keep one.
+TEST_F(SystemRestoreTest, ARefusalAfterTheRestoreIsTold) {
+  const QString done = QString::fromUtf8("还原完成!"), askRun = QString::fromUtf8("请确认PLC是否要执行运转!");
+  const struct {
+    const char* name;
+    uint16_t cpu;
+    const char* refused;  // the command the controller refuses once
+    int digit;
+    QMessageBox::StandardButton run;  // the answer to the RUN question
+    QString told;
+  } rows[] = {
+      {"the RUN, digit 1", 1100, "1A", 1, QMessageBox::Yes, QString::fromUtf8("PLC未接受写入的数值!")},
+      {"the RUN, digit 2", 1100, "1A", 2, QMessageBox::Yes, QString::fromUtf8("不合法数值")},
+      {"the Flash save, digit 1", 0x500, "33", 1, QMessageBox::No, QString::fromUtf8("PLC未接受写入的数值!")},
+  };
+  TBackupContent c;
+  c.Registers1.assign(3840, 0);
+  const fs::path file = Write("registers.jsb", c);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_NO_FATAL_FAILURE(Connect(r.cpu, 3));
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->running = false;
+      controller->refuseCommand = r.refused;
+      controller->refuseDigit = r.digit;
+      controller->refusalsLeft = 1;
+    }
+    answer = r.run;
+    boxes.clear();
+    Restore(file);
+    EXPECT_EQ(boxes, (std::vector<QString>{done, askRun, r.told})) << Boxes();
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    EXPECT_EQ(controller->refusalsLeft, 0) << "the request went out";
+    EXPECT_FALSE(controller->running);
+    controller->refusalsLeft = 0;
+  }
+  EXPECT_FALSE(PLC->IsRun());
+}
+
 // A memory pack is told first; the encrypted password made on demand; a
 // register backup of the other family offers to swap the bytes.
 TEST_F(SystemRestoreTest, MemoryPackEncryptedPasswordAndByteOrder) {
