@@ -15,13 +15,6 @@
 #include "platform/QtGbk.h"
 #include "tvwin/BtnPanel.h"
 
-namespace {
-
-// What the panel needs beside its buttons: the gaps between them and a margin each side.
-constexpr int kPanelRoom = 9 + 2 * 8;
-
-}  // namespace
-
 TFormSetDocInLad* FormSetDocInLad = nullptr;
 
 TFormSetDocInLad::TFormSetDocInLad(QWidget* owner) : QDialog(owner) {
@@ -53,14 +46,13 @@ TFormSetDocInLad::TFormSetDocInLad(QWidget* owner) : QDialog(owner) {
   // Its Help button has no topic behind it.
   TvBtnPanel1->SetHelpBtn(true);
   TvBtnPanel1->SetHelpCaption(ToGbk(QString::fromUtf8("说明")));
-  // The panel centres its three buttons side by side: the dialog is as wide
-  // as they need, also while the range part is hidden.
+  // The buttons are as wide as the style draws a push button; the panel asks
+  // its layout for room for all three, also while the range part is hidden.
   int width = TvBtnPanel1->BtnWidth();
   for (const QPushButton* b :
        {TvBtnPanel1->OkButton(), TvBtnPanel1->CancelButton(), TvBtnPanel1->HelpButton()})
     width = std::max(width, b->sizeHint().width());
   TvBtnPanel1->SetBtnWidth(width);
-  TvBtnPanel1->setMinimumWidth(3 * width + kPanelRoom);
 
   auto* range = new QGridLayout(GroupBox2);
   range->addWidget(Label1, 0, 0);

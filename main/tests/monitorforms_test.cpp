@@ -19,6 +19,7 @@
 #include "monitor/UseListGrid.h"
 #include "support/CommandFixture.h"
 #include "support/MenuPick.h"
+#include "support/PanelFits.h"
 #include "tvwin/BtnPanel.h"
 
 namespace {
@@ -107,10 +108,11 @@ TEST_F(MonitorForms, RegisterInformationFollowsTheConnectedController) {
   EXPECT_EQ(RegInfRows('F').size(), 1u);
 }
 
-TEST_F(MonitorForms, RegisterInformationButtonsAreCaptioned) {
+TEST_F(MonitorForms, RegisterInformationButtonsAreCaptionedAndShownWhole) {
   QStringList captions;
   bool closed = false;
   modal.Add([&](QDialog& d) {
+    EXPECT_EQ(CutPanelButtons(d), std::vector<std::string>{});
     auto& f = static_cast<TFormPLCRegInf&>(d);
     for (QPushButton* b :
          {f.TvBtnPanel->OkButton(), f.TvBtnPanel->CancelButton(), f.TvBtnPanel->HelpButton()})

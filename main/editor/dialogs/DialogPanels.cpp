@@ -11,7 +11,6 @@ TTvBtnPanel* NewOkCancelPanel(QWidget* form, bool withCancel) {
   panel->SetSizeGrip(false);
   panel->SetOkCaption(ToGbk(QString::fromUtf8("确定")));
   panel->SetCancelCaption(ToGbk(QString::fromUtf8("取消")));
-  panel->setMinimumSize(185, 41);
   panel->setFixedHeight(41);
   return panel;
 }

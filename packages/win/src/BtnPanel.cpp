@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QStyle>
+#include <algorithm>
 #include <vector>
 
 #include "platform/QtGbk.h"
@@ -11,6 +12,10 @@
 namespace {
 
 constexpr int kButtonHeight = 25;
+// The panel's designed size, which the dialogs were laid out around.
+constexpr QSize kDesignSize(185, 41);
+// Room kept between the row of buttons and each edge of the panel.
+constexpr int kMargin = 8;
 
 struct KindRow {
   const char* caption;
@@ -27,7 +32,7 @@ constexpr KindRow kKinds[] = {
 }  // namespace
 
 TTvBtnPanel::TTvBtnPanel(QWidget* parent) : QWidget(parent) {
-  resize(185, 41);
+  resize(kDesignSize);
   ok_ = MakeButton(Kind::Ok);
   cancel_ = MakeButton(Kind::Cancel);
   help_ = MakeButton(Kind::Help);
@@ -76,6 +81,7 @@ void TTvBtnPanel::SetShown(QPushButton* button, bool visible) {
   if (visible == !button->isHidden()) return;
   button->setVisible(visible);
   AdjustBtnPosition();
+  updateGeometry();
 }
 
 AnsiString TTvBtnPanel::OkCaption() const { return ToGbk(ok_->text()); }
@@ -89,35 +95,48 @@ void TTvBtnPanel::SetBtnWidth(int width) {
   if (width == btnWidth_) return;
   btnWidth_ = width;
   AdjustBtnPosition();
+  updateGeometry();
+}
+
+std::vector<QPushButton*> TTvBtnPanel::ShownButtons() const {
+  std::vector<QPushButton*> shown;
+  for (QPushButton* b : {ok_, cancel_, help_})
+    if (!b->isHidden()) shown.push_back(b);
+  return shown;
+}
+
+std::vector<int> TTvBtnPanel::LeftsFromCentre(size_t count) const {
+  const int w = btnWidth_;
+  switch (count) {
+    case 1:
+      return {-(w / 2)};
+    case 2:
+      return {-w - 2, 2};
+    case 3:
+      return {-w - w / 2 - 4, -(w / 2), w / 2 + 5};
+    default:
+      return {};
+  }
 }
 
 void TTvBtnPanel::AdjustBtnPosition() {
-  std::vector<QPushButton*> shown;
-  for (QPushButton* b : {ok_, cancel_, help_}) {
-    if (!b->isHidden()) shown.push_back(b);
-    b->resize(0, b->height());
-  }
+  for (QPushButton* b : {ok_, cancel_, help_}) b->resize(0, b->height());
+  const std::vector<QPushButton*> shown = ShownButtons();
+  const std::vector<int> lefts = LeftsFromCentre(shown.size());
   const int cx = width() / 2, cy = height() / 2;
   const int top = cy - ok_->height() / 2;
-  const int w = btnWidth_;
-  auto place = [top, w](QPushButton* b, int left) { b->setGeometry(left, top, w, b->height()); };
-  switch (shown.size()) {
-    case 1:
-      place(shown[0], cx - w / 2);
-      break;
-    case 2:
-      place(shown[0], cx - w - 2);
-      place(shown[1], cx + 2);
-      break;
-    case 3:
-      place(shown[1], cx - w / 2);
-      place(shown[0], cx - w - w / 2 - 4);
-      place(shown[2], cx + w / 2 + 5);
-      break;
-    default:
-      break;
-  }
+  for (size_t i = 0; i < lefts.size(); ++i)
+    shown[i]->setGeometry(cx + lefts[i], top, btnWidth_, shown[i]->height());
 }
+
+QSize TTvBtnPanel::sizeHint() const {
+  // The buttons sit around the centre, so the wider side sets the width.
+  int half = 0;
+  for (int left : LeftsFromCentre(ShownButtons().size())) half = std::max({half, -left, left + btnWidth_});
+  return QSize(2 * (half + kMargin), kButtonHeight + 2 * kMargin).expandedTo(kDesignSize);
+}
+
+QSize TTvBtnPanel::minimumSizeHint() const { return sizeHint(); }
 
 QRect TTvBtnPanel::GripRect() const {
   const int w = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);

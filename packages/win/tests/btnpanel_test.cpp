@@ -69,6 +69,39 @@ TEST(BtnPanel, ButtonsAreCentredInARow) {
   }
 }
 
+TEST(BtnPanel, HintHoldsEveryShownButton) {
+  struct Case {
+    const char* name;
+    bool ok, cancel, help;
+    int btnWidth;
+    QSize hint;
+  };
+  const Case cases[] = {
+      {"Three", true, true, true, 75, {250, 41}},
+      {"ThreeWide", true, true, true, 110, {356, 41}},
+      {"TwoKeepTheDesignedSize", true, true, false, 75, {185, 41}},
+      {"TwoWide", true, false, true, 120, {260, 41}},
+      {"OneOdd", false, true, false, 201, {218, 41}},
+  };
+  for (const Case& c : cases) {
+    TTvBtnPanel p;
+    p.SetOkBtn(c.ok);
+    p.SetCancelBtn(c.cancel);
+    p.SetHelpBtn(c.help);
+    p.SetBtnWidth(c.btnWidth);
+    EXPECT_EQ(p.sizeHint(), c.hint) << c.name;
+    EXPECT_EQ(p.minimumSizeHint(), c.hint) << c.name;
+    // A layout that gives the panel just its hint cuts no button.
+    p.resize(p.sizeHint());
+    p.show();
+    for (QPushButton* b : {p.OkButton(), p.CancelButton(), p.HelpButton()}) {
+      if (!b->isHidden()) {
+        EXPECT_TRUE(p.rect().contains(b->geometry())) << c.name << " " << b->text().toStdString();
+      }
+    }
+  }
+}
+
 TEST(BtnPanel, RearrangesOnlyOnChange) {
   TTvBtnPanel p;
   p.resize(300, 41);

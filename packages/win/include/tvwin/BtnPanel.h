@@ -9,6 +9,7 @@
 // modal result to none does); Cancel runs OnCancelClick and rejects the
 // dialog; Help only runs OnHelpClick.
 #include <QWidget>
+#include <vector>
 
 #include "platform/AnsiString.h"
 #include "tvwin/NotifyEvent.h"
@@ -48,6 +49,10 @@ class TTvBtnPanel : public QWidget {
 
   // Centres the visible buttons (hidden ones get width 0).
   void AdjustBtnPosition();
+  // Room for the visible buttons, their gaps and a margin round them, and
+  // never less than the panel's designed 185 x 41; a layout gives no less.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
   // The grip's square in the bottom-right corner (a scroll arrow's size).
   QRect GripRect() const;
 
@@ -63,6 +68,9 @@ class TTvBtnPanel : public QWidget {
   QPushButton* MakeButton(Kind kind);
   void Clicked(Kind kind);
   void SetShown(QPushButton* button, bool visible);
+  std::vector<QPushButton*> ShownButtons() const;
+  // Left edge of each of count shown buttons, from the panel's centre.
+  std::vector<int> LeftsFromCentre(size_t count) const;
 
   bool sizeGrip_ = true;
   int btnWidth_ = 75;
