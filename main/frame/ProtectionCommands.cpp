@@ -122,10 +122,10 @@ class FieldWriter {
   }
 
   // Writes the fields (already set in the image as plain text) to the
-  // controller when online, then salts the image's copies, so that the
-  // checks that follow and the saved project find them salted either way.
-  // At the first field the controller does not take (refused, never sent,
-  // or given up) the fields it took before go back to what they were.
+  // controller when online, which salts them its own way and gives them back
+  // into the image; offline the image's copies are salted here. At the first
+  // field the controller does not take (refused, never sent, or given up)
+  // the fields it took before go back to what they were.
   RequestResult Commit(std::initializer_list<uint16_t> fields) {
     std::vector<uint16_t> taken;
     for (uint16_t field : fields) {
@@ -138,8 +138,9 @@ class FieldWriter {
           return written;
         }
         taken.push_back(field);
+      } else {
+        m_.ScrambleTextField(field);
       }
-      m_.ScrambleTextField(field);
     }
     m_.SnapshotIDBlock();
     return RequestResult::Taken();

@@ -12,7 +12,7 @@ namespace {
 // Requests that change program memory.
 bool WritesMemory(const std::string& cmd) {
   return cmd == "12" || cmd == "13" || cmd == "08" || cmd == "09" || cmd == "03" || cmd == "1E" ||
-         cmd == "16" || cmd == "1F" || cmd == "1D";
+         cmd == "16" || cmd == "1F" || cmd == "1D" || cmd == "25";
 }
 
 bool ClearsData(const std::string& cmd) { return cmd == "16" || cmd == "1F"; }

@@ -28,12 +28,50 @@ struct TransferController : FakeController {
   // "1D" changes memory as a controller takes an online edit (a malformed one
   // is refused, digit 1); otherwise only its sequence byte is answered.
   bool takesProgramChanges = false;
+  unsigned salts = 0;  // salts drawn so far
 
   static unsigned HexAt(const std::string& s, size_t at, size_t digits) {
     return at + digits <= s.size() ? unsigned(std::stoul(s.substr(at, digits), nullptr, 16)) : 0;
   }
   // The program start of an older block number's form.
   static unsigned OldStart(char form) { return form == 'B' || form == '9' ? 256u : 10240u; }
+
+  // "25", access word, a field's set or clear code and its eight bytes (last
+  // first): the controller keeps a set field salted with a salt of its own
+  // beside it, as the program image lays fields out, and its header sum over
+  // them anew. False for the other codes (the password and PLC ID entries).
+  bool StoreProtectionField(const std::string& body) {
+    static constexpr char kSet[] = "12345", kClear[] = "9;<=>";
+    static constexpr unsigned kField[] = {132, 140, 148, 156, 164}, kSalt[] = {130, 172, 174, 176, 178};
+    if (body.size() < 15 || memory.size() < 256) return false;
+    const char code = body[6];
+    const char* set = std::find(kSet, kSet + 5, code);
+    const char* clear = std::find(kClear, kClear + 5, code);
+    const size_t k = set != kSet + 5 ? size_t(set - kSet) : size_t(clear - kClear);
+    if (k >= 5) return false;
+    uint8_t field[8];
+    for (int i = 0; i < 8; ++i) field[i] = set != kSet + 5 ? uint8_t(body[14 - size_t(i)]) : uint8_t(0xFF);
+    if (!std::all_of(field, field + 8, [](uint8_t b) { return b == ' ' || b == 0xFF; })) {
+      const uint8_t lo = uint8_t(0x5A + 7 * ++salts), hi = uint8_t(0xC3 ^ salts);
+      const uint8_t add[8] = {lo,
+                              hi,
+                              uint8_t(~lo),
+                              uint8_t(~hi),
+                              uint8_t(lo ^ 0x55),
+                              uint8_t(hi ^ 0xAA),
+                              uint8_t(lo ^ 0xAA),
+                              uint8_t(hi ^ 0x55)};
+      for (int i = 0; i < 8; ++i) field[i] = uint8_t(field[i] + add[i]);
+      memory[kSalt[k]] = lo;
+      memory[kSalt[k] + 1] = hi;
+    }
+    std::copy(field, field + 8, memory.begin() + kField[k]);
+    unsigned sum = 0;
+    for (unsigned at = 130; at < 192; at += 2) sum += unsigned(memory[at] | memory[at + 1] << 8);
+    memory[128] = uint8_t((sum & 0xFF) ^ 0xA5);
+    memory[129] = uint8_t(((sum >> 8) & 0xFF) ^ 0x96);
+    return true;
+  }
 
   Answer Respond(const std::string& request) {
     const std::string body = BodyOf(request);
@@ -84,6 +122,7 @@ struct TransferController : FakeController {
         memory[at] = uint8_t(HexAt(body, 8, 2));
         return reply("");
       }
+      if (cmd == "25" && StoreProtectionField(body)) return reply("0");
       if (cmd == "25") {
         const size_t colon = body.find(':');
         const bool ok = colon != std::string::npos && body.substr(colon + 1) == password;
