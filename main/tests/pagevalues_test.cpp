@@ -209,12 +209,13 @@ TEST_F(PageValues, AReadOnlyRegisterValueStaysInTheProjectOnlyWhenTaken) {
       {"program memory unanswered", 1100, false, "0F", 0, {kNoAnswer, kLinkFailed}, false},
       // The controller holds it in its read-only area: the project keeps it.
       {"only the live register refused", 1100, false, "17", 1, {kNotTaken}, true},
+      // Answered No: nothing more to tell.
       {"an older controller running, not stopped",
        0x300,
        true,
        "",
        -1,
-       {QString::fromUtf8("PLC运转中,无法进行程序编辑!\n是否停止PLC并继续编辑?"), kLinkFailed},
+       {QString::fromUtf8("PLC运转中,无法进行程序编辑!\n是否停止PLC并继续编辑?")},
        false},
   };
   TFormDockStatusPage& page = form->StatusPageForm();
