@@ -111,17 +111,20 @@ class Rows {
     Add(kSerial, reply.substr(kSerialAt, size_t(n)));
   }
   // The controller's error register R4049 explained (1-10), and its station;
-  // false when the link lost the status read, whose rows would not be the controller's.
-  bool CpuStateAndStation() {
+  // what became of the read when the status was not answered (refused or
+  // lost) or the link lost the station read: the rows after it would come
+  // from status bytes that are not the controller's.
+  RequestResult CpuStateAndStation() {
     uint16_t state = 0;
     if (PLC->ReadRegisters("R4049", &state, true, false, 1) && state >= 1 && state <= 10)
       Add(kCpuState, kCpuState + state, kErrorImage);
-    if (PLC->PollStatus().Lost()) return false;
+    const RequestResult status = PLC->PollStatus();
+    if (!status) return status;
     uint8_t station = 0;
     const RequestResult read = PLC->ReadStationNumber(station);
-    if (read.Lost()) return false;
+    if (read.Lost()) return read;
     if (read) Add(kStation, Format("%d", station));
-    return true;
+    return RequestResult::Taken();
   }
   void UnitState() {
     Has(kRun) ? Add(kUnitState, kRunning, kRunImage) : Add(kUnitState, kStopped, kStopImage);
@@ -186,7 +189,7 @@ void TQuillon::ActionPLSStatusExecute() {
   if (connected) {
     const uint16_t cpu = PLC->CPUType();
     if (cpu > kSerialCPU) rows.Serial([](int n) { return n >= kShortestSerial && n <= kLongestSerial; });
-    if (!rows.CpuStateAndStation()) return PLC->ReportLinkFailure();
+    if (const RequestResult read = rows.CpuStateAndStation(); !read) return void(PLC->TellNotAnswered(read));
     AnsiString model;
     PLC->GetModelText(true, false, model);
     rows.Add(kModel, model);
@@ -225,7 +228,7 @@ void TQuillon::ShowSystemStatus(uint8_t kind, uint16_t cpuType) {
   Rows rows(f);
   const bool newer = cpuType >= kNewFamily;
   if (cpuType > kSerialCPU) rows.Serial([](int n) { return n != 0; });
-  rows.CpuStateAndStation();
+  static_cast<void>(rows.CpuStateAndStation());
   AnsiString model;
   if (newer)
     PLC->FormatModelName(model, PLC->StatusInf.IOSizeCode, false, true, cpuType, kind);

@@ -9,6 +9,7 @@
 using TModifyKind = uint8_t;
 inline constexpr TModifyKind kNoArea = 0xFF;
 inline constexpr TModifyKind kConfigAndProgram = '2';
+inline constexpr TModifyKind kConfigAndROR = '3';
 inline constexpr TModifyKind kConfigAndComments = '4';
 
 struct TChangedAreas {

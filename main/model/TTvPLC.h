@@ -309,7 +309,10 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // are false when a request goes unanswered or is refused; the requests
   // after it are not sent.
   bool WriteRORFromValues(uint16_t first, uint16_t count) override;
-  // Offline (or beyond the ROR size offline) the image alone: taken.
+  // Offline (or beyond the ROR size offline) the image alone: taken. Online
+  // a value inside the ROR size stays in the image only when the
+  // controller's program memory took it; either way a value kept marks the
+  // project changed.
   RequestResult WriteRORValue(int index, uint16_t value);
   RequestResult WriteRORValues(const AnsiString& ref, const uint16_t* values, int count);
   // Protection field 132, 140, 148, 156 or 164 set or cleared on the
@@ -894,6 +897,10 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // The program word at address to the controller; its result. While another
   // wait owns the link the request goes out without a wait of its own.
   RequestResult SendProgramWord(uint16_t address);
+  // Settles count ROR words from index that were put into the image for a
+  // program-memory write: kept and the project marked changed when stored
+  // was taken, else put back as before holds them.
+  RequestResult SettleRORWords(int index, const uint16_t* before, int count, RequestResult stored);
   RequestResult SendInsideWait(const AnsiString& body);
   struct WriteWatch {
     uint32_t refusals, lost;

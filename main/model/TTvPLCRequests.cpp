@@ -92,21 +92,25 @@ RequestResult TTvPLC::WriteRegister32(const AnsiString& ref, uint32_t value) {
   if (ror) {
     const uint32_t at = m.GetRORHead() + 2u * uint32_t(index);
     if (at + 4 > TPLCMem::kImageSize) return RequestResult::NotSent();
+    const uint16_t before[2] = {ReadWordLE(m.Image + at), ReadWordLE(m.Image + at + 2)};
     WriteWordLE(m.Image + at, low);
     WriteWordLE(m.Image + at + 2, high);
     m.UpdateChecksums(false);
     // Offline the image is where a read-only pair lives: done.
-    if (!connected_) return RequestResult::Taken();
-    if (!CheckRunEdit(true, false)) return RequestResult::NotSent();
-    RequestResult stored = RequestResult::Taken();
-    if (cpuType_ >= kNewCpuFamily) {
-      stored = SendRORWords(index, 2, false);
-    } else {
+    if (!connected_) return SettleRORWords(index, before, 2, RequestResult::Taken());
+    const bool mayEdit = CheckRunEdit(true, false);
+    RequestResult lowStored = RequestResult::NotSent(), highStored = RequestResult::NotSent();
+    if (mayEdit && cpuType_ >= kNewCpuFamily) {
+      lowStored = highStored = SendRORWords(index, 2, false);
+    } else if (mayEdit) {
       // The older head carries one word: the pair goes as two words, low first.
-      stored = SendProgramWord(uint16_t(at));
-      if (stored) stored = SendProgramWord(uint16_t(at + 2));
+      lowStored = SendProgramWord(uint16_t(at));
+      if (lowStored) highStored = SendProgramWord(uint16_t(at + 2));
     }
-    if (!stored) return stored;
+    // A low word the controller took stays in the image, whatever became of the high one.
+    const RequestResult stored = lowStored ? highStored : lowStored;
+    static_cast<void>(SettleRORWords(index, &before[0], 1, lowStored));
+    if (!SettleRORWords(index + 1, &before[1], 1, highStored)) return stored;
   }
   if (!connected_) return RequestResult::NotSent();
   AnsiString first, second;

@@ -4,6 +4,7 @@
 // words at 200, so the controller gets the sums with the data.
 #include <algorithm>
 
+#include "model/ChangedAreas.h"
 #include "model/ImageBytes.h"
 #include "model/ImageLayout.h"
 #include "model/TTvPLC.h"
@@ -146,23 +147,38 @@ RequestResult TTvPLC::WriteRORValue(int index, uint16_t value) {
   // Beyond the ROR size the register lives only in the controller.
   if (index >= m.GetRORSize())
     return connected_ ? WriteRegisterLive(ref, value, false) : RequestResult::NotSent();
-  WriteWordLE(m.Image + m.GetRORHead() + 2 * index, value);
+  uint8_t* at = m.Image + m.GetRORHead() + 2 * index;
+  const uint16_t before = ReadWordLE(at);
+  // The requests carry the image's words and sums: the value goes in first.
+  WriteWordLE(at, value);
   m.UpdateChecksums(false);
   // Offline the image is where a read-only register lives: done.
-  if (!connected_) return RequestResult::Taken();
-  if (!CheckRunEdit(true, false)) return RequestResult::NotSent();
-  RequestResult stored = RequestResult::Taken();
-  if (cpuType_ >= kNewCpuFamily) {
+  if (!connected_) return SettleRORWords(index, &before, 1, RequestResult::Taken());
+  const bool mayEdit = CheckRunEdit(true, false);
+  RequestResult stored = RequestResult::NotSent();
+  if (mayEdit && cpuType_ >= kNewCpuFamily) {
     stored = SendRORWords(index, 1, false);
-  } else {
+  } else if (mayEdit) {
     const uint8_t* img = m.Image;
     stored = Request(Format("1C%04X%04X00000000%04X%02X%02X00000000000%02X10000000000000%04X",
                             unsigned(m.GetRORHead() + 2 * index), value, m.GetVectorHead(), img[kOldSTPByte],
                             img[kOldSTPByte2], m.GetProgramSumByte(), m.GetDocHead()));
   }
   // A value the controller's program memory did not take is not written live either.
-  if (!stored) return stored;
+  if (!SettleRORWords(index, &before, 1, stored)) return stored;
   return WriteRegisterLive(ref, value, false);
+}
+
+RequestResult TTvPLC::SettleRORWords(int index, const uint16_t* before, int count, RequestResult stored) {
+  TPLCMem& m = *ProjectMem;
+  if (stored) {
+    // The image is what saving writes: it now differs from the file.
+    host_.transferForms->SetProjectModified(kConfigAndROR);
+    return stored;
+  }
+  for (int i = 0; i < count; ++i) WriteWordLE(m.Image + m.GetRORHead() + 2 * (index + i), before[i]);
+  m.UpdateChecksums(false);
+  return stored;
 }
 
 RequestResult TTvPLC::WriteRORValues(const AnsiString& ref, const uint16_t* values, int count) {

@@ -383,6 +383,59 @@ TEST_F(PlcStatus, AnEnteredProgramPasswordIsNoted) {
             Row("程序密码", QString::fromUtf8("有") + QString::fromUtf8(";已输入密码开启"), 7));
 }
 
+// A status read the controller refused or left unanswered is told once and
+// lists nothing: the rows would come from the last status bytes known, not
+// from the controller. An error digit of its own is the link's box alone.
+TEST_F(PlcStatus, AStatusReadNotAnsweredListsNothing) {
+  const QString kNoAnswer = QString::fromUtf8("联机发生错误*,是否继续尝试联机?");
+  const QString kLinkFailed = QString::fromUtf8("联机发生错误或取消联机动作!");
+  struct Row {
+    const char* name;
+    int digit;  // 0: no answer at all, 4304 answered No
+    std::vector<QString> boxes;
+  };
+  const Row rows[] = {
+      {"refused with digit 1", 1, {kLinkFailed}},
+      {"an invalid value", 2, {QString::fromUtf8("不合法数值")}},
+      {"no answer", 0, {kNoAnswer, kLinkFailed}},
+  };
+  const int retry = PLC->Retry;
+  PLC->Retry = 2;  // a silent controller costs 2 s
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (!PLC->Connected()) {
+      ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(1152));
+      form->SetLinkState(5);
+    }
+    PLC->RefreshStatus(false);
+    {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      registers->faultPrefix = r.digit != 0 ? "02" : "";
+      registers->faultDigit = r.digit;
+      registers->silentPrefix = r.digit == 0 ? "02" : "";
+      registers->silentLeft = r.digit == 0 ? 1000 : 0;
+    }
+    answers = {QMessageBox::No};
+    boxes.clear();
+    modal.shown.clear();
+    form->UpdateControllerActions();
+    menu_pick::Pick(form->MMPLC, form->ActionPLSStatus);
+    {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      registers->faultPrefix = registers->silentPrefix = "";
+      registers->silentLeft = 0;
+    }
+    std::vector<QString> shown;
+    for (const QString& b : boxes)
+      shown.push_back(b.contains(QString::fromUtf8("是否继续尝试联机")) ? kNoAnswer : b);
+    EXPECT_EQ(shown, r.boxes);
+    EXPECT_TRUE(modal.shown.empty()) << "a list was shown: " << modal.shown.front().toStdString();
+    EXPECT_EQ(PLC->Connected(), r.digit != 0) << "the link stays unless given up";
+    if (r.digit == 0) EXPECT_EQ(form->LinkState, 1);
+  }
+  PLC->Retry = retry;
+}
+
 TEST_F(PlcStatus, ShotOfTheStatusList) {
   const char* dir = std::getenv("QUILLON_SHOT_DIR");
   if (dir == nullptr) GTEST_SKIP() << "no QUILLON_SHOT_DIR";

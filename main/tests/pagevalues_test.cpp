@@ -185,6 +185,70 @@ TEST_F(PageValues, ARefusedValueIsToldFromEveryPage) {
   }
 }
 
+// A value typed on a status page for a register inside the project's
+// read-only area goes into the project only when the controller's program
+// memory took it, and then marks the project changed: saving writes that
+// area. A write refused, unanswered or held back by the RUN guard leaves
+// the project as it was and unmarked.
+TEST_F(PageValues, AReadOnlyRegisterValueStaysInTheProjectOnlyWhenTaken) {
+  const QString kNoAnswer = QString::fromUtf8("联机发生错误*,是否继续尝试联机?");
+  const QString kLinkFailed = QString::fromUtf8("联机发生错误或取消联机动作!");
+  struct Row {
+    const char* name;
+    uint16_t cpu;
+    bool running;
+    const char* refused;  // the request the controller refuses or leaves unanswered
+    int digit;            // its error digit; 0: no answer at all (answered No)
+    QStringList boxes;
+    bool kept;  // the project holds the value, marked changed
+  };
+  const Row rows[] = {
+      {"taken", 1100, false, "", -1, {}, true},
+      {"program memory refused", 1100, false, "0F", 1, {kNotTaken}, false},
+      {"program memory, an invalid value", 1100, false, "0F", 2, {QString::fromUtf8("不合法数值")}, false},
+      {"program memory unanswered", 1100, false, "0F", 0, {kNoAnswer, kLinkFailed}, false},
+      // The controller holds it in its read-only area: the project keeps it.
+      {"only the live register refused", 1100, false, "17", 1, {kNotTaken}, true},
+      // Answered No: nothing more to tell.
+      {"an older controller running, not stopped",
+       0x300,
+       true,
+       "",
+       -1,
+       {QString::fromUtf8("PLC运转中,无法进行程序编辑!\n是否停止PLC并继续编辑?")},
+       false},
+  };
+  TFormDockStatusPage& page = form->StatusPageForm();
+  ASSERT_NO_FATAL_FAILURE(Show(page, "R5000"));
+  Quillon = form.get();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    controller->running = r.running;
+    ASSERT_NO_FATAL_FAILURE(Connect(r.cpu, 3));
+    ASSERT_TRUE(PLC->PollStatus());
+    TPLCMem& m = *PLC->ProjectMem;
+    m.SetRORSize(10);
+    const uint16_t at = uint16_t(m.GetRORHead());
+    m.Image[at] = m.Image[at + 1] = 0;
+    m.UpdateChecksums(false);
+    const std::vector<uint8_t> before(m.Image, m.Image + TPLCMem::kImageSize);
+    form->SetModified(false, kNoArea);
+    Refuse(r.refused, r.digit < 0 ? -1 : r.digit);
+    boxes.clear();
+    TypeValue(page, "1", "1234");
+    Refuse("", 0);
+    QStringList shown;
+    for (const QString& b : boxes)
+      shown << (b.contains(QString::fromUtf8("是否继续尝试联机")) ? kNoAnswer : b);
+    EXPECT_EQ(shown, r.boxes);
+    EXPECT_EQ(ImageWord(at), r.kept ? 1234 : 0);
+    EXPECT_EQ(form->Modified, r.kept);
+    if (!r.kept) EXPECT_TRUE(std::equal(before.begin(), before.end(), m.Image)) << "the image as it was";
+    EXPECT_EQ(PLC->Connected(), r.digit != 0) << "the link stays unless given up";
+  }
+  Quillon = nullptr;
+}
+
 // While the program is simulated the word reaches the project when the
 // simulator took it.
 class PageValuesSimulated : public main_form_test::MainFormDriver {};
