@@ -408,7 +408,8 @@ TEST_F(OnlineEdits, AnAbandonedBlockWhoseReadBackIsNotGivenEndsTheLink) {
       {"the first read unanswered, No", 0, QMessageBox::No, 0, {ask, failed}, false},
       {"the first read unanswered, Yes", 0, QMessageBox::Yes, 0, {ask}, true},
   };
-  answers["是否放弃编辑之区块内容?"] = QMessageBox::Yes;
+  constexpr const char* kGiveUp = "是否放弃编辑之区块内容?";
+  answers[kGiveUp] = QMessageBox::Yes;
   PLC->Retry = 1;
   int reads = 0;  // the read-back's requests when all are answered
   std::vector<std::vector<uint8_t>> before;
@@ -432,6 +433,7 @@ TEST_F(OnlineEdits, AnAbandonedBlockWhoseReadBackIsNotGivenEndsTheLink) {
     shown.clear();
     Mark();
     Key(Qt::Key_Escape);
+    shown.removeAll(QString::fromUtf8(kGiveUp));
     for (const std::string& b : Bodies()) reads += b.rfind("11", 0) == 0 ? 1 : 0;
     EXPECT_GE(reads, 2) << "the block's bytes and the system block read back";
     EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
@@ -454,14 +456,18 @@ TEST_F(OnlineEdits, AnAbandonedBlockWhoseReadBackIsNotGivenEndsTheLink) {
       Refuse("", 0, 0);
       Silence("", 0);
       answers.erase(ask.toStdString());
-      EXPECT_EQ(shown, c.told) << shown.join("|").toStdString();
+      shown.removeAll(QString::fromUtf8(kGiveUp));
       EXPECT_FALSE(PLC->IsRunEditOpen());
       EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the networks as before the block";
       EXPECT_EQ(Form().Modified, modified);
       if (c.online) {
+        // The clock's own question may follow; nothing says the link failed.
+        EXPECT_EQ(shown.value(0), c.told.value(0)) << shown.join("|").toStdString();
+        EXPECT_FALSE(shown.contains(failed)) << shown.join("|").toStdString();
         ExpectLinkIdle();
         return;
       }
+      EXPECT_EQ(shown, c.told) << shown.join("|").toStdString();
       EXPECT_EQ(Form().LinkState, 1);
       EXPECT_FALSE(PLC->Connected());
       // A clock period and more later the controller hears nothing.

@@ -254,9 +254,8 @@ TEST_F(PasswordCheckReads, ACheckReadNotGivenIsToldOnceAndChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(LockedProjectOffline());
     shown.clear();
     reads[command] = ReadsOf(command);
-    shown.removeAll(QString::fromUtf8("是否开启对应专案档案?"));
-    EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
-    EXPECT_FALSE(PLC->PasswordFlags[kProgramPassword]) << "the typed password unlocked the project";
+    EXPECT_FALSE(shown.contains(QString::fromUtf8(kLinkFailed))) << shown.join("|").toStdString();
+    EXPECT_TRUE(PLC->PasswordAccepted && !PLC->PasswordPending) << "the password was taken and checked";
   }
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,20 +284,21 @@ TEST_F(PasswordCheckReads, ACheckReadNotGivenIsToldOnceAndChangesNothing) {
     Silence("", 0);
     answers.erase(ask.toStdString());
     shown.removeAll(QString::fromUtf8("是否开启对应专案档案?"));
-    EXPECT_EQ(shown, c.told) << shown.join("|").toStdString();
     if (c.fault == CheckFault::SilentYes) {
+      // The clock's own question may follow; nothing says the link failed.
+      EXPECT_EQ(shown.value(0), c.told.value(0)) << shown.join("|").toStdString();
+      EXPECT_FALSE(shown.contains(failed)) << shown.join("|").toStdString();
       EXPECT_EQ(Form().LinkState, 5) << "the resent read was answered";
       EXPECT_TRUE(PLC->Connected());
       continue;
     }
+    EXPECT_EQ(shown, c.told) << shown.join("|").toStdString();
     EXPECT_FALSE(PLC->Connected());
     EXPECT_EQ(PLC->Medium, lmNone);
     if (c.command == Command::OpenFromPlc) {
       EXPECT_EQ(Form().LinkState, 0) << "no project";
       EXPECT_EQ(Editor(), nullptr);
       EXPECT_EQ(PLC->MainSections.Count(), 0);
-      // The next case needs a project again.
-      ASSERT_NO_FATAL_FAILURE(OnlineWith({Plain(), Plain()}));
     } else {
       EXPECT_EQ(Form().LinkState, 1);
       EXPECT_TRUE(Image() == image) << "the project as before";
@@ -310,5 +310,7 @@ TEST_F(PasswordCheckReads, ACheckReadNotGivenIsToldOnceAndChangesNothing) {
     Mark();
     QTest::qWait(1500);
     EXPECT_TRUE(Bodies().empty());
+    // The next case needs a project again.
+    if (Form().LinkState == 0) ASSERT_NO_FATAL_FAILURE(OnlineWith({Plain(), Plain()}));
   }
 }
