@@ -106,8 +106,10 @@ class ModelLink {
   // the project image (at most 2560 bytes a call); at a difference the project's
   // word is written to the controller (writeBack) or the controller's byte taken
   // into the project. goOn: every difference, else stop at the first. True when
-  // any differed.
-  virtual bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn) = 0;
+  // any differed; complete: no block it was to read went unanswered (an older
+  // CPU's program is not read by ranges: nothing to miss).
+  virtual bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn,
+                                bool& complete) = 0;
   // Starts or stops the controller unless it already is so (stopping ends
   // RUN-mode editing); true when it is. The main window's link asks the same.
   virtual bool SetPLCRun(bool run) = 0;
@@ -148,7 +150,10 @@ class DetachedLink : public ModelLink {
   void ClearUnusedROR() override {}
   bool ReadRegisters(const AnsiString&, uint16_t*, int) override { return false; }
   void ResetMonitorPosition() override {}
-  bool ReadProgramRange(uint16_t, uint16_t, bool, bool) override { return false; }
+  bool ReadProgramRange(uint16_t, uint16_t, bool, bool, bool& complete) override {
+    complete = false;
+    return false;
+  }
   bool SetPLCRun(bool) override { return false; }
   void SetSimRun(bool) override {}
   void NoteMemoryPack() override {}

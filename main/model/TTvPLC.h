@@ -270,9 +270,9 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // difference: message 4476, offline, false). A block that was not read
   // verifies nothing: false, without 4476 (the link told its refusal).
   [[nodiscard]] bool VerifyProgramWithPLC(uint16_t address, uint16_t length);
-  bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn) override;
-  // The same; complete: every block was read.
-  bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn, bool& complete);
+  bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn);
+  bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn,
+                        bool& complete) override;
   // The first address where the project image and the controller's copy
   // differ (bytes the controller changes by itself aside); 0 when none, and
   // then the controller's own bytes are taken into the project.

@@ -175,7 +175,9 @@ bool TTvPLC::ReadProgramRange(uint16_t address, uint16_t length, bool writeBack,
 
 bool TTvPLC::ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn, bool& complete) {
   complete = false;
-  if (!connected_ || ProjectMem->OSVersion < kNewCpuFamily) return false;
+  if (!connected_) return false;
+  complete = ProjectMem->OSVersion < kNewCpuFamily;
+  if (complete) return false;
   // The work buffer holds 2560 bytes: a longer range is refused unread.
   if (length > kRangeBuffer || uint32_t(address) + length > TPLCMem::kImageSize) return false;
   std::vector<uint8_t> work(kRangeBuffer, 0xFF);
@@ -230,7 +232,7 @@ bool TTvPLC::VerifyProgramWithPLC(uint16_t address, uint16_t length) {
     host_.linkForms->ActionOffLine();
     Busy = false;
     same = false;
-  } else if (!complete) {
+  } else if (!complete || ProjectMem->OSVersion < kNewCpuFamily) {
     // Blocks that never came compare with nothing: the program is not verified.
     same = false;
   }

@@ -291,7 +291,9 @@ bool TTvPLC::CheckPasswordOnRead() {
       StatusInf.StatusVersion < kPasswordStatusVersion || !(StatusBytes[2] & 0x04) || PasswordPending ||
       !PasswordAccepted)
     return true;
-  if (!VerifyProgramWithPLC(256, 256)) return false;
+  // A block the controller did not give verifies nothing, and is told as any
+  // read not given; a difference was told by the verification itself.
+  if (!TellUnansweredRead([this] { return VerifyProgramWithPLC(256, 256); })) return false;
   if (ProjectMem->CheckTextField(image_layout::sys::kPassword0, EnteredPassword)) {
     PasswordFlags[0] = false;
     SubPasswordText = EnteredPassword;

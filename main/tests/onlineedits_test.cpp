@@ -385,6 +385,99 @@ TEST_F(OnlineEdits, ClicksInTheOtherWindowWhileAnAbandonedBlockIsReadBackChangeN
   });
 }
 
+// A RUN-mode block given up with Esc, its read-back not given: refused with
+// digit 1, refused with digit 2 (whose box the link shows), or unanswered and
+// given up (No). The controller was not checked: the refusal or loss is told
+// once, nothing says the data were corrected, the networks are those before
+// the block, and the link ends. Unanswered and Yes, the read goes again and
+// the block is given up online.
+TEST_F(OnlineEdits, AnAbandonedBlockWhoseReadBackIsNotGivenEndsTheLink) {
+  const QString ask = QString::fromUtf8("联机发生错误*,是否继续尝试联机?");
+  const QString failed = QString::fromUtf8("联机发生错误或取消联机动作!");
+  const struct {
+    const char* name;
+    int digit;  // refused with it; 0: unanswered
+    QMessageBox::StandardButton retry;
+    int pass;  // reads of the read-back answered first
+    QStringList told;
+    bool online;
+  } cases[] = {
+      {"the first read refused, digit 1", 1, QMessageBox::No, 0, {failed}, false},
+      {"the last read refused, digit 1", 1, QMessageBox::No, -1, {failed}, false},
+      {"the first read refused, digit 2", 2, QMessageBox::No, 0, {QString::fromUtf8("不合法数值")}, false},
+      {"the first read unanswered, No", 0, QMessageBox::No, 0, {ask, failed}, false},
+      {"the first read unanswered, Yes", 0, QMessageBox::Yes, 0, {ask}, true},
+  };
+  constexpr const char* kGiveUp = "是否放弃编辑之区块内容?";
+  answers[kGiveUp] = QMessageBox::Yes;
+  PLC->Retry = 1;
+  int reads = 0;  // the read-back's requests when all are answered
+  std::vector<std::vector<uint8_t>> before;
+  const auto openBlock = [&] {
+    if (Form().LinkState != 5) ClickPlc(Form().ActionOnLine);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    if (!Form().ActionRunEditMode->isChecked()) ClickPlc(Form().ActionRunEditMode);
+    ASSERT_TRUE(Form().ActionRunEditMode->isChecked());
+    BackToTheMainWindow();
+    BothOn(placeholder_);
+    before = Fingerprint(*Edit().Section);
+    TypeElement(Qt::Key_A, "X2");
+    ASSERT_TRUE(PLC->IsRunEditOpen()) << shown.join("|").toStdString();
+  };
+  Then("the controller running, online in two windows", [&] {
+    OnlineInTwoWindows({}, true);
+    ASSERT_TRUE(PLC->IsRun());
+  });
+  Then("a block given up with every read answered", [&] {
+    openBlock();
+    shown.clear();
+    Mark();
+    Key(Qt::Key_Escape);
+    shown.removeAll(QString::fromUtf8(kGiveUp));
+    for (const std::string& b : Bodies()) reads += b.rfind("11", 0) == 0 ? 1 : 0;
+    EXPECT_GE(reads, 2) << "the block's bytes and the system block read back";
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+    EXPECT_EQ(Fingerprint(*Edit().Section), before);
+    ExpectLinkIdle();
+  });
+  for (const auto& c : cases) {
+    Then(c.name, [&] {
+      openBlock();
+      const bool modified = Form().Modified;
+      const int pass = c.pass < 0 ? reads - 1 : c.pass;
+      if (c.digit != 0) {
+        RefuseWith(c.digit, "11", pass, 1);
+      } else {
+        answers[ask.toStdString()] = c.retry;
+        Silence("11", 1, pass);
+      }
+      shown.clear();
+      Key(Qt::Key_Escape);
+      Refuse("", 0, 0);
+      Silence("", 0);
+      answers.erase(ask.toStdString());
+      shown.removeAll(QString::fromUtf8(kGiveUp));
+      EXPECT_FALSE(PLC->IsRunEditOpen());
+      EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the networks as before the block";
+      EXPECT_EQ(Form().Modified, modified);
+      if (c.online) {
+        // The clock's own question may follow; nothing says the link failed.
+        EXPECT_EQ(shown.value(0), c.told.value(0)) << shown.join("|").toStdString();
+        EXPECT_FALSE(shown.contains(failed)) << shown.join("|").toStdString();
+        ExpectLinkIdle();
+        return;
+      }
+      EXPECT_EQ(shown, c.told) << shown.join("|").toStdString();
+      EXPECT_EQ(Form().LinkState, 1);
+      EXPECT_FALSE(PLC->Connected());
+      // A clock period and more later the controller hears nothing.
+      Mark();
+      QTest::qWait(1500);
+      EXPECT_TRUE(Bodies().empty());
+    });
+  }
+}
+
 // X2 typed (taken by the controller), then Ctrl+Z with the controller
 // refusing the undo's request: the networks are back as before X2, the
 // refusal is told once, the undo is used up, the cursor is where X2 was

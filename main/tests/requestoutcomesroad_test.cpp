@@ -94,16 +94,6 @@ class RequestOutcomes : public refusal_road::RefusalRoad {
       QTest::mouseClick(f->BitBtnOK, Qt::LeftButton);
     });
   }
-  // The password prompt, which runs its own modal loop, answered by answer and OK.
-  static void AnswerPasswordPrompts(QTimer& watch, std::function<void(TFormPassword&)> answer) {
-    QObject::connect(&watch, &QTimer::timeout, [answer] {
-      if (auto* f = dynamic_cast<TFormPassword*>(QApplication::activeModalWidget())) {
-        answer(*f);
-        f->TvBtnPanel->OkButton()->click();
-      }
-    });
-    watch.start(20);
-  }
   std::vector<uint8_t> Image() const {
     return {PLC->ProjectMem->Image, PLC->ProjectMem->Image + TPLCMem::kImageSize};
   }

@@ -8,12 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "frame/core/ProgramState.h"
 #include "link/TFormOnline.h"
 #include "support/RefusalRoad.h"
 
@@ -170,3 +174,143 @@ TEST_F(TransferRefusals, ARefusedBlockEndsTheTransferToldOnce) {
 }
 
 }  // namespace
+
+// A program locked by a program password, typed into the prompt: after the
+// transfer the password is checked by reading the program's bytes 256..511
+// once more. That read not given is told once and leaves what is true: 联机
+// offline with the project as it was and still locked, 从PLC开启 with no
+// project; an answered resend goes on.
+class PasswordCheckReads : public TransferRefusals {
+ protected:
+  void SetUp() override {
+    TransferRefusals::SetUp();
+    AnswerPasswordPrompts(prompt_, [](TFormPassword& f) { f.Edit1->setText(kPassword); });
+    PLC->Retry = 1;
+  }
+  void TearDown() override {
+    prompt_.stop();
+    PLC->Retry = retry_;
+    TransferRefusals::TearDown();
+  }
+
+  // The controller and the open project, offline, hold the same locked program.
+  void LockedProjectOffline() {
+    if (Form().LinkState >= 2) ClickPlc(Form().ActionOffLine);
+    ASSERT_EQ(Form().LinkState, 1);
+    PLC->ProjectMem->SetPassword(kPassword, kProgramPassword);
+    PLC->PasswordFlags[kProgramPassword] = true;  // as opened from its file
+    ControllerHoldsTheProject();
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->statusByte2 = 0x04;  // the controller's program has a password
+  }
+  // The requests "11" of the command when all are answered; the last one is the check.
+  int ReadsOf(Command command) {
+    Mark();
+    Run(command);
+    EXPECT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    const std::vector<std::string> bodies = Bodies();
+    std::vector<std::string> reads;
+    std::copy_if(bodies.begin(), bodies.end(), std::back_inserter(reads),
+                 [](const std::string& b) { return b.rfind("11", 0) == 0; });
+    EXPECT_FALSE(reads.empty());
+    if (!reads.empty()) EXPECT_EQ(reads.back().substr(reads.back().size() - 4), "0100") << "bytes 256..";
+    return int(reads.size());
+  }
+
+  static constexpr const char* kPassword = "AB12";
+
+ private:
+  QTimer prompt_;
+  int32_t retry_ = PLC->Retry;
+};
+
+enum class CheckFault : uint8_t { Refused, Warned, SilentNo, SilentYes };
+
+struct CheckCase {
+  const char* name;
+  Command command;
+  CheckFault fault;
+  QStringList told;  // the boxes the user sees, in order
+};
+
+TEST_F(PasswordCheckReads, ACheckReadNotGivenIsToldOnceAndChangesNothing) {
+  const QString ask = QString::fromUtf8("联机发生错误*,是否继续尝试联机?");
+  const QString failed = QString::fromUtf8(kLinkFailed);
+  const CheckCase cases[] = {
+      {"联机, refused with digit 1", Command::GoOnline, CheckFault::Refused, {failed}},
+      {"联机, refused with digit 2",
+       Command::GoOnline,
+       CheckFault::Warned,
+       {QString::fromUtf8(kIllegalValue)}},
+      {"联机, silent, No", Command::GoOnline, CheckFault::SilentNo, {ask, failed}},
+      {"联机, silent, Yes", Command::GoOnline, CheckFault::SilentYes, {ask}},
+      {"从PLC开启, refused with digit 1", Command::OpenFromPlc, CheckFault::Refused, {failed}},
+      {"从PLC开启, silent, No", Command::OpenFromPlc, CheckFault::SilentNo, {ask, failed}},
+  };
+  ASSERT_NO_FATAL_FAILURE(OnlineWith({Plain(), Plain()}));
+  answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
+  std::map<Command, int> reads;
+  for (const Command command : {Command::GoOnline, Command::OpenFromPlc}) {
+    ASSERT_NO_FATAL_FAILURE(LockedProjectOffline());
+    shown.clear();
+    reads[command] = ReadsOf(command);
+    EXPECT_FALSE(shown.contains(QString::fromUtf8(kLinkFailed))) << shown.join("|").toStdString();
+    EXPECT_TRUE(PLC->PasswordAccepted && !PLC->PasswordPending) << "the password was taken and checked";
+  }
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(LockedProjectOffline());
+    const std::vector<uint8_t> image = Image();
+    const bool modified = Form().Modified;
+    const int units = PLC->MainSections.Count();
+    const int pass = reads[c.command] - 1;
+    switch (c.fault) {
+      case CheckFault::Refused:
+        RefuseWith(1, "11", pass, 1);
+        break;
+      case CheckFault::Warned:
+        RefuseWith(2, "11", pass, 1);
+        break;
+      case CheckFault::SilentNo:
+      case CheckFault::SilentYes:
+        answers[ask.toStdString()] = c.fault == CheckFault::SilentNo ? QMessageBox::No : QMessageBox::Yes;
+        Silence("11", 1, pass);
+        break;
+    }
+    shown.clear();
+    Mark();
+    Run(c.command);
+    Refuse("", 0, 0);
+    Silence("", 0);
+    answers.erase(ask.toStdString());
+    shown.removeAll(QString::fromUtf8("是否开启对应专案档案?"));
+    if (c.fault == CheckFault::SilentYes) {
+      // The clock's own question may follow; nothing says the link failed.
+      EXPECT_EQ(shown.value(0), c.told.value(0)) << shown.join("|").toStdString();
+      EXPECT_FALSE(shown.contains(failed)) << shown.join("|").toStdString();
+      EXPECT_EQ(Form().LinkState, 5) << "the resent read was answered";
+      EXPECT_TRUE(PLC->Connected());
+      continue;
+    }
+    EXPECT_EQ(shown, c.told) << shown.join("|").toStdString();
+    EXPECT_FALSE(PLC->Connected());
+    EXPECT_EQ(PLC->Medium, lmNone);
+    if (c.command == Command::OpenFromPlc) {
+      EXPECT_EQ(Form().LinkState, 0) << "no project";
+      EXPECT_EQ(Editor(), nullptr);
+      EXPECT_EQ(PLC->MainSections.Count(), 0);
+    } else {
+      EXPECT_EQ(Form().LinkState, 1);
+      EXPECT_TRUE(Image() == image) << "the project as before";
+      EXPECT_EQ(Form().Modified, modified);
+      EXPECT_EQ(PLC->MainSections.Count(), units);
+      EXPECT_TRUE(PLC->PasswordFlags[kProgramPassword]) << "still locked";
+    }
+    // A clock period and more later the controller hears nothing.
+    Mark();
+    QTest::qWait(1500);
+    EXPECT_TRUE(Bodies().empty());
+    // The next case needs a project again.
+    if (Form().LinkState == 0) ASSERT_NO_FATAL_FAILURE(OnlineWith({Plain(), Plain()}));
+  }
+}

@@ -21,21 +21,28 @@ constexpr uint32_t kRangeChunk = 2560;       // the most one comparison of progr
 
 }  // namespace
 
-void TTvSectionEdit::CompareWithController(uint32_t address, uint32_t length, bool writeBack) {
+TTvSectionEdit::Comparison TTvSectionEdit::CompareWithController(uint32_t address, uint32_t length,
+                                                                 bool writeBack) {
   ModelLink& link = *plc_.Host().link;
+  Comparison result;
   auto compare = [&](uint32_t from, uint32_t count) {
-    bool differed = false;
     for (uint32_t done = 0; done < count; done += kRangeChunk) {
       const uint32_t piece = std::min(kRangeChunk, count - done);
-      differed |= link.ReadProgramRange(uint16_t(from + done), uint16_t(piece), writeBack, true);
+      bool complete = false;
+      result.differed |=
+          link.ReadProgramRange(uint16_t(from + done), uint16_t(piece), writeBack, true, complete);
+      result.complete &= complete;
     }
-    return differed;
   };
-  bool differed = compare(address, length);
+  compare(address, length);
   const uint32_t head = plc_.ProjectMem->GetVectorHead();
-  if (head < kVectorAreaEnd) differed |= compare(head, kVectorAreaEnd - head);
-  differed |= compare(256, 256);
-  if (differed) host_.notices->ShowMsgBox(kTextControllerCorrected, kTextRunEditCaption, MB_ICONINFORMATION);
+  if (head < kVectorAreaEnd) compare(head, kVectorAreaEnd - head);
+  compare(256, 256);
+  return result;
+}
+
+void TTvSectionEdit::TellCorrected() const {
+  host_.notices->ShowMsgBox(kTextControllerCorrected, kTextRunEditCaption, MB_ICONINFORMATION);
 }
 
 bool TTvSectionEdit::SendRunEditChange() { return SendRunEditRequest(CodeBuf); }
@@ -82,7 +89,7 @@ bool TTvSectionEdit::SendRunEditRequest(const uint8_t* code) {
 
   if (newForm && running && !link.Simulating()) {
     // The controller is corrected from the project where its bytes differ.
-    CompareWithController(StartAddr, uint32_t(NewLen), true);
+    if (CompareWithController(StartAddr, uint32_t(NewLen), true).differed) TellCorrected();
     if (!CheckVectorsOnCopy(false)) return false;
   }
   plc_.ClearRunEditChange();

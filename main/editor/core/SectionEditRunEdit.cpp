@@ -294,13 +294,21 @@ bool TTvSectionEdit::RestoreRunEditBlock() {
     m.UpdateChecksums(false);
   }
   const ModelLink& link = *plc_.Host().link;
+  bool checked = true;
   if (link.Connected() && !link.Simulating()) {
-    // The read-back waits for its replies with the event loop running.
+    // The read-back waits for its replies with the event loop running. A
+    // block of it not given leaves the controller unchecked: told once,
+    // nothing reported corrected, and false, so the link ends.
     ShowCommitted();
-    CompareWithController(StartAddr, 256, false);
+    Comparison comparison;
+    checked = plc_.TellUnansweredRead([&] {
+      comparison = CompareWithController(StartAddr, 256, false);
+      return comparison.complete;
+    });
+    if (comparison.differed && checked) TellCorrected();
   }
   if (!CheckVectorsOnCopy(true)) return false;
   CountLines();
   LocateCursor();
-  return true;
+  return checked;
 }

@@ -283,6 +283,8 @@ class TTvSectionEdit {
   bool AbandonRunEditBlock();
   // Puts the networks saved when the block opened back, reads the block's
   // bytes back from the controller (information 4478 when they differed).
+  // False also when a read of it was not answered (told once): the
+  // controller is not known to hold the project then.
   bool RestoreRunEditBlock();
 
  private:
@@ -373,10 +375,16 @@ class TTvSectionEdit {
                     bool& treeChanged);
   // The online-edit request with that code (NewLen bytes).
   bool SendRunEditRequest(const uint8_t* code);
+  struct Comparison {
+    bool differed = false;
+    bool complete = true;  // every block read was answered
+  };
   // Compares the changed bytes (length from address), the vector area and the
   // bytes 256..511 with the controller; writeBack corrects the controller, else
-  // the project. Information 4478 when any differed.
-  void CompareWithController(uint32_t address, uint32_t length, bool writeBack);
+  // the project.
+  Comparison CompareWithController(uint32_t address, uint32_t length, bool writeBack);
+  // Information 4478: the comparison corrected what differed.
+  void TellCorrected() const;
   // The range item of a running controller from the block record.
   AnsiString RunEditRange(const uint8_t* code) const;
   // GetLBLVectAddrChk on a copy of the image (question 4373 before its

@@ -73,11 +73,13 @@ class PeerRoad : public link_road::LinkRoad {
     controller->cpu = m.OSVersion;
   }
 
-  // The next count requests whose body begins with prefix go unanswered.
-  void Silence(const std::string& prefix, int count) {
+  // Of the next requests whose body begins with prefix, the first pass are
+  // answered as usual, the count after them go unanswered.
+  void Silence(const std::string& prefix, int count, int pass = 0) {
     std::lock_guard<std::mutex> lock(mutex_);
     silentPrefix_ = prefix;
     silentLeft_ = count;
+    silentPass_ = pass;
   }
   // The next request whose body begins with prefix is answered only after Release().
   void Hold(const std::string& prefix) {
@@ -142,8 +144,11 @@ class PeerRoad : public link_road::LinkRoad {
     {
       std::unique_lock<std::mutex> lock(mutex_);
       if (silentLeft_ > 0 && body.rfind(silentPrefix_, 0) == 0) {
-        --silentLeft_;
-        return {};
+        if (silentPass_ == 0) {
+          --silentLeft_;
+          return {};
+        }
+        --silentPass_;
       }
       if (refuseLeft_ > 0 && body.rfind(refusePrefix_, 0) == 0) {
         if (refusePass_ > 0) {
@@ -168,7 +173,7 @@ class PeerRoad : public link_road::LinkRoad {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::string silentPrefix_, holdPrefix_, refusePrefix_;
-  int silentLeft_ = 0;
+  int silentLeft_ = 0, silentPass_ = 0;
   int refusePass_ = 0, refuseLeft_ = 0, refusedCount_ = 0, refuseDigit_ = 1;
   bool holding_ = false, released_ = false;
   size_t seen_ = 0;

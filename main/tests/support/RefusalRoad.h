@@ -3,17 +3,22 @@
 // refuses on cue (peer_road::PeerRoad): going online with a program, a
 // request of one command refused with an error digit, the boxes shown, the
 // menus' items clicked, and the link checked idle afterwards.
+#include <QApplication>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "editor/dialogs/TFormPassword.h"
 #include "link/TFormFlash.h"
 #include "support/PeerRoad.h"
 #include "support/ProgramNets.h"
+#include "tvwin/BtnPanel.h"
 
 namespace refusal_road {
 
@@ -97,6 +102,16 @@ class RefusalRoad : public peer_road::PeerRoad {
     ASSERT_TRUE(QTest::qWaitFor([this] { return Form().LinkState == 1; }, 20000))
         << shown.join("|").toStdString();
     Silence("", 0);
+  }
+  // The password prompt, which runs its own modal loop, answered by answer and OK.
+  static void AnswerPasswordPrompts(QTimer& watch, std::function<void(TFormPassword&)> answer) {
+    QObject::connect(&watch, &QTimer::timeout, [answer] {
+      if (auto* f = dynamic_cast<TFormPassword*>(QApplication::activeModalWidget())) {
+        answer(*f);
+        f->TvBtnPanel->OkButton()->click();
+      }
+    });
+    watch.start(20);
   }
   // No refusal waits any more.
   void RefuseNothing() {

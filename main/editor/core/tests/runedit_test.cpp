@@ -283,18 +283,28 @@ TEST_F(RunEditTest, AWrittenBlockIsOneRequestAndOneUndo) {
 }
 
 TEST_F(RunEditTest, AbandoningPutsTheSavedNetworksBack) {
-  for (bool differs : {false, true}) {
-    SCOPED_TRACE(differs ? "the controller's bytes differed" : "they agreed");
+  const struct {
+    const char* name;
+    bool differs, answered;
+  } cases[] = {
+      {"they agreed", false, true},
+      {"the controller's bytes differed", true, true},
+      // Not checked: no correction reported, and false so that the link ends.
+      {"a block of the read-back unanswered", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     Enter({SeriesNet(3), SeriesNet(4), SeriesNet(2)}, 1, 0, 1);
     const Snapshot before = Take(*plc);
     ASSERT_TRUE(Gate());
     ASSERT_TRUE(edit->PutElement(0, quillcore::nkContact, kX0 + 5, false));
     ASSERT_TRUE(window->net.AddNetsAbove(1));
     ASSERT_NE(Take(*plc).codes, before.codes);
-    host.rangeDiffers = differs;
+    host.rangeDiffers = c.differs;
+    host.rangesAnswered = c.answered;
     host.ranges.clear();
     host.boxes.clear();
-    ASSERT_TRUE(Abandon());
+    EXPECT_EQ(Abandon(), c.answered);
     EXPECT_TRUE(Take(*plc) == before);
     EXPECT_TRUE(InBlock().empty());
     EXPECT_TRUE(host.sent.empty());
@@ -304,8 +314,9 @@ TEST_F(RunEditTest, AbandoningPutsTheSavedNetworksBack) {
     EXPECT_EQ(host.ranges.front(), (Range{before.starts[1], 256, false}));
     EXPECT_EQ(host.ranges.back(), (Range{256, 256, false}));
     const std::vector<Box> informed = {{4478, 4245, MB_ICONINFORMATION}};
-    EXPECT_EQ(host.boxes, differs ? informed : std::vector<Box>{});
+    EXPECT_EQ(host.boxes, c.differs && c.answered ? informed : std::vector<Box>{});
   }
+  host.rangesAnswered = true;
 }
 
 TEST_F(RunEditTest, OnlineEditRequests) {

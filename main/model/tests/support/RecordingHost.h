@@ -170,8 +170,9 @@ class RecordingHost final : public ModelMessageWindow,
     return true;
   }
   void ResetMonitorPosition() override { linkCalls.push_back("monitor"); }
-  bool ReadProgramRange(uint16_t address, uint16_t length, bool, bool) override {
+  bool ReadProgramRange(uint16_t address, uint16_t length, bool, bool, bool& complete) override {
     linkCalls.push_back("range " + std::to_string(address) + " " + std::to_string(length));
+    complete = true;
     return false;
   }
   bool SetPLCRun(bool run) override {

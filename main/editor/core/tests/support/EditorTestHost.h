@@ -83,6 +83,7 @@ class EditorTestHost final : public EditorNotices,
   bool answerRequests = true;
   std::vector<Range> ranges;
   bool rangeDiffers = false;
+  bool rangesAnswered = true;  // every block of a range read answered
   std::vector<bool> runChanges;
   bool runAnswers = true;  // the controller starts and stops when told
   int packNotes = 0;
@@ -159,8 +160,9 @@ class EditorTestHost final : public EditorNotices,
     sent.push_back(body);
     return answerRequests ? RequestResult::Taken() : RequestResult::Refused(2);
   }
-  bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool) override {
+  bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool, bool& complete) override {
     ranges.push_back({address, length, writeBack});
+    complete = rangesAnswered;
     return rangeDiffers;
   }
   bool SetPLCRun(bool run) override {
