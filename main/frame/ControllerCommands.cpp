@@ -161,7 +161,8 @@ QFileDialog* RegFileDialog(TQuillon& form, const char* name, const char* title, 
 }
 
 // Runs the register-file job under the progress window; true when it ended.
-bool RunRegFileJob(int captionId) {
+// A refused block is told in the window as the refusal of a read or a write.
+bool RunRegFileJob(int captionId, link_refusal::Request request) {
   TFormProgress& p = FormOf(FormProgress);
   p.setWindowTitle(QString::fromStdString(LoadStrUtf8(captionId)));
   p.Label->clear();
@@ -169,9 +170,9 @@ bool RunRegFileJob(int captionId) {
   // The job's own end, never the link's return to monitoring: a block the
   // controller refused leaves the job waiting until Cancel.
   p.Done = [] { return PLC->RegFileFinished(); };
-  p.Refused = [] {
+  p.Refused = [request] {
     const uint8_t digit = PLC->RegFileRefusal();
-    return digit == 0 ? QString() : FromGbk(LoadStr(link_refusal::TextId(digit)));
+    return digit == 0 ? QString() : FromGbk(LoadStr(link_refusal::TextId(digit, request)));
   };
   const bool ok = ExecModal(p) == QDialog::Accepted;
   p.Refused = nullptr;
@@ -406,7 +407,7 @@ void TQuillon::ActionReadRegToFileExecute() {
   auto* dialog = findChild<QFileDialog*>("SaveDialogReg");
   const AnsiString path = ChooseFile(*dialog);
   if (path.empty()) return;
-  if (!PLC->StartReadRegFile() || !RunRegFileJob(kBackupCaption)) {
+  if (!PLC->StartReadRegFile() || !RunRegFileJob(kBackupCaption, link_refusal::Request::Read)) {
     // Ended before the box: no block goes out, nor out again, while it stands.
     PLC->EndRegFile();
     WarningBox(kBackupCancelled, kBackupCaption);
@@ -433,7 +434,7 @@ void TQuillon::ActionReadFileToRegExecute() {
     WarningBox(kRestoreFileError, kRestoreCaption);
     return;
   }
-  if (!PLC->StartWriteRegFile() || !RunRegFileJob(kRestoreCaption)) {
+  if (!PLC->StartWriteRegFile() || !RunRegFileJob(kRestoreCaption, link_refusal::Request::Write)) {
     PLC->EndRegFileWrite();
     WarningBox(kRestoreCancelled, kRestoreCaption);
     return;

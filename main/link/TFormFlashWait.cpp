@@ -61,9 +61,12 @@ void TFormFlashWait::TimerClockTimer() {
   if (finished_) return;
   TimerClock->stop();
   uint16_t word = 0;
-  // A read the link gave up on, the link gone with it: nothing more to learn.
-  if (!PLC->ReadRegisters(kCommandRegister, &word, true, false, 1) && !PLC->Connected()) {
+  // A poll refused, given up or never sent leaves no status to wait for
+  // (an unread word would read as "working" for ever): told once, the box
+  // closes without a result.
+  if (!PLC->TellUnansweredRead([&] { return PLC->ReadRegisters(kCommandRegister, &word, true, false, 1); })) {
     finished_ = true;
+    Animate->setRange(0, 1);
     reject();
     return;
   }

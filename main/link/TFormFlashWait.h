@@ -1,7 +1,8 @@
 #pragma once
 // TFormFlashWait: shown while the controller burns or clears its store; it
 // reads the command register each tick of its clock until the controller
-// leaves a final status there, reports it and closes. The user may close it.
+// leaves a final status there, reports it and closes; a poll not answered
+// closes it too, without a result. The user may close it.
 #include <QDialog>
 
 class QLabel;

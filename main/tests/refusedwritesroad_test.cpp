@@ -134,6 +134,54 @@ class RefusedWrites : public refusal_road::RefusalRoad {
     shown.clear();
     Download();
   }
+  // A controller with a MEMORY_PACK behind the link.
+  void StartPackController() {
+    ASSERT_NO_FATAL_FAILURE(StartPeer(kCpu));
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->statusByte0 |= kMemoryPackBit;
+  }
+  // A register's text in this controller's requests ("" for none).
+  static std::string LinkText(const char* ref) {
+    unsigned char type = 0;
+    uint32_t number = 0;
+    char text[16] = {};
+    return StrToType(ref, type, number) && TypeToLinkStrVer(text, type, number, kCpu) ? text : "";
+  }
+  struct WaitSeen {
+    bool shown = false;
+    bool closed = false;  // by itself
+  };
+  // 开始 on the wizard's burn page; atWait runs once the wait box shows. A
+  // box still polling 20 s later is closed by the test.
+  WaitSeen BurnWatchingTheWait(const std::function<void()>& atWait) {
+    constexpr qint64 kPatienceMs = 20000;
+    WaitSeen seen;
+    answerDialog = [&](QDialog& d) {
+      auto* flash = dynamic_cast<TFormFlash*>(&d);
+      if (flash == nullptr) return -1;
+      ToTheBurnRanges(*flash);
+      QTimer watch;
+      QElapsedTimer since;
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (FormFlashWait == nullptr || !FormFlashWait->isVisible()) return;
+        if (!seen.shown) {
+          seen.shown = true;
+          since.start();
+          atWait();
+        } else if (since.elapsed() > kPatienceMs) {
+          FormFlashWait->reject();
+        }
+      });
+      watch.start(10);
+      QTest::mouseClick(flash->BitBtnNext, Qt::LeftButton);  // 开始
+      seen.closed = since.isValid() && since.elapsed() <= kPatienceMs;
+      if (flash->isVisible()) QTest::mouseClick(flash->BitBtnCancel, Qt::LeftButton);
+      return d.result();
+    };
+    ClickPlc(Form().ActionFlash);
+    answerDialog = nullptr;
+    return seen;
+  }
   // A status page with X0, its state picked as 禁能 (Space on the state cell).
   void DisableX0OnAStatusPage() {
     ASSERT_NO_FATAL_FAILURE(AddStatusPageWith("X0"));
@@ -247,11 +295,7 @@ TEST_F(RefusedWrites, AProtectionFieldTheControllerDoesNotTakeLeavesBothAsTheyWe
 // (R4052) refused: no wait box reads the last burn's result still in R4052,
 // the wizard stays for the user to leave, and 离线 still asks for the burn.
 TEST_F(RefusedWrites, ARefusedMemoryPackBurnIsToldAndStillAskedForAtOffline) {
-  ASSERT_NO_FATAL_FAILURE(StartPeer(kCpu));
-  {
-    std::lock_guard<std::mutex> lock(controller->mutex);
-    controller->statusByte0 |= kMemoryPackBit;
-  }
+  ASSERT_NO_FATAL_FAILURE(StartPackController());
   {
     // Every register holds the last burn's result "burning done" (0x556A).
     std::lock_guard<std::mutex> lock(registers->mutex);
@@ -264,14 +308,11 @@ TEST_F(RefusedWrites, ARefusedMemoryPackBurnIsToldAndStillAskedForAtOffline) {
   ASSERT_TRUE(PLC->PackBurnPending);
 
   // The write of R4052 is the wizard's last "17" request: refused.
-  std::string burnWrite;
+  std::string burnWrite = LinkText("R4052");
+  ASSERT_FALSE(burnWrite.empty());
+  burnWrite = "170101" + burnWrite;
+  if (burnWrite[6] >= '4' && burnWrite[6] <= '7') burnWrite[6] = char(burnWrite[6] - 4);
   {
-    unsigned char type = 0;
-    uint32_t number = 0;
-    char text[16] = {};
-    ASSERT_TRUE(StrToType("R4052", type, number) && TypeToLinkStrVer(text, type, number, kCpu));
-    burnWrite = std::string("170101") + text;
-    if (burnWrite[6] >= '4' && burnWrite[6] <= '7') burnWrite[6] = char(burnWrite[6] - 4);
     std::lock_guard<std::mutex> lock(registers->mutex);
     registers->faultPrefix = burnWrite;
     registers->faultDigit = 1;
@@ -315,47 +356,53 @@ TEST_F(RefusedWrites, ARefusedMemoryPackBurnIsToldAndStillAskedForAtOffline) {
 // A burn the controller took, then silence while the wait box polls R4052:
 // No to 4304 ends the link, and the box closes without a result.
 TEST_F(RefusedWrites, TheMemoryPackWaitEndsWithTheLink) {
-  ASSERT_NO_FATAL_FAILURE(StartPeer(kCpu));
-  {
-    std::lock_guard<std::mutex> lock(controller->mutex);
-    controller->statusByte0 |= kMemoryPackBit;
-  }
+  ASSERT_NO_FATAL_FAILURE(StartPackController());
   ASSERT_NO_FATAL_FAILURE(OnlineWith());
   answers["联机发生错误*,是否继续尝试联机?"] = QMessageBox::No;
   answers["联机发生错误,是否继续尝试联机?"] = QMessageBox::No;
-  bool waited = false, closed = false;
-  answerDialog = [&](QDialog& d) {
-    auto* flash = dynamic_cast<TFormFlash*>(&d);
-    if (flash == nullptr) return -1;
-    ToTheBurnRanges(*flash);
-    // Once the wait box shows, the controller falls silent; a box that
-    // outlives the link is closed by the test after a while.
-    QTimer watch;
-    QElapsedTimer since;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      if (FormFlashWait == nullptr || !FormFlashWait->isVisible()) return;
-      if (!waited) {
-        waited = true;
-        since.start();
-        Silence("", 1000);
-      } else if (since.elapsed() > 20000) {
-        FormFlashWait->reject();
-      }
-    });
-    watch.start(10);
-    QTest::mouseClick(flash->BitBtnNext, Qt::LeftButton);  // 开始
-    closed = since.isValid() && since.elapsed() <= 20000;
-    if (flash->isVisible()) QTest::mouseClick(flash->BitBtnCancel, Qt::LeftButton);
-    return d.result();
-  };
-  ClickPlc(Form().ActionFlash);
-  answerDialog = nullptr;
-  EXPECT_TRUE(waited) << "the wait box opened";
-  EXPECT_TRUE(closed) << "the wait box polled on after the link ended";
+  // Once the wait box shows, the controller falls silent.
+  const WaitSeen wait = BurnWatchingTheWait([this] { Silence("", 1000); });
+  EXPECT_TRUE(wait.shown) << "the wait box opened";
+  EXPECT_TRUE(wait.closed) << "the wait box polled on after the link ended";
   for (const char* result : {"烧录MEMORY_PACK完成!", "烧录MEMORY_PACK失败!", "烧录MEMORY_PACK资料比对错误!"})
     EXPECT_EQ(Shown(result), 0);
+  EXPECT_EQ(Shown(refusal_road::kLinkFailed), 1) << shown.join("|").toStdString();
   EXPECT_EQ(Form().LinkState, 1);
   EXPECT_FALSE(PLC->Connected());
+}
+
+// A burn the controller took, then its wait box's poll of R4052 refused:
+// there is no status to wait for. The box closes after that one poll with
+// the reason told once (a read's: the link's text, or the digit's own box),
+// no burn result shown, the burn still asked for, the link idle online.
+TEST_F(RefusedWrites, ARefusedMemoryPackPollEndsTheWait) {
+  ASSERT_NO_FATAL_FAILURE(StartPackController());
+  const std::string poll = "150101" + LinkText("R4052");
+  const struct {
+    int digit;
+    const char* told;
+  } cases[] = {{1, refusal_road::kLinkFailed}, {2, "不合法数值"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.digit);
+    ASSERT_NO_FATAL_FAILURE(OnlineWith());
+    PLC->PackBurnPending = true;
+    const WaitSeen wait = BurnWatchingTheWait([&] {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      registers->faultPrefix = poll;
+      registers->faultDigit = c.digit;
+    });
+    EXPECT_TRUE(wait.shown) << "the wait box opened";
+    EXPECT_TRUE(wait.closed) << "the wait box polled on after the refusal";
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.told)});
+    const std::vector<std::string> bodies = Bodies();
+    EXPECT_EQ(std::count_if(bodies.begin(), bodies.end(),
+                            [&](const std::string& b) { return b.rfind(poll, 0) == 0; }),
+              1)
+        << "one poll, refused";
+    EXPECT_TRUE(PLC->PackBurnPending) << "nothing says the burn was done";
+    PLC->PackBurnPending = false;
+    ExpectIdleOnline();
+  }
 }
 
 // 站号 to 7, the controller refusing the number: the link, the program and

@@ -232,6 +232,14 @@ TEST_F(RegisterRoad, ARefusedRegisterFileBlockHoldsTheWindowUntilCancel) {
   ASSERT_NO_FATAL_FAILURE(GoOnline(kOlderCpu));
   const QString backup = files.path() + "/refused.xrd";
   const QString restore = RegisterFile(std::vector<uint16_t>(kRegFileWords, 0x5A5A));
+  // A backup made before: a failed one leaves it as it was.
+  const QString previous = files.path() + "/previous.xrd";
+  const QByteArray previousBytes("the backup before");
+  {
+    QFile file(previous);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(previousBytes);
+  }
   struct Case {
     const char* refused;  // the request the controller refuses
     int digit;
@@ -241,7 +249,8 @@ TEST_F(RegisterRoad, ARefusedRegisterFileBlockHoldsTheWindowUntilCancel) {
     const char* shown;
   };
   const Case kCases[] = {
-      {"2000", 1, &TQuillon::ActionReadRegToFile, &backup, "PLC未接受写入的数值!", "取消备份!"},
+      // A read not given is told as the link's failure, a write as not taken.
+      {"2000", 1, &TQuillon::ActionReadRegToFile, &previous, "联机发生错误或取消联机动作!", "取消备份!"},
       {"2200", 1, &TQuillon::ActionReadFileToReg, &restore, "PLC未接受写入的数值!", "取消还原!"},
       {"2000", 14, &TQuillon::ActionReadRegToFile, &backup, "Reject access", "Reject access|取消备份!"},
   };
@@ -272,6 +281,9 @@ TEST_F(RegisterRoad, ARefusedRegisterFileBlockHoldsTheWindowUntilCancel) {
         << "the link polls the controller again";
   }
   EXPECT_FALSE(QFile::exists(backup));
+  QFile kept(previous);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), previousBytes);
 }
 
 // 缓存器还原 to a CPU below 0x300, whose register file holds no D registers:

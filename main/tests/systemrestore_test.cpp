@@ -1109,6 +1109,57 @@ TEST_F(CommModeBackupTest, TheRegisterComparisonFromThePlcMenu) {
   }
 }
 
+// "缓存器比较" whose register read the controller refuses or never answers:
+// no result (neither "程序检查相同" nor a list), the reason told once, and
+// the link of the command's own closed again.
+TEST_F(CommModeBackupTest, ARegisterComparisonWithoutTheRegistersShowsNoResult) {
+  PLC->SetConnected(false);
+  form->SetLinkState(1);
+  const AnsiString v3 = form->Naming.SeriesName(1), v4 = form->Naming.SeriesName(2);
+  const QString warning =
+      FromGbk(Format(Utf8ToGbk("备份程序为%s(v3.x)机型,PLC为%s(v4.x)机型!").c_str(), v3.c_str(), v4.c_str()));
+  const QString linkFailed = QString::fromUtf8("联机发生错误或取消联机动作!");
+  const struct {
+    const char* name;
+    int digit;  // of the refusal; 0: no answer, 4304 answered No
+    std::vector<QString> boxes;
+  } kCases[] = {
+      {"refused, digit 1", 1, {warning, linkFailed}},
+      {"refused, digit 2", 2, {warning, QString::fromUtf8("不合法数值")}},
+      {"unanswered, No", 0, {warning, QString::fromUtf8("联机发生错误*,是否继续尝试联机?"), linkFailed}},
+  };
+  bool listed = false;
+  more = [&listed](QDialog& d) {
+    listed = listed || dynamic_cast<TFormDataView*>(&d) != nullptr;
+    return -1;
+  };
+  chosen = WriteXrd(0x1230).string();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      registers->faultPrefix = c.digit != 0 ? "15" : "";
+      registers->faultDigit = c.digit;
+      registers->silentPrefix = c.digit == 0 ? "15" : "";
+      registers->silentLeft = c.digit == 0 ? 1000 : 0;
+    }
+    answer = QMessageBox::No;
+    boxes.clear();
+    listed = false;
+    const size_t before = peer->Requests().size();
+    Pick(form->ActionCmpPLCReg);
+    EXPECT_EQ(boxes, c.boxes) << Boxes();
+    EXPECT_FALSE(listed) << "a list of differences";
+    const std::vector<std::string> sent = peer->Requests();
+    EXPECT_TRUE(std::any_of(sent.begin() + long(before), sent.end(), [](const std::string& f) {
+      return peer::BodyOf(f).rfind("15", 0) == 0;
+    })) << "the registers were asked for";
+    ExpectClosed(1);
+  }
+  std::lock_guard<std::mutex> lock(registers->mutex);
+  registers->silentPrefix.clear();
+}
+
 // A backup without registers, or none chosen, ends the comparison before
 // the link is asked for.
 TEST_F(CommModeBackupTest, TheRegisterComparisonNeedsABackupWithRegisters) {
