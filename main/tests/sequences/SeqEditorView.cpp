@@ -1,9 +1,11 @@
 #include "SeqEditorView.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
+#include <optional>
 
 #include "editor/TFormLadderEdit.h"
 #include "editor/TTvSectionList.h"
@@ -45,17 +47,19 @@ int LineOf(const TTvSectionEdit& e, int net, int row) {
 }
 
 // Scrolls line into the panel as a user drags the scroll bar; the point of
-// cell (column, line) in the panel.
-QPoint ShowCell(TFormLadderEdit& w, int column, int line) {
+// cell (column, line) in the panel, or none when the window went away while
+// the scrolling's events ran.
+std::optional<QPoint> ShowCell(const QPointer<TFormLadderEdit>& w, int column, int line) {
   const TTvEditConfig& c = EditConfig;
-  const int height = w.TvPaintPanel->height();
+  const int height = w->TvPaintPanel->height();
   const int top = line * c.CellHeight;
-  QScrollBar& bar = *w.ScrollBarV;
+  QScrollBar& bar = *w->ScrollBarV;
   if (top < bar.value() || top + c.CellHeight > bar.value() + height)
     bar.setValue(std::max(0, top - height / 3));
   QCoreApplication::processEvents();
-  return QPoint(c.LeftMargin + column * c.CellWidth + c.CellWidth / 2 - w.ScrollBarH->value(),
-                top + c.CellHeight / 2 - bar.value());
+  if (w.isNull()) return std::nullopt;
+  return QPoint(c.LeftMargin + column * c.CellWidth + c.CellWidth / 2 - w->ScrollBarH->value(),
+                top + c.CellHeight / 2 - w->ScrollBarV->value());
 }
 
 }  // namespace
@@ -110,13 +114,20 @@ std::string RunCellStep(const std::vector<std::string>& words) {
   const int line = LineOf(*w->CurEdit, net, Number(words, 1));
   if (line < 0) return "network not shown";
   const int rows = w->CurEdit->Section->Nets[size_t(net)]->RowCount;
-  QTest::mouseClick(w->TvPaintPanel, Qt::LeftButton, {}, ShowCell(*w, Number(words, 2), line));
+  // Events run while the cell scrolls into view: the window may close then.
+  const QPointer<TFormLadderEdit> window(w);
+  const std::optional<QPoint> cell = ShowCell(window, Number(words, 2), line);
+  if (!cell) return "window closed";
+  QTest::mouseClick(w->TvPaintPanel, Qt::LeftButton, {}, *cell);
+  if (window.isNull()) return "window closed";
   if (words.size() >= 6) {
     // The block's other corner, in the same network.
     const int other = LineOf(*w->CurEdit, net, Number(words, 4));
-    if (other >= 0)
-      QTest::mouseClick(w->TvPaintPanel, Qt::LeftButton, Qt::ShiftModifier,
-                        ShowCell(*w, Number(words, 5), other));
+    const std::optional<QPoint> corner =
+        other >= 0 ? ShowCell(window, Number(words, 5), other) : std::nullopt;
+    if (window.isNull()) return "window closed";
+    if (corner) QTest::mouseClick(w->TvPaintPanel, Qt::LeftButton, Qt::ShiftModifier, *corner);
+    if (window.isNull()) return "window closed";
   }
   const std::string& key = words[3];
   QWidget* panel = w->TvPaintPanel;

@@ -223,7 +223,9 @@ std::optional<Broken> ProgramAgreement::RefusedClear(const StepDone& step, const
   const std::string cause = "清除资料's request " + refused->command + " was refused with error digit " +
                             std::to_string(refused->arg);
   std::string lost;
-  if (Quillon->ProjectFile != file_ || Quillon->LinkState == 0)
+  // A project without a file may be saved under a name of its own when the
+  // clear offers to save it first: the same project, now with a file.
+  if ((!file_.empty() && Quillon->ProjectFile != file_) || Quillon->LinkState == 0)
     lost += ", the project it had open is gone";
   else if (ProjectBytes() != bytes_)
     lost += ", the project changed";
