@@ -95,6 +95,9 @@ class RecordingLink final : public DetachedLink, public FrameLink, public ModelS
   }
   RequestResult WritePLCProtection(bool, uint16_t field) override {
     calls.push_back("protection " + std::to_string(field));
+    // The controller keeps the field salted its own way, and the link takes
+    // that copy back into the project's image.
+    PLC->ProjectMem->ScrambleTextField(field);
     if (onProtection) onProtection(field);
     return RequestResult::Taken();
   }
