@@ -186,7 +186,7 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // meanwhile.
   RequestResult SendAndWait(const char* body, int length, bool hourglass, bool noWait);
   RequestResult SendAndWait(const AnsiString& body, bool hourglass, bool noWait) override;
-  // True, after the busy beep, while a request waits for its reply: what
+  // True, after the busy beep, while a command waits for the controller: what
   // would change the program or the project under the waiting command does
   // not run (a request of its own is refused so too).
   bool RefusedAsBusy();
@@ -803,8 +803,10 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   void ForgetTransfer();
   // A message box about the link: the reply time-out waits meanwhile.
   int LinkBox(const AnsiString& text, int captionId, int flags);
-  int ReplyProtocolError();
-  int ReplyWrongEcho(int echoed, int sent);
+  // Counts a bad frame; sends the request out again when `resend` and the link goes on.
+  int ReplyProtocolError(bool resend = true);
+  // Counts a reply echoing another command; sends the request out again when `resend`.
+  int ReplyWrongEcho(int echoed, int sent, bool resend);
   // Runs [from, to) of the comment area to the controller, a refusal told.
   void WriteDocBytes(const std::vector<std::pair<uint32_t, uint32_t>>& runs);
   // The RUN guard's STOP and status poll: false while the controller still

@@ -89,6 +89,10 @@ int TTvPLC::RecvData(const uint8_t* bytes, int count) {
   LastReplyLen = RecvLen;
   LastReplyTick = now;
   TickCount = 0;
+  // A frame that comes while no request waits (a 取消 or a give-up ended the
+  // wait) answers a request already finished with: a bad or wrongly echoed
+  // one is no reason to send the last request again.
+  const bool requestOut = AwaitingReply;
   AwaitingReply = false;
 
   const bool valid = CheckFrame(RecvBuf, RecvLen);
@@ -108,7 +112,7 @@ int TTvPLC::RecvData(const uint8_t* bytes, int count) {
     }
     return 1;
   }
-  if (!valid) return ReplyProtocolError();
+  if (!valid) return ReplyProtocolError(requestOut);
 
   ++RecvTotal;
   ++RecvSinceTick;
@@ -118,11 +122,11 @@ int TTvPLC::RecvData(const uint8_t* bytes, int count) {
   const int echoed = link_frame::FrameCommand(RecvBuf, size_t(RecvLen));
   const int sent = link_frame::FrameCommand(SendBuf, size_t(SendLen));
   TraceRecv(false, false);
-  if (echoed != sent) return ReplyWrongEcho(echoed, sent);
+  if (echoed != sent) return ReplyWrongEcho(echoed, sent, requestOut);
   return HandleReply();
 }
 
-int TTvPLC::ReplyProtocolError() {
+int TTvPLC::ReplyProtocolError(bool resend) {
   RecvLen = 0;
   recvComplete_ = false;
   Log.AddString("Error Protocol", kLinkLogCategory);
@@ -131,14 +135,14 @@ int TTvPLC::ReplyProtocolError() {
   SetPanel(link_panel::kTick, Format("%02X?", TickCount));
   ++ProtoErrors;
   SetPanel(link_panel::kProtoErrors, Format("P?%d", ProtoErrors));
-  if (LinkResult == 0) {
+  if (resend && LinkResult == 0) {
     RestartSocket();
     SendPacket();
   }
   return 1;
 }
 
-int TTvPLC::ReplyWrongEcho(int echoed, int sent) {
+int TTvPLC::ReplyWrongEcho(int echoed, int sent, bool resend) {
   TraceSend(true, false);
   TraceRecv(true, false);
   host_.linkForms->AddTraceLine(Format("Command Error %02X != %02X", echoed, sent));
@@ -146,6 +150,8 @@ int TTvPLC::ReplyWrongEcho(int echoed, int sent) {
   SetPanel(link_panel::kTick, Format("%02Xc", TickCount));
   ++CmdErrors;
   SetPanel(link_panel::kCmdErrors, Format("C%d", CmdErrors));
+  // A 取消 or a give-up came: the request is not sent again either.
+  if (!resend || LinkResult != 0) return 1;
   RestartSocket();
   SendPacket();
   return 1;

@@ -6,7 +6,8 @@
 // and 离线 still asks about the MEMORY_PACK burn and saves the Flash copy.
 // After a system backup or restore given up at any of its steps the clock
 // polls again, and the ladder's values follow the controller. A block still
-// out at 取消 of a register backup or restore is not sent again. A page
+// out at 取消 of a register backup or restore is not sent again, also when
+// its answer comes afterwards with another command's echo. A page
 // activated during a register backup reads nothing beside it.
 #include <gtest/gtest.h>
 
@@ -249,50 +250,64 @@ TEST_F(LinkStops, ABlockStillOutAtCancelIsNotSentAgain) {
   backupProgram_ = false;
   backupAreas_ = {FormPLCSysBackSet->LabelBackReg};
   const int period = PLC->TimeOut * 1000;
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    bool cancelledWhileOut = false;
-    watchProgress = [&](QDialog&, QAbstractButton& cancel) {
-      EXPECT_TRUE(QTest::qWaitFor([] { return PLC->BlockIndex >= 2; }, 5000));
-      Silence(1);
-      EXPECT_TRUE(QTest::qWaitFor([this] { return SilenceLeft() == 0; }, 5000));
-      Mark();
-      cancelledWhileOut = PLC->AwaitingReply;
-      QTest::mouseClick(&cancel, Qt::LeftButton);
-    };
-    // The 取消 box stands two and a half clock periods before the user answers it.
-    std::vector<std::string> after;
-    bool stood = false;
-    const TMsgBoxAnswer road = SetMsgBoxAnswer({});
-    SetMsgBoxAnswer([&](QMessageBox& box) {
-      if (box.text() == QString::fromUtf8(c.told)) {
-        QTest::qWait(period * 5 / 2);
-        const std::vector<std::string> meanwhile = Bodies();
-        after.insert(after.end(), meanwhile.begin(), meanwhile.end());
-        stood = true;
-      }
-      return road(box);
-    });
-    shown.clear();
-    WithFile(c.file(), [&] { ClickPlc(Form().*c.command); });
-    SetMsgBoxAnswer(road);
-    EXPECT_TRUE(cancelledWhileOut);
-    EXPECT_TRUE(stood);
-    EXPECT_TRUE(WasShown(c.told)) << shown.join("|").toStdString();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          const std::vector<std::string> more = Bodies();
-          after.insert(after.end(), more.begin(), more.end());
-          return std::count(after.begin(), after.end(), "02") >= 3 && !PLC->AwaitingReply;
-        },
-        10000));
-    for (const std::string& body : after)
-      EXPECT_TRUE(body.rfind(c.block, 0) != 0) << "sent after the 取消: " << body;
-    EXPECT_FALSE(WasShown(kAskRetry));
-    EXPECT_EQ(PLC->LinkResult, 0);
-    EXPECT_EQ(PLC->Job, pjMonitor);
-    EXPECT_EQ(Form().LinkState, 5);
-  }
+  // The block out at 取消 is never answered, or answered after it with
+  // another command's echo (no reason to send it once more).
+  for (const bool wrongEcho : {false, true})
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.name) + (wrongEcho ? ", answered late with a wrong echo" : ", unanswered"));
+      bool cancelledWhileOut = false;
+      int connections = 0;
+      watchProgress = [&](QDialog&, QAbstractButton& cancel) {
+        EXPECT_TRUE(QTest::qWaitFor([] { return PLC->BlockIndex >= 2; }, 5000));
+        if (wrongEcho) {
+          // The answer comes while the progress window closes after the 取消.
+          AnswerLateWithWrongEcho(c.block, 60);
+          EXPECT_TRUE(QTest::qWaitFor([this] { return !WrongEchoPending(); }, 5000));
+        } else {
+          Silence(1);
+          EXPECT_TRUE(QTest::qWaitFor([this] { return SilenceLeft() == 0; }, 5000));
+        }
+        Mark();
+        connections = peer_->Connections();
+        cancelledWhileOut = PLC->AwaitingReply;
+        QTest::mouseClick(&cancel, Qt::LeftButton);
+      };
+      // The 取消 box stands two and a half clock periods before the user answers it.
+      std::vector<std::string> after;
+      bool stood = false;
+      const TMsgBoxAnswer road = SetMsgBoxAnswer({});
+      SetMsgBoxAnswer([&](QMessageBox& box) {
+        if (box.text() == QString::fromUtf8(c.told)) {
+          QTest::qWait(period * 5 / 2);
+          const std::vector<std::string> meanwhile = Bodies();
+          after.insert(after.end(), meanwhile.begin(), meanwhile.end());
+          stood = true;
+        }
+        return road(box);
+      });
+      shown.clear();
+      WithFile(c.file(), [&] { ClickPlc(Form().*c.command); });
+      SetMsgBoxAnswer(road);
+      EXPECT_TRUE(cancelledWhileOut);
+      EXPECT_TRUE(stood);
+      EXPECT_TRUE(WasShown(c.told)) << shown.join("|").toStdString();
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] {
+            const std::vector<std::string> more = Bodies();
+            after.insert(after.end(), more.begin(), more.end());
+            return std::count(after.begin(), after.end(), "02") >= 3 && !PLC->AwaitingReply;
+          },
+          10000));
+      for (const std::string& body : after)
+        EXPECT_TRUE(body.rfind(c.block, 0) != 0) << "sent after the 取消: " << body;
+      // Nor was the connection opened anew to send it once more (the copy
+      // may not reach this controller before the test looks).
+      EXPECT_EQ(peer_->Connections(), connections);
+      EXPECT_FALSE(WasShown(kAskRetry));
+      EXPECT_EQ(PLC->LinkResult, 0);
+      EXPECT_EQ(PLC->Job, pjMonitor);
+      EXPECT_EQ(Form().LinkState, 5);
+    }
 }
 
 // A system backup given up at its protection or description dialog or at a

@@ -75,6 +75,13 @@ class InProcessRoad : public ControllerRoad {
         refusedPrefix_.clear();
         return {{peer::ReplyTo(request, refusedDigit_)}, false};
       }
+      if (!wrongEchoPrefix_.empty() && body.rfind(wrongEchoPrefix_, 0) == 0) {
+        wrongEchoPrefix_.clear();
+        // The echo of a command the link never sends, so that no request
+        // out meanwhile takes it for its own.
+        const uint8_t station = uint8_t(std::stoi(request.substr(1, 2), nullptr, 16));
+        return {{peer::Frame(station, "7E0")}, false, 0, wrongEchoLateMs_};
+      }
     }
     static const char* const kRegisterCommands[] = {"06", "0A", "0C", "15", "17", "20",
                                                     "21", "22", "23", "30", "34"};
@@ -88,6 +95,17 @@ class InProcessRoad : public ControllerRoad {
     std::lock_guard<std::mutex> lock(cueMutex_);
     refusedPrefix_ = prefix;
     refusedDigit_ = digit;
+  }
+  // The next request whose body begins with prefix is answered lateMs late
+  // with the echo of a command nobody sent.
+  void AnswerLateWithWrongEcho(const std::string& prefix, int lateMs) {
+    std::lock_guard<std::mutex> lock(cueMutex_);
+    wrongEchoPrefix_ = prefix;
+    wrongEchoLateMs_ = lateMs;
+  }
+  bool WrongEchoPending() {
+    std::lock_guard<std::mutex> lock(cueMutex_);
+    return !wrongEchoPrefix_.empty();
   }
   // The next count requests (whatever they ask, or those whose body begins
   // with prefix) go unanswered.
@@ -141,8 +159,8 @@ class InProcessRoad : public ControllerRoad {
 
  private:
   std::mutex cueMutex_;
-  std::string refusedPrefix_, silentPrefix_;
-  int refusedDigit_ = 1;
+  std::string refusedPrefix_, silentPrefix_, wrongEchoPrefix_;
+  int refusedDigit_ = 1, wrongEchoLateMs_ = 0;
   int silentLeft_ = 0;
   size_t seen_ = 0;
 };
