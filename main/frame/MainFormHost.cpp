@@ -33,7 +33,7 @@
 
 MainFormHost::MainFormHost(TQuillon& form) : form_(form) {
   // Keys and shortcuts wait while a command waits for the controller.
-  qApp->installEventFilter(new BusyKeyFilter([] { return PLC->Busy; }, &form_));
+  qApp->installEventFilter(new BusyKeyFilter([] { return PLC->InWait(); }, &form_));
 }
 
 MainFormHost::~MainFormHost() = default;

@@ -141,6 +141,10 @@ struct TPLCLinkFields {
   bool IdleSeen = false;
   bool Busy = false;
   bool ModalPause = false;
+  // A command waits for the controller: a request's reply (Busy) or, before a
+  // chain begins, the replies still owed to earlier requests (Waiting alone).
+  // Events run meanwhile; what would end the command's window or project waits.
+  bool InWait() const { return Busy || Waiting; }
   int32_t TickCount = 0;
   int32_t SentTotal = 0, RecvTotal = 0, SentSinceTick = 0, RecvSinceTick = 0;
 

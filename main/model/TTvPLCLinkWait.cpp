@@ -33,7 +33,7 @@ RequestResult TTvPLC::SendAndWait(const AnsiString& body, bool hourglass, bool n
 }
 
 bool TTvPLC::RefusedAsBusy() {
-  if (!Busy) return false;
+  if (!InWait()) return false;
   host_.linkForms->Beep();
   return true;
 }

@@ -19,6 +19,7 @@
 #include "frame/TFormPLCSysBackSet.h"
 #include "support/InProcessRoad.h"
 #include "tvwin/BtnPanel.h"
+#include "widgets/SystemBeep.h"
 
 namespace {
 
@@ -152,6 +153,35 @@ class HeldMonitorReply : public InProcessRoad {
 
   HeldMonitorRead held;
 };
+
+// While the backup's chain waits for the held reply (no request of its own
+// out yet), 关闭专案 clicked in the menu is refused with the busy beep, as
+// while any request waits: the chain goes on in the project it began in.
+TEST_F(HeldMonitorReply, ClosingTheProjectWaitsOutTheChainsWaitForTheHeldReply) {
+  ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
+  Then("a status page watching R100", [&] { WatchR100OnAStatusPage(); });
+  int beeps = 0, heard = -1;
+  const TBeepHook previous = SetBeepHook([&] { ++beeps; });
+  Then("系统备份 started with the monitoring read held, 关闭专案 clicked during the wait", [&] {
+    held.Arm(LinkTextOf("R100", kCpu), 2500, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Copies() == 1; }, 5000)) << "a read is held";
+    QTimer click;
+    QObject::connect(&click, &QTimer::timeout, [&] {
+      if (heard >= 0 || !PLC->Waiting || PLC->Busy) return;
+      heard = beeps;
+      ClickMenu(Form().MMFile, Form().ActionClose);
+      heard = beeps - heard;
+    });
+    click.start(5);
+    BackupEveryArea(files.path() + "/held.jsb");
+    click.stop();
+    held.Disarm();
+  });
+  SetBeepHook(previous);
+  EXPECT_EQ(heard, 1) << "the busy beep while the chain waited";
+  EXPECT_EQ(Form().LinkState, 5) << "the project stays, online";
+  EXPECT_TRUE(WasShown("备份完成!")) << shown.join("|").toStdString();
+}
 
 TEST_F(HeldMonitorReply, BackupsReadEveryCellInPlaceWhateverTheHeldReplyMeets) {
   ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
