@@ -1,5 +1,6 @@
 #include "SeqArmed.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -69,7 +70,11 @@ void Armed::Look() {
 void Armed::Run(const std::string& action) {
   const QList<QMdiSubWindow*> windows = Quillon->MdiArea->subWindowList();
   std::string what = action;
-  if (action == "close-window" || action == "other-window") {
+  if (QApplication::activeModalWidget() != nullptr) {
+    // The wait ended meanwhile and a dialog runs: the windows behind it take
+    // no click, and the window system's close of one is ignored.
+    what += " (blocked by a dialog)";
+  } else if (action == "close-window" || action == "other-window") {
     if (windows.isEmpty()) {
       ran_ += " " + action + " (no window)";
       return;
