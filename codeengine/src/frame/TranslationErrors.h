@@ -41,9 +41,9 @@ enum TranslationError : int {
   teJoinColumn = 29,     // an OR or ORLD cannot be drawn
   teTrBackwards = 30,    // LD TR would draw backwards
   teCrossing = 31,       // a branch, TR or FROM line would cross an element
-  // The drawing would not say what the code does: a compile would write it in other
-  // words than the code holds, beyond the forms the engine makes equal
-  // (ladder/EqualForms.h), or the code stands where the compiler never writes it.
+  // The drawing would not say what the code does: a compile would write words
+  // that run otherwise than the code holds (runs/CompareRuns.h), or whose run
+  // cannot be decided, or the code stands where the compiler never writes it.
   teWrittenOtherwise = 32,
   // A word the decoder cannot read (DecodedInstr's icUnreadable): a high byte 0x20-0x3F,
   // a function code of the other OS generation, an extension word of no instruction.
