@@ -123,7 +123,8 @@ class FieldWriter {
 
   // Writes the fields (already set in the image as plain text) to the
   // controller when online, which salts them its own way and gives them back
-  // into the image; offline the image's copies are salted here. At the first
+  // into the image; offline, and to the simulator, the image's copies are
+  // salted here. At the first
   // field the controller does not take (refused, never sent, or given up)
   // the fields it took before go back to what they were.
   RequestResult Commit(std::initializer_list<uint16_t> fields) {
@@ -138,6 +139,8 @@ class FieldWriter {
           return written;
         }
         taken.push_back(field);
+        // The simulator keeps its program in the project's image and salts nothing.
+        if (link_.Simulating()) m_.ScrambleTextField(field);
       } else {
         m_.ScrambleTextField(field);
       }
