@@ -306,6 +306,25 @@ TEST_F(RunGuardRoad, ClosingTheProjectOnlineSavesTheOpenBlock) {
   ExpectNoProgramChangeSent();
 }
 
+// A cell pasted after a save into a network of the running controller's
+// program: the paste opens a block and marks the project, so that closing
+// asks to save the block's networks, whatever the block's end.
+TEST_F(RunGuardRoad, ACellPastedIntoABlockMarksTheProject) {
+  ASSERT_NO_FATAL_FAILURE(OnlineToARunningController(1100));
+  if (!Form().ActionRunEditMode->isChecked()) ASSERT_NO_FATAL_FAILURE(ClickPlc(Form().ActionRunEditMode));
+  if (FilePath.isEmpty() || !FilePath.endsWith(".qxl")) FilePath = saved_.path() + "/kept.qxl";
+  ASSERT_NO_FATAL_FAILURE(BackToTheMainWindow());
+  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_FALSE(Form().Modified) << shown.join("|").toStdString();
+  QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, {}, CellPoint(0, 0));
+  Key(Qt::Key_C, Qt::ControlModifier);
+  ASSERT_TRUE(PLC->CellClipboard.Filled);
+  QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, {}, CellPoint(1, 0));
+  Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(PLC->IsRunEditOpen()) << shown.join("|").toStdString();
+  EXPECT_TRUE(Form().Modified) << "the pasted cell is the project's";
+}
+
 // 结束仿真 with a block open in the simulated controller, and the project
 // closed while it simulates: the block's networks are the program's, offline
 // editing goes on outside them, and 保存 writes them.

@@ -10,6 +10,7 @@
 #include "editor/core/LadderRows.h"
 #include "editor/core/TTvSectionEdit.h"
 #include "editor/core/UndoSupport.h"
+#include "model/ChangedAreas.h"
 #include "model/ImageBytes.h"
 #include "quillcore/Quillcore18.h"
 #include "tvutil/MsgBox.h"
@@ -239,7 +240,12 @@ void TTvSectionEdit::TrackForUndo(int removed, int made) {
 }
 
 bool TTvSectionEdit::EndEdit() {
-  if (RunEditBlockOpen()) return true;
+  if (RunEditBlockOpen()) {
+    // The block's networks are the project's now, though not laid out nor in
+    // the controller until the block is written: closing asks to save them.
+    host_.frame->SetModified(true, kNoArea);
+    return true;
+  }
   if (Section == nullptr) return false;
   // The unit ends with 16 networks without code after its last one with code,
   // as room to draw in (empty networks before that one have no code either).
