@@ -314,7 +314,7 @@ bool TTvSectionEdit::CommitPlaceholders(int first, int count) {
   return EndEdit();
 }
 
-bool TTvSectionEdit::BeginEdit() {
+bool TTvSectionEdit::BeginEdit(bool insertingBefore) {
   if (!plc_.RunEditEntered) {
     TakeUndoSnapshot();
   } else if (!plc_.UndoInProgress) {
@@ -332,11 +332,13 @@ bool TTvSectionEdit::BeginEdit() {
   }
 
   // The run of placeholders directly before the cursor's network (at most 16
-  // back), with the cursor's network when it is one too, becomes networks.
+  // back), with the cursor's network when it is one too and the edit is of
+  // it, becomes networks. A network put in before the cursor's leaves that
+  // one, its rows and its comment, as it is.
   int first = NetIndex;
   while (first > std::max(0, NetIndex - kTrailingPlaceholders) && nets[size_t(first - 1)]->Length == 0)
     --first;
-  const int end = nets[size_t(NetIndex)]->Length == 0 ? NetIndex + 1 : NetIndex;
+  const int end = !insertingBefore && nets[size_t(NetIndex)]->Length == 0 ? NetIndex + 1 : NetIndex;
   if (first < NetIndex) {
     // A run longer than the buffer (an undo can leave 17) goes in parts.
     for (int at = first; at < end; at += kRowBufRows) {

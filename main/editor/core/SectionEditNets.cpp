@@ -191,7 +191,7 @@ bool TTvSectionEdit::InsertNetOnce(const TTvNet& source) {
     newLabel = plc_.MakeUniqueLabel(label);
     if (newLabel != label && !ChangeLabel(net.Rows.data(), net.RowCount, newLabel.c_str())) return false;
   }
-  if (!BeginEdit()) return false;
+  if (!BeginEdit(true)) return false;
 
   // What the copy takes: a BREAK slot and the uses of its jumps' and calls' labels.
   uint16_t slot = 0;

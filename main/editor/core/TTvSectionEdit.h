@@ -145,9 +145,10 @@ class TTvSectionEdit {
   // one: the kept comment goes to the network that was there.
   bool CommitNetsForAdd(bool addedAbove);
   // Undo snapshot and RUN-mode block checks, then turns the placeholders before
-  // the cursor's network into empty networks; false when refused (an undo
-  // goes on past a refusal online, see TTvPLC::UndoPartRefused).
-  bool BeginEdit();
+  // the cursor's network into empty networks, and the cursor's own when it is
+  // one and the edit is of it, not of a network put in before it; false when
+  // refused (an undo goes on past a refusal online, see TTvPLC::UndoPartRefused).
+  bool BeginEdit(bool insertingBefore = false);
   // Restores the trailing placeholders, clears the syntax-checked flag and marks
   // the project modified.
   bool EndEdit();

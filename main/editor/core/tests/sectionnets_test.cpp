@@ -2,6 +2,7 @@
 // labels, slots and comments that go with them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "editor/core/LadderRows.h"
@@ -110,6 +111,36 @@ TEST_F(NetsTest, AnInsertedNetworkGoesBeforeTheCursorsAndPushesItsLabel) {
   EXPECT_EQ(edit->NetIndex, 1);
   EXPECT_EQ(edit->CursorPlace, cpCell) << "past the new network's comment";
   EXPECT_EQ(edit->Row, 0);
+}
+
+// An empty network of two rows with a comment (its cells cleared) between
+// an empty one and a network with code: a network put in before it (a cell
+// pasted into the empty one before it replaces that one so) leaves it as it
+// is; only the empty networks before the new one become networks.
+TEST_F(NetsTest, AnInsertedNetworkLeavesTheEmptyNetworkAfterItAsItIs) {
+  ASSERT_TRUE(BuildProgram(*plc, 0x400, {SeriesNet(1), {0x4001, 0xC101}}));
+  TTvSection& unit = *plc->MainSections.Objects(0);
+  const uint16_t at = unit.Nets[1]->Start;
+  for (int rows : {2, 1}) {
+    auto empty = std::make_unique<TTvNet>();
+    ASSERT_TRUE(empty->SetCode(nullptr, at, 0));
+    if (rows == 2) {
+      empty->Rows.push_back(empty->Rows.front());
+      empty->RowCount = 2;
+      empty->SetComment("kept");
+    }
+    unit.Nets.insert(unit.Nets.begin() + 1, std::move(empty));
+  }
+  config.ViewNetQ = true;
+  Open(2);
+  ASSERT_TRUE(edit->InsertNet(NetOf(SeriesNet(3))));
+  EXPECT_EQ(CodeOf(Net(2)), Bytes(SeriesNet(3)));
+  EXPECT_EQ(Net(1).Length, 0);
+  EXPECT_EQ(Net(3).Length, 0);
+  EXPECT_EQ(Net(3).RowCount, 2) << "the emptied network keeps its rows";
+  EXPECT_EQ(Net(3).Comment, "kept");
+  EXPECT_EQ(CodeOf(Net(4)), Bytes({0x4001, 0xC101}));
+  EXPECT_EQ(Net(4).Start, at + 8);
 }
 
 TEST_F(NetsTest, AnInsertedBreakGetsASlotOfItsOwn) {
