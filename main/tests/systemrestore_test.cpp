@@ -423,6 +423,43 @@ TEST_F(SystemRestoreTest, AProgramBackupIsDownloadedAndTheProjectCloses) {
   EXPECT_TRUE(flashSave);
 }
 
+// The program's station refused: the program never reaches the controller,
+// nothing is written, no "还原完成!", and the project, given up for the
+// backup's program, closes as after the restore.
+TEST_F(SystemRestoreTest, AProgramsStationRefusedWritesNothingAndClosesTheProject) {
+  Connect(0x520, 3);
+  TPLCMem& m = *PLC->ProjectMem;
+  for (size_t i = 0x30; i < 0x38; ++i) m.Image[i] = uint8_t('A' + i - 0x30);
+  m.Image[424] = 9;  // the program's station
+  TBackupContent c;
+  c.ImageRecords = MakeImageRecords(m.Image, m.OSVersion);
+  const fs::path file = Write("program.jsb", c);
+  for (size_t i = 0x30; i < 0x38; ++i) m.Image[i] = 0xFF;
+  const uint8_t station = PLC->StationNo;
+  {
+    std::lock_guard<std::mutex> lock(registers->mutex);
+    registers->faultPrefix = "25" + std::string(Format("%04X", uint16_t(~PLC->AccessWord()))) + "7";
+    registers->faultDigit = 1;
+  }
+  size_t seen = peer->RequestCount();
+  Restore(file);
+  {
+    std::lock_guard<std::mutex> lock(registers->mutex);
+    EXPECT_TRUE(registers->faultPrefix.empty()) << "the station went out";
+  }
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("PLC未接受写入的数值!")}) << Boxes();
+  EXPECT_TRUE(enabled.empty()) << "no area written";
+  const std::vector<std::string> bodies = peer->BodiesSince(seen);
+  // The station request, and the close of the link as the project closes.
+  std::vector<std::string> commands;
+  for (const std::string& b : bodies) commands.push_back(b.substr(0, 2));
+  EXPECT_EQ(commands, (std::vector<std::string>{"25", "3F"}));
+  EXPECT_EQ(PLC->StationNo, station);
+  EXPECT_EQ(form->LinkForm().SelectedProfile()->Station, station);
+  EXPECT_EQ(form->LinkState, 0) << "the project closed";
+  EXPECT_FALSE(PLC->Connected());
+}
+
 // What shows the project: its open editor windows, tables and message lines.
 struct ProjectViews {
   size_t editors = 0;
