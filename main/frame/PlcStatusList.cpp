@@ -228,7 +228,8 @@ void TQuillon::ShowSystemStatus(uint8_t kind, uint16_t cpuType) {
   Rows rows(f);
   const bool newer = cpuType >= kNewFamily;
   if (cpuType > kSerialCPU) rows.Serial([](int n) { return n != 0; });
-  static_cast<void>(rows.CpuStateAndStation());
+  // Rows after a status read not answered would list cleared status bytes as the controller's.
+  if (const RequestResult read = rows.CpuStateAndStation(); !read) return void(PLC->TellNotAnswered(read));
   AnsiString model;
   if (newer)
     PLC->FormatModelName(model, PLC->StatusInf.IOSizeCode, false, true, cpuType, kind);

@@ -63,6 +63,7 @@ constexpr size_t kStateR4047 = 20;
 static_assert(std::size(kStatePortWords) == kPortCount);
 constexpr int kBackupProgram = 1055;
 constexpr int kPortRateRefused = 4472, kPortCaption = 4470;
+constexpr int kPortShut = 1117, kPortShutCaption = 1023;
 constexpr TLinkState kSerialLink = 2;
 constexpr uint32_t kStopPause = 300, kRunPause = 100;
 
@@ -83,6 +84,16 @@ uint16_t& SpecialCell(int r) { return PLC->SysBackupTable[kSpecialRegCell + size
 uint16_t StateWord(const TPLCStateBlock& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 
 void Pause(uint32_t ms) { PLC->Host().timers->Pause(ms); }
+
+// The file's R4047 to the link's own port, which then leaves the link's
+// protocol: its controller may not answer, and silence is no refusal. The
+// link ends offline without a question. False when refused or never sent (told).
+bool SwitchLinkPortProtocol(uint16_t r4047) {
+  const auto modbus = [r4047] { return PLC->WriteRegister("R4047", r4047, false); };
+  if (!PLC->TellNotTaken(PLC->Quietly(PLC->ClockPeriod(), true, modbus))) return false;
+  PLC->EndLinkQuietly();
+  return true;
+}
 
 // The main window's views of the program: its editors, tables and message lines.
 class ProgramViews final : public TProgramViews {
@@ -265,29 +276,27 @@ bool TQuillon::TakeBackupProgram(const TSysFileRead& read) {
   return true;
 }
 
-void TQuillon::TakeBackupStation(const TSysFileRead& read) {
+bool TQuillon::TakeBackupStation(const TSysFileRead& read) {
   const TFormPLCSysBack& p = FormOf(FormPLCSysBack);
-  auto changed = [this] {
+  // The profile follows the link's station, which follows only a number taken (or given up).
+  auto write = [this](uint8_t station, bool store) {
+    const RequestResult written = PLC->WriteStationNumber(station, store, store);
     if (LinkIniInf* profile = LinkForm().SelectedProfile()) {
       profile->Station = PLC->StationNo;
       LinkForm().SaveProfiles();
     }
+    return PLC->TellNotTaken(written);
   };
   const uint8_t state = read.Content.State[0];
-  // The profile follows the link's station, which follows only a number taken (or given up).
-  if (p.LabelbBackPLCSys->isEnabled() && state != PLC->StationNo) {
-    PLC->TellNotTaken(PLC->WriteStationNumber(state, false, false));
-    changed();
-  }
+  if (p.LabelbBackPLCSys->isEnabled() && state != PLC->StationNo && !write(state, false)) return false;
   const TPLCMem& m = *PLC->ProjectMem;
   const uint8_t image = m.Image[kImageStation];
-  if (p.LabelBackLad->isEnabled() && m.OSVersion >= 0x400 && image != 0xFF && image != PLC->StationNo) {
-    PLC->TellNotTaken(PLC->WriteStationNumber(image, true, true));
-    changed();
-  }
+  if (p.LabelBackLad->isEnabled() && m.OSVersion >= 0x400 && image != 0xFF && image != PLC->StationNo)
+    return write(image, true);
+  return true;
 }
 
-bool TQuillon::GuardLinkRegisters(const TSysFileRead& read, TLinkPortPlan& plan) {
+TLinkGuard TQuillon::GuardLinkRegisters(const TSysFileRead& read, TLinkPortPlan& plan) {
   const TFormPLCSysBack& p = FormOf(FormPLCSysBack);
   PLC->RefreshStatus(false);
   const int port = PLC->PortNo;
@@ -296,54 +305,64 @@ bool TQuillon::GuardLinkRegisters(const TSysFileRead& read, TLinkPortPlan& plan)
   else if (p.LabelbBackPLCSys->isEnabled())
     plan.FileR4047 = StateWord(read.Content.State, kStateR4047);
   plan.Modbus = ModbusOnPort(plan.FileR4047, port);
+  // A word not read would leave the file's in the areas, and the link's
+  // port would change under the restore.
+  const auto readNow = [](const char* ref, uint16_t& now) {
+    return PLC->TellUnansweredRead([&] { return PLC->ReadRegisters(ref, &now, 1); });
+  };
   if (plan.Modbus) {
-    if (MsgBox(kModbusAsk, kModbusCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    if (MsgBox(kModbusAsk, kModbusCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return TLinkGuard::Stopped;
     uint16_t now = 0;
-    if (PLC->ReadRegisters("R4047", &now, 1)) SpecialCell(kR4047) = now;
+    if (!readNow("R4047", now)) return TLinkGuard::NotRead;
+    SpecialCell(kR4047) = now;
   }
   // The port in use keeps its settings while the areas are written; the
   // file's value follows once they are.
   if (p.LabelBackSReg->isEnabled() && port >= 0 && port < kPortCount) {
     uint16_t now = 0;
-    if (PLC->ReadRegisters(PortRegister(port), &now, 1)) {
-      plan.Value = SpecialCell(kStatePortWords[port].Register);
-      plan.Known = true;
-      plan.Marked = plan.Value != now;
-      SpecialCell(kStatePortWords[port].Register) = now;
-    }
+    if (!readNow(PortRegister(port), now)) return TLinkGuard::NotRead;
+    plan.Value = SpecialCell(kStatePortWords[port].Register);
+    plan.Known = true;
+    plan.Marked = plan.Value != now;
+    SpecialCell(kStatePortWords[port].Register) = now;
   }
-  return true;
+  return TLinkGuard::GoOn;
 }
 
-void TQuillon::WriteLinkPortRegisters(const TSysFileRead& read, TLinkPortPlan& plan) {
+bool TQuillon::WriteLinkPortRegisters(const TSysFileRead& read, TLinkPortPlan& plan) {
   const TFormPLCSysBack& p = FormOf(FormPLCSysBack);
-  if (!p.LabelbBackPLCSys->isEnabled() || p.LabelBackSReg->isEnabled()) return;
+  if (!p.LabelbBackPLCSys->isEnabled() || p.LabelBackSReg->isEnabled()) return true;
   // The state block's port settings go to the ports the link doesn't use;
   // the port in use changes last, when the link is moved along with it.
   const TPLCStateBlock& b = read.Content.State;
-  if (!plan.Modbus) PLC->TellNotTaken(PLC->WriteRegister("R4047", StateWord(b, kStateR4047), false));
+  if (!plan.Modbus && !PLC->TellNotTaken(PLC->WriteRegister("R4047", StateWord(b, kStateR4047), false)))
+    return false;
   for (int port = 0; port < kPortCount; ++port) {
     const uint16_t value = StateWord(b, kStatePortWords[port].StateAt);
     if (port != PLC->PortNo) {
-      PLC->TellNotTaken(PLC->WriteRegister(PortRegister(port), value, false));
+      if (!PLC->TellNotTaken(PLC->WriteRegister(PortRegister(port), value, false))) return false;
     } else {
       plan.Value = value;
       plan.Known = plan.Marked = true;
     }
   }
+  return true;
 }
 
-void TQuillon::MoveSerialLink(TLinkPortPlan& plan) {
+bool TQuillon::MoveSerialLink(TLinkPortPlan& plan, bool& modbusDue) {
+  modbusDue = false;
   const int port = PLC->PortNo;
-  if (LinkState != kSerialLink || !plan.Known || Comm == nullptr || PortRegister(port) == nullptr) return;
+  if (LinkState != kSerialLink || !plan.Known || Comm == nullptr || PortRegister(port) == nullptr)
+    return true;
   uint8_t stopCode = 0, parity = 0, dataCode = 0;
   int baud = 0;
-  // A rate the PC's port can't take leaves the link as it is. Bit 4 of the
-  // word gives the stop bits, bit 6 the data bits.
+  // A rate the PC's port can't take leaves the link as it is, and the word
+  // of the file unwritten. Bit 4 of the word gives the stop bits, bit 6 the
+  // data bits.
   if (!TTvPLC::DecodePortParams(port, plan.Value, stopCode, parity, dataCode, baud) ||
       !TTvPLC::IsStandardBaud(baud)) {
     WarningBox(kPortRateRefused, kPortCaption);
-    return;
+    return false;
   }
   const PcLine line{uint32_t(baud), TParity(parity), dataCode ? TByteSize::_8 : TByteSize::_7,
                     stopCode ? TStopBits::_2 : TStopBits::_1};
@@ -353,24 +372,25 @@ void TQuillon::MoveSerialLink(TLinkPortPlan& plan) {
   // PC's port follows it (the link's own handling reports one that can't open).
   bool moved = true;
   if (PLC->Medium != lmSerial) {
-    if (plan.Marked && !PLC->TellNotTaken(PLC->WriteRegister(PortRegister(port), plan.Value, false))) return;
+    if (plan.Marked && !PLC->TellNotTaken(PLC->WriteRegister(PortRegister(port), plan.Value, false)))
+      return false;
     moved = ApplyLine(*Comm, line);
   } else if (plan.Marked) {
-    if (MoveLinkPort(*Comm, PortRegister(port), plan.Value, line) != PortMove::Moved) return;
+    // The controller holding the word on its old line (Kept) took it too.
+    const PortMove move = MoveLinkPort(*Comm, PortRegister(port), plan.Value, line);
+    if (move == PortMove::PcPortShut) ErrorBox(kPortShut, kPortShutCaption);
+    if (move != PortMove::Moved && move != PortMove::Kept) return false;
+    moved = move == PortMove::Moved;
   } else {
     moved = ApplyLine(*Comm, line);
   }
-  if (plan.Modbus) {
-    // The link's port leaves the link's protocol: its controller may not
-    // answer, and the link ends offline without a question.
-    const auto modbus = [&plan] { return PLC->WriteRegister("R4047", plan.FileR4047, false); };
-    if (PLC->TellNotTaken(PLC->Quietly(PLC->ClockPeriod(), true, modbus))) PLC->EndLinkQuietly();
-    return;
-  }
+  // The link's port leaving the link's protocol goes last of all.
+  modbusDue = plan.Modbus;
   LinkIniInf* profile = LinkForm().SelectedProfile();
-  if (!moved || profile == nullptr || profile->Type != kLinkTypeSerial) return;
+  if (plan.Modbus || !moved || profile == nullptr || profile->Type != kLinkTypeSerial) return true;
   StoreLine(line, *profile);
   LinkForm().SaveProfiles();
+  return true;
 }
 
 bool TQuillon::RestoreSysFile(bool online) {
@@ -419,24 +439,43 @@ bool TQuillon::RestoreSysFile(bool online) {
     if (shown != QDialog::Accepted) return true;
     if (!AskBackupPassword(read.Header)) return true;
     if (p.LabelBackLad->isEnabled() && !TakeBackupProgram(read)) return true;
-    TakeBackupStation(read);
-    if (newerFile && !GuardLinkRegisters(read, plan)) return true;
+    // A station the controller did not take, or a register of the link not
+    // read, ends the restore before the areas; a project given up for the
+    // backup's program, which never reached the controller, is closed as
+    // after the restore.
+    const bool stationTaken = TakeBackupStation(read);
+    const TLinkGuard guard = stationTaken && newerFile ? GuardLinkRegisters(read, plan) : TLinkGuard::GoOn;
+    if (guard == TLinkGuard::Stopped) return true;
+    if (!stationTaken || guard == TLinkGuard::NotRead) {
+      if (online && p.LabelBackLad->isEnabled()) {
+        GoOfflineEditing();
+        SetModified(false, kNoArea);
+        CloseProject();
+      }
+      return false;
+    }
   }
 
   if (!PLC->StartReadSysBeforeRestore() || ExecModal(p) != QDialog::Accepted) {
     EndSystemTransfer();
     return true;
   }
-  InformationBox(kRestoreDone, kRestoreCaption);
 
+  // What the areas leave to write, each taken before the next; the first
+  // the controller did not take ends the restore (told) without "还原完成!",
+  // which comes only once every write of the restore was taken.
   const TBackupSecrets secrets = BackupSecretsOf(read.Header);
   if (read.SystemFile && p.LabelbBackPLCSys->isEnabled() && secrets.HasId) {
     PasswordBytes id{};
     for (size_t i = 0; i < id.size(); ++i) id[i] = i < secrets.Id.size() ? uint8_t(secrets.Id[i]) : ' ';
-    PLC->TellNotTaken(PLC->SendAndWait(PlcIdRequest(cpu, PLC->AccessWord(), false, id), true, false));
+    if (!PLC->TellNotTaken(PLC->SendAndWait(PlcIdRequest(cpu, PLC->AccessWord(), false, id), true, false)))
+      return false;
   }
-
-  if (newerFile) WriteLinkPortRegisters(read, plan);
+  bool modbusDue = false;
+  if (newerFile && (!WriteLinkPortRegisters(read, plan) || !MoveSerialLink(plan, modbusDue))) return false;
+  // The switch of the link's own port to ModBus, the restore's last write,
+  // ends the link: the RUN question and the Flash save go before it.
+  if (!modbusDue) InformationBox(kRestoreDone, kRestoreCaption);
 
   if (MsgBox(kRunAsk, kRunCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
     const TPLCMem& m = *PLC->ProjectMem;
@@ -444,7 +483,7 @@ bool TQuillon::RestoreSysFile(bool online) {
     PLC->SetEngineParams();
     if (RunSyntaxCheck(false, true)) {
       // A RUN the controller refused, or one lost, is told as the RUN command tells it.
-      PLC->TellRefusedWrite([] { return PLC->SetPLCRun(true); });
+      if (!PLC->TellRefusedWrite([] { return PLC->SetPLCRun(true); }) && modbusDue) return false;
       Pause(kRunPause);
     } else {
       MsgBox(kSyntaxErrors, kStopCaption, MB_OK | MB_ICONSTOP);
@@ -454,7 +493,10 @@ bool TQuillon::RestoreSysFile(bool online) {
   if (!(PLC->StatusBytes[0] & kRunBit) && cpu >= kFlashCpuFirst && cpu <= kFlashCpuLast &&
       !PLC->TellNotTaken(PLC->SendAndWait(Format("33%04X0", uint16_t(~PLC->AccessWord())), true, false)))
     return false;
-  if (newerFile) MoveSerialLink(plan);
+  if (modbusDue) {
+    if (!SwitchLinkPortProtocol(plan.FileR4047)) return false;
+    InformationBox(kRestoreDone, kRestoreCaption);
+  }
   return true;
 }
 

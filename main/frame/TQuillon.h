@@ -68,6 +68,7 @@ struct TFlaggedText {
 
 struct TSysFileRead;
 struct TLinkPortPlan;
+enum class TLinkGuard : uint8_t;
 
 class TQuillon : public QMainWindow {
   Q_OBJECT
@@ -325,7 +326,8 @@ class TQuillon : public QMainWindow {
   // or it was refused before its records (the reason shown).
   bool ReadSysFile(bool loadProgram, bool askConversion, TSysFileRead& read);
   // Writes a backup into the controller; false when the file was refused or
-  // the final Flash save failed, true in every other case.
+  // a write of the restore (the final Flash save too) was not taken, true in
+  // every other case.
   bool RestoreSysFile(bool online);
   // The register comparison's reading: a backup chosen and read (no program,
   // no conversion) that holds registers; backupCPU a CPU type code of the
@@ -339,15 +341,20 @@ class TQuillon : public QMainWindow {
   AnsiString MakeEncryptedPassword(const AnsiString& keyValue, const AnsiString& password);
   bool AskBackupPassword(const TTagFileHeader& header);
   bool TakeBackupProgram(const TSysFileRead& read);
-  void TakeBackupStation(const TSysFileRead& read);
+  // The backup's station numbers to the controller; false when one was not taken (told).
+  bool TakeBackupStation(const TSysFileRead& read);
   // The ModBus question and the link port's register kept while the areas
-  // are written (its new value in plan); false when the user stops.
-  bool GuardLinkRegisters(const TSysFileRead& read, TLinkPortPlan& plan);
-  // The state block's port settings written for the ports not in use.
-  void WriteLinkPortRegisters(const TSysFileRead& read, TLinkPortPlan& plan);
+  // are written (its new value in plan): whether the user stopped or a
+  // register was not read (told).
+  TLinkGuard GuardLinkRegisters(const TSysFileRead& read, TLinkPortPlan& plan);
+  // The state block's port settings written for the ports not in use;
+  // false when one was not taken (told).
+  bool WriteLinkPortRegisters(const TSysFileRead& read, TLinkPortPlan& plan);
   // Over a serial link: the port in use takes its new value and the PC's
-  // port follows it (the RS232 profile too).
-  void MoveSerialLink(TLinkPortPlan& plan);
+  // port follows it (the RS232 profile too); false when the word was not
+  // taken or the PC can't follow (told). modbusDue: the port's switch to
+  // ModBus is still to be written.
+  bool MoveSerialLink(TLinkPortPlan& plan, bool& modbusDue);
 
   // --- Simulation commands (SimulationCommands.cpp) ---
   QAction *ActionSimuLad = nullptr, *ActionSimuRunPause = nullptr, *ActionSimuAddDelBrkPt = nullptr,

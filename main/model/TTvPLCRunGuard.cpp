@@ -157,8 +157,9 @@ bool TTvPLC::SetPLCRun(bool run) {
     segment(kRunHeadBytes, uint16_t(sys::kSyntax));
     segment(2, kProgramBytes);
   }
-  // A refused check write is the link's to repair; a lost one ends the RUN.
-  if (Request(body).Lost()) return false;
+  // The RUN goes out only over check words the controller took: after a
+  // refused or lost check write it stays in STOP (the caller tells why).
+  if (!Request(body)) return false;
   ModelTimers& timers = *host_.timers;
   timers.SetEnabled(LinkTimer::CheckRunFlag, false);
   timers.SetInterval(LinkTimer::CheckRunFlag, kRunFlagInterval);

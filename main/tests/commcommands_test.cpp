@@ -475,6 +475,57 @@ TEST_F(CommCommands, TheSystemStatusComesFromTheStatusReply) {
   ExpectPutBack();
 }
 
+// 读取系统状态 in communication mode: a status read the controller refused
+// or left unanswered (4304 answered No) is told once and lists nothing,
+// as PLC状态 online does: the rows would show cleared status bytes (STOP, no
+// MEMORY_PACK) as the controller's.
+TEST_F(CommCommands, ASystemStatusNotAnsweredListsNothing) {
+  const QString kNoAnswer = QString::fromUtf8("联机发生错误*,是否继续尝试联机?");
+  const QString kLinkFailed = QString::fromUtf8("联机发生错误或取消联机动作!");
+  struct Row {
+    const char* name;
+    int digit;  // 0: no answer at all, 4304 answered No
+    std::vector<QString> boxes;
+  };
+  const Row rows[] = {
+      {"refused with digit 1", 1, {kLinkFailed}},
+      {"an invalid value", 2, {QString::fromUtf8("不合法数值")}},
+      {"no answer", 0, {kNoAnswer, kLinkFailed}},
+  };
+  controller->cpu = 1152;
+  controller->running = true;
+  controller->statusByte0 = 0x08;  // a MEMORY_PACK
+  const int retry = PLC->Retry;
+  PLC->Retry = 2;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      registers->faultPrefix = r.digit != 0 ? "02" : "";
+      registers->faultDigit = r.digit;
+      registers->silentPrefix = r.digit == 0 ? "02" : "";
+      registers->silentLeft = r.digit == 0 ? 1000 : 0;
+    }
+    answers = {QMessageBox::No};
+    boxes.clear();
+    Run(form->ActionCommStatus);
+    {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      EXPECT_TRUE(registers->faultPrefix.empty()) << "the status read went out";
+      registers->faultPrefix = registers->silentPrefix = "";
+      registers->silentLeft = 0;
+    }
+    std::vector<QString> shown;
+    for (const QString& b : boxes)
+      shown.push_back(b.contains(QString::fromUtf8("是否继续尝试联机")) ? kNoAnswer : b);
+    EXPECT_EQ(shown, r.boxes);
+    EXPECT_EQ(modal.shown.size(), 1u) << "the connection manager alone, no list";
+    modal.shown.clear();
+    ExpectPutBack();
+  }
+  PLC->Retry = retry;
+}
+
 // --- Comparisons ---
 
 TEST_F(CommCommands, TheVersionFamiliesOfProjectAndControllerMustAgree) {

@@ -403,7 +403,8 @@ TEST_F(SerialPortMove, ThePcAndTheProfileFollowOnlyAWordThatReadsBackOnTheNewLin
 // are written with the port's word kept, and only then the word goes to the
 // controller with the PC's port moving along. The PC and the profile follow
 // only a word that reads back on the new line; one the controller keeps is
-// told as not taken, and the link goes on at the old line.
+// told as not taken, with no "还原完成!" after it, and the link goes on at
+// the old line.
 TEST_F(SerialPortMove, ARestoreMovesThePcOnlyWithAWordThatReadsBackOnTheNewLine) {
   struct Row {
     const char* name;
@@ -431,7 +432,7 @@ TEST_F(SerialPortMove, ARestoreMovesThePcOnlyWithAWordThatReadsBackOnTheNewLine)
     size_t lineMark = line_->RequestCount();
     Restore(file);
     Silence(0);
-    EXPECT_TRUE(WasShown(kRestoreDone)) << shown.join("|").toStdString();
+    EXPECT_EQ(WasShown(kRestoreDone), r.moved) << shown.join("|").toStdString();
     EXPECT_EQ(WasShown(kNotTaken), !r.moved) << shown.join("|").toStdString();
     EXPECT_FALSE(WasShown("联机发生错误*"));
     const std::vector<std::string> onLine = line_->BodiesSince(lineMark);

@@ -12,7 +12,10 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "editor/TFormDiscrete.h"
 #include "editor/core/EditConfig.h"
@@ -212,6 +215,53 @@ TEST_F(RunGuardRoad, ARefusedStopForEditingEditsNothing) {
     EXPECT_EQ(Form().LinkState, 5);
     EXPECT_TRUE(Form().TimerClock->isActive());
     ASSERT_NO_FATAL_FAILURE(ClickPlc(Form().ActionOffLine));
+  }
+}
+
+// 执行 on a newer CPU writes the program's check words ("0F") before the
+// RUN: when the controller refuses them, or they go unanswered and 4304 is
+// answered No, no RUN goes out, the controller stays in STOP and the user
+// hears of it once.
+TEST_F(RunGuardRoad, ARunGoesOutOnlyOverCheckWordsTheControllerTook) {
+  const QString linkFailed = QString::fromUtf8("联机发生错误或取消联机动作!");
+  const QString askRun = QString::fromUtf8("请确认PLC是否要执行运转!");
+  const QString noAnswer = QString::fromUtf8("联机发生错误*,是否继续尝试联机?");
+  const struct {
+    const char* name;
+    int digit;  // 0: no answer
+    QStringList told;
+  } rows[] = {
+      {"refused with digit 1", 1, {QString::fromUtf8(kNotTaken)}},
+      {"an invalid value", 2, {QString::fromUtf8("不合法数值")}},
+      {"no answer", 0, {noAnswer, linkFailed}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (Form().LinkState != 5) ASSERT_NO_FATAL_FAILURE(OpenFromPeer(1100));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PLC->IsRun(); }, 5000)) << "a stopped controller";
+    PLC->Retry = 1;
+    answers["请确认PLC是否要执行运转!"] = QMessageBox::Yes;
+    answers[kGoOnLinking] = answers["联机发生错误*,是否继续尝试联机?"] = QMessageBox::No;
+    if (r.digit != 0)
+      RefuseWith(r.digit, "0F", 0, 1);
+    else
+      Silence("0F", 1000);
+    shown.clear();
+    Mark();
+    ClickPlc(Form().ActionRun);
+    const std::vector<std::string> commands = Commands();
+    Refuse("", 0, 0);
+    Silence("", 0);
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "0F"), commands.end())
+        << "the check words went out";
+    EXPECT_EQ(std::find(commands.begin(), commands.end(), "1A"), commands.end()) << "a RUN went out";
+    QStringList shownAs;
+    for (const QString& b : shown)
+      shownAs << (b.contains(QString::fromUtf8("是否继续尝试联机")) ? noAnswer : b);
+    EXPECT_EQ(shownAs, QStringList{askRun} + r.told);
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    EXPECT_FALSE(controller->running);
+    controller->running = false;
   }
 }
 

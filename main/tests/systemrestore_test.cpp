@@ -423,6 +423,43 @@ TEST_F(SystemRestoreTest, AProgramBackupIsDownloadedAndTheProjectCloses) {
   EXPECT_TRUE(flashSave);
 }
 
+// The program's station refused: the program never reaches the controller,
+// nothing is written, no "还原完成!", and the project, given up for the
+// backup's program, closes as after the restore.
+TEST_F(SystemRestoreTest, AProgramsStationRefusedWritesNothingAndClosesTheProject) {
+  Connect(0x520, 3);
+  TPLCMem& m = *PLC->ProjectMem;
+  for (size_t i = 0x30; i < 0x38; ++i) m.Image[i] = uint8_t('A' + i - 0x30);
+  m.Image[424] = 9;  // the program's station
+  TBackupContent c;
+  c.ImageRecords = MakeImageRecords(m.Image, m.OSVersion);
+  const fs::path file = Write("program.jsb", c);
+  for (size_t i = 0x30; i < 0x38; ++i) m.Image[i] = 0xFF;
+  const uint8_t station = PLC->StationNo;
+  {
+    std::lock_guard<std::mutex> lock(registers->mutex);
+    registers->faultPrefix = "25" + std::string(Format("%04X", uint16_t(~PLC->AccessWord()))) + "7";
+    registers->faultDigit = 1;
+  }
+  size_t seen = peer->RequestCount();
+  Restore(file);
+  {
+    std::lock_guard<std::mutex> lock(registers->mutex);
+    EXPECT_TRUE(registers->faultPrefix.empty()) << "the station went out";
+  }
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("PLC未接受写入的数值!")}) << Boxes();
+  EXPECT_TRUE(enabled.empty()) << "no area written";
+  const std::vector<std::string> bodies = peer->BodiesSince(seen);
+  // The station request, and the close of the link as the project closes.
+  std::vector<std::string> commands;
+  for (const std::string& b : bodies) commands.push_back(b.substr(0, 2));
+  EXPECT_EQ(commands, (std::vector<std::string>{"25", "3F"}));
+  EXPECT_EQ(PLC->StationNo, station);
+  EXPECT_EQ(form->LinkForm().SelectedProfile()->Station, station);
+  EXPECT_EQ(form->LinkState, 0) << "the project closed";
+  EXPECT_FALSE(PLC->Connected());
+}
+
 // What shows the project: its open editor windows, tables and message lines.
 struct ProjectViews {
   size_t editors = 0;
@@ -675,6 +712,109 @@ TEST_F(SystemRestoreTest, ARefusalAfterTheRestoreIsTold) {
   EXPECT_FALSE(PLC->IsRun());
 }
 
+// Each write of the restore beside its areas (the station before them, the
+// PLC ID and the other ports' words after them) that the controller refuses
+// or leaves unanswered (4304 answered No) ends the restore: told once, no
+// "还原完成!", no RUN question, and nothing written after it.
+TEST_F(SystemRestoreTest, AWriteOfTheRestoreNotTakenEndsItWithoutDone) {
+  form->SetLinkState(5);  // over the network: the port in use keeps its word
+  const int retry = PLC->Retry;
+  PLC->Retry = 1;
+  Key("R4047");
+  // The body of a write to ref, up to its value.
+  const auto writeOf = [this](const char* ref) {
+    size_t seen = peer->RequestCount();
+    EXPECT_TRUE(PLC->WriteRegister(ref, 0x1234, false));
+    const std::vector<std::string> bodies = peer->BodiesSince(seen);
+    EXPECT_FALSE(bodies.empty());
+    const std::string body = bodies.empty() ? std::string() : bodies.back();
+    EXPECT_EQ(body.substr(body.size() - 4), "1234");
+    return body.substr(0, body.size() - 4);
+  };
+  const std::string access = Format("%04X", uint16_t(~PLC->AccessWord()));
+  const std::string station = "25" + access + "7", plcId = "25" + access + "0", r4047 = writeOf("R4047");
+  const QString notTaken = QString::fromUtf8("PLC未接受写入的数值!"),
+                invalid = QString::fromUtf8("不合法数值");
+  const QString noAnswer = QString::fromUtf8("联机发生错误*,是否继续尝试联机?"),
+                linkFailed = QString::fromUtf8("联机发生错误或取消联机动作!");
+  const struct {
+    const char* name;
+    std::string prefix;  // the request not taken
+    int digit;           // 0: no answer, 4304 answered No
+    bool areasWritten;
+  } rows[] = {
+      {"the station, digit 1", station, 1, false},
+      {"the station, digit 2", station, 2, false},
+      {"the station, no answer", station, 0, false},
+      {"the PLC ID, digit 1", plcId, 1, true},
+      {"the PLC ID, no answer", plcId, 0, true},
+      {"R4047, digit 1", r4047, 1, true},
+      {"R4047, digit 2", r4047, 2, true},
+      {"R4047, no answer", r4047, 0, true},
+  };
+  TBackupContent c;
+  c.HasState = true;
+  c.State[0] = 7;
+  c.State[20] = 0x02;  // R4047 of the state block
+  c.Link.Texts = {"PLC1", "TCP", "", "", "", ""};
+  TTagFileHeader h = MakeFileHeader(form->Naming, form->ModelName, *PLC->ProjectMem);
+  h[177] = 0x40;  // of the newer family: the port words go too
+  SetBackupHeaderFields(h, "ID123456", "");
+  const fs::path file = Write("state.jsb", c, &h);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (!PLC->Connected()) {
+      ASSERT_NO_FATAL_FAILURE(Connect(1100, 3));
+      form->SetLinkState(5);
+    }
+    PLC->StationNo = 1;
+    form->LinkForm().SelectedProfile()->Station = 1;
+    Set("R4047", 0x1111);
+    {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      registers->faultPrefix = r.digit != 0 ? r.prefix : "";
+      registers->faultDigit = r.digit;
+      registers->silentPrefix = r.digit == 0 ? r.prefix : "";
+      registers->silentLeft = r.digit == 0 ? 1000 : 0;
+    }
+    answer = QMessageBox::No;  // 4304, and the RUN question if it came
+    boxes.clear();
+    enabled.clear();
+    size_t seen = peer->RequestCount();
+    Restore(file);
+    {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      EXPECT_TRUE(registers->faultPrefix.empty()) << "the request went out";
+      registers->faultPrefix = registers->silentPrefix = "";
+      registers->silentLeft = 0;
+    }
+    std::vector<QString> shown;
+    for (const QString& b : boxes)
+      shown.push_back(b.contains(QString::fromUtf8("是否继续尝试联机")) ? noAnswer : b);
+    const std::vector<QString> told = r.digit == 1   ? std::vector<QString>{notTaken}
+                                      : r.digit == 2 ? std::vector<QString>{invalid}
+                                                     : std::vector<QString>{noAnswer, linkFailed};
+    EXPECT_EQ(shown, told) << Boxes();
+    EXPECT_EQ(!enabled.empty(), r.areasWritten);
+    const std::vector<std::string> bodies = peer->BodiesSince(seen);
+    const auto sent = [&](const std::string& prefix) {
+      return std::count_if(bodies.begin(), bodies.end(),
+                           [&](const std::string& b) { return b.rfind(prefix, 0) == 0; });
+    };
+    if (r.digit != 0) EXPECT_EQ(sent(r.prefix), 1) << "not sent again";
+    if (r.prefix == station) {
+      EXPECT_EQ(sent(plcId), 0);
+      if (r.digit != 0) EXPECT_EQ(PLC->StationNo, 1) << "a number refused is not the link's";
+      EXPECT_EQ(form->LinkForm().SelectedProfile()->Station, PLC->StationNo);
+    }
+    if (r.prefix != r4047) EXPECT_EQ(sent(r4047), 0);
+    EXPECT_EQ(PeerWord("R4047"), 0x1111) << "nothing written after the write not taken";
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    EXPECT_FALSE(controller->running);
+  }
+  PLC->Retry = retry;
+}
+
 // A memory pack is told first; the encrypted password made on demand; a
 // register backup of the other family offers to swap the bytes.
 TEST_F(SystemRestoreTest, MemoryPackEncryptedPasswordAndByteOrder) {
@@ -759,29 +899,57 @@ TEST_F(SystemRestoreTest, TheSerialPortFollowsThePortInUse) {
     EXPECT_EQ(::tcgetattr(master, &t), 0);
     return ::cfgetospeed(&t);
   };
+  // The body of the port's word write, up to its value.
+  size_t seen = peer->RequestCount();
+  ASSERT_TRUE(PLC->WriteRegister("R4043", 0x1234, false));
+  std::string r4043 = peer->BodiesSince(seen).back();
+  ASSERT_EQ(r4043.substr(r4043.size() - 4), "1234");
+  r4043.resize(r4043.size() - 4);
+  uint16_t word = 0;
+  ASSERT_TRUE(PLC->ReadRegisters("R4043", &word, 1));
+  const std::string read4043 = peer->BodiesSince(seen).back();
+  const QString done = QString::fromUtf8("还原完成!"), askRun = QString::fromUtf8("请确认PLC是否要执行运转!");
   // 0x56 marks the new layout: rate index in bits 0-3, 8 data bits 0x40,
   // even parity 0x20, 2 stop bits 0x10 (clear here: one); a pty keeps only
-  // the rate, the port's settings tell the rest.
-  for (const auto& [word, moved] : {std::pair<uint16_t, bool>{0x566B, true}, {0x5634, false}}) {
-    SCOPED_TRACE(word);
+  // the rate, the port's settings tell the rest. The move is the restore's
+  // last write: a rate the PC can't take, or a word the controller refused,
+  // ends it without "还原完成!". The port's word not read before the areas
+  // ends the restore before them: the file's word would go with the areas.
+  const struct {
+    uint16_t word;
+    std::string refused;  // the request refused with digit 1
+    std::vector<QString> boxes;
+  } rows[] = {
+      {0x566B, "", {done, askRun}},
+      {0x5634, "", {QString::fromUtf8("设定通讯参数(通讯速率),导致目前联机无法正常运作!")}},
+      {0x566B, r4043, {QString::fromUtf8("PLC未接受写入的数值!")}},
+      {0x566B, read4043, {QString::fromUtf8("联机发生错误或取消联机动作!")}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.word << " refused: " << r.refused);
+    const bool moved = r.boxes.back() == askRun;
     Set("R4043", 0x5601);
+    if (!r.refused.empty()) {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      registers->faultPrefix = r.refused;
+      registers->faultDigit = 1;
+    }
     TBackupContent content;
     content.SpecialRegisters.assign(328, 0);
-    content.SpecialRegisters[4043 - 3840] = word;
+    content.SpecialRegisters[4043 - 3840] = r.word;
     const fs::path file = Write("port.jsb", content);
     const speed_t before = speed();
     boxes.clear();
     captions.clear();
+    enabled.clear();
     Restore(file);
-    std::vector<QString> expected{QString::fromUtf8("还原完成!"),
-                                  QString::fromUtf8("请确认PLC是否要执行运转!")};
-    if (!moved) expected.push_back(QString::fromUtf8("设定通讯参数(通讯速率),导致目前联机无法正常运作!"));
-    EXPECT_EQ(boxes, expected) << Boxes();
-    if (!moved) {
+    EXPECT_EQ(boxes, r.boxes) << Boxes();
+    EXPECT_EQ(enabled.empty(), r.refused == read4043) << "the areas written";
+    if (r.word == 0x5634) {
       EXPECT_EQ(captions.back(), QString::fromUtf8("通讯参数设定"));
     }
     Settle();
-    EXPECT_EQ(PeerWord("R4043"), moved ? word : 0x5601);
+    EXPECT_EQ(PeerWord("R4043"), moved ? r.word : 0x5601);
     EXPECT_EQ(speed(), moved ? speed_t(B57600) : before);
     if (moved) {
       EXPECT_EQ(comm.Parity(), TParity::Even);
@@ -793,6 +961,67 @@ TEST_F(SystemRestoreTest, TheSerialPortFollowsThePortInUse) {
   EXPECT_EQ(profile.ValueB, 2);
   EXPECT_EQ(profile.DataBits, 3);
   EXPECT_EQ(profile.StopBits, 0);
+  comm.StopComm();
+  ::close(master);
+}
+
+// The switch of the link's own port to ModBus ends the link, so it is the
+// restore's last write: the RUN question comes before it, and "还原完成!"
+// only once the controller did not refuse it. A refused switch is told and
+// the link goes on.
+TEST_F(SystemRestoreTest, TheLinksPortSwitchedToModbusIsTheRestoresLastWrite) {
+  Connect(1100, 3);  // the link runs through port 3 (R4043)
+  for (const char* r : {"R4047", "R4043"}) Key(r);
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  TComm& comm = *form->Comm;
+  comm.CommName = ::ptsname(master);
+  comm.SetBaudRate(9600);
+  comm.StartComm();
+  LinkIniInf& profile = *form->LinkForm().SelectedProfile();
+  profile.Type = "RS232";
+  profile.ValueA = 9600;
+  size_t seen = peer->RequestCount();
+  ASSERT_TRUE(PLC->WriteRegister("R4047", 0x1234, false));
+  std::string r4047 = peer->BodiesSince(seen).back();
+  ASSERT_EQ(r4047.substr(r4047.size() - 4), "1234");
+  r4047.resize(r4047.size() - 4);
+  TBackupContent c;
+  c.SpecialRegisters.assign(328, 0);
+  c.SpecialRegisters[4047 - 3840] = 0x5508;  // ModBus on port 3
+  c.SpecialRegisters[4043 - 3840] = 0x566B;
+  const fs::path file = Write("modbus.jsb", c);
+  const QString askModbus = QString::fromUtf8(
+      "目前PLC联机之通讯端口在系统还原文件内之设定为ModBus通讯协议,"
+      "执行系统还原文件后将无法继续联机(Quillon须使用Tovrin通讯协议)!\n是否要继续?");
+  const QString askRun = QString::fromUtf8("请确认PLC是否要执行运转!");
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "taken");
+    if (!PLC->Connected()) ASSERT_NO_FATAL_FAILURE(Connect(1100, 3));
+    form->SetLinkState(2);
+    Set("R4047", 0x0001);
+    Set("R4043", 0x5601);
+    if (refused) {
+      std::lock_guard<std::mutex> lock(registers->mutex);
+      registers->faultPrefix = r4047;
+      registers->faultDigit = 1;
+    }
+    more = [this](QDialog& d) {
+      if (dynamic_cast<TFormFileDes*>(&d) != nullptr) answer = QMessageBox::Yes;    // go on with ModBus
+      if (dynamic_cast<TFormPLCSysBack*>(&d) != nullptr) answer = QMessageBox::No;  // then: no RUN
+      return -1;
+    };
+    boxes.clear();
+    Restore(file);
+    more = {};
+    const QString last = refused ? QString::fromUtf8("PLC未接受写入的数值!") : QString::fromUtf8("还原完成!");
+    EXPECT_EQ(boxes, (std::vector<QString>{askModbus, askRun, last})) << Boxes();
+    EXPECT_EQ(PeerWord("R4043"), 0x566B) << "the port's word before the switch";
+    EXPECT_EQ(PeerWord("R4047"), refused ? 0x0001 : 0x5508);
+    EXPECT_EQ(PLC->Connected(), refused) << "the switch ends the link";
+  }
   comm.StopComm();
   ::close(master);
 }

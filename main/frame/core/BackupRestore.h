@@ -32,6 +32,13 @@ struct TLinkPortPlan {
   uint16_t Value = 0, FileR4047 = 0;
 };
 
+// How the guard of the link's registers before the areas ended.
+enum class TLinkGuard : uint8_t {
+  GoOn,     // the areas may be written
+  Stopped,  // the user declined the ModBus question
+  NotRead,  // a register of the link was not read (told): the file's word would go unguarded
+};
+
 // The header's backup fields: 206 marks protection, the password text at
 // 208 and the ID at 218 end at their first zero or space; both are 8
 // characters long for headers of generation 4 (byte 177 of 0x40 and up),
