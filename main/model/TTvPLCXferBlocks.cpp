@@ -157,7 +157,9 @@ bool EndNewerRead(TTvPLC& plc) {
   // verification gives the open project back untouched.
   plc.ReadProgramRange(kCheckWords, 8, false, true);
   if (!plc.VerifyProgramWithPLC(256, 256)) {
-    plc.LinkResult = 4;
+    // A difference was told there and ended the link; a check read the
+    // controller did not give ends the read as failed, told as such.
+    plc.LinkResult = plc.LinkResult != 0 ? 4 : -1;
     return Abandon(plc);
   }
   plc.ImageToSections(nullptr, nullptr);

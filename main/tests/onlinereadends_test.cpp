@@ -62,6 +62,31 @@ TEST_F(OnlineReadEnds, AReadWhoseCheckFailsLeavesNoProject) {
   EXPECT_FALSE(Form().Gauge->isVisible());
 }
 
+// The controller refuses the check's read of those bytes (digit 1): the
+// read ends as failed, told once, and leaves no project.
+TEST_F(OnlineReadEnds, ACheckReadRefusedIsToldAndLeavesNoProject) {
+  ASSERT_NO_FATAL_FAILURE(StartPeer(kCpu));
+  auto reads = std::make_shared<std::atomic<int>>(0);
+  peer->SetScript([this, reads](const std::string& request) {
+    const std::string body = peer::BodyOf(request);
+    if (body.rfind("11", 0) == 0 && body.substr(body.size() - 4) == "0100" && ++*reads == 2)
+      return peer::Answer{{peer::ReplyTo(request, 1)}};
+    const std::string cmd = body.substr(0, 2);
+    return cmd == "15" || cmd == "17" || cmd == "30" ? registers->Respond(request)
+                                                     : controller->Respond(request);
+  });
+  answers["是否开启对应专案档案?"] = QMessageBox::No;
+  shown.clear();
+  ClickMenu(Form().MMFile, Form().ActionOpenFromPLC, Form().MMOpen);
+  EXPECT_GE(*reads, 2) << "the check read the bytes again";
+  EXPECT_EQ(shown.count(QString::fromUtf8("联机发生错误或取消联机动作!")), 1)
+      << shown.join("|").toStdString();
+  EXPECT_FALSE(shown.contains(QString::fromUtf8(kProgramDiffers)));
+  EXPECT_EQ(Form().LinkState, 0) << "no project";
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_FALSE(PLC->Connected());
+}
+
 // 联机 with the project; the user's 取消 comes in the moment between the
 // window's full gauge and its closing.
 TEST_F(OnlineReadEnds, ACancelAfterTheWindowReportedTheEndStopsNothing) {
