@@ -135,7 +135,10 @@ bool TQuillon::EstablishModemLink(const LinkIniInf& profile, bool& dialBackUsed)
 
 void TQuillon::ActionRecallNumExecute() {
   uint16_t words[TTvPLC::kDialBackWords] = {};
-  if (!PLC->ReadRegisters(TTvPLC::kDialBackRef, words, true, true, TTvPLC::kDialBackWords)) return;
+  if (!PLC->TellUnansweredRead([&words] {
+        return PLC->ReadRegisters(TTvPLC::kDialBackRef, words, true, true, TTvPLC::kDialBackWords);
+      }))
+    return;
   auto form = std::make_unique<TFormRecallNum>(this);
   char number[32] = {};
   if (RegToTelphone(words, number)) {

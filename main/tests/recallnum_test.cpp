@@ -8,6 +8,7 @@
 #include <QTest>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "support/CommandFixture.h"
 #include "support/RegisterPeer.h"
@@ -113,6 +114,25 @@ TEST_F(RecallNum, WritesTheNewNumberOnlyWhenItPacks) {
   QString oldTel, newTel;
   ASSERT_NO_FATAL_FAILURE(Run("", oldTel, newTel));
   EXPECT_EQ(Stored(), (Words{0x000F, 0, 0, 0, 0, 0})) << "an empty number is the empty mark";
+}
+
+// The controller refuses the read of the number (digit 1): told once, and
+// no dialog shows a number the controller never gave.
+TEST_F(RecallNum, ARefusedReadIsToldAndShowsNoDialog) {
+  peer->SetScript([r = registers](const std::string& q) {
+    return peer::BodyOf(q).rfind("15", 0) == 0 ? peer::Answer{{peer::ReplyTo(q, 1)}} : r->Respond(q);
+  });
+  bool shownDialog = false;
+  modal.Add([&](QDialog& d) {
+    shownDialog = true;
+    d.reject();
+  });
+  boxes.clear();
+  form->UpdateControllerActions();
+  ASSERT_TRUE(form->ActionRecallNum->isEnabled());
+  form->ActionRecallNum->trigger();
+  EXPECT_FALSE(shownDialog);
+  EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("联机发生错误或取消联机动作!")});
 }
 
 TEST_F(RecallNum, EnabledOnlineWhileConnected) {
