@@ -419,14 +419,22 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   uint16_t AccessWord() const override { return accessWord_; }
   void SetMessageBoxShown(bool shown) override {
     if (shown)
-      ModalPause = true;
+      BeginModalPause();
     else
       EndModalPause();
   }
-  // A box of the link closed: ModalPause clear, and every wait's time-out
-  // starts again, so that the time the box stood does not count as waiting.
+  // A box of the link opens: its time is not waiting for the requests out
+  // before it, nor for the waits begun before it.
+  void BeginModalPause() {
+    ModalPause = true;
+    ++boxesStanding_;
+  }
+  // A box of the link closed: ModalPause clear unless a box beneath it still
+  // stands, and every wait's time-out starts again, so that the time the box
+  // stood does not count as waiting.
   void EndModalPause() {
-    ModalPause = false;
+    if (boxesStanding_ > 0) --boxesStanding_;
+    ModalPause = boxesStanding_ > 0;
     ++pausesEnded_;
   }
   AnsiString ReplyFrame() const override;
@@ -821,10 +829,26 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   struct WaitBase {
     uint32_t since;   // when the time-out started
     uint32_t pauses;  // the link boxes closed by then
+    // The link's boxes standing when the wait began, beneath it: the wait
+    // runs in their loop and they cannot close before it ends.
+    bool underBox;
+    int boxes;
   };
   bool WaitTimeOut(WaitBase& base, bool hourglass);
-  // The link's boxes closed so far (EndModalPause).
+  // The link's boxes closed so far (EndModalPause), and those standing.
   uint32_t pausesEnded_ = 0;
+  int boxesStanding_ = 0;
+  // A box of the link stands that opened after a wait or a request began at
+  // depth boxes (underBox: a box stood then). A box that stood before is
+  // beneath it, and its time is the wait's own: paused by it, a request sent
+  // from a box's loop (a timer's) would never be asked about, and the box
+  // never close.
+  bool PausedFor(bool underBox, int boxes) const {
+    return ModalPause && (!underBox || boxesStanding_ > boxes);
+  }
+  // The same for the request out: the boxes standing when it was last sent.
+  bool sentUnderBox_ = false;
+  int sentBoxes_ = 0;
   // Before a chain: lets the replies still owed arrive without handing them
   // to a job's step and without resending. Ends when every copy sent has
   // been answered, or one time-out after the last reply with copies still

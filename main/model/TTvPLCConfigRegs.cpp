@@ -101,7 +101,7 @@ bool TTvPLC::EnterPLCPassword(int kind, bool localCheck, const AnsiString& proje
   EnteredPassword.clear();
   for (;;) {
     AnsiString text;
-    ModalPause = true;
+    BeginModalPause();
     const bool confirmed = host_.transferForms->AskProgramPassword(k->captionId, maxLength, text);
     EndModalPause();
     if (!confirmed) return false;

@@ -81,7 +81,7 @@ void TTvPLC::ResetForProject() {
 }
 
 int TTvPLC::LinkBox(const AnsiString& text, int captionId, int flags) {
-  ModalPause = true;
+  BeginModalPause();
   const int answer = host_.notices->ShowBox(text, captionId, flags);
   EndModalPause();
   return answer;

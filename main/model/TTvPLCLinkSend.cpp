@@ -46,6 +46,9 @@ bool TTvPLC::SendPacket() {
     host_.timers->SetEnabled(LinkTimer::Clock, true);
   }
   AwaitingReply = true;
+  // A box of the link that stands now is beneath this request's wait.
+  sentUnderBox_ = ModalPause;
+  sentBoxes_ = boxesStanding_;
   Log.AddDumpMem("SendPacket", SendBuf, uint16_t(SendLen), kLinkLogCategory);
   const uint32_t now = host_.clock->Now();
   TraceFrame("Send", now, SendBuf, SendLen);

@@ -65,7 +65,7 @@ RequestResult TTvPLC::SendAndWait(const char* body, int length, bool hourglass, 
   IdleSeen = false;
   Waiting = true;
   const uint32_t started = host_.clock->Now();
-  WaitBase base{started, pausesEnded_};
+  WaitBase base{started, pausesEnded_, ModalPause, boxesStanding_};
   // A request of the clock or of a step finishes first: given up, it takes
   // this one, which never went out, with it.
   while (!IdleSeen && AwaitingReply) {
@@ -305,8 +305,12 @@ void TTvPLC::EndWait(bool hourglass) {
 
 bool TTvPLC::WaitTimeOut(WaitBase& base, bool hourglass) {
   const uint32_t now = host_.clock->Now();
-  // A box of the link stands, or stood since the last look: its time is not waiting.
-  if (ModalPause || base.pauses != pausesEnded_) base = {now, pausesEnded_};
+  // A box of the link stands, or stood since the last look: its time is not
+  // waiting. A box that stood before the wait began is no pause of it.
+  if (PausedFor(base.underBox, base.boxes) || base.pauses != pausesEnded_) {
+    base.since = now;
+    base.pauses = pausesEnded_;
+  }
   if (unansweredByDesign_) {
     if (now - unansweredSentAt_ > unansweredPatience_) EndUnansweredWait();
     return true;
@@ -339,7 +343,8 @@ bool TTvPLC::WaitTimeOut(WaitBase& base, bool hourglass) {
     const int32_t sent = SentTotal;
     RestartTransport();
     TickCount = 0;
-    base = {host_.clock->Now(), pausesEnded_};
+    base.since = host_.clock->Now();
+    base.pauses = pausesEnded_;
     // The clock goes on while the transport restarts: its own retry may have
     // sent the request again already, and its reply come in. One copy on the
     // new transport is enough: a program change the controller got twice
@@ -381,7 +386,7 @@ void TTvPLC::OnClockTick() {
 }
 
 void TTvPLC::TickAwaited() {
-  if (ModalPause) {
+  if (PausedFor(sentUnderBox_, sentBoxes_)) {
     TickCount = 0;
   } else {
     ++TickCount;

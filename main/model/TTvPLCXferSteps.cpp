@@ -41,7 +41,7 @@ int ReplyBytes(const TTvPLC& plc, uint8_t* out, int most) {
 }
 
 int Box(TTvPLC& plc, const AnsiString& text, int captionId, int flags) {
-  plc.ModalPause = true;
+  plc.BeginModalPause();
   const int answer = plc.Host().notices->ShowBox(text, captionId, flags);
   plc.EndModalPause();
   return answer;
@@ -262,7 +262,7 @@ bool TTvPLC::EnterProgramPassword() {
   PasswordAccepted = false;
   EnteredPassword.clear();
   AnsiString text;
-  ModalPause = true;
+  BeginModalPause();
   const bool confirmed = host_.transferForms->AskProgramPassword(kPasswordCaption, kPasswordLength, text);
   EndModalPause();
   if (!confirmed) {

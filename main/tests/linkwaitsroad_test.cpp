@@ -2,7 +2,9 @@
 // controller in this process on 127.0.0.1, with the diagnosis page's reads
 // and writes as the requests: the time a box of the link stands is no
 // waiting (a refusal's box held past the time-out, 4303 answered 是 after a
-// while, bring no 4304), and after 取消 of a register restore whose block
+// while, bring no 4304), but a request sent while a box stands waits for
+// itself: unanswered, it is asked about and the box closes after it;
+// and after 取消 of a register restore whose block
 // the controller never answered, the next request's reply is its own: the
 // request goes out once.
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@ constexpr uint16_t kCpu = 0x500;
 constexpr const char* kAskAfterTicks = "联机发生错误,是否继续尝试联机?";
 constexpr const char* kAskAfterWait = "联机发生错误*,是否继续尝试联机?";
 constexpr const char* kIllegalValue = "不合法数值";
+constexpr const char* kStopToEdit = "PLC运转中,无法进行程序编辑!\n是否停止PLC并继续编辑?";
 const std::string kPageRead = "0112340000";
 
 class LinkWaits : public DiagnosisRoad {
@@ -107,6 +111,51 @@ TEST_F(LinkWaits, AWaitBehindTheClocksQuestionStartsItsTimeOutAgain) {
   EXPECT_NE(std::find(after.begin(), after.end(), kPageRead), after.end()) << "the page read";
   EXPECT_EQ(PLC->LinkResult, 0);
   EXPECT_EQ(Form().LinkState, 5);
+}
+
+// 缓存器还原 on a running controller asks whether to stop it (a box of the
+// link). While the user reads it the page reads, from the box's own loop,
+// and the controller leaves the read unanswered twice: the box stands
+// beneath that request's wait, so its time is the request's own: the read is
+// asked about (the wait's 4304 comes first here, 是), sent again, its reply
+// taken, and the box then answered (否). Before, the box paused the wait above it: nothing asked
+// about the read, and neither it nor the box ever ended.
+TEST_F(LinkWaits, ARequestSentWhileALinkBoxStandsIsAskedAbout) {
+  TFormDockSysCdMoniPage& page = OnlineWithThePage("1");
+  ASSERT_TRUE(page.isVisible());
+  {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->running = true;
+  }
+  ASSERT_TRUE(QTest::qWaitFor([] { return PLC->IsRun(); }, 5000));
+  bool asked = false, rescued = false;
+  road_ = SetMsgBoxAnswer({});
+  SetMsgBoxAnswer([&](QMessageBox& box) {
+    if (box.text() != QString::fromUtf8(kStopToEdit)) return road_(box);
+    shown << box.text();
+    Mark();
+    Silence(2, kPageRead);
+    // Should nothing ask about the read, the box is let go, and the test fails.
+    const auto askedAbout = [this] { return WasShown(kAskAfterTicks) || WasShown(kAskAfterWait); };
+    QTimer::singleShot(15000, &box, [&] {
+      if (askedAbout()) return;
+      rescued = true;
+      PLC->ModalPause = false;
+    });
+    asked = QTest::qWaitFor([&] { return askedAbout() && !PLC->Busy; }, 12000);
+    return QMessageBox::No;
+  });
+  ClickPlc(Form().ActionReadFileToReg);
+  EXPECT_TRUE(WasShown(kStopToEdit)) << shown.join("|").toStdString();
+  EXPECT_FALSE(rescued) << "the read sent under the box was never asked about";
+  EXPECT_TRUE(asked) << shown.join("|").toStdString();
+  EXPECT_EQ(SilenceLeft(), 0);
+  const std::vector<std::string> bodies = Bodies();
+  EXPECT_GE(std::count(bodies.begin(), bodies.end(), kPageRead), 2) << "sent again after the silence";
+  EXPECT_FALSE(WasShown("还原完成!"));
+  EXPECT_EQ(PLC->LinkResult, 0);
+  EXPECT_EQ(Form().LinkState, 5);
+  EXPECT_FALSE(PLC->ModalPause || PLC->Busy);
 }
 
 // 缓存器还原 given up (取消) while its block goes unanswered; right after it

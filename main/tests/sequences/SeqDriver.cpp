@@ -34,6 +34,8 @@ namespace {
 // ends a main thread that no longer takes events a little later.
 constexpr int kStepSeconds = 120;
 constexpr int kHungSeconds = 150;
+// The most a step whose controller is slow throughout may take.
+constexpr int kSlowStepSeconds = 480;
 // The longest a late answer may still be on its way after a step: a late
 // fault's 3 s behind a slow controller's answers.
 constexpr int kLateWaitMs = 5000;
@@ -360,12 +362,42 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   monitor.start(50);
   const std::string what = "step " + FormatStep(step);
   // A nested event loop that never ends still runs this.
-  QTimer deadline;
-  deadline.setSingleShot(true);
-  QObject::connect(&deadline, &QTimer::timeout, [&] { EndHungRun(what, log); });
-  deadline.start(kStepSeconds * 1000);
   static Watchdog watchdog;
   watchdog.Arm(kHungSeconds, what, log);
+  int slowMs = 0;
+  for (const peer::PeerFault& f : step.faults)
+    if (f.kind == peer::FaultKind::Slow) slowMs = std::max(slowMs, f.arg);
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, [&] {
+    // A slow controller's answers are late by design: the time it added to
+    // every request of the step is not the step's own (a system backup of
+    // every area asks some 400 times), up to a bound.
+    const qint64 added = slowMs > 0 ? qint64(slowMs) * qint64(Received().size()) : 0;
+    const qint64 limit = std::min<qint64>(kStepSeconds * 1000 + added, kSlowStepSeconds * 1000);
+    if (elapsed.elapsed() < limit) {
+      const qint64 left = limit - elapsed.elapsed();
+      deadline.start(int(left) + 1);
+      watchdog.Arm(int(left / 1000) + 1 + kHungSeconds - kStepSeconds, what, log);
+      return;
+    }
+    // What the link was doing, for the reader of the hang.
+    std::fprintf(stderr,
+                 "\nsequences: link at the hang: job %d result %d awaiting %d busy %d waiting %d pause %d "
+                 "mode %d block %d step %d ticks %d out %s\n",
+                 int(PLC->Job), int(PLC->LinkResult), int(PLC->AwaitingReply), int(PLC->Busy),
+                 int(PLC->Waiting), int(PLC->ModalPause), int(PLC->XferMode), int(PLC->BlockIndex),
+                 int(PLC->StepCount), int(PLC->TickCount),
+                 PLC->SendLen > 6
+                     ? std::string(reinterpret_cast<const char*>(PLC->SendBuf) + 3, size_t(PLC->SendLen) - 6)
+                           .substr(0, 72)
+                           .c_str()
+                     : "-");
+    EndHungRun(what, log);
+  });
+  deadline.start(kStepSeconds * 1000);
   const std::string note = RunStep(step, *answers_, *armed_);
   // Late answers still on their way belong to the step.
   WaitForLateAnswers();
