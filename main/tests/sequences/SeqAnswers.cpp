@@ -188,6 +188,10 @@ QMessageBox::StandardButton Answers::Decide(QMessageBox& box) {
     if (pick == QMessageBox::No && !MonitoringRequest(RequestOut())) gaveUp_ = true;
   }
   if (Declines(pick) && buttons.size() > 1) declined_ = true;
+  // A Yes to a new question (not to waiting on, nor to writing again) asks for new writing.
+  const bool asksAnew = !AsksToGoOn(box.text()) && !box.text().startsWith(kWriteAgain);
+  if (stopped_ && !stopped_->untilUs && asksAnew && !Declines(pick) && buttons.size() > 1)
+    stopped_->untilUs = peer::MonotonicUs();
   picks_ << pick;
   return pick;
 }

@@ -58,6 +58,7 @@ std::optional<Broken> StoppedWrites(const StepDone& step) {
   std::string first;
   for (const peer::ReceivedRequest& r : step.received) {
     if (r.atUs < stop.atUs || !isWrite(r.body)) continue;
+    if (stop.untilUs && r.atUs >= *stop.untilUs) continue;
     if (outMayCome && r.body == stop.out) {
       outMayCome = false;
       continue;

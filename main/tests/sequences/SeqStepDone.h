@@ -23,10 +23,13 @@ struct Broken {
 
 // When the user stopped the step's command (取消, or No to 4303/4304 on its
 // request), on CLOCK_MONOTONIC in microseconds, and the body of the request
-// the link had out then ("" for none).
+// the link had out then ("" for none). A question the user answered Yes to
+// afterwards (联机's "存入PLC?" after a 取消 of its reading) starts writing the
+// user asked for anew: the stop reaches up to that answer only.
 struct StopMoment {
   int64_t atUs = 0;
   std::string out;
+  std::optional<int64_t> untilUs;
 };
 
 // What a step did, as the invariants need it.

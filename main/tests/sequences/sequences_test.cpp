@@ -418,6 +418,7 @@ TEST(SequenceCommandEnds, NoWriteAfterTheStopButTheOneOut) {
     std::string out;
     std::vector<peer::ReceivedRequest> received;
     bool broken;
+    std::optional<int64_t> yesAt = std::nullopt;
   };
   const Case cases[] = {
       {"nothing after", b, {{100, 0, a}, {200, 0, b}}, false},
@@ -426,12 +427,14 @@ TEST(SequenceCommandEnds, NoWriteAfterTheStopButTheOneOut) {
       {"it came before, a copy after", b, {{200, 0, b}, {700, 0, b}}, true},
       {"the next block after", b, {{200, 0, b}, {800, 0, c}}, true},
       {"a read after is no write", b, {{200, 0, b}, {800, 0, "205A3C0013"}}, false},
+      {"writes the user said Yes to after", b, {{200, 0, b}, {800, 0, c}}, false, 700},
+      {"a write before that Yes", b, {{200, 0, b}, {600, 0, c}, {800, 0, a}}, true, 700},
   };
   for (const Case& k : cases) {
     StepDone step;
     step.name = "Menu";
     step.words = {"ActionReadFileToReg"};
-    step.stopped = StopMoment{500, k.out};
+    step.stopped = StopMoment{500, k.out, k.yesAt};
     step.received = k.received;
     EXPECT_EQ(StoppedWrites(step).has_value(), k.broken) << k.what;
   }
