@@ -41,6 +41,7 @@ endfunction()
 # QUILLON_SUITE_TESTS each suite is one CTest test <prefix>.<suite> instead.
 # QT: the tests run inside one QApplication (testing/qt_gtest_main.cpp).
 # ONLY <stems...>: just these test files.
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/solo-tests.txt QUILLON_SOLO_TESTS REGEX "^[^#]")
 function(quillon_tests prefix)
   cmake_parse_arguments(ARG "QT" "DIR" "LINK;ONLY" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -73,6 +74,16 @@ function(quillon_tests prefix)
   # The code under test is optimised as it ships; the tests' own code is not:
   # optimising the expanded test macros would take most of their compile time.
   target_compile_options(${exe} PRIVATE -O0)
+  # Test files share most of their headers (the main form's above all): compiled
+  # a few at a time they are parsed once per batch instead of once per file. The
+  # files whose helpers share a name with another file's compile alone.
+  set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(test IN LISTS tests)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${test})
+    if(rel IN_LIST QUILLON_SOLO_TESTS)
+      set_source_files_properties(${test} TARGET_DIRECTORY ${exe} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   if(ARG_QT)
     quillon_precompile(${exe} QT TEST)
   else()

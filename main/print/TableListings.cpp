@@ -34,9 +34,9 @@ bool TTvReportEx::ListTable(TPrintListItem* item, TStringList* lines, bool clear
   const TPLCMem* mem = ProjectImage();
   content.os = mem ? mem->OSVersion : 0;
   StrToType(table->Ref.c_str(), content.refType, content.refNumber);
-  content.body = RecordPayload(table->Data);
+  content.body = RecordPayloadBytes(table->Data);
   content.hasSource = StreamSize(table->Source) > 0;
-  content.source = RecordPayload(table->Source);
+  content.source = RecordPayloadBytes(table->Source);
   TableLines bodyLines;
   body(content, bodyLines);
   for (const AnsiString& line : bodyLines) lines->Add(line);

@@ -68,7 +68,7 @@ bool RecordsMatch(const std::vector<uint8_t>& body, size_t headWords, size_t cou
 
 }  // namespace
 
-std::vector<uint8_t> RecordPayload(const TMemoryStream& record) {
+std::vector<uint8_t> RecordPayloadBytes(const TMemoryStream& record) {
   const int64_t size = const_cast<TMemoryStream&>(record).GetSize();
   if (size < 4) return {};
   const uint8_t* p = record.Memory();

@@ -25,7 +25,7 @@ using TableLines = std::vector<AnsiString>;
 
 // The payload of a record (32-bit byte count, then the bytes): the bytes the
 // count announces; empty when the stream holds fewer than that.
-std::vector<uint8_t> RecordPayload(const TMemoryStream& record);
+std::vector<uint8_t> RecordPayloadBytes(const TMemoryStream& record);
 
 // Word i of a body (16-bit, low byte first); 0 past its end.
 uint16_t BodyWord(const std::vector<uint8_t>& body, size_t i);

@@ -71,14 +71,14 @@ TEST(TableListingText, RecordPayloadTakesTheAnnouncedBytesOnly) {
   TMemoryStream s;
   const uint8_t whole[] = {3, 0, 0, 0, 'a', 'b', 'c'};
   s.Write(whole, 7);
-  EXPECT_EQ(RecordPayload(s), (std::vector<uint8_t>{'a', 'b', 'c'}));
+  EXPECT_EQ(RecordPayloadBytes(s), (std::vector<uint8_t>{'a', 'b', 'c'}));
   TMemoryStream shortStream;
   const uint8_t cut[] = {9, 0, 0, 0, 'a'};
   shortStream.Write(cut, 5);
-  EXPECT_TRUE(RecordPayload(shortStream).empty());
+  EXPECT_TRUE(RecordPayloadBytes(shortStream).empty());
   TMemoryStream tiny;
   tiny.Write(cut, 3);
-  EXPECT_TRUE(RecordPayload(tiny).empty());
+  EXPECT_TRUE(RecordPayloadBytes(tiny).empty());
   EXPECT_EQ(BodyWord({0x34, 0x12, 0x99}, 0), 0x1234);
   EXPECT_EQ(BodyWord({0x34, 0x12, 0x99}, 1), 0);  // half a word is no word
 }
