@@ -36,9 +36,11 @@ fi
 # Both passes run whatever the other's result, so that a failing GUI test
 # doesn't hide what the sanitizers find; the script fails when either failed.
 failed=()
+# Most tests spend their time waiting out a controller's time-out, not on a core,
+# so three run per core.
 if ! { cmake -S . -B build/test -G Ninja "${compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
   cmake --build build/test -j "$jobs" &&
-  (cd build/test && ctest --output-on-failure -j "$jobs"); }; then
+  (cd build/test && ctest --output-on-failure -j $((jobs * 3))); }; then
   failed+=("the build and tests")
 fi
 
@@ -49,7 +51,7 @@ export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 if ! { cmake -S . -B build/asan -G Ninja "${compilers[@]}" -DCMAKE_BUILD_TYPE=Debug \
   -DQUILLON_PURE_ONLY=ON -DQUILLON_SANITIZE=ON -DQUILLON_SUITE_TESTS=ON >/dev/null &&
   cmake --build build/asan -j "$jobs" &&
-  (cd build/asan && ctest --output-on-failure -j "$jobs"); }; then
+  (cd build/asan && ctest --output-on-failure -j $((jobs * 2))); }; then
   failed+=("the sanitizer build and tests")
 fi
 
