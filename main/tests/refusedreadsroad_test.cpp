@@ -1,7 +1,9 @@
 // A read the controller refused with error digit 1 is a read not given, on
 // the real main form over TCP to a controller in the test: it is told once
 // with "联机发生错误或取消联机动作!", never as a refused write ("PLC未接受写入的数值!"),
-// and no done text claims more than the controller took.
+// and no done text claims more than the controller took. 站号 with the
+// program's number keeps the project's byte only once the controller took
+// it.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -25,6 +27,7 @@ namespace {
 using refusal_road::kLinkFailed;
 using refusal_road::kNotTaken;
 
+constexpr uint16_t kStationByte = 424;
 constexpr const char* kProgramIdDone = "变更程序ID完成!";
 constexpr const char* kPortDone = "通讯参数设定完成!";
 
@@ -141,6 +144,54 @@ TEST_F(RefusedReads, AReadRefusedWithDigitOneIsToldAsNotGiven) {
     EXPECT_EQ(Shown(kNotTaken), 0);
     EXPECT_EQ(opened, c.opened);
     ExpectIdleOnline();
+  }
+}
+
+// 站号 with the number stored in the program: the controller takes the
+// number, then refuses the program's station word or the sum word after
+// it. The project's byte and its mark stay as they were, and the
+// controller's program byte is its earlier one; told once.
+TEST_F(RefusedReads, AStationByteTheControllerDidNotTakeStaysOutOfTheProject) {
+  const struct {
+    const char* name;
+    int pass;  // program-word writes taken before the refused one
+  } cases[] = {
+      {"the station word refused", 0},
+      {"the sum word refused", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OnlineWith());
+    const std::vector<uint8_t> image(PLC->ProjectMem->Image, PLC->ProjectMem->Image + TPLCMem::kImageSize);
+    uint8_t controllerByte = 0;
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controllerByte = controller->memory[kStationByte];
+    }
+    ASSERT_NE(image[kStationByte], 7);
+    RecordDialogs([&](QDialog& d) {
+      auto* f = dynamic_cast<TFormStationNum*>(&d);
+      if (f == nullptr) return int(QDialog::Rejected);
+      f->EditStationNum->setText("7");
+      f->CheckBoxLadSTNo->setChecked(true);
+      Refuse("03", c.pass, 1);
+      f->TvBtnPanel->OkButton()->click();
+      return d.result();
+    });
+    ClickPlc(Form().ActionSetupStationNum);
+    answerDialog = nullptr;
+    EXPECT_EQ(EndRefusals(), 1);
+    EXPECT_EQ(shown, QStringList{kNotTaken});
+    EXPECT_EQ(PLC->StationNo, 7) << "the number itself was taken";
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), PLC->ProjectMem->Image)) << "the image as before";
+    EXPECT_FALSE(Form().Modified);
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      EXPECT_EQ(controller->memory[kStationByte], controllerByte);
+    }
+    ExpectIdleOnline();
+    PLC->StationNo = 1;
+    FormLink->SelectedProfile()->Station = 1;
   }
 }
 
