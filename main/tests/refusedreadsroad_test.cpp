@@ -3,7 +3,8 @@
 // with "联机发生错误或取消联机动作!", never as a refused write ("PLC未接受写入的数值!"),
 // and no done text claims more than the controller took. 站号 with the
 // program's number keeps the project's byte only once the controller took
-// it.
+// it. The temporary link of 程序比对 and the communication-mode commands
+// fails its opening aloud when a request of it is refused.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -192,6 +193,43 @@ TEST_F(RefusedReads, AStationByteTheControllerDidNotTakeStaysOutOfTheProject) {
     ExpectIdleOnline();
     PLC->StationNo = 1;
     FormLink->SelectedProfile()->Station = 1;
+  }
+}
+
+// A request of the temporary link's opening refused with digit 1: the
+// command ends told, with no result, and the link closed as after an
+// opening that failed.
+TEST_F(RefusedReads, ATemporaryLinkWhoseOpeningIsRefusedSaysSo) {
+  const struct {
+    const char* name;
+    std::string refused;
+    QAction* TQuillon::*command;
+  } cases[] = {
+      {"程序比对, the system information", "2A", &TQuillon::ActionCmpPLCLad},
+      {"程序比对, the status", "00", &TQuillon::ActionCmpPLCLad},
+      {"the communication-mode 执行, the system information", "2A", &TQuillon::ActionCommRun},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OnlineWith());
+    ClickPlc(Form().ActionOffLine);
+    ASSERT_EQ(Form().LinkState, 1);
+    shown.clear();
+    Refuse(c.refused, 0, 1);
+    Mark();
+    RecordDialogs();
+    ClickPlc(Form().*c.command);
+    answerDialog = nullptr;
+    EXPECT_EQ(EndRefusals(), 1) << "the opening went out";
+    EXPECT_EQ(shown, QStringList{kLinkFailed});
+    EXPECT_TRUE(opened.isEmpty()) << opened.join("|").toStdString();
+    const std::vector<std::string> bodies = Bodies();
+    EXPECT_EQ(Count(bodies, "11"), 0) << "nothing read";
+    EXPECT_EQ(Count(bodies, "1A"), 0) << "nothing run";
+    EXPECT_EQ(Form().LinkState, 1);
+    EXPECT_EQ(PLC->Medium, lmNone);
+    EXPECT_FALSE(PLC->Connected());
+    EXPECT_FALSE(Form().TimerClock->isActive());
   }
 }
 
