@@ -185,10 +185,13 @@ class FieldWriter {
     return false;
   }
 
+  // The fields were taken: the status read after them refreshes the
+  // controller's lock bits, and a read not answered is told before the done
+  // text, which claims the fields alone.
   void Finish(int doneId, int captionId, uint8_t area) {
+    if (online_) PLC->TellNotAnswered(form_.CommandLink->ReadStatusAtStation());
     InformationBox(doneId, captionId);
     form_.SetModified(true, area);
-    if (online_) PLC->TellNotTaken(form_.CommandLink->ReadStatusAtStation());
   }
 
   TPLCMem& Image() { return m_; }
@@ -338,7 +341,7 @@ void TQuillon::ActionSetupPLCIDExecute() {
   ModelLink& link = *PLC->Host().link;
   if (!link.Connected() || link.IsRun()) return;
   // Whether the controller has an ID is its status's to say.
-  if (!PLC->TellNotTaken(CommandLink->ReadStatusAtStation())) return;
+  if (!PLC->TellNotAnswered(CommandLink->ReadStatusAtStation())) return;
   const uint16_t cpu = link.CPUType();
   const bool hasId =
       cpu < kLongPlcIdCpu ? (link.StatusByte(0) & kPlcIdBitOld) : (link.StatusByte(2) & kPlcIdBitNew);

@@ -96,7 +96,7 @@ void TQuillon::ActionSetupStationNumExecute() {
   f.CheckBoxNeedChk->setVisible(profile != nullptr && profile->Type == kLinkTypeSerial);
   // The dialog shows the controller's number only as the controller tells it.
   uint8_t current = 0;
-  if (!PLC->TellNotTaken(PLC->ReadStationNumber(current))) return;
+  if (!PLC->TellNotAnswered(PLC->ReadStationNumber(current))) return;
   f.SetStationNum(current);
   const uint8_t stored = ProgramStation(m);
   f.SetStoreInLad(stored != kNoStation);

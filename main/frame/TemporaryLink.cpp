@@ -40,6 +40,15 @@ bool SameGeneration(const TQuillon& form, uint16_t projectOS, uint16_t cpu) {
   return false;
 }
 
+// Whether an opening request was answered. A refusal with digit 1 comes
+// with no box of its own: it fails the opening as a request given up does,
+// so that the command's outcome report tells it once.
+bool OpeningAnswered(RequestResult read) {
+  if (read.Outcome() == RequestOutcome::Refused && read.Digit() == 1 && PLC->LinkResult == 0)
+    PLC->LinkResult = -1;
+  return bool(read);
+}
+
 }  // namespace
 
 LinkIniInf* TQuillon::OpenTemporaryLink(bool checkEditPort, bool& linkOpened, uint16_t projectOS,
@@ -56,7 +65,7 @@ LinkIniInf* TQuillon::OpenTemporaryLink(bool checkEditPort, bool& linkOpened, ui
   if (TimerClock) TimerClock->stop();
   PLC->AwaitingReply = false;
   PLC->StationNo = uint8_t(profile->Station);
-  if (!PLC->SendAndWaitStandalone("2A", 2, true, false)) return nullptr;
+  if (!OpeningAnswered(PLC->SendAndWaitStandalone("2A", 2, true, false))) return nullptr;
   const AnsiString reply = PLC->ReplyFrame();
   if (reply.size() < kSysInfoReplyBytes) return nullptr;
   const int osByte =
@@ -68,12 +77,12 @@ LinkIniInf* TQuillon::OpenTemporaryLink(bool checkEditPort, bool& linkOpened, ui
   }
   if (checkSeries && !SameGeneration(*this, projectOS, cpu)) return nullptr;
   if (cpu < kNewFamily) {
-    if (!PLC->SendAndWait("02", 2, true, false)) return nullptr;
+    if (!OpeningAnswered(PLC->SendAndWait("02", 2, true, false))) return nullptr;
     PLC->SetCPUType(cpu);
     PLC->GetReplyBytes(PLC->StatusBytes);
     return profile;
   }
-  if (!PLC->SendAndWait("00", 2, true, false)) return nullptr;
+  if (!OpeningAnswered(PLC->SendAndWait("00", 2, true, false))) return nullptr;
   PLC->ParseStatusReply();
   if (checkEditPort && PLC->PortNo != PLC->EditPortNo) {
     MsgBoxStr(FormatStrId(kEditPortTaken, int(PLC->EditPortNo), int(PLC->PortNo)), kEditPortCaption,

@@ -115,14 +115,14 @@ bool TFormFlash::LinkEnded() { return PLC->Medium == lmNone; }
 
 bool TFormFlash::StandaloneRangeCheck() {
   // The status bytes below are only the controller's when it answered.
-  if (!PLC->TellNotTaken(PLC->ReadStatusAtStation())) return false;
+  if (!PLC->TellNotAnswered(PLC->ReadStatusAtStation())) return false;
   if (PLC->CPUType() < kBurnRequestCpu) return true;
   if ((PLC->StatusBytes[2] & kProgramPasswordBit) && !EnterSecret(false) && LinkEnded()) return false;
   return StandaloneMemoryAllows();
 }
 
 TFormFlash::BackupPath TFormFlash::SystemBackupStart() {
-  if (!PLC->TellNotTaken(PLC->ReadStatusAtStation())) return BackupPath::Stop;
+  if (!PLC->TellNotAnswered(PLC->ReadStatusAtStation())) return BackupPath::Stop;
   const uint16_t cpu = PLC->CPUType();
   if (cpu < kBurnRequestCpu) return WriteAll(SystemBackupWrites()) ? BackupPath::Command : BackupPath::Stop;
   const bool standalone = !FromOnline;

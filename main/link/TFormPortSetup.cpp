@@ -269,8 +269,10 @@ void TFormPortSetup::BitBtnOKClick() {
   // The connection manager's profile follows the PC's port, so the next link opens alike.
   LinkIniInf* profile = FormLink ? FormLink->SelectedProfile() : nullptr;
   if (move == PortMove::Moved && profile != nullptr) StoreLine(ChosenLine(), *profile);
+  // The status read after the words is told before the done text, which
+  // claims the words alone.
+  if (taken && Newer()) PLC->TellNotAnswered(PLC->ReadStatusAtStation());
   if (taken && writes.unread.empty()) InformationBox(kDone, kCaption);
-  if (taken && Newer()) PLC->TellNotTaken(PLC->ReadStatusAtStation());
   PLC->MonitorPaused = paused;
   if (!writes.unread.empty()) WarningBox(kReadFailed, kCaption);
   if (move == PortMove::PcPortShut) {

@@ -275,12 +275,23 @@ RequestResult TTvPLC::WriteStationNumber(uint8_t station, bool store, bool valid
   StationNo = station;
   if (!taken) return taken;
   if (store) {
-    // The program's station byte only once the controller has the number.
+    // The program's station byte only once the controller has the number,
+    // and it stays in the image only once the controller took both its word
+    // and the sum word; else the image goes back, and a word already taken
+    // goes back to the controller with its earlier bytes.
+    const uint16_t stationWord = older ? kOldStationWord : kStationByte;
+    const std::vector<uint8_t> image(m.Image, m.Image + TPLCMem::kImageSize);
     storeByte();
-    const RequestResult stored = SendProgramWord(older ? kOldStationWord : kStationByte);
-    if (!stored) return stored;
-    const RequestResult sum = SendProgramWord(older ? kOldFlagsWord : uint16_t(sys::kSysSum));
-    if (!sum) return sum;
+    const RequestResult stored = SendProgramWord(stationWord);
+    const RequestResult sum =
+        stored ? SendProgramWord(older ? kOldFlagsWord : uint16_t(sys::kSysSum)) : stored;
+    if (!sum) {
+      std::copy(image.begin(), image.end(), m.Image);
+      // The refusal told is the sum word's; the earlier word goes back
+      // beside the sum the controller still holds.
+      if (stored) (void)SendProgramWord(stationWord);
+      return sum;
+    }
   }
   // The new station's status: one given up leaves the number unconfirmed.
   const RequestResult status = ReadStatusAtStation();

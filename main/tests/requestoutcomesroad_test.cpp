@@ -36,7 +36,6 @@
 namespace {
 
 using frame_test::Plain;
-using main_form_test::OnNextDialog;
 using refusal_road::kCpu;
 using refusal_road::kLinkFailed;
 using refusal_road::kNotTaken;
@@ -82,17 +81,6 @@ class RequestOutcomes : public refusal_road::RefusalRoad {
     };
     ClickPlc(Form().ActionClearPLC);
     answerDialog = nullptr;
-  }
-  // The change dialog of a protection command answered with a new value.
-  static void NewValue(const char* value, const char* old = nullptr) {
-    OnNextDialog([value, old](QDialog& d) {
-      auto* f = dynamic_cast<TFormPwd*>(&d);
-      if (f == nullptr) return d.reject();
-      if (old != nullptr) QTest::keyClicks(f->EditOldPwd, old);
-      QTest::keyClicks(f->EditNewPwd, value);
-      QTest::keyClicks(f->EditVerify, value);
-      QTest::mouseClick(f->BitBtnOK, Qt::LeftButton);
-    });
   }
   std::vector<uint8_t> Image() const {
     return {PLC->ProjectMem->Image, PLC->ProjectMem->Image + TPLCMem::kImageSize};

@@ -92,6 +92,7 @@ class PeerRoad : public link_road::LinkRoad {
   // answered as usual, the count after them refused with error digit 1.
   void Refuse(const std::string& prefix, int pass, int count) {
     std::lock_guard<std::mutex> lock(mutex_);
+    refuseAfter_.clear();
     refusePrefix_ = prefix;
     refusePass_ = pass;
     refuseLeft_ = count;
@@ -103,6 +104,13 @@ class PeerRoad : public link_road::LinkRoad {
     Refuse(prefix, pass, count);
     std::lock_guard<std::mutex> lock(mutex_);
     refuseDigit_ = digit;
+  }
+  // As Refuse(), counting only the requests after one whose body begins
+  // with after: a command's own request among the link's polls of the same kind.
+  void RefuseAfter(const std::string& after, const std::string& prefix, int count) {
+    Refuse(prefix, 0, count);
+    std::lock_guard<std::mutex> lock(mutex_);
+    refuseAfter_ = after;
   }
   // Requests refused since the last Refuse().
   int Refused() {
@@ -150,7 +158,7 @@ class PeerRoad : public link_road::LinkRoad {
         }
         --silentPass_;
       }
-      if (refuseLeft_ > 0 && body.rfind(refusePrefix_, 0) == 0) {
+      if (refuseLeft_ > 0 && refuseAfter_.empty() && body.rfind(refusePrefix_, 0) == 0) {
         if (refusePass_ > 0) {
           --refusePass_;
         } else {
@@ -159,6 +167,7 @@ class PeerRoad : public link_road::LinkRoad {
           return {{peer::ReplyTo(request, refuseDigit_)}, false};
         }
       }
+      if (!refuseAfter_.empty() && body.rfind(refuseAfter_, 0) == 0) refuseAfter_.clear();
       if (!holdPrefix_.empty() && body.rfind(holdPrefix_, 0) == 0) {
         holding_ = true;
         wake_.wait(lock, [this] { return released_; });
@@ -172,7 +181,7 @@ class PeerRoad : public link_road::LinkRoad {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::string silentPrefix_, holdPrefix_, refusePrefix_;
+  std::string silentPrefix_, holdPrefix_, refusePrefix_, refuseAfter_;
   int silentLeft_ = 0, silentPass_ = 0;
   int refusePass_ = 0, refuseLeft_ = 0, refusedCount_ = 0, refuseDigit_ = 1;
   bool holding_ = false, released_ = false;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor/dialogs/TFormPassword.h"
+#include "editor/dialogs/TFormPwd.h"
 #include "link/TFormFlash.h"
 #include "support/PeerRoad.h"
 #include "support/ProgramNets.h"
@@ -112,6 +113,18 @@ class RefusalRoad : public peer_road::PeerRoad {
       }
     });
     watch.start(20);
+  }
+  // The change dialog of a protection command answered with a new value
+  // (and the old one, when it asks for it).
+  static void NewValue(const char* value, const char* old = nullptr) {
+    main_form_test::OnNextDialog([value, old](QDialog& d) {
+      auto* f = dynamic_cast<TFormPwd*>(&d);
+      if (f == nullptr) return d.reject();
+      if (old != nullptr) QTest::keyClicks(f->EditOldPwd, old);
+      QTest::keyClicks(f->EditNewPwd, value);
+      QTest::keyClicks(f->EditVerify, value);
+      QTest::mouseClick(f->BitBtnOK, Qt::LeftButton);
+    });
   }
   // No refusal waits any more.
   void RefuseNothing() {
