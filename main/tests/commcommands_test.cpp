@@ -383,48 +383,43 @@ TEST_F(PlcStatus, AnEnteredProgramPasswordIsNoted) {
             Row("程序密码", QString::fromUtf8("有") + QString::fromUtf8(";已输入密码开启"), 7));
 }
 
+// A status read the controller did not give, and the boxes that tell it
+// (a question to go on shows as kAskRetry).
+constexpr const char* kAskRetry = "联机发生错误*,是否继续尝试联机?";
+struct StatusReadNotGiven {
+  const char* name;
+  int digit;  // 0: no answer at all, 4304 answered No
+  std::vector<QString> boxes;
+};
+std::vector<StatusReadNotGiven> StatusReadsNotGiven() {
+  const QString linkFailed = QString::fromUtf8("联机发生错误或取消联机动作!");
+  return {{"refused with digit 1", 1, {linkFailed}},
+          {"an invalid value", 2, {QString::fromUtf8("不合法数值")}},
+          {"no answer", 0, {QString::fromUtf8(kAskRetry), linkFailed}}};
+}
+
 // A status read the controller refused or left unanswered is told once and
 // lists nothing: the rows would come from the last status bytes known, not
 // from the controller. An error digit of its own is the link's box alone.
 TEST_F(PlcStatus, AStatusReadNotAnsweredListsNothing) {
-  const QString kNoAnswer = QString::fromUtf8("联机发生错误*,是否继续尝试联机?");
-  const QString kLinkFailed = QString::fromUtf8("联机发生错误或取消联机动作!");
-  struct Row {
-    const char* name;
-    int digit;  // 0: no answer at all, 4304 answered No
-    std::vector<QString> boxes;
-  };
-  const Row rows[] = {
-      {"refused with digit 1", 1, {kLinkFailed}},
-      {"an invalid value", 2, {QString::fromUtf8("不合法数值")}},
-      {"no answer", 0, {kNoAnswer, kLinkFailed}},
-  };
+  const QString kNoAnswer = QString::fromUtf8(kAskRetry);
+  const std::vector<StatusReadNotGiven> rows = StatusReadsNotGiven();
   const int retry = PLC->Retry;
   PLC->Retry = 2;  // a silent controller costs 2 s
-  for (const Row& r : rows) {
+  for (const StatusReadNotGiven& r : rows) {
     SCOPED_TRACE(r.name);
     if (!PLC->Connected()) {
       ASSERT_NO_FATAL_FAILURE(peer_link::ConnectTcp(1152));
       form->SetLinkState(5);
     }
     PLC->RefreshStatus(false);
-    {
-      std::lock_guard<std::mutex> lock(registers->mutex);
-      registers->faultPrefix = r.digit != 0 ? "02" : "";
-      registers->faultDigit = r.digit;
-      registers->silentPrefix = r.digit == 0 ? "02" : "";
-      registers->silentLeft = r.digit == 0 ? 1000 : 0;
-    }
+    registers->Fail("02", r.digit);
     answers = {QMessageBox::No};
     boxes.clear();
     modal.shown.clear();
     form->UpdateControllerActions();
     menu_pick::Pick(form->MMPLC, form->ActionPLSStatus);
-    {
-      std::lock_guard<std::mutex> lock(registers->mutex);
-      registers->faultPrefix = registers->silentPrefix = "";
-      registers->silentLeft = 0;
-    }
+    registers->Heal();
     std::vector<QString> shown;
     for (const QString& b : boxes)
       shown.push_back(b.contains(QString::fromUtf8("是否继续尝试联机")) ? kNoAnswer : b);
@@ -480,41 +475,20 @@ TEST_F(CommCommands, TheSystemStatusComesFromTheStatusReply) {
 // as PLC状态 online does: the rows would show cleared status bytes (STOP, no
 // MEMORY_PACK) as the controller's.
 TEST_F(CommCommands, ASystemStatusNotAnsweredListsNothing) {
-  const QString kNoAnswer = QString::fromUtf8("联机发生错误*,是否继续尝试联机?");
-  const QString kLinkFailed = QString::fromUtf8("联机发生错误或取消联机动作!");
-  struct Row {
-    const char* name;
-    int digit;  // 0: no answer at all, 4304 answered No
-    std::vector<QString> boxes;
-  };
-  const Row rows[] = {
-      {"refused with digit 1", 1, {kLinkFailed}},
-      {"an invalid value", 2, {QString::fromUtf8("不合法数值")}},
-      {"no answer", 0, {kNoAnswer, kLinkFailed}},
-  };
+  const QString kNoAnswer = QString::fromUtf8(kAskRetry);
+  const std::vector<StatusReadNotGiven> rows = StatusReadsNotGiven();
   controller->cpu = 1152;
   controller->running = true;
   controller->statusByte0 = 0x08;  // a MEMORY_PACK
   const int retry = PLC->Retry;
   PLC->Retry = 2;
-  for (const Row& r : rows) {
+  for (const StatusReadNotGiven& r : rows) {
     SCOPED_TRACE(r.name);
-    {
-      std::lock_guard<std::mutex> lock(registers->mutex);
-      registers->faultPrefix = r.digit != 0 ? "02" : "";
-      registers->faultDigit = r.digit;
-      registers->silentPrefix = r.digit == 0 ? "02" : "";
-      registers->silentLeft = r.digit == 0 ? 1000 : 0;
-    }
+    registers->Fail("02", r.digit);
     answers = {QMessageBox::No};
     boxes.clear();
     Run(form->ActionCommStatus);
-    {
-      std::lock_guard<std::mutex> lock(registers->mutex);
-      EXPECT_TRUE(registers->faultPrefix.empty()) << "the status read went out";
-      registers->faultPrefix = registers->silentPrefix = "";
-      registers->silentLeft = 0;
-    }
+    EXPECT_TRUE(registers->Heal()) << "the status read went out";
     std::vector<QString> shown;
     for (const QString& b : boxes)
       shown.push_back(b.contains(QString::fromUtf8("是否继续尝试联机")) ? kNoAnswer : b);

@@ -45,9 +45,7 @@ TEST_F(OnlineReadEnds, AReadWhoseCheckFailsLeavesNoProject) {
       std::lock_guard<std::mutex> lock(controller->mutex);
       controller->memory[300] ^= 0xFF;
     }
-    const std::string cmd = body.substr(0, 2);
-    return cmd == "15" || cmd == "17" || cmd == "30" ? registers->Respond(request)
-                                                     : controller->Respond(request);
+    return AnswerAsEver(request);
   });
   answers["是否开启对应专案档案?"] = QMessageBox::No;
   shown.clear();
@@ -71,9 +69,7 @@ TEST_F(OnlineReadEnds, ACheckReadRefusedIsToldAndLeavesNoProject) {
     const std::string body = peer::BodyOf(request);
     if (body.rfind("11", 0) == 0 && body.substr(body.size() - 4) == "0100" && ++*reads == 2)
       return peer::Answer{{peer::ReplyTo(request, 1)}};
-    const std::string cmd = body.substr(0, 2);
-    return cmd == "15" || cmd == "17" || cmd == "30" ? registers->Respond(request)
-                                                     : controller->Respond(request);
+    return AnswerAsEver(request);
   });
   answers["是否开启对应专案档案?"] = QMessageBox::No;
   shown.clear();

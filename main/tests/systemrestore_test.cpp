@@ -770,24 +770,13 @@ TEST_F(SystemRestoreTest, AWriteOfTheRestoreNotTakenEndsItWithoutDone) {
     PLC->StationNo = 1;
     form->LinkForm().SelectedProfile()->Station = 1;
     Set("R4047", 0x1111);
-    {
-      std::lock_guard<std::mutex> lock(registers->mutex);
-      registers->faultPrefix = r.digit != 0 ? r.prefix : "";
-      registers->faultDigit = r.digit;
-      registers->silentPrefix = r.digit == 0 ? r.prefix : "";
-      registers->silentLeft = r.digit == 0 ? 1000 : 0;
-    }
+    registers->Fail(r.prefix, r.digit);
     answer = QMessageBox::No;  // 4304, and the RUN question if it came
     boxes.clear();
     enabled.clear();
     size_t seen = peer->RequestCount();
     Restore(file);
-    {
-      std::lock_guard<std::mutex> lock(registers->mutex);
-      EXPECT_TRUE(registers->faultPrefix.empty()) << "the request went out";
-      registers->faultPrefix = registers->silentPrefix = "";
-      registers->silentLeft = 0;
-    }
+    EXPECT_TRUE(registers->Heal()) << "the request went out";
     std::vector<QString> shown;
     for (const QString& b : boxes)
       shown.push_back(b.contains(QString::fromUtf8("是否继续尝试联机")) ? noAnswer : b);
@@ -1365,13 +1354,7 @@ TEST_F(CommModeBackupTest, ARegisterComparisonWithoutTheRegistersShowsNoResult) 
   chosen = WriteXrd(0x1230).string();
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    {
-      std::lock_guard<std::mutex> lock(registers->mutex);
-      registers->faultPrefix = c.digit != 0 ? "15" : "";
-      registers->faultDigit = c.digit;
-      registers->silentPrefix = c.digit == 0 ? "15" : "";
-      registers->silentLeft = c.digit == 0 ? 1000 : 0;
-    }
+    registers->Fail("15", c.digit);
     answer = QMessageBox::No;
     boxes.clear();
     listed = false;
@@ -1385,8 +1368,7 @@ TEST_F(CommModeBackupTest, ARegisterComparisonWithoutTheRegistersShowsNoResult) 
     })) << "the registers were asked for";
     ExpectClosed(1);
   }
-  std::lock_guard<std::mutex> lock(registers->mutex);
-  registers->silentPrefix.clear();
+  registers->Heal();
 }
 
 // A backup without registers, or none chosen, ends the comparison before

@@ -141,6 +141,14 @@ class PeerRoad : public link_road::LinkRoad {
     return commands;
   }
 
+  // What the test's controller answers with no fault: its registers answer
+  // the register requests, its memory the rest.
+  peer::Answer AnswerAsEver(const std::string& request) {
+    const std::string cmd = peer::BodyOf(request).substr(0, 2);
+    if (cmd == "15" || cmd == "17" || cmd == "30") return registers->Respond(request);
+    return controller->Respond(request);
+  }
+
   std::shared_ptr<peer::TransferController> controller = std::make_shared<peer::TransferController>();
   std::shared_ptr<peer::RegisterController> registers =
       std::make_shared<peer::RegisterController>(std::make_shared<peer::FakeController>());
@@ -174,9 +182,7 @@ class PeerRoad : public link_road::LinkRoad {
         holding_ = false;
       }
     }
-    const std::string cmd = body.substr(0, 2);
-    if (cmd == "15" || cmd == "17" || cmd == "30") return registers->Respond(request);
-    return controller->Respond(request);
+    return AnswerAsEver(request);
   }
 
   std::mutex mutex_;

@@ -41,6 +41,24 @@ struct RegisterController {
   // 'p' on with 32 bits, high word first). Off, they take the first as ever.
   bool everyItem = false;
 
+  // The next request beginning with prefix is refused with error digit
+  // `digit`; with digit 0 no such request is answered until Heal().
+  void Fail(const std::string& prefix, int digit) {
+    std::lock_guard<std::mutex> lock(mutex);
+    faultPrefix = digit != 0 ? prefix : "";
+    faultDigit = digit;
+    silentPrefix = digit == 0 ? prefix : "";
+    silentLeft = digit == 0 ? 1000 : 0;
+  }
+  // Every request answered again; true when a refusal Fail() set was used.
+  bool Heal() {
+    std::lock_guard<std::mutex> lock(mutex);
+    const bool used = faultPrefix.empty();
+    faultPrefix = silentPrefix = "";
+    silentLeft = 0;
+    return used;
+  }
+
   uint16_t Word(char area, unsigned number) {
     std::lock_guard<std::mutex> lock(mutex);
     return At(area, number);
