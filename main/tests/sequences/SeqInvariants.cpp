@@ -440,6 +440,10 @@ std::optional<Broken> Refusals(const StepDone& step) {
     if (f.kind == peer::FaultKind::Refuse && !TakenAsAnswer(f.arg) && !MonitorCommand(f.command) &&
         !MonitorVerifyRead(f.body) && !MadeGood(f, step.answered))
       cause = "request " + Readable(f.body) + " was refused with error digit " + std::to_string(f.arg);
+  // A refusal the user was not told of leaves a change on screen, or a command
+  // ended, that the controller never took.
+  if (!cause.empty() && step.shown.isEmpty())
+    return Broken{"refusal-told", cause + ", and no box told of it"};
   if (step.gaveUp) cause = "a request was given up (4303/4304 No)";
   if (cause.empty()) return std::nullopt;
   for (const QString& text : step.shown)

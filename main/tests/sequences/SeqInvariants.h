@@ -83,6 +83,9 @@ std::optional<Broken> EditorWindows();
 std::optional<Broken> ProjectTree();
 // Online and not simulating: the link idle; checked for up to two ticks.
 std::optional<Broken> LinkIdle();
+// A request of the step's command the controller refused, and did not take
+// when sent again, is told by a box, and no success text follows it (nor a
+// request given up).
 std::optional<Broken> Refusals(const StepDone& step);
 
 }  // namespace sequences
