@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QThread>
 #include <algorithm>
 
 namespace {
@@ -37,6 +38,8 @@ bool BusyKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Close:
       if (busy_() && IsHeldWindow(watched)) {
         auto* window = static_cast<QWidget*>(watched);
+        const int level = QThread::currentThread()->loopLevel();
+        heldLevel_ = held_.empty() ? level : std::min(heldLevel_, level);
         if (std::find(held_.begin(), held_.end(), window) == held_.end()) held_.emplace_back(window);
         retry_.start();
         event->ignore();
@@ -51,8 +54,9 @@ bool BusyKeyFilter::eventFilter(QObject* watched, QEvent* event) {
 
 void BusyKeyFilter::CloseHeld() {
   // A dialog of the waiting command (a refusal told, a question) still runs
-  // inside it: the command has not ended.
+  // inside it, or the command pauses in a loop of its own: it has not ended.
   if (busy_() || QApplication::activeModalWidget() != nullptr) return;
+  if (QThread::currentThread()->loopLevel() > heldLevel_) return;
   retry_.stop();
   const std::vector<QPointer<QWidget>> held = std::move(held_);
   held_.clear();
