@@ -742,25 +742,44 @@ TEST_F(CommCommands, InitialisingAnsweredNoClearsNothing) {
   }
 }
 
+// The box shows the state the status read after the request found; a
+// request the controller refused is told before it, as a value not taken
+// (digit 1) or by its digit's own box.
 TEST_F(CommCommands, RunAndStopReportWhatTheControllerDid) {
   struct Row {
-    bool run, refuses;
+    bool run, staysInStop;
+    int refusedDigit;  // 0: the request taken
     const char* request;
-    const char* report;
+    std::vector<const char*> shown;
   };
   const Row rows[] = {
-      {true, false, "1A1", "运转"}, {false, false, "1A0", "停止"}, {true, true, "1A1", "停止"}};
+      {true, false, 0, "1A1", {"运转"}},
+      {false, false, 0, "1A0", {"停止"}},
+      {true, true, 0, "1A1", {"停止"}},
+      {true, false, 1, "1A1", {"PLC未接受写入的数值!", "停止"}},
+      {false, false, 1, "1A0", {"PLC未接受写入的数值!", "运转"}},
+      {true, false, 2, "1A1", {"不合法数值", "停止"}},
+  };
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.request + std::string(r.refuses ? " refused" : ""));
+    SCOPED_TRACE(r.request + std::string(r.refusedDigit  ? " refused with " + std::to_string(r.refusedDigit)
+                                         : r.staysInStop ? " taken, still stopped"
+                                                         : ""));
     controller->running = !r.run;
-    controller->staysInStop = r.refuses;
+    controller->staysInStop = r.staysInStop;
+    controller->refuseCommand = r.refusedDigit ? "1A" : "";
+    controller->refuseDigit = r.refusedDigit;
+    controller->refusalsLeft = r.refusedDigit ? 1 : 0;
     boxes.clear();
     size_t before = peer->RequestCount();
     Run(r.run ? form->ActionCommRun : form->ActionCommStop);
-    EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8(r.report)});
+    std::vector<QString> shown;
+    for (const char* text : r.shown) shown.push_back(QString::fromUtf8(text));
+    EXPECT_EQ(boxes, shown);
     EXPECT_TRUE(Has(BodiesAfter(before), r.request));
+    EXPECT_EQ(controller->refusalsLeft, 0) << "the refusal was used";
     ExpectPutBack();
   }
+  controller->staysInStop = false;
 }
 
 TEST_F(CommCommands, TheWizardSeesAConnectedControllerOnlyWhileItIsOpen) {
