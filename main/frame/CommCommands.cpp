@@ -89,9 +89,13 @@ void TQuillon::ActionCommStatusExecute() {
 
 void TQuillon::ActionCommRunExecute(bool run) {
   RunTemporaryLink(false, [run](LinkIniInf&) {
-    // A request or status read the link lost says nothing of the controller.
-    const RequestResult done = run ? PLC->RunAndPoll() : PLC->StopAndPoll();
-    if (done.Lost()) return PLC->ReportLinkFailure();
+    // A request the link lost says nothing of the controller.
+    const RequestResult request = PLC->SendAndWait(run ? "1A1" : "1A0", 3, false, false);
+    if (request.Lost()) return PLC->ReportLinkFailure();
+    // A refused RUN or STOP is the controller's answer too: the status read
+    // after it says what the controller does; one not answered says nothing.
+    if (!PLC->TellNotAnswered(PLC->PollStatus())) return;
+    PLC->TellNotTaken(request);
     InformationBox(Running() ? kRunning : kStopped, kLinkCaption);
     Settle();
   });

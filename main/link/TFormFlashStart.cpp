@@ -25,7 +25,6 @@ constexpr uint16_t kPlcIdBackupCpu = 1094;  // backups with and without the PLC 
 constexpr uint8_t kProgramPasswordBit = 0x04, kPlcIdBit = 0x01;  // status byte 2
 constexpr uint8_t kBackupWithIdBit = 0x80;                       // third byte of the "02" reply
 constexpr int kBurnCaption = 4364;                               // "烧录MEMORY_PACK"
-constexpr int kNoAnswer = 4305;                                  // "无效之通讯指令"
 constexpr int kGoOnWithout = 4309;                               // password refused: burn without the backup?
 constexpr int kStandaloneRefused = 1109;  // the program state wants the MEMORY_PACK command
 constexpr int kPackCaption = 4493;        // "MEMORY_PACK信息"
@@ -143,13 +142,10 @@ TFormFlash::BackupPath TFormFlash::SystemBackupStart() {
   }
   if (cpu >= kPlcIdBackupCpu && RadioButtonSysBackN->isChecked())
     return WriteAll(SystemBackupWrites()) ? BackupPath::Command : BackupPath::Stop;
+  // A burn not taken is told as a write: digit 1 with "PLC未接受写入的数值!",
+  // a warning digit by its own box, a lost request as the link's failure.
   const RequestResult burn = PLC->StartFlashBurn();
-  if (burn)
-    RunWait(false);
-  else if (burn.Lost())
-    PLC->TellNotTaken(burn);
-  else
-    WarningBox(kNoAnswer, kBurnCaption);
+  if (PLC->TellNotTaken(burn)) RunWait(false);
   return BackupPath::Closed;
 }
 

@@ -43,13 +43,6 @@ QString Str(int id) { return FromGbk(LoadStr(id)); }
 
 bool ReadWord(const char* ref, uint16_t& word) { return PLC->ReadRegisters(ref, &word, true, false, 1); }
 
-// What the dialog shows: 0 for a word that could not be read.
-uint16_t ReadWord(const char* ref) {
-  uint16_t word = 0;
-  ReadWord(ref, word);
-  return word;
-}
-
 // A word written with its reply awaited; one the controller did not take is told.
 void WriteWord(const char* ref, uint16_t value) { PLC->TellNotTaken(PLC->WriteRegister(ref, value, false)); }
 
@@ -144,11 +137,22 @@ bool TFormPortSetup::OnConnectionsPort() const { return Newer() && PLC->PortNo =
 void TFormPortSetup::FormActivate() {
   setWindowTitle(QString("%1 - Port%2").arg(Str(kCaption)).arg(Port));
   ApplyOemParamDefault();
-  LoadParams();
-  ApplyOemParamFix();
-  LoadTimings();
-  LoadProtocol();
+  unreadAtOpening_.clear();
+  // A word the controller refused or did not give is told once for all.
+  PLC->TellUnansweredRead([this] {
+    LoadParams();
+    ApplyOemParamFix();
+    LoadTimings();
+    LoadProtocol();
+    return unreadAtOpening_.empty();
+  });
   ApplyOemProtocol();
+}
+
+uint16_t TFormPortSetup::ShownWord(const char* ref) {
+  uint16_t word = 0;
+  if (!ReadWord(ref, word)) unreadAtOpening_.insert(ref);
+  return word;
 }
 
 void TFormPortSetup::ApplyOemParamDefault() {
@@ -165,7 +169,7 @@ void TFormPortSetup::LoadParams() {
   ComboBoxBaudRate->clear();
   for (const BaudEntry& e : BaudList(Kind())) ComboBoxBaudRate->addItem(e.text);
   for (auto* box : {ComboBoxParity, ComboBoxDataBit, ComboBoxStopBit}) box->setEnabled(Port != 0);
-  const PortChoice choice = DecodeWord(Kind(), ReadWord(RegistersOf(Port, Port2H != 0).param));
+  const PortChoice choice = DecodeWord(Kind(), ShownWord(RegistersOf(Port, Port2H != 0).param));
   ComboBoxBaudRate->setCurrentIndex(choice.baud);
   ComboBoxParity->setCurrentIndex(choice.parity);
   ComboBoxDataBit->setCurrentIndex(choice.dataBits);
@@ -191,21 +195,21 @@ void TFormPortSetup::LoadTimings() {
       {EditRxDelay, regs.rxDelay}, {EditTxDelay, regs.txDelay}, {EditRxDetect, regs.rxDetect}};
   for (const auto& [edit, at] : timings) {
     edit->setVisible(at.reg != nullptr);
-    if (at.reg) edit->setText(QString::number(ByteOf(ReadWord(at.reg), at.high)));
+    if (at.reg) edit->setText(QString::number(ByteOf(ShownWord(at.reg), at.high)));
   }
   if (Port != 1) return;
-  const int use = ModemUse(ReadWord(kModemRegister));
+  const int use = ModemUse(ShownWord(kModemRegister));
   (use == 1 ? RadioButtonCPULink : use == 2 ? RadioButtonLadder : RadioButtonNormal)->setChecked(true);
 }
 
 void TFormPortSetup::LoadProtocol() {
-  const uint16_t word = ReadWord(kProtocolRegister);
+  const uint16_t word = ShownWord(kProtocolRegister);
   const bool newer = Newer();
   CheckBoxCheckSTNo->setVisible(newer);
   ComboBoxProtoc->setVisible(newer && Port != 0);
   if (!newer) return;
   const RegByte check = RegistersOf(Port, Port2H != 0).stationCheck;
-  CheckBoxCheckSTNo->setChecked(ByteOf(ReadWord(check.reg), check.high) == 1);
+  CheckBoxCheckSTNo->setChecked(ByteOf(ShownWord(check.reg), check.high) == 1);
   ComboBoxProtoc->setCurrentIndex(Port == 0 ? 0 : ProtocolEntry(word, Port, PLC->CPUType()));
 }
 
@@ -244,8 +248,10 @@ void TFormPortSetup::BitBtnOKClick() {
   }
   const bool paused = PLC->MonitorPaused;
   PLC->MonitorPaused = true;  // no monitoring round between the reads and writes
-  // Every word written is read first; one whose read failed is not written.
+  // Every word written is read first; one whose read failed, now or when the
+  // dialog opened, is not written.
   PlannedWrites writes;
+  writes.unread = unreadAtOpening_;
   if (Newer()) {
     PlanProtocol(writes);
     PlanTimings(writes);
@@ -255,9 +261,12 @@ void TFormPortSetup::BitBtnOKClick() {
   bool taken = std::all_of(writes.words.begin(), writes.words.end(), [](const auto& w) {
     return PLC->TellNotTaken(PLC->WriteRegister(w.first.c_str(), w.second, false));
   });
+  const char* param = RegistersOf(Port, Port2H != 0).param;
+  const bool paramShown = unreadAtOpening_.count(param) == 0;
   PortMove move = PortMove::NotTaken;
-  if (taken) {
-    const char* param = RegistersOf(Port, Port2H != 0).param;
+  if (taken && !paramShown) {
+    move = PortMove::Kept;  // nothing of the port's line was written: it stays as it was
+  } else if (taken) {
     TComm* comm = LinkForms() ? LinkForms()->Comm() : nullptr;
     if (CheckBoxLink->isVisible() && CheckBoxLink->isChecked() && comm != nullptr)
       move = MoveLinkPort(*comm, param, uint16_t(word), ChosenLine());

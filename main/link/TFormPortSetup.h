@@ -62,6 +62,9 @@ class TFormPortSetup : public QDialog {
   void LoadTimings();
   void LoadProtocol();
   void ApplyOemProtocol();
+  // The word the dialog shows of ref: 0 when it could not be read, and ref
+  // then kept among the words OK never writes.
+  uint16_t ShownWord(const char* ref);
   // The parameter word of the dialog's choices; -1 after a refusal (4471,
   // 4472: the box told, the focus on the control).
   int ParamWord();
@@ -78,6 +81,9 @@ class TFormPortSetup : public QDialog {
   void PlanProtocol(PlannedWrites& writes);
   void PlanTimings(PlannedWrites& writes);
   void PlanFlags(PlannedWrites& writes);
+  // The words whose read failed when the dialog opened: the boxes show 0 for
+  // them, not the controller's, so OK writes none of them.
+  std::set<std::string> unreadAtOpening_;
   // A refusal: the box, the focus on the control.
   void Refuse(int textId, QWidget* control);
 };

@@ -64,8 +64,9 @@ void TFormProtocol::FormActivate() {
     for (int i = 0; i < (cpu >= kTwoBitProtocol ? 3 : 2); ++i) box->addItem(FromGbk(LoadStr(kEntries[i])));
   }
   uint16_t word = 0;
-  // An unread word is 0: every port at its first entry.
-  PLC->ReadRegisters(kProtocolRegister, &word, true, false, 1);
+  // An unread word is 0, every port at its first entry; told once.
+  wordShown_ = PLC->TellUnansweredRead(
+      [&word] { return PLC->ReadRegisters(kProtocolRegister, &word, true, false, 1); });
   for (int p = 1; p <= 4; ++p) ComboBoxPort[p - 1]->setCurrentIndex(ProtocolEntry(word, p, cpu));
   if (!OemPortDefaults) return;
   const OemPortFile oem = OemPortFile::Load(OemNumber);
@@ -80,6 +81,16 @@ void TFormProtocol::FormActivate() {
 }
 
 void TFormProtocol::BitBtnOKClick() {
+  // The word is built from every port's box: with boxes that never showed the
+  // controller's protocols, the other ports' would be written as the first entry.
+  if (!wordShown_) {
+    if (!PLC->Connected() || PLC->Medium == lmNone) {
+      PLC->ReportLinkFailure();
+      return reject();
+    }
+    WarningBox(kReadFailed, kCaption);
+    return;
+  }
   int entries[4];
   for (int i = 0; i < 4; ++i) entries[i] = ComboBoxPort[i]->currentIndex();
   const uint16_t word = BuildProtocolWord(entries, PLC->CPUType());

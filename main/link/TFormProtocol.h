@@ -24,6 +24,11 @@ class TFormProtocol : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  // The protocol word was read when the dialog opened: without it the boxes
+  // show 0, not the controller's protocols, and OK writes nothing.
+  bool wordShown_ = false;
 };
 
 // The dialog, made at its first use with the main form as owner.

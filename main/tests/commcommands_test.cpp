@@ -742,25 +742,47 @@ TEST_F(CommCommands, InitialisingAnsweredNoClearsNothing) {
   }
 }
 
+// The box shows the state the status read after the request found; a
+// request the controller refused is told before it, as a value not taken
+// (digit 1) or by its digit's own box. A status read not answered shows no
+// state: the status bytes then say nothing of the controller.
 TEST_F(CommCommands, RunAndStopReportWhatTheControllerDid) {
   struct Row {
-    bool run, refuses;
+    bool run, staysInStop;
+    const char* refused;  // the command refused once ("" none)
+    int digit;
     const char* request;
-    const char* report;
+    std::vector<const char*> shown;
   };
   const Row rows[] = {
-      {true, false, "1A1", "运转"}, {false, false, "1A0", "停止"}, {true, true, "1A1", "停止"}};
+      {true, false, "", 0, "1A1", {"运转"}},
+      {false, false, "", 0, "1A0", {"停止"}},
+      {true, true, "", 0, "1A1", {"停止"}},
+      {true, false, "1A", 1, "1A1", {"PLC未接受写入的数值!", "停止"}},
+      {false, false, "1A", 1, "1A0", {"PLC未接受写入的数值!", "运转"}},
+      {true, false, "1A", 2, "1A1", {"不合法数值", "停止"}},
+      {true, false, "02", 1, "1A1", {"联机发生错误或取消联机动作!"}},
+  };
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.request + std::string(r.refuses ? " refused" : ""));
+    SCOPED_TRACE(
+        r.request + std::string(r.staysInStop ? " taken, still stopped" : "") +
+        (*r.refused ? std::string(" ") + r.refused + " refused with " + std::to_string(r.digit) : ""));
     controller->running = !r.run;
-    controller->staysInStop = r.refuses;
+    controller->staysInStop = r.staysInStop;
+    controller->refuseCommand = r.refused;
+    controller->refuseDigit = r.digit;
+    controller->refusalsLeft = *r.refused ? 1 : 0;
     boxes.clear();
     size_t before = peer->RequestCount();
     Run(r.run ? form->ActionCommRun : form->ActionCommStop);
-    EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8(r.report)});
+    std::vector<QString> shown;
+    for (const char* text : r.shown) shown.push_back(QString::fromUtf8(text));
+    EXPECT_EQ(boxes, shown);
     EXPECT_TRUE(Has(BodiesAfter(before), r.request));
+    EXPECT_EQ(controller->refusalsLeft, 0) << "the refusal was used";
     ExpectPutBack();
   }
+  controller->staysInStop = false;
 }
 
 TEST_F(CommCommands, TheWizardSeesAConnectedControllerOnlyWhileItIsOpen) {

@@ -359,8 +359,10 @@ TEST_F(FlashWizard, SystemBackupByController) {
     bool registers;   // the header and the command written, no "3B"
     const char* box;  // nullptr: none
   } cases[] = {
-      {1057, false, false, true, nullptr},          {1058, false, false, false, nullptr},
-      {1058, false, true, false, "无效之通讯指令"}, {1094, true, false, true, nullptr},
+      {1057, false, false, true, nullptr},
+      {1058, false, false, false, nullptr},
+      {1058, false, true, false, "PLC未接受写入的数值!"},
+      {1094, true, false, true, nullptr},
       {1094, false, false, false, nullptr},
   };
   for (const auto& c : cases) {
@@ -401,7 +403,6 @@ TEST_F(FlashWizard, SystemBackupByController) {
     if (c.box) {
       ASSERT_EQ(boxes.size(), 1u) << c.cpu;
       EXPECT_EQ(boxes[0], c.box);
-      EXPECT_EQ(captions[0], "烧录MEMORY_PACK");
     }
   }
 }

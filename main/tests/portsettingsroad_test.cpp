@@ -57,6 +57,8 @@ class PortSettings : public InProcessRoad {
     if (text[0] >= '4' && text[0] <= '7') text[0] = char(text[0] - 4);
     return "170101" + text;
   }
+  // The body of a read of ref alone.
+  static std::string ReadOf(const char* ref) { return "150101" + LinkTextOf(ref, kCpu); }
   bool Sent(const std::string& prefix) {
     for (const std::string& b : Bodies())
       if (b.rfind(prefix, 0) == 0) return true;
@@ -236,6 +238,75 @@ TEST_F(PortSettings, TheProtocolWordIsReadFirstAndTheLinksOwnPortEndsTheLink) {
     EXPECT_EQ(Register("R4047"), r.word);
     EXPECT_EQ(Form().LinkState, r.linkState);
     EXPECT_FALSE(RefusalPending());
+  }
+}
+
+// A word the controller refused, or did not give before the link gave up,
+// when the dialog opened is told then, and OK never writes it: its boxes
+// showed 0, not the controller's word. The words that were read are written,
+// and OK ends with the read's failure instead of the done text.
+TEST_F(PortSettings, AWordNotReadWhenTheDialogOpenedIsNeverWritten) {
+  struct Row {
+    const char* name;
+    bool protocol;       // 通讯协议, else 通讯参数 of port 2
+    const char* unread;  // the register whose read at the opening fails
+    bool silent;         // unanswered and given up (4304 No), else refused with digit 1
+    QStringList shown;
+    const char* written;  // a word read and written all the same (or none)
+    uint16_t writtenWord;
+  };
+  const Row rows[] = {
+      {"通讯参数, a timing word refused", false, "R4159", false, Texts({kLinkFailed, kReadFailed}), "R4158",
+       0x564B},
+      {"通讯参数, the parameter word refused", false, "R4158", false, Texts({kLinkFailed, kReadFailed}),
+       nullptr, 0},
+      {"通讯协议, the protocol word refused", true, "R4047", false, Texts({kLinkFailed, kReadFailed}),
+       nullptr, 0},
+      // The link has ended when OK is clicked: told again, nothing sent.
+      {"通讯协议, the protocol word given up", true, "R4047", true,
+       Texts({kRetryWait, kLinkFailed, kLinkFailed}), nullptr, 0},
+  };
+  const std::pair<const char*, uint16_t> before[] = {{"R4047", 0x5608}, {"R4158", 0x5621}, {"R4159", 0x0305}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (Form().LinkState != 5) ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
+    for (const auto& [ref, word] : before) SetRegister(ref, word);
+    shown.clear();
+    if (r.silent) {
+      answers[kRetryWait] = answers[kRetryTicks] = QMessageBox::No;
+      PLC->Retry = 1;
+      Silence(1000, ReadOf(r.unread));
+    } else {
+      Refuse(ReadOf(r.unread));
+    }
+    Mark();
+    answerDialog = [this](QDialog& d) {
+      auto* port = dynamic_cast<TFormPortSetup*>(&d);
+      auto* protocol = dynamic_cast<TFormProtocol*>(&d);
+      if (port == nullptr && protocol == nullptr) return -1;
+      Silence(0);
+      if (port != nullptr) Choose57600(*port);
+      QTest::mouseClick(port != nullptr ? port->BitBtnOK : protocol->BitBtnOK, Qt::LeftButton);
+      if (d.isVisible()) (port != nullptr ? port->BitBtnCancel : protocol->BitBtnCancel)->click();
+      return d.result();
+    };
+    ClickPlc(r.protocol ? Form().ActionSetProtocol : Form().ActionSetupPort2);
+    answerDialog = [this](QDialog& d) { return AnswerBackupDialogs(d); };
+    Silence(0);
+    QStringList boxes;
+    for (const QString& s : shown) {
+      const bool retry = s.contains(QString::fromUtf8("是否继续尝试联机"));
+      if (!retry || boxes.isEmpty() || boxes.back() != QString::fromUtf8(kRetryWait))
+        boxes << (retry ? QString::fromUtf8(kRetryWait) : s);
+    }
+    EXPECT_EQ(boxes, r.shown);
+    EXPECT_FALSE(Sent(WriteOf(r.unread))) << "the unread word is not written";
+    for (const auto& [ref, word] : before)
+      if (r.written == nullptr || std::string(ref) != r.written) EXPECT_EQ(Register(ref), word) << ref;
+    if (r.written != nullptr) EXPECT_EQ(Register(r.written), r.writtenWord);
+    EXPECT_FALSE(RefusalPending()) << "the opening read went out";
+    answers.erase(kRetryWait);
+    answers.erase(kRetryTicks);
   }
 }
 
