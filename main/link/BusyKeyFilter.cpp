@@ -1,10 +1,11 @@
 #include "link/BusyKeyFilter.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QThread>
 #include <algorithm>
+
+#include "widgets/ModalHook.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ bool BusyKeyFilter::eventFilter(QObject* watched, QEvent* event) {
 void BusyKeyFilter::CloseHeld() {
   // A dialog of the waiting command (a refusal told, a question) still runs
   // inside it, or the command pauses in a loop of its own: it has not ended.
-  if (busy_() || QApplication::activeModalWidget() != nullptr) return;
+  if (busy_() || ModalDialogRuns()) return;
   if (QThread::currentThread()->loopLevel() > heldLevel_) return;
   retry_.stop();
   const std::vector<QPointer<QWidget>> held = std::move(held_);

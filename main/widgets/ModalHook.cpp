@@ -1,5 +1,6 @@
 #include "widgets/ModalHook.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <algorithm>
@@ -49,6 +50,8 @@ int ExecModal(QDialog& dialog) {
 bool RunsModal(const QDialog& dialog) {
   return dialog.isModal() || std::find(Answering().begin(), Answering().end(), &dialog) != Answering().end();
 }
+
+bool ModalDialogRuns() { return QApplication::activeModalWidget() != nullptr || !Answering().empty(); }
 
 AnsiString ChooseFile(QFileDialog& dialog) {
   if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

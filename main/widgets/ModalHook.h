@@ -20,6 +20,9 @@ TModalAnswer SetModalAnswer(TModalAnswer answer);
 int ExecModal(QDialog& dialog);
 // The dialog runs modally: shown modal, or run by ExecModal for an answer.
 bool RunsModal(const QDialog& dialog);
+// Some dialog runs modally now: the application's modal widget, or one run by
+// ExecModal for an answer.
+bool ModalDialogRuns();
 // The file chosen in an open or save dialog run through ExecModal (the
 // system's code page); empty when the dialog was cancelled.
 AnsiString ChooseFile(QFileDialog& dialog);
