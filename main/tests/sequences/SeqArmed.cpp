@@ -60,6 +60,19 @@ void Armed::Arm(const std::string& action) { armed_ = action; }
 
 std::string Armed::TakeRan() { return std::exchange(ran_, std::string()); }
 
+bool Armed::CloseWatch::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close && watched == Quillon) came = true;
+  return false;
+}
+
+bool Armed::TakeMainCloseCame() {
+  const bool came = std::exchange(closeWatch_.came, false);
+  everCame_ = everCame_ || came;
+  return came;
+}
+
+bool Armed::MainWindowClosed() const { return everCame_ && Quillon != nullptr && !Quillon->isVisible(); }
+
 void Armed::Look() {
   if (armed_.empty() || Quillon == nullptr || !PLC->Waiting || !PLC->AwaitingReply) return;
   const std::string action = std::exchange(armed_, std::string());
@@ -100,8 +113,10 @@ void Armed::Run(const std::string& action) {
       }
     }
   } else if (action == "close-main") {
+    // Filters installed later see an event first: this one sees the close
+    // only once the application's busy filter has let it through.
+    Quillon->installEventFilter(&closeWatch_);
     Quillon->close();
-    mainClosed_ = !Quillon->isVisible();
   } else if (!ClickMenuItem(action, answers_)) {
     what += " (disabled)";
   }

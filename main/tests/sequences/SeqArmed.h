@@ -5,6 +5,7 @@
 // the next such wait: a click on an editor window's close button, the main
 // window closed, 关闭专案 or 复原 chosen from the menu bar by mouse, a click on
 // another window's title bar.
+#include <QObject>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -25,17 +26,30 @@ class Armed {
   void Arm(const std::string& action);
   // What ran since the last call ("" for nothing), for the log.
   std::string TakeRan();
+  // Whether the main window's close, given by an armed action, came through
+  // since the last call: at once, or held during the wait and let through in
+  // a later step (once the command and a dialog it left open had ended).
+  bool TakeMainCloseCame();
   // The main window was closed by an armed action.
-  bool MainWindowClosed() const { return mainClosed_; }
+  bool MainWindowClosed() const;
 
  private:
+  // Sees the closes that reach the main window (a held one does not, until
+  // it is let through).
+  class CloseWatch final : public QObject {
+   public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool came = false;
+  };
+
   void Look();
   void Run(const std::string& action);
 
   Answers& answers_;
   QTimer timer_;
   std::string armed_, ran_;
-  bool mainClosed_ = false;
+  CloseWatch closeWatch_;
+  bool everCame_ = false;
 };
 
 }  // namespace sequences

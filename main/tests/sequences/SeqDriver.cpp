@@ -411,9 +411,9 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   done.words = step.words;
   done.note = note;
   done.armed = armed_->TakeRan();
-  // An armed action that closes the project makes the step one that may.
-  const bool armedClose = done.armed.find("ActionClose ") != std::string::npos ||
-                          done.armed.find("close-main") != std::string::npos;
+  // An armed action that closes the project makes the step one that may; the
+  // main window's close may come in a later step than the one it was given in.
+  const bool armedClose = done.armed.find("ActionClose ") != std::string::npos || armed_->TakeMainCloseCame();
   done.reloads = traits.reloads || answers_->ChoseProjectFile() || armedClose;
   done.edits = traits.edits;
   done.undoes = traits.undoes;
