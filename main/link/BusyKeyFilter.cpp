@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "widgets/ModalHook.h"
+#include "widgets/NestedPump.h"
 
 namespace {
 
@@ -55,8 +56,9 @@ bool BusyKeyFilter::eventFilter(QObject* watched, QEvent* event) {
 
 void BusyKeyFilter::CloseHeld() {
   // A dialog of the waiting command (a refusal told, a question) still runs
-  // inside it, or the command pauses in a loop of its own: it has not ended.
-  if (busy_() || ModalDialogRuns()) return;
+  // inside it, or the command pauses in a loop of its own or hands out its
+  // queued events itself: it has not ended.
+  if (busy_() || ModalDialogRuns() || NestedPumpRuns()) return;
   if (QThread::currentThread()->loopLevel() > heldLevel_) return;
   retry_.stop();
   const std::vector<QPointer<QWidget>> held = std::move(held_);

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "widgets/NestedPump.h"
+
 void ModemLink::SetLines(std::vector<ModemLine> all, const std::function<bool(const std::string&)>& present) {
   lines = std::move(all);
   devices.clear();
@@ -17,6 +19,7 @@ int ModemLink::IndexOf(const AnsiString& name) const {
 }
 
 void ModemLink::WaitWhile(const std::function<bool()>& busy, uint32_t ms) {
+  const NestedPump pump;
   QElapsedTimer t;
   t.start();
   while (busy() && t.elapsed() < qint64(ms))

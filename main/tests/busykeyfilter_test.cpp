@@ -1,17 +1,20 @@
 // The close of a window that comes while a command waits for the controller
 // is held until the command has returned, not only until its wait is over:
 // the command may go on in that window in a loop of its own (a pause between
-// requests, a box) after the wait.
+// requests, a box) or hand out queued events itself after the wait.
 #include "link/BusyKeyFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include "widgets/NestedPump.h"
 
 namespace {
 
@@ -31,6 +34,14 @@ TEST(BusyKeyFilter, ACloseHeldInAWaitComesOnceTheCommandReturned) {
   QTimer::singleShot(300, &pause, &QEventLoop::quit);
   pause.exec();
   EXPECT_TRUE(window.isVisible()) << "closed under the command, in its pause";
+  // It opens a dialog and first hands out the keys typed ahead of it itself.
+  {
+    const NestedPump flush;
+    QElapsedTimer flushing;
+    flushing.start();
+    while (flushing.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  EXPECT_TRUE(window.isVisible()) << "closed under the command, in its own pump of events";
   // The command returned: the close held is given.
   EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, 2000));
   qApp->removeEventFilter(filter);

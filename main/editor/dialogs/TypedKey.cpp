@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "widgets/NestedPump.h"
+
 namespace {
 
 // How long a dialog shown may wait for its activation before what was typed
@@ -144,7 +146,10 @@ TTypedAhead::TTypedAhead(QWidget* field, const QString& typed) : field_(field) {
     // now, while no dialog blocks its window yet; whatever else it holds
     // (a click elsewhere) is dropped, as the dialog would drop it.
     flushing_ = true;
-    QCoreApplication::processEvents();
+    {
+      const NestedPump pump;
+      QCoreApplication::processEvents();
+    }
     flushing_ = false;
   }
   PostTypedKey(field, typed);
