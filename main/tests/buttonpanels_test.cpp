@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -126,6 +127,9 @@ TEST(ButtonPanels, EveryButtonLiesInsideItsDialog) {
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     EXPECT_EQ(CutPanelButtons(*dialog), std::vector<std::string>{});
+    // Pictures of the dialogs as shown, for a reader to look at.
+    if (const char* dir = std::getenv("QUILLON_SHOT_DIR"))
+      EXPECT_TRUE(dialog->grab().save(QString("%1/%2.png").arg(dir, row.name)));
   }
 }
 
