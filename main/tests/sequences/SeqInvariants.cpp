@@ -434,7 +434,34 @@ std::string Readable(const std::string& bytes) {
   return text;
 }
 
+// Requests that only read: the program ("11"), registers ("15"), a block of
+// the register file ("20"/"21"), the link's opening ("2A"), the station ("36").
+bool ReadRequest(const std::string& command) {
+  static const char* const kReads[] = {"11", "15", "20", "21", "2A", "36"};
+  return std::any_of(std::begin(kReads), std::end(kReads), [&](const char* c) { return command == c; });
+}
+
+// A read the controller refused is a read not given; told as a value the
+// controller did not take ("PLC未接受写入的数值!"), the user looks for a write
+// that never went. Only where no write of the step failed at all.
+std::optional<Broken> ReadToldAsWrite(const StepDone& step) {
+  if (!step.shown.contains(QString::fromUtf8("PLC未接受写入的数值!"))) return std::nullopt;
+  std::string read;
+  for (const peer::PeerFault& f : step.fired) {
+    if (!ReadRequest(f.command)) return std::nullopt;
+    if (f.kind == peer::FaultKind::Refuse && f.arg == 1) read = Readable(f.body);
+  }
+  for (const peer::AnsweredRequest& a : step.answered)
+    if (!ReadRequest(a.command) && !TakenAsAnswer(a.digit)) return std::nullopt;
+  if (read.empty()) return std::nullopt;
+  return Broken{"read-told-as-write",
+                "the read " + read +
+                    " was refused with error digit 1 and no write failed, yet the values were "
+                    "told as not taken (PLC未接受写入的数值!)"};
+}
+
 std::optional<Broken> Refusals(const StepDone& step) {
+  if (auto b = ReadToldAsWrite(step)) return b;
   std::string cause;
   for (const peer::PeerFault& f : step.fired)
     if (f.kind == peer::FaultKind::Refuse && !TakenAsAnswer(f.arg) && !MonitorCommand(f.command) &&
