@@ -299,10 +299,13 @@ int Answers::RunProgress(QDialog& d, QAbstractButton& cancel) {
 
 QString Answers::ChooseFile(QFileDialog& d) {
   QTest::qWait(ReadingMs());
-  chosen_ = ChooseFileOf(d);
-  if (chosen_.isEmpty()) declined_ = true;
-  if (d.objectName() == "OpenDialog" && !chosen_.isEmpty()) choseProjectFile_ = true;
-  return chosen_;
+  const QString chosen = ChooseFileOf(d);
+  if (chosen.isEmpty())
+    declined_ = true;
+  else
+    chosen_.push_back(chosen);
+  if (d.objectName() == "OpenDialog" && !chosen.isEmpty()) choseProjectFile_ = true;
+  return chosen;
 }
 
 QString Answers::ChooseFileOf(QFileDialog& d) {

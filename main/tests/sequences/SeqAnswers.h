@@ -78,8 +78,8 @@ class Answers {
   // The user declined something in the step: a dialog cancelled or escaped, a
   // file dialog cancelled, a question answered No or Cancel, a 取消.
   bool Declined() const { return declined_; }
-  // The file the step's last file dialog chose ("" for none).
-  const QString& ChosenFile() const { return chosen_; }
+  // Every file the step's file dialogs chose, in order.
+  const QStringList& ChosenFiles() const { return chosen_; }
   // The main window's open dialog gave a project file in the step: whatever
   // key or button started it, a project may have been opened from the file.
   bool ChoseProjectFile() const { return choseProjectFile_; }
@@ -122,7 +122,7 @@ class Answers {
   QStringList dialogs_;
   bool gaveUp_ = false, typedPassword_ = false, choseProjectFile_ = false;
   int askedToGoOn_ = 0;
-  QString chosen_;
+  QStringList chosen_;
   // Dialogs this object runs (progress windows): never answered from the timer.
   QSet<QDialog*> running_;
   // Dialogs answered from the timer: the one in front, since when, and how

@@ -79,6 +79,21 @@ std::string RegisterFileDifferences(const std::string& path, const uint8_t* imag
                                           [&controller](size_t cell) { return CellWant{controller[cell]}; });
 }
 
+// The register file the step's transfer wrote or read: the last .xrd file
+// chosen, unless a later dialog of the step chose it again (a project saved
+// over it as the main window closed). A register backup the user stored
+// under another suffix (over the project's own file, say) is not compared: a
+// save of the project may take that file back without a dialog.
+QString RegisterFileOf(const StepDone& step) {
+  for (int i = int(step.files.size()) - 1; i >= 0; --i) {
+    const QString& f = step.files[i];
+    if (!f.endsWith(".xrd", Qt::CaseInsensitive)) continue;
+    if (step.files.indexOf(f, i + 1) >= 0) return {};
+    return f;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::optional<Broken> BackupCells(const StepDone& step, const ControllerMemory& memory) {
@@ -87,15 +102,16 @@ std::optional<Broken> BackupCells(const StepDone& step, const ControllerMemory& 
   const std::string item = step.name == "Menu" && !step.words.empty() ? step.words[0] : "";
   const bool system = item == "ActionReadSysToFile" || item == "ActionReadFileToSys";
   // 系统还原 takes a register backup file too, and writes only its registers.
+  const QString file = RegisterFileOf(step);
   const bool registerFile =
-      item == "ActionReadRegToFile" || item == "ActionReadFileToReg" ||
-      (item == "ActionReadFileToSys" && step.file.endsWith(".xrd", Qt::CaseInsensitive));
+      !file.isEmpty() &&
+      (item == "ActionReadRegToFile" || item == "ActionReadFileToReg" || item == "ActionReadFileToSys");
   if ((!backedUp && !restored) || (!system && !registerFile)) return std::nullopt;
   const std::optional<std::vector<uint8_t>> dump = memory();
   if (!dump || dump->size() < simvane::kProgramAreaSize + simvane::kRegImageSize) return std::nullopt;
   const uint8_t* image = dump->data() + simvane::kProgramAreaSize;
   if (registerFile) {
-    const std::string told = RegisterFileDifferences(step.file.toStdString(), image);
+    const std::string told = RegisterFileDifferences(file.toStdString(), image);
     if (told.empty()) {
       std::printf("      register file compared\n");
       return std::nullopt;

@@ -423,7 +423,7 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   done.declined = answers_->Declined();
   done.stopped = answers_->Stopped();
   done.typedPassword = answers_->TypedPassword();
-  done.file = answers_->ChosenFile();
+  done.files = answers_->ChosenFiles();
   done.fired = Fired();
   done.slow = std::any_of(step.faults.begin(), step.faults.end(),
                           [](const peer::PeerFault& f) { return f.kind == peer::FaultKind::Slow; });

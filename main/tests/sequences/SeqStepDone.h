@@ -47,7 +47,7 @@ struct StepDone {
   bool declined = false;                     // a dialog cancelled, a question answered No, a 取消
   std::optional<StopMoment> stopped;
   bool typedPassword = false;
-  QString file;  // the file its last file dialog chose
+  QStringList files;  // every file its file dialogs chose, in order
   std::vector<peer::PeerFault> fired;
   bool slow = false;  // the controller was slow the whole step
   // Requests answered after a refusal had met their command (copies sent again).
