@@ -4,22 +4,27 @@
 // are those before it but the one edited, and 复原 gives them all back,
 // each with its code, its rows and its comment. The unit holds networks of
 // one to four rows, each followed by a shorter one, the last of them before
-// the placeholders; network comments shown or hidden.
+// the placeholders; network comments shown or hidden. The same table runs
+// offline and online to a stopped controller over TCP, where after every edit
+// and every undo the link is idle and the controller's program memory holds
+// the project's image.
 #include <QMenu>
+#include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "editor/core/EditConfig.h"
 #include "editor/core/EditorCodes.h"
+#include "model/ImageLayout.h"
+#include "model/TextFormat.h"
 #include "platform/QtGbk.h"
-#include "support/MainFormDriver.h"
-#include "support/RoadSteps.h"
+#include "support/PeerRoad.h"
 #include "tvutil/RefCodes.h"
 
 namespace {
 
 using main_form_test::Fingerprint;
-using main_form_test::MainFormDriver;
 
 // The networks of the unit, from its first: the copy source (X20 and X21 to
 // Y20), then ORs of one to four rows, each with a comment of so many lines
@@ -47,18 +52,19 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-class ReplacedCellsRoad : public MainFormDriver,
-                          protected main_form_test::RoadSteps,
-                          public testing::WithParamInterface<Case> {
+// A case of the table, and whether it runs online.
+using Run = std::tuple<Case, bool>;
+
+class ReplacedCellsRoad : public peer_road::PeerRoad, public testing::WithParamInterface<Run> {
  protected:
   void SetUp() override {
-    MainFormDriver::SetUp();
+    PeerRoad::SetUp();
     Quillon->resize(1100, 1000);
     viewNetQ_ = EditConfig.ViewNetQ;
   }
   void TearDown() override {
     EditConfig.SetViewNetComment(viewNetQ_);
-    MainFormDriver::TearDown();
+    PeerRoad::TearDown();
   }
 
   // The cursor on column of row in network net.
@@ -105,8 +111,11 @@ class ReplacedCellsRoad : public MainFormDriver,
     WriteNetComment(text.join("\n"));
     ASSERT_EQ(FromGbk(Net(net).Comment).remove(QChar(0x0D)), text.join("\n"));
   }
-  // The unit of the shapes, the comments shown or hidden as the case asks.
-  void DrawUnit(bool comments) {
+  // The unit of the shapes, the comments shown or hidden as the case asks;
+  // online, the controller then holds its program, stopped, and the project
+  // goes online (联机).
+  void DrawUnit(bool comments, bool online) {
+    if (online) ASSERT_NO_FATAL_FAILURE(StartPeer(1152));
     OpenRoadProject();
     for (int net = 0; net < int(std::size(kShapes)); ++net) {
       if (net == kSource) {
@@ -124,6 +133,39 @@ class ReplacedCellsRoad : public MainFormDriver,
     if (EditConfig.ViewNetQ != comments) ClickMenu(Form().MMView, Form().ActionViewNetQ);
     ASSERT_EQ(EditConfig.ViewNetQ, comments);
     BackToTheMainWindow();
+    if (!online) return;
+    ControllerHoldsTheProject();
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->takesProgramChanges = true;
+    }
+    ClickPlc(Form().ActionOnLine);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    ASSERT_GE(PLC->CPUType(), 0x400) << "edits go out as \"1D\"";
+    BackToTheMainWindow();
+    ExpectTheControllerHoldsTheProject();
+  }
+
+  // Online, the link is idle (no reply awaited, no result left, still online)
+  // and the controller's program memory holds the project's image, byte for
+  // byte where the link's own check compares them: from 128 on, but the
+  // bytes the controller keeps itself (192 to 201, the syntax byte and bit 1
+  // of the model flags).
+  void ExpectTheControllerHoldsTheProject() {
+    EXPECT_FALSE(PLC->Busy);
+    EXPECT_EQ(PLC->LinkResult, 0);
+    EXPECT_EQ(Form().LinkState, 5);
+    const uint8_t* project = PLC->ProjectMem->Image;
+    std::string differences;
+    int count = 0;
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    for (uint32_t a = 128; a < 0xFFFE; ++a) {
+      if ((a >= 192 && a <= 201) || a == image_layout::sys::kSyntax) continue;
+      const uint8_t mask = a == image_layout::sys::kModelFlags ? 0xFD : 0xFF;
+      if ((project[a] & mask) == (controller->memory[a] & mask)) continue;
+      if (++count <= 8) differences += Format(" %04X:%02X/%02X", a, project[a], controller->memory[a]);
+    }
+    EXPECT_EQ(count, 0) << "project/controller differ at" << differences;
   }
 
   // The element kinds and operands of the network's rows.
@@ -138,8 +180,9 @@ class ReplacedCellsRoad : public MainFormDriver,
 };
 
 TEST_P(ReplacedCellsRoad, InEveryRowKeepTheNetworkInPlaceAndUndoGivesTheUnitBack) {
-  const Case c = GetParam();
-  Then("the unit drawn", [&] { DrawUnit(c.comments); });
+  const Case c = std::get<0>(GetParam());
+  const bool online = std::get<1>(GetParam());
+  Then(online ? "the unit drawn, online" : "the unit drawn", [&] { DrawUnit(c.comments, online); });
   if (c.edit == Edit::Paste)
     Then("X20 (and X21) copied from the source network", [&] {
       CursorTo(kSource, 0, 0);
@@ -160,7 +203,7 @@ TEST_P(ReplacedCellsRoad, InEveryRowKeepTheNetworkInPlaceAndUndoGivesTheUnitBack
         elements = Elements(Net(net));
         comment = Net(net).Comment;
         const int top = c.block && row > 0 ? row - 1 : row, right = c.block ? 1 : 0;
-        Boxes.clear();
+        shown.clear();
         if (c.edit == Edit::Paste) {
           ClickCell(0, row);
           Key(Qt::Key_V, Qt::ControlModifier);
@@ -171,7 +214,7 @@ TEST_P(ReplacedCellsRoad, InEveryRowKeepTheNetworkInPlaceAndUndoGivesTheUnitBack
           Key(c.edit == Edit::Cut ? Qt::Key_X : Qt::Key_Delete,
               c.edit == Edit::Cut ? Qt::ControlModifier : Qt::NoModifier);
         }
-        EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+        EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
         const auto after = Fingerprint(*Edit().Section);
         ASSERT_EQ(after.size(), before.size());
         for (size_t i = 0; i < after.size(); ++i)
@@ -193,17 +236,20 @@ TEST_P(ReplacedCellsRoad, InEveryRowKeepTheNetworkInPlaceAndUndoGivesTheUnitBack
         }
         EXPECT_EQ(Elements(edited), want);
         ASSERT_TRUE(PLC->UndoAvailable);
+        if (online) ExpectTheControllerHoldsTheProject();
       });
       Then("复原", [&] {
-        Boxes.clear();
+        shown.clear();
         Form().UpdateActions();
         ClickMenu(Form().findChild<QMenu*>("MMEdit"), Form().ActionUndo);
         BackToTheMainWindow();
-        EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+        EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
         EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the unit as before the edit";
+        if (online) ExpectTheControllerHoldsTheProject();
       });
     }
   }
+  if (online) Then("离线 and 程序比对: project and controller are one", [&] { ExpectOfflineSameProgram(); });
 }
 
 const Case kCases[] = {
@@ -214,7 +260,11 @@ const Case kCases[] = {
     {"CutCellBare", Edit::Cut, false, false},     {"CutBlockBare", Edit::Cut, true, false},
     {"PasteCellBare", Edit::Paste, false, false}, {"PasteBlockBare", Edit::Paste, true, false},
 };
-INSTANTIATE_TEST_SUITE_P(Edits, ReplacedCellsRoad, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Edits, ReplacedCellsRoad,
+                         testing::Combine(testing::ValuesIn(kCases), testing::Bool()),
+                         [](const testing::TestParamInfo<Run>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "Online" : "");
+                         });
 
 }  // namespace
