@@ -5,7 +5,9 @@
 // program's number keeps the project's byte only once the controller took
 // it. The temporary link of 程序比对 and the communication-mode commands
 // fails its opening aloud when a request of it is refused. Monitoring's
-// verification of the program, refused, is told and tried again.
+// verification of the program, refused, is told and tried again. A
+// connection the controller drops is told in the socket's words, and that
+// box's time is no waiting.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/TFormFlash.h"
@@ -30,6 +33,8 @@ using refusal_road::kLinkFailed;
 using refusal_road::kNotTaken;
 
 constexpr uint16_t kStationByte = 424;
+constexpr const char* kAskAfterTicks = "联机发生错误,是否继续尝试联机?";
+constexpr const char* kAskAfterWait = "联机发生错误*,是否继续尝试联机?";
 constexpr const char* kProgramDiffers = "目前项目与联机PLC资料不一致或PLC程序密码封锁!\n 请重新联机";
 constexpr const char* kProgramIdDone = "变更程序ID完成!";
 constexpr const char* kPortDone = "通讯参数设定完成!";
@@ -291,6 +296,45 @@ TEST_F(RefusedReads, AVerificationRefusedOnceIsToldAndReadAgain) {
     EXPECT_EQ(Count(after, "11"), 0);
     EXPECT_EQ(shown, c.shown);
   }
+}
+
+// The controller closes its end of the TCP connection on 站号's read. The
+// socket's own words stand in a box three seconds, longer than the link's
+// time-out, and no question of the link comes while it stands; after OK the
+// read is asked about once its own time-out passed, 否 ends the link
+// offline, and the command says its read was not given: no dialog opens.
+TEST_F(RefusedReads, ADroppedConnectionsBoxIsNoWaiting) {
+  const QString closed = QStringLiteral("The remote host closed the connection");
+  ASSERT_NO_FATAL_FAILURE(OnlineWith());
+  answers[kAskAfterTicks] = answers[kAskAfterWait] = QMessageBox::No;
+  const int32_t retry = std::exchange(PLC->Retry, 1);
+  QStringList underTheBox;
+  TMsgBoxAnswer road = SetMsgBoxAnswer({});
+  SetMsgBoxAnswer([&](QMessageBox& box) {
+    if (box.text() != closed) return road(box);
+    const QMessageBox::StandardButton answer = road(box);
+    const qsizetype before = shown.size();
+    QTest::qWait(3000);
+    underTheBox = shown.mid(before);
+    return answer;
+  });
+  HangUp("36");
+  RecordDialogs();
+  ClickPlc(Form().ActionSetupStationNum);
+  answerDialog = nullptr;
+  SetMsgBoxAnswer(road);
+  EXPECT_TRUE(underTheBox.isEmpty()) << underTheBox.join("|").toStdString();
+  QStringList seen;
+  for (const QString& b : shown)
+    seen << (b.contains(QString::fromUtf8("是否继续尝试联机")) ? QString::fromUtf8(kAskAfterTicks) : b);
+  EXPECT_EQ(seen, (QStringList{closed, QString::fromUtf8(kAskAfterTicks), QString::fromUtf8(kLinkFailed)}));
+  EXPECT_TRUE(opened.isEmpty()) << opened.join("|").toStdString();
+  EXPECT_EQ(Form().LinkState, 1);
+  EXPECT_EQ(PLC->Medium, lmNone);
+  EXPECT_FALSE(PLC->Connected());
+  EXPECT_FALSE(PLC->Busy || PLC->ModalPause);
+  EXPECT_FALSE(Form().TimerClock->isActive());
+  PLC->Retry = retry;
 }
 
 }  // namespace
