@@ -216,8 +216,14 @@ LinkTransports& MainFormHost::Transports() {
     transports_ = std::make_unique<LinkTransports>(form_.Comm, form_.ServerSocket1);
     // What the controller sends reaches the central PLC object.
     transports_->SetReceiver([](const uint8_t* bytes, int count) { return PLC->RecvData(bytes, count); });
-    // A TCP client's socket error is shown as the socket tells it.
-    transports_->SetErrorReporter([](const QString& text) { ShowPlainMessage(ToGbk(text)); });
+    // A TCP client's socket error is shown as the socket tells it. Its box is
+    // one of the link's: the time it stands is not waiting, so the link asks
+    // about a request out only after the user's OK and its own time-out.
+    transports_->SetErrorReporter([](const QString& text) {
+      PLC->SetMessageBoxShown(true);
+      ShowPlainMessage(ToGbk(text));
+      PLC->SetMessageBoxShown(false);
+    });
   }
   return *transports_;
 }

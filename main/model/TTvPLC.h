@@ -268,8 +268,10 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   void NoteMemoryPack() override;
   // Compares the controller's program from address with the project (first
   // difference: message 4476, offline, false). A block that was not read
-  // verifies nothing: false, without 4476 (the link told its refusal).
+  // verifies nothing: false, without 4476. answered: every block it read was
+  // answered (or a difference found), so that the comparison took place.
   [[nodiscard]] bool VerifyProgramWithPLC(uint16_t address, uint16_t length);
+  [[nodiscard]] bool VerifyProgramWithPLC(uint16_t address, uint16_t length, bool& answered);
   bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn);
   bool ReadProgramRange(uint16_t address, uint16_t length, bool writeBack, bool goOn,
                         bool& complete) override;
@@ -1159,6 +1161,11 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool ReportMonitorError(const AnsiString& text, bool report);
   int plainResends_ = 0;
   bool refreshingMonitor_ = false;  // a verification before the next monitoring request waits
+  // The verification monitoring owes (VerifyProgramWithPLC at address): it
+  // stays due until a read of it was answered; a refusal with digit 1 is
+  // told once while it stays due.
+  bool VerifyWhileMonitoring(uint16_t address);
+  bool verifyRefusalTold_ = false;
 
  public:
   // --- link side: the simulator library as the controller ---

@@ -78,7 +78,7 @@ bool TTvPLC::SendMonitorRequest() {
   if (Medium == lmNone || XferMode == xmRestore || MonitorPaused || TransferHoldsLink()) return false;
   const bool newer = cpuType_ >= kNewCpuFamily;
   if (newer && !StatusValid) return false;
-  if (newer && VerifyDue && !VerifyProgramWithPLC(kVerifyBefore, kVerifyLength)) return false;
+  if (newer && VerifyDue && !VerifyWhileMonitoring(kVerifyBefore)) return false;
   const int count = MonitorRefs.Count();
   if (StatusPollDue || count == 0) {
     StatusPollDue = false;
@@ -161,9 +161,29 @@ int TTvPLC::OnMonitorReply() {
     return 1;
   }
   if (Medium != lmNone && XferMode != xmRestore && cpuType_ >= kNewCpuFamily && StatusValid && VerifyDue &&
-      !VerifyProgramWithPLC(kVerifyAfter, kVerifyLength))
+      !VerifyWhileMonitoring(kVerifyAfter))
     return 0;
   return 1;
+}
+
+bool TTvPLC::VerifyWhileMonitoring(uint16_t address) {
+  const uint32_t refusals = SilentRefusals;
+  bool answered = false;
+  const bool same = VerifyProgramWithPLC(address, kVerifyLength, answered);
+  // A warning digit is the controller's answer, told in its own box: tried
+  // again, that box would stand in every round.
+  if (answered || (replyRefused_ && refusedDigit_ > 1)) {
+    verifyRefusalTold_ = false;
+    return same;
+  }
+  // Not verified: the next round tries again. A silence was asked about by
+  // the link's own question; a refusal is told here, once, not every round.
+  VerifyDue = true;
+  if (SilentRefusals != refusals && !verifyRefusalTold_) {
+    verifyRefusalTold_ = true;
+    TellNotAnswered(RequestResult::Refused(1));
+  }
+  return same;
 }
 
 void TTvPLC::RefreshMonitoring() {

@@ -216,13 +216,19 @@ bool TTvPLC::ReadProgramRange(uint16_t address, uint16_t length, bool writeBack,
 }
 
 bool TTvPLC::VerifyProgramWithPLC(uint16_t address, uint16_t length) {
+  bool answered = false;
+  return VerifyProgramWithPLC(address, length, answered);
+}
+
+bool TTvPLC::VerifyProgramWithPLC(uint16_t address, uint16_t length, bool& answered) {
   SetPanel(kVerifyPanel, "V");
   RefreshStatus(false);
   VerifyDue = false;
   VerifyRunning = true;
   bool same = true;
   bool complete = false;
-  if (ReadProgramRange(address, length, false, false, complete)) {
+  const bool differed = ReadProgramRange(address, length, false, false, complete);
+  if (differed) {
     SetPanel(kVerifyPanel, "Vx");
     StatusValid = Waiting = false;
     LinkResult = -1;
@@ -239,6 +245,7 @@ bool TTvPLC::VerifyProgramWithPLC(uint16_t address, uint16_t length) {
   }
   SetPanel(kVerifyPanel, "");
   VerifyDue = VerifyRunning = false;
+  answered = complete || differed;
   return same;
 }
 

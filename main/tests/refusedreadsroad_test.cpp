@@ -4,7 +4,10 @@
 // and no done text claims more than the controller took. 站号 with the
 // program's number keeps the project's byte only once the controller took
 // it. The temporary link of 程序比对 and the communication-mode commands
-// fails its opening aloud when a request of it is refused.
+// fails its opening aloud when a request of it is refused. Monitoring's
+// verification of the program, refused, is told and tried again. A
+// connection the controller drops is told in the socket's words, and that
+// box's time is no waiting.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -14,6 +17,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/TFormFlash.h"
@@ -29,6 +33,9 @@ using refusal_road::kLinkFailed;
 using refusal_road::kNotTaken;
 
 constexpr uint16_t kStationByte = 424;
+constexpr const char* kAskAfterTicks = "联机发生错误,是否继续尝试联机?";
+constexpr const char* kAskAfterWait = "联机发生错误*,是否继续尝试联机?";
+constexpr const char* kProgramDiffers = "目前项目与联机PLC资料不一致或PLC程序密码封锁!\n 请重新联机";
 constexpr const char* kProgramIdDone = "变更程序ID完成!";
 constexpr const char* kPortDone = "通讯参数设定完成!";
 
@@ -231,6 +238,103 @@ TEST_F(RefusedReads, ATemporaryLinkWhoseOpeningIsRefusedSaysSo) {
     EXPECT_FALSE(PLC->Connected());
     EXPECT_FALSE(Form().TimerClock->isActive());
   }
+}
+
+// Monitoring the elements of the editor's network, after a tick that passed
+// unanswered, owes a verification of the program; the controller refuses its
+// read once with digit 1. The refusal is told once, the verification stays
+// due and the next round reads again: the same program is verified and
+// monitoring goes on; a program that differs is found by that read (4476)
+// and the link ends. A warning digit is the controller's answer: its box
+// alone, and no read again (its box would come every round).
+TEST_F(RefusedReads, AVerificationRefusedOnceIsToldAndReadAgain) {
+  const struct {
+    const char* name;
+    int digit;
+    bool differs;
+    int reads;  // the verification's read requests
+    QStringList shown;
+  } cases[] = {
+      {"the same program", 1, false, 2, {kLinkFailed}},
+      {"a program that differs", 1, true, 2, {kLinkFailed, kProgramDiffers}},
+      {"a warning digit", 2, false, 1, {QString::fromUtf8("不合法数值")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OnlineWith({frame_test::Plain()}));
+    ControllerHoldsTheProject();
+    ASSERT_TRUE(QTest::qWaitFor([] { return PLC->MonitorRefs.Count() > 0; }, 3000))
+        << "the editor monitors its network's elements";
+    if (c.differs) {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->memory[300] ^= 0x01;
+    }
+    RefuseWith(c.digit, "11", 0, 1);
+    Silence("", 1);
+    int reads = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          for (const std::string& b : Bodies()) reads += b.rfind("11", 0) == 0;
+          return reads >= c.reads && !PLC->VerifyDue && !PLC->Busy;
+        },
+        15000))
+        << reads << " reads: " << shown.join("|").toStdString();
+    EXPECT_EQ(reads, c.reads);
+    EXPECT_EQ(EndRefusals(), 1);
+    EXPECT_EQ(shown, c.shown);
+    if (c.differs) {
+      EXPECT_EQ(Form().LinkState, 1);
+      EXPECT_FALSE(PLC->Connected());
+      continue;
+    }
+    ExpectIdleOnline();
+    // Monitoring goes on, and no verification is owed any more.
+    Mark();
+    QTest::qWait(1500);
+    const std::vector<std::string> after = Bodies();
+    EXPECT_GT(Count(after, "15"), 0);
+    EXPECT_EQ(Count(after, "11"), 0);
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
+// The controller closes its end of the TCP connection on 站号's read. The
+// socket's own words stand in a box three seconds, longer than the link's
+// time-out, and no question of the link comes while it stands; after OK the
+// read is asked about once its own time-out passed, 否 ends the link
+// offline, and the command says its read was not given: no dialog opens.
+TEST_F(RefusedReads, ADroppedConnectionsBoxIsNoWaiting) {
+  const QString closed = QStringLiteral("The remote host closed the connection");
+  ASSERT_NO_FATAL_FAILURE(OnlineWith());
+  answers[kAskAfterTicks] = answers[kAskAfterWait] = QMessageBox::No;
+  const int32_t retry = std::exchange(PLC->Retry, 1);
+  QStringList underTheBox;
+  TMsgBoxAnswer road = SetMsgBoxAnswer({});
+  SetMsgBoxAnswer([&](QMessageBox& box) {
+    if (box.text() != closed) return road(box);
+    const QMessageBox::StandardButton answer = road(box);
+    const qsizetype before = shown.size();
+    QTest::qWait(3000);
+    underTheBox = shown.mid(before);
+    return answer;
+  });
+  HangUp("36");
+  RecordDialogs();
+  ClickPlc(Form().ActionSetupStationNum);
+  answerDialog = nullptr;
+  SetMsgBoxAnswer(road);
+  EXPECT_TRUE(underTheBox.isEmpty()) << underTheBox.join("|").toStdString();
+  QStringList seen;
+  for (const QString& b : shown)
+    seen << (b.contains(QString::fromUtf8("是否继续尝试联机")) ? QString::fromUtf8(kAskAfterTicks) : b);
+  EXPECT_EQ(seen, (QStringList{closed, QString::fromUtf8(kAskAfterTicks), QString::fromUtf8(kLinkFailed)}));
+  EXPECT_TRUE(opened.isEmpty()) << opened.join("|").toStdString();
+  EXPECT_EQ(Form().LinkState, 1);
+  EXPECT_EQ(PLC->Medium, lmNone);
+  EXPECT_FALSE(PLC->Connected());
+  EXPECT_FALSE(PLC->Busy || PLC->ModalPause);
+  EXPECT_FALSE(Form().TimerClock->isActive());
+  PLC->Retry = retry;
 }
 
 }  // namespace

@@ -433,4 +433,67 @@ TEST_F(RunGuardRoad, ARefusedBlockWriteIsToldAndTheProjectKeepsTheBlock) {
   }
 }
 
+// A RUN-mode edit block written (Ctrl+W, 是否将修改之编辑区块存入PLC? Yes) that
+// the controller takes, but whose read-back (the controller corrected from
+// the project where it differs) is not given: refused with digit 1, or
+// unanswered and given up (否). The controller was not checked: told once,
+// nothing says the data were corrected, and the project keeps the block's
+// networks. Refused, the link goes on, idle.
+TEST_F(RunGuardRoad, AWrittenBlockWhoseReadBackIsNotGivenIsToldOnce) {
+  const QString failed = QString::fromUtf8("联机发生错误或取消联机动作!");
+  const QString ask = QString::fromUtf8("联机发生错误*,是否继续尝试联机?");
+  const struct {
+    const char* name;
+    int digit;  // 0: unanswered
+    QStringList told;
+    bool online;
+  } rows[] = {
+      {"refused with digit 1", 1, {QString::fromUtf8(kWriteBlock), failed}, true},
+      {"unanswered, 否", 0, {QString::fromUtf8(kWriteBlock), ask, failed}, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_NO_FATAL_FAILURE(OnlineToARunningController(1100));
+    ASSERT_NO_FATAL_FAILURE(OpenABlock());
+    const auto edited = Coded(*Edit().Section);
+    answers[kWriteBlock] = QMessageBox::Yes;
+    answers[kGoOnLinking] = answers[ask.toStdString()] = QMessageBox::No;
+    PLC->Retry = 1;
+    if (r.digit != 0)
+      RefuseAfter("1D", "11", 1);
+    else
+      Silence("11", 1000);
+    shown.clear();
+    Mark();
+    Form().UpdateActions();
+    Key(Qt::Key_W, Qt::ControlModifier);
+    const std::vector<std::string> commands = Commands();
+    const int refused = Refused();
+    Refuse("", 0, 0);
+    Silence("", 0);
+    const auto write = std::find(commands.begin(), commands.end(), "1D");
+    ASSERT_NE(write, commands.end()) << "the block went out";
+    EXPECT_NE(std::find(write, commands.end(), "11"), commands.end()) << "the read-back went out";
+    if (r.digit != 0) EXPECT_EQ(refused, 1);
+    QStringList shownAs;
+    for (const QString& b : shown)
+      shownAs << (b.contains(QString::fromUtf8("是否继续尝试联机")) ? ask : b);
+    EXPECT_EQ(shownAs, r.told);
+    EXPECT_FALSE(PLC->IsRunEditOpen());
+    EXPECT_TRUE(Coded(*Edit().Section) == edited) << "the block's networks stay";
+    EXPECT_TRUE(Form().Modified);
+    if (r.online) {
+      EXPECT_EQ(PLC->LinkResult, 0);
+      EXPECT_EQ(Form().LinkState, 5);
+      EXPECT_TRUE(PLC->IsRun());
+      EXPECT_FALSE(PLC->Busy);
+      EXPECT_TRUE(Form().TimerClock->isActive());
+      ASSERT_NO_FATAL_FAILURE(ClickPlc(Form().ActionOffLine));
+    }
+    EXPECT_EQ(Form().LinkState, 1);
+    answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
+    ClickMenu(Form().MMFile, Form().ActionClose);
+  }
+}
+
 }  // namespace

@@ -88,8 +88,16 @@ bool TTvSectionEdit::SendRunEditRequest(const uint8_t* code) {
   if (!plc_.TellRefusedWrite([&] { return link.SendAndWait(text, true, false); })) return false;
 
   if (newForm && running && !link.Simulating()) {
-    // The controller is corrected from the project where its bytes differ.
-    if (CompareWithController(StartAddr, uint32_t(NewLen), true).differed) TellCorrected();
+    // The controller is corrected from the project where its bytes differ. A
+    // block of that read-back not given leaves the controller unchecked:
+    // told once and nothing reported corrected. The change itself was taken:
+    // the project keeps it and the link goes on (程序比对 shows what differs).
+    Comparison comparison;
+    const bool checked = plc_.TellUnansweredRead([&] {
+      comparison = CompareWithController(StartAddr, uint32_t(NewLen), true);
+      return comparison.complete;
+    });
+    if (comparison.differed && checked) TellCorrected();
     if (!CheckVectorsOnCopy(false)) return false;
   }
   plc_.ClearRunEditChange();

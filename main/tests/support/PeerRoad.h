@@ -112,6 +112,12 @@ class PeerRoad : public link_road::LinkRoad {
     std::lock_guard<std::mutex> lock(mutex_);
     refuseAfter_ = after;
   }
+  // The next request whose body begins with prefix is met by the controller
+  // closing its end of the connection, unanswered.
+  void HangUp(const std::string& prefix) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hangUpPrefix_ = prefix;
+  }
   // Requests refused since the last Refuse().
   int Refused() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -159,6 +165,10 @@ class PeerRoad : public link_road::LinkRoad {
     const std::string body = peer::BodyOf(request);
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      if (!hangUpPrefix_.empty() && body.rfind(hangUpPrefix_, 0) == 0) {
+        hangUpPrefix_.clear();
+        return {{}, true};
+      }
       if (silentLeft_ > 0 && body.rfind(silentPrefix_, 0) == 0) {
         if (silentPass_ == 0) {
           --silentLeft_;
@@ -187,7 +197,7 @@ class PeerRoad : public link_road::LinkRoad {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::string silentPrefix_, holdPrefix_, refusePrefix_, refuseAfter_;
+  std::string silentPrefix_, holdPrefix_, refusePrefix_, refuseAfter_, hangUpPrefix_;
   int silentLeft_ = 0, silentPass_ = 0;
   int refusePass_ = 0, refuseLeft_ = 0, refusedCount_ = 0, refuseDigit_ = 1;
   bool holding_ = false, released_ = false;
