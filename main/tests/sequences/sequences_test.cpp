@@ -390,6 +390,13 @@ TEST(SequenceEditPlace, OnlyTheNamedNetworksChangeWhereTheyStood) {
       MovedNetworks({{a, empty(2, "one"), empty(1, "two"), b}, {a, empty(1, "one"), empty(1, ""), x}, {3}}));
   EXPECT_TRUE(MovedNetworks({{empty(2, "one"), a, b}, {empty(1, "one"), a, x}, {2}}))
       << "not right before it";
+  // A cut of every network marked (Ctrl+A marks none of the empty ones):
+  // each deletion makes the empty networks right before its network networks.
+  EXPECT_FALSE(MovedNetworks(
+      {{a, b, empty(2, "one"), empty(1, "two"), x}, {empty(1, "one"), empty(1, "two")}, {0, 1, 4}}))
+      << "right before a later named one";
+  EXPECT_TRUE(MovedNetworks({{a, empty(2, "one"), b, x}, {empty(1, "one"), b}, {0, 3}}))
+      << "before a network not named";
   for (const Case& c : cases) {
     const std::optional<Moved> moved = MovedNetworks({nets(c.before), nets(c.after), c.named});
     EXPECT_EQ(moved.has_value(), c.moved) << c.what << (moved ? ": " + moved->what : "");
