@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "link/core/SysBackSteps.h"
+#include "model/LinkRefusal.h"
+#include "model/SysBackupAreas.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
@@ -133,4 +135,12 @@ void TFormPLCSysBack::TimerCheckTimer() {
   }
   forms.SetGauge(true, PLC->StepCount);
   forms.UpdateStatusImages();
+  // A block the controller refused holds the transfer until 取消: the refusal
+  // is told in its area's hint, in the words its box would use.
+  if (const uint8_t digit = PLC->SysChainRefusal()) {
+    const auto request = (step & 1) != 0 ? link_refusal::Request::Write : link_refusal::Request::Read;
+    const QString why = FromGbk(LoadStr(link_refusal::TextId(digit, request)));
+    QLabel* hint = HintLabel(sys_backup::AreaOfState(step));
+    if (hint->text() != why) hint->setText(why);
+  }
 }

@@ -4,7 +4,9 @@
 // label's stage is passed over, and after loading a register backup file
 // they say which areas the file holds); each area shows a mark while it is
 // moved and another once it is done, and its hint label the range being
-// moved. TimerCheck follows the central PLC object's transfer.
+// moved, or the refusal of a block the controller refused, on which the
+// transfer stands until 取消. TimerCheck follows the central PLC object's
+// transfer.
 #include <QDialog>
 
 #include "model/LinkHost.h"

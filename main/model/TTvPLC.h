@@ -881,6 +881,8 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // step takes it, so the transfer ends here (LinkResult -1), the refusal
   // kept for ReportLinkOutcome; told: its digit's box was shown.
   void EndRefusedTransfer(bool told);
+  // The same reply in a system backup's or restore's chain: kept for SysChainRefusal.
+  void NoteSysChainRefusal();
   enum class TransferRefusal : uint8_t { None, Told, WriteRefused };
   TransferRefusal transferRefusal_ = TransferRefusal::None;
   // The download's protection marks byte before its clear step changed it.
@@ -970,6 +972,8 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   bool replyAccepted_ = false;
   bool replyRefused_ = false;
   uint8_t refusedDigit_ = 0;
+  // The digit of the refused reply the backup's or restore's chain stands on.
+  uint8_t sysChainRefused_ = 0;
   // A request unanswered by design is awaited: no 4303/4304, no resend; its
   // wait ends quietly after its patience (ms) or the clock's second tick,
   // and a clear of everything then ends the link state as the controller does.
@@ -1056,6 +1060,10 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // The main form ends the chain short of its end (cancelled or failed); a
   // link that stays open is idle again (LinkResult 0).
   void EndSysFile();
+  // The error digit of the chain's block the controller refused: the chain
+  // stands on it with no request out until the main form ends it; 0 while
+  // it runs.
+  uint8_t SysChainRefusal() const;
   // The chain's steps by job 20-31.
   int OnSysBitsRead();
   int OnSysBitsWritten();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/ChangedAreas.h"
+#include "model/SysBackupAreas.h"
 #include "model/TTvPLC.h"
 #include "model/TextFormat.h"
 #include "platform/StringTable.h"
@@ -54,6 +55,8 @@ uint16_t FamilyOf(uint16_t os) {
 
 int TTvPLC::HandleReply() {
   replyAccepted_ = true;
+  // A chain stands on a refusal only while it was the last reply.
+  sysChainRefused_ = 0;
   if (ErrorDigit != 0) {
     host_.linkForms->AddTraceLine(Format("Error %X", ErrorDigit));
     const DigitAction action = kDigitActions[ErrorDigit & 0x0F];
@@ -62,6 +65,7 @@ int TTvPLC::HandleReply() {
       refusedDigit_ = ErrorDigit;
       // The reply a send-and-wait waits for: its caller may tell the user.
       if (Busy && Job == pjPlain) ++SilentRefusals;
+      NoteSysChainRefusal();
       EndRefusedTransfer(false);
       return 0;
     }
@@ -133,6 +137,11 @@ bool TTvPLC::TellNotTaken(RequestResult result) {
   return false;
 }
 
+void TTvPLC::NoteSysChainRefusal() {
+  // The chain's step never sees the refused reply: its stage stands.
+  if (sys_backup::IsDataStage(Job)) sysChainRefused_ = ErrorDigit;
+}
+
 void TTvPLC::EndRefusedTransfer(bool told) {
   // The program transfers under the progress window; a restore's download
   // is its chain's, which the backup window ends.
@@ -171,6 +180,7 @@ int TTvPLC::WarnErrorDigit() {
     return 0;
   }
   SysBackupOK = false;
+  NoteSysChainRefusal();
   EndRefusedTransfer(true);
   if (ErrorDigit == 5) {
     if (cpuType_ >= kNewCpuFamily) {

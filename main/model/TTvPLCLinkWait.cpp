@@ -312,7 +312,11 @@ bool TTvPLC::WaitTimeOut(WaitBase& base, bool hourglass) {
     base.pauses = pausesEnded_;
   }
   if (unansweredByDesign_) {
-    if (now - unansweredSentAt_ > unansweredPatience_) EndUnansweredWait();
+    // Its patience runs while it is awaited and no box of the link stands: a
+    // refusal that came in time is its answer, however long the user read the
+    // refusal's box, and the link it came over stays.
+    if (AwaitingReply && now - std::max(unansweredSentAt_, base.since) > unansweredPatience_)
+      EndUnansweredWait();
     return true;
   }
   // A reply that came while a box stood is no time-out.

@@ -31,6 +31,7 @@ void TTvPLC::InstallSysBackupSteps() {
 
 bool TTvPLC::StartReadSysToFile() {
   LinkResult = 0;
+  sysChainRefused_ = 0;
   // A monitoring reply taken for the first block would shift every block
   // after it by one; the chain's own job keeps monitoring away from here on.
   if (!AwaitOutstandingReply()) return false;
@@ -40,6 +41,7 @@ bool TTvPLC::StartReadSysToFile() {
 
 bool TTvPLC::StartReadSysBeforeRestore() {
   LinkResult = 0;
+  sysChainRefused_ = 0;
   if (!AwaitOutstandingReply()) return false;
   // From here to the end of the chain monitoring stays away.
   XferMode = xmRestore;
@@ -52,8 +54,14 @@ void TTvPLC::EndSysFile() {
   IdleAfterChain();
 }
 
+uint8_t TTvPLC::SysChainRefusal() const {
+  // A refused block is not asked for again: its stage waits with no request out.
+  return IsDataStage(Job) && !AwaitingReply ? sysChainRefused_ : 0;
+}
+
 void TTvPLC::EndSysChain() {
   Job = pjMonitor;
+  sysChainRefused_ = 0;
   // A restore that ends before the file registers gives the link back too.
   if (XferMode == xmRestore) XferMode = xmIdle;
 }

@@ -90,6 +90,7 @@ class RequestOutcomes : public refusal_road::RefusalRoad {
     answers.erase(kRetry);
     answers.erase(kRetryTicks);
   }
+  int readMs = 0;  // how long a refusal's box is read before its answer
 };
 
 // Each of these commands had a refusal with digit 1, which the link drops
@@ -250,6 +251,19 @@ TEST_F(RequestOutcomes, AClearNotTakenChangesNothing) {
        "1F",
        {kAskClearAll, "不合法数值"},
        5},
+      // The clear waits for a refusal as long as its silence would take to
+      // mean "taken"; a refusal that came in time but whose box the user read
+      // for longer ended the link under the online window.
+      {"everything, refused (digit 14), its box read past the clear's patience",
+       kCpu,
+       &TFormClearPLC::RadioButtonClearAll,
+       [this] {
+         RefuseWith(14, "1F", 0, 1);
+         readMs = int(2 * PLC->ClockPeriod()) + 1000;
+       },
+       "1F",
+       {kAskClearAll, "Reject access"},
+       5},
       {"the program, given up",
        kCpu,
        &TFormClearPLC::RadioButtonClearLadder,
@@ -272,8 +286,16 @@ TEST_F(RequestOutcomes, AClearNotTakenChangesNothing) {
     const int units = PLC->MainSections.Count();
     answers[kAskClearAll] = QMessageBox::Yes;
     answers["请确定要清除程序?"] = QMessageBox::Yes;
+    readMs = 0;
     c.fault();
+    // A refusal's box read a while, with events running, as a user reads it.
+    const TMsgBoxAnswer answer = SetMsgBoxAnswer(nullptr);
+    SetMsgBoxAnswer([&](QMessageBox& box) {
+      if (readMs > 0 && box.text() == QString::fromUtf8("Reject access")) QTest::qWait(readMs);
+      return answer(box);
+    });
     Clear(c.choice);
+    SetMsgBoxAnswer(answer);
     Silence("", 0);
     Refuse("", 0, 0);
     QStringList boxes;
@@ -286,6 +308,12 @@ TEST_F(RequestOutcomes, AClearNotTakenChangesNothing) {
     EXPECT_TRUE(Image() == image) << "the project as it was";
     EXPECT_EQ(PLC->MainSections.Count(), units);
     EXPECT_EQ(Form().LinkState, c.linkState);
+    if (c.linkState == 5) {
+      ExpectIdleOnline();
+      const size_t before = peer->RequestCount();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return peer->RequestCount() > before; }, 3000))
+          << "the link polls on";
+    }
     EXPECT_EQ(Profile().Station, 1);
     {
       std::lock_guard<std::mutex> lock(controller->mutex);

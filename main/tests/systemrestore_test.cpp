@@ -1037,6 +1037,71 @@ TEST_F(SystemRestoreTest, CancelInTheProgressWindowEndsTheTransfer) {
   EXPECT_EQ(PLC->LinkResult, 0);
 }
 
+// A block of the system restore or backup that the controller refuses holds
+// the progress window until 取消: the window tells the refusal in the hint of
+// the block's area, in the words its box would use (it showed the block's
+// range only, and nothing told the refusal), and nothing goes after the block.
+TEST_F(SystemRestoreTest, ARefusedBlockIsToldInTheProgressWindow) {
+  // Waits until the window stands on the refusal, notes what the registers'
+  // hint shows, and gives 取消.
+  QString hint;
+  const auto standThenCancel = [&hint](QDialog& d) {
+    auto* p = dynamic_cast<TFormPLCSysBack*>(&d);
+    if (p == nullptr) return -1;
+    EXPECT_TRUE(QTest::qWaitFor([] { return PLC->SysChainRefusal() != 0; }, 5000)) << "no refusal came";
+    QTest::qWait(300);
+    hint = p->LabelBackRHint->text();
+    p->BitBtnCancel->click();
+    return AwaitProgress(d);
+  };
+  form->TimerClock->start(1000);
+  {
+    SCOPED_TRACE("restore");
+    TBackupContent c;
+    c.Registers1.assign(3840, 1);
+    const fs::path file = Write("refused.jsb", c);
+    more = standThenCancel;
+    size_t seen = peer->RequestCount();
+    registers->Fail("17", 1);
+    Restore(file);
+    EXPECT_TRUE(registers->Heal()) << "the block went out";
+    EXPECT_EQ(hint, QString::fromUtf8("PLC未接受写入的数值!"));
+    EXPECT_TRUE(boxes.empty()) << Boxes();
+    const std::vector<std::string> bodies = peer->BodiesSince(seen);
+    EXPECT_EQ(std::count_if(bodies.begin(), bodies.end(),
+                            [](const std::string& b) { return b.rfind("17", 0) == 0; }),
+              1)
+        << "a block written after the refused one";
+    EXPECT_EQ(PLC->Job, pjMonitor) << "the transfer ended";
+    EXPECT_EQ(PLC->LinkResult, 0);
+  }
+  {
+    SCOPED_TRACE("backup");
+    const fs::path file = dir / "refused-read.jsb";
+    hint.clear();
+    boxes.clear();
+    answerDialog = [&](QDialog& d) {
+      if (auto* set = dynamic_cast<TFormPLCSysBackSet*>(&d)) {
+        for (QCheckBox* b : set->findChildren<QCheckBox*>()) b->setChecked(b == set->LabelBackReg);
+        return int(QDialog::Accepted);
+      }
+      if (auto* files = dynamic_cast<QFileDialog*>(&d))
+        files->selectFile(QString::fromStdString(file.string()));
+      const int r = standThenCancel(d);
+      return r >= 0 ? r : int(QDialog::Accepted);
+    };
+    registers->Fail("15", 1);
+    form->UpdateSystemBackupActions();
+    form->ActionReadSysToFile->trigger();
+    EXPECT_TRUE(registers->Heal()) << "the block went out";
+    EXPECT_EQ(hint, QString::fromUtf8("联机发生错误或取消联机动作!"));
+    EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8("取消备份!")}) << Boxes();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(PLC->Job, pjMonitor) << "the transfer ended";
+    EXPECT_EQ(PLC->LinkResult, 0);
+  }
+}
+
 // A backup of another model class: the project keeps its class, unless the
 // program is of the MA/MB kind and the project's class is not MC (1169,
 // nothing written).

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -144,6 +145,7 @@ void Answers::StartStep(uint32_t seed) {
   reading_ = std::make_unique<Rng>(seed ^ kReadingSalt);
   more_ = std::make_unique<Rng>(seed ^ kMoreSalt);
   shown_.clear();
+  labelled_.clear();
   picks_.clear();
   dialogs_.clear();
   gaveUp_ = typedPassword_ = choseProjectFile_ = declined_ = false;
@@ -270,6 +272,9 @@ int Answers::RunProgress(QDialog& d, QAbstractButton& cancel) {
   still.start();
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QLabel* label : d.findChildren<QLabel*>())
+      if (label->isVisible() && !label->text().isEmpty() && !labelled_.contains(label->text()))
+        labelled_ << label->text();
     const uint32_t now = uint32_t(PLC->StepCount) << 16 | PLC->BlockIndex;
     if (now != last) {
       last = now;

@@ -65,6 +65,9 @@ class Answers {
   // What the step showed: the boxes' texts, in order, and the button each got.
   const QStringList& Shown() const { return shown_; }
   const QList<QMessageBox::StandardButton>& Picks() const { return picks_; }
+  // The texts the labels of the step's progress windows showed while they
+  // stood (a refusal a window tells until 取消), each once, in order.
+  const QStringList& Labelled() const { return labelled_; }
   // The dialogs it answered (their classes), for the log.
   const QStringList& Dialogs() const { return dialogs_; }
   // A 4303/4304 box was answered No in the step.
@@ -118,6 +121,7 @@ class Answers {
   bool menuStep_ = false;
   bool scheduled_ = false;  // an answer is posted and has not run yet
   QStringList shown_;
+  QStringList labelled_;
   QList<QMessageBox::StandardButton> picks_;
   QStringList dialogs_;
   bool gaveUp_ = false, typedPassword_ = false, choseProjectFile_ = false;

@@ -73,7 +73,7 @@ std::string Shape(const std::vector<std::vector<uint8_t>>& nets) {
   return "[" + text + "]";
 }
 
-// An empty network of before (in the run before the first named one) is in
+// An empty network of before (in a run before a named one) is in
 // after as an empty network with its comment: the edit made it a network of
 // its own, with one row, as the editor makes the empty networks before the
 // one it edits.
@@ -85,9 +85,20 @@ bool SameEmpty(const std::vector<uint8_t>& before, const std::vector<uint8_t>& a
 // Whether after can come from before as the edit-in-place rule says (see MovedNetworks).
 bool StandInPlace(const std::vector<std::vector<uint8_t>>& before,
                   const std::vector<std::vector<uint8_t>>& after, const std::set<int>& named) {
-  // The run of empty networks right before the first named one.
-  int run = named.empty() ? 0 : std::min(*named.begin(), int(before.size()));
-  while (run > 0 && CodeLength(before[size_t(run - 1)]) == 0) --run;
+  // The empty networks in a run right before a named one, any named one: the
+  // step edits each named network in its turn (a cut of all the networks
+  // marked deletes them one by one), and each edit makes the empty networks
+  // right before its network networks of their own.
+  std::vector<bool> inRun(before.size(), false);
+  bool runs = false;  // the networks after i up to a named one are empty
+  for (int i = int(before.size()) - 1; i >= 0; --i) {
+    if (named.count(i) > 0)
+      runs = true;
+    else if (CodeLength(before[size_t(i)]) != 0)
+      runs = false;
+    else
+      inRun[size_t(i)] = runs;
+  }
   // The networks not named, and for each gap between them (gap g lies before
   // the g-th) whether a named one stood there: only there may networks that
   // were not there before stand now.
@@ -116,8 +127,7 @@ bool StandInPlace(const std::vector<std::vector<uint8_t>>& before,
       // A placeholder (no code, no comment) may go: nothing of it is lost.
       if (IsPlaceholderPrint(was)) reach[k + 1][j] = 1;
       if (j >= J) continue;
-      const bool inRun = !named.empty() && kept[k] >= run && kept[k] < *named.begin();
-      if (was == after[j] || (inRun && SameEmpty(was, after[j]))) reach[k + 1][j + 1] = 1;
+      if (was == after[j] || (inRun[size_t(kept[k])] && SameEmpty(was, after[j]))) reach[k + 1][j + 1] = 1;
     }
   return reach[K][J];
 }

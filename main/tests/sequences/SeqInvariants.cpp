@@ -21,9 +21,11 @@
 #include "frame/TQuillon.h"
 #include "model/ImageBytes.h"
 #include "model/ImageLayout.h"
+#include "model/LinkRefusal.h"
 #include "model/TTvPLC.h"
 #include "model/TagFile.h"
 #include "platform/QtGbk.h"
+#include "platform/StringTable.h"
 #include "platform/Tick.h"
 #include "quillcore/Quillcore18.h"
 
@@ -460,17 +462,28 @@ std::optional<Broken> ReadToldAsWrite(const StepDone& step) {
                     "told as not taken (PLC未接受写入的数值!)"};
 }
 
+// A standing progress window told the refusal with this digit in a label,
+// in the words a box would use for it (of a write or of a read).
+bool ToldInLabel(const StepDone& step, int digit) {
+  for (const auto request : {link_refusal::Request::Write, link_refusal::Request::Read})
+    if (step.labelled.contains(FromGbk(LoadStr(link_refusal::TextId(uint8_t(digit), request))))) return true;
+  return false;
+}
+
 std::optional<Broken> Refusals(const StepDone& step) {
   if (auto b = ReadToldAsWrite(step)) return b;
   std::string cause;
+  bool toldInLabel = false;
   for (const peer::PeerFault& f : step.fired)
     if (f.kind == peer::FaultKind::Refuse && !TakenAsAnswer(f.arg) && !MonitorCommand(f.command) &&
-        !MonitorVerifyRead(f.body) && !MadeGood(f, step.answered))
+        !MonitorVerifyRead(f.body) && !MadeGood(f, step.answered)) {
       cause = "request " + Readable(f.body) + " was refused with error digit " + std::to_string(f.arg);
+      toldInLabel = ToldInLabel(step, f.arg);
+    }
   // A refusal the user was not told of leaves a change on screen, or a command
   // ended, that the controller never took.
-  if (!cause.empty() && step.shown.isEmpty())
-    return Broken{"refusal-told", cause + ", and no box told of it"};
+  if (!cause.empty() && step.shown.isEmpty() && !toldInLabel)
+    return Broken{"refusal-told", cause + ", and no box or standing window told of it"};
   if (step.gaveUp) cause = "a request was given up (4303/4304 No)";
   if (cause.empty()) return std::nullopt;
   for (const QString& text : step.shown)

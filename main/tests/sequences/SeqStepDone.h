@@ -42,6 +42,7 @@ struct StepDone {
   bool edits = false;                        // it edits the program (its change is the one undo takes back)
   bool undoes = false;                       // it is an undo
   QStringList shown;                         // the boxes it showed
+  QStringList labelled;                      // what its progress windows' labels showed
   QList<QMessageBox::StandardButton> picks;  // the button each got
   bool gaveUp = false;                       // a 4303/4304 was answered No
   bool declined = false;                     // a dialog cancelled, a question answered No, a 取消

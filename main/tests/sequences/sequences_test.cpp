@@ -226,6 +226,30 @@ TEST(SequenceInvariants, ARefusalCountsUnlessALaterCopyWasTaken) {
       << broken->detail;
 }
 
+// A refusal told by no box but in a label of the progress window that stood
+// on it (until 取消), in the words of the box, is told; any other text is not.
+TEST(SequenceInvariants, ARefusalToldInAStandingWindowsLabelIsTold) {
+  StepDone step;
+  step.fired = {{"17", 5, peer::FaultKind::Refuse, 1, "170140>0100"}};
+  const struct {
+    const char* what;
+    QStringList labelled;
+    bool broken;
+  } cases[] = {
+      {"nothing told", {}, true},
+      {"the range only", {QString::fromUtf8("一般缓存器"), "R256-R319"}, true},
+      {"a write not taken", {"R256-R319", QString::fromUtf8("PLC未接受写入的数值!")}, false},
+      {"a read not given", {QString::fromUtf8("联机发生错误或取消联机动作!")}, false},
+  };
+  for (const auto& c : cases) {
+    step.labelled = c.labelled;
+    EXPECT_EQ(Refusals(step).has_value(), c.broken) << c.what;
+  }
+  step.fired[0].arg = 2;
+  step.labelled = {QString::fromUtf8("PLC未接受写入的数值!")};
+  EXPECT_TRUE(Refusals(step)) << "not the words of digit 2";
+}
+
 // The late, lost and slow faults: a late answer carries its delay, a lost
 // one reaches the controller (its script runs) and sends nothing, a slow
 // step delays every answer; every request is kept with its time and the
@@ -390,6 +414,13 @@ TEST(SequenceEditPlace, OnlyTheNamedNetworksChangeWhereTheyStood) {
       MovedNetworks({{a, empty(2, "one"), empty(1, "two"), b}, {a, empty(1, "one"), empty(1, ""), x}, {3}}));
   EXPECT_TRUE(MovedNetworks({{empty(2, "one"), a, b}, {empty(1, "one"), a, x}, {2}}))
       << "not right before it";
+  // A cut of every network marked (Ctrl+A marks none of the empty ones):
+  // each deletion makes the empty networks right before its network networks.
+  EXPECT_FALSE(MovedNetworks(
+      {{a, b, empty(2, "one"), empty(1, "two"), x}, {empty(1, "one"), empty(1, "two")}, {0, 1, 4}}))
+      << "right before a later named one";
+  EXPECT_TRUE(MovedNetworks({{a, empty(2, "one"), b, x}, {empty(1, "one"), b}, {0, 3}}))
+      << "before a network not named";
   for (const Case& c : cases) {
     const std::optional<Moved> moved = MovedNetworks({nets(c.before), nets(c.after), c.named});
     EXPECT_EQ(moved.has_value(), c.moved) << c.what << (moved ? ": " + moved->what : "");
