@@ -209,6 +209,43 @@ TEST_F(ReadsGiven, AHeaderNotGivenShowsNoRanges) {
   }
 }
 
+// A header holding a system backup: which kind (with the PLC ID or
+// without) comes from the status read after it. That read refused: told
+// once, and no backup is shown as the controller's.
+TEST_F(ReadsGiven, ABackupKindNotGivenShowsNoBackup) {
+  ASSERT_NO_FATAL_FAILURE(OnlineWith());
+  SetRegister("R4030", kHasData);
+  SetRegister("R4031", 1);
+  SetRegister("R4032", 0x7FF7);
+  bool backupShown = true, backupRead = false;
+  answerDialog = [&](QDialog& d) {
+    auto* flash = dynamic_cast<TFormFlash*>(&d);
+    if (flash == nullptr) return -1;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(flash));
+    Click(flash->RadioButtonWrite);
+    RefuseAfter(ReadOf("R4030", 10), "02", 1);
+    QTest::mouseClick(flash->BitBtnNext, Qt::LeftButton);
+    const int page = flash->PageControl->currentIndex();
+    EXPECT_EQ(page, 0) << "the wizard stays where the user was";
+    backupShown = flash->RadioButtonSysBack->isChecked() || flash->RadioButtonSysBackN->isChecked();
+    Refuse("", 0, 0);
+    // Only from the first page: on the ranges' page Next would burn.
+    if (page == 0) {
+      QTest::mouseClick(flash->BitBtnNext, Qt::LeftButton);
+      EXPECT_EQ(flash->PageControl->currentIndex(), 2);
+      backupRead = flash->RadioButtonSysBack->isChecked() || flash->RadioButtonSysBackN->isChecked();
+    }
+    if (flash->isVisible()) QTest::mouseClick(flash->BitBtnCancel, Qt::LeftButton);
+    return d.result();
+  };
+  ClickPlc(Form().ActionFlash);
+  answerDialog = nullptr;
+  EXPECT_EQ(shown, QStringList{kLinkFailed});
+  EXPECT_FALSE(backupShown);
+  EXPECT_TRUE(backupRead) << "the controller's backup, read";
+  ExpectIdleOnline();
+}
+
 // A header answered with fewer words than asked is a header not given. The
 // link's monitoring error box tells the first short reply of an online
 // session; the next one, which the link lets pass, is told with 4101.
