@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "link/ReadsGiven.h"
 #include "link/TFormFlashItem.h"
 #include "link/TFormFlashWait.h"
 #include "model/TTvPLC.h"
@@ -29,9 +30,10 @@ TFormFlashWait* FormFlashWait = nullptr;
 namespace {
 
 constexpr uint16_t kNewFamily = 1024;
-constexpr int kNextText = 4001;   // ">> 下一步"
-constexpr int kStartText = 4002;  // "开始"
-constexpr int kModeDone = 4322;   // "设定完成!"
+constexpr uint8_t kRegisterReadsBit = 0x01;  // status byte 1 of the older family
+constexpr int kNextText = 4001;              // ">> 下一步"
+constexpr int kStartText = 4002;             // "开始"
+constexpr int kModeDone = 4322;              // "设定完成!"
 
 // Texts by family: older, newer.
 struct FamilyText {
@@ -314,10 +316,8 @@ bool TFormFlash::WriteAll(const std::vector<std::pair<std::string, uint16_t>>& w
                      [this](const auto& write) { return Write(write.first.c_str(), write.second); });
 }
 
-uint16_t TFormFlash::ReadWord(const char* ref) {
-  uint16_t word = 0;
-  PLC->ReadRegisters(ref, &word, true, false, 1);
-  return word;
+bool TFormFlash::ReadWords(const char* ref, uint16_t* words, int count) {
+  return TellReadNotGiven([&] { return PLC->ReadRegisters(ref, words, true, false, count); });
 }
 
 void TFormFlash::RunWait(bool clearing) {
@@ -351,8 +351,9 @@ void TFormFlash::BitBtnNextClick() {
   const bool burn = RadioButtonWrite->isChecked();
   if (Newer()) {
     if (Page() == 0 && burn) {
-      ReadBackNewer();
-      PageControl->setCurrentIndex(2);
+      // The ranges' page shows the controller's header or nothing: a read
+      // not given keeps the wizard here, its choices as they were.
+      if (ReadBackNewer()) PageControl->setCurrentIndex(2);
     } else if (Page() == 0) {
       if (Command(kClear, true)) accept();
       return;
@@ -367,8 +368,7 @@ void TFormFlash::BitBtnNextClick() {
       if (Write(kChipRegister, ChosenChip()->index) && Command(kClear, true)) accept();
       return;
     }
-    if (ListViewItem->topLevelItemCount() == 0) ReadBackOlder();
-    PageControl->setCurrentIndex(2);
+    if (ListViewItem->topLevelItemCount() > 0 || ReadBackOlder()) PageControl->setCurrentIndex(2);
   } else if (Page() == 2 && ChosenChip()) {
     // The burn only over a header the controller took whole.
     if (WriteAll(RangeWrites(Ranges(), false)) && Write(kChipRegister, ChosenChip()->index) &&
@@ -379,22 +379,33 @@ void TFormFlash::BitBtnNextClick() {
   UpdateButtons();
 }
 
-void TFormFlash::ReadBackOlder() {
+bool TFormFlash::ReadBackOlder() {
+  // A controller without register reads (status byte 1, bit 0) has no
+  // header to give: the page opens empty for the ranges to be typed.
+  if (!(PLC->StatusBytes[1] & kRegisterReadsBit)) return true;
   std::vector<uint16_t> words(size_t(HeaderWords(false)));
-  PLC->ReadRegisters(kHeaderRegister, words.data(), true, false, int(words.size()));
+  if (!ReadWords(kHeaderRegister, words.data(), int(words.size()))) return false;
   SetRanges(ParseRanges(words, false));
+  return true;
 }
 
-void TFormFlash::ReadBackNewer() {
-  ListViewItem->clear();
-  (ReadWord(kLoadModeRegister) == kLoadOnce ? RadioButtonOneBack : RadioButtonAllBack)->setChecked(true);
+bool TFormFlash::ReadBackNewer() {
+  // Every word read before anything is shown.
+  uint16_t mode = 0;
   std::vector<uint16_t> words(size_t(HeaderWords(true)));
-  PLC->ReadRegisters(kHeaderRegister, words.data(), true, false, int(words.size()));
-  (IsSystemBackup(words) ? RadioButtonSysBack : RadioButtonRegBack)->setChecked(true);
-  SetBackIDMode();
+  if (!ReadWords(kLoadModeRegister, &mode, 1) || !ReadWords(kHeaderRegister, words.data(), int(words.size())))
+    return false;
+  const bool backup = IsSystemBackup(words);
+  bool withoutId = false;
+  if (!ReadBackIDMode(backup, withoutId)) return false;
+  ListViewItem->clear();
+  (mode == kLoadOnce ? RadioButtonOneBack : RadioButtonAllBack)->setChecked(true);
+  (backup ? RadioButtonSysBack : RadioButtonRegBack)->setChecked(true);
+  SetBackIDMode(withoutId);
   if (!SystemBackupChosen()) {
     RadioButtonRegBack->setChecked(true);
     SetRanges(ParseRanges(words, true));
   }
   FormOf(FormFlashWait).Start(false, true);
+  return true;
 }

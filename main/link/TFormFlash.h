@@ -65,8 +65,9 @@ class TFormFlash : public QDialog {
   void BitBtnProirClick();
   void BitBtnNextClick();
   void UpdateButtons();
-  // The system-backup choices of the controller: with or without its PLC ID.
-  void SetBackIDMode();
+  // The system-backup choices of the controller: with or without its PLC ID
+  // (withoutId, as ReadBackIDMode read it).
+  void SetBackIDMode(bool withoutId);
 
   // The range list's rows as the header holds them.
   std::vector<flash_header::Range> Ranges() const;
@@ -103,18 +104,29 @@ class TFormFlash : public QDialog {
   bool WriteAll(const std::vector<std::pair<std::string, uint16_t>>& writes);
   // The link ended under the wizard (a request given up).
   static bool LinkEnded();
-  uint16_t ReadWord(const char* ref);
+  // count registers from ref, every word given; false when the controller
+  // did not give them all: a refusal with digit 1, a request never sent or
+  // given up, and a reply short of the words are told once with 4101, a
+  // warning digit by its own box.
+  bool ReadWords(const char* ref, uint16_t* words, int count);
+  // Whether a system backup the header holds leaves the PLC ID out (from
+  // controller 1094, the status read "02"); false when that read was not
+  // given (told).
+  bool ReadBackIDMode(bool backup, bool& withoutId);
 
-  // Page 0 and 2 of the newer family; page 2 of the older.
-  void ReadBackNewer();
-  void ReadBackOlder();
+  // The header read back for the ranges' page (newer: the load mode and the
+  // backup's kind too); false, nothing shown of it, when a read was not
+  // given (told).
+  bool ReadBackNewer();
+  bool ReadBackOlder();
   void StartNewer();
   void StartOlder();
   // The newer family's checks before a burn (in TFormFlashStart.cpp): false
   // when the wizard stops there.
   bool StandaloneRangeCheck();
   // System backup: the header is written and the burn command follows, the
-  // wizard stops (stays open), or the burn went out through "3B" already.
+  // wizard stops (stays open; also when the controller did not take "3B"),
+  // or the controller took the burn through "3B" and its wait box ran.
   enum class BackupPath { Command, Stop, Closed };
   BackupPath SystemBackupStart();
   // The memory check of a stand-alone burn: false (message 1109) when the

@@ -59,17 +59,25 @@ void Uncheck(QRadioButton* radio) {
 
 }  // namespace
 
-void TFormFlash::SetBackIDMode() {
+bool TFormFlash::ReadBackIDMode(bool backup, bool& withoutId) {
+  withoutId = false;
+  if (!backup || PLC->CPUType() < kPlcIdBackupCpu) return true;
+  // A status the controller did not give tells nothing of the backup's kind.
+  if (!PLC->TellNotAnswered(PLC->SendAndWait("02", 2, true, false))) return false;
+  uint8_t bytes[4];
+  PLC->GetReplyBytes(bytes);
+  withoutId = !(bytes[2] & kBackupWithIdBit);
+  return true;
+}
+
+void TFormFlash::SetBackIDMode(bool withoutId) {
   Uncheck(RadioButtonSysBackN);
   RadioButtonSysBackN->hide();
   const bool withId = PLC->CPUType() >= kPlcIdBackupCpu;
   RadioButtonSysBack->setText(FromGbk(LoadStr(kSystemBackupText[withId ? 1 : 0])));
   if (!withId) return;
   RadioButtonSysBackN->show();
-  if (!RadioButtonSysBack->isChecked() || !PLC->SendAndWait("02", 2, true, false)) return;
-  uint8_t bytes[4];
-  PLC->GetReplyBytes(bytes);
-  if (!(bytes[2] & kBackupWithIdBit)) RadioButtonSysBackN->setChecked(true);
+  if (RadioButtonSysBack->isChecked() && withoutId) RadioButtonSysBackN->setChecked(true);
 }
 
 bool TFormFlash::EnterSecret(bool plcId) {
@@ -144,8 +152,9 @@ TFormFlash::BackupPath TFormFlash::SystemBackupStart() {
     return WriteAll(SystemBackupWrites()) ? BackupPath::Command : BackupPath::Stop;
   // A burn not taken is told as a write: digit 1 with "PLC未接受写入的数值!",
   // a warning digit by its own box, a lost request as the link's failure.
-  const RequestResult burn = PLC->StartFlashBurn();
-  if (PLC->TellNotTaken(burn)) RunWait(false);
+  // One not taken leaves the wizard where the user was.
+  if (!PLC->TellNotTaken(PLC->StartFlashBurn())) return BackupPath::Stop;
+  RunWait(false);
   return BackupPath::Closed;
 }
 
@@ -153,8 +162,11 @@ void TFormFlash::StartNewer() {
   // The burn goes only after a load mode and header the controller took whole.
   if (!GroupBoxRegBack->isHidden() && RadioButtonOneBack->isChecked()) {
     if (!Write(kLoadModeRegister, kLoadOnce)) return;
-  } else if (ReadWord(kLoadModeRegister) == kLoadOnce && !Write(kLoadModeRegister, 0)) {
-    return;
+  } else {
+    // The load mode goes back to every power-up only over a word read.
+    uint16_t mode = 0;
+    if (!ReadWords(kLoadModeRegister, &mode, 1) || (mode == kLoadOnce && !Write(kLoadModeRegister, 0)))
+      return;
   }
   if (!FromOnline && RadioButtonRegBack->isChecked() && !StandaloneRangeCheck()) return;
   if (SystemBackupChosen()) {

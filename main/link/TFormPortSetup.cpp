@@ -16,6 +16,7 @@
 #include "link/LinkFormsHost.h"
 #include "link/LinkPortMove.h"
 #include "link/OemPortDefaults.h"
+#include "link/ReadsGiven.h"
 #include "link/TFormLink.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
@@ -138,7 +139,10 @@ void TFormPortSetup::FormActivate() {
   setWindowTitle(QString("%1 - Port%2").arg(Str(kCaption)).arg(Port));
   ApplyOemParamDefault();
   unreadAtOpening_.clear();
-  // A word the controller refused or did not give is told once for all.
+  shortAtOpening_ = false;
+  // A word the controller refused or did not give is told once for all, a
+  // short reply with the others.
+  const ReadTellMark mark;
   PLC->TellUnansweredRead([this] {
     LoadParams();
     ApplyOemParamFix();
@@ -146,12 +150,17 @@ void TFormPortSetup::FormActivate() {
     LoadProtocol();
     return unreadAtOpening_.empty();
   });
+  if (shortAtOpening_ && !mark.Told()) PLC->ReportLinkFailure();
   ApplyOemProtocol();
 }
 
 uint16_t TFormPortSetup::ShownWord(const char* ref) {
   uint16_t word = 0;
-  if (!ReadWord(ref, word)) unreadAtOpening_.insert(ref);
+  const ReadTellMark mark;
+  if (ReadWord(ref, word)) return word;
+  unreadAtOpening_.insert(ref);
+  // A reply short of the word, which the link let pass (no warning digit).
+  if (!mark.Told() && PLC->ErrorDigit == 0) shortAtOpening_ = true;
   return word;
 }
 

@@ -84,6 +84,8 @@ class TFormPortSetup : public QDialog {
   // The words whose read failed when the dialog opened: the boxes show 0 for
   // them, not the controller's, so OK writes none of them.
   std::set<std::string> unreadAtOpening_;
+  // One of them was answered short, which nothing told yet.
+  bool shortAtOpening_ = false;
   // A refusal: the box, the focus on the control.
   void Refuse(int textId, QWidget* control);
 };

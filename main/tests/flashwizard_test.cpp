@@ -391,7 +391,7 @@ TEST_F(FlashWizard, SystemBackupByController) {
     boxes.clear();
     captions.clear();
     Next();
-    EXPECT_FALSE(w.isVisible()) << c.cpu;
+    EXPECT_EQ(w.isVisible(), c.refuse3B) << c.cpu << ": a burn not taken leaves the wizard open";
     Settle();
     EXPECT_EQ(SeenBody("3B5A3C"), !c.registers) << c.cpu;
     EXPECT_EQ(Word("R4030"), c.registers ? 0xA66A : 0x1111) << c.cpu;
