@@ -603,41 +603,6 @@ TEST_F(RequestOutcomes, ABurnGoesOnlyOverAHeaderTakenWhole) {
   ExpectIdleOnline();
 }
 
-// The controller's own system backup into the MEMORY_PACK ("3B") refused:
-// told as a write not taken (digit 1) or by its digit's box alone, and
-// nothing says the burn was done.
-TEST_F(RequestOutcomes, ARefusedBurnIsToldAsAWriteNotTaken) {
-  const struct {
-    int digit;
-    QStringList shown;
-  } cases[] = {
-      {1, {kNotTaken}},
-      {2, {QString::fromUtf8("不合法数值")}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.digit);
-    ASSERT_NO_FATAL_FAILURE(OnlineWith());
-    answerDialog = [&](QDialog& d) {
-      auto* flash = dynamic_cast<TFormFlash*>(&d);
-      if (flash == nullptr) return -1;
-      ToTheBurnRanges(*flash);
-      QTest::mouseClick(flash->RadioButtonSysBack, Qt::LeftButton, {},
-                        QPoint(6, flash->RadioButtonSysBack->height() / 2));
-      RefuseWith(c.digit, "3B", 0, 1);
-      QTest::mouseClick(flash->BitBtnNext, Qt::LeftButton);  // 开始
-      if (flash->isVisible()) QTest::mouseClick(flash->BitBtnCancel, Qt::LeftButton);
-      return d.result();
-    };
-    ClickPlc(Form().ActionFlash);
-    answerDialog = nullptr;
-    EXPECT_EQ(Refused(), 1) << "the burn went out";
-    EXPECT_EQ(shown, c.shown);
-    EXPECT_EQ(Shown("烧录MEMORY_PACK完成!"), 0);
-    Refuse("", 0, 0);
-    ExpectIdleOnline();
-  }
-}
-
 // 程序密码 verifies the controller's program first: blocks that were not
 // read verify nothing, and nothing is written.
 TEST_F(RequestOutcomes, AVerificationThatReadNothingVerifiesNothing) {

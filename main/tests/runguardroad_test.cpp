@@ -476,8 +476,7 @@ TEST_F(RunGuardRoad, AWrittenBlockWhoseReadBackIsNotGivenIsToldOnce) {
     EXPECT_NE(std::find(write, commands.end(), "11"), commands.end()) << "the read-back went out";
     if (r.digit != 0) EXPECT_EQ(refused, 1);
     QStringList shownAs;
-    for (const QString& b : shown)
-      shownAs << (b.contains(QString::fromUtf8("是否继续尝试联机")) ? ask : b);
+    for (const QString& b : shown) shownAs << (b.contains(QString::fromUtf8("是否继续尝试联机")) ? ask : b);
     EXPECT_EQ(shownAs, r.told);
     EXPECT_FALSE(PLC->IsRunEditOpen());
     EXPECT_TRUE(Coded(*Edit().Section) == edited) << "the block's networks stay";
