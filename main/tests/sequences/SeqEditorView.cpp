@@ -120,6 +120,8 @@ std::string RunCellStep(const std::vector<std::string>& words) {
   if (!cell) return "window closed";
   QTest::mouseClick(w->TvPaintPanel, Qt::LeftButton, {}, *cell);
   if (window.isNull()) return "window closed";
+  // The click may have run a command that took the window's unit away.
+  if (w->CurEdit == nullptr) return "no network";
   if (words.size() >= 6) {
     // The block's other corner, in the same network.
     const int other = LineOf(*w->CurEdit, net, Number(words, 4));
