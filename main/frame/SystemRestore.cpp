@@ -412,6 +412,16 @@ bool TQuillon::RestoreSysFile(bool online) {
     p.LabelBackLad->setEnabled(false);
     return true;
   };
+  // Ended once the project was given up for the backup's program, which
+  // never reached the controller whole: the project closes as after the restore.
+  auto closeGivenUpProject = [this, &p, online] {
+    if (online && p.LabelBackLad->isEnabled()) {
+      GoOfflineEditing();
+      SetModified(false, kNoArea);
+      CloseProject();
+    }
+    return false;
+  };
   if (PLC->StatusBytes[0] & kRunBit) {
     if (MsgBox(kStopAsk, kRunCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return keepProject();
     // Nothing is restored into a controller that did not stop (a STOP not taken is told).
@@ -446,19 +456,18 @@ bool TQuillon::RestoreSysFile(bool online) {
     const bool stationTaken = TakeBackupStation(read);
     const TLinkGuard guard = stationTaken && newerFile ? GuardLinkRegisters(read, plan) : TLinkGuard::GoOn;
     if (guard == TLinkGuard::Stopped) return true;
-    if (!stationTaken || guard == TLinkGuard::NotRead) {
-      if (online && p.LabelBackLad->isEnabled()) {
-        GoOfflineEditing();
-        SetModified(false, kNoArea);
-        CloseProject();
-      }
-      return false;
-    }
+    if (!stationTaken || guard == TLinkGuard::NotRead) return closeGivenUpProject();
   }
 
   if (!PLC->StartReadSysBeforeRestore() || ExecModal(p) != QDialog::Accepted) {
+    // A request of the program's download the controller refused, or one
+    // that failed, ended the transfer: told as the download tells it, and
+    // nothing of the restore follows. 取消 and a No to going on are the
+    // user's own, and end it as they are.
+    const bool failed = PLC->LinkResult < 0;
+    if (failed) PLC->ReportLinkOutcome();
     EndSystemTransfer();
-    return true;
+    return failed ? closeGivenUpProject() : true;
   }
 
   // What the areas leave to write, each taken before the next; the first

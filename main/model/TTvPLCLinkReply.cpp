@@ -143,15 +143,16 @@ void TTvPLC::NoteSysChainRefusal() {
 }
 
 void TTvPLC::EndRefusedTransfer(bool told) {
-  // The program transfers under the progress window; a restore's download
-  // is its chain's, which the backup window ends.
-  const bool transfer = XferMode == xmReadProject || XferMode == xmReadOnline || XferMode == xmDownload;
+  // A program transfer ends at a refusal, the download that begins a
+  // restore too: its window closes, and the command tells the refusal.
+  const bool writing = XferMode == xmDownload || XferMode == xmRestore;
+  const bool transfer = XferMode == xmReadProject || XferMode == xmReadOnline || writing;
   const bool transferJob = (Job >= 1 && Job <= 9) || Job == 32;
   if (!transfer || !transferJob || LinkResult != 0) return;
   LinkResult = -1;
   // The reads among a download's requests: its status and system information.
   const int command = link_frame::FrameCommand(SendBuf, size_t(SendLen));
-  const bool write = XferMode == xmDownload && command != 0x00 && command != 0x02 && command != 0x2A;
+  const bool write = writing && command != 0x00 && command != 0x02 && command != 0x2A;
   transferRefusal_ = told    ? TransferRefusal::Told
                      : write ? TransferRefusal::WriteRefused
                              : TransferRefusal::None;

@@ -460,6 +460,76 @@ TEST_F(SystemRestoreTest, AProgramsStationRefusedWritesNothingAndClosesTheProjec
   EXPECT_FALSE(PLC->Connected());
 }
 
+// The download that puts the backup's program into the controller, its
+// first block refused or unanswered (No to going on): the restore ends
+// there, told once, with no "还原完成!" and no RUN question; nothing of the
+// restore is written after the block, the project given up for the backup's
+// program closes, and the link is left idle, the progress window closed.
+TEST_F(SystemRestoreTest, AProgramDownloadNotTakenEndsTheRestoreWithoutDone) {
+  const int retry = PLC->Retry;
+  PLC->Retry = 1;
+  form->TimerClock->start(250);
+  TPLCMem& m = *PLC->ProjectMem;
+  for (size_t i = 0x30; i < 0x38; ++i) m.Image[i] = uint8_t('A' + i - 0x30);
+  TBackupContent c;
+  c.ImageRecords = MakeImageRecords(m.Image, m.OSVersion);
+  c.Registers1.assign(3840, 1);  // the registers follow the program
+  const fs::path file = Write("program.jsb", c);
+  const struct {
+    const char* name;
+    int digit;  // 0: no answer
+    QString told;
+  } rows[] = {
+      {"digit 1", 1, QString::fromUtf8("PLC未接受写入的数值!")},
+      {"digit 2", 2, QString::fromUtf8("不合法数值")},
+      {"no answer, No to going on", 0, QString::fromUtf8("联机发生错误,是否继续尝试联机?")},
+  };
+  // What writes something into the controller.
+  const std::set<std::string> writes = {"0A", "0C", "12", "13", "17", "1A", "22", "23", "25", "33"};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    // A project online again where the row before closed it.
+    PLC->ResetProgramState(16, 0x500);
+    form->SetLinkState(2);
+    ASSERT_NO_FATAL_FAILURE(Connect(0x520, 3));
+    controller->mirror = PLC->ProjectMem->Image;
+    boxes.clear();
+    answer = QMessageBox::No;  // to going on, and to the RUN question if it came
+    registers->Fail("13", r.digit);
+    // The window closes by itself: the user need not give 取消.
+    bool stood = false;
+    more = [&stood](QDialog& d) {
+      if (dynamic_cast<TFormPLCSysBack*>(&d) == nullptr) return -1;
+      const int result = AwaitProgress(d);
+      stood = d.isVisible();
+      return result;
+    };
+    size_t seen = peer->RequestCount();
+    Restore(file);
+    more = nullptr;
+    EXPECT_TRUE(registers->Heal()) << "the block went out";
+    EXPECT_FALSE(stood) << "the progress window stood at the block";
+    EXPECT_EQ(boxes, std::vector<QString>{r.told}) << Boxes();
+    const std::vector<std::string> bodies = peer->BodiesSince(seen);
+    const auto block = std::find_if(bodies.begin(), bodies.end(),
+                                    [](const std::string& b) { return b.rfind("13", 0) == 0; });
+    ASSERT_NE(block, bodies.end()) << "no block went out";
+    // Copies of the unanswered block are the link's own resends.
+    for (auto b = block + 1; b != bodies.end(); ++b)
+      EXPECT_TRUE(*b == *block || writes.count(b->substr(0, 2)) == 0) << "written after the block: " << *b;
+    // The project given up for the backup's program closes, and the link with it.
+    EXPECT_EQ(form->LinkState, 0);
+    EXPECT_FALSE(PLC->Connected());
+    EXPECT_EQ(PLC->Job, pjMonitor) << "no chain job";
+    EXPECT_EQ(PLC->XferMode, xmIdle);
+    EXPECT_FALSE(PLC->Busy);
+    EXPECT_FALSE(PLC->Waiting);
+    EXPECT_FALSE(progress().isVisible());
+    EXPECT_FALSE(form->Gauge->isVisible());
+  }
+  PLC->Retry = retry;
+}
+
 // What shows the project: its open editor windows, tables and message lines.
 struct ProjectViews {
   size_t editors = 0;
