@@ -127,6 +127,10 @@ bool TTvPLC::CheckRunEditDone() {
 bool TTvPLC::SetPLCRun(bool run) {
   if (IsRun() == run) return true;
   if (!run) {
+    // A STOP ends RUN-mode editing, and the image holds the running program,
+    // not an open block's networks: the block is given up first, as the user
+    // answers. One kept open keeps the controller running, nothing sent.
+    if (IsRunEditOpen() && (!CheckRunEditDone() || IsRunEditOpen())) return false;
     // A controller that still runs after a refused STOP keeps its RUN-mode edit block.
     if (!StopPLC(1)) return false;
     ClearRunEditBlockFlags();

@@ -6,7 +6,9 @@
 // link given up, 离线 after a give-up, the project closed online; 结束仿真 or
 // the project closed while simulating) stays the program's: the image takes
 // its networks, the project is changed, 保存 writes them, and editing goes
-// on outside it.
+// on outside it. A command that stops the controller to write (变更数据密码)
+// gives an open block up first, as the user answers: the networks go back to
+// what the controller runs; No keeps the block and the controller running.
 #include <gtest/gtest.h>
 
 #include <QRadioButton>
@@ -20,6 +22,7 @@
 #include "editor/TFormDiscrete.h"
 #include "editor/core/EditConfig.h"
 #include "editor/core/EditorCodes.h"
+#include "editor/dialogs/TFormPwd.h"
 #include "link/TFormRunEditMode.h"
 #include "support/PeerRoad.h"
 
@@ -343,6 +346,56 @@ TEST_F(RunGuardRoad, ABlockGivenUpAtOfflineStaysGivenUp) {
   EXPECT_FALSE(PLC->IsRunEditOpen());
   EXPECT_TRUE(Coded(*Edit().Section) == before) << "the networks as before the block";
   EXPECT_TRUE(ImageHoldsUnit(*Edit().Section));
+}
+
+// 变更数据密码 on a running controller with a block open: the STOP that
+// "PLC执行中,请停机写入?" announces gives the block up first (4468). Yes: the
+// networks are as before the block, the image holds them, the controller
+// stops and takes the password. No: the block stays open, the controller
+// runs, nothing is written (so the next row finds no data password).
+TEST_F(RunGuardRoad, AStopToWriteGivesTheOpenBlockUpFirst) {
+  const struct {
+    const char* name;
+    QMessageBox::StandardButton answer;
+  } rows[] = {{"No to 4468", QMessageBox::No}, {"Yes to 4468", QMessageBox::Yes}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_NO_FATAL_FAILURE(OnlineToARunningController(1100));
+    const auto before = Coded(*Edit().Section);
+    ASSERT_NO_FATAL_FAILURE(OpenABlock());
+    const auto edited = Coded(*Edit().Section);
+    answers[kGiveUpBlock] = r.answer;
+    main_form_test::OnNextDialog([](QDialog& d) {
+      auto& f = static_cast<TFormPwd&>(d);
+      QTest::keyClicks(f.EditNewPwd, "1234");
+      QTest::keyClicks(f.EditVerify, "1234");
+      f.BitBtnOK->click();
+    });
+    shown.clear();
+    Mark();
+    Form().UpdateActions();
+    ClickMenu(Form().MMProject, Form().ActionDataPsw, Form().findChild<QMenu*>("MMProtection"));
+    const std::vector<std::string> commands = Commands();
+    EXPECT_TRUE(WasShown(kGiveUpBlock)) << shown.join("|").toStdString();
+    if (r.answer == QMessageBox::Yes) {
+      EXPECT_FALSE(PLC->IsRunEditOpen());
+      EXPECT_TRUE(Coded(*Edit().Section) == before) << "the networks as before the block";
+      EXPECT_TRUE(ImageHoldsUnit(*Edit().Section)) << "the image holds the networks shown";
+      EXPECT_FALSE(PLC->IsRun());
+      EXPECT_TRUE(WasShown("变更数据密码完成!")) << shown.join("|").toStdString();
+    } else {
+      EXPECT_TRUE(PLC->IsRunEditOpen());
+      EXPECT_TRUE(Coded(*Edit().Section) == edited) << "the block's networks stay";
+      EXPECT_TRUE(PLC->IsRun());
+      EXPECT_EQ(std::count(commands.begin(), commands.end(), "1A"), 0) << "no STOP went out";
+      EXPECT_FALSE(WasShown("变更数据密码完成!"));
+    }
+    answers[kGiveUpBlock] = QMessageBox::Yes;
+    ASSERT_NO_FATAL_FAILURE(ClickPlc(Form().ActionOffLine));
+    EXPECT_EQ(Form().LinkState, 1);
+    answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
+    ClickMenu(Form().MMFile, Form().ActionClose);
+  }
 }
 
 // The project closed while the block is open online: the save question
