@@ -47,8 +47,9 @@ void TQuillon::TimerClockTimer() {
 void TQuillon::TimerCheckRunFlagTimer() {
   TimerCheckRunFlag->stop();
   if (!PLC->Connected()) return;
-  // No request goes beside a transfer: the state is read once it ended.
-  if (PLC->TransferHoldsLink()) {
+  // No request goes beside a transfer, nor under a box of the link the
+  // user is reading: the state is read once it ended or was answered.
+  if (PLC->TransferHoldsLink() || PLC->ModalPause) {
     if (TimerCheckRunFlag->interval() > 0) TimerCheckRunFlag->start();
     return;
   }

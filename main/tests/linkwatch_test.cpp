@@ -15,6 +15,7 @@
 #include "support/CommandFixture.h"
 #include "support/PeerFormFixture.h"
 #include "support/PeerLink.h"
+#include "widgets/PlainMessage.h"
 
 namespace {
 
@@ -124,6 +125,36 @@ TEST_F(LinkWatch, AfterRunTheControllersErrorRegisterIsExplained) {
   registers->faultDigit = 1;
   form->TimerCheckRunFlagTimer();
   EXPECT_TRUE(Boxes.filter(QString::fromUtf8("CheckSum 发生异常,需重新RUN或重新将项目存入PLC")).isEmpty());
+
+  // Due while a box of the link stands: nothing goes under the box, and
+  // the state is read once the box was answered.
+  ASSERT_NO_FATAL_FAILURE(SetCpuState(7));
+  registers->faultPrefix.clear();
+  Boxes.clear();
+  form->TimerCheckRunFlag->setInterval(50);
+  form->TimerCheckRunFlag->start();
+  size_t underTheBox = 0;
+  QStringList shownUnder;
+  const TMsgBoxAnswer recording = SetMsgBoxAnswer({});
+  SetMsgBoxAnswer([&](QMessageBox& box) {
+    if (box.text() != QString::fromUtf8("联机发生错误或取消联机动作!")) return recording(box);
+    const size_t before = peer->RequestCount();
+    QTest::qWait(400);
+    underTheBox = peer->RequestCount() - before;
+    shownUnder = Boxes;
+    return recording(box);
+  });
+  // A box of the link, as the socket's error box stands.
+  PLC->SetMessageBoxShown(true);
+  ShowPlainMessage(LoadStr(4101));
+  PLC->SetMessageBoxShown(false);
+  SetMsgBoxAnswer(recording);
+  EXPECT_EQ(underTheBox, 0u);
+  EXPECT_TRUE(shownUnder.isEmpty()) << shownUnder.join("|").toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Boxes.size() >= 2; }, 2000));
+  EXPECT_EQ(Boxes, (QStringList{QString::fromUtf8("联机发生错误或取消联机动作!"),
+                                QString::fromUtf8("程序语法错误")}));
+  EXPECT_FALSE(form->TimerCheckRunFlag->isActive());
 
   // Not connected: nothing is read.
   const size_t requests = peer->RequestCount();

@@ -337,4 +337,21 @@ TEST(OwedRepliesTest, AReplyIsAFencedCopysOnlyWhenItEchoesItsCommand) {
   EXPECT_FALSE(owed.Received(80, kLife, -1, -1));
 }
 
+// The fenced copy and the request out now of one command: the echo cannot
+// tell them apart, and the first reply is taken as the fenced copy's (the
+// next one is the request's own). Should the fenced copy never have reached
+// the controller, the request waits out its time-out and goes again.
+TEST(OwedRepliesTest, WithOneCommandOnBothSidesTheFirstReplyIsTheFencedCopys) {
+  constexpr uint32_t kLife = 10000;
+  constexpr int kBlockWrite = 0x22;
+  OwedReplies owed;
+  owed.Sent(0, kBlockWrite);
+  owed.Fence(100, kLife);
+  owed.Sent(200, kBlockWrite);
+  EXPECT_TRUE(owed.Received(300, kLife, kBlockWrite, kBlockWrite));
+  EXPECT_EQ(owed.Count(300, kLife), 1u);
+  EXPECT_FALSE(owed.Received(400, kLife, kBlockWrite, kBlockWrite));
+  EXPECT_EQ(owed.Count(400, kLife), 0u);
+}
+
 }  // namespace
