@@ -5,7 +5,8 @@
 // unanswered midway (the link resends it), and 储存至PLC and 从PLC开启 over a
 // serial line at 115200 baud. While a transfer holds the link the page reads
 // nothing (its words stay as shown); afterwards it reads again. What the
-// commands moved is read back from the controller.
+// commands moved is read back from the controller; 程序比对 reads every
+// block once, in order, with one read left unanswered while the page ticks.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -172,8 +173,35 @@ TEST_F(TransferHolds, EveryTransferRunsToItsEndBesideAReadingDiagnosisPage) {
     ClickPlc(Form().ActionOffLine);
     ASSERT_EQ(Form().LinkState, 1);
     shown.clear();
+    // The comparison reads the program block by block; one read goes
+    // unanswered, and the page's clock runs while the link waits to send
+    // it again.
+    peer::ControllerPeer& peer = *watched();
+    const size_t from = peer.RequestCount();
+    const std::string silenced = "115A3C10000800";
+    Silence(1, silenced);
+    QSignalSpy refreshes(FormDockSysCdMoniPage->TimerRefresh, &QTimer::timeout);
     ClickPlc(Form().ActionCmpPLCLad);
     EXPECT_EQ(shown, QStringList{QString::fromUtf8(kSameProgram)});
+    EXPECT_GE(refreshes.count(), 1) << "the page's clock ran while the comparison did";
+    // Each block read once and in order, the silenced one sent again; no
+    // other request between the first read and the last.
+    std::vector<std::string> reads;
+    for (size_t i = from; i < peer.Requests().size(); ++i) reads.push_back(peer::BodyOf(peer.Requests()[i]));
+    const auto first =
+        std::find_if(reads.begin(), reads.end(), [](const std::string& b) { return b.rfind("11", 0) == 0; });
+    const auto last = std::find_if(reads.rbegin(), reads.rend(),
+                                   [](const std::string& b) { return b.rfind("11", 0) == 0; });
+    ASSERT_TRUE(first != reads.end());
+    reads = std::vector<std::string>(first, last.base());
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), silenced), 2);
+    reads.erase(std::find(reads.begin(), reads.end(), silenced));
+    EXPECT_TRUE(std::is_sorted(reads.begin(), reads.end()));
+    EXPECT_TRUE(std::adjacent_find(reads.begin(), reads.end()) == reads.end()) << "a block read twice";
+    EXPECT_TRUE(std::all_of(reads.begin(), reads.end(), [](const std::string& b) {
+      return b.rfind("115A3C1", 0) == 0;
+    })) << "a request cut into the comparison";
+    EXPECT_GT(reads.size(), 8u);
   });
   Then("从PLC开启, and 程序比对 of what it read", [&] {
     Run("从PLC开启", [&] { ReadController(); });
