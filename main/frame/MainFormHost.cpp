@@ -145,8 +145,6 @@ bool MainFormHost::ScanPaused() const { return EditConfig.SimuPause != 0; }
 bool MainFormHost::RunEditOption() const { return EditConfig.RunEditMode != 0; }
 
 void MainFormHost::ActionOffLine() {
-  // Offline the clock has nothing to poll: stopped now, not at its next tick.
-  if (form_.TimerClock) form_.TimerClock->stop();
   PLC->CloseLink();
   form_.SetLinkState(1);
 }

@@ -86,8 +86,6 @@ bool TQuillon::GoOfflineEditing() {
   // about the open RUN-mode block: No keeps the block's networks in the project.
   const bool givenUp = PLC->LinkResult == kLinkGivenUp || PLC->LinkResult == kLinkFailed;
   if (!PLC->CheckRunEditDone() && !givenUp) return false;
-  // Offline the clock has nothing to poll: stopped now, not at its next tick.
-  if (TimerClock) TimerClock->stop();
   PLC->CloseLink();
   SectionList().SetRunPopup(PLC->IsRun());
   SetLinkState(1);

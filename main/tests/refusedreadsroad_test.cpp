@@ -333,7 +333,9 @@ TEST_F(RefusedReads, ADroppedConnectionsBoxIsNoWaiting) {
   EXPECT_EQ(PLC->Medium, lmNone);
   EXPECT_FALSE(PLC->Connected());
   EXPECT_FALSE(PLC->Busy || PLC->ModalPause);
-  EXPECT_FALSE(Form().TimerClock->isActive());
+  // Offline, the link's clock stops at its next tick.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !Form().TimerClock->isActive(); },
+                              2 * Form().TimerClock->interval() + 500));
   PLC->Retry = retry;
 }
 

@@ -1,7 +1,12 @@
 #include "SeqCommandEnds.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "SeqSuccessTexts.h"
 
@@ -34,7 +39,48 @@ const DoneText kDone[] = {
 };
 // clang-format on
 
+// The commands that read a port's words and write back only those read.
+const char* const kReadBeforeWrite[] = {"ActionSetupPort0", "ActionSetupPort1", "ActionSetupPort2",
+                                        "ActionSetupPort3", "ActionSetupPort4", "ActionSetProtocol"};
+
 std::string CommandOf(const std::string& body) { return body.substr(0, 2); }
+
+// A register as the newer controllers' requests name it: its kind's
+// character and its number.
+using LinkRegister = std::pair<char, unsigned long>;
+
+std::optional<unsigned long> HexAt(const std::string& body, size_t at, size_t digits) {
+  if (body.size() < at + digits) return std::nullopt;
+  const std::string text = body.substr(at, digits);
+  if (!std::all_of(text.begin(), text.end(),
+                   [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    return std::nullopt;
+  return std::stoul(text, nullptr, 16);
+}
+
+// The registers a "1501" read names: the first with its kind, the others as
+// numbers of the same kind. Empty for a body that is no such read.
+std::vector<LinkRegister> ReadRegisters(const std::string& body) {
+  const std::optional<unsigned long> count = HexAt(body, 4, 2);
+  if (body.rfind("1501", 0) != 0 || !count || *count == 0 || body.size() != 6 + 5 + 4 * (*count - 1))
+    return {};
+  const char kind = body[6];
+  std::vector<LinkRegister> named;
+  for (unsigned long i = 0; i < *count; ++i)
+    if (const auto number = HexAt(body, i == 0 ? 7 : 11 + 4 * (i - 1), 4)) named.emplace_back(kind, *number);
+  return named;
+}
+
+// The registers a "1701" write sets: a run from its first.
+std::vector<LinkRegister> WrittenRegisters(const std::string& body) {
+  const std::optional<unsigned long> count = HexAt(body, 4, 2);
+  if (body.rfind("1701", 0) != 0 || !count || body.size() != 6 + 5 + 4 * *count) return {};
+  const std::optional<unsigned long> first = HexAt(body, 7, 4);
+  if (!first) return {};
+  std::vector<LinkRegister> written;
+  for (unsigned long i = 0; i < *count; ++i) written.emplace_back(body[6], *first + i);
+  return written;
+}
 
 }  // namespace
 
@@ -94,6 +140,32 @@ std::optional<Broken> UndisturbedDone(const StepDone& step) {
   return Broken{"undisturbed-done",
                 item + " met no fault and the user declined nothing, yet it did not end with \"" +
                     done->text + "\" (shown:" + (told.empty() ? " nothing" : told) + ")"};
+}
+
+std::optional<Broken> UnreadWritten(const StepDone& step) {
+  const std::string item = step.Item();
+  if (std::find(std::begin(kReadBeforeWrite), std::end(kReadBeforeWrite), item) == std::end(kReadBeforeWrite))
+    return std::nullopt;
+  // A read answered with the wrong echo gives nothing, though its answer
+  // carries a digit: as many answers of that body are not counted.
+  std::map<std::string, int> wrongEchoes;
+  for (const peer::PeerFault& f : step.fired)
+    if (f.kind == peer::FaultKind::WrongEcho) ++wrongEchoes[f.body];
+  std::set<LinkRegister> read;
+  for (const peer::ReceivedRequest& r : step.received) {
+    if (r.digit == 0) {
+      if (wrongEchoes[r.body] > 0) {
+        --wrongEchoes[r.body];
+        continue;
+      }
+      for (const LinkRegister& named : ReadRegisters(r.body)) read.insert(named);
+    }
+    for (const LinkRegister& w : WrittenRegisters(r.body))
+      if (read.count(w) == 0)
+        return Broken{"unread-written",
+                      item + " wrote a word the controller had not given it to read: " + r.body};
+  }
+  return std::nullopt;
 }
 
 }  // namespace sequences

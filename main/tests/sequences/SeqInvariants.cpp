@@ -233,6 +233,7 @@ std::optional<Broken> Invariants::AfterStep(const StepDone& step, const std::str
   if (auto b = Refusals(step)) return b;
   if (auto b = StoppedWrites(step)) return b;
   if (auto b = UndisturbedDone(step)) return b;
+  if (auto b = UnreadWritten(step)) return b;
   return LinkIdle();
 }
 

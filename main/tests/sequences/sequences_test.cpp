@@ -471,6 +471,50 @@ TEST(SequenceCommandEnds, NoWriteAfterTheStopButTheOneOut) {
   }
 }
 
+// The unread-written invariant: 通讯参数 writes only words given to it in a
+// read before, a read answered with the wrong echo giving nothing.
+TEST(SequenceCommandEnds, APortWordIsWrittenOnlyAfterItsReadWasGiven) {
+  const std::string readA = "150101>0FCF", readAB = "150102>0FCF0FD0", writeA = "170101>0FCF0064",
+                    writeB = "170101>0FD00001", writeAB = "170102>0FCF00640001";
+  struct Case {
+    const char* what;
+    std::vector<peer::ReceivedRequest> received;
+    bool wrongEcho;  // the first read met a wrong echo
+    bool broken;
+  };
+  const Case cases[] = {
+      {"read, then written", {{100, 0, readA}, {200, 0, writeA}}, false, false},
+      {"read refused", {{100, 1, readA}, {200, 0, writeA}}, false, true},
+      {"read unanswered", {{100, -1, readA}, {200, 0, writeA}}, false, true},
+      {"refused, then read again", {{100, 1, readA}, {150, 0, readA}, {200, 0, writeA}}, false, false},
+      {"written before its read", {{100, 0, writeA}, {200, 0, readA}}, false, true},
+      {"another word read", {{100, 0, readA}, {200, 0, writeB}}, false, true},
+      {"two words in one read", {{100, 0, readAB}, {200, 0, writeB}, {300, 0, writeAB}}, false, false},
+      {"a wrong echo gives nothing", {{100, 0, readA}, {200, 0, writeA}}, true, true},
+      {"a copy after the wrong echo", {{100, 0, readA}, {150, 0, readA}, {200, 0, writeA}}, true, false},
+  };
+  for (const Case& k : cases) {
+    StepDone step;
+    step.name = "Menu";
+    step.words = {"ActionSetupPort1"};
+    step.received = k.received;
+    if (k.wrongEcho) {
+      peer::PeerFault f;
+      f.command = "15";
+      f.kind = peer::FaultKind::WrongEcho;
+      f.body = readA;
+      step.fired.push_back(f);
+    }
+    EXPECT_EQ(UnreadWritten(step).has_value(), k.broken) << k.what;
+  }
+  // Other commands write what they have not read.
+  StepDone other;
+  other.name = "Menu";
+  other.words = {"ActionReadFileToSys"};
+  other.received = {{100, 0, writeA}};
+  EXPECT_FALSE(UnreadWritten(other));
+}
+
 class SequenceRunInvariant : public SequenceDriver {};
 
 // The run invariant: a request waiting past the link's retries and two ticks
