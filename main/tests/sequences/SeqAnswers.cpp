@@ -275,6 +275,12 @@ int Answers::RunProgress(QDialog& d, QAbstractButton& cancel) {
     for (QLabel* label : d.findChildren<QLabel*>())
       if (label->isVisible() && !label->text().isEmpty() && !labelled_.contains(label->text()))
         labelled_ << label->text();
+    // A box over the window is what the user reads: the window behind it
+    // takes no click, and its standing counts from the box's answer.
+    if (QApplication::activeModalWidget() != &d) {
+      still.restart();
+      return;
+    }
     const uint32_t now = uint32_t(PLC->StepCount) << 16 | PLC->BlockIndex;
     if (now != last) {
       last = now;

@@ -209,6 +209,11 @@ std::optional<Broken> EditPlace::After(const StepDone& step) {
   if (check_ == Check::None || step.reloads) return std::nullopt;
   // An undo chosen by mouse during the step's wait may take back any one unit's edit.
   if (step.armed.find("ActionUndo") != std::string::npos) check_ = Check::OneUnit;
+  // A RUN-mode edit block given up takes its unit's networks back to what
+  // the controller runs.
+  for (qsizetype i = 0; i < step.shown.size() && i < step.picks.size(); ++i)
+    if (step.shown[i] == QString::fromUtf8("是否放弃编辑之区块内容?") && step.picks[i] == QMessageBox::Yes)
+      check_ = Check::OneUnit;
   const UnitPrints after = PrintUnits();
   // The units the step changed.
   std::vector<std::string> changed;
