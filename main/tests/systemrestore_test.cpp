@@ -97,6 +97,18 @@ class SystemRestoreTest : public BackupPeerTest {
     return int(QDialog::Accepted);
   }
   static TFormPLCSysBack& progress() { return *FormPLCSysBack; }
+  // A backup of the registers alone into file: the settings dialog and the
+  // file dialog answered; true when d was one of them (the settings dialog
+  // is then accepted, the file dialog goes on as ever).
+  static bool AnswerRegisterBackup(QDialog& d, const fs::path& file) {
+    if (auto* set = dynamic_cast<TFormPLCSysBackSet*>(&d)) {
+      for (QCheckBox* b : set->findChildren<QCheckBox*>()) b->setChecked(b == set->LabelBackReg);
+      return true;
+    }
+    if (auto* files = dynamic_cast<QFileDialog*>(&d))
+      files->selectFile(QString::fromStdString(file.string()));
+    return false;
+  }
 
   // A plain backup of content with the project's header, enciphered as the
   // backup command writes it.
@@ -141,12 +153,7 @@ TEST_F(SystemRestoreTest, RegistersOfABackupGoBackIntoABlankController) {
   for (const char* r : kRefs) Set(r, ++v);
   const fs::path file = dir / "full.jsb";
   answerDialog = [&](QDialog& d) {
-    if (auto* set = dynamic_cast<TFormPLCSysBackSet*>(&d)) {
-      for (QCheckBox* b : set->findChildren<QCheckBox*>()) b->setChecked(b == set->LabelBackReg);
-      return int(QDialog::Accepted);
-    }
-    if (auto* files = dynamic_cast<QFileDialog*>(&d))
-      files->selectFile(QString::fromStdString(file.string()));
+    if (AnswerRegisterBackup(d, file)) return int(QDialog::Accepted);
     if (auto* des = dynamic_cast<TFormFileDes*>(&d)) des->Memo1->setPlainText("nightly");
     if (dynamic_cast<TFormPLCSysBack*>(&d)) return AwaitProgress(d);
     return int(QDialog::Accepted);
@@ -1151,12 +1158,7 @@ TEST_F(SystemRestoreTest, ARefusedBlockIsToldInTheProgressWindow) {
     hint.clear();
     boxes.clear();
     answerDialog = [&](QDialog& d) {
-      if (auto* set = dynamic_cast<TFormPLCSysBackSet*>(&d)) {
-        for (QCheckBox* b : set->findChildren<QCheckBox*>()) b->setChecked(b == set->LabelBackReg);
-        return int(QDialog::Accepted);
-      }
-      if (auto* files = dynamic_cast<QFileDialog*>(&d))
-        files->selectFile(QString::fromStdString(file.string()));
+      if (AnswerRegisterBackup(d, file)) return int(QDialog::Accepted);
       const int r = standThenCancel(d);
       return r >= 0 ? r : int(QDialog::Accepted);
     };
