@@ -93,11 +93,15 @@ bool TTvPLC::CheckRunEdit(bool allowRunEdit, bool editsProgram) {
 bool TTvPLC::StopToEdit() {
   for (;;) {
     // Only a status read answered after the STOP says the controller stopped:
-    // after a give-up the cleared status bytes read as STOP.
-    if (!TellRefusedWrite([this] {
-          const RequestResult stop = StopAndPoll();
+    // after a give-up the cleared status bytes read as STOP. A refused STOP
+    // was answered, and the status read after it says whether the controller
+    // stopped all the same (a refused read leaves the RUN read before).
+    RequestResult stop = RequestResult::NotSent();
+    if (!TellRefusedWrite([this, &stop] {
+          stop = StopAndPoll();
           return stop ? PollStatus() : stop;
-        }))
+        }) &&
+        (stop.Outcome() != RequestOutcome::Refused || IsRun()))
       return false;
     if (!IsRun()) {
       ClearRunEditBlockFlags();

@@ -1,10 +1,11 @@
 // A window shows as the controller's only what the controller gave, on the
 // real main form over TCP to a controller in the test: the MEMORY_PACK
-// wizard's read-back of the range header and load mode, refused, given up
-// or answered short, is told once and shows nothing (the wizard stays on
-// the step the user was at); a burn the controller refused leaves the
-// wizard open; 通讯参数 tells a reply short of its words when it opens; and
-// the temporary link takes no short system information for an answer.
+// wizard's read-back of the range header and load mode (an older
+// controller's Flash: of its header), refused, given up or answered short,
+// is told once and shows nothing (the wizard stays on the step the user was
+// at); a burn the controller refused leaves the wizard open; 通讯参数 tells
+// a reply short of its words when it opens; and the temporary link takes
+// no short system information for an answer.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
@@ -38,34 +39,37 @@ constexpr const char* kRetry = "联机发生错误*,是否继续尝试联机?"; 
 constexpr const char* kRetryTicks = "联机发生错误,是否继续尝试联机?";
 constexpr const char* kBurnDone = "烧录MEMORY_PACK完成!";
 constexpr uint16_t kHasData = 0xA66A, kLoadOnce = 0x5530;
+constexpr uint16_t kNewFamily = 1024;
+constexpr uint16_t kOlderCpu = 900;  // an older controller with a Flash
 
 class ReadsGiven : public refusal_road::RefusalRoad {
  protected:
-  static std::string LinkText(const char* ref) {
+  static std::string LinkText(const char* ref, uint16_t cpu = kCpu) {
     unsigned char type = 0;
     uint32_t number = 0;
     char text[16] = {};
-    EXPECT_TRUE(StrToType(ref, type, number) && TypeToLinkStrVer(text, type, number, kCpu)) << ref;
+    EXPECT_TRUE(StrToType(ref, type, number) && TypeToLinkStrVer(text, type, number, cpu)) << ref;
     return text;
   }
-  // The body of a read of count words from ref.
-  static std::string ReadOf(const char* ref, int count) {
+  // The body of a read of count words from ref (the older family's "30" below CPU 1024).
+  static std::string ReadOf(const char* ref, int count, uint16_t cpu = kCpu) {
     char head[8];
-    std::snprintf(head, sizeof head, "1501%02X", count);
-    return head + LinkText(ref);
+    std::snprintf(head, sizeof head, cpu < kNewFamily ? "30%02X" : "1501%02X", count);
+    return head + LinkText(ref, cpu);
   }
-  void SetRegister(const char* ref, uint16_t value) {
-    const std::string text = LinkText(ref);
+  void SetRegister(const char* ref, uint16_t value, uint16_t cpu = kCpu) {
+    const std::string text = LinkText(ref, cpu);
     const bool letter = text[0] >= 'A' && text[0] <= 'Z';
     registers->SetWord(text[0], unsigned(std::stoul(text.substr(1), nullptr, letter ? 10 : 16)), value);
   }
-  // The controller's MEMORY_PACK holds one range, R0-R3, loaded once after an initialisation.
-  void ControllerHoldsOneRange() {
-    SetRegister("R4030", kHasData);
-    SetRegister("R4031", 1);
-    SetRegister("R4032", 4);
-    SetRegister("R4033", 0);
-    SetRegister("R4046", kLoadOnce);
+  // The controller's MEMORY_PACK (an older one's Flash) holds one range,
+  // R0-R3, loaded once after an initialisation.
+  void ControllerHoldsOneRange(uint16_t cpu = kCpu) {
+    SetRegister("R4030", kHasData, cpu);
+    SetRegister("R4031", 1, cpu);
+    SetRegister("R4032", 4, cpu);
+    SetRegister("R4033", 0, cpu);
+    if (cpu >= kNewFamily) SetRegister("R4046", kLoadOnce, cpu);
   }
   static int Count(const std::vector<std::string>& bodies, const std::string& prefix) {
     return int(std::count_if(bodies.begin(), bodies.end(),
@@ -117,10 +121,12 @@ class ReadsGiven : public refusal_road::RefusalRoad {
     int page = -1;
     int rows = -1;
     bool loadOnce = false;
+    QStringList firstRange;  // the first row's start, end and length
   };
-  // The wizard opened from the menu, its burn chosen; before Next, fault();
-  // then, unless again is false, Next clicked once more with the controller
-  // answering as ever. What it showed after each Next.
+  // The wizard opened from the menu, its burn chosen (an older controller's
+  // Flash: Next, and the first chip of the list clicked); before Next,
+  // fault(); then, unless again is false, Next clicked once more with the
+  // controller answering as ever. What it showed after each Next.
   std::pair<ReadBack, ReadBack> BurnReadBack(const std::function<void()>& fault, bool again) {
     std::pair<ReadBack, ReadBack> seen;
     answerDialog = [&](QDialog& d) {
@@ -128,11 +134,24 @@ class ReadsGiven : public refusal_road::RefusalRoad {
       if (flash == nullptr) return -1;
       EXPECT_TRUE(QTest::qWaitForWindowExposed(flash));
       // The load mode shown before any read: the other one than the controller's.
-      Click(flash->RadioButtonAllBack);
+      if (PLC->CPUType() >= kNewFamily) Click(flash->RadioButtonAllBack);
       Click(flash->RadioButtonWrite);
+      if (PLC->CPUType() < kNewFamily) {
+        QTest::mouseClick(flash->BitBtnNext, Qt::LeftButton);
+        QTreeWidget& chips = *flash->ListView;
+        EXPECT_GT(chips.topLevelItemCount(), 0);
+        QTest::mouseClick(chips.viewport(), Qt::LeftButton, {},
+                          chips.visualItemRect(chips.topLevelItem(0)).center());
+      }
+      const int before = flash->PageControl->currentIndex();
       const auto look = [flash] {
-        return ReadBack{flash->PageControl->currentIndex(), flash->ListViewItem->topLevelItemCount(),
-                        flash->RadioButtonOneBack->isChecked()};
+        ReadBack seen{flash->PageControl->currentIndex(),
+                      flash->ListViewItem->topLevelItemCount(),
+                      flash->RadioButtonOneBack->isChecked(),
+                      {}};
+        if (const QTreeWidgetItem* row = flash->ListViewItem->topLevelItem(0))
+          seen.firstRange = QStringList{row->text(0), row->text(1), row->text(2)};
+        return seen;
       };
       fault();
       Mark();
@@ -143,8 +162,8 @@ class ReadsGiven : public refusal_road::RefusalRoad {
         RefuseNothing();
         Refuse("", 0, 0);
         ForgetRetryAnswers();
-        // Only from the first page: on the ranges' page Next would burn.
-        if (PLC->Connected() && seen.first.page == 0) {
+        // Only from the step before the ranges' page: there Next would burn.
+        if (PLC->Connected() && seen.first.page == before) {
           QTest::mouseClick(flash->BitBtnNext, Qt::LeftButton);
           seen.second = look();
         }
@@ -206,6 +225,66 @@ TEST_F(ReadsGiven, AHeaderNotGivenShowsNoRanges) {
       EXPECT_FALSE(PLC->Connected());
     }
     EXPECT_EQ(Count(Bodies(), "3B"), 0);
+  }
+}
+
+// An older controller's Flash: the header is read when a chip is chosen
+// and Next clicked. Answered, the ranges' page shows the range read; refused
+// with digit 1, or unanswered and 4304 answered No, it is told once with
+// 4101, and the wizard stays on the chips' page with no range; Next again,
+// answered, reads it.
+TEST_F(ReadsGiven, AnOlderControllersHeaderNotGivenShowsNoRanges) {
+  const std::string header = ReadOf("R4030", 14, kOlderCpu);
+  const struct {
+    const char* name;
+    std::function<void()> fault;
+    QStringList shown;
+    int page;     // after the first Next
+    bool online;  // afterwards
+  } cases[] = {
+      {"answered", [] {}, {}, 2, true},
+      {"refused with digit 1", [&] { Refuse(header, 0, 1); }, {kLinkFailed}, 1, true},
+      {"unanswered, 4304 answered No", [&] { GiveUp(header); }, {kRetry, kLinkFailed}, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OnlineWith({}, kOlderCpu));
+    {
+      // Register reads answered (status byte 1, bit 0).
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->statusByte1 = 1;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return (PLC->StatusBytes[1] & 1) != 0; }, 5000));
+    ControllerHoldsOneRange(kOlderCpu);
+    shown.clear();
+    const auto [first, again] = BurnReadBack(c.fault, true);
+    QStringList boxes;
+    for (const QString& s : shown)
+      boxes << (s.contains(QString::fromUtf8("是否继续尝试联机")) ? QString::fromUtf8(kRetry) : s);
+    EXPECT_EQ(boxes, c.shown);
+    EXPECT_EQ(first.page, c.page);
+    const QStringList range = {"R0", "R3", "4"};
+    if (c.page == 2) {
+      EXPECT_EQ(first.rows, 1);
+      EXPECT_EQ(first.firstRange, range) << "the controller's range, read";
+    } else {
+      EXPECT_EQ(first.rows, 0) << "no range from words never read";
+    }
+    Silence("", 0);
+    Refuse("", 0, 0);
+    ForgetRetryAnswers();
+    if (c.online) {
+      if (c.page != 2) {
+        EXPECT_EQ(again.page, 2);
+        EXPECT_EQ(again.rows, 1);
+        EXPECT_EQ(again.firstRange, range) << "the controller's range, read";
+      }
+      ExpectIdleOnline();
+    } else {
+      EXPECT_EQ(Form().LinkState, 1);
+      EXPECT_FALSE(PLC->Connected());
+    }
+    EXPECT_EQ(Count(Bodies(), "0A"), 0) << "nothing written";
   }
 }
 

@@ -1,14 +1,16 @@
 // An edit of a running controller's program on the real main form, over TCP
 // to a controller in the test: when the controller refuses the STOP that
-// 停止编辑 (newer CPUs) or Yes at 4450 (older CPUs) sends, the edit goes
-// nowhere, the controller is told nothing more and the user hears of the
-// refusal once. A RUN-mode edit block left open when its controller goes (the
-// link given up, 离线 after a give-up, the project closed online; 结束仿真 or
-// the project closed while simulating) stays the program's: the image takes
-// its networks, the project is changed, 保存 writes them, and editing goes
-// on outside it. A command that stops the controller to write (变更数据密码)
-// gives an open block up first, as the user answers: the networks go back to
-// what the controller runs; No keeps the block and the controller running.
+// 停止编辑 (newer CPUs) or Yes at 4450 (older CPUs) sends and runs on, the
+// edit goes nowhere, the controller is told nothing more and the user hears
+// of the refusal once; found stopped after the refusal's box, it is edited,
+// and that box's time is no waiting for the link. A RUN-mode edit block
+// left open when its controller goes (the link given up, 离线 after a
+// give-up, the project closed online; 结束仿真 or the project closed while
+// simulating) stays the program's: the image takes its networks, the
+// project is changed, 保存 writes them, and editing goes on outside it. A
+// command that stops the controller to write (变更数据密码) gives an open
+// block up first, as the user answers: the networks go back to what the
+// controller runs; No keeps the block and the controller running.
 #include <gtest/gtest.h>
 
 #include <QRadioButton>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/TFormDiscrete.h"
@@ -287,6 +290,73 @@ TEST_F(RunGuardRoad, AnOlderControllerThatRefusesItsStopIsNotEdited) {
     EXPECT_EQ(PLC->LinkResult, 0);
     EXPECT_EQ(Form().LinkState, 5);
     EXPECT_TRUE(Form().TimerClock->isActive());
+    ASSERT_NO_FATAL_FAILURE(ClickPlc(Form().ActionOffLine));
+  }
+}
+
+// An older CPU, Yes to 4450: the controller answers the STOP with a warning
+// digit, and the user reads its box three seconds, longer than the link's
+// time-out. The reply came: no question about the link, while the box stands
+// or after it. The status read after the box says what the controller does:
+// stopped (at its own switch while the box stood), the edit goes on and
+// reaches it; still running, nothing is edited and it keeps running.
+TEST_F(RunGuardRoad, AStopsWarningBoxHeldPastTheTimeOutIsNoWaiting) {
+  const char* warning = "不合法数值";
+  const QStringList told = {QString::fromUtf8(kStopToEdit), QString::fromUtf8(warning)};
+  const struct {
+    const char* name;
+    bool stops;  // at its own switch while the box stands: the edit goes on
+  } rows[] = {{"the controller stops", true}, {"the controller runs on", false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_NO_FATAL_FAILURE(OnlineToARunningController(900));
+    answers[kStopToEdit] = QMessageBox::Yes;
+    answers[kGoOnLinking] = answers["联机发生错误*,是否继续尝试联机?"] = QMessageBox::No;
+    answers["资料已变更! 是否要存盘?"] = QMessageBox::No;
+    const int32_t retry = std::exchange(PLC->Retry, 1);
+    QStringList underTheBox;
+    const TMsgBoxAnswer road = SetMsgBoxAnswer({});
+    SetMsgBoxAnswer([&](QMessageBox& box) {
+      const QMessageBox::StandardButton answer = road(box);
+      if (box.text() != QString::fromUtf8(warning)) return answer;
+      const qsizetype before = shown.size();
+      QTest::qWait(3000);
+      underTheBox = shown.mid(before);
+      if (r.stops) {
+        std::lock_guard<std::mutex> lock(controller->mutex);
+        controller->running = false;
+      }
+      return answer;
+    });
+    const auto before = main_form_test::Fingerprint(*Edit().Section);
+    RefuseStop(2);
+    shown.clear();
+    Mark();
+    ASSERT_NO_FATAL_FAILURE(TypeAContact());
+    SetMsgBoxAnswer(road);
+    PLC->Retry = retry;
+    const std::vector<std::string> commands = Commands();
+    EXPECT_TRUE(underTheBox.isEmpty()) << underTheBox.join("|").toStdString();
+    EXPECT_EQ(shown, told);
+    const auto stop = std::find(commands.begin(), commands.end(), "1A");
+    ASSERT_NE(stop, commands.end()) << "the STOP went out";
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "1A"), 1) << "one STOP";
+    EXPECT_NE(std::find(stop, commands.end(), "02"), commands.end()) << "the status read after it";
+    EXPECT_EQ(elementAsked, r.stops);
+    EXPECT_EQ(main_form_test::Fingerprint(*Edit().Section) != before, r.stops);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "1C"), r.stops ? 1 : 0)
+        << "the edit written into the controller";
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "1D"), 0);
+    EXPECT_EQ(PLC->IsRun(), !r.stops);
+    EXPECT_EQ(PLC->LinkResult, 0);
+    EXPECT_EQ(Form().LinkState, 5);
+    EXPECT_TRUE(PLC->Connected());
+    EXPECT_FALSE(PLC->Busy || PLC->ModalPause);
+    EXPECT_TRUE(Form().TimerClock->isActive());
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      EXPECT_EQ(controller->running, !r.stops);
+    }
     ASSERT_NO_FATAL_FAILURE(ClickPlc(Form().ActionOffLine));
   }
 }
