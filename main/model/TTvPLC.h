@@ -228,6 +228,8 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   RequestResult RunAndPoll();
   RequestResult StopAndPoll();
   RequestResult PollAfter(RequestResult request);
+  // A status read refused with digit 1 as a read not given (counted lost).
+  RequestResult StatusReadGiven(RequestResult read);
   // "02" with wait; after a status read that was not taken the status bytes
   // say nothing of the controller.
   RequestResult PollStatus();

@@ -99,7 +99,7 @@ bool TTvPLC::StopToEdit() {
     RequestResult stop = RequestResult::NotSent();
     if (!TellRefusedWrite([this, &stop] {
           stop = StopAndPoll();
-          return stop ? PollStatus() : stop;
+          return stop ? StatusReadGiven(PollStatus()) : stop;
         }) &&
         (stop.Outcome() != RequestOutcome::Refused || IsRun()))
       return false;
@@ -214,9 +214,10 @@ bool TTvPLC::ReadProgramRange(uint16_t address, uint16_t length, bool writeBack,
       if (work[size_t(done + i)] == img[p]) continue;
       differed = true;
       if (!goOn) return true;
-      if (writeBack)
-        WriteProgramWord(i == 0 ? p : uint16_t(p - 1));
-      else
+      // A correction the controller did not take leaves it unchecked.
+      if (writeBack) {
+        if (!TellNotTaken(SendProgramWord(i == 0 ? p : uint16_t(p - 1)))) complete = false;
+      } else
         img[p] = work[size_t(done + i)];
     }
   }

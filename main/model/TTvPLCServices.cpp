@@ -64,8 +64,17 @@ RequestResult TTvPLC::StopAndPoll() { return PollAfter(SendAndWait("1A0", 3, fal
 RequestResult TTvPLC::PollAfter(RequestResult request) {
   if (request.Lost()) return request;
   // A refused RUN or STOP is the controller's answer too: its status says what it does.
-  const RequestResult status = PollStatus();
+  const RequestResult status = StatusReadGiven(PollStatus());
   return status ? request : status;
+}
+
+RequestResult TTvPLC::StatusReadGiven(RequestResult read) {
+  if (read.Outcome() != RequestOutcome::Refused || read.Digit() != 1) return read;
+  // The RUN or STOP before it may have been taken: a status read refused is
+  // a read not given ("联机发生错误或取消联机动作!"), not values refused.
+  if (SilentRefusals > 0) --SilentRefusals;
+  ++LostRequests;
+  return RequestResult::GivenUp();
 }
 
 bool TTvPLC::RunPLC(int tries) {

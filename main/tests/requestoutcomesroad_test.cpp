@@ -419,6 +419,59 @@ TEST_F(RequestOutcomes, TheRunGuardCountsOnlyAStatusThatShowsStop) {
   }
 }
 
+// The controller takes the RUN or STOP, and refuses the status read after
+// it: the command cannot say what the controller does now, and says that
+// its read was not given, not that the RUN or STOP was refused. Nothing goes
+// on from an unread state: the RUN guard clears nothing.
+TEST_F(RequestOutcomes, ARunOrStopTakenWhoseStatusReadIsRefusedIsToldAsNotGiven) {
+  bool clearAsked = false;
+  answerDialog = [&clearAsked](QDialog& d) {
+    if (dynamic_cast<TFormClearPLC*>(&d) == nullptr) return -1;
+    clearAsked = true;
+    return int(QDialog::Rejected);
+  };
+  const struct {
+    const char* name;
+    bool runs;  // before the command
+    QAction* TQuillon::*item;
+    const char* question;
+  } rows[] = {
+      {"执行", false, &TQuillon::ActionRun, "请确认PLC是否要执行运转!"},
+      {"停止运转", true, &TQuillon::ActionStop, "请确认PLC是否要停止运转!"},
+      {"the RUN guard before 清除资料", true, &TQuillon::ActionClearPLC, kStopToEdit},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_NO_FATAL_FAILURE(OnlineWith());
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->running = r.runs;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&r] { return PLC->IsRun() == r.runs; }, 5000));
+    answers[r.question] = QMessageBox::Yes;
+    RefuseAfter("1A", "02", 1);
+    shown.clear();
+    Mark();
+    ClickPlc(Form().*(r.item));
+    EXPECT_EQ(Refused(), 1) << "the status read went out";
+    EXPECT_EQ(shown, (QStringList{r.question, kLinkFailed}));
+    EXPECT_EQ(Count(Bodies(), "1A"), 1);
+    EXPECT_FALSE(clearAsked);
+    EXPECT_EQ(Count(Bodies(), "1F"), 0);
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      EXPECT_EQ(controller->running, !r.runs) << "the controller did as asked";
+    }
+    ExpectIdleOnline();
+    // The next status poll shows what the controller does.
+    EXPECT_TRUE(QTest::qWaitFor([&r] { return PLC->IsRun() != r.runs; }, 5000));
+    answers.erase(r.question);
+    Refuse("", 0, 0);
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->running = false;
+  }
+}
+
 // After the link has ended under a command, the command says so, not that
 // the user's entry was wrong, and a request never sent changes nothing.
 TEST_F(RequestOutcomes, ACommandTellsTheLinksEndNotAWrongEntry) {

@@ -559,20 +559,26 @@ TEST_F(RunGuardRoad, ARefusedBlockWriteIsToldAndTheProjectKeepsTheBlock) {
 // A RUN-mode edit block written (Ctrl+W, 是否将修改之编辑区块存入PLC? Yes) that
 // the controller takes, but whose read-back (the controller corrected from
 // the project where it differs) is not given: refused with digit 1, or
-// unanswered and given up (否). The controller was not checked: told once,
-// nothing says the data were corrected, and the project keeps the block's
-// networks. Refused, the link goes on, idle.
+// unanswered and given up (否), or whose correction of a differing word the
+// controller refuses. The controller was not checked: told once, nothing
+// says the data were corrected, and the project keeps the block's networks.
+// Refused, the link goes on, idle.
 TEST_F(RunGuardRoad, AWrittenBlockWhoseReadBackIsNotGivenIsToldOnce) {
   const QString failed = QString::fromUtf8("联机发生错误或取消联机动作!");
   const QString ask = QString::fromUtf8("联机发生错误*,是否继续尝试联机?");
+  // A byte of the controller's header that differs from the project's: the
+  // read-back finds it and writes the project's word over it ("03").
+  constexpr unsigned kDiffering = 300;
   const struct {
     const char* name;
-    int digit;  // 0: unanswered
+    const char* request;  // refused or left unanswered
+    int digit;            // 0: unanswered
     QStringList told;
     bool online;
   } rows[] = {
-      {"refused with digit 1", 1, {QString::fromUtf8(kWriteBlock), failed}, true},
-      {"unanswered, 否", 0, {QString::fromUtf8(kWriteBlock), ask, failed}, false},
+      {"refused with digit 1", "11", 1, {QString::fromUtf8(kWriteBlock), failed}, true},
+      {"unanswered, 否", "11", 0, {QString::fromUtf8(kWriteBlock), ask, failed}, false},
+      {"its correction refused with digit 1", "03", 1, {QString::fromUtf8(kWriteBlock), failed}, true},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
@@ -582,10 +588,14 @@ TEST_F(RunGuardRoad, AWrittenBlockWhoseReadBackIsNotGivenIsToldOnce) {
     answers[kWriteBlock] = QMessageBox::Yes;
     answers[kGoOnLinking] = answers[ask.toStdString()] = QMessageBox::No;
     PLC->Retry = 1;
+    if (std::string(r.request) == "03") {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->differs[kDiffering] = uint8_t(PLC->ProjectMem->Image[kDiffering] ^ 0xFF);
+    }
     if (r.digit != 0)
-      RefuseAfter("1D", "11", 1);
+      RefuseAfter("1D", r.request, 1);
     else
-      Silence("11", 1000);
+      Silence(r.request, 1000);
     shown.clear();
     Mark();
     Form().UpdateActions();
@@ -594,9 +604,13 @@ TEST_F(RunGuardRoad, AWrittenBlockWhoseReadBackIsNotGivenIsToldOnce) {
     const int refused = Refused();
     Refuse("", 0, 0);
     Silence("", 0);
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->differs.clear();
+    }
     const auto write = std::find(commands.begin(), commands.end(), "1D");
     ASSERT_NE(write, commands.end()) << "the block went out";
-    EXPECT_NE(std::find(write, commands.end(), "11"), commands.end()) << "the read-back went out";
+    EXPECT_NE(std::find(write, commands.end(), r.request), commands.end()) << "the read-back went out";
     if (r.digit != 0) EXPECT_EQ(refused, 1);
     QStringList shownAs;
     for (const QString& b : shown) shownAs << (b.contains(QString::fromUtf8("是否继续尝试联机")) ? ask : b);
