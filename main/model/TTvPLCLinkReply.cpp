@@ -113,6 +113,12 @@ TTvPLC::WriteWatch TTvPLC::WatchWrite() {
 }
 
 void TTvPLC::TellWatched(const WriteWatch& watch, bool read) {
+  // A read refused is a read not given, for a write watched around it too:
+  // a write's read-back refused does not say the write was refused.
+  if (read && SilentRefusals != watch.refusals) {
+    LostRequests += SilentRefusals - watch.refusals;
+    SilentRefusals = watch.refusals;
+  }
   if (--refusalWatches_ > 0) return;
   const bool refused = SilentRefusals != watch.refusals;
   if (refused && !read)

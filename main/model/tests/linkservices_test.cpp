@@ -81,6 +81,34 @@ TEST_F(LinkServicesTest, ProgramWordTakesTheFormOfTheCPU) {
   EXPECT_EQ(Bodies(), List{old});
 }
 
+// A write taken whose read-back the controller refuses: told once, as a read
+// not given, not as values refused; a write refused beside it still is.
+TEST_F(LinkServicesTest, AReadRefusedInsideAWatchedWriteIsToldAsNotGiven) {
+  const std::string notGiven = "4302:" + Utf8ToGbk("联机发生错误或取消联机动作!");
+  const std::string notTaken = "5000:" + Utf8ToGbk("PLC未接受写入的数值!");
+  const struct {
+    const char* name;
+    const char* refused;
+    std::string told;
+  } rows[] = {{"the read-back refused", "15", notGiven}, {"the write refused", "17", notTaken}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    Online(1100);
+    controller->refuseCommand = r.refused;
+    controller->refuseDigit = 1;
+    controller->refusalsLeft = 1;
+    link.boxes.clear();
+    uint16_t back = 0;
+    const bool done = plc.TellRefusedWrite([&] {
+      if (!plc.TellNotTaken(plc.WriteRegister("R100", 7, false))) return false;
+      return plc.TellUnansweredRead([&] { return plc.ReadRegisters("R100", &back, false, false, 1); });
+    });
+    EXPECT_FALSE(done);
+    EXPECT_EQ(link.boxes, std::vector<std::string>{r.told});
+    EXPECT_FALSE(plc.Busy || plc.AwaitingReply);
+  }
+}
+
 TEST_F(LinkServicesTest, ChecksumErrorReplyWritesTheHeaderSumBack) {
   Online(1100);
   controller->refuseCommand = "17";
