@@ -324,10 +324,9 @@ TEST(SequenceFaultPlan, AnswersBehindALateOneWaitForIt) {
     const ssize_t n = read(fd, buf, sizeof buf);
     ASSERT_GT(n, 0);
     got.append(buf, size_t(n));
-    if (std::count(got.begin(), got.end(), peer::kETX) == 1) {
-      EXPECT_EQ(server->LateCount(), 1u) << "the second answer waits";
-    }
   }
+  // The second answer came no sooner than the late one (the peer sends both
+  // at its due time, so how many it still holds between them is a race).
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(350));
   EXPECT_EQ(peer::BodyOf(got.substr(0, got.find(peer::kETX) + 1)).substr(0, 2), "15") << "in order";
   EXPECT_EQ(server->LateCount(), 0u);
