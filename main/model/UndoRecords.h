@@ -95,5 +95,11 @@ struct TNetCommandRecord {
   uint16_t PasteCount = 0;
   uint16_t AddedCount = 0;
   uint8_t Below = 0;  // networks were added below (1) or above (0)
+  // The empty networks an edit at the cursor makes networks of (the run just
+  // before the cursor's network, and that one when it is empty too), from
+  // EmptyFirst on: their rows, which an undo gives them back (an emptied
+  // network of two rows was made one of one row; it holds no code).
+  uint16_t EmptyFirst = 0;
+  std::vector<std::vector<quillcore::NetNodeRow>> EmptyRows;
   std::vector<uint8_t> Image;
 };

@@ -4,7 +4,9 @@
 // on the target cell, Ctrl+V) are taken back, by the Edit menu or Ctrl+Z,
 // without the undo's self-check finding a change; a paste below empty
 // networks, or networks added beside them, taken back leaves them where they
-// were, also with 16 placeholders before the cursor; cells cut and taken
+// were, also with 16 placeholders before the cursor, and an emptied network
+// of two rows above networks added, pasted, deleted or cut has its rows and
+// its place back; cells cut and taken
 // back have their very code again, and so have
 // networks deleted or cut and taken back; an edit taken
 // back after a save marks the project changed, and one in a unit that shares
@@ -301,6 +303,96 @@ TEST_P(UndoRoadAdd, TakenBackLeavesTheUnitAsBefore) {
 
 INSTANTIATE_TEST_SUITE_P(NearEmptyNetworks, UndoRoadAdd, testing::ValuesIn(kAddsBelowEmpty),
                          [](const testing::TestParamInfo<AddBelowEmpty>& i) {
+                           return std::string(i.param.name);
+                         });
+
+// A network of two rows, commented and then emptied (its cells marked and
+// cleared), right above the cursor's network: networks added above or below
+// the cursor's, or pasted onto it, make the emptied network a network of one
+// row (as every edit below empty networks does), and 复原 gives it its two
+// rows back with its comment, the unit whole as it was.
+enum class NextToEmptied { AddBelow, AddAbove, AddSixteenBelow, PasteNetworks, DeleteNetwork, CutNetwork };
+struct BelowEmptied {
+  const char* name;
+  NextToEmptied what;
+};
+const BelowEmptied kBelowEmptied[] = {
+    {"OneAddedBelow", NextToEmptied::AddBelow},
+    {"OneAddedAbove", NextToEmptied::AddAbove},
+    {"SixteenAddedBelow", NextToEmptied::AddSixteenBelow},
+    {"NetworksPasted", NextToEmptied::PasteNetworks},
+    {"NetworkDeleted", NextToEmptied::DeleteNetwork},
+    {"NetworkCut", NextToEmptied::CutNetwork},
+};
+void PrintTo(const BelowEmptied& c, std::ostream* out) { *out << c.name; }
+
+class UndoRoadBelowEmptied : public UndoRoad, public testing::WithParamInterface<BelowEmptied> {};
+
+TEST_P(UndoRoadBelowEmptied, TakenBackGivesTheEmptiedNetworkItsRows) {
+  const BelowEmptied c = GetParam();
+  int first = -1;
+  Then("X0 to Y0, then X13 or X14 to Y9 commented and emptied, then X15 to Y10", [&] {
+    OpenRoadProject();
+    first = main_form_test::ReopenWithCodesInFirstEmptyNets(
+        {{0x4000, 0xC100}, {0x4013, 0xA014, 0xC109}, {0x4015, 0xC10A}});
+    ASSERT_GE(first, 0);
+    CursorToNet(first + 1);
+    CursorToColumn(0);
+    ASSERT_EQ(Net(first + 1).RowCount, 2);
+    ClickCell(10, 1);
+    ClickCell(0, 0, Qt::ShiftModifier);
+    Key(Qt::Key_Delete);
+    WriteNetComment("drain");
+    ASSERT_EQ(Net(first + 1).Length, 0) << "emptied";
+    ASSERT_EQ(Net(first + 1).RowCount, 2) << "with its two rows";
+    ASSERT_EQ(Net(first + 1).Comment, "drain");
+  });
+  if (c.what == NextToEmptied::PasteNetworks)
+    Then("the first network copied", [&] {
+      CursorToNet(first);
+      CursorToColumn(0);
+      Key(Qt::Key_Down, Qt::ShiftModifier);
+      Key(Qt::Key_Up, Qt::ShiftModifier);
+      ASSERT_EQ(Edit().NetSelectMode, 1);
+      Key(Qt::Key_C, Qt::ControlModifier);
+      Key(Qt::Key_Escape);
+    });
+  Then("the cursor on the network below the emptied one", [&] {
+    CursorToNet(first + 2);
+    CursorToColumn(0);
+  });
+  EditedAndTakenBack(c.name, [&] {
+    auto* edit = Form().findChild<QMenu*>("MMEdit");
+    switch (c.what) {
+      case NextToEmptied::AddBelow:
+        Key(Qt::Key_Insert, Qt::ControlModifier);
+        break;
+      case NextToEmptied::AddAbove:
+        Key(Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+      case NextToEmptied::AddSixteenBelow:
+        ClickMenu(edit, Form().ActionAddDownNets, SubmenuWith(edit, Form().ActionAddDownNets));
+        break;
+      case NextToEmptied::PasteNetworks:
+        Key(Qt::Key_V, Qt::ControlModifier);
+        break;
+      case NextToEmptied::DeleteNetwork:
+      case NextToEmptied::CutNetwork:
+        Key(Qt::Key_Down, Qt::ShiftModifier);
+        Key(Qt::Key_Up, Qt::ShiftModifier);
+        ASSERT_EQ(Edit().NetSelectMode, 1);
+        if (c.what == NextToEmptied::CutNetwork)
+          Key(Qt::Key_X, Qt::ControlModifier);
+        else
+          Key(Qt::Key_Delete);
+        break;
+    }
+    EXPECT_EQ(Net(first + 1).Comment, "drain") << "the emptied network keeps its comment";
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(NextToAnEmptiedNetwork, UndoRoadBelowEmptied, testing::ValuesIn(kBelowEmptied),
+                         [](const testing::TestParamInfo<BelowEmptied>& i) {
                            return std::string(i.param.name);
                          });
 

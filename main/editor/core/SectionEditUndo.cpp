@@ -305,5 +305,23 @@ bool TTvSectionEdit::RecordNetCommandPoint() {
   r.SkipCount = uint16_t(skipped);
   r.NetCount = uint16_t(count);
   r.CursorIndex = uint16_t(at);
+  // What the command's first edit makes networks of, as BeginEdit finds it.
+  int run = at;
+  while (run > std::max(0, at - kTrailingPlaceholders) && Section->Nets[size_t(run - 1)]->Length == 0) --run;
+  r.EmptyFirst = uint16_t(run);
+  r.EmptyRows.clear();
+  const int end = at < count && Section->Nets[size_t(at)]->Length == 0 ? at + 1 : at;
+  for (int i = run; i < end; ++i) r.EmptyRows.push_back(Section->Nets[size_t(i)]->Rows);
   return true;
+}
+
+void TTvSectionEdit::GiveEmptyRowsBack(const TNetCommandRecord& r) {
+  if (Section == nullptr) return;
+  auto& nets = Section->Nets;
+  for (size_t k = 0; k < r.EmptyRows.size() && r.EmptyFirst + k < nets.size(); ++k) {
+    TTvNet& net = *nets[r.EmptyFirst + k];
+    if (net.Length != 0 || r.EmptyRows[k].empty()) continue;
+    net.Rows = r.EmptyRows[k];
+    net.RowCount = uint16_t(net.Rows.size());
+  }
 }

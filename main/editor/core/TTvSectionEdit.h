@@ -256,6 +256,9 @@ class TTvSectionEdit {
   // Placeholders the edits appended at the unit's end go again, down to count
   // networks, while more than room remain.
   void DropAddedPlaceholders(size_t count, size_t room = kTrailingPlaceholders);
+  // The empty networks recorded at a whole-network command's point get their
+  // rows back (an undo of the command): networks without code only.
+  void GiveEmptyRowsBack(const TNetCommandRecord& r);
 
   // The first display line of network index's rows (NetCommands.cpp).
   int LineOfNet(int index) const;

@@ -180,7 +180,12 @@ bool TWindowListUndo::Undo() {
   if (unit == nullptr) return Fail(kTextUndoUnitGone);
   if (point.netIndex >= unit->Nets.size() || unit->Nets[point.netIndex]->Start != point.netStart)
     return Fail(kTextUndoNetChanged);
-  if (!windows_.GotoNet(unit, point.netIndex, 0, 0)) return false;
+  // Deleted or cut networks go back where they stood: below the empty
+  // networks the point passed over, not above them.
+  int at = point.netIndex;
+  if (kind == kCommandDeleteNets || kind == kCommandCutNets)
+    at = std::min<int>(at + plc_.NetCommandRecord.SkipCount, int(unit->Nets.size()) - 1);
+  if (!windows_.GotoNet(unit, at, 0, 0)) return false;
   TNetCommands* window = windows_.ActiveWindow();
   if (window == nullptr) return false;
 
@@ -246,6 +251,7 @@ bool TWindowListUndo::RestoreDeletedNets() {
   // Each lands above the one put back before it: the former order.
   for (auto it = DeletedNets.rbegin(); it != DeletedNets.rend(); ++it)
     if (!window->InsertNet(*CopyOfNet(**it))) return false;
+  edit->GiveEmptyRowsBack(plc_.NetCommandRecord);
   windows_.RefreshAll(true);
   host_.frame->RefreshProgramNodes();
   return true;
@@ -272,6 +278,7 @@ bool TWindowListUndo::UndoInsertedNets(bool added) {
   // appended at the unit's end go again.
   DeleteNetRange(*window, added && r.Below ? r.CursorIndex + 1 : r.CursorIndex, count);
   window->Edit()->DropAddedPlaceholders(r.NetCount, 0);
+  window->Edit()->GiveEmptyRowsBack(r);
   windows_.RefreshAll(true);
   host_.frame->RefreshProgramNodes();
   return true;
