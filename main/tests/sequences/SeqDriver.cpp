@@ -415,6 +415,7 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   // main window's close may come in a later step than the one it was given in.
   const bool armedClose = done.armed.find("ActionClose ") != std::string::npos || armed_->TakeMainCloseCame();
   done.reloads = traits.reloads || answers_->ChoseProjectFile() || armedClose;
+  done.userClosed = armedClose;
   done.edits = traits.edits;
   done.undoes = traits.undoes;
   done.shown = answers_->Shown();

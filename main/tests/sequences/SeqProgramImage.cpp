@@ -215,7 +215,9 @@ std::optional<Broken> ProgramAgreement::Controller(const StepDone& step, bool ot
 }
 
 std::optional<Broken> ProgramAgreement::RefusedClear(const StepDone& step, const std::string& linkIni) const {
-  if (step.Item() != "ActionClearPLC") return std::nullopt;
+  // A close the user gave (held through a wait, it may come in this step)
+  // takes the project away by the user's doing.
+  if (step.Item() != "ActionClearPLC" || step.userClosed) return std::nullopt;
   const auto refused = std::find_if(step.fired.begin(), step.fired.end(), [](const peer::PeerFault& f) {
     return Contains(kClears, f.command) && f.kind == peer::FaultKind::Refuse && !TakenAsAnswer(f.arg);
   });

@@ -39,6 +39,7 @@ struct StepDone {
   std::string note;                          // what the step told of itself ("disabled" ...; "" when it ran)
   std::string armed;                         // the armed actions that ran during it, for the log
   bool reloads = false;                      // it may open, make, read or restore a project
+  bool userClosed = false;                   // an armed 关闭专案 or main-window close came in it
   bool edits = false;                        // it edits the program (its change is the one undo takes back)
   bool undoes = false;                       // it is an undo
   QStringList shown;                         // the boxes it showed

@@ -68,9 +68,12 @@ std::unique_ptr<PeerProcess> PeerProcess::Start(const std::string& program,
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
             .count();
     pollfd pf{p->output_, POLLIN, 0};
-    if (left <= 0 || poll(&pf, 1, int(left)) <= 0) break;
+    const int ready = left > 0 ? poll(&pf, 1, int(left)) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
     char buf[256];
     const ssize_t n = read(p->output_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     printed.append(buf, size_t(n));
   }
@@ -96,7 +99,9 @@ std::string PeerProcess::Ask(const std::string& line, int timeoutMs) {
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
             .count();
     pollfd pf{output_, POLLIN, 0};
-    if (left <= 0 || poll(&pf, 1, int(left)) <= 0) throw std::runtime_error("no answer to: " + line);
+    const int ready = left > 0 ? poll(&pf, 1, int(left)) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) throw std::runtime_error("no answer to: " + line);
     char buf[256];
     const ssize_t n = read(output_, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
