@@ -1,7 +1,8 @@
 // The diagnosis page window's editing: references typed into the grid,
 // items deleted, formats by key or from the pick list, values written to
 // the controller, and the refresh period. While a dialog or a key command
-// runs, the main window's link clock and the page's refresh rest.
+// runs, the page's refresh rests, and so does the main window's link clock
+// unless a request is out.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -62,11 +63,14 @@ int FormatOfKey(char letter) {
 
 // The main window's link clock and the page's refresh rest for the life of
 // a dialog or key command, and run again on every way out. The link's
-// outcome and a request still out stay as they were.
+// outcome and a request still out stay as they were. A request out keeps the
+// clock: its resends and its question come from the clock's ticks, and the
+// command's own requests wait behind it (a request sent later starts the
+// clock itself).
 class TimerGuard {
  public:
   explicit TimerGuard(TFormDockSysCdMoniPage& page) : page_(page) {
-    if (page_.ClockTimer) page_.ClockTimer->stop();
+    if (page_.ClockTimer && !PLC->AwaitingReply) page_.ClockTimer->stop();
     page_.TimerRefresh->stop();
     PLC->ReleaseWaits();
   }

@@ -3,8 +3,9 @@
 // and writes as the requests: the time a box of the link stands is no
 // waiting (a refusal's box held past the time-out, 4303 answered 是 after a
 // while, bring no 4304), but a request sent while a box stands waits for
-// itself: unanswered, it is asked about and the box closes after it;
-// and after 取消 of a register restore whose block
+// itself: unanswered, it is asked about and the box closes after it; a
+// request out keeps the link's clock running under the page's entry dialog,
+// so it is asked about in time; and after 取消 of a register restore whose block
 // the controller never answered, the next request's reply is its own: the
 // request goes out once.
 #include <gtest/gtest.h>
@@ -109,6 +110,42 @@ TEST_F(LinkWaits, AWaitBehindTheClocksQuestionStartsItsTimeOutAgain) {
   EXPECT_EQ(shown.count(QString::fromUtf8(kAskAfterTicks)), 1);
   const std::vector<std::string> after = Bodies();
   EXPECT_NE(std::find(after.begin(), after.end(), kPageRead), after.end()) << "the page read";
+  EXPECT_EQ(PLC->LinkResult, 0);
+  EXPECT_EQ(Form().LinkState, 5);
+}
+
+// The clock's poll goes unanswered; a second and more later the user types
+// a reference into the page, whose entry dialog rests the link's clock. The
+// poll is out: its resends and its question come from the clock's ticks,
+// and the page's read waits behind it. The clock runs on under the dialog,
+// the poll is asked about (4303, 是) before the read's own time-out and the
+// read goes out. Before, the clock stood still from the dialog to 4304.
+TEST_F(LinkWaits, APollOutKeepsTheClockRunningUnderThePagesEntryDialog) {
+  TFormDockSysCdMoniPage& page = OnlineWithThePage("0");
+  Silence(2, "02");
+  ASSERT_TRUE(QTest::qWaitFor([this] { return SilenceLeft() == 1; }, 3000)) << "the poll is out";
+  QTest::qWait(1300);
+  Mark();
+  bool underDialog = false;
+  answerDialog = [this, &underDialog](QDialog& d) {
+    auto* input = dynamic_cast<TFormInputName*>(&d);
+    if (input == nullptr) return -1;
+    underDialog = Form().TimerClock->isActive();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return input->EditName->text() == "1"; }, 2000));
+    input->EditName->deselect();
+    QTest::keyClicks(input->EditName, "000");
+    return int(QDialog::Accepted);
+  };
+  page.StringGrid->setCurrentIndex(page.GridModel->PageIndex(0, 2));
+  QTest::keyClicks(page.StringGrid, "1");
+  EXPECT_TRUE(underDialog) << "the clock ran under the dialog";
+  ASSERT_TRUE(QTest::qWaitFor([] { return !PLC->Busy; }, 8000));
+  QTest::qWait(500);
+  EXPECT_EQ(shown, QStringList{QString::fromUtf8(kAskAfterTicks)});
+  const std::vector<std::string> after = Bodies();
+  EXPECT_NE(std::find(after.begin(), after.end(), "0110000000"), after.end()) << "the page read";
+  EXPECT_EQ(page.GridModel->Cell(0, 2), "1000");
+  EXPECT_TRUE(Form().TimerClock->isActive());
   EXPECT_EQ(PLC->LinkResult, 0);
   EXPECT_EQ(Form().LinkState, 5);
 }
