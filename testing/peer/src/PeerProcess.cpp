@@ -94,7 +94,11 @@ std::string PeerProcess::Ask(const std::string& line, int timeoutMs) {
     done += size_t(n);
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (printed_.find('\n') == std::string::npos) {
+  // An answer may be megabytes long (every request of a busy step): only the
+  // bytes read last are searched for its end, and they come in large reads.
+  size_t searched = 0;
+  while (printed_.find('\n', searched) == std::string::npos) {
+    searched = printed_.size();
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
             .count();
@@ -102,7 +106,7 @@ std::string PeerProcess::Ask(const std::string& line, int timeoutMs) {
     const int ready = left > 0 ? poll(&pf, 1, int(left)) : 0;
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) throw std::runtime_error("no answer to: " + line);
-    char buf[256];
+    char buf[65536];
     const ssize_t n = read(output_, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) throw std::runtime_error("the controller program ended before answering: " + line);
