@@ -111,4 +111,50 @@ TEST_F(SimulatedControllerPlan, ACopyTakenAfterARefusalIsTold) {
   EXPECT_EQ(process_->Ask("answered"), "ok");
 }
 
+// A program change whose answer was lost comes again byte for byte, as the
+// link sends it on its clock: the controller takes it once. A change that
+// happens to carry the same bytes later, over memory changed since, is taken.
+TEST_F(SimulatedControllerPlan, AProgramChangeSentAgainIsTakenOnce) {
+  // Four bytes at 0x0200; then four more inserted before them, the code
+  // behind moving up two words.
+  const std::string put =
+      "1D5A3C01"
+      "00"
+      "00040200"
+      "AABBCCDD"
+      "0";
+  const std::string insert =
+      "1D5A3C02"
+      "020"
+      "02000204"
+      "00040200"
+      "11223344"
+      "0";
+  const std::string other =
+      "1D5A3C03"
+      "00"
+      "00040300"
+      "55667788"
+      "0";
+  const auto programAt = [this](size_t at, size_t count) {
+    const std::string dump = (folder_.path() + "/memory.bin").toStdString();
+    EXPECT_EQ(process_->Ask("dump " + dump), "ok");
+    std::ifstream in(dump, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.size() < at + count ? std::string() : bytes.substr(at, count);
+  };
+  EXPECT_EQ(Ask(put).substr(0, 3), "1D0");
+  EXPECT_EQ(process_->Ask("plan 1D.1=lost"), "ok");
+  EXPECT_EQ(Ask(insert), "") << "the answer lost";
+  EXPECT_EQ(Ask(insert).substr(0, 3), "1D0") << "the copy answered";
+  EXPECT_EQ(programAt(0x200, 12), std::string("\x11\x22\x33\x44\xAA\xBB\xCC\xDD\xFF\xFF\xFF\xFF", 12));
+
+  EXPECT_EQ(process_->Ask("plan"), "ok");
+  EXPECT_EQ(Ask(other).substr(0, 3), "1D0");
+  EXPECT_EQ(Ask(insert).substr(0, 3), "1D0");
+  // Taken: its move shifts the four bytes it wrote the first time.
+  EXPECT_EQ(programAt(0x200, 12), std::string("\x11\x22\x33\x44\x11\x22\x33\x44\xFF\xFF\xFF\xFF", 12));
+  EXPECT_EQ(programAt(0x300, 4), "\x55\x66\x77\x88");
+}
+
 }  // namespace

@@ -339,7 +339,7 @@ Answer SimulatedController::Respond(const std::string& request) {
     if (!refused_.empty() && body.rfind(refused_, 0) == 0) return {{ReplyTo(request, 1)}, false};
     // The kind digit (non-zero for MC) and the OS version byte.
     if (cmd == "2A") return {{ReplyTo(request, 0, (kind_ == Kind::MC ? "1" : "0") + Hex2(cpu / 16))}, false};
-    if (cmd == "1D" && !ApplyProgramChange(body, memory)) return {{ReplyTo(request, 1)}, false};
+    if (cmd == "1D" && !TakeProgramChange(body)) return {{ReplyTo(request, 1)}, false};
   }
   if (cmd == "15") return ReadWords(request, body);
   if (cmd == "17") return WriteWords(request, body);

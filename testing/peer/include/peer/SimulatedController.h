@@ -9,7 +9,8 @@
 // flag is set a thread of its own runs one scan every scanMs milliseconds; a
 // STOP to RUN change starts the program as the controller's RUN start does.
 // It answers as one model (MA or MC) in both "2A" and "00", and starts with the
-// program a clear leaves.
+// program a clear leaves. A program change comes into memory once however
+// often the link sends it again.
 #include <atomic>
 #include <condition_variable>
 #include <string>

@@ -29,6 +29,12 @@ struct TransferController : FakeController {
   // is refused, digit 1); otherwise only its sequence byte is answered.
   bool takesProgramChanges = false;
   unsigned salts = 0;  // salts drawn so far
+  // The program change taken last and the memory it left. The link sends a
+  // request again, byte for byte, when its answer is late or lost, and a
+  // controller takes a change once (the change carries a sequence byte for
+  // that); here a repeat is told by its bytes over the memory it left.
+  std::string lastChange;
+  std::vector<uint8_t> leftByLastChange;
 
   static unsigned HexAt(const std::string& s, size_t at, size_t digits) {
     return at + digits <= s.size() ? unsigned(std::stoul(s.substr(at, digits), nullptr, 16)) : 0;
@@ -73,6 +79,17 @@ struct TransferController : FakeController {
     return true;
   }
 
+  // A "1D" body into memory, under the mutex: false, with memory untouched,
+  // for a malformed one. The change taken last, coming again over the memory
+  // it left, is answered and changes nothing.
+  bool TakeProgramChange(const std::string& body) {
+    if (body == lastChange && memory == leftByLastChange) return true;
+    if (!ApplyProgramChange(body, memory)) return false;
+    lastChange = body;
+    leftByLastChange = memory;
+    return true;
+  }
+
   Answer Respond(const std::string& request) {
     const std::string body = BodyOf(request);
     const std::string cmd = body.substr(0, 2);
@@ -90,7 +107,7 @@ struct TransferController : FakeController {
         if (clearAllUnanswered && (cmd == "16" || cmd == "1F")) return {};
         return reply("");
       }
-      if (cmd == "1D" && takesProgramChanges && !ApplyProgramChange(body, memory))
+      if (cmd == "1D" && takesProgramChanges && !TakeProgramChange(body))
         return {{ReplyTo(request, 1)}, false};
       if (cmd == "0F")
         return ApplySegmentWrite(body, memory) ? reply("") : Answer{{ReplyTo(request, 1)}, false};
