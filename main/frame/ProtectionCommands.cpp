@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <vector>
 
@@ -31,6 +32,7 @@ constexpr int kPasswordCaption = 4170, kPasswordGateCaption = 4405;
 constexpr int kOldPasswordWrong = 4171, kPasswordDone = 4172;
 constexpr int kPlcIdCaption = 4166, kOldPlcIdWrong = 4167, kPlcIdCleared = 4168, kPlcIdDone = 4169;
 constexpr uint16_t kVerifyAddress = 128, kVerifyLength = 256;
+constexpr size_t kFieldWidth = 8;  // a protection field of the new layout
 constexpr uint8_t kSubOnlyMark = 0xA5, kWholeProgramMark = 0xFF;
 constexpr uint8_t kOldLayoutProtectionPart = 2;  // the system block part with password and ID
 constexpr uint8_t kPlcIdBitOld = 0x40;           // status byte 0, CPU type codes below 1024
@@ -128,9 +130,16 @@ class FieldWriter {
   // field the controller does not take (refused, never sent, or given up)
   // the fields it took before go back to what they were.
   RequestResult Commit(std::initializer_list<uint16_t> fields) {
+    // The read-back after a field brings the controller's whole block into
+    // the image, its copies of the fields still to go with it: each field
+    // goes out with the bytes laid out here, never with such a copy.
+    std::vector<FieldBytes> laidOut;
+    for (uint16_t field : fields) laidOut.push_back(BytesAt(field));
     std::vector<uint16_t> taken;
-    for (uint16_t field : fields) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const uint16_t field = fields.begin()[i];
       if (online_) {
+        std::copy(laidOut[i].begin(), laidOut[i].end(), m_.Image + field);
         const RequestResult written =
             link_.Connected() ? form_.CommandLink->WritePLCProtection(true, field) : RequestResult::NotSent();
         if (!written) {
@@ -197,6 +206,12 @@ class FieldWriter {
   TPLCMem& Image() { return m_; }
 
  private:
+  using FieldBytes = std::array<uint8_t, kFieldWidth>;
+  FieldBytes BytesAt(uint16_t field) const {
+    FieldBytes bytes;
+    std::copy(m_.Image + field, m_.Image + field + kFieldWidth, bytes.begin());
+    return bytes;
+  }
   // The project image and its ID snapshot as they were before the command.
   void RestoreImage() {
     std::copy(image_.begin(), image_.end(), m_.Image);

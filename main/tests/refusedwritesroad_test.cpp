@@ -22,6 +22,7 @@
 #include "editor/dialogs/TFormInputName.h"
 #include "editor/dialogs/TFormListBox.h"
 #include "editor/dialogs/TFormPwd.h"
+#include "frame/core/ProgramState.h"
 #include "hardware/TFormMemAllocation.h"
 #include "link/TFormFlash.h"
 #include "link/TFormFlashWait.h"
@@ -35,6 +36,7 @@
 #include "support/CommentPageSteps.h"
 #include "support/ProgramNets.h"
 #include "support/RefusalRoad.h"
+#include "tvutil/MsgBoxHook.h"
 #include "tvutil/OperandRef.h"
 #include "tvutil/RefCodes.h"
 #include "tvwin/BtnPanel.h"
@@ -289,6 +291,85 @@ TEST_F(RefusedWrites, AProtectionFieldTheControllerDoesNotTakeLeavesBothAsTheyWe
   });
   ASSERT_NO_FATAL_FAILURE(ClickAction(Form().ActionPassword));
   ExpectOfflineSameProgram();
+}
+
+// 程序密码 over a password that project and controller hold: the first write
+// of the change refused, 4491 answered Yes, the write again taken. The kind
+// the change clears goes to the controller as cleared, not as the salted copy
+// the read-back of the field written before it brought into the image; the
+// check passes, done is told, the controller's block is the project's, and
+// the project is saved as any other.
+TEST_F(RefusedWrites, AProtectionFieldWrittenAgainAfterARefusalIsTakenAndVerified) {
+  const struct {
+    const char* name;
+    bool firstSubOnly;  // the password set before, by 程序密码
+    const char* first;
+    bool subOnly;  // the change
+    int written, cleared;
+    unsigned clearedAt;
+  } cases[] = {
+      {"the program's over the subprograms'", true, "SUB22", false, kProgramPassword, kSubPassword, 156},
+      {"the subprograms' over the program's", false, "SUB22", true, kSubPassword, kProgramPassword, 140},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OnlineWith());
+    const auto passwordDialog = [](const char* old, const char* value, bool subOnly) {
+      OnNextDialog([=](QDialog& d) {
+        auto* f = dynamic_cast<TFormPwd*>(&d);
+        if (f == nullptr) return d.reject();
+        if (old != nullptr) QTest::keyClicks(f->EditOldPwd, old);
+        QTest::keyClicks(f->EditNewPwd, value);
+        QTest::keyClicks(f->EditVerify, value);
+        f->CheckBoxSub->setChecked(subOnly);
+        QTest::mouseClick(f->BitBtnOK, Qt::LeftButton);
+      });
+    };
+    passwordDialog(nullptr, c.first, c.firstSubOnly);
+    ASSERT_NO_FATAL_FAILURE(ClickAction(Form().ActionPassword));
+    ASSERT_EQ(shown, QStringList{"变更程序密码完成!"});
+
+    shown.clear();
+    Refuse("25");
+    // 4491 answered Yes once; should it come again, No.
+    answers[kWriteAgain] = QMessageBox::Yes;
+    int writeAgain = 0;
+    const TMsgBoxAnswer road = SetMsgBoxAnswer(nullptr);
+    SetMsgBoxAnswer([&](QMessageBox& box) {
+      if (box.text() == kWriteAgain && ++writeAgain > 1) answers[kWriteAgain] = QMessageBox::No;
+      return road(box);
+    });
+    passwordDialog(c.first, "AB12", c.subOnly);
+    ClickAction(Form().ActionPassword);
+    SetMsgBoxAnswer(road);
+    EXPECT_EQ(shown, (QStringList{kNotTaken, kWriteAgain, "变更程序密码完成!"}));
+    TPLCMem& m = *PLC->ProjectMem;
+    EXPECT_EQ(m.PasswordError, 0);
+    EXPECT_TRUE(m.CheckPassword(c.written, "AB12"));
+    EXPECT_TRUE(m.GetPassword(c.cleared).empty());
+    EXPECT_FALSE(PLC->PasswordFlags[c.written]);
+    EXPECT_FALSE(PLC->PasswordFlags[c.cleared]);
+    ExpectIdleOnline();
+    {
+      // The controller's protection block, password mark and sum are the project's.
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      for (unsigned at = 128; at <= 256; ++at) EXPECT_EQ(controller->memory[at], m.Image[at]) << at;
+      for (unsigned at = c.clearedAt; at < c.clearedAt + 8; ++at)
+        EXPECT_EQ(controller->memory[at], 0xFF) << "cleared: " << at;
+    }
+    // 保存 (a project read from the controller asks for its file) and 另存.
+    shown.clear();
+    FilePath = files.path() + "/kept.qxl";
+    ClickMenu(Form().MMFile, Form().ActionSave);
+    EXPECT_FALSE(Form().Modified);
+    FilePath = files.path() + "/kept-2.qxl";
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToFile, Form().MMSaveAs);
+    EXPECT_FALSE(WasShown("Password Error!!")) << shown.join("|").toStdString();
+    for (const char* name : {"/kept.qxl", "/kept-2.qxl"}) {
+      EXPECT_TRUE(QFile::exists(files.path() + name)) << name;
+      QFile::remove(files.path() + name);
+    }
+  }
 }
 
 // After a download to a controller with a MEMORY_PACK, the burn command
