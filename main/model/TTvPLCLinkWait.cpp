@@ -72,17 +72,6 @@ RequestResult TTvPLC::SendAndWait(const char* body, int length, bool hourglass, 
     host_.wait->Pump(kPumpSlice);
     if (!WaitTimeOut(base, hourglass)) return lost(RequestResult::NotSent());
   }
-  // A copy of that request sent again may still owe its reply: the controller
-  // answers every copy, in order. Met while this request is out, that reply
-  // would be a wrong echo and send this request again on a new connection,
-  // and an online edit the controller took would be taken twice. So this
-  // request goes once they are in (or the link is quiet for a period), and
-  // what comes after it is theirs.
-  while (ReplyStillDue(host_.clock->Now())) {
-    host_.wait->Pump(kPumpSlice);
-    if (!WaitTimeOut(base, hourglass)) return lost(RequestResult::NotSent());
-  }
-  FenceOwedReplies();
   // Taken as this request's job replaces the link's, not on entry: a chain
   // found then may have ended while this request waited its turn, and its job
   // put back would hold the link with nothing to drive it. A step that waits

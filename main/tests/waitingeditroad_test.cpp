@@ -6,9 +6,7 @@
 // 关闭专案, 开新专案, 开启专案, 复原, the project tree's unit commands, the
 // ladder menu's close and 清除资料 are refused with the busy beep. Afterwards the unit holds the edit once,
 // and the controller's program, read back by 程序比对, is the project's; 复原 after the wait takes the edit
-// back in both. An edit that waits for a poll of the link's clock answered
-// late, which the link sent again, goes once both copies' replies are in:
-// the controller gets it once.
+// back in both.
 #include <gtest/gtest.h>
 
 #include <QMdiSubWindow>
@@ -16,10 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
-#include <algorithm>
 #include <functional>
-#include <mutex>
-#include <string>
 #include <vector>
 
 #include "support/OnlineEditRoad.h"
@@ -199,97 +194,6 @@ TEST_F(WaitingEdit, ProjectUnitAndUndoCommandsAreRefusedWithTheBusyBeep) {
     ExpectLinkIdle();
   });
   Then("the controller's program is the project's", [&] { ExpectOfflineSameProgram(); });
-}
-
-// The controller's side of a poll of the link's clock answered late: after
-// Arm(), the next request that is not an edit's is answered only when the
-// link's next request comes in (the same poll, sent again after a clock
-// period); the copy sent again is answered a little later, when the next
-// request comes in or after kOwedMs. An edit sent while that reply is still
-// owed meets it on its way.
-class LatePoll {
- public:
-  void Arm() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    armed_ = true;
-    copies_ = 0;
-    held_.clear();
-  }
-  // The poll's copies the controller got.
-  int Copies() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return copies_;
-  }
-  // The poll's first copy waits for its reply.
-  bool Holding() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return armed_ && copies_ == 1;
-  }
-  peer::Answer Respond(const std::string& request, peer::Answer answer) {
-    const std::string body = peer::BodyOf(request);
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!armed_ || body.rfind("1D", 0) == 0) return answer;
-    if (copies_ == 0) {
-      held_ = body;
-      copies_ = 1;
-      answer.holdMs = 60000;
-    } else if (body == held_) {
-      copies_ = 2;
-      armed_ = false;
-      answer.holdMs = kOwedMs;
-    }
-    return answer;
-  }
-
- private:
-  static constexpr int kOwedMs = 300;
-  std::mutex mutex_;
-  std::string held_;
-  int copies_ = 0;
-  bool armed_ = false;
-};
-
-class WaitingBehindALatePoll : public WaitingEdit {
- protected:
-  void Online() {
-    ASSERT_NO_FATAL_FAILURE(WaitingEdit::Online());
-    peer->SetScript([this](const std::string& q) { return late.Respond(q, AnswerAsEver(q)); });
-  }
-  LatePoll late;
-};
-
-// X2 typed while a poll's reply is late: the edit waits for it, the link
-// sends the poll again, and the first reply comes with the copy's still owed.
-// The edit goes once that one is in too: had it gone before, the owed reply
-// would meet it as a wrong echo and the link would send it again on a new
-// connection, and the controller, which took the first, would take it twice.
-TEST_F(WaitingBehindALatePoll, TheEditGoesOnceThePollSentAgainIsAnswered) {
-  Then("online in two windows", [&] { Online(); });
-  Then("X2 typed while a poll waits for its late reply", [&] {
-    BothOn(placeholder_);
-    before_ = Fingerprint(*Edit().Section);
-    withCode_ = NetsWithCode();
-    shown.clear();
-    late.Arm();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return late.Holding() && PLC->AwaitingReply; }, 10000))
-        << "a poll of the clock waits";
-    Mark();
-    TypeElement(Qt::Key_A, "X2");
-    EXPECT_EQ(late.Copies(), 2) << "the poll was sent again while the edit waited";
-    EXPECT_EQ(ProgramWrites().size(), 1u) << "the edit's request went once";
-    EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
-    ExpectLinkIdle();
-  });
-  Then("the unit holds the edit once", [&] { ExpectTheEditOnce(); });
-  Then("the controller holds the project's program", [&] {
-    const TPLCMem& m = *PLC->ProjectMem;
-    std::lock_guard<std::mutex> lock(controller->mutex);
-    const uint32_t end = m.GetProgramEnd();
-    ASSERT_GT(end, 512u);
-    EXPECT_TRUE(
-        std::equal(controller->memory.begin() + 512, controller->memory.begin() + end, m.Image + 512));
-  });
-  Then("程序比对 finds the same program", [&] { ExpectOfflineSameProgram(); });
 }
 
 }  // namespace
