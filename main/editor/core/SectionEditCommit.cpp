@@ -314,6 +314,13 @@ bool TTvSectionEdit::CommitPlaceholders(int first, int count) {
   return EndEdit();
 }
 
+int TTvSectionEdit::FirstOfEmptyRunBefore(int index) const {
+  const auto& nets = Section->Nets;
+  int first = index;
+  while (first > std::max(0, index - kTrailingPlaceholders) && nets[size_t(first - 1)]->Length == 0) --first;
+  return first;
+}
+
 bool TTvSectionEdit::BeginEdit(bool insertingBefore) {
   if (!plc_.RunEditEntered) {
     TakeUndoSnapshot();
@@ -335,9 +342,7 @@ bool TTvSectionEdit::BeginEdit(bool insertingBefore) {
   // back), with the cursor's network when it is one too and the edit is of
   // it, becomes networks. A network put in before the cursor's leaves that
   // one, its rows and its comment, as it is.
-  int first = NetIndex;
-  while (first > std::max(0, NetIndex - kTrailingPlaceholders) && nets[size_t(first - 1)]->Length == 0)
-    --first;
+  const int first = FirstOfEmptyRunBefore(NetIndex);
   const int end = !insertingBefore && nets[size_t(NetIndex)]->Length == 0 ? NetIndex + 1 : NetIndex;
   if (first < NetIndex) {
     // A run longer than the buffer (an undo can leave 17) goes in parts.

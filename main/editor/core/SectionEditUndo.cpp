@@ -306,8 +306,7 @@ bool TTvSectionEdit::RecordNetCommandPoint() {
   r.NetCount = uint16_t(count);
   r.CursorIndex = uint16_t(at);
   // What the command's first edit makes networks of, as BeginEdit finds it.
-  int run = at;
-  while (run > std::max(0, at - kTrailingPlaceholders) && Section->Nets[size_t(run - 1)]->Length == 0) --run;
+  const int run = FirstOfEmptyRunBefore(at);
   r.EmptyFirst = uint16_t(run);
   r.EmptyRows.clear();
   const int end = at < count && Section->Nets[size_t(at)]->Length == 0 ? at + 1 : at;

@@ -259,6 +259,9 @@ class TTvSectionEdit {
   // The empty networks recorded at a whole-network command's point get their
   // rows back (an undo of the command): networks without code only.
   void GiveEmptyRowsBack(const TNetCommandRecord& r);
+  // The first of the networks without code directly before index (at most
+  // kTrailingPlaceholders back): what an edit at index makes networks of.
+  int FirstOfEmptyRunBefore(int index) const;
 
   // The first display line of network index's rows (NetCommands.cpp).
   int LineOfNet(int index) const;
