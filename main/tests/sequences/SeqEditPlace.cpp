@@ -89,8 +89,10 @@ bool StandInPlace(const std::vector<std::vector<uint8_t>>& before,
   // step edits each named network in its turn (a cut of all the networks
   // marked deletes them one by one), and each edit makes the empty networks
   // right before its network networks of their own.
+  // A named placeholder of the unit's end (left out of before) ends a run too.
   std::vector<bool> inRun(before.size(), false);
-  bool runs = false;  // the networks after i up to a named one are empty
+  bool runs = !named.empty() &&
+              *named.rbegin() >= int(before.size());  // the networks after i up to a named one are empty
   for (int i = int(before.size()) - 1; i >= 0; --i) {
     if (named.count(i) > 0)
       runs = true;

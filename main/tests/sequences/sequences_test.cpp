@@ -420,6 +420,8 @@ TEST(SequenceEditPlace, OnlyTheNamedNetworksChangeWhereTheyStood) {
       << "right before a later named one";
   EXPECT_TRUE(MovedNetworks({{a, empty(2, "one"), b, x}, {empty(1, "one"), b}, {0, 3}}))
       << "before a network not named";
+  EXPECT_FALSE(MovedNetworks({{a, empty(2, "one"), {1, 0, 0}, {1, 0, 0}}, {a, empty(1, "one"), x}, {2}}))
+      << "right before a placeholder of the end that is named";
   for (const Case& c : cases) {
     const std::optional<Moved> moved = MovedNetworks({nets(c.before), nets(c.after), c.named});
     EXPECT_EQ(moved.has_value(), c.moved) << c.what << (moved ? ": " + moved->what : "");
