@@ -30,6 +30,7 @@
 #include "link/TFormLink.h"
 #include "link/TFormPLCSysBack.h"
 #include "model/ImageBytes.h"
+#include "model/LinkRefusal.h"
 #include "model/TTvPLC.h"
 #include "platform/QtGbk.h"
 #include "platform/StringTable.h"
@@ -459,14 +460,19 @@ bool TQuillon::RestoreSysFile(bool online) {
     if (!stationTaken || guard == TLinkGuard::NotRead) return closeGivenUpProject();
   }
 
-  if (!PLC->StartReadSysBeforeRestore() || ExecModal(p) != QDialog::Accepted) {
+  const bool started = PLC->StartReadSysBeforeRestore();
+  if (!started || ExecModal(p) != QDialog::Accepted) {
     // A request of the program's download the controller refused, or one
     // that failed, ended the transfer: told as the download tells it, and
     // nothing of the restore follows. 取消 and a No to going on are the
-    // user's own, and end it as they are.
+    // user's own, and end it as they are; a block the controller refused
+    // before the 取消, which the window closed without showing, is told once
+    // the link is idle again.
     const bool failed = PLC->LinkResult < 0;
     if (failed) PLC->ReportLinkOutcome();
     EndSystemTransfer();
+    if (const int untold = started && !failed ? p.UntoldRefusal() : 0)
+      MsgBox(untold, link_refusal::kErrorTextBase, MB_OK | MB_ICONEXCLAMATION);
     return failed ? closeGivenUpProject() : true;
   }
 

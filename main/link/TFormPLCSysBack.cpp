@@ -94,6 +94,7 @@ QLabel* TFormPLCSysBack::StepAreaLabel(int area) const {
 }
 
 void TFormPLCSysBack::showEvent(QShowEvent* event) {
+  refusalAtCancel_ = untoldRefusal_ = 0;
   for (int i = 0; i < sys_back_steps::kAreas; ++i) {
     DoneMarks[i]->hide();
     StepMarks[i]->hide();
@@ -110,10 +111,28 @@ void TFormPLCSysBack::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
 }
 
-void TFormPLCSysBack::BitBtnCancelClick() { PLC->LinkResult = kCancelledByUser; }
+void TFormPLCSysBack::BitBtnCancelClick() {
+  // A refusal that came before the click was the controller's, not the
+  // user's stop: it is told even when the window closes before showing it.
+  // One that comes after answers a block the user had stopped.
+  if (PLC->LinkResult == 0) refusalAtCancel_ = StandingRefusal();
+  PLC->LinkResult = kCancelledByUser;
+}
+
+int TFormPLCSysBack::StandingRefusal() const {
+  const uint8_t digit = PLC->SysChainRefusal();
+  if (digit == 0) return 0;
+  const auto request = (PLC->Job & 1) != 0 ? link_refusal::Request::Write : link_refusal::Request::Read;
+  return link_refusal::TextId(digit, request);
+}
+
+bool TFormPLCSysBack::HintShows(int textId) const {
+  return HintLabel(sys_backup::AreaOfState(PLC->Job))->text() == FromGbk(LoadStr(textId));
+}
 
 void TFormPLCSysBack::TimerCheckTimer() {
   if (PLC->LinkResult != 0) {
+    untoldRefusal_ = refusalAtCancel_ != 0 && !HintShows(refusalAtCancel_) ? refusalAtCancel_ : 0;
     done(QDialog::Rejected);
     return;
   }
@@ -137,10 +156,6 @@ void TFormPLCSysBack::TimerCheckTimer() {
   forms.UpdateStatusImages();
   // A block the controller refused holds the transfer until 取消: the refusal
   // is told in its area's hint, in the words its box would use.
-  if (const uint8_t digit = PLC->SysChainRefusal()) {
-    const auto request = (step & 1) != 0 ? link_refusal::Request::Write : link_refusal::Request::Read;
-    const QString why = FromGbk(LoadStr(link_refusal::TextId(digit, request)));
-    QLabel* hint = HintLabel(sys_backup::AreaOfState(step));
-    if (hint->text() != why) hint->setText(why);
-  }
+  if (const int refusal = StandingRefusal(); refusal != 0 && !HintShows(refusal))
+    HintLabel(sys_backup::AreaOfState(step))->setText(FromGbk(LoadStr(refusal)));
 }

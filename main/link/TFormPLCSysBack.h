@@ -5,7 +5,9 @@
 // they say which areas the file holds); each area shows a mark while it is
 // moved and another once it is done, and its hint label the range being
 // moved, or the refusal of a block the controller refused, on which the
-// transfer stands until 取消. TimerCheck follows the central PLC object's
+// transfer stands until 取消. A refusal that stood when 取消 was given but
+// that the window had not shown yet (取消 came before its next look) is left
+// for the command to tell. TimerCheck follows the central PLC object's
 // transfer.
 #include <QDialog>
 
@@ -49,9 +51,23 @@ class TFormPLCSysBack : public QDialog {
   void TimerCheckTimer();
   void BitBtnCancelClick();
 
+  // The string-table id of the refusal that stood when the user gave 取消,
+  // in the words of its box, when the window closed without having shown
+  // it; 0 when none stood or the window showed it.
+  int UntoldRefusal() const { return untoldRefusal_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+
+ private:
+  // The text id telling the refusal the transfer stands on (0: none).
+  int StandingRefusal() const;
+  // The hint of the transfer's area shows the text of this id.
+  bool HintShows(int textId) const;
+
+  int refusalAtCancel_ = 0;
+  int untoldRefusal_ = 0;
 };
 
 extern TFormPLCSysBack* FormPLCSysBack;

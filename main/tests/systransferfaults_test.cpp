@@ -235,6 +235,61 @@ TEST_F(SysTransferFaults, ABackupSaysDoneOnlyWhenEveryBlockWasRead) {
   }
 }
 
+// A register block of the restore that the controller refused, and 取消: the
+// refusal is told once. A window that showed it in its hint says no more; one
+// that closed on a 取消 given before its next look leaves it to a box; a
+// refusal that answers the block out when 取消 was given answers a write the
+// user stopped. Nothing says done, nothing is written after the refused
+// block, and the link is idle.
+TEST_F(SysTransferFaults, ARefusedBlockIsToldOnceWhenTheUserCancels) {
+  ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
+  const QString file = files.path() + "/registers.jsb";
+  ASSERT_NO_FATAL_FAILURE(BackUpTheRegisters(file));
+  const std::string third = "170140" + LinkTextOf("R128", kCpu);
+  const QString notTaken = QString::fromUtf8("PLC未接受写入的数值!");
+  enum class Cancel { AfterTheHint, BeforeTheLook, WhileOnItsWay };
+  const struct {
+    const char* what;
+    Cancel when;
+    int boxes;  // of the refusal
+  } kCases[] = {
+      {"取消 once the hint told the refusal", Cancel::AfterTheHint, 0},
+      {"取消 before the window looked at the refusal", Cancel::BeforeTheLook, 1},
+      {"取消 while the refusal was on its way", Cancel::WhileOnItsWay, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(OnlineAgain(QMessageBox::No));
+    QString hint;
+    if (c.when == Cancel::WhileOnItsWay)
+      CueCancelAt([third](const std::string& body) { return body.rfind(third, 0) == 0; });
+    else
+      watchProgress = [&](QDialog& d, QAbstractButton& cancel) {
+        auto& w = static_cast<TFormPLCSysBack&>(d);
+        if (c.when == Cancel::BeforeTheLook) w.TimerCheck->stop();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !RefusalPending() && !PLC->AwaitingReply; }, 5000));
+        if (c.when == Cancel::AfterTheHint)
+          (void)QTest::qWaitFor([&] { return w.LabelBackRHint->text() == notTaken; }, 3000);
+        hint = w.LabelBackRHint->text();
+        QTest::mouseClick(&cancel, Qt::LeftButton);
+        w.TimerCheck->start();
+      };
+    Refuse(third);
+    Mark();
+    Restore(file);
+    EXPECT_FALSE(RefusalPending()) << "the block was refused";
+    if (c.when == Cancel::WhileOnItsWay)
+      EXPECT_TRUE(cued);
+    else
+      EXPECT_EQ(hint == notTaken, c.when == Cancel::AfterTheHint) << hint.toStdString();
+    CueCancelAt(nullptr);
+    EXPECT_EQ(shown.count(notTaken), c.boxes) << shown.join("|").toStdString();
+    EXPECT_FALSE(WasShown(kRestoreDone)) << shown.join("|").toStdString();
+    EXPECT_EQ(SentAfterCue(Bodies(), third, "17"), "") << "no write after the refused block";
+    ExpectIdleLink();
+  }
+}
+
 // 取消 given while the reply of an area's last block is on its way: the
 // transfer goes no further. The backup says "取消备份!" and leaves the
 // previous file as it was; the restore writes no more and says nothing done.

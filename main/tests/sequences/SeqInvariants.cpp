@@ -421,6 +421,20 @@ bool MadeGood(const peer::PeerFault& refused, const std::vector<peer::AnsweredRe
   });
 }
 
+// The refused request was the one the link had out when the user stopped the
+// command (取消, or No to going on), and its answer came after that: it
+// answers a write the user had stopped, and the command ends as stopped with
+// nothing said done. A copy sent after a Yes that asked for writing anew is
+// the command's own again.
+bool RefusedAfterStop(const peer::PeerFault& refused, const StepDone& step) {
+  if (!step.stopped || step.stopped->out.empty() || step.stopped->out != refused.body) return false;
+  int seen = 0;
+  for (const peer::ReceivedRequest& r : step.received)
+    if (r.body.compare(0, 2, refused.command) == 0 && ++seen == refused.ordinal)
+      return !step.stopped->untilUs || r.atUs < *step.stopped->untilUs;
+  return false;
+}
+
 // A request's bytes as a reader takes them: printable ASCII as it is, any
 // other byte as \xNN.
 std::string Readable(const std::string& bytes) {
@@ -473,18 +487,20 @@ bool ToldInLabel(const StepDone& step, int digit) {
 
 std::optional<Broken> Refusals(const StepDone& step) {
   if (auto b = ReadToldAsWrite(step)) return b;
-  std::string cause;
+  std::string cause, owed;
   bool toldInLabel = false;
   for (const peer::PeerFault& f : step.fired)
     if (f.kind == peer::FaultKind::Refuse && !TakenAsAnswer(f.arg) && !MonitorCommand(f.command) &&
         !MonitorVerifyRead(f.body) && !MadeGood(f, step.answered)) {
       cause = "request " + Readable(f.body) + " was refused with error digit " + std::to_string(f.arg);
+      if (RefusedAfterStop(f, step)) continue;
+      owed = cause;
       toldInLabel = ToldInLabel(step, f.arg);
     }
   // A refusal the user was not told of leaves a change on screen, or a command
   // ended, that the controller never took.
-  if (!cause.empty() && step.shown.isEmpty() && !toldInLabel)
-    return Broken{"refusal-told", cause + ", and no box or standing window told of it"};
+  if (!owed.empty() && step.shown.isEmpty() && !toldInLabel)
+    return Broken{"refusal-told", owed + ", and no box or standing window told of it"};
   if (step.gaveUp) cause = "a request was given up (4303/4304 No)";
   if (cause.empty()) return std::nullopt;
   for (const QString& text : step.shown)

@@ -250,6 +250,37 @@ TEST(SequenceInvariants, ARefusalToldInAStandingWindowsLabelIsTold) {
   EXPECT_TRUE(Refusals(step)) << "not the words of digit 2";
 }
 
+// A refused write that the link had out when the user stopped the command
+// answers a write the user stopped: no box is owed for it, yet nothing may say
+// done after it. A refusal that stood before the stop, or met another
+// request, or a copy sent after a Yes that asked for writing anew, is owed.
+TEST(SequenceInvariants, ARefusalOfTheRequestOutAtTheStopIsOwedNoBox) {
+  const std::string block = "170140>01C00C43", other = "170140>01800A83";
+  StepDone step;
+  step.fired = {{"17", 2, peer::FaultKind::Refuse, 1, block}};
+  step.received = {{100, 0, other}, {300, 1, block}};
+  const struct {
+    const char* what;
+    std::optional<StopMoment> stopped;
+    const char* shown;
+    const char* broken;  // the invariant broken, "" for none
+  } cases[] = {
+      {"no stop", std::nullopt, nullptr, "refusal-told"},
+      {"the refusal stood at the stop", StopMoment{400, "", std::nullopt}, nullptr, "refusal-told"},
+      {"another request out", StopMoment{200, other, std::nullopt}, nullptr, "refusal-told"},
+      {"that request out", StopMoment{200, block, std::nullopt}, nullptr, ""},
+      {"that request out, its answer after it", StopMoment{350, block, std::nullopt}, nullptr, ""},
+      {"sent again after a Yes asking anew", StopMoment{50, block, 250}, nullptr, "refusal-told"},
+      {"that request out, then done said", StopMoment{200, block, std::nullopt}, "还原完成!", "refusals"},
+  };
+  for (const auto& c : cases) {
+    step.stopped = c.stopped;
+    step.shown = c.shown != nullptr ? QStringList{QString::fromUtf8(c.shown)} : QStringList{};
+    const std::optional<Broken> broken = Refusals(step);
+    EXPECT_EQ(broken ? broken->invariant : std::string(), c.broken) << c.what;
+  }
+}
+
 // The late, lost and slow faults: a late answer carries its delay, a lost
 // one reaches the controller (its script runs) and sends nothing, a slow
 // step delays every answer; every request is kept with its time and the
