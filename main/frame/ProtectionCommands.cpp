@@ -78,8 +78,15 @@ AnsiString NewEntry(const TFormPwd& f) { return ToGbk(f.EditNewPwd->text()); }
 // How a change of protection fields ended.
 enum class FieldsOutcome : uint8_t {
   Written,   // written and read back right
-  PutBack,   // not taken by the controller: the image as it was, nothing marked
+  PutBack,   // not taken by the controller: the fields hold what they held before
   Mismatch,  // written, but reading back wrong: the image's PasswordError set
+};
+
+// A field a command writes, with the text it held before: the old entry the
+// user typed and the command checked, or "" for a field that was empty.
+struct FieldChange {
+  uint16_t field;
+  AnsiString was;
 };
 
 // The steps the field commands share, on the main form's project and link.
@@ -90,7 +97,8 @@ class FieldWriter {
         m_(*PLC->ProjectMem),
         link_(*PLC->Host().link),
         online_(link_.Connected()),
-        image_(m_.Image, m_.Image + TPLCMem::kImageSize) {
+        image_(m_.Image, m_.Image + TPLCMem::kImageSize),
+        before_(image_) {
     std::copy(std::begin(m_.IDSnapshot), std::end(m_.IDSnapshot), idSnapshot_);
   }
 
@@ -126,30 +134,28 @@ class FieldWriter {
   // Writes the fields (already set in the image as plain text) to the
   // controller when online, which salts them its own way and gives them back
   // into the image; offline, and to the simulator, the image's copies are
-  // salted here. At the first
-  // field the controller does not take (refused, never sent, or given up)
-  // the fields it took before go back to what they were.
-  RequestResult Commit(std::initializer_list<uint16_t> fields) {
+  // salted here. At the first field the controller does not take (refused,
+  // never sent, or given up) the fields it took before go back to what they
+  // held.
+  RequestResult Commit(std::initializer_list<FieldChange> changes) {
     // The read-back after a field brings the controller's whole block into
     // the image, its copies of the fields still to go with it: each field
     // goes out with the bytes laid out here, never with such a copy.
     std::vector<FieldBytes> laidOut;
-    for (uint16_t field : fields) laidOut.push_back(BytesAt(field));
-    std::vector<uint16_t> taken;
-    for (size_t i = 0; i < fields.size(); ++i) {
-      const uint16_t field = fields.begin()[i];
+    for (const FieldChange& c : changes) laidOut.push_back(BytesAt(c.field));
+    std::vector<FieldChange> taken;
+    for (size_t i = 0; i < changes.size(); ++i) {
+      const FieldChange& change = changes.begin()[i];
+      const uint16_t field = change.field;
       if (online_) {
         std::copy(laidOut[i].begin(), laidOut[i].end(), m_.Image + field);
-        const RequestResult written =
-            link_.Connected() ? form_.CommandLink->WritePLCProtection(true, field) : RequestResult::NotSent();
+        const RequestResult written = WriteField(field);
         if (!written) {
           bytesLeft_ = form_.CommandLink->PasswordBytesLeft();
           PutFieldsBack(taken);
           return written;
         }
-        taken.push_back(field);
-        // The simulator keeps its program in the project's image and salts nothing.
-        if (link_.Simulating()) m_.ScrambleTextField(field);
+        taken.push_back(change);
       } else {
         m_.ScrambleTextField(field);
       }
@@ -160,7 +166,8 @@ class FieldWriter {
 
   // Writes with write() and checks with verified() until both pass or the
   // user gives up. A write the controller did not take is told once, and the
-  // image is put back as it was before the command; 4491 may write again
+  // image goes back to what it was before the command, or to the
+  // controller's copies of the fields put back; 4491 may write again
   // while the link is up. A write taken but reading back wrong leaves the
   // image's PasswordError set.
   template <class Write, class Verified>
@@ -204,6 +211,9 @@ class FieldWriter {
   }
 
   TPLCMem& Image() { return m_; }
+  // The image's bytes differ from what they were before the command (a
+  // put-back left the controller's new salted copies).
+  bool ImageChanged() const { return !std::equal(before_.begin(), before_.end(), m_.Image); }
 
  private:
   using FieldBytes = std::array<uint8_t, kFieldWidth>;
@@ -212,25 +222,48 @@ class FieldWriter {
     std::copy(m_.Image + field, m_.Image + field + kFieldWidth, bytes.begin());
     return bytes;
   }
-  // The project image and its ID snapshot as they were before the command.
+  // One field to a connected controller. The simulator keeps its program in
+  // the project's image and salts nothing: the image's copy is salted here.
+  RequestResult WriteField(uint16_t field) {
+    const RequestResult written =
+        link_.Connected() ? form_.CommandLink->WritePLCProtection(true, field) : RequestResult::NotSent();
+    if (written && link_.Simulating()) m_.ScrambleTextField(field);
+    return written;
+  }
+  // The project image and its ID snapshot as they were before the command
+  // (or as a put-back left them).
   void RestoreImage() {
     std::copy(image_.begin(), image_.end(), m_.Image);
     std::copy(std::begin(idSnapshot_), std::end(idSnapshot_), m_.IDSnapshot);
   }
-  // Fields the controller took go back there with their earlier bytes.
-  void PutFieldsBack(const std::vector<uint16_t>& fields) {
-    for (uint16_t field : fields) {
-      RestoreImage();
-      if (!form_.CommandLink->WritePLCProtection(true, field) || form_.CommandLink->PasswordBytesLeft())
+  // Fields the controller took go back there as the texts they held, sent
+  // as a user's write sends them: the image's bytes are the controller's
+  // salted copies, which it would salt again. The image keeps what the
+  // controller then holds (its read-back, the password mark it took), and
+  // that is what a later restore goes back to. A put-back not taken, or not
+  // read back as the text it held, leaves the image to go back as it was
+  // and says that the controller may differ.
+  void PutFieldsBack(const std::vector<FieldChange>& taken) {
+    for (const FieldChange& c : taken) {
+      m_.WriteTextField(c.field, c.was);
+      if (!WriteField(c.field) || form_.CommandLink->PasswordBytesLeft() ||
+          !m_.CheckTextField(c.field, c.was)) {
         bytesLeft_ = true;
+        return;
+      }
     }
+    if (taken.empty() || bytesLeft_) return;
+    m_.SnapshotIDBlock();
+    std::copy(m_.Image, m_.Image + TPLCMem::kImageSize, image_.begin());
+    std::copy(std::begin(m_.IDSnapshot), std::end(m_.IDSnapshot), idSnapshot_);
   }
 
   TQuillon& form_;
   TPLCMem& m_;
   ModelLink& link_;
   bool online_;
-  std::vector<uint8_t> image_;
+  std::vector<uint8_t> image_;  // what a restore goes back to
+  const std::vector<uint8_t> before_;
   uint8_t idSnapshot_[sizeof(TPLCMem::IDSnapshot)];
   bool bytesLeft_ = false;  // the controller's protection bytes may differ from the project's
 };
@@ -274,7 +307,7 @@ void ChangeField(TQuillon& form, const FieldCommand& c) {
       c.caption,
       [&] {
         m.WriteTextField(c.field, value);
-        return w.Commit({c.field});
+        return w.Commit({{c.field, f.HasPassword ? OldEntry(f) : AnsiString()}});
       },
       [&] { return m.CheckTextField(c.field, value); });
   if (written == FieldsOutcome::Mismatch) form.SetModified(true, c.area);
@@ -326,15 +359,21 @@ void TQuillon::ActionPasswordExecute() {
   if (!w.ProgramMatchesPLC(kPasswordGateCaption)) return;
   const int written = f.SubOnly ? kSubPassword : kProgramPassword;
   const int cleared = f.SubOnly ? kProgramPassword : kSubPassword;
+  // What each kind held before: the old entry, checked above against every kind set.
+  const auto held = [&](int kind) {
+    return (kind == kProgramPassword ? hasProgram : hasSub) ? old : AnsiString();
+  };
   const FieldsOutcome ok = w.WriteVerified(
       kPasswordCaption,
       [&] {
         m.SetPassword(value, written);
         m.SetPassword("", cleared);
-        return w.Commit({m.GetPasswordOffset(written), m.GetPasswordOffset(cleared)});
+        return w.Commit(
+            {{m.GetPasswordOffset(written), held(written)}, {m.GetPasswordOffset(cleared), held(cleared)}});
       },
       [&] { return m.CheckPassword(written, value) && m.GetPassword(cleared).empty(); });
-  if (ok == FieldsOutcome::Mismatch) SetModified(true, '1');
+  if (ok == FieldsOutcome::Mismatch || (ok == FieldsOutcome::PutBack && w.ImageChanged()))
+    SetModified(true, '1');
   if (ok != FieldsOutcome::Written) return;
   if (hasProgram) PLC->PasswordFlags[kProgramPassword] = false;
   if (hasSub) PLC->PasswordFlags[kSubPassword] = false;

@@ -184,6 +184,26 @@ class RefusedWrites : public refusal_road::RefusalRoad {
     answerDialog = nullptr;
     return seen;
   }
+  // The next 程序密码 dialog answered: the old password (when given), the new
+  // one twice, 只设定子程序 as subOnly, OK.
+  static void PasswordChange(const char* old, const char* value, bool subOnly) {
+    OnNextDialog([=](QDialog& d) {
+      auto* f = dynamic_cast<TFormPwd*>(&d);
+      if (f == nullptr) return d.reject();
+      if (old != nullptr) QTest::keyClicks(f->EditOldPwd, old);
+      QTest::keyClicks(f->EditNewPwd, value);
+      QTest::keyClicks(f->EditVerify, value);
+      f->CheckBoxSub->setChecked(subOnly);
+      QTest::mouseClick(f->BitBtnOK, Qt::LeftButton);
+    });
+  }
+  // The controller's bytes 128-256 (protection block, system sum, password
+  // mark) are the project's.
+  void ExpectControllerHoldsTheProjectsProtection() {
+    const TPLCMem& m = *PLC->ProjectMem;
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    for (unsigned at = 128; at <= 256; ++at) EXPECT_EQ(controller->memory[at], m.Image[at]) << at;
+  }
   // A status page with X0, its state picked as 禁能 (Space on the state cell).
   void DisableX0OnAStatusPage() {
     ASSERT_NO_FATAL_FAILURE(AddStatusPageWith("X0"));
@@ -314,18 +334,7 @@ TEST_F(RefusedWrites, AProtectionFieldWrittenAgainAfterARefusalIsTakenAndVerifie
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(OnlineWith());
-    const auto passwordDialog = [](const char* old, const char* value, bool subOnly) {
-      OnNextDialog([=](QDialog& d) {
-        auto* f = dynamic_cast<TFormPwd*>(&d);
-        if (f == nullptr) return d.reject();
-        if (old != nullptr) QTest::keyClicks(f->EditOldPwd, old);
-        QTest::keyClicks(f->EditNewPwd, value);
-        QTest::keyClicks(f->EditVerify, value);
-        f->CheckBoxSub->setChecked(subOnly);
-        QTest::mouseClick(f->BitBtnOK, Qt::LeftButton);
-      });
-    };
-    passwordDialog(nullptr, c.first, c.firstSubOnly);
+    PasswordChange(nullptr, c.first, c.firstSubOnly);
     ASSERT_NO_FATAL_FAILURE(ClickAction(Form().ActionPassword));
     ASSERT_EQ(shown, QStringList{"变更程序密码完成!"});
 
@@ -339,7 +348,7 @@ TEST_F(RefusedWrites, AProtectionFieldWrittenAgainAfterARefusalIsTakenAndVerifie
       if (box.text() == kWriteAgain && ++writeAgain > 1) answers[kWriteAgain] = QMessageBox::No;
       return road(box);
     });
-    passwordDialog(c.first, "AB12", c.subOnly);
+    PasswordChange(c.first, "AB12", c.subOnly);
     ClickAction(Form().ActionPassword);
     SetMsgBoxAnswer(road);
     EXPECT_EQ(shown, (QStringList{kNotTaken, kWriteAgain, "变更程序密码完成!"}));
@@ -350,10 +359,9 @@ TEST_F(RefusedWrites, AProtectionFieldWrittenAgainAfterARefusalIsTakenAndVerifie
     EXPECT_FALSE(PLC->PasswordFlags[c.written]);
     EXPECT_FALSE(PLC->PasswordFlags[c.cleared]);
     ExpectIdleOnline();
+    ExpectControllerHoldsTheProjectsProtection();
     {
-      // The controller's protection block, password mark and sum are the project's.
       std::lock_guard<std::mutex> lock(controller->mutex);
-      for (unsigned at = 128; at <= 256; ++at) EXPECT_EQ(controller->memory[at], m.Image[at]) << at;
       for (unsigned at = c.clearedAt; at < c.clearedAt + 8; ++at)
         EXPECT_EQ(controller->memory[at], 0xFF) << "cleared: " << at;
     }
@@ -369,6 +377,83 @@ TEST_F(RefusedWrites, AProtectionFieldWrittenAgainAfterARefusalIsTakenAndVerifie
       EXPECT_TRUE(QFile::exists(files.path() + name)) << name;
       QFile::remove(files.path() + name);
     }
+  }
+}
+
+// 程序密码 over a password project and controller hold, the controller taking
+// the change's first field and refusing its second, 4491 answered No. The
+// field taken goes back to what it held, the password the user typed as the
+// old one (or none), which the controller salts anew: controller and project
+// hold the same protection bytes, the old password still opens (程序密码
+// again takes it and finds the program the controller's), the project is
+// marked changed when its bytes are, and saved as any other. When the
+// controller refuses the put-back too, the user is told that it may differ
+// and the project is as it was.
+TEST_F(RefusedWrites, AProtectionChangeRefusedHalfWayLeavesTheOldPasswordInBoth) {
+  const struct {
+    const char* name;
+    bool firstSubOnly;  // the password set before
+    bool subOnly;       // the change
+    bool putBackRefused;
+  } cases[] = {
+      {"the program's over the program's", false, false, false},
+      {"the subprograms' over the subprograms'", true, true, false},
+      {"the program's over the subprograms'", true, false, false},
+      {"the subprograms' over the program's", false, true, false},
+      {"the put-back refused too", false, false, true},
+  };
+  constexpr const char* kDone = "变更程序密码完成!";
+  constexpr const char* kMayDiffer = "目前项目与联机PLC资料不一致或PLC程序密码封锁!\n 请重新联机";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OnlineWith());
+    TPLCMem& m = *PLC->ProjectMem;
+    const int had = c.firstSubOnly ? kSubPassword : kProgramPassword;
+    const int other = c.firstSubOnly ? kProgramPassword : kSubPassword;
+    PasswordChange(nullptr, "OLD1", c.firstSubOnly);
+    ASSERT_NO_FATAL_FAILURE(ClickAction(Form().ActionPassword));
+    ASSERT_EQ(shown, QStringList{kDone});
+    FilePath = files.path() + "/before.qxl";
+    ClickMenu(Form().MMFile, Form().ActionSave);
+    ASSERT_FALSE(Form().Modified);
+    const std::vector<uint8_t> image(m.Image, m.Image + TPLCMem::kImageSize);
+
+    shown.clear();
+    Refuse("25", 1, c.putBackRefused ? 2 : 1);
+    answers[kWriteAgain] = QMessageBox::No;
+    PasswordChange("OLD1", "AB12", c.subOnly);
+    ASSERT_NO_FATAL_FAILURE(ClickAction(Form().ActionPassword));
+    EXPECT_EQ(Refused(), c.putBackRefused ? 2 : 1);
+    EXPECT_EQ(shown, (c.putBackRefused ? QStringList{kNotTaken, kMayDiffer, kWriteAgain}
+                                       : QStringList{kNotTaken, kWriteAgain}));
+    EXPECT_EQ(m.PasswordError, 0);
+    ExpectIdleOnline();
+    EXPECT_TRUE(m.CheckPassword(had, "OLD1"));
+    EXPECT_TRUE(m.GetPassword(other).empty());
+    const bool same = std::equal(image.begin(), image.end(), m.Image);
+    if (c.putBackRefused) {
+      EXPECT_TRUE(same) << "the image as before";
+      EXPECT_FALSE(Form().Modified);
+      continue;
+    }
+    ExpectControllerHoldsTheProjectsProtection();
+    EXPECT_EQ(Form().Modified, !same) << "marked when its bytes changed";
+    shown.clear();
+    FilePath = files.path() + "/kept.qxl";
+    ClickMenu(Form().MMFile, Form().ActionSaveAsToFile, Form().MMSaveAs);
+    EXPECT_FALSE(WasShown("Password Error!!")) << shown.join("|").toStdString();
+    EXPECT_TRUE(QFile::exists(FilePath));
+
+    // The old password opens: a change over it is checked against the
+    // controller's program and taken.
+    shown.clear();
+    PasswordChange("OLD1", "CD34", c.firstSubOnly);
+    ASSERT_NO_FATAL_FAILURE(ClickAction(Form().ActionPassword));
+    EXPECT_EQ(shown, QStringList{kDone});
+    EXPECT_TRUE(m.CheckPassword(had, "CD34"));
+    ExpectIdleOnline();
+    ExpectControllerHoldsTheProjectsProtection();
+    for (const char* name : {"/before.qxl", "/kept.qxl"}) QFile::remove(files.path() + name);
   }
 }
 
