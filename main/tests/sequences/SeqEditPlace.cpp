@@ -219,12 +219,24 @@ std::optional<Broken> EditPlace::After(const StepDone& step) {
   const UnitPrints after = PrintUnits();
   // The units the step changed.
   std::vector<std::string> changed;
+  // A unit renamed with its networks as they were is no edit of networks: a
+  // click anywhere ends a rename typed in the project tree before the step.
+  std::vector<std::string> gone;
+  for (const auto& [name, nets] : before_)
+    if (after.count(name) == 0) gone.push_back(name);
   for (const auto& [name, nets] : after) {
     const auto was = before_.find(name);
-    if (was == before_.end() || was->second != nets) changed.push_back(name);
+    if (was != before_.end() && was->second == nets) continue;
+    const auto& now = nets;
+    const auto renamed = std::find_if(gone.begin(), gone.end(), [&](const std::string& g) {
+      return was == before_.end() && before_.at(g) == now;
+    });
+    if (renamed != gone.end())
+      gone.erase(renamed);
+    else
+      changed.push_back(name);
   }
-  for (const auto& [name, nets] : before_)
-    if (after.count(name) == 0) changed.push_back(name);
+  changed.insert(changed.end(), gone.begin(), gone.end());
   std::sort(changed.begin(), changed.end());
   changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
   for (const std::string& name : changed) {
