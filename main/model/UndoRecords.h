@@ -39,7 +39,7 @@ struct TUndoEditNetInf {
   const TTvSection* Unit = nullptr;
   uint16_t FirstStart = 0;      // start address of the first saved network
   uint16_t FirstIndex = 0;      // its index in the unit
-  uint16_t Skipped = 0;         // placeholders between it and the cursor's network
+  uint16_t Skipped = 0;         // empty networks between it and the cursor's network
   uint16_t PastedRows = 0;      // rows of the network the last cell paste built
   uint8_t MPara[8] = {};        // image bytes 296..303
   uint8_t SystemBytes[3] = {};  // image bytes 258, 492, 493

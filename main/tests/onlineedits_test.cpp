@@ -2,7 +2,9 @@
 // edit's request, on the real main form with two editor windows on one unit:
 // a refused edit stays in the project and no window keeps a network it
 // replaced; a cell clear or paste keeps its network whichever of its two
-// requests is refused; clicks in the other window while the request waits
+// requests is refused, and its undo below an emptied network of two rows
+// gives that network its rows back, the controller holding the project's
+// program; clicks in the other window while the request waits
 // change nothing; a refused undo is told and used up; a label box renamed to
 // a name that is taken is refused before anything changes or is sent.
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "frame/TFormDockProjView.h"
 #include "platform/QtGbk.h"
 #include "support/OnlineEditRoad.h"
+#include "support/RoadSteps.h"
 
 namespace {
 
@@ -156,6 +160,86 @@ TEST_P(OnlineCellPaste, BelowEmptyNetworksKeepsItsNetworkWhicheverRequestIsRefus
 }
 
 INSTANTIATE_TEST_SUITE_P(RequestsTakenBefore, OnlineCellPaste, testing::Values(0, 1, 2, 3));
+
+// Network 1 of two rows, emptied (its cells marked and cleared) and
+// commented, above network 2 with code: a cell pasted into network 2 makes
+// the emptied network one of one row. Whether the controller takes every
+// request of the paste or refuses the first (the paste then stops there,
+// the change it made kept), Ctrl+Z gives the unit back whole, the emptied
+// network with its two rows and its comment, and the controller holds the
+// project's program.
+struct PasteBelowEmptied {
+  const char* name;
+  int refusedAfter;  // requests taken before the one refused; -1: none refused
+};
+const PasteBelowEmptied kPastesBelowEmptied[] = {
+    {"NoneRefused", -1},
+    {"FirstRefused", 0},
+};
+void PrintTo(const PasteBelowEmptied& c, std::ostream* out) { *out << c.name; }
+
+class OnlineCellPasteBelowEmptied : public OnlineEdits,
+                                    public testing::WithParamInterface<PasteBelowEmptied> {};
+
+TEST_P(OnlineCellPasteBelowEmptied, TakenBackGivesTheEmptiedNetworkItsRows) {
+  const PasteBelowEmptied c = GetParam();
+  const auto click = [this](int column, int row, Qt::KeyboardModifiers mods = {}) {
+    QTest::mouseClick(editing_->TvPaintPanel, Qt::LeftButton, mods, CellIn(*editing_, column, row));
+    QCoreApplication::processEvents();
+  };
+  Then("online in two windows, network 1 of two rows emptied and commented", [&] {
+    OnlineInTwoWindows([&] {
+      ASSERT_EQ(main_form_test::ReopenWithCodesInFirstEmptyNets({{0x4013, 0xA014, 0xC109}, {0x4015, 0xC10A}}),
+                1);
+      CursorToNet(1);
+      CursorToColumn(0);
+      ASSERT_EQ(Net(1).RowCount, 2);
+      QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, {}, CellPoint(10, 1));
+      QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, Qt::ShiftModifier, CellPoint(0, 0));
+      Key(Qt::Key_Delete);
+      WriteNetComment("drain");
+      ASSERT_EQ(Net(1).Length, 0);
+      ASSERT_EQ(Net(1).RowCount, 2);
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->takesProgramChanges = true;
+    });
+    ExpectTheControllerHoldsTheProject();
+  });
+  std::vector<std::vector<uint8_t>> before;
+  Then(c.name, [&] {
+    BothOn(0);
+    click(0, 0);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(PLC->CellClipboard.Filled);
+    BothOn(2);
+    click(1, 0);
+    before = Fingerprint(*Edit().Section);
+    shown.clear();
+    if (c.refusedAfter >= 0) Refuse("1D", c.refusedAfter, 1);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_NE(Fingerprint(*Edit().Section), before) << "changed";
+    EXPECT_EQ(Net(1).RowCount, 1) << "the emptied network made one of one row";
+    if (c.refusedAfter >= 0)
+      EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")}) << "told once";
+    ASSERT_TRUE(PLC->UndoAvailable);
+  });
+  Then("Ctrl+Z gives the unit back whole", [&] {
+    shown.clear();
+    BothOn(2);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+    EXPECT_EQ(Fingerprint(*Edit().Section), before);
+    EXPECT_EQ(Net(1).RowCount, 2);
+    EXPECT_EQ(Net(1).Comment, "drain");
+    ExpectLinkIdle();
+    ExpectTheControllerHoldsTheProject();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, OnlineCellPasteBelowEmptied, testing::ValuesIn(kPastesBelowEmptied),
+                         [](const testing::TestParamInfo<PasteBelowEmptied>& i) {
+                           return std::string(i.param.name);
+                         });
 
 // Network 0 commented, then (each first taken by the controller and undone
 // as the baseline): a cell pasted over X1 with the insertion's request

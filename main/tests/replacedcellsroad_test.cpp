@@ -16,8 +16,6 @@
 
 #include "editor/core/EditConfig.h"
 #include "editor/core/EditorCodes.h"
-#include "model/ImageLayout.h"
-#include "model/TextFormat.h"
 #include "platform/QtGbk.h"
 #include "support/PeerRoad.h"
 #include "tvutil/RefCodes.h"
@@ -144,28 +142,6 @@ class ReplacedCellsRoad : public peer_road::PeerRoad, public testing::WithParamI
     ASSERT_GE(PLC->CPUType(), 0x400) << "edits go out as \"1D\"";
     BackToTheMainWindow();
     ExpectTheControllerHoldsTheProject();
-  }
-
-  // Online, the link is idle (no reply awaited, no result left, still online)
-  // and the controller's program memory holds the project's image, byte for
-  // byte where the link's own check compares them: from 128 on, but the
-  // bytes the controller keeps itself (192 to 201, the syntax byte and bit 1
-  // of the model flags).
-  void ExpectTheControllerHoldsTheProject() {
-    EXPECT_FALSE(PLC->Busy);
-    EXPECT_EQ(PLC->LinkResult, 0);
-    EXPECT_EQ(Form().LinkState, 5);
-    const uint8_t* project = PLC->ProjectMem->Image;
-    std::string differences;
-    int count = 0;
-    std::lock_guard<std::mutex> lock(controller->mutex);
-    for (uint32_t a = 128; a < 0xFFFE; ++a) {
-      if ((a >= 192 && a <= 201) || a == image_layout::sys::kSyntax) continue;
-      const uint8_t mask = a == image_layout::sys::kModelFlags ? 0xFD : 0xFF;
-      if ((project[a] & mask) == (controller->memory[a] & mask)) continue;
-      if (++count <= 8) differences += Format(" %04X:%02X/%02X", a, project[a], controller->memory[a]);
-    }
-    EXPECT_EQ(count, 0) << "project/controller differ at" << differences;
   }
 
   // The element kinds and operands of the network's rows.

@@ -5,8 +5,8 @@
 // without the undo's self-check finding a change; a paste below empty
 // networks, or networks added beside them, taken back leaves them where they
 // were, also with 16 placeholders before the cursor, and an emptied network
-// of two rows above networks added, pasted, deleted or cut has its rows and
-// its place back; cells cut and taken
+// of two rows above networks added, pasted, deleted or cut, or above a
+// network whose cells are pasted or cleared, has its rows and its place back; cells cut and taken
 // back have their very code again, and so have
 // networks deleted or cut and taken back; an edit taken
 // back after a save marks the project changed, and one in a unit that shares
@@ -308,10 +308,20 @@ INSTANTIATE_TEST_SUITE_P(NearEmptyNetworks, UndoRoadAdd, testing::ValuesIn(kAdds
 
 // A network of two rows, commented and then emptied (its cells marked and
 // cleared), right above the cursor's network: networks added above or below
-// the cursor's, or pasted onto it, make the emptied network a network of one
-// row (as every edit below empty networks does), and 复原 gives it its two
-// rows back with its comment, the unit whole as it was.
-enum class NextToEmptied { AddBelow, AddAbove, AddSixteenBelow, PasteNetworks, DeleteNetwork, CutNetwork };
+// the cursor's, or pasted onto it, and cells of the cursor's network pasted
+// or cleared, make the emptied network a network of one row (as every edit
+// below empty networks does), and 复原 gives it its two rows back with its
+// comment, the unit whole as it was.
+enum class NextToEmptied {
+  AddBelow,
+  AddAbove,
+  AddSixteenBelow,
+  PasteNetworks,
+  DeleteNetwork,
+  CutNetwork,
+  PasteCell,
+  DeleteCell,
+};
 struct BelowEmptied {
   const char* name;
   NextToEmptied what;
@@ -323,6 +333,8 @@ const BelowEmptied kBelowEmptied[] = {
     {"NetworksPasted", NextToEmptied::PasteNetworks},
     {"NetworkDeleted", NextToEmptied::DeleteNetwork},
     {"NetworkCut", NextToEmptied::CutNetwork},
+    {"CellPasted", NextToEmptied::PasteCell},
+    {"CellCleared", NextToEmptied::DeleteCell},
 };
 void PrintTo(const BelowEmptied& c, std::ostream* out) { *out << c.name; }
 
@@ -357,6 +369,13 @@ TEST_P(UndoRoadBelowEmptied, TakenBackGivesTheEmptiedNetworkItsRows) {
       Key(Qt::Key_C, Qt::ControlModifier);
       Key(Qt::Key_Escape);
     });
+  if (c.what == NextToEmptied::PasteCell)
+    Then("the first network's contact copied", [&] {
+      CursorToNet(first);
+      ClickCell(0, 0);
+      Key(Qt::Key_C, Qt::ControlModifier);
+      ASSERT_TRUE(PLC->CellClipboard.Filled);
+    });
   Then("the cursor on the network below the emptied one", [&] {
     CursorToNet(first + 2);
     CursorToColumn(0);
@@ -385,6 +404,14 @@ TEST_P(UndoRoadBelowEmptied, TakenBackGivesTheEmptiedNetworkItsRows) {
           Key(Qt::Key_X, Qt::ControlModifier);
         else
           Key(Qt::Key_Delete);
+        break;
+      case NextToEmptied::PasteCell:
+        ClickCell(1, 0);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        break;
+      case NextToEmptied::DeleteCell:
+        ClickCell(0, 0);
+        Key(Qt::Key_Delete);
         break;
     }
     EXPECT_EQ(Net(first + 1).Comment, "drain") << "the emptied network keeps its comment";

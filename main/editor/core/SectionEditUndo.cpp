@@ -37,16 +37,13 @@ bool TTvSectionEdit::SaveUndoSnapshot() {
   u.Unit = Section;
   SaveSystemBytes(m, u.MPara, u.SystemBytes);
 
-  // From the cursor's network, or from the first of the placeholders just before it.
+  // From the first of the empty networks just before the cursor's: the edit
+  // makes networks of them, also when the cursor's network holds code (an
+  // emptied network of two rows among them becomes one of one row).
   const int count = Section != nullptr ? int(Section->Nets.size()) : 0;
-  int first = std::clamp(NetIndex, 0, std::max(count - 1, 0));
-  int skipped = 0;
-  if (first < count && Section->Nets[size_t(first)]->Length == 0) {
-    while (first > 0 && Section->Nets[size_t(first - 1)]->Length == 0) {
-      --first;
-      ++skipped;
-    }
-  }
+  const int cursor = std::clamp(NetIndex, 0, std::max(count - 1, 0));
+  const int first = cursor < count ? FirstOfEmptyRunBefore(cursor) : cursor;
+  const int skipped = cursor - first;
   u.Image.assign(m.Image, m.Image + 2u * m.GetMemWords());
   u.SubStart = m.SubStart;
   u.ProgramEnd = m.ProgramEnd;
@@ -102,22 +99,30 @@ bool TTvSectionEdit::RestoreUndoSnapshot() {
   if (u.Tracked) {
     n = u.Made;
     s = u.Replaced;
-  } else if (plc_.UndoKind == kCommandPasteCells) {
-    s = 1;
-    n = CountToRows(u.PastedRows, currentLimit, currentRows) + u.Skipped;
-  } else if (u.Skipped > 0) {
-    n = u.Skipped + 1;
   } else {
-    const int c = currentRows(0), d = savedRows(0);
-    if (c == d) {
-      n = s = c == 0 ? 0 : 1;
-    } else if (c > d) {
-      n = 1;  // saved networks were joined into it
-      s = CountToRows(c, saved, savedRows);
+    // The empty networks before the cursor's were made one network each;
+    // what became of the cursor's is guessed from the row counts after them.
+    const int k = u.Skipped;
+    auto currentFrom = [&](int i) { return currentRows(k + i); };
+    auto savedFrom = [&](int i) { return savedRows(k + i); };
+    const int limit = std::max(currentLimit - k, 0), savedLeft = std::max(saved - k, 0);
+    if (plc_.UndoKind == kCommandPasteCells) {
+      s = 1;
+      n = CountToRows(u.PastedRows, limit, currentFrom);
     } else {
-      s = 1;  // the saved network was split
-      n = CountToRows(d, currentLimit, currentRows);
+      const int c = currentFrom(0), d = savedFrom(0);
+      if (c == d) {
+        n = s = c == 0 ? 0 : 1;
+      } else if (c > d) {
+        n = 1;  // saved networks were joined into it
+        s = CountToRows(c, savedLeft, savedFrom);
+      } else {
+        s = 1;  // the saved network was split
+        n = CountToRows(d, limit, currentFrom);
+      }
     }
+    n += k;
+    s += k;
   }
 
   // The network after those must be the one that followed them when the

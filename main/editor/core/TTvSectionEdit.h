@@ -241,8 +241,9 @@ class TTvSectionEdit {
   bool CheckRunEditPlace();
 
   // --- single-level undo (SectionEditUndo.cpp) ---
-  // Fills the snapshot: the networks from the cursor's (or the first of the
-  // placeholders before it), the image and its system bytes. Always true.
+  // Fills the snapshot: the networks from the first of the empty ones just
+  // before the cursor's (FirstOfEmptyRunBefore), the image and its system
+  // bytes. Always true.
   bool SaveUndoSnapshot();
   // Restores the snapshot when an undo is available; the undo is then used up.
   bool RestoreUndo();

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "model/ImageLayout.h"
+#include "model/TextFormat.h"
 #include "peer/ControllerPeer.h"
 #include "peer/RegisterController.h"
 #include "peer/TransferController.h"
@@ -71,6 +73,28 @@ class PeerRoad : public link_road::LinkRoad {
     std::lock_guard<std::mutex> lock(controller->mutex);
     controller->memory.assign(m.Image, m.Image + TPLCMem::kImageSize);
     controller->cpu = m.OSVersion;
+  }
+
+  // Online, the link is idle (no reply awaited, no result left, still online)
+  // and the controller's program memory holds the project's image, byte for
+  // byte where the link's own check compares them: from 128 on, but the
+  // bytes the controller keeps itself (192 to 201, the syntax byte and bit 1
+  // of the model flags).
+  void ExpectTheControllerHoldsTheProject() {
+    EXPECT_FALSE(PLC->Busy);
+    EXPECT_EQ(PLC->LinkResult, 0);
+    EXPECT_EQ(Form().LinkState, 5);
+    const uint8_t* project = PLC->ProjectMem->Image;
+    std::string differences;
+    int count = 0;
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    for (uint32_t a = 128; a < 0xFFFE; ++a) {
+      if ((a >= 192 && a <= 201) || a == image_layout::sys::kSyntax) continue;
+      const uint8_t mask = a == image_layout::sys::kModelFlags ? 0xFD : 0xFF;
+      if ((project[a] & mask) == (controller->memory[a] & mask)) continue;
+      if (++count <= 8) differences += Format(" %04X:%02X/%02X", a, project[a], controller->memory[a]);
+    }
+    EXPECT_EQ(count, 0) << "project/controller differ at" << differences;
   }
 
   // Of the next requests whose body begins with prefix, the first pass are
