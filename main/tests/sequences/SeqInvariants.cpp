@@ -215,6 +215,8 @@ void Invariants::BeforeStep(const SeqStep& step, const std::string& linkIni) {
   waitingSent_ = 0;
   waitingAsked_ = 0;
   waitingSince_ = 0;
+  checkedAt_ = 0;
+  stillest_ = 0;
 }
 
 std::optional<Broken> Invariants::AfterStep(const StepDone& step, const std::string& linkIni,
@@ -301,25 +303,34 @@ std::optional<Broken> Invariants::Undo(const StepDone& step) {
 }
 
 std::optional<Broken> Invariants::WhileRunning(int asked) {
+  const long long now = GetTickCount();
+  const long long still = checkedAt_ > 0 ? now - checkedAt_ : 0;
+  checkedAt_ = now;
   if (!Online() || !PLC->AwaitingReply) {
     waitingSent_ = 0;
     return std::nullopt;
   }
-  const long long now = GetTickCount();
   if (PLC->LastSentTick != waitingSent_ || asked != waitingAsked_) {
     waitingSent_ = PLC->LastSentTick;
     waitingAsked_ = asked;
     waitingSince_ = now;
+    stillest_ = 0;
     return std::nullopt;
   }
+  stillest_ = std::max(stillest_, still);
   const long long tick = Quillon->TimerClock != nullptr ? Quillon->TimerClock->interval() : 1000;
   const long long limit = (PLC->Retry + 2) * tick + tick / 2;
   if (now - waitingSince_ <= limit) return std::nullopt;
   waitingSent_ = 0;
+  // A check that itself ran a whole tick late saw a program that ran no event
+  // at all meanwhile: the link's clock could not tick either.
+  const std::string stood = stillest_ > tick ? " no event ran for " + std::to_string(stillest_) +
+                                                   " ms of it, this check's own timer's included;"
+                                             : "";
   return Broken{"run", "a request waited " + std::to_string(now - waitingSince_) +
                            " ms without a resend or a 4303/4304 box (job " + std::to_string(PLC->Job) + ";" +
                            LinkNotIdle() + (PLC->TickGuard ? " within a clock tick;" : "") + " TickCount " +
-                           std::to_string(PLC->TickCount) + ";" + " last reply " +
+                           std::to_string(PLC->TickCount) + ";" + stood + " last reply " +
                            std::to_string(now - PLC->LastReplyTick) + " ms before; " + WindowInFront() + ")"};
 }
 

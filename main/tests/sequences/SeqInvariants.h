@@ -76,6 +76,10 @@ class Invariants {
   uint32_t waitingSent_ = 0;
   int waitingAsked_ = 0;
   long long waitingSince_ = 0;
+  // When this check last ran, and the longest it stood still in the wait
+  // (no event ran then, the link's clock and this check's timer alike).
+  long long checkedAt_ = 0;
+  long long stillest_ = 0;
 };
 
 // Each independent of the step's history.

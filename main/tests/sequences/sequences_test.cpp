@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -582,6 +583,51 @@ TEST_F(SequenceRunInvariant, AWaitCountsFromTheLastCopySentOrBoxShown) {
   Quillon->LinkState = state;
   ASSERT_TRUE(broken) << "neither for 60 ms";
   EXPECT_EQ(broken->invariant, "run");
+}
+
+// A wait past the limit breaks the run invariant whether or not its checks
+// came on time; the report tells a program that ran no event for more than
+// a tick (the link's clock could not tick then) from a clock that ran and
+// sent nothing.
+TEST_F(SequenceRunInvariant, AWaitTellsWhenNoEventRanForMoreThanATick) {
+  std::string why;
+  ASSERT_TRUE(OpenFixture("road", why)) << why;
+  // A clock of 200 ms ticks and one retry: 700 ms is the limit.
+  const TLinkState state = Quillon->LinkState;
+  const int interval = Quillon->TimerClock->interval();
+  const int32_t retry = PLC->Retry;
+  Quillon->LinkState = 2;
+  Quillon->TimerClock->setInterval(200);
+  PLC->Retry = 1;
+  const struct {
+    const char* what;
+    unsigned checkEveryMs;
+    bool toldStill;
+  } cases[] = {
+      {"checked every 20 ms", 20, false},
+      {"one check 800 ms after the first", 800, true},
+  };
+  for (const auto& c : cases) {
+    PLC->AwaitingReply = true;
+    PLC->LastSentTick = 1;
+    Invariants invariants;
+    invariants.BeforeStep(SeqStep{}, "");
+    std::optional<Broken> broken = invariants.WhileRunning(0);
+    QElapsedTimer waited;
+    waited.start();
+    while (!broken && waited.elapsed() < 5000) {
+      QThread::msleep(c.checkEveryMs);
+      broken = invariants.WhileRunning(0);
+    }
+    PLC->AwaitingReply = false;
+    ASSERT_TRUE(broken) << c.what;
+    EXPECT_EQ(broken->invariant, "run") << c.what;
+    EXPECT_EQ(broken->detail.find("no event ran for") != std::string::npos, c.toldStill)
+        << c.what << ": " << broken->detail;
+  }
+  PLC->Retry = retry;
+  Quillon->TimerClock->setInterval(interval);
+  Quillon->LinkState = state;
 }
 
 class SequenceFixtures : public SequenceDriver, public testing::WithParamInterface<std::string> {};
