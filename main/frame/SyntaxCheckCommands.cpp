@@ -75,10 +75,13 @@ bool TQuillon::RunSyntaxCheck(bool showSummaryWhenClean, bool listFindings) {
   const std::vector<uint16_t> takeOver =
       TakeOverCheckedBytes(bytes, m, connected, connected && (link.StatusByte(0) & 1));
   // The project keeps the checked words the controller refused: that is told.
-  PLC->TellRefusedWrite([&] {
-    for (uint16_t word : takeOver) link.WriteProgramWord(word);
-    return true;
-  });
+  // Over a program that lacks a change the controller did not take, the
+  // project's settled words and sums would not fit: they stay the project's.
+  if (!PLC->ChangeNotTaken)
+    PLC->TellRefusedWrite([&] {
+      for (uint16_t word : takeOver) link.WriteProgramWord(word);
+      return true;
+    });
   if (settles) SetModified(true, kNoArea);
   SetStatusPanelText(kUsagePanel, m.GetUsageText());
   PLC->SyncSlotValues(bytes, connected, false);

@@ -168,6 +168,7 @@ bool TTvPLC::CloseLink() {
     // copy still lacks stays marked until it is saved there.
     PackNoteShown = false;
     PackBurnPending = false;
+    ChangeNotTaken = false;
     verifyRefusalTold_ = false;
     MonitorPaused = false;
     MonitorReplyLen = 0;

@@ -167,7 +167,10 @@ bool TTvPLC::SetPLCRun(bool run) {
   }
   // The RUN goes out only over check words the controller took: after a
   // refused or lost check write it stays in STOP (the caller tells why).
-  if (!Request(body)) return false;
+  // The project's check words describe the project's program: over a
+  // program the controller holds without a change it did not take, they
+  // would give that program sums that do not fit it, so its own stay.
+  if (!ChangeNotTaken && !Request(body)) return false;
   ModelTimers& timers = *host_.timers;
   timers.SetEnabled(LinkTimer::CheckRunFlag, false);
   timers.SetInterval(LinkTimer::CheckRunFlag, kRunFlagInterval);

@@ -199,6 +199,8 @@ bool EndNewerWrite(TTvPLC& plc) {
 bool EndTransfer(TTvPLC& plc) {
   plc.RecvLen = 0;
   plc.StepCount = 100;
+  // The whole program went one way or the other: the two hold the same.
+  plc.ChangeNotTaken = false;
   return Reading(plc) ? EndNewerRead(plc) : EndNewerWrite(plc);
 }
 

@@ -27,6 +27,7 @@
 #include "editor/core/EditorCodes.h"
 #include "editor/dialogs/TFormPwd.h"
 #include "link/TFormRunEditMode.h"
+#include "model/ImageLayout.h"
 #include "support/PeerRoad.h"
 
 namespace {
@@ -268,6 +269,67 @@ TEST_F(RunGuardRoad, ARunGoesOutOnlyOverCheckWordsTheControllerTook) {
     std::lock_guard<std::mutex> lock(controller->mutex);
     EXPECT_FALSE(controller->running);
     controller->running = false;
+  }
+}
+
+// An edit made while the controller is stopped, whose change the controller
+// does not take: the project keeps it, and 执行 afterwards (its syntax check
+// and the RUN request) starts the controller over its own check words. The
+// project's would describe a program the controller does not hold, and its
+// program sum would no longer fit its program (a program read from it then
+// differs at its sum). A change it took is followed by the project's check
+// words, as ever.
+TEST_F(RunGuardRoad, ARunAfterAChangeNotTakenKeepsTheControllersCheckWords) {
+  const struct {
+    const char* name;
+    int digit;  // 0: the change is taken
+    bool checkWords;
+  } rows[] = {
+      {"taken", 0, true},
+      {"refused with digit 1", 1, false},
+      {"an invalid value", 2, false},
+  };
+  // The controller's stored program sum and the sum of its program's words.
+  const auto sums = [this] {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    const std::vector<uint8_t>& c = controller->memory;
+    const auto word = [&c](uint32_t a) { return uint16_t(c[a] | c[a + 1] << 8); };
+    uint16_t sum = 0;
+    for (uint32_t a = word(image_layout::sys::kLadderHead); a < word(image_layout::sys::kProgramEnd); a += 2)
+      sum = uint16_t(sum + word(a));
+    return std::make_pair(word(image_layout::sys::kProgramSum), sum);
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    // A contact and its output: the contact typed over stays a program that checks.
+    ASSERT_NO_FATAL_FAILURE(OpenFromPeer(1100, {frame_test::Plain()}));
+    {
+      // The controller holds the program as read, its sums laid out with it.
+      const TPLCMem& m = *PLC->ProjectMem;
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->memory.assign(m.Image, m.Image + TPLCMem::kImageSize);
+      controller->takesProgramChanges = true;
+      controller->running = false;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PLC->IsRun(); }, 5000)) << "a stopped controller";
+    QTest::mouseClick(Editor()->TvPaintPanel, Qt::LeftButton, {}, CellPoint(0, 0));
+    if (r.digit != 0) RefuseWith(r.digit, "1D", 0, 1);
+    ASSERT_NO_FATAL_FAILURE(TypeAContact());
+    ASSERT_TRUE(elementAsked);
+    Refuse("", 0, 0);
+    answers["请确认PLC是否要执行运转!"] = QMessageBox::Yes;
+    Mark();
+    ClickPlc(Form().ActionRun);
+    const std::vector<std::string> commands = Commands();
+    EXPECT_EQ(std::find(commands.begin(), commands.end(), "0F") != commands.end(), r.checkWords);
+    EXPECT_TRUE(QTest::qWaitFor([] { return PLC->IsRun(); }, 5000)) << "the controller runs";
+    const auto [stored, computed] = sums();
+    EXPECT_EQ(stored, computed) << "the controller's program sum fits its program";
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->running = false;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PLC->IsRun(); }, 5000));
   }
 }
 

@@ -85,7 +85,10 @@ bool TTvSectionEdit::SendRunEditRequest(const uint8_t* code) {
   ShowCommitted();
   // Unanswered, the change stays recorded for the next request. Refused, the
   // project keeps it, and the user is told that the controller did not take it.
-  if (!plc_.TellRefusedWrite([&] { return link.SendAndWait(text, true, false); })) return false;
+  if (!plc_.TellRefusedWrite([&] { return link.SendAndWait(text, true, false); })) {
+    plc_.ChangeNotTaken = true;
+    return false;
+  }
 
   if (newForm && running && !link.Simulating()) {
     // The controller is corrected from the project where its bytes differ. A
