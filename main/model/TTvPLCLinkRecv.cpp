@@ -137,7 +137,8 @@ int TTvPLC::ReplyProtocolError(bool resend) {
   SetPanel(link_panel::kProtoErrors, Format("P?%d", ProtoErrors));
   if (resend && LinkResult == 0) {
     RestartSocket();
-    SendPacket();
+    // A 取消 or a give-up that came while the socket reopened ends the request.
+    if (LinkResult == 0) SendPacket();
   }
   return 1;
 }
@@ -153,7 +154,8 @@ int TTvPLC::ReplyWrongEcho(int echoed, int sent, bool resend) {
   // A 取消 or a give-up came: the request is not sent again either.
   if (!resend || LinkResult != 0) return 1;
   RestartSocket();
-  SendPacket();
+  // Reopening waits with events running: a 取消 may come meanwhile.
+  if (LinkResult == 0) SendPacket();
   return 1;
 }
 

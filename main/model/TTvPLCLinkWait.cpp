@@ -426,7 +426,12 @@ void TTvPLC::TickAwaited() {
         IDYES) {
       RestartTransport();
       TickCount = 0;
-      SendPacket();
+      // Reopening waits with events running: a 取消 given meanwhile ends
+      // the request, as one given before the question does.
+      if (LinkResult != 0)
+        AwaitingReply = false;
+      else
+        SendPacket();
       ClearLinkCounters();
     } else {
       StatusValid = false;

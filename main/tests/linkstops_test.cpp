@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -225,11 +226,13 @@ TEST_F(LinkStops, APageActivatedDuringARegisterBackupReadsNothingBesideIt) {
 }
 
 // 取消 of a register backup or restore, or of a system backup, while the
-// controller leaves a block unanswered: the job ends before its 取消 box,
-// which the user leaves standing for more than two clock periods. Neither
-// while it stands nor after it does the controller get another block (a
-// restore's would write registers the user no longer wants written), no
-// silence is asked about, and the clock's polls are answered again.
+// controller leaves a block unanswered, or while the link opens its socket
+// anew after a block was answered with another command's echo: the job ends
+// before its 取消 box, which the user leaves standing for more than two clock
+// periods. Neither while it stands nor after it does the controller get
+// another block (a restore's would write registers the user no longer wants
+// written), no silence is asked about, and the clock's polls are answered
+// again.
 TEST_F(LinkStops, ABlockStillOutAtCancelIsNotSentAgain) {
   PLC->Retry = 5;  // one poll's reply may be taken for the block's
   struct Case {
@@ -251,15 +254,33 @@ TEST_F(LinkStops, ABlockStillOutAtCancelIsNotSentAgain) {
   backupAreas_ = {FormPLCSysBackSet->LabelBackReg};
   const int period = PLC->TimeOut * 1000;
   // The block out at 取消 is never answered, or answered after it with
-  // another command's echo (no reason to send it once more).
-  for (const bool wrongEcho : {false, true})
+  // another command's echo (no reason to send it once more); or the wrong
+  // echo came before the 取消, which the user gives while the link opens its
+  // socket anew to send the block again (a second it waits with events
+  // running).
+  enum Stop { kUnanswered, kWrongEchoAfter, kDuringReopen };
+  const char* const kStops[] = {", unanswered", ", answered late with a wrong echo",
+                                ", given while the socket reopens after a wrong echo"};
+  for (const Stop stop : {kUnanswered, kWrongEchoAfter, kDuringReopen})
     for (const Case& c : kCases) {
-      SCOPED_TRACE(std::string(c.name) + (wrongEcho ? ", answered late with a wrong echo" : ", unanswered"));
+      SCOPED_TRACE(std::string(c.name) + kStops[stop]);
       bool cancelledWhileOut = false;
       int connections = 0;
+      const auto cancelNow = [&](QAbstractButton& cancel) {
+        Mark();
+        connections = peer_->Connections();
+        cancelledWhileOut = PLC->AwaitingReply;
+        QTest::mouseClick(&cancel, Qt::LeftButton);
+      };
       watchProgress = [&](QDialog&, QAbstractButton& cancel) {
         EXPECT_TRUE(QTest::qWaitFor([] { return PLC->BlockIndex >= 2; }, 5000));
-        if (wrongEcho) {
+        if (stop == kDuringReopen) {
+          // The click comes within the link's wait to reopen, not after it.
+          AnswerLateWithWrongEcho(c.block, 60);
+          QTimer::singleShot(460, &cancel, [&] { cancelNow(cancel); });
+          return;
+        }
+        if (stop == kWrongEchoAfter) {
           // The answer comes while the progress window closes after the 取消.
           AnswerLateWithWrongEcho(c.block, 60);
           EXPECT_TRUE(QTest::qWaitFor([this] { return !WrongEchoPending(); }, 5000));
@@ -267,10 +288,7 @@ TEST_F(LinkStops, ABlockStillOutAtCancelIsNotSentAgain) {
           Silence(1);
           EXPECT_TRUE(QTest::qWaitFor([this] { return SilenceLeft() == 0; }, 5000));
         }
-        Mark();
-        connections = peer_->Connections();
-        cancelledWhileOut = PLC->AwaitingReply;
-        QTest::mouseClick(&cancel, Qt::LeftButton);
+        cancelNow(cancel);
       };
       // The 取消 box stands two and a half clock periods before the user answers it.
       std::vector<std::string> after;
@@ -288,7 +306,8 @@ TEST_F(LinkStops, ABlockStillOutAtCancelIsNotSentAgain) {
       shown.clear();
       WithFile(c.file(), [&] { ClickPlc(Form().*c.command); });
       SetMsgBoxAnswer(road);
-      EXPECT_TRUE(cancelledWhileOut);
+      // Within the reopening wait no request is out: the answer came.
+      EXPECT_EQ(cancelledWhileOut, stop != kDuringReopen);
       EXPECT_TRUE(stood);
       EXPECT_TRUE(WasShown(c.told)) << shown.join("|").toStdString();
       EXPECT_TRUE(QTest::qWaitFor(
@@ -301,8 +320,9 @@ TEST_F(LinkStops, ABlockStillOutAtCancelIsNotSentAgain) {
       for (const std::string& body : after)
         EXPECT_TRUE(body.rfind(c.block, 0) != 0) << "sent after the 取消: " << body;
       // Nor was the connection opened anew to send it once more (the copy
-      // may not reach this controller before the test looks).
-      EXPECT_EQ(peer_->Connections(), connections);
+      // may not reach this controller before the test looks); the one
+      // reopening at the click goes on, as the link stays online.
+      EXPECT_EQ(peer_->Connections(), connections + (stop == kDuringReopen ? 1 : 0));
       EXPECT_FALSE(WasShown(kAskRetry));
       EXPECT_EQ(PLC->LinkResult, 0);
       EXPECT_EQ(PLC->Job, pjMonitor);
