@@ -548,7 +548,33 @@ TEST(SequenceCommandEnds, APortWordIsWrittenOnlyAfterItsReadWasGiven) {
   EXPECT_FALSE(UnreadWritten(other));
 }
 
-class SequenceRunInvariant : public SequenceDriver {};
+class SequenceRunInvariant : public SequenceDriver {
+ protected:
+  // The link online on a clock of intervalMs ticks and one retry, as the
+  // test leaves it until TearDown puts the link's own settings back.
+  void OnAClockOf(int intervalMs) {
+    state_ = Quillon->LinkState;
+    interval_ = Quillon->TimerClock->interval();
+    retry_ = PLC->Retry;
+    Quillon->LinkState = 2;
+    Quillon->TimerClock->setInterval(intervalMs);
+    PLC->Retry = 1;
+  }
+  void TearDown() override {
+    if (interval_ != 0) {
+      PLC->AwaitingReply = false;
+      PLC->Retry = retry_;
+      Quillon->TimerClock->setInterval(interval_);
+      Quillon->LinkState = state_;
+    }
+    SequenceDriver::TearDown();
+  }
+
+ private:
+  TLinkState state_{};
+  int interval_ = 0;
+  int32_t retry_ = 0;
+};
 
 // The run invariant: a request waiting past the link's retries and two ticks
 // breaks it, unless a copy went out or a 4303/4304 box asked the user
@@ -559,12 +585,7 @@ TEST_F(SequenceRunInvariant, AWaitCountsFromTheLastCopySentOrBoxShown) {
   ASSERT_TRUE(OpenFixture("road", why)) << why;
   // A request waiting as the link leaves it, on a clock of 10 ms ticks and
   // one retry: 35 ms is the limit. No event runs while the test sleeps.
-  const TLinkState state = Quillon->LinkState;
-  const int interval = Quillon->TimerClock->interval();
-  const int32_t retry = PLC->Retry;
-  Quillon->LinkState = 2;
-  Quillon->TimerClock->setInterval(10);
-  PLC->Retry = 1;
+  OnAClockOf(10);
   PLC->AwaitingReply = true;
   PLC->LastSentTick = 1;
   Invariants invariants;
@@ -577,10 +598,6 @@ TEST_F(SequenceRunInvariant, AWaitCountsFromTheLastCopySentOrBoxShown) {
   EXPECT_FALSE(invariants.WhileRunning(1)) << "a copy sent";
   QThread::msleep(60);
   const std::optional<Broken> broken = invariants.WhileRunning(1);
-  PLC->AwaitingReply = false;
-  PLC->Retry = retry;
-  Quillon->TimerClock->setInterval(interval);
-  Quillon->LinkState = state;
   ASSERT_TRUE(broken) << "neither for 60 ms";
   EXPECT_EQ(broken->invariant, "run");
 }
@@ -593,12 +610,7 @@ TEST_F(SequenceRunInvariant, AWaitTellsWhenNoEventRanForMoreThanATick) {
   std::string why;
   ASSERT_TRUE(OpenFixture("road", why)) << why;
   // A clock of 200 ms ticks and one retry: 700 ms is the limit.
-  const TLinkState state = Quillon->LinkState;
-  const int interval = Quillon->TimerClock->interval();
-  const int32_t retry = PLC->Retry;
-  Quillon->LinkState = 2;
-  Quillon->TimerClock->setInterval(200);
-  PLC->Retry = 1;
+  OnAClockOf(200);
   const struct {
     const char* what;
     unsigned checkEveryMs;
@@ -625,9 +637,6 @@ TEST_F(SequenceRunInvariant, AWaitTellsWhenNoEventRanForMoreThanATick) {
     EXPECT_EQ(broken->detail.find("no event ran for") != std::string::npos, c.toldStill)
         << c.what << ": " << broken->detail;
   }
-  PLC->Retry = retry;
-  Quillon->TimerClock->setInterval(interval);
-  Quillon->LinkState = state;
 }
 
 class SequenceFixtures : public SequenceDriver, public testing::WithParamInterface<std::string> {};
