@@ -822,3 +822,52 @@ TEST_F(OnlineEdits, ABoxChangeTheRunModeRulesRefuseLeavesTheOldBox) {
 }
 
 }  // namespace
+
+// LBL LOOP in network 1 behind X0, X1 to Y0 in network 0, the controller
+// stopped and taking changes. A contact typed into network 0 moves the code
+// behind it, LOOP's with it, and the project's vector word for LOOP follows;
+// the request carries the project's vector sum, so the controller's vector
+// area must take the moved word or its sum no longer fits it (a program read
+// from it later differs at that sum). A contact typed behind the label moves
+// no label.
+TEST_F(OnlineEdits, AnEditThatMovesALabelLeavesTheControllersVectorSumFitting) {
+  namespace sys = image_layout::sys;
+  const struct {
+    const char* name;
+    bool beforeTheLabel;
+  } cases[] = {{"typed behind the label", false}, {"typed before the label", true}};
+  Then("online to a stopped controller, LBL LOOP in network 1", [&] {
+    OnlineInTwoWindows([this] {
+      CursorToNet(1);
+      CursorToColumn(0);
+      main_form_test::PlaceLabel("LOOP");
+    });
+    ASSERT_TRUE(PLC->IsLabelDefined("LOOP"));
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->takesProgramChanges = true;
+  });
+  for (const auto& c : cases) {
+    Then(c.name, [&] {
+      ClickInto(*editing_);
+      CursorToNet(c.beforeTheLabel ? 0 : placeholder_);
+      CursorToColumn(c.beforeTheLabel ? 2 : 0);
+      const uint16_t endBefore = PLC->ProjectMem->Word(sys::kProgramEnd);
+      TypeElement(Qt::Key_A, "X2");
+      ASSERT_GT(PLC->ProjectMem->Word(sys::kProgramEnd), endBefore) << "the contact went into the program";
+      ExpectLinkIdle();
+      const TPLCMem& m = *PLC->ProjectMem;
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      const std::vector<uint8_t>& memory = controller->memory;
+      const auto word = [&memory](uint32_t a) { return uint16_t(memory[a] | memory[a + 1] << 8); };
+      const uint32_t head = word(sys::kVectorHead), top = uint32_t(word(sys::kVectorEnd)) + 1;
+      ASSERT_LT(head, top) << "LOOP has a vector word";
+      uint16_t sum = 0;
+      for (uint32_t a = head; a < top; a += 2) {
+        sum = uint16_t(sum + word(a));
+        EXPECT_EQ(word(a), m.Word(a)) << "the vector word at " << a << " as the project's";
+      }
+      EXPECT_EQ(word(sys::kVectorSum), sum) << "the controller's vector sum fits its vector area";
+      EXPECT_EQ(word(sys::kVectorSum), m.Word(sys::kVectorSum));
+    });
+  }
+}

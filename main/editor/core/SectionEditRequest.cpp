@@ -21,23 +21,28 @@ constexpr uint32_t kRangeChunk = 2560;       // the most one comparison of progr
 
 }  // namespace
 
+void TTvSectionEdit::CompareRange(uint32_t from, uint32_t count, bool writeBack, Comparison& result) {
+  ModelLink& link = *plc_.Host().link;
+  for (uint32_t done = 0; done < count; done += kRangeChunk) {
+    const uint32_t piece = std::min(kRangeChunk, count - done);
+    bool complete = false;
+    result.differed |=
+        link.ReadProgramRange(uint16_t(from + done), uint16_t(piece), writeBack, true, complete);
+    result.complete &= complete;
+  }
+}
+
+void TTvSectionEdit::CompareVectorArea(bool writeBack, Comparison& result) {
+  const uint32_t head = plc_.ProjectMem->GetVectorHead();
+  if (head < kVectorAreaEnd) CompareRange(head, kVectorAreaEnd - head, writeBack, result);
+}
+
 TTvSectionEdit::Comparison TTvSectionEdit::CompareWithController(uint32_t address, uint32_t length,
                                                                  bool writeBack) {
-  ModelLink& link = *plc_.Host().link;
   Comparison result;
-  auto compare = [&](uint32_t from, uint32_t count) {
-    for (uint32_t done = 0; done < count; done += kRangeChunk) {
-      const uint32_t piece = std::min(kRangeChunk, count - done);
-      bool complete = false;
-      result.differed |=
-          link.ReadProgramRange(uint16_t(from + done), uint16_t(piece), writeBack, true, complete);
-      result.complete &= complete;
-    }
-  };
-  compare(address, length);
-  const uint32_t head = plc_.ProjectMem->GetVectorHead();
-  if (head < kVectorAreaEnd) compare(head, kVectorAreaEnd - head);
-  compare(256, 256);
+  CompareRange(address, length, writeBack, result);
+  CompareVectorArea(writeBack, result);
+  CompareRange(256, 256, writeBack, result);
   return result;
 }
 
@@ -102,6 +107,15 @@ bool TTvSectionEdit::SendRunEditRequest(const uint8_t* code) {
     });
     if (comparison.differed && checked) TellCorrected();
     if (!CheckVectorsOnCopy(false)) return false;
+  } else if (newForm && OldLen != NewLen && !link.Simulating()) {
+    // The label addresses behind moved code moved with it in the project, and
+    // the request carried the project's vector sum, not those words: the
+    // controller's vector area takes them, or its sum would not fit it.
+    Comparison comparison;
+    plc_.TellUnansweredRead([&] {
+      CompareVectorArea(true, comparison);
+      return comparison.complete;
+    });
   }
   plc_.ClearRunEditChange();
   link.NoteMemoryPack();

@@ -391,6 +391,9 @@ class TTvSectionEdit {
   // bytes 256..511 with the controller; writeBack corrects the controller, else
   // the project.
   Comparison CompareWithController(uint32_t address, uint32_t length, bool writeBack);
+  // One range (in blocks a read takes) and the vector area up to its end.
+  void CompareRange(uint32_t from, uint32_t count, bool writeBack, Comparison& result);
+  void CompareVectorArea(bool writeBack, Comparison& result);
   // Information 4478: the comparison corrected what differed.
   void TellCorrected() const;
   // The range item of a running controller from the block record.
