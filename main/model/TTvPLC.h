@@ -364,6 +364,12 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
     return TellWatchedRun(true, read);
   }
   bool TellNotAnswered(RequestResult result);
+  // Inside a watched run, one of its requests was refused or lost: the
+  // watch tells the user at its end.
+  bool NotTakenWatched() const {
+    return refusalWatches_ > 0 &&
+           (SilentRefusals != outerWatch_.refusals || LostRequests != outerWatch_.lost);
+  }
   // A command found the link ended under it: "联机发生错误或取消联机动作!", as
   // TellNotTaken tells a request that was lost.
   void ReportLinkFailure() { TellNotTaken(RequestResult::NotSent()); }
@@ -938,6 +944,7 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
     uint32_t refusals, lost;
   };
   WriteWatch WatchWrite();
+  WriteWatch outerWatch_{};  // the counts when the outermost watch began
   // The outermost watch tells what went wrong meanwhile; a read's refusal as a lost request.
   void TellWatched(const WriteWatch& watch, bool read);
   template <class Run>

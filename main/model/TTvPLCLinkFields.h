@@ -95,7 +95,8 @@ struct TPLCLinkFields {
   // whose answer never came): the project's check words no longer describe
   // the program the controller holds. Until the link closes or a whole
   // transfer ends, neither the syntax check nor a RUN writes the project's
-  // check words over the controller's own.
+  // check words over the controller's own, and no later online change is
+  // sent (its addresses and sums are the project's).
   bool ChangeNotTaken = false;
   bool TickGuard = false;
   bool MonitorWrapped = false;

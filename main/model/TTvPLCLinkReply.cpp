@@ -108,7 +108,7 @@ int TTvPLC::HandleReply() {
 }
 
 TTvPLC::WriteWatch TTvPLC::WatchWrite() {
-  ++refusalWatches_;
+  if (refusalWatches_++ == 0) outerWatch_ = {SilentRefusals, LostRequests};
   return {SilentRefusals, LostRequests};
 }
 

@@ -112,9 +112,13 @@ TEST_F(OnlineEdits, ACellClearOrPasteKeepsItsNetworkWhicheverRequestIsRefused) {
       ExpectLinkIdle();
       ExpectOtherWindowFollows();
       ASSERT_FALSE(HasFailure());
+      // The undo is the project's alone, as any edit after the refusal.
+      shown.clear();
       BothOn(0);
       Key(Qt::Key_Z, Qt::ControlModifier);
       ASSERT_EQ(Fingerprint(*Edit().Section), before) << "undone for the next case";
+      EXPECT_EQ(shown, QStringList{QString::fromUtf8(online_edit_road::kNotSent)});
+      LinkAgain();
     });
   }
 }
@@ -227,7 +231,12 @@ TEST_P(OnlineCellPasteBelowEmptied, TakenBackGivesTheEmptiedNetworkItsRows) {
     shown.clear();
     BothOn(2);
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+    // After the refusal the undo stays the project's: the controller never
+    // took what it takes back.
+    if (c.refusedAfter >= 0)
+      EXPECT_EQ(shown, QStringList{QString::fromUtf8(online_edit_road::kNotSent)});
+    else
+      EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
     EXPECT_EQ(Fingerprint(*Edit().Section), before);
     EXPECT_EQ(Net(1).RowCount, 2);
     EXPECT_EQ(Net(1).Comment, "drain");
@@ -304,7 +313,7 @@ TEST_F(OnlineEdits, ACommentStaysWithItsNetworkWhicheverRequestIsRefused) {
         shown.clear();
         BothOn(0);
         Key(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+        EXPECT_EQ(shown, QStringList{QString::fromUtf8(online_edit_road::kNotSent)}) << "the undo not sent";
       } else {
         work();
         ASSERT_EQ(Fingerprint(*Edit().Section), done);
@@ -317,16 +326,18 @@ TEST_F(OnlineEdits, ACommentStaysWithItsNetworkWhicheverRequestIsRefused) {
       EXPECT_EQ(Fingerprint(*Edit().Section), before) << "network 0 back with its comment";
       EXPECT_EQ(FromGbk(Net(0).Comment), QString::fromUtf8("启动条件"));
       ExpectLinkIdle();
+      LinkAgain();
     });
   }
 }
 
 // STPI S20 in network 0, an empty network 1 and X0, X1 and Y0 in network
 // 2; a cell pasted over X1 there. The controller takes the requests that
-// make network 1 a network and delete network 2, and refuses both that make
-// network 1 a network again before the pasted network and before the
-// original put back: the unit is put back as it was, in new networks. The
-// step's node in the project tree still brings its network up.
+// make network 1 a network and delete network 2, and refuses the one that
+// makes network 1 a network again before the pasted network; the original
+// put back is not sent over a program that lacks that change: the unit is
+// put back as it was, in new networks. The step's node in the project tree
+// still brings its network up.
 TEST_F(OnlineEdits, AStepNodeOpensItsNetworkAfterARefusedPasteRestoredTheUnit) {
   std::vector<std::vector<uint8_t>> before;
   const auto stepNode = [] {
@@ -359,7 +370,7 @@ TEST_F(OnlineEdits, AStepNodeOpensItsNetworkAfterARefusedPasteRestoredTheUnit) {
     ASSERT_GT(Net(2).Length, 0);
     ASSERT_NE(stepNode(), nullptr);
   });
-  Then("a cell pasted over X1 of network 2, the last two requests refused", [&] {
+  Then("a cell pasted over X1 of network 2, its third request refused", [&] {
     BothOn(2);
     for (int column : {0, 1}) {
       QTest::mouseClick(editing_->TvPaintPanel, Qt::LeftButton, {}, CellIn(*editing_, column, 0));
@@ -368,10 +379,12 @@ TEST_F(OnlineEdits, AStepNodeOpensItsNetworkAfterARefusedPasteRestoredTheUnit) {
       if (column == 0) {
         before = Fingerprint(*Edit().Section);
         shown.clear();
+        Mark();
         Refuse("1D", 2, 2);
       }
     }
-    EXPECT_EQ(Refused(), 2);
+    EXPECT_EQ(Refused(), 1);
+    EXPECT_EQ(ProgramWrites().size(), 3u) << "nothing sent after the refusal";
     EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")});
     EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the unit put back";
     ExpectLinkIdle();
@@ -601,7 +614,8 @@ TEST_F(OnlineEdits, ARefusedUndoIsToldAndUsedUp) {
 // Ctrl+Z: the undo first makes the empty network above the cursor's a network
 // (one request), then takes the added one away (another). Whichever of the two
 // the controller refuses, the undo goes on to its end: the unit holds the
-// networks it held before the add, the refusal is told, the undo is used up.
+// networks it held before the add, the refusal is told, the undo is used up;
+// after a refusal of the first, the second is not sent.
 TEST_F(OnlineEdits, AnAddTakenBackGoesToItsEndWhicheverRequestIsRefused) {
   Then("online in two windows", [&] { OnlineInTwoWindows(); });
   for (const int pass : {0, 1}) {
@@ -620,12 +634,13 @@ TEST_F(OnlineEdits, AnAddTakenBackGoesToItsEndWhicheverRequestIsRefused) {
       Refuse("1D", pass, 1);
       Key(Qt::Key_Z, Qt::ControlModifier);
       EXPECT_EQ(Refused(), 1);
-      EXPECT_EQ(ProgramWrites().size(), 2u);
+      EXPECT_EQ(ProgramWrites().size(), pass == 0 ? 1u : 2u);
       EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")});
       EXPECT_EQ(Fingerprint(*Edit().Section), before) << "the added network taken away";
       EXPECT_FALSE(PLC->UndoAvailable);
       ExpectLinkIdle();
       ExpectOtherWindowFollows();
+      LinkAgain();
     });
   }
 }
@@ -633,7 +648,8 @@ TEST_F(OnlineEdits, AnAddTakenBackGoesToItsEndWhicheverRequestIsRefused) {
 // Networks put in online with the controller refusing the first one's
 // request: 上方插入16列 on network 0, or network 0 copied and pasted above
 // itself. The refused network stays in the project and the command stops;
-// 复原 then takes that one network away, and none of those that stood there.
+// 复原 then takes that one network away, and none of those that stood there,
+// in the project alone (nothing goes out over the change not taken).
 TEST_F(OnlineEdits, NetworksPutInWithTheFirstRefusedAreTakenBackAsOne) {
   struct Case {
     const char* name;
@@ -667,10 +683,13 @@ TEST_F(OnlineEdits, NetworksPutInWithTheFirstRefusedAreTakenBackAsOne) {
       ASSERT_TRUE(PLC->UndoAvailable);
 
       Form().UpdateActions();
+      shown.clear();
       ClickMenu(Form().findChild<QMenu*>("MMEdit"), Form().ActionUndo);
       BackToTheMainWindow();
       EXPECT_EQ(Fingerprint(*Edit().Section), before) << "复原 took that one away";
+      EXPECT_EQ(shown, QStringList{QString::fromUtf8(online_edit_road::kNotSent)});
       ExpectLinkIdle();
+      LinkAgain();
     });
   }
 }
@@ -871,3 +890,94 @@ TEST_F(OnlineEdits, AnEditThatMovesALabelLeavesTheControllersVectorSumFitting) {
     });
   }
 }
+
+namespace {
+
+// X0, X1 to Y0 in network 0, labels in networks 1 to 3 (more than a "1D"
+// carries the moved vector words of), the controller stopped and taking
+// changes. The first edit's change does not reach the controller whole: its
+// "1D" refused, or taken with the correction of the moved vector words
+// refused. The controller then holds another
+// program than the project's, and a second edit, placed by the project's
+// addresses with the project's sums, would not fit it: the second edit stays
+// the project's, nothing goes out, and the user is told to link again. 联机
+// again finds the two apart and, Yes, writes the project.
+struct NotTakenCase {
+  const char* name;
+  const char* command;  // the request refused
+  const char* told;
+};
+const NotTakenCase kChangesNotTaken[] = {
+    {"ChangeRefused", "1D", "PLC未接受写入的数值!"},
+    {"VectorCorrectionRefused", "03", "联机发生错误或取消联机动作!"},
+};
+
+class OnlineEditAfterChangeNotTaken : public OnlineEdits, public testing::WithParamInterface<NotTakenCase> {};
+
+TEST_P(OnlineEditAfterChangeNotTaken, IsNotSent) {
+  const NotTakenCase c = GetParam();
+  const QString differs = QString::fromUtf8(online_edit_road::kNotSent);
+  const char* downloadText = "目前项目与联机PLC资料不一致,是否要重新将项目重新存入PLC?";
+  const QString downloadAsked = QString::fromUtf8(downloadText);
+  answers[downloadText] = QMessageBox::Yes;
+  Then("online to a stopped controller, three labels", [&] {
+    OnlineInTwoWindows([this] {
+      for (int net = 1; net <= 3; ++net) {
+        CursorToNet(net);
+        CursorToColumn(0);
+        main_form_test::PlaceLabel(net == 1 ? "LOOP" : net == 2 ? "NEXT" : "LAST");
+      }
+    });
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->takesProgramChanges = true;
+  });
+  std::vector<uint8_t> held;
+  Then("X2 typed before the label, the change not taken whole", [&] {
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      held = controller->memory;
+    }
+    ClickInto(*editing_);
+    CursorToNet(0);
+    CursorToColumn(2);
+    Refuse(c.command, 0, 1);
+    shown.clear();
+    TypeElement(Qt::Key_A, "X2");
+    EXPECT_EQ(Refused(), 1);
+    Refuse("", 0, 0);
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.told)});
+    ExpectLinkIdle();
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    if (std::string(c.command) == "03") held = controller->memory;  // the change itself taken
+  });
+  Then("a second edit stays the project's, nothing sent", [&] {
+    const size_t withCode = NetsWithCode();
+    ClickInto(*editing_);
+    CursorToNet(placeholder_);
+    CursorToColumn(0);
+    shown.clear();
+    Mark();
+    TypeElement(Qt::Key_A, "X3");
+    EXPECT_EQ(NetsWithCode(), withCode + 1) << "the project keeps the edit";
+    EXPECT_TRUE(ProgramWrites().empty()) << "no change went out";
+    EXPECT_EQ(shown, QStringList{differs});
+    ExpectLinkIdle();
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    EXPECT_TRUE(controller->memory == held) << "the controller's program as it was";
+  });
+  Then("离线, 联机: the two found apart, and Yes writes the project", [&] {
+    ClickPlc(Form().ActionOffLine);
+    shown.clear();
+    ClickPlc(Form().ActionOnLine);
+    EXPECT_TRUE(shown.contains(downloadAsked)) << shown.join("|").toStdString();
+    ASSERT_EQ(Form().LinkState, 5);
+    ExpectTheControllerHoldsTheProject();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstEdit, OnlineEditAfterChangeNotTaken, testing::ValuesIn(kChangesNotTaken),
+                         [](const testing::TestParamInfo<NotTakenCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+}  // namespace

@@ -71,6 +71,16 @@ AnsiString TTvSectionEdit::RunEditRange(const uint8_t* code) const {
 
 bool TTvSectionEdit::SendRunEditRequest(const uint8_t* code) {
   if (plc_.IsRunEditOpen()) return true;  // the change waits for the block
+  if (plc_.ChangeNotTaken) {
+    // The controller lacks a change of the project: a later one, placed by
+    // the project's addresses and carrying the project's sums, would not fit
+    // the program it holds. The project keeps the change; linking again
+    // compares the two and offers the download. Within the command whose
+    // request was not taken, that one is told.
+    if (!plc_.NotTakenWatched())
+      host_.notices->ShowMsgBox(kTextControllerDiffers, kCaptionProjectInfo, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
   ModelLink& link = *plc_.Host().link;
   TPLCMem& m = *plc_.ProjectMem;
   const uint16_t cpu = link.CPUType();
@@ -116,6 +126,9 @@ bool TTvSectionEdit::SendRunEditRequest(const uint8_t* code) {
       CompareVectorArea(true, comparison);
       return comparison.complete;
     });
+    // A correction refused or a block of the area not read leaves the
+    // controller's vectors unknown: no later change may go out over them.
+    if (!comparison.complete) plc_.ChangeNotTaken = true;
   }
   plc_.ClearRunEditChange();
   link.NoteMemoryPack();

@@ -23,6 +23,8 @@
 namespace online_edit_road {
 
 constexpr int kLineTool = 11;  // 水平线
+// What an edit not sent after a change the controller did not take tells.
+inline const char* const kNotSent = "目前项目与联机PLC资料不一致或PLC程序密码封锁!\n 请重新联机";
 
 class OnlineEditRoad : public main_form_test::EditorPair<peer_road::PeerRoad> {
  protected:
@@ -103,6 +105,16 @@ class OnlineEditRoad : public main_form_test::EditorPair<peer_road::PeerRoad> {
     EXPECT_EQ(PLC->LinkResult, 0);
     EXPECT_TRUE(Form().TimerClock->isActive());
     EXPECT_EQ(Form().LinkState, 5);
+  }
+  // After a change the controller did not take, later ones stay the
+  // project's: 离线 and 联机, which finds the two apart and, Yes, writes the
+  // project; edits go out again.
+  void LinkAgain() {
+    answers["目前项目与联机PLC资料不一致,是否要重新将项目重新存入PLC?"] = QMessageBox::Yes;
+    ClickPlc(Form().ActionOffLine);
+    ClickPlc(Form().ActionOnLine);
+    ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+    ExpectTheControllerHoldsTheProject();
   }
   // The other window, looked at without touching it, then worked in.
   void ExpectOtherWindowFollows() {
