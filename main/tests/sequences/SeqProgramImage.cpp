@@ -167,7 +167,10 @@ std::optional<Broken> Saveable(const StepDone& step) {
   return std::nullopt;
 }
 
-void ProgramAgreement::Start() { inStep_ = false; }
+void ProgramAgreement::Start() {
+  inStep_ = false;
+  refusedChange_.clear();
+}
 
 void ProgramAgreement::BeforeStep(const std::string& linkIni) {
   linkIni_ = linkIni;
@@ -181,7 +184,22 @@ std::optional<Broken> ProgramAgreement::AfterStep(const StepDone& step, bool oth
   if (auto b = RunBlockClosed(otherProject)) return b;
   if (auto b = UnitsLaidOut()) return b;
   if (auto b = Saveable(step)) return b;
+  if (otherProject || step.reloads) refusedChange_.clear();
+  if (auto b = ChangeOverRefused(step, refusedChange_)) return b;
   return Controller(step, otherProject, dump);
+}
+
+std::optional<Broken> ChangeOverRefused(const StepDone& step, std::string& refused) {
+  for (const peer::ReceivedRequest& r : step.received) {
+    if (r.body.rfind("1D", 0) != 0) continue;
+    // A copy of the refused change sent again is not another change.
+    if (!refused.empty() && r.body != refused)
+      return Broken{"change-over-refused",
+                    "a program change went out over a program that lacks one the controller refused (" +
+                        refused.substr(0, 24) + "...), placed by the project's addresses and sums"};
+    if (r.digit >= 0 && !TakenAsAnswer(r.digit)) refused = r.body;
+  }
+  return std::nullopt;
 }
 
 std::optional<Broken> ProgramAgreement::Controller(const StepDone& step, bool otherProject,
@@ -190,6 +208,7 @@ std::optional<Broken> ProgramAgreement::Controller(const StepDone& step, bool ot
   const bool clean = step.fired.empty() && !step.gaveUp && !step.stopped;
   if (!Online()) {
     inStep_ = false;
+    refusedChange_.clear();
     return std::nullopt;
   }
   if (ProgramRequestFaulted(step) || otherProject || step.reloads) inStep_ = false;
@@ -201,6 +220,7 @@ std::optional<Broken> ProgramAgreement::Controller(const StepDone& step, bool ot
   if (clean && item == "ActionOnLine" && step.note.empty() &&
       (differs < 0 || step.picks.value(differs) == QMessageBox::Yes))
     inStep_ = true;
+  if (inStep_) refusedChange_.clear();
   if (!inStep_ || PLC->IsRunEditOpen()) return std::nullopt;
   const std::optional<std::vector<uint8_t>> memory = dump();
   if (!memory || memory->size() < TPLCMem::kImageSize) return std::nullopt;

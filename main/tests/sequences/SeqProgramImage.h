@@ -12,6 +12,10 @@
 //   program request since was answered without a fault), the controller's
 //   program memory equals the project's image, but for the bytes 联机's own
 //   comparison leaves out;
+// - once the controller refused a program change ("1D"), no other change goes
+//   out until the two are in step again, the link ends or another project
+//   is open: it would be placed by the project's addresses and carry the
+//   project's sums over a program that lacks the refused one;
 // - the project can always be saved: the image's password error is not set
 //   but for a failed verification, no save shows "Password Error!!" or the
 //   save failure, and the writer's file reads back whole with the image;
@@ -50,9 +54,15 @@ class ProgramAgreement {
   std::optional<Broken> RefusedClear(const StepDone& step, const std::string& linkIni) const;
 
   bool inStep_ = false;
+  std::string refusedChange_;  // the body of the change refused, while the two are apart
   std::string file_, linkIni_;
   std::vector<uint8_t> bytes_;
 };
+
+// The change-over-refused invariant over one step's requests: refused is the
+// body of a change the controller refused before (empty: none), and becomes
+// that of one it refuses in this step.
+std::optional<Broken> ChangeOverRefused(const StepDone& step, std::string& refused);
 
 // Each independent of the step's history.
 std::optional<Broken> UnitsLaidOut();

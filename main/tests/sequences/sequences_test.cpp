@@ -227,6 +227,37 @@ TEST(SequenceInvariants, ARefusalCountsUnlessALaterCopyWasTaken) {
       << broken->detail;
 }
 
+// Once the controller refused a change, another change is a break; a copy
+// of the refused one sent again, a change refused in its turn and changes
+// taken before are not.
+TEST(SequenceInvariants, NoChangeGoesOutOverARefusedOne) {
+  const std::string first = "1D5A3C0101002060212", second = "1D5A3C0200000000";
+  struct Case {
+    const char* what;
+    std::string refusedBefore;
+    std::vector<peer::ReceivedRequest> received;
+    bool broken;
+    std::string refusedAfter;
+  };
+  const Case cases[] = {
+      {"two changes taken", "", {{1, 0, first}, {2, 0, second}}, false, ""},
+      {"the first refused, the second sent", "", {{1, 1, first}, {2, 0, second}}, true, first},
+      {"the first refused, sent again", "", {{1, 1, first}, {2, 0, first}}, false, first},
+      {"the first unanswered, the second sent", "", {{1, -1, first}, {2, 0, second}}, false, ""},
+      {"refused with a warning digit, taken", "", {{1, 8, first}, {2, 0, second}}, false, ""},
+      {"refused a step before, another sent", first, {{1, 0, "0F5A3C1"}, {2, 0, second}}, true, first},
+      {"refused a step before, nothing sent", first, {{1, 0, "115A3C1020A7FE"}}, false, first},
+  };
+  for (const Case& c : cases) {
+    StepDone step;
+    step.received = c.received;
+    std::string refused = c.refusedBefore;
+    const std::optional<Broken> broken = ChangeOverRefused(step, refused);
+    EXPECT_EQ(broken.has_value(), c.broken) << c.what;
+    if (!c.broken) EXPECT_EQ(refused, c.refusedAfter) << c.what;
+  }
+}
+
 // A refusal told by no box but in a label of the progress window that stood
 // on it (until 取消), in the words of the box, is told; any other text is not.
 TEST(SequenceInvariants, ARefusalToldInAStandingWindowsLabelIsTold) {
