@@ -36,6 +36,8 @@ constexpr int kLabelRORCount = 1179;   // "设定ROR数量"
 constexpr int kTextRORTooMany = 1079;  // "ROR使用超过%d个"
 constexpr int kAskRORSize = 4106;      // "只读缓存器数量未设定,是否要设定?"
 constexpr int kRORLimit500 = 256;
+constexpr int kTextControllerDiffers = 4476;  // "目前项目与联机PLC资料不一致或PLC程序密码封锁!..."
+constexpr int kCaptionProjectInfo = 4492;  // "项目信息"
 constexpr TModifyKind kConfigArea = '1';
 constexpr uint8_t kTCPLink = 5;
 
@@ -137,16 +139,26 @@ void TQuillon::ActionIOConfigExecute() {
   }
 
   WriteIOConfig(set, m);
-  if (link.Connected()) {
+  if (link.Connected() && m.IsNewLayout() && PLC->ChangeNotTaken) {
+    // Each segment carries the project's sums, which count a change the
+    // controller lacks: the configuration stays the project's until the
+    // next link compares the two.
+    MsgBox(kTextControllerDiffers, kCaptionProjectInfo, MB_OK | MB_ICONEXCLAMATION);
+  } else if (link.Connected()) {
+    bool segmentsTaken = true;
     PLC->TellRefusedWrite([&] {
       if (!m.IsNewLayout()) return link.WriteSystemBlock(2);
-      bool written = true;
-      for (const TIOSegment& s : IOConfigSegments(LinkState == kTCPLink))
-        written = CommandLink->WriteIOModuleConfig(s.Offset, s.Count) && written;
+      // After a write not taken nothing more goes: a later segment's sums
+      // would count bytes the controller does not hold.
+      for (const TIOSegment& s : IOConfigSegments(LinkState == kTCPLink)) {
+        segmentsTaken = bool(CommandLink->WriteIOModuleConfig(s.Offset, s.Count));
+        if (!segmentsTaken) return false;
+      }
       for (const TIORegisterWrite& w : IOConfigRegisterWrites(set))
-        written = CommandLink->WriteRegisters(w.Ref, set.Regs.data() + w.First, w.Count) && written;
-      return written;
+        if (!CommandLink->WriteRegisters(w.Ref, set.Regs.data() + w.First, w.Count)) return false;
+      return true;
     });
+    if (!segmentsTaken && link.Connected()) PLC->ChangeNotTaken = true;
   } else if (m.IsNewLayout()) {
     for (const TIORegisterWrite& w : IOConfigBlockWrites(set))
       StoreRORWords(m, w.Ref, set.Regs.data() + w.First, w.Count);

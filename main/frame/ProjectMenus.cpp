@@ -174,7 +174,10 @@ void TQuillon::ListPLCIO() {
     tree.AddModuleNode(true, true, PLC->GetModelText(true, true, text));
     if (!ownList && ProjectMainUnitLine(ModelName, line)) tree.AddModuleNode(false, true, line);
     AnsiString lines;
-    const bool read = PLC->ReadIOModulesText(lines, 1, !ownList, true);
+    // A list the controller did not give is told: the branch would show it
+    // without modules.
+    const bool read =
+        PLC->TellUnansweredRead([&] { return PLC->ReadIOModulesText(lines, 1, !ownList, true); });
     // The user may have given the link up while the modules were read.
     if (!link.Connected()) return listOffline();
     if (read) {

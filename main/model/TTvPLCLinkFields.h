@@ -91,12 +91,12 @@ struct TPLCLinkFields {
   bool SlaveMode = false;
   bool ConnectedCopy = false;
   bool PLCDiffers = false;
-  // An online change of the program that the controller did not take (or
-  // whose answer never came): the project's check words no longer describe
-  // the program the controller holds. Until the link closes or a whole
-  // transfer ends, neither the syntax check nor a RUN writes the project's
-  // check words over the controller's own, and no later online change is
-  // sent (its addresses and sums are the project's).
+  // An online change of the program or of the I/O configuration that the
+  // controller did not take (or whose answer never came): the project's
+  // check words no longer describe what the controller holds. Until the link
+  // closes or a whole transfer ends, neither the syntax check nor a RUN
+  // writes the project's check words over the controller's own, and no later
+  // change of either is sent (its addresses and sums are the project's).
   bool ChangeNotTaken = false;
   bool TickGuard = false;
   bool MonitorWrapped = false;

@@ -981,3 +981,77 @@ INSTANTIATE_TEST_SUITE_P(FirstEdit, OnlineEditAfterChangeNotTaken, testing::Valu
                          });
 
 }  // namespace
+
+namespace {
+
+// The I/O configuration written online goes as "1D" segments, each carrying
+// the project's sums. Its first segment refused: nothing more of it goes
+// out, and a later edit stays the project's as after any change not taken.
+// An online edit refused first: the configuration stays the project's.
+class OnlineConfigurationNotTaken : public OnlineEdits {
+ protected:
+  // I/O组态 from the Project menu, its dialog changing one byte of the
+  // configuration and confirmed.
+  void ConfigureIO() {
+    Form().IOConfigDialog = [](uint8_t, uint8_t* block, uint8_t*, uint16_t*, const IoModuleList*,
+                               const IoModuleNames*, const AnsiString&) {
+      block[10] ^= 0x5A;
+      return true;
+    };
+    Form().UpdateActions();
+    ClickMenu(Form().MMProject, Form().ActionIOConfig);
+    BackToTheMainWindow();
+  }
+};
+
+TEST_F(OnlineConfigurationNotTaken, ItsFirstSegmentRefusedStopsItAndHoldsBackTheNextEdit) {
+  Then("online in two windows", [&] { OnlineInTwoWindows(); });
+  Then("I/O组态, its first segment refused", [&] {
+    shown.clear();
+    Mark();
+    Refuse("1D", 0, 1);
+    ConfigureIO();
+    EXPECT_EQ(Refused(), 1);
+    Refuse("", 0, 0);
+    EXPECT_EQ(ProgramWrites().size(), 1u) << "nothing after the refused segment";
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("PLC未接受写入的数值!")});
+    EXPECT_TRUE(Form().Modified) << "the project keeps the configuration";
+    ExpectLinkIdle();
+  });
+  Then("X2 typed into the first placeholder: not sent", [&] {
+    ClickInto(*editing_);
+    CursorToNet(placeholder_);
+    CursorToColumn(0);
+    shown.clear();
+    Mark();
+    TypeElement(Qt::Key_A, "X2");
+    EXPECT_TRUE(ProgramWrites().empty());
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8(online_edit_road::kNotSent)});
+  });
+  Then("离线, 联机: the project written", [&] { LinkAgain(); });
+}
+
+TEST_F(OnlineConfigurationNotTaken, IsNotSentAfterARefusedEdit) {
+  Then("online in two windows, X2 typed, its change refused", [&] {
+    OnlineInTwoWindows();
+    ClickInto(*editing_);
+    CursorToNet(placeholder_);
+    CursorToColumn(0);
+    Refuse("1D", 0, 1);
+    TypeElement(Qt::Key_A, "X2");
+    EXPECT_EQ(Refused(), 1);
+    Refuse("", 0, 0);
+  });
+  Then("I/O组态: not sent", [&] {
+    shown.clear();
+    Mark();
+    ConfigureIO();
+    EXPECT_TRUE(ProgramWrites().empty());
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8(online_edit_road::kNotSent)});
+    EXPECT_TRUE(Form().Modified) << "the project keeps the configuration";
+    ExpectLinkIdle();
+  });
+  Then("离线, 联机: the project written", [&] { LinkAgain(); });
+}
+
+}  // namespace

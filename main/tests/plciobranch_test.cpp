@@ -239,3 +239,23 @@ TEST_F(PlcIoBranch, AModuleReadThatEndsTheLinkListsTheBranchOffline) {
 }
 
 }  // namespace
+
+namespace {
+
+// 联机 with a controller that refuses the module read: the user is told the
+// read failed, rather than shown a PLC I/O branch without modules as if the
+// controller had none.
+TEST_F(PlcIoBranch, AModuleReadRefusedAtTheLinkIsTold) {
+  ASSERT_NO_FATAL_FAILURE(OpenFromThePlcWithoutOneModule());
+  ClickPlc(Form().ActionOffLine);
+  ASSERT_EQ(Form().LinkState, 1);
+  controller->refuseCommand = "3D";
+  controller->refusalsLeft = 1;
+  shown.clear();
+  ClickPlc(Form().ActionOnLine);
+  ASSERT_EQ(Form().LinkState, 5) << shown.join("|").toStdString();
+  EXPECT_EQ(shown, QStringList{QString::fromUtf8("联机发生错误或取消联机动作!")});
+  EXPECT_EQ(Captions(kPlcList).size(), 1) << "the controller's model only, nothing read";
+}
+
+}  // namespace

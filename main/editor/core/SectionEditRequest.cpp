@@ -100,8 +100,10 @@ bool TTvSectionEdit::SendRunEditRequest(const uint8_t* code) {
   ShowCommitted();
   // Unanswered, the change stays recorded for the next request. Refused, the
   // project keeps it, and the user is told that the controller did not take it.
+  // A link given up meanwhile ended with it what it knew: the next link
+  // compares the two first.
   if (!plc_.TellRefusedWrite([&] { return link.SendAndWait(text, true, false); })) {
-    plc_.ChangeNotTaken = true;
+    if (Connected()) plc_.ChangeNotTaken = true;
     return false;
   }
 
@@ -128,7 +130,7 @@ bool TTvSectionEdit::SendRunEditRequest(const uint8_t* code) {
     });
     // A correction refused or a block of the area not read leaves the
     // controller's vectors unknown: no later change may go out over them.
-    if (!comparison.complete) plc_.ChangeNotTaken = true;
+    if (!comparison.complete && Connected()) plc_.ChangeNotTaken = true;
   }
   plc_.ClearRunEditChange();
   link.NoteMemoryPack();

@@ -20,6 +20,8 @@ namespace layout = image_layout;
 // The commands that write the controller's program memory: a download's
 // blocks, an online edit, the flash and clears, the protection fields.
 const std::vector<std::string> kProgramWrites = {"13", "08", "09", "1D", "0F", "12", "16", "1E", "1F", "25"};
+// A download's program blocks, newer and older controllers.
+const std::vector<std::string> kDownloadBlocks = {"13", "08", "09"};
 // The clears 清除资料 sends.
 const std::vector<std::string> kClears = {"1F", "1E", "16", "12", "28", "26"};
 // 4476: the program read back after 从PLC开启 is not the controller's; then
@@ -186,6 +188,12 @@ std::optional<Broken> ProgramAgreement::AfterStep(const StepDone& step, bool oth
   if (auto b = Saveable(step)) return b;
   if (otherProject || step.reloads) refusedChange_.clear();
   if (auto b = ChangeOverRefused(step, refusedChange_)) return b;
+  // A whole download (a command's own, or one that follows a comment
+  // relocation) the program ended puts the two in step again.
+  if (!PLC->ChangeNotTaken && std::any_of(step.received.begin(), step.received.end(), [](const auto& r) {
+        return Contains(kDownloadBlocks, r.body.substr(0, 2)) && r.digit >= 0 && TakenAsAnswer(r.digit);
+      }))
+    refusedChange_.clear();
   return Controller(step, otherProject, dump);
 }
 

@@ -13,7 +13,7 @@
 //   program memory equals the project's image, but for the bytes 联机's own
 //   comparison leaves out;
 // - once the controller refused a program change ("1D"), no other change goes
-//   out until the two are in step again, the link ends or another project
+//   out until a download the program ended, the link ends or another project
 //   is open: it would be placed by the project's addresses and carry the
 //   project's sums over a program that lacks the refused one;
 // - the project can always be saved: the image's password error is not set

@@ -376,6 +376,7 @@ TEST_F(RunEditTest, AnUnansweredRequestKeepsTheChangeRecord) {
   EXPECT_EQ(plc->RunEditChange.Slot[0], 0xA7FE) << "it goes with the next request";
   EXPECT_EQ(Net(1).Rows[0].cells[1].slotA, kX0 + 5) << "the project keeps the change";
   host.answerRequests = true;
+  plc->ChangeNotTaken = false;  // a new link, which compares the two first
   EXPECT_TRUE(PutContact(1, 0, 2));
   EXPECT_EQ(plc->RunEditChange.Slot[0], 0);
   EXPECT_EQ(host.packNotes, 1);

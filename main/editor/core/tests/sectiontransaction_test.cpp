@@ -295,8 +295,9 @@ TEST_F(TransactionTest, RefusedEditsLeaveUnitAndImageAsTheyWere) {
 // Online, every editor window reads the unit again before the request of a
 // committed change waits for its reply; when the controller refuses it, the
 // change stays in the project, the result is false and the windows are read
-// again, as their callers do only after a success. A change refused before
-// it was committed rebuilds nothing.
+// again, as their callers do only after a success. The next change is not
+// sent until the link starts again, and is told. A change refused before it
+// was committed rebuilds nothing.
 TEST_F(TransactionTest, ACommittedChangeIsShownBeforeItsRequestWaitsAndAfterARefusal) {
   ASSERT_TRUE(BuildProgram(*plc, 0x400, {}));
   Open(0);
@@ -310,8 +311,13 @@ TEST_F(TransactionTest, ACommittedChangeIsShownBeforeItsRequestWaitsAndAfterARef
   EXPECT_EQ(host.modified, std::vector<char>{'2'});
 
   host.answerRequests = true;
+  host.boxes.clear();
+  EXPECT_FALSE(DrawSeriesEdit({kX1}, kY0));
+  EXPECT_EQ(host.sent.size(), 1u) << "nothing sent over the change not taken";
+  EXPECT_EQ(host.boxes, (std::vector<EditorTestHost::Box>{{4476, 4492, MB_ICONEXCLAMATION}}));
+  plc->ChangeNotTaken = false;  // a new link, which compares the two first
   host.sentAtRebuild.clear();
-  EXPECT_TRUE(DrawSeriesEdit({kX1}, kY0));
+  EXPECT_TRUE(DrawSeriesEdit({kX2}, kY0));
   EXPECT_EQ(host.sentAtRebuild, std::vector<size_t>{1}) << "before the request only";
 
   host.sentAtRebuild.clear();
