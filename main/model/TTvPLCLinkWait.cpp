@@ -255,6 +255,13 @@ bool TTvPLC::SendAfterOwedReplies(uint8_t job, const AnsiString& body) {
 
 bool TTvPLC::SendHeldBackRequest(uint32_t now) {
   if (!requestHeldBack_ || !ChainHoldsLink()) return false;
+  // The user's 取消 (or a refusal) stopped the chain while its next request
+  // waited for what earlier copies still owed: it is not sent (a restore's
+  // block would be written after the 取消).
+  if (LinkResult != 0) {
+    requestHeldBack_ = false;
+    return false;
+  }
   if (owed_.Count(now, OwedLifetime()) > 0) {
     if (now - LastReplyTick <= ClockPeriod()) return true;
     // What is still owed after a quiet period never comes.

@@ -29,6 +29,7 @@
 #include "frame/TFormFileDes.h"
 #include "frame/TFormPLCSysBackPsw.h"
 #include "frame/TFormPLCSysBackSet.h"
+#include "frame/TFormProgress.h"
 #include "frame/core/RegBackupFile.h"
 #include "monitor/StatusGridModel.h"
 #include "monitor/TFormDockSysCdMoniPage.h"
@@ -398,6 +399,78 @@ TEST_F(LinkStops, AfterASystemBackupOrRestoreGivenUpTheClockPollsAgain) {
     SetRegister("R100", value);
     EXPECT_TRUE(QTest::qWaitFor([value] { return PLC->ElementStatusTable[kR100Cell] == value; }, 4 * period))
         << "the ladder's R100 follows the controller";
+  }
+}
+
+// 取消 of a register backup or restore while its next block waits for the
+// answer still owed to a copy of the block before (that block was answered
+// late, after the link had sent it again): when the owed answer comes, the
+// waiting block is not sent (a restore's would write registers after the
+// 取消), and the link polls again.
+TEST_F(LinkStops, ABlockWaitingForAnOwedAnswerAtCancelIsNotSent) {
+  PLC->Retry = 5;
+  struct Case {
+    const char* name;
+    QAction* TQuillon::*command;
+    std::function<QString()> file;
+    const char* told;
+  };
+  const Case kCases[] = {
+      {"缓存器备份", &TQuillon::ActionReadRegToFile, [&] { return files.path() + "/cancelled.xrd"; },
+       "取消备份!"},
+      {"缓存器还原", &TQuillon::ActionReadFileToReg, [&] { return RegisterFile(); }, "取消还原!"},
+  };
+  ASSERT_NO_FATAL_FAILURE(GoOnline(kCpu));
+  const int period = PLC->TimeOut * 1000;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    bool heldBack = false;
+    watchProgress = [&](QDialog& window, QAbstractButton& cancel) {
+      EXPECT_TRUE(QTest::qWaitFor([] { return PLC->BlockIndex >= 2; }, 5000));
+      // The next block and its copy (sent two periods later) are both
+      // answered two and a half periods late: the first answer takes the
+      // block, and the block after it waits for the copy's.
+      const int next = PLC->BlockIndex + 1;
+      AnswerLate("2", period * 5 / 2, 2);
+      heldBack = QTest::qWaitFor(
+          [&] { return PLC->BlockIndex >= next && !PLC->AwaitingReply && !PLC->RegFileFinished(); }, 10000);
+      // A clock period after that answer the link stops waiting for the
+      // copy's and sends the block: the user clicks just before that tick,
+      // before the progress window looks again and closes.
+      QTest::qWait(period * 6 / 10);
+      auto* progress = dynamic_cast<TFormProgress*>(&window);
+      ASSERT_NE(progress, nullptr);
+      // (A moment that fits both may not come within the time: the click
+      // goes then anyway; the window may then close before the tick.)
+      (void)QTest::qWaitFor(
+          [&] {
+            const int tick = Form().TimerClock->remainingTime(), look = progress->Timer->remainingTime();
+            return tick >= 0 && tick < 30 && look > tick + 20;
+          },
+          2 * period);
+      Mark();
+      QTest::mouseClick(&cancel, Qt::LeftButton);
+    };
+    shown.clear();
+    WithFile(c.file(), [&] { ClickPlc(Form().*c.command); });
+    ASSERT_TRUE(heldBack) << "a block waited for the copy's answer";
+    EXPECT_TRUE(WasShown(c.told)) << shown.join("|").toStdString();
+    std::vector<std::string> after;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          const std::vector<std::string> more = Bodies();
+          after.insert(after.end(), more.begin(), more.end());
+          return std::count(after.begin(), after.end(), "02") >= 2 && !PLC->AwaitingReply;
+        },
+        10000))
+        << "the link polls again";
+    // The register file's blocks are "20" to "23" requests.
+    for (const std::string& body : after)
+      EXPECT_FALSE(body.size() >= 2 && body[0] == '2' && body[1] >= '0' && body[1] <= '3')
+          << "sent after the 取消: " << body.substr(0, 12);
+    EXPECT_EQ(PLC->LinkResult, 0);
+    EXPECT_EQ(PLC->Job, pjMonitor);
+    EXPECT_EQ(Form().LinkState, 5);
   }
 }
 

@@ -83,11 +83,25 @@ class InProcessRoad : public ControllerRoad {
         return {{peer::Frame(station, "7E0")}, false, 0, wrongEchoLateMs_};
       }
     }
+    int late = 0;
+    {
+      std::lock_guard<std::mutex> lock(cueMutex_);
+      if (lateLeft_ > 0 && body.rfind(latePrefix_, 0) == 0) {
+        --lateLeft_;
+        late = lateMs_;
+      }
+    }
     static const char* const kRegisterCommands[] = {"06", "0A", "0C", "15", "17", "20",
                                                     "21", "22", "23", "30", "34"};
     for (const char* command : kRegisterCommands)
-      if (body.rfind(command, 0) == 0) return registers->Respond(request);
-    return controller->Respond(request);
+      if (body.rfind(command, 0) == 0) {
+        peer::Answer answer = registers->Respond(request);
+        answer.lateMs = late;
+        return answer;
+      }
+    peer::Answer answer = controller->Respond(request);
+    answer.lateMs = late;
+    return answer;
   }
 
   // The next request whose body begins with prefix is refused with digit.
@@ -102,6 +116,14 @@ class InProcessRoad : public ControllerRoad {
     std::lock_guard<std::mutex> lock(cueMutex_);
     wrongEchoPrefix_ = prefix;
     wrongEchoLateMs_ = lateMs;
+  }
+  // The next count requests whose body begins with prefix are answered as
+  // ever, each lateMs late (the answers after them wait behind them).
+  void AnswerLate(const std::string& prefix, int lateMs, int count) {
+    std::lock_guard<std::mutex> lock(cueMutex_);
+    latePrefix_ = prefix;
+    lateMs_ = lateMs;
+    lateLeft_ = count;
   }
   bool WrongEchoPending() {
     std::lock_guard<std::mutex> lock(cueMutex_);
@@ -159,8 +181,8 @@ class InProcessRoad : public ControllerRoad {
 
  private:
   std::mutex cueMutex_;
-  std::string refusedPrefix_, silentPrefix_, wrongEchoPrefix_;
-  int refusedDigit_ = 1, wrongEchoLateMs_ = 0;
+  std::string refusedPrefix_, silentPrefix_, wrongEchoPrefix_, latePrefix_;
+  int refusedDigit_ = 1, wrongEchoLateMs_ = 0, lateMs_ = 0, lateLeft_ = 0;
   int silentLeft_ = 0;
   size_t seen_ = 0;
 };
