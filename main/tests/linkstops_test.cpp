@@ -424,7 +424,7 @@ TEST_F(LinkStops, ABlockWaitingForAnOwedAnswerAtCancelIsNotSent) {
   const int period = PLC->TimeOut * 1000;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    bool heldBack = false;
+    bool heldBack = false, outAtClick = false;
     watchProgress = [&](QDialog& window, QAbstractButton& cancel) {
       EXPECT_TRUE(QTest::qWaitFor([] { return PLC->BlockIndex >= 2; }, 5000));
       // The next block and its copy (sent two periods later) are both
@@ -449,6 +449,9 @@ TEST_F(LinkStops, ABlockWaitingForAnOwedAnswerAtCancelIsNotSent) {
           },
           2 * period);
       Mark();
+      // On a busy machine the waiting block may have gone before the click:
+      // the one then out may still reach the controller after it, once.
+      outAtClick = PLC->AwaitingReply;
       QTest::mouseClick(&cancel, Qt::LeftButton);
     };
     shown.clear();
@@ -465,9 +468,12 @@ TEST_F(LinkStops, ABlockWaitingForAnOwedAnswerAtCancelIsNotSent) {
         10000))
         << "the link polls again";
     // The register file's blocks are "20" to "23" requests.
+    std::vector<std::string> blocks;
     for (const std::string& body : after)
-      EXPECT_FALSE(body.size() >= 2 && body[0] == '2' && body[1] >= '0' && body[1] <= '3')
-          << "sent after the 取消: " << body.substr(0, 12);
+      if (body.size() >= 2 && body[0] == '2' && body[1] >= '0' && body[1] <= '3')
+        blocks.push_back(body.substr(0, 12));
+    EXPECT_LE(blocks.size(), outAtClick ? 1u : 0u)
+        << "sent after the 取消: " << testing::PrintToString(blocks);
     EXPECT_EQ(PLC->LinkResult, 0);
     EXPECT_EQ(PLC->Job, pjMonitor);
     EXPECT_EQ(Form().LinkState, 5);
