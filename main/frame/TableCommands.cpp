@@ -138,6 +138,9 @@ bool TQuillon::WriteTableToPLC(bool markModified, TTableInf* table, bool useSour
     const std::vector<uint16_t> values = RecordWords(table->Data);
     CommandLink->SetValueBlock(table->Ref, values.data(), int(values.size()));
   }
+  // The edit is the project's whatever goes to the controller: a table whose
+  // record holds no words yet (a text table left empty) is still kept.
+  if (markModified) SetModified(true, kNoChangedArea);
   const TMemoryStream& stream = useSource ? table->Source : table->Data;
   if (StreamSize(stream) < kRecordMinimum) return true;
   const std::vector<uint16_t> words = RecordWords(stream);
@@ -162,8 +165,6 @@ bool TQuillon::WriteTableToPLC(bool markModified, TTableInf* table, bool useSour
       written = PLC->TellRefusedWrite(
           [&] { return CommandLink->WriteRegistersWithROR(table->Ref, words.data(), int(words.size())); });
   }
-  // Writing unmarked leaves the project's modified state as it is.
-  if (markModified) SetModified(true, kNoChangedArea);
   return written;
 }
 

@@ -998,7 +998,8 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   // waits for them the clock resends nothing.
   OwedReplies owed_;
   bool holdResends_ = false;
-  uint32_t clockTicks_ = 0;  // clock ticks handled so far
+  uint32_t clockTicks_ = 0;     // clock ticks handled so far
+  uint32_t statusAskedAt_ = 0;  // when the status ("02") was last asked
   // How long a copy may stay unanswered before it is taken as lost: the
   // link's whole patience and one time-out more.
   uint32_t OwedLifetime() const;

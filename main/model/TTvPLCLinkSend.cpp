@@ -29,6 +29,7 @@ bool TTvPLC::BuildFrame(uint8_t job, const char* body, int length) {
 }
 
 bool TTvPLC::SendFrame(uint8_t job, const char* body, int length) {
+  if (length == 2 && std::memcmp(body, "02", 2) == 0) statusAskedAt_ = host_.clock->Now();
   return BuildFrame(job, body, length) && SendPacket();
 }
 

@@ -80,7 +80,11 @@ bool TTvPLC::SendMonitorRequest() {
   if (newer && !StatusValid) return false;
   if (newer && VerifyDue && !VerifyWhileMonitoring(kVerifyBefore)) return false;
   const int count = MonitorRefs.Count();
-  if (StatusPollDue || count == 0) {
+  // The clock restarts with every send, so a monitoring round that never
+  // pauses would never see a tick: the status is also due once a clock
+  // period passed since it was last asked, or a RUN or STOP made at the
+  // controller would go unseen for as long as the monitoring runs.
+  if (StatusPollDue || count == 0 || host_.clock->Now() - statusAskedAt_ >= ClockPeriod()) {
     StatusPollDue = false;
     return SendFrame(pjMonitor, "02", 2);
   }

@@ -1,7 +1,8 @@
 // The link-health and run pictures at the left of the main window's status
 // bar, on the real main form offscreen, as the link and the simulator change
 // them: a controller over TCP stopped, a request waiting for its reply, in
-// RUN, falling silent and answering again; the simulator running (its
+// RUN, falling silent and answering again, stopped and started at its own
+// switch while monitored; the simulator running (its
 // picture blinking with the scan count), held and stopped; and the link
 // panel of a TCP link that follows a serial one.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 
 #include "link/TFormLink.h"
@@ -134,6 +136,41 @@ TEST_F(StatusBarRoad, TheSimulatorBlinksWhileItRunsAndStandsStillWhenHeld) {
     ClickPlc(Form().ActionStop);
     ExpectPicture(Form().Image3, 12, "停止状态");
   });
+}
+
+// While the ladder is monitored the requests follow each other faster than
+// the clock's period, so the clock never ticks: a controller stopped and
+// started again at its own switch still shows within a few periods, and the
+// monitoring goes on.
+TEST_F(StatusBarRoad, AMonitoredControllerStoppedAtItsSwitchShowsIt) {
+  {
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    controller->running = true;
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenFromPeer(1152, {frame_test::Plain()}));
+  ExpectPicture(Form().Image3, 7, "执行状态");
+  const auto monitored = [this] {
+    const std::vector<std::string> commands = Commands();
+    return std::count(commands.begin(), commands.end(), "15");
+  };
+  Mark();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return monitored() > 0; }, 5000)) << "the contact is monitored";
+  const struct {
+    bool running;
+    int image;
+    const char* hint;
+  } rows[] = {{false, 8, "停止状态"}, {true, 7, "执行状态"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.hint);
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->running = r.running;
+    }
+    Mark();
+    ExpectPicture(Form().Image3, r.image, r.hint, 5000);
+    EXPECT_EQ(PLC->IsRun(), r.running);
+    EXPECT_GT(monitored(), 0) << "the monitoring went on";
+  }
 }
 
 // A serial link leaves "Close" in the link panel when it ends; a link over

@@ -4,13 +4,17 @@
 // dialog shows it and refuses a place where it does not fit.
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "frame/TFormDockProjView.h"
 #include "model/TagFile.h"
 #include "support/MainFormDriver.h"
 #include "support/ProjectFileBytes.h"
+#include "tables/TFormASCIITab.h"
 #include "tables/TFormTableConfig.h"
 #include "tables/TFormTableEdit.h"
 #include "tables/core/RecordFields.h"
@@ -99,6 +103,50 @@ TEST_F(TableHeaderRoad, ATableFromTheProjectFileShowsItsLengthAndKeepsToItsRoom)
     EXPECT_FALSE(f.isVisible());
   }));
   EXPECT_EQ(Form().Tables.FindTable("Recipe")->Ref, "R3740");
+}
+
+// 新增文字表格 from the project tree's menu, its start address given, its
+// editor closed with OK before any text was typed: the table is the
+// project's (its node in the tree) and the project is marked changed, so
+// that closing it asks to save.
+TEST_F(TableHeaderRoad, ANewTextTableLeftEmptyMarksTheProjectChanged) {
+  OpenFixtureProject("road.qxl");
+  ASSERT_FALSE(Form().Modified);
+  bool header = false, editor = false;
+  OnNextDialog([&](QDialog& d) {
+    auto* h = dynamic_cast<TFormTableEdit*>(&d);
+    ASSERT_NE(h, nullptr) << d.objectName().toStdString();
+    header = true;
+    QTest::keyClicks(h->EditName, "Empty");
+    QTest::keyClicks(h->EditRef, "R300");
+    OnNextDialog([&](QDialog& e) {
+      auto* text = dynamic_cast<TFormASCIITab*>(&e);
+      ASSERT_NE(text, nullptr) << e.objectName().toStdString();
+      editor = true;
+      QTest::mouseClick(text->TvBtnPanel->OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(h->TvBtnPanel->OkButton(), Qt::LeftButton);
+  });
+  // The branch's menu comes with the right button's press, as on the desktop.
+  QTreeWidget& tree = *FormDockProjView->TreeView;
+  QTreeWidgetItem* branch = FormDockProjView->FindFixedNode(12);
+  ASSERT_NE(branch, nullptr);
+  tree.scrollToItem(branch);
+  const QPoint at = tree.visualItemRect(branch).center();
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+  QContextMenuEvent press(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+  QApplication::sendEvent(tree.viewport(), &press);
+  QMenu* menu = FormDockProjView->PopupMenu;
+  ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+  QAction* add = FormDockProjView->findChild<QAction*>("ActionAddASCIITab");
+  ASSERT_NE(add, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(add).center());
+  Idle();
+  EXPECT_TRUE(header);
+  EXPECT_TRUE(editor);
+  ASSERT_NE(Form().Tables.FindTable("Empty"), nullptr);
+  EXPECT_NE(TableNode("Empty"), nullptr);
+  EXPECT_TRUE(Form().Modified) << "the new table is the project's";
 }
 
 }  // namespace

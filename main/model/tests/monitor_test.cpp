@@ -23,7 +23,11 @@ class MonitorTest : public RegisterTest {
   void SetUp() override {
     RegisterTest::SetUp();
     Online(1100);
+    // The link's clock period is an hour: the status is asked at a tick only
+    // (the link going online took a while of the test's clock).
+    link.SetInterval(LinkTimer::Clock, kHour);
   }
+  static constexpr uint32_t kHour = 3600000;
   void TearDown() override {
     plc.RemoveMonitorList(&refs);
     RegisterTest::TearDown();
@@ -115,6 +119,25 @@ TEST_F(MonitorTest, AfterATickTheNextRequestPollsTheStatus) {
   EXPECT_EQ(bodies[bodies.size() - 2], "02");
   EXPECT_EQ(bodies.back(), next);
   EXPECT_TRUE(link.boxes.empty());
+}
+
+// Every request restarts the link's clock, so a round that never pauses
+// sees no tick: once a whole period passed since the status was last asked,
+// the next request asks it all the same, and the round goes on after it.
+TEST_F(MonitorTest, AMonitoringThatNeverPausesAsksTheStatusOncePerPeriod) {
+  MonitorRegisters(4);
+  plc.StatusPollDue = true;
+  ASSERT_TRUE(plc.SendMonitorRequest());
+  Exchange();
+  Exchange();
+  link.now += kHour - 1;
+  Exchange();
+  link.now += 1;
+  Exchange();
+  Exchange();
+  const std::string round = "1504" + Groups(0, 3);
+  EXPECT_EQ(Sent(6), (List{"02", round, round, round, "02", round}));
+  EXPECT_TRUE(link.ticks.empty()) << "no tick came";
 }
 
 TEST_F(MonitorTest, RepliesAreDecodedByTheElementsType) {

@@ -145,6 +145,7 @@ void Answers::StartStep(uint32_t seed) {
   reading_ = std::make_unique<Rng>(seed ^ kReadingSalt);
   more_ = std::make_unique<Rng>(seed ^ kMoreSalt);
   shown_.clear();
+  closedAtUs_.clear();
   labelled_.clear();
   picks_.clear();
   dialogs_.clear();
@@ -170,6 +171,7 @@ std::string Answers::Word() {
 
 QMessageBox::StandardButton Answers::Decide(QMessageBox& box) {
   shown_ << box.text();
+  closedAtUs_.push_back(peer::MonotonicUs());
   std::vector<QMessageBox::StandardButton> buttons;
   for (QAbstractButton* b : box.buttons())
     if (box.standardButton(b) != QMessageBox::NoButton) buttons.push_back(box.standardButton(b));
@@ -211,7 +213,9 @@ QMessageBox::StandardButton Answers::AnswerBox(QMessageBox& box) {
     else
       box.reject();
   });
+  const size_t index = closedAtUs_.size() - 1;
   box.exec();
+  closedAtUs_[index] = peer::MonotonicUs();
   running_.remove(&box);
   return pick;
 }

@@ -64,6 +64,8 @@ class Answers {
 
   // What the step showed: the boxes' texts, in order, and the button each got.
   const QStringList& Shown() const { return shown_; }
+  // When each was closed, on the controller's clock (CLOCK_MONOTONIC, us).
+  const std::vector<int64_t>& ClosedAtUs() const { return closedAtUs_; }
   const QList<QMessageBox::StandardButton>& Picks() const { return picks_; }
   // The texts the labels of the step's progress windows showed while they
   // stood (a refusal a window tells until 取消), each once, in order.
@@ -121,6 +123,7 @@ class Answers {
   bool menuStep_ = false;
   bool scheduled_ = false;  // an answer is posted and has not run yet
   QStringList shown_;
+  std::vector<int64_t> closedAtUs_;
   QStringList labelled_;
   QList<QMessageBox::StandardButton> picks_;
   QStringList dialogs_;

@@ -419,6 +419,7 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   done.edits = traits.edits;
   done.undoes = traits.undoes;
   done.shown = answers_->Shown();
+  done.closedAtUs = answers_->ClosedAtUs();
   done.labelled = answers_->Labelled();
   done.picks = answers_->Picks();
   done.gaveUp = answers_->GaveUp();

@@ -60,21 +60,44 @@ long long FileStamp(const std::string& path) {
 
 // Where two projects' bytes (ProjectBytes) first differ: the record's tag, or
 // the program image's offset.
+// The records of a project's bytes (from the header to the image), each as
+// its tag and where it starts.
+std::vector<std::pair<uint16_t, size_t>> RecordsOf(const std::vector<uint8_t>& bytes) {
+  std::vector<std::pair<uint16_t, size_t>> out;
+  const size_t records = bytes.size() >= TPLCMem::kImageSize ? bytes.size() - TPLCMem::kImageSize : 0;
+  for (size_t r = kTagFileHeaderSize; r + 4 <= records;) {
+    const uint16_t tag = uint16_t(bytes[r] | bytes[r + 1] << 8);
+    out.emplace_back(tag, r);
+    r += 4 + size_t(bytes[r + 2] | bytes[r + 3] << 8) + (RecordHasCheckWord(tag) ? 2 : 0);
+  }
+  return out;
+}
+
 std::string Describe(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   size_t at = 0;
   while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
   const size_t records = a.size() >= TPLCMem::kImageSize ? a.size() - TPLCMem::kImageSize : 0;
-  char where[64];
+  char where[96];
   if (at >= records && a.size() == b.size()) {
     std::snprintf(where, sizeof where, "program image byte 0x%04zX", at - records);
     return where;
   }
   std::snprintf(where, sizeof where, "the file's header byte %zu", at);
-  for (size_t r = kTagFileHeaderSize; r + 4 <= records && r <= at;) {
-    const uint16_t tag = uint16_t(a[r] | a[r + 1] << 8);
-    std::snprintf(where, sizeof where, "record 0x%04X", tag);
-    r += 4 + size_t(a[r + 2] | a[r + 3] << 8) + (RecordHasCheckWord(tag) ? 2 : 0);
-  }
+  // The record the first difference falls in, in each: a record put in or
+  // left out shows as two tags.
+  const auto before = RecordsOf(a), now = RecordsOf(b);
+  const auto in = [at](const std::vector<std::pair<uint16_t, size_t>>& list) {
+    int tag = -1;
+    for (const auto& [t, start] : list)
+      if (start <= at) tag = t;
+    return tag;
+  };
+  const int was = in(before), is = in(now);
+  if (was >= 0 && was == is)
+    std::snprintf(where, sizeof where, "record 0x%04X", unsigned(was));
+  else if (was >= 0 || is >= 0)
+    std::snprintf(where, sizeof where, "record 0x%04X where the file has record 0x%04X",
+                  unsigned(is & 0xFFFF), unsigned(was & 0xFFFF));
   return where;
 }
 
@@ -437,13 +460,19 @@ bool MadeGood(const peer::PeerFault& refused, const std::vector<peer::AnsweredRe
 // answers a write the user had stopped, and the command ends as stopped with
 // nothing said done. A copy sent after a Yes that asked for writing anew is
 // the command's own again.
-bool RefusedAfterStop(const peer::PeerFault& refused, const StepDone& step) {
-  if (!step.stopped || step.stopped->out.empty() || step.stopped->out != refused.body) return false;
+// When the controller received the request a fault met (nullopt: not among
+// the step's requests).
+std::optional<int64_t> ReceivedAt(const peer::PeerFault& fault, const StepDone& step) {
   int seen = 0;
   for (const peer::ReceivedRequest& r : step.received)
-    if (r.body.compare(0, 2, refused.command) == 0 && ++seen == refused.ordinal)
-      return !step.stopped->untilUs || r.atUs < *step.stopped->untilUs;
-  return false;
+    if (r.body.compare(0, 2, fault.command) == 0 && ++seen == fault.ordinal) return r.atUs;
+  return std::nullopt;
+}
+
+bool RefusedAfterStop(const peer::PeerFault& refused, const StepDone& step) {
+  if (!step.stopped || step.stopped->out.empty() || step.stopped->out != refused.body) return false;
+  const std::optional<int64_t> at = ReceivedAt(refused, step);
+  return at && (!step.stopped->untilUs || *at < *step.stopped->untilUs);
 }
 
 // A request's bytes as a reader takes them: printable ASCII as it is, any
@@ -500,10 +529,16 @@ std::optional<Broken> Refusals(const StepDone& step) {
   if (auto b = ReadToldAsWrite(step)) return b;
   std::string cause, owed;
   bool toldInLabel = false;
+  // From when a success text would claim what the controller refused: one
+  // read and closed before the refused request came (a restore ended, then
+  // the RUN asked after it refused) claims no more than what was done.
+  std::optional<int64_t> from;
   for (const peer::PeerFault& f : step.fired)
     if (f.kind == peer::FaultKind::Refuse && !TakenAsAnswer(f.arg) && !MonitorCommand(f.command) &&
         !MonitorVerifyRead(f.body) && !MadeGood(f, step.answered)) {
       cause = "request " + Readable(f.body) + " was refused with error digit " + std::to_string(f.arg);
+      const std::optional<int64_t> at = ReceivedAt(f, step);
+      if (!from || !at || *at < *from) from = at ? *at : 0;
       if (RefusedAfterStop(f, step)) continue;
       owed = cause;
       toldInLabel = ToldInLabel(step, f.arg);
@@ -512,11 +547,17 @@ std::optional<Broken> Refusals(const StepDone& step) {
   // ended, that the controller never took.
   if (!owed.empty() && step.shown.isEmpty() && !toldInLabel)
     return Broken{"refusal-told", owed + ", and no box or standing window told of it"};
-  if (step.gaveUp) cause = "a request was given up (4303/4304 No)";
+  if (step.gaveUp) {
+    cause = "a request was given up (4303/4304 No)";
+    from = 0;
+  }
   if (cause.empty()) return std::nullopt;
-  for (const QString& text : step.shown)
-    if (IsSuccessText(text))
-      return Broken{"refusals", cause + ", yet \"" + text.toStdString() + "\" was shown"};
+  for (qsizetype i = 0; i < step.shown.size(); ++i) {
+    const bool before =
+        i < qsizetype(step.closedAtUs.size()) && step.closedAtUs[size_t(i)] < from.value_or(0);
+    if (!before && IsSuccessText(step.shown[i]))
+      return Broken{"refusals", cause + ", yet \"" + step.shown[i].toStdString() + "\" was shown"};
+  }
   return std::nullopt;
 }
 

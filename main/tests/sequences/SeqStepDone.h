@@ -43,6 +43,7 @@ struct StepDone {
   bool edits = false;                        // it edits the program (its change is the one undo takes back)
   bool undoes = false;                       // it is an undo
   QStringList shown;                         // the boxes it showed
+  std::vector<int64_t> closedAtUs;           // when each was closed (CLOCK_MONOTONIC)
   QStringList labelled;                      // what its progress windows' labels showed
   QList<QMessageBox::StandardButton> picks;  // the button each got
   bool gaveUp = false;                       // a 4303/4304 was answered No

@@ -313,6 +313,34 @@ TEST(SequenceInvariants, ARefusalOfTheRequestOutAtTheStopIsOwedNoBox) {
   }
 }
 
+// A success text read and closed before the refused request came belongs to
+// what was done before it (系统还原 ended, then the RUN it asks about was
+// refused); one still standing when the refusal came, or closed after it,
+// claims what the controller refused.
+TEST(SequenceInvariants, ASuccessClosedBeforeTheRefusedRequestClaimsNothingOfIt) {
+  StepDone step;
+  step.fired = {{"1A", 1, peer::FaultKind::Refuse, 4, "1A1"}};
+  step.received = {{100, 0, "171140>0100"}, {500, 4, "1A1"}};
+  step.shown = {QString::fromUtf8("还原完成!"), QString::fromUtf8("不合法命令格式")};
+  const struct {
+    const char* what;
+    std::vector<int64_t> closedAtUs;
+    bool broken;
+  } cases[] = {
+      {"closed before the RUN came", {300, 600}, false},
+      {"closed after the RUN came", {700, 800}, true},
+      {"no time kept", {}, true},
+  };
+  for (const auto& c : cases) {
+    step.closedAtUs = c.closedAtUs;
+    const std::optional<Broken> broken = Refusals(step);
+    EXPECT_EQ(broken ? broken->invariant : std::string(), c.broken ? "refusals" : "") << c.what;
+  }
+  step.closedAtUs = {300, 600};
+  step.gaveUp = true;
+  EXPECT_TRUE(Refusals(step)) << "a give-up has no time: every success text counts";
+}
+
 // The late, lost and slow faults: a late answer carries its delay, a lost
 // one reaches the controller (its script runs) and sends nothing, a slow
 // step delays every answer; every request is kept with its time and the
