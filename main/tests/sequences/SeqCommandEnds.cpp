@@ -121,7 +121,7 @@ std::optional<Broken> StoppedWrites(const StepDone& step) {
                     (step.gaveUp ? "the No to 4303/4304" : "取消") + ", the first " + first};
 }
 
-std::optional<Broken> UndisturbedDone(const StepDone& step) {
+std::optional<Broken> UndisturbedDone(const StepDone& step, bool toldApart) {
   const std::string item = step.Item();
   const auto done =
       std::find_if(std::begin(kDone), std::end(kDone), [&item](const DoneText& d) { return item == d.item; });
@@ -131,7 +131,7 @@ std::optional<Broken> UndisturbedDone(const StepDone& step) {
   if (!step.armed.empty()) return std::nullopt;
   // A command the user could not start (no link, a locked program) told why.
   if (step.received.empty()) return std::nullopt;
-  if (step.shown.contains(QString::fromUtf8(done->text))) return std::nullopt;
+  if (step.shown.contains(QString::fromUtf8(done->text)) || toldApart) return std::nullopt;
   // A file the user chose that is no backup is the user's, not the link's.
   for (const QString& text : step.shown)
     if (text.contains(QString::fromUtf8("档案"))) return std::nullopt;

@@ -101,6 +101,19 @@ std::string Describe(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
   return where;
 }
 
+// The link's verification told the controller's program apart from the
+// project's ("...请重新联机", the link taken down), and the two truly differ.
+bool ToldApart(const StepDone& step, const ControllerDump& dump) {
+  const QString told = QString::fromUtf8("目前项目与联机PLC资料不一致或PLC程序密码封锁!");
+  if (std::none_of(step.shown.begin(), step.shown.end(),
+                   [&](const QString& t) { return t.startsWith(told); }))
+    return false;
+  const std::optional<std::vector<uint8_t>> memory = dump();
+  if (!memory || memory->size() < TPLCMem::kImageSize || !PLC->ProjectMem) return false;
+  const TPLCMem& m = *PLC->ProjectMem;
+  return ProgramDifference(m.Image, memory->data(), m.IsNewLayout(), m.ProgramStart).has_value();
+}
+
 // The passwords that lock the program, the main program, the subprograms and
 // the data, as the project holds them (the locks are set from them when a
 // program is opened or read).
@@ -257,7 +270,7 @@ std::optional<Broken> Invariants::AfterStep(const StepDone& step, const std::str
   if (auto b = ModifiedMark(step)) return b;
   if (auto b = Refusals(step)) return b;
   if (auto b = StoppedWrites(step)) return b;
-  if (auto b = UndisturbedDone(step)) return b;
+  if (auto b = UndisturbedDone(step, ToldApart(step, dump))) return b;
   if (auto b = UnreadWritten(step)) return b;
   return LinkIdle();
 }

@@ -62,7 +62,13 @@ std::string FormatScript(const SeqScript& script) {
       << "fixture " << script.fixture << "\n";
   if (script.boxMs >= 0) out << "boxes " << script.boxMs << "\n";
   for (const std::string& name : script.ignore) out << "ignore " << name << "\n";
-  if (!script.broke.empty()) out << "broke " << script.broke << "\n";
+  // A box's text may run over lines; the script keeps one line per entry.
+  if (!script.broke.empty()) {
+    std::string broke = script.broke;
+    for (size_t at = broke.find('\n'); at != std::string::npos; at = broke.find('\n', at + 2))
+      broke.replace(at, 1, "\\n");
+    out << "broke " << broke << "\n";
+  }
   if (script.tries > 0) out << "fails " << script.fails << "/" << script.tries << "\n";
   for (const SeqStep& step : script.steps) out << "step " << FormatStep(step) << "\n";
   return out.str();

@@ -55,7 +55,8 @@ TEST(SequenceScript, AStepWithWordsAndFaultsReadsBackAsWritten) {
   script.fixture = "locked";
   script.boxMs = 250;
   script.ignore = {"saveable", "edit-comments"};
-  script.broke = "link-idle: LinkResult 100";
+  // A box's text over two lines stays on the broke line.
+  script.broke = "undisturbed-done: (shown: \"first\n second\")";
   script.fails = 2;
   script.tries = 5;
   script.steps.push_back({0x0a0b0c0d, "Page", {"status", "3", "1", "X 15|%"}, {}});
@@ -74,7 +75,7 @@ TEST(SequenceScript, AStepWithWordsAndFaultsReadsBackAsWritten) {
   EXPECT_EQ(back->fails, 2);
   EXPECT_EQ(back->boxMs, 250);
   EXPECT_EQ(back->ignore, (std::vector<std::string>{"saveable", "edit-comments"}));
-  EXPECT_EQ(InvariantOf(back->broke), "link-idle");
+  EXPECT_EQ(InvariantOf(back->broke), "undisturbed-done");
 }
 
 TEST(SequenceScript, ALineItCannotReadIsNamed) {
@@ -310,6 +311,32 @@ TEST(SequenceInvariants, ARefusalOfTheRequestOutAtTheStopIsOwedNoBox) {
     step.shown = c.shown != nullptr ? QStringList{QString::fromUtf8(c.shown)} : QStringList{};
     const std::optional<Broken> broken = Refusals(step);
     EXPECT_EQ(broken ? broken->invariant : std::string(), c.broken) << c.what;
+  }
+}
+
+// 系统还原 that met no fault ends with "还原完成!"; one under which the link's
+// verification told the controller's program apart from the project's and
+// took the link down ends there, when the two truly differ.
+TEST(SequenceInvariants, AnUndisturbedRestoreEndsDoneUnlessTheLinkToldTheProgramsApart) {
+  StepDone step;
+  step.name = "Menu";
+  step.words = {"ActionReadFileToSys"};
+  step.received = {{100, 0, "02"}};
+  const QString apart = QString::fromUtf8("目前项目与联机PLC资料不一致或PLC程序密码封锁!\n 请重新联机");
+  const struct {
+    const char* what;
+    QStringList shown;
+    bool toldApart;
+    bool broken;
+  } cases[] = {
+      {"done", {QString::fromUtf8("还原完成!")}, false, false},
+      {"nothing said", {}, false, true},
+      {"told apart, the two differ", {apart}, true, false},
+      {"told apart, the two the same", {apart}, false, true},
+  };
+  for (const auto& c : cases) {
+    step.shown = c.shown;
+    EXPECT_EQ(UndisturbedDone(step, c.toldApart).has_value(), c.broken) << c.what;
   }
 }
 
