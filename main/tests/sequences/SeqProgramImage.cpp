@@ -187,6 +187,10 @@ std::optional<Broken> ProgramAgreement::AfterStep(const StepDone& step, bool oth
   if (auto b = UnitsLaidOut()) return b;
   if (auto b = Saveable(step)) return b;
   if (otherProject || step.reloads) refusedChange_.clear();
+  if (step.stopped && std::any_of(step.received.begin(), step.received.end(), [](const auto& r) {
+        return r.body.rfind("12", 0) == 0 || Contains(kDownloadBlocks, r.body.substr(0, 2));
+      }))
+    downloadCut_ = true;
   if (auto b = ChangeOverRefused(step, refusedChange_)) return b;
   // A whole download (a command's own, or one that follows a comment
   // relocation) the program ended puts the two in step again.
@@ -224,10 +228,16 @@ std::optional<Broken> ProgramAgreement::Controller(const StepDone& step, bool ot
   // same, a 联机 that found them equal (or downloaded).
   const int differs = int(step.shown.indexOf(QString::fromUtf8(kOnlineDiffers)));
   if (step.shown.contains(QString::fromUtf8(kCompareSame)) && !step.stopped && !step.gaveUp) inStep_ = true;
-  if (clean && item == "ActionSaveAsToPLC" && step.note.empty()) inStep_ = true;
-  if (clean && item == "ActionOnLine" && step.note.empty() &&
-      (differs < 0 || step.picks.value(differs) == QMessageBox::Yes))
+  const bool downloaded = differs >= 0 && step.picks.value(differs) == QMessageBox::Yes;
+  if (clean && (item == "ActionSaveAsToPLC" || (item == "ActionOnLine" && downloaded)) && step.note.empty()) {
     inStep_ = true;
+    downloadCut_ = false;
+  }
+  // A download cut short by the user's 取消 leaves the controller a mix of two
+  // programs, its sums and header of one and blocks of the other: a 联机 that
+  // reads it into a project builds that project's own, and only a whole
+  // download puts the two in step again.
+  if (clean && item == "ActionOnLine" && step.note.empty() && differs < 0 && !downloadCut_) inStep_ = true;
   if (inStep_) refusedChange_.clear();
   if (!inStep_ || PLC->IsRunEditOpen()) return std::nullopt;
   const std::optional<std::vector<uint8_t>> memory = dump();

@@ -11,7 +11,8 @@
 //   "程序检查相同" or a 联机 that found the two equal, for as long as every
 //   program request since was answered without a fault), the controller's
 //   program memory equals the project's image, but for the bytes 联机's own
-//   comparison leaves out;
+//   comparison leaves out; after a download cut short by 取消 only a whole
+//   download puts the two in step again;
 // - once the controller refused a program change ("1D"), no other change goes
 //   out until a download the program ended, the link ends or another project
 //   is open: it would be placed by the project's addresses and carry the
@@ -55,6 +56,8 @@ class ProgramAgreement {
 
   bool inStep_ = false;
   std::string refusedChange_;  // the body of the change refused, while the two are apart
+  // A download was cut short by the user's 取消 since the last whole one.
+  bool downloadCut_ = false;
   std::string file_, linkIni_;
   std::vector<uint8_t> bytes_;
 };
