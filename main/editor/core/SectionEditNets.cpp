@@ -53,8 +53,10 @@ bool TTvSectionEdit::AddNetOnce(bool above) {
     if (above && RunEditAddingAbove()) net.EditFlags[efChanged] = 0;
   }
   ShiftAndLayOut({"", labelled});
-  if (labelled) {
-    // Before a labelled network the change online is the one word put in front of it.
+  if (labelled && NewLen == OldLen + 2) {
+    // Before a labelled network the change online is the one word put in
+    // front of it. Where the new network took no code, the project's program
+    // is as it was and so is the change: a word sent then would stand twice.
     OldLen = 0;
     NewLen = 2;
   }
