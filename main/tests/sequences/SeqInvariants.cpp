@@ -346,7 +346,12 @@ std::optional<Broken> Invariants::WhileRunning(int asked) {
     waitingSent_ = 0;
     return std::nullopt;
   }
-  if (PLC->LastSentTick != waitingSent_ || asked != waitingAsked_) {
+  // A box or dialog the user reads is no waiting: the link counts no retries
+  // under a box of its own standing while its request is out (还原完成! read
+  // while the monitoring's next request waits), and the wait starts again
+  // when it closes.
+  if (PLC->LastSentTick != waitingSent_ || asked != waitingAsked_ ||
+      QApplication::activeModalWidget() != nullptr) {
     waitingSent_ = PLC->LastSentTick;
     waitingAsked_ = asked;
     waitingSince_ = now;
