@@ -174,6 +174,11 @@ bool TTvPLC::VerifyWhileMonitoring(uint16_t address) {
   const uint32_t refusals = SilentRefusals;
   bool answered = false;
   const bool same = VerifyProgramWithPLC(address, kVerifyLength, answered);
+  // The verification only reads, and may run between the requests of a
+  // command's write (the monitoring goes on after each of its waits): its
+  // refusals are not that command's, nor a value the controller did not take.
+  const bool refused = SilentRefusals != refusals;
+  SilentRefusals = refusals;
   // A warning digit is the controller's answer, told in its own box: tried
   // again, that box would stand in every round.
   if (answered || (replyRefused_ && refusedDigit_ > 1)) {
@@ -183,9 +188,9 @@ bool TTvPLC::VerifyWhileMonitoring(uint16_t address) {
   // Not verified: the next round tries again. A silence was asked about by
   // the link's own question; a refusal is told here, once, not every round.
   VerifyDue = true;
-  if (SilentRefusals != refusals && !verifyRefusalTold_) {
+  if (refused && !verifyRefusalTold_) {
     verifyRefusalTold_ = true;
-    TellNotAnswered(RequestResult::Refused(1));
+    TellNotAnswered(RequestResult::GivenUp());
   }
   return same;
 }

@@ -240,6 +240,44 @@ TEST_F(RefusedReads, ATemporaryLinkWhoseOpeningIsRefusedSaysSo) {
   }
 }
 
+// The monitoring's verification of the program, refused every round (told
+// once), goes on between the requests of a RUN or STOP the controller takes:
+// the command ends without a word more. The refused read is the
+// monitoring's, not a value the controller did not take.
+TEST_F(RefusedReads, AVerificationRefusedDuringRunOrStopIsNoValueNotTaken) {
+  ASSERT_NO_FATAL_FAILURE(OnlineWith({frame_test::Plain()}));
+  ControllerHoldsTheProject();
+  ASSERT_TRUE(QTest::qWaitFor([] { return PLC->MonitorRefs.Count() > 0; }, 3000))
+      << "the editor monitors its network's elements";
+  RefuseWith(1, "11", 0, 1000);
+  Silence("", 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Refused() >= 2 && Shown(kLinkFailed) == 1; }, 15000))
+      << Refused() << " refused: " << shown.join("|").toStdString();
+  answers["请确认PLC是否要执行运转!"] = QMessageBox::Yes;
+  answers["请确认PLC是否要停止运转!"] = QMessageBox::Yes;
+  const struct {
+    const char* name;
+    QAction* TQuillon::*action;
+    bool running;
+  } cases[] = {{"执行", &TQuillon::ActionRun, true}, {"停止运转", &TQuillon::ActionStop, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    Mark();
+    const int refusedBefore = Refused();
+    ClickPlc(Form().*c.action);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PLC->Busy && !PLC->AwaitingReply; }, 10000));
+    EXPECT_GT(Refused(), refusedBefore) << "a verification was refused during the command";
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.running ? "请确认PLC是否要执行运转!"
+                                                             : "请确认PLC是否要停止运转!")});
+    EXPECT_EQ(PLC->IsRun(), c.running);
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    EXPECT_EQ(controller->running, c.running);
+  }
+  EndRefusals();
+  ExpectIdleOnline();
+}
+
 // Monitoring the elements of the editor's network, after a tick that passed
 // unanswered, owes a verification of the program; the controller refuses its
 // read once with digit 1. The refusal is told once, the verification stays
