@@ -370,6 +370,10 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
     return refusalWatches_ > 0 &&
            (SilentRefusals != outerWatch_.refusals || LostRequests != outerWatch_.lost);
   }
+  // A change held back because the controller lacks an earlier one is told
+  // (4476) unless the watch around it tells a refusal of its own, and once
+  // per watched command: an undo or a paste holds back one per network.
+  bool HeldBackToBeTold();
   // A command found the link ended under it: "联机发生错误或取消联机动作!", as
   // TellNotTaken tells a request that was lost.
   void ReportLinkFailure() { TellNotTaken(RequestResult::NotSent()); }
@@ -994,6 +998,7 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
   void EndUnansweredWait();
   // TellRefusedWrite calls in progress.
   int refusalWatches_ = 0;
+  bool heldBackTold_ = false;  // within the outermost watch
   // Copies of requests sent whose replies are still to come; while a chain
   // waits for them the clock resends nothing.
   OwedReplies owed_;

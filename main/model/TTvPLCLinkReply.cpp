@@ -108,8 +108,17 @@ int TTvPLC::HandleReply() {
 }
 
 TTvPLC::WriteWatch TTvPLC::WatchWrite() {
-  if (refusalWatches_++ == 0) outerWatch_ = {SilentRefusals, LostRequests};
+  if (refusalWatches_++ == 0) {
+    outerWatch_ = {SilentRefusals, LostRequests};
+    heldBackTold_ = false;
+  }
   return {SilentRefusals, LostRequests};
+}
+
+bool TTvPLC::HeldBackToBeTold() {
+  if (NotTakenWatched() || heldBackTold_) return false;
+  heldBackTold_ = refusalWatches_ > 0;
+  return true;
 }
 
 void TTvPLC::TellWatched(const WriteWatch& watch, bool read) {

@@ -980,6 +980,41 @@ INSTANTIATE_TEST_SUITE_P(FirstEdit, OnlineEditAfterChangeNotTaken, testing::Valu
                            return std::string(i.param.name);
                          });
 
+// Sixteen networks added above network 0 and taken (each made a network of
+// its own word, as code follows them); their adding undone, the first
+// network's deletion refused with a warning digit. Its box tells that one;
+// the deletions after it are held back (the controller lacks the first), and
+// that is told once for the undo, not once per network.
+TEST_F(OnlineEdits, AnUndoHeldBackAfterAWarningIsToldOnce) {
+  Then("online, sixteen networks added above network 0", [&] {
+    OnlineInTwoWindows();
+    {
+      std::lock_guard<std::mutex> lock(controller->mutex);
+      controller->takesProgramChanges = true;
+    }
+    auto* edit = Form().findChild<QMenu*>("MMEdit");
+    ClickInto(*editing_);
+    CursorToNet(0);
+    shown.clear();
+    Mark();
+    ClickMenu(edit, Form().ActionAddUpNets, SubmenuWith(edit, Form().ActionAddUpNets));
+    EXPECT_EQ(ProgramWrites().size(), 16u) << "each network made one of its own";
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+  });
+  Then("复原, the first deletion refused with digit 2", [&] {
+    RefuseWith(2, "1D", 0, 1);
+    shown.clear();
+    Mark();
+    ClickMenu(Form().findChild<QMenu*>("MMEdit"), Form().ActionUndo);
+    EXPECT_EQ(Refused(), 1);
+    Refuse("", 0, 0);
+    EXPECT_EQ(ProgramWrites().size(), 1u) << "only the refused deletion went out";
+    EXPECT_EQ(shown,
+              QStringList({QString::fromUtf8("不合法数值"), QString::fromUtf8(online_edit_road::kNotSent)}));
+    ExpectLinkIdle();
+  });
+}
+
 }  // namespace
 
 namespace {

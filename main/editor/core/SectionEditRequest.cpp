@@ -76,8 +76,8 @@ bool TTvSectionEdit::SendRunEditRequest(const uint8_t* code) {
     // the project's addresses and carrying the project's sums, would not fit
     // the program it holds. The project keeps the change; linking again
     // compares the two and offers the download. Within the command whose
-    // request was not taken, that one is told.
-    if (!plc_.NotTakenWatched())
+    // request was not taken, that one is told; else once per command.
+    if (plc_.HeldBackToBeTold())
       host_.notices->ShowMsgBox(kTextControllerDiffers, kCaptionProjectInfo, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
