@@ -148,6 +148,7 @@ void Answers::StartStep(uint32_t seed) {
   closedAtUs_.clear();
   labelled_.clear();
   picks_.clear();
+  overInput_.clear();
   dialogs_.clear();
   gaveUp_ = typedPassword_ = choseProjectFile_ = declined_ = false;
   askedToGoOn_ = 0;
@@ -171,6 +172,9 @@ std::string Answers::Word() {
 
 QMessageBox::StandardButton Answers::Decide(QMessageBox& box) {
   shown_ << box.text();
+  auto* behind = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  overInput_ << (behind != nullptr && qobject_cast<QMessageBox*>(behind) == nullptr &&
+                 !running_.contains(behind));
   closedAtUs_.push_back(peer::MonotonicUs());
   std::vector<QMessageBox::StandardButton> buttons;
   for (QAbstractButton* b : box.buttons())

@@ -67,6 +67,8 @@ class Answers {
   // When each was closed, on the controller's clock (CLOCK_MONOTONIC, us).
   const std::vector<int64_t>& ClosedAtUs() const { return closedAtUs_; }
   const QList<QMessageBox::StandardButton>& Picks() const { return picks_; }
+  // Whether each stood over a dialog the user fills in (its OK checked the fields).
+  const QList<bool>& OverInput() const { return overInput_; }
   // The texts the labels of the step's progress windows showed while they
   // stood (a refusal a window tells until 取消), each once, in order.
   const QStringList& Labelled() const { return labelled_; }
@@ -126,6 +128,7 @@ class Answers {
   std::vector<int64_t> closedAtUs_;
   QStringList labelled_;
   QList<QMessageBox::StandardButton> picks_;
+  QList<bool> overInput_;
   QStringList dialogs_;
   bool gaveUp_ = false, typedPassword_ = false, choseProjectFile_ = false;
   int askedToGoOn_ = 0;

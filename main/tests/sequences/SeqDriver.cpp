@@ -15,6 +15,7 @@
 #include "SeqBackupCells.h"
 #include "SeqEditorView.h"
 #include "SeqFaults.h"
+#include "SeqRunShown.h"
 #include "SeqSteps.h"
 #include "SeqWatchdog.h"
 #include "editor/TTvSectionList.h"
@@ -422,6 +423,7 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   done.closedAtUs = answers_->ClosedAtUs();
   done.labelled = answers_->Labelled();
   done.picks = answers_->Picks();
+  done.overInput = answers_->OverInput();
   done.gaveUp = answers_->GaveUp();
   done.declined = answers_->Declined();
   done.stopped = answers_->Stopped();
@@ -444,6 +446,7 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   broken =
       during ? during : invariants_.AfterStep(done, ProfileText(), [this] { return ControllerMemory(true); });
   if (!broken) broken = BackupCells(done, [this] { return ControllerMemory(); });
+  if (!broken) broken = RunShown([this](const std::string& line) { return ControllerProcess().Ask(line); });
   // What the controller received in a step that broke an invariant, for the reader.
   if (broken)
     for (const peer::ReceivedRequest& r : done.received)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include "SeqCommandEnds.h"
@@ -99,19 +100,6 @@ std::string Describe(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
     std::snprintf(where, sizeof where, "record 0x%04X where the file has record 0x%04X",
                   unsigned(is & 0xFFFF), unsigned(was & 0xFFFF));
   return where;
-}
-
-// The link's verification told the controller's program apart from the
-// project's ("...请重新联机", the link taken down), and the two truly differ.
-bool ToldApart(const StepDone& step, const ControllerDump& dump) {
-  const QString told = QString::fromUtf8("目前项目与联机PLC资料不一致或PLC程序密码封锁!");
-  if (std::none_of(step.shown.begin(), step.shown.end(),
-                   [&](const QString& t) { return t.startsWith(told); }))
-    return false;
-  const std::optional<std::vector<uint8_t>> memory = dump();
-  if (!memory || memory->size() < TPLCMem::kImageSize || !PLC->ProjectMem) return false;
-  const TPLCMem& m = *PLC->ProjectMem;
-  return ProgramDifference(m.Image, memory->data(), m.IsNewLayout(), m.ProgramStart).has_value();
 }
 
 // The passwords that lock the program, the main program, the subprograms and
@@ -269,6 +257,7 @@ std::optional<Broken> Invariants::AfterStep(const StepDone& step, const std::str
   if (auto b = program_.AfterStep(step, otherProject, linkIni, dump)) return b;
   if (auto b = ModifiedMark(step)) return b;
   if (auto b = Refusals(step)) return b;
+  if (auto b = ToldOverAndOver(step)) return b;
   if (auto b = StoppedWrites(step)) return b;
   if (auto b = UndisturbedDone(step, ToldApart(step, dump))) return b;
   if (auto b = UnreadWritten(step)) return b;
@@ -541,6 +530,18 @@ bool ToldInLabel(const StepDone& step, int digit) {
   for (const auto request : {link_refusal::Request::Write, link_refusal::Request::Read})
     if (step.labelled.contains(FromGbk(LoadStr(link_refusal::TextId(uint8_t(digit), request))))) return true;
   return false;
+}
+
+std::optional<Broken> ToldOverAndOver(const StepDone& step) {
+  // A question may come again as often as the user answers it to go on, and
+  // a dialog's check of its fields as often as the user gets one wrong.
+  constexpr int kMost = 3;
+  std::map<QString, int> told;
+  for (int i = 0; i < step.shown.size(); ++i)
+    if (step.picks.value(i) == QMessageBox::Ok && !step.overInput.value(i) && ++told[step.shown[i]] > kMost)
+      return Broken{"told-over-and-over", "\"" + step.shown[i].toStdString() + "\" was shown more than " +
+                                              std::to_string(kMost) + " times in one step"};
+  return std::nullopt;
 }
 
 std::optional<Broken> Refusals(const StepDone& step) {

@@ -91,5 +91,9 @@ std::optional<Broken> LinkIdle();
 // when sent again, is told by a box, and no success text follows it (nor a
 // request given up).
 std::optional<Broken> Refusals(const StepDone& step);
+// A command tells a thing once: a box the user can only close is not shown
+// over and over within one step (an undo of many networks held back, each
+// telling why).
+std::optional<Broken> ToldOverAndOver(const StepDone& step);
 
 }  // namespace sequences

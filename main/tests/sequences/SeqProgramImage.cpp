@@ -86,6 +86,19 @@ std::optional<uint32_t> ProgramDifference(const uint8_t* project, const uint8_t*
   return std::nullopt;
 }
 
+bool ToldApart(const StepDone& step, const ControllerDump& dump) {
+  const QString told = QString::fromUtf8(kVerifyFailed);
+  if (std::none_of(step.shown.begin(), step.shown.end(), [&](const QString& t) { return t == told; }))
+    return false;
+  const std::optional<std::vector<uint8_t>> memory = dump();
+  if (!memory || memory->size() < TPLCMem::kImageSize || !PLC->ProjectMem) return false;
+  const TPLCMem& m = *PLC->ProjectMem;
+  constexpr uint32_t kVerifiedFirst = 256, kVerifiedEnd = 512;
+  return ProgramDifference(m.Image, memory->data(), m.IsNewLayout(), m.ProgramStart).has_value() ||
+         (m.IsNewLayout() &&
+          !std::equal(m.Image + kVerifiedFirst, m.Image + kVerifiedEnd, memory->data() + kVerifiedFirst));
+}
+
 std::optional<Broken> UnitsLaidOut() {
   if (Quillon->LinkState == 0 || !PLC->ProjectMem || PLC->IsRunEditOpen()) return std::nullopt;
   TPLCMem& m = *PLC->ProjectMem;

@@ -39,6 +39,12 @@ using ControllerDump = std::function<std::optional<std::vector<uint8_t>>()>;
 std::optional<uint32_t> ProgramDifference(const uint8_t* project, const uint8_t* controller, bool newer,
                                           uint32_t programStart);
 
+// The link's verification told the controller's program apart from the
+// project's ("...请重新联机", the link taken down), and the two truly differ:
+// where 联机's comparison compares, or at any byte of the range the
+// verification reads (256-511, the bytes the controller keeps itself too).
+bool ToldApart(const StepDone& step, const ControllerDump& dump);
+
 class ProgramAgreement {
  public:
   // The fixture opened: not in step with the controller.

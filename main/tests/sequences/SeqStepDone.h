@@ -46,6 +46,7 @@ struct StepDone {
   std::vector<int64_t> closedAtUs;           // when each was closed (CLOCK_MONOTONIC)
   QStringList labelled;                      // what its progress windows' labels showed
   QList<QMessageBox::StandardButton> picks;  // the button each got
+  QList<bool> overInput;                     // each stood over a dialog the user fills in
   bool gaveUp = false;                       // a 4303/4304 was answered No
   bool declined = false;                     // a dialog cancelled, a question answered No, a 取消
   std::optional<StopMoment> stopped;

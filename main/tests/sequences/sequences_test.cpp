@@ -340,6 +340,38 @@ TEST(SequenceInvariants, AnUndisturbedRestoreEndsDoneUnlessTheLinkToldTheProgram
   }
 }
 
+// A box the user can only close comes at most three times in a step; a
+// question comes as often as the user answers it to go on, and a dialog's
+// check of its fields as often as the user gets one wrong.
+TEST(SequenceInvariants, ABoxToldOverAndOverBreaksButAQuestionMayComeAgain) {
+  const QString held = QString::fromUtf8("目前项目与联机PLC资料不一致或PLC程序密码封锁!\n 请重新联机");
+  const QString goOn = QString::fromUtf8("联机发生错误,是否继续尝试联机?");
+  const struct {
+    const char* what;
+    QStringList shown;
+    QList<QMessageBox::StandardButton> picks;
+    bool broken;
+  } cases[] = {
+      {"three times", {held, held, held}, {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok}, false},
+      {"four times",
+       {held, held, held, held},
+       {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
+       true},
+      {"a question four times",
+       {goOn, goOn, goOn, goOn},
+       {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes},
+       false},
+  };
+  for (const auto& c : cases) {
+    StepDone step;
+    step.shown = c.shown;
+    step.picks = c.picks;
+    EXPECT_EQ(ToldOverAndOver(step).has_value(), c.broken) << c.what;
+    step.overInput = QList<bool>(c.shown.size(), true);
+    EXPECT_FALSE(ToldOverAndOver(step)) << c.what << ", each over a dialog's fields";
+  }
+}
+
 // A success text read and closed before the refused request came belongs to
 // what was done before it (系统还原 ended, then the RUN it asks about was
 // refused); one still standing when the refusal came, or closed after it,
