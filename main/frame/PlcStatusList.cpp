@@ -123,7 +123,12 @@ class Rows {
     uint8_t station = 0;
     const RequestResult read = PLC->ReadStationNumber(station);
     if (read.Lost()) return read;
-    if (read) Add(kStation, Format("%d", station));
+    // A station read the controller refused leaves its row out, and is told
+    // as any read not given; the rows after it come from the status read.
+    if (read)
+      Add(kStation, Format("%d", station));
+    else
+      PLC->TellNotAnswered(read);
     return RequestResult::Taken();
   }
   void UnitState() {

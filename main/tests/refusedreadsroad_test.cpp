@@ -85,6 +85,14 @@ TEST_F(RefusedReads, AReadRefusedWithDigitOneIsToldAsNotGiven) {
        },
        {kLinkFailed},
        {}},
+      {"PLC状态's station read: the window without its station row",
+       [this] {
+         Refuse("36", 0, 1);
+         RecordDialogs();
+         ClickAction(Form().ActionPLSStatus);
+       },
+       {kLinkFailed},
+       {"FormPLCStatus"}},
       {"PLC ID's status read",
        [this] {
          Refuse("02", 0, 1000);
