@@ -150,7 +150,8 @@ void Answers::StartStep(uint32_t seed) {
   picks_.clear();
   overInput_.clear();
   dialogs_.clear();
-  gaveUp_ = typedPassword_ = choseProjectFile_ = declined_ = false;
+  gaveUp_ = choseProjectFile_ = declined_ = false;
+  typedWords_.clear();
   askedToGoOn_ = 0;
   chosen_.clear();
   stopped_.reset();
@@ -166,7 +167,7 @@ void Answers::NoteStop() {
 
 std::string Answers::Word() {
   const std::string& w = rng_->Pick(kTypedWords);
-  if (w == kUnitPassword) typedPassword_ = true;
+  typedWords_.push_back(w);
   return w;
 }
 

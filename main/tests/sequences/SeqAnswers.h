@@ -78,8 +78,9 @@ class Answers {
   bool GaveUp() const { return gaveUp_; }
   // How many 4303/4304 boxes the step has shown so far.
   int AskedToGoOn() const { return askedToGoOn_; }
-  // The step typed the units' password.
-  bool TypedPassword() const { return typedPassword_; }
+  // The words the step typed into dialogs' fields (a password among them,
+  // where a step earlier set one of these words as a password).
+  const std::vector<std::string>& TypedWords() const { return typedWords_; }
   // The first 取消 or give-up of the step, if any.
   const std::optional<StopMoment>& Stopped() const { return stopped_; }
   // The user declined something in the step: a dialog cancelled or escaped, a
@@ -130,7 +131,8 @@ class Answers {
   QList<QMessageBox::StandardButton> picks_;
   QList<bool> overInput_;
   QStringList dialogs_;
-  bool gaveUp_ = false, typedPassword_ = false, choseProjectFile_ = false;
+  bool gaveUp_ = false, choseProjectFile_ = false;
+  std::vector<std::string> typedWords_;
   int askedToGoOn_ = 0;
   QStringList chosen_;
   // Dialogs this object runs (progress windows): never answered from the timer.

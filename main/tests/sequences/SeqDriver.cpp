@@ -427,7 +427,7 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   done.gaveUp = answers_->GaveUp();
   done.declined = answers_->Declined();
   done.stopped = answers_->Stopped();
-  done.typedPassword = answers_->TypedPassword();
+  done.typedWords = answers_->TypedWords();
   done.files = answers_->ChosenFiles();
   done.fired = Fired();
   done.slow = std::any_of(step.faults.begin(), step.faults.end(),

@@ -111,6 +111,19 @@ std::array<std::string, 4> LockingPasswords() {
   return {m.GetPassword(0), m.GetPassword(1), m.GetPassword(2), m.GetDataPassword()};
 }
 
+// The word, as typed or as the password fields turn it (upper case), opens
+// the lock of the kind (0 program, 1 main program, 2 subprograms, 3 data) as
+// the project holds its password.
+bool OpensLock(int kind, const std::string& typed) {
+  if (!PLC->ProjectMem || typed.empty()) return false;
+  const TPLCMem& m = *PLC->ProjectMem;
+  const auto opens = [&](const std::string& word) {
+    if (!m.IsNewLayout()) return kind == 0 && word == m.GetPassword(0);
+    return kind == 3 ? m.CheckTextField(image_layout::sys::kDataPassword, word) : m.CheckPassword(kind, word);
+  };
+  return opens(typed) || opens(QString::fromStdString(typed).toUpper().toStdString());
+}
+
 using Nets = std::vector<std::vector<uint8_t>>;
 
 // How two units' networks differ: their counts and the first network that differs.
@@ -283,11 +296,14 @@ std::optional<Broken> Invariants::ModifiedMark(const StepDone& step) {
 }
 
 std::optional<Broken> Invariants::Passwords(const StepDone& step) const {
-  if (step.typedPassword) return std::nullopt;
   static const char* const kLocks[] = {"program", "main program", "subprograms", "data"};
   const std::array<std::string, 4> passwords = LockingPasswords();
   for (int i = 0; i < 4; ++i) {
     if (!locks_[i] || PLC->PasswordFlags[i]) continue;
+    // A word the step typed that opens the lock: its password, which an
+    // earlier step may have set from any word a user types.
+    const auto opens = [i](const std::string& w) { return OpensLock(i, w); };
+    if (std::any_of(step.typedWords.begin(), step.typedWords.end(), opens)) continue;
     // A step that may read another program in (联机, 读取PLC, 系统还原) may
     // lift a lock together with the password that set it; a lock whose
     // password the project still holds stays.

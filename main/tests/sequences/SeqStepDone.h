@@ -50,8 +50,8 @@ struct StepDone {
   bool gaveUp = false;                       // a 4303/4304 was answered No
   bool declined = false;                     // a dialog cancelled, a question answered No, a 取消
   std::optional<StopMoment> stopped;
-  bool typedPassword = false;
-  QStringList files;  // every file its file dialogs chose, in order
+  std::vector<std::string> typedWords;  // every word typed into its dialogs
+  QStringList files;                    // every file its file dialogs chose, in order
   std::vector<peer::PeerFault> fired;
   bool slow = false;  // the controller was slow the whole step
   // Requests answered after a refusal had met their command (copies sent again).
