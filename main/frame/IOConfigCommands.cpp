@@ -36,8 +36,6 @@ constexpr int kLabelRORCount = 1179;   // "设定ROR数量"
 constexpr int kTextRORTooMany = 1079;  // "ROR使用超过%d个"
 constexpr int kAskRORSize = 4106;      // "只读缓存器数量未设定,是否要设定?"
 constexpr int kRORLimit500 = 256;
-constexpr int kTextControllerDiffers = 4476;  // "目前项目与联机PLC资料不一致或PLC程序密码封锁!..."
-constexpr int kCaptionProjectInfo = 4492;  // "项目信息"
 constexpr TModifyKind kConfigArea = '1';
 constexpr uint8_t kTCPLink = 5;
 
@@ -139,12 +137,14 @@ void TQuillon::ActionIOConfigExecute() {
   }
 
   WriteIOConfig(set, m);
-  if (link.Connected() && m.IsNewLayout() && PLC->ChangeNotTaken) {
+  if (!link.Connected()) {
+    if (m.IsNewLayout())
+      for (const TIORegisterWrite& w : IOConfigBlockWrites(set))
+        StoreRORWords(m, w.Ref, set.Regs.data() + w.First, w.Count);
+  } else if (!m.IsNewLayout() || !PLC->HoldBackChange()) {
     // Each segment carries the project's sums, which count a change the
-    // controller lacks: the configuration stays the project's until the
-    // next link compares the two.
-    MsgBox(kTextControllerDiffers, kCaptionProjectInfo, MB_OK | MB_ICONEXCLAMATION);
-  } else if (link.Connected()) {
+    // controller lacks: held back, the configuration stays the project's
+    // until the next link compares the two.
     bool segmentsTaken = true;
     PLC->TellRefusedWrite([&] {
       if (!m.IsNewLayout()) return link.WriteSystemBlock(2);
@@ -159,9 +159,6 @@ void TQuillon::ActionIOConfigExecute() {
       return true;
     });
     if (!segmentsTaken && link.Connected()) PLC->ChangeNotTaken = true;
-  } else if (m.IsNewLayout()) {
-    for (const TIORegisterWrite& w : IOConfigBlockWrites(set))
-      StoreRORWords(m, w.Ref, set.Regs.data() + w.First, w.Count);
   }
   SetPLCCode(CodeWords(m.Image), m.GetMemWords());
   SetModified(true, kConfigArea);

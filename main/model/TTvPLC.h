@@ -370,10 +370,14 @@ class TTvPLC : public TPLCLinkFields, public DetachedLink {
     return refusalWatches_ > 0 &&
            (SilentRefusals != outerWatch_.refusals || LostRequests != outerWatch_.lost);
   }
-  // A change held back because the controller lacks an earlier one is told
-  // (4476) unless the watch around it tells a refusal of its own, and once
-  // per watched command: an undo or a paste holds back one per network.
-  bool HeldBackToBeTold();
+  // While the controller lacks a change of the project (ChangeNotTaken), a
+  // later one, placed by the project's addresses and carrying the project's
+  // sums, would not fit the program it holds: it is held back and the
+  // project keeps it; linking again compares the two and offers the
+  // download. Told (4476) unless the watch around it tells a refusal of its
+  // own, and once per watched command: an undo, a paste or a replacement
+  // holds back one per network. True when the change is held back.
+  bool HoldBackChange();
   // A command found the link ended under it: "联机发生错误或取消联机动作!", as
   // TellNotTaken tells a request that was lost.
   void ReportLinkFailure() { TellNotTaken(RequestResult::NotSent()); }

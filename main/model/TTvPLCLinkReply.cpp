@@ -16,6 +16,8 @@ constexpr int kErrorTextBase = 5000;   // 5000 + digit; 5000 is also the caption
 constexpr int kValuesNotTaken = 4270;  // "PLC未接受写入的数值!"
 constexpr int kLinkFailed = 4101;      // "联机发生错误或取消联机动作!"
 constexpr int kLinkFailedCaption = 4302;
+constexpr int kControllerLacksChange = 4476;  // "目前项目与联机PLC资料不一致或PLC程序密码封锁!..."
+constexpr int kProjectInfoCaption = 4492;
 constexpr int kBlockPendingOffline = 1225;
 constexpr int kEditCaption = 4249;
 constexpr int kLinkCaption = 1023;
@@ -115,9 +117,11 @@ TTvPLC::WriteWatch TTvPLC::WatchWrite() {
   return {SilentRefusals, LostRequests};
 }
 
-bool TTvPLC::HeldBackToBeTold() {
-  if (NotTakenWatched() || heldBackTold_) return false;
+bool TTvPLC::HoldBackChange() {
+  if (!ChangeNotTaken) return false;
+  if (NotTakenWatched() || heldBackTold_) return true;
   heldBackTold_ = refusalWatches_ > 0;
+  ShowBox(kControllerLacksChange, kProjectInfoCaption, MB_OK | MB_ICONEXCLAMATION);
   return true;
 }
 

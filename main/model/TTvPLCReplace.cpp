@@ -190,12 +190,18 @@ int TTvPLC::ReplaceRefInNet(TTvNet& net, const AnsiString& oldRef, int count, co
 
   ModelLink& link = *host_.link;
   if (link.Connected()) {
-    m.RunEditSequence = uint8_t(link.StatusSequence() + 1);
-    const NetChange change{start, oldWords, uint16_t(words), programEnd, code};
-    // Told by the replace command's watch: the project keeps the change.
-    TellNotTaken(link.SendAndWait(
-        BuildNetChangeRequest(m, RunEditChange, link.CPUType(), link.AccessWord(), m.RunEditSequence, change),
-        true, false));
+    // Held back or not taken, the project keeps the change (told once by the
+    // replace command's watch) and no later change goes out over it.
+    bool taken = false;
+    if (!HoldBackChange()) {
+      m.RunEditSequence = uint8_t(link.StatusSequence() + 1);
+      const NetChange change{start, oldWords, uint16_t(words), programEnd, code};
+      const AnsiString request = BuildNetChangeRequest(m, RunEditChange, link.CPUType(), link.AccessWord(),
+                                                       m.RunEditSequence, change);
+      taken = TellNotTaken(link.SendAndWait(request, true, false));
+      if (!taken && link.Connected()) ChangeNotTaken = true;
+    }
+    if (!taken && refused != nullptr) *refused = true;
     ClearRunEditChange();
   }
   return replaced;

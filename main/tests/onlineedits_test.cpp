@@ -898,9 +898,9 @@ namespace {
 // changes. The first edit's change does not reach the controller whole: its
 // "1D" refused, or taken with the correction of the moved vector words
 // refused. The controller then holds another
-// program than the project's, and a second edit, placed by the project's
-// addresses with the project's sums, would not fit it: the second edit stays
-// the project's, nothing goes out, and the user is told to link again. 联机
+// program than the project's, and a second edit or a replacement, placed by
+// the project's addresses with the project's sums, would not fit it: each
+// stays the project's, nothing goes out, and the user is told to link again. 联机
 // again finds the two apart and, Yes, writes the project.
 struct NotTakenCase {
   const char* name;
@@ -961,6 +961,20 @@ TEST_P(OnlineEditAfterChangeNotTaken, IsNotSent) {
     EXPECT_EQ(NetsWithCode(), withCode + 1) << "the project keeps the edit";
     EXPECT_TRUE(ProgramWrites().empty()) << "no change went out";
     EXPECT_EQ(shown, QStringList{differs});
+    ExpectLinkIdle();
+    std::lock_guard<std::mutex> lock(controller->mutex);
+    EXPECT_TRUE(controller->memory == held) << "the controller's program as it was";
+  });
+  Then("取代 X1 by X5: the project's, nothing sent, told once", [&] {
+    const std::vector<uint8_t> code(Net(0).Code, Net(0).Code + Net(0).Length);
+    ClickInto(*editing_);
+    shown.clear();
+    Mark();
+    main_form_test::OnNextDialog([](QDialog&) { main_form_test::FillReplaceDialog("X1", "X5", 1); });
+    Key(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_NE(std::vector<uint8_t>(Net(0).Code, Net(0).Code + Net(0).Length), code) << "the project keeps it";
+    EXPECT_TRUE(ProgramWrites().empty()) << "no change went out";
+    EXPECT_EQ(shown, QStringList({differs, QString::fromUtf8("已完成 1 个编号替换!")}));
     ExpectLinkIdle();
     std::lock_guard<std::mutex> lock(controller->mutex);
     EXPECT_TRUE(controller->memory == held) << "the controller's program as it was";

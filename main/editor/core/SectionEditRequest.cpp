@@ -71,16 +71,7 @@ AnsiString TTvSectionEdit::RunEditRange(const uint8_t* code) const {
 
 bool TTvSectionEdit::SendRunEditRequest(const uint8_t* code) {
   if (plc_.IsRunEditOpen()) return true;  // the change waits for the block
-  if (plc_.ChangeNotTaken) {
-    // The controller lacks a change of the project: a later one, placed by
-    // the project's addresses and carrying the project's sums, would not fit
-    // the program it holds. The project keeps the change; linking again
-    // compares the two and offers the download. Within the command whose
-    // request was not taken, that one is told; else once per command.
-    if (plc_.HeldBackToBeTold())
-      host_.notices->ShowMsgBox(kTextControllerDiffers, kCaptionProjectInfo, MB_OK | MB_ICONEXCLAMATION);
-    return false;
-  }
+  if (plc_.HoldBackChange()) return false;
   ModelLink& link = *plc_.Host().link;
   TPLCMem& m = *plc_.ProjectMem;
   const uint16_t cpu = link.CPUType();

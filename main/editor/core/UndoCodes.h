@@ -24,6 +24,4 @@ inline constexpr int kTextUndoNetChanged = 4257;  // "找到之程序网络地�
 inline constexpr int kCaptionVectors = 4372;      // "向量地址错误"
 inline constexpr int kTextCorrectVectors = 4373;  // "请确定是否校正向量地址"
 inline constexpr int kTextStopToEdit = 4450;  // "PLC运转中,无法进行程序编辑!\n是否停止PLC并继续编辑?"
-inline constexpr int kTextControllerDiffers = 4476;  // "目前项目与联机PLC资料不一致或PLC程序密码封锁!..."
 inline constexpr int kTextControllerCorrected = 4478;  // "资料校正OK"
-inline constexpr int kCaptionProjectInfo = 4492;       // "项目信息"

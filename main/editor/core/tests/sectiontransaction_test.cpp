@@ -311,10 +311,13 @@ TEST_F(TransactionTest, ACommittedChangeIsShownBeforeItsRequestWaitsAndAfterARef
   EXPECT_EQ(host.modified, std::vector<char>{'2'});
 
   host.answerRequests = true;
-  host.boxes.clear();
+  host.messages.clear();
+  host.textBoxCaptions.clear();
   EXPECT_FALSE(DrawSeriesEdit({kX1}, kY0));
   EXPECT_EQ(host.sent.size(), 1u) << "nothing sent over the change not taken";
-  EXPECT_EQ(host.boxes, (std::vector<EditorTestHost::Box>{{4476, 4492, MB_ICONEXCLAMATION}}));
+  EXPECT_EQ(host.messages,
+            std::vector<AnsiString>{Utf8ToGbk("目前项目与联机PLC资料不一致或PLC程序密码封锁!\n 请重新联机")});
+  EXPECT_EQ(host.textBoxCaptions, std::vector<int>{4492});
   plc->ChangeNotTaken = false;  // a new link, which compares the two first
   host.sentAtRebuild.clear();
   EXPECT_TRUE(DrawSeriesEdit({kX2}, kY0));
