@@ -47,9 +47,12 @@ bool TTvPLC::CheckRunEdit(bool allowRunEdit, bool editsProgram) {
   if (IsRun()) {
     if (cpuType_ >= kNewCpuFamily && allowRunEdit) {
       if (!editsProgram || RunEditEntered) return true;
+      // The link may end while the user reads these questions (a silence
+      // given up, the monitoring finding the programs apart): no RUN-mode
+      // block opens on a link that ended, and the edit is not made.
       if (host_.editors->RunEditOption()) {
         if (RunEditWriting || RunEditAbandoning) return true;
-        if (!guard.WarnRunEdit()) return false;
+        if (!guard.WarnRunEdit() || !connected_) return false;
         RunEditEntered = true;
         return true;
       }
@@ -59,9 +62,11 @@ bool TTvPLC::CheckRunEdit(bool allowRunEdit, bool editsProgram) {
         RunEditEntered = true;
         return true;
       }
-      switch (guard.AskRunEditMode()) {
+      const ModelRunGuard::Choice way = guard.AskRunEditMode();
+      if (!connected_) return false;
+      switch (way) {
         case ModelRunGuard::RunEdit:
-          if (!guard.WarnRunEdit()) return false;
+          if (!guard.WarnRunEdit() || !connected_) return false;
           guard.SetRunEditMode(true);
           RunEditEntered = true;
           return true;

@@ -225,6 +225,37 @@ TEST_F(RunGuardRoad, ARefusedStopForEditingEditsNothing) {
   }
 }
 
+// The link ends while the user reads 编辑模式设定 (the controller fell
+// silent, 4304 answered No) and then picks editing in RUN mode: no RUN-mode
+// block opens on the ended link, the edit is not made, and the program
+// stays as it was.
+TEST_F(RunGuardRoad, ALinkEndedWhileTheEditModeIsAskedOpensNoBlock) {
+  ASSERT_NO_FATAL_FAILURE(OnlineToARunningController(1100));
+  answers[kGoOnLinking] = answers["联机发生错误*,是否继续尝试联机?"] = QMessageBox::No;
+  bool ended = false;
+  answerDialog = [this, &ended](QDialog& d) {
+    auto* mode = dynamic_cast<TFormRunEditMode*>(&d);
+    if (mode == nullptr) return -1;
+    Silence("", 1000);
+    ended = QTest::qWaitFor([] { return !PLC->Connected(); }, 20000);
+    mode->RadioButtonRunEdit->click();
+    return int(QDialog::Accepted);
+  };
+  const auto before = main_form_test::Fingerprint(*Edit().Section);
+  shown.clear();
+  Mark();
+  ASSERT_NO_FATAL_FAILURE(TypeAContact());
+  answerDialog = nullptr;
+  ASSERT_TRUE(ended) << shown.join("|").toStdString();
+  EXPECT_TRUE(WasShown(kGoOnLinking));
+  EXPECT_FALSE(elementAsked) << "the edit went on";
+  EXPECT_FALSE(PLC->RunEditEntered);
+  EXPECT_FALSE(PLC->IsRunEditOpen());
+  EXPECT_EQ(Form().LinkState, 1);
+  EXPECT_TRUE(main_form_test::Fingerprint(*Edit().Section) == before) << "the network as before";
+  ExpectNoProgramChangeSent();
+}
+
 // 执行 on a newer CPU writes the program's check words ("0F") before the
 // RUN: when the controller refuses them, or they go unanswered and 4304 is
 // answered No, no RUN goes out, the controller stays in STOP and the user
