@@ -149,6 +149,8 @@ void Answers::StartStep(uint32_t seed) {
   labelled_.clear();
   picks_.clear();
   overInput_.clear();
+  filledBefore_.clear();
+  filled_ = 0;
   dialogs_.clear();
   gaveUp_ = choseProjectFile_ = declined_ = false;
   typedWords_.clear();
@@ -174,6 +176,7 @@ std::string Answers::Word() {
 QMessageBox::StandardButton Answers::Decide(QMessageBox& box) {
   shown_ << box.text();
   auto* behind = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  filledBefore_ << filled_;
   overInput_ << (behind != nullptr && qobject_cast<QMessageBox*>(behind) == nullptr &&
                  !running_.contains(behind));
   closedAtUs_.push_back(peer::MonotonicUs());
@@ -261,6 +264,7 @@ int Answers::AnswerModal(QDialog& d) {
   // Asked how to edit a running controller, a user mostly edits it running.
   if (auto* mode = dynamic_cast<TFormRunEditMode*>(&d); mode != nullptr && more_->Percent(50))
     mode->RadioButtonRunEdit->click();
+  ++filled_;
   QAbstractButton* ok = ButtonOf(d, true);
   if (ok == nullptr) return int(QDialog::Accepted);
   ok->click();
@@ -422,6 +426,7 @@ void Answers::AnswerOwnLoop(QDialog& d) {
     QTest::keyClicks(field, QString::fromStdString(Word()));
   }
   TypeVerifyAlike(d);
+  ++filled_;
   QPointer<QDialog> alive(&d);
   QAbstractButton* ok = ButtonOf(d, true);
   if (ok != nullptr && rng_->Percent(50))

@@ -69,6 +69,9 @@ class Answers {
   const QList<QMessageBox::StandardButton>& Picks() const { return picks_; }
   // Whether each stood over a dialog the user fills in (its OK checked the fields).
   const QList<bool>& OverInput() const { return overInput_; }
+  // For each box, how many dialogs the user had filled in and confirmed in
+  // the step before it came.
+  const QList<int>& FilledBefore() const { return filledBefore_; }
   // The texts the labels of the step's progress windows showed while they
   // stood (a refusal a window tells until 取消), each once, in order.
   const QStringList& Labelled() const { return labelled_; }
@@ -130,6 +133,8 @@ class Answers {
   QStringList labelled_;
   QList<QMessageBox::StandardButton> picks_;
   QList<bool> overInput_;
+  QList<int> filledBefore_;
+  int filled_ = 0;
   QStringList dialogs_;
   bool gaveUp_ = false, choseProjectFile_ = false;
   std::vector<std::string> typedWords_;

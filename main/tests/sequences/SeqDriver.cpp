@@ -424,6 +424,7 @@ bool SequenceDriver::RunOne(const SeqStep& step, const std::string& log, std::op
   done.labelled = answers_->Labelled();
   done.picks = answers_->Picks();
   done.overInput = answers_->OverInput();
+  done.filledBefore = answers_->FilledBefore();
   done.gaveUp = answers_->GaveUp();
   done.declined = answers_->Declined();
   done.stopped = answers_->Stopped();

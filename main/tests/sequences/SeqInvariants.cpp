@@ -549,14 +549,26 @@ bool ToldInLabel(const StepDone& step, int digit) {
 }
 
 std::optional<Broken> ToldOverAndOver(const StepDone& step) {
-  // A question may come again as often as the user answers it to go on, and
-  // a dialog's check of its fields as often as the user gets one wrong.
+  // A question may come again as often as the user answers it to go on, a
+  // dialog's check of its fields as often as the user gets one wrong, and a
+  // box after a dialog as often as the user fills the dialog in again (a
+  // password tried once more).
   constexpr int kMost = 3;
-  std::map<QString, int> told;
-  for (int i = 0; i < step.shown.size(); ++i)
-    if (step.picks.value(i) == QMessageBox::Ok && !step.overInput.value(i) && ++told[step.shown[i]] > kMost)
+  struct Tally {
+    int times = 0;
+    int filled = 0;  // dialogs filled in before its last showing
+  };
+  std::map<QString, Tally> told;
+  for (int i = 0; i < step.shown.size(); ++i) {
+    if (step.picks.value(i) != QMessageBox::Ok || step.overInput.value(i)) continue;
+    Tally& t = told[step.shown[i]];
+    const int filled = step.filledBefore.value(i);
+    if (filled != t.filled) t.times = 0;
+    t.filled = filled;
+    if (++t.times > kMost)
       return Broken{"told-over-and-over", "\"" + step.shown[i].toStdString() + "\" was shown more than " +
                                               std::to_string(kMost) + " times in one step"};
+  }
   return std::nullopt;
 }
 

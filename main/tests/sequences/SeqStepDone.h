@@ -47,6 +47,7 @@ struct StepDone {
   QStringList labelled;                      // what its progress windows' labels showed
   QList<QMessageBox::StandardButton> picks;  // the button each got
   QList<bool> overInput;                     // each stood over a dialog the user fills in
+  QList<int> filledBefore;                   // dialogs filled in and confirmed before each
   bool gaveUp = false;                       // a 4303/4304 was answered No
   bool declined = false;                     // a dialog cancelled, a question answered No, a 取消
   std::optional<StopMoment> stopped;

@@ -341,8 +341,9 @@ TEST(SequenceInvariants, AnUndisturbedRestoreEndsDoneUnlessTheLinkToldTheProgram
 }
 
 // A box the user can only close comes at most three times in a step; a
-// question comes as often as the user answers it to go on, and a dialog's
-// check of its fields as often as the user gets one wrong.
+// question comes as often as the user answers it to go on, a dialog's check
+// of its fields as often as the user gets one wrong, and a box after a
+// dialog as often as the user fills that in again.
 TEST(SequenceInvariants, ABoxToldOverAndOverBreaksButAQuestionMayComeAgain) {
   const QString held = QString::fromUtf8("目前项目与联机PLC资料不一致或PLC程序密码封锁!\n 请重新联机");
   const QString goOn = QString::fromUtf8("联机发生错误,是否继续尝试联机?");
@@ -367,6 +368,13 @@ TEST(SequenceInvariants, ABoxToldOverAndOverBreaksButAQuestionMayComeAgain) {
     step.shown = c.shown;
     step.picks = c.picks;
     EXPECT_EQ(ToldOverAndOver(step).has_value(), c.broken) << c.what;
+    // The same boxes, each after the user filled a dialog in again (a
+    // password tried once more), or one such dialog before them all.
+    for (int i = 0; i < c.shown.size(); ++i) step.filledBefore << i + 1;
+    EXPECT_FALSE(ToldOverAndOver(step)) << c.what << ", each after a dialog filled in again";
+    step.filledBefore = QList<int>(c.shown.size(), 1);
+    EXPECT_EQ(ToldOverAndOver(step).has_value(), c.broken) << c.what << ", after one dialog";
+    step.filledBefore.clear();
     step.overInput = QList<bool>(c.shown.size(), true);
     EXPECT_FALSE(ToldOverAndOver(step)) << c.what << ", each over a dialog's fields";
   }
