@@ -217,7 +217,12 @@ std::optional<Broken> ProgramAgreement::AfterStep(const StepDone& step, bool oth
 std::optional<Broken> ChangeOverRefused(const StepDone& step, std::string& refused) {
   for (const peer::ReceivedRequest& r : step.received) {
     if (r.body.rfind("1D", 0) != 0) continue;
-    // A copy of the refused change sent again is not another change.
+    // A copy of the refused change sent again is not another change; one
+    // the controller took gave it the change after all.
+    if (!refused.empty() && r.body == refused && r.digit >= 0 && TakenAsAnswer(r.digit)) {
+      refused.clear();
+      continue;
+    }
     if (!refused.empty() && r.body != refused)
       return Broken{"change-over-refused",
                     "a program change went out over a program that lacks one the controller refused (" +
